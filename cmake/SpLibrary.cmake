@@ -1,0 +1,31 @@
+# sp_add_library(<name> DIR <folder> [LIBS <targets>...])
+#   One static library per source folder: every .cpp of the folder (not of
+#   sub-folders), the folder itself as public include directory, and the
+#   Qt headers precompiled.
+function(sp_add_library name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  file(GLOB _hdr CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  file(GLOB _qrc CONFIGURE_DEPENDS ${ARG_DIR}/*.qrc)
+  add_library(${name} STATIC ${_src} ${_hdr} ${_qrc})
+  target_include_directories(${name} PUBLIC ${ARG_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
+    <vector> <memory> <string> <functional> <cmath> <cstdint>)
+endfunction()
+
+# sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...])
+#   One GoogleTest program per test folder; each test case becomes one CTest test.
+function(sp_add_test name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;ENV" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SP_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+                                             SP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> "${CMAKE_SOURCE_DIR}/tests/common/QtPrinters.h")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
+endfunction()

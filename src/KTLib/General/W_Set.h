@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+/// A set of a small enumeration (ordinals 0..7), one byte: bit n stands for
+/// ordinal n. This is the in-memory and the stream form.
+template <typename E>
+class TSmallSet
+{
+public:
+    constexpr TSmallSet() = default;
+    constexpr TSmallSet(std::initializer_list<E> items)
+    {
+        for (E e : items) FBits |= bit(e);
+    }
+    static constexpr TSmallSet FromByte(uint8_t b) { TSmallSet s; s.FBits = b; return s; }
+
+    constexpr uint8_t ToByte() const { return FBits; }
+    constexpr bool Contains(E e) const { return (FBits & bit(e)) != 0; }
+    constexpr bool IsEmpty() const { return FBits == 0; }
+    constexpr void Include(E e) { FBits |= bit(e); }
+    constexpr void Exclude(E e) { FBits &= static_cast<uint8_t>(~bit(e)); }
+    constexpr void Set(E e, bool on) { on ? Include(e) : Exclude(e); }
+
+    constexpr TSmallSet operator+(TSmallSet o) const { return FromByte(FBits | o.FBits); }
+    constexpr TSmallSet operator-(TSmallSet o) const { return FromByte(FBits & ~o.FBits); }
+    constexpr TSmallSet operator*(TSmallSet o) const { return FromByte(FBits & o.FBits); }
+    constexpr bool operator==(const TSmallSet&) const = default;
+
+private:
+    static constexpr uint8_t bit(E e) { return static_cast<uint8_t>(1u << static_cast<unsigned>(e)); }
+    uint8_t FBits = 0;
+};

@@ -1,0 +1,12 @@
+#include "Exception.h"
+
+Exception::Exception(const QString& message)
+    : FMessage(message), FUtf8(message.toUtf8())
+{
+}
+
+Exception::~Exception() = default;
+
+EIntOverflow::EIntOverflow() : Exception(QStringLiteral("Arithmetic overflow")) {}
+
+ERangeError::ERangeError() : Exception(QStringLiteral("Range check error")) {}

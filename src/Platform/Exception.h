@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+/// Base of every exception the programs raise. It carries only a message
+/// text, shown to the user by the window that catches it.
+class Exception : public std::exception
+{
+public:
+    explicit Exception(const QString& message);
+    ~Exception() override;
+
+    const QString& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+/// Arithmetic overflow of a checked integer operation.
+class EIntOverflow : public Exception
+{
+public:
+    EIntOverflow();
+};
+
+/// An index or a value outside its allowed range.
+class ERangeError : public Exception
+{
+public:
+    ERangeError();
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+
+/// One argument of Format: an integer, a floating-point value or a text.
+class TFmtArg
+{
+public:
+    enum Kind { fa_Int, fa_UInt, fa_Float, fa_Str };
+
+    TFmtArg(int v) : FKind(fa_Int), FInt(v) {}
+    TFmtArg(long v) : FKind(fa_Int), FInt(v) {}
+    TFmtArg(long long v) : FKind(fa_Int), FInt(v) {}
+    TFmtArg(unsigned v) : FKind(fa_UInt), FUInt(v) {}
+    TFmtArg(unsigned long v) : FKind(fa_UInt), FUInt(v) {}
+    TFmtArg(unsigned long long v) : FKind(fa_UInt), FUInt(v) {}
+    TFmtArg(double v) : FKind(fa_Float), FFloat(v) {}
+    TFmtArg(const QString& s) : FKind(fa_Str), FStr(s) {}
+    TFmtArg(const char* s) : FKind(fa_Str), FStr(QString::fromUtf8(s)) {}
+
+    Kind kind() const { return FKind; }
+    long long toInt() const;
+    double toFloat() const;
+    QString toStr() const;
+
+private:
+    Kind FKind;
+    long long FInt = 0;
+    unsigned long long FUInt = 0;
+    double FFloat = 0;
+    QString FStr;
+};
+
+/// Formats a pattern written in the classic "%s", "%d", "%5.2f", "%x", "%e",
+/// "%g", "%u", "%%" style with "." as decimal separator whatever the locale.
+/// Texts of the program are kept verbatim with these patterns. A pattern that
+/// asks for more arguments than given leaves the rest of the pattern as it is.
+QString Format(const QString& pattern, std::initializer_list<TFmtArg> args);
+
+/// Rounds halves to the even neighbour (the rounding most of the program
+/// relies on: level counts, indexes, percentages). Raises EIntOverflow when
+/// the result does not fit.
+int64_t RoundHalfEven(double x);
+
+/// Rounds halves away from zero. Raises EIntOverflow when the result does not fit.
+int64_t RoundHalfAway(double x);
+
+/// Truncates toward zero. Raises EIntOverflow when the result does not fit.
+int64_t TruncChecked(double x);
+
+/// Formats a double with "." as decimal separator, `decimals` digits after it.
+QString FloatToStrFixed(double x, int decimals);
+
+/// Shortest text that reads back as the same double ("." decimal separator).
+QString FloatToStrShort(double x);
