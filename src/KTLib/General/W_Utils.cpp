@@ -2,7 +2,7 @@
 
 #include "CheckedInt.h"
 #include "SysUtils.h"
-#include "W_Strings.h"
+#include "W_ResStr.h"
 
 #include <QDateTime>
 #include <QLocale>
