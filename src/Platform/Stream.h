@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Exception.h"
+#include "Object.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+
+/// Failures of streams. Read and write errors are raised by ReadBuffer and
+/// WriteBuffer when fewer bytes than asked could be moved.
+class EStreamError : public Exception
+{
+public:
+    explicit EStreamError(const QString& message);
+};
+class EReadError : public EStreamError
+{
+public:
+    EReadError();
+};
+class EWriteError : public EStreamError
+{
+public:
+    EWriteError();
+};
+/// A file could not be opened or created.
+class EFOpenError : public EStreamError
+{
+public:
+    EFOpenError(const QString& fileName, const QString& reason, bool create);
+};
+
+enum TSeekOrigin : uint32_t { soBeginning, soCurrent, soEnd };
+
+/// A sequence of bytes with a position. Read and Write move at most Count
+/// bytes and return how many they moved; a count of 0 or less moves nothing.
+class TStream : public TObject
+{
+public:
+    ~TStream() override = default;
+
+    virtual int64_t Read(void* Buffer, int64_t Count) = 0;
+    virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
+    /// Moves the position and returns the new one. A resulting position
+    /// below 0 raises EStreamError.
+    virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+
+    int64_t Position() { return Seek(0, soCurrent); }
+    void Set_Position(int64_t p) { Seek(p, soBeginning); }
+    virtual int64_t Size();
+    /// Streams that cannot change their size raise EStreamError.
+    virtual void SetSize(int64_t NewSize);
+
+    /// Reads exactly Count bytes or raises EReadError.
+    void ReadBuffer(void* Buffer, int64_t Count);
+    /// Writes exactly Count bytes or raises EWriteError.
+    void WriteBuffer(const void* Buffer, int64_t Count);
+    /// Copies Count bytes from Source's position; Count 0 copies the whole
+    /// of Source from its start. Returns the number of bytes copied.
+    int64_t CopyFrom(TStream& Source, int64_t Count);
+};
+
+/// Memory that a stream reads from without owning it. The memory must stay
+/// alive and unchanged while the stream is used. Writing raises EWriteError
+/// through WriteBuffer (Write moves nothing).
+class TCustomMemoryStream : public TStream
+{
+public:
+    int64_t Read(void* Buffer, int64_t Count) override;
+    int64_t Write(const void* Buffer, int64_t Count) override;
+    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    int64_t Size() override { return FSize; }
+
+    const char* Memory() const { return FMemory; }
+    /// Writes the whole memory to another stream.
+    void SaveToStream(TStream& Dest);
+
+protected:
+    void SetPointer(const char* p, int64_t size)
+    {
+        FMemory = p;
+        FSize = size;
+    }
+    const char* FMemory = nullptr;
+    int64_t FSize = 0;
+    int64_t FPosition = 0;
+};
+
+/// A stream in memory that it owns and grows as it is written. A position
+/// past the end is allowed; writing there fills the gap with zeros.
+class TMemoryStream : public TCustomMemoryStream
+{
+public:
+    TMemoryStream() = default;
+    int64_t Write(const void* Buffer, int64_t Count) override;
+    /// Raises EStreamError for a negative size or when the memory cannot be had.
+    void SetSize(int64_t NewSize) override;
+
+    char* Memory() { return FData.data(); }
+    const char* Memory() const { return FData.constData(); }
+    /// The bytes of the stream (its whole size).
+    QByteArray Bytes() const { return QByteArray(FData.constData(), static_cast<qsizetype>(FSize)); }
+    /// Empties the stream and releases its memory.
+    void Clear();
+    /// Replaces the content with the whole of Source (from its start).
+    void LoadFromStream(TStream& Source);
+    void LoadFromFile(const QString& FileName);
+    void SaveToFile(const QString& FileName);
+    void LoadFromBytes(const QByteArray& b);
+
+private:
+    void Grow(int64_t NewSize);
+    QByteArray FData; ///< capacity; FSize bytes of it are the content
+};
+
+enum TFileStreamMode : uint32_t {
+    fmCreate,       ///< create or truncate, read and write
+    fmOpenRead,     ///< existing file, read only
+    fmOpenWrite,    ///< existing file, write only
+    fmOpenReadWrite ///< existing file, read and write
+};
+
+/// A stream over a file. Opening failures raise EFOpenError; failed writes
+/// and reads show as short counts (and so as EWriteError or EReadError from
+/// WriteBuffer and ReadBuffer).
+class TFileStream : public TStream
+{
+public:
+    TFileStream(const QString& FileName, TFileStreamMode Mode);
+    ~TFileStream() override;
+
+    int64_t Read(void* Buffer, int64_t Count) override;
+    int64_t Write(const void* Buffer, int64_t Count) override;
+    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    int64_t Size() override { return FFile.size(); }
+    void SetSize(int64_t NewSize) override;
+
+    const QString& FileName() const { return FFileName; }
+    /// Writes buffered data through to the file; raises EWriteError on failure.
+    void Flush();
+
+private:
+    QFile FFile;
+    QString FFileName;
+};

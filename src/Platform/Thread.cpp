@@ -1,0 +1,215 @@
+#include "Thread.h"
+#include "Exception.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <chrono>
+#include <deque>
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const std::thread::id gStartThread = std::this_thread::get_id();
+
+struct TSyncJob
+{
+    std::function<void()> Method;
+    std::exception_ptr Error;
+    bool Done = false;
+};
+
+std::mutex& SyncMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::condition_variable& SyncArrived()
+{
+    static std::condition_variable c;
+    return c;
+}
+std::condition_variable& SyncDone()
+{
+    static std::condition_variable c;
+    return c;
+}
+std::deque<TSyncJob*>& SyncQueue()
+{
+    static std::deque<TSyncJob*> q;
+    return q;
+}
+
+} // namespace
+
+bool TThread::IsMainThread()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        return app->thread() == QThread::currentThread();
+    return std::this_thread::get_id() == gStartThread;
+}
+
+void TThread::Synchronize(const std::function<void()>& Method)
+{
+    if (!Method) return;
+    if (IsMainThread()) {
+        Method();
+        return;
+    }
+    TSyncJob job;
+    job.Method = Method;
+    {
+        std::lock_guard<std::mutex> lk(SyncMutex());
+        SyncQueue().push_back(&job);
+    }
+    SyncArrived().notify_all();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { CheckSynchronize(0); }, Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lk(SyncMutex());
+    SyncDone().wait(lk, [&job] { return job.Done; });
+    if (job.Error) std::rethrow_exception(job.Error);
+}
+
+bool TThread::CheckSynchronize(int TimeoutMs)
+{
+    if (!IsMainThread()) return false;
+    std::unique_lock<std::mutex> lk(SyncMutex());
+    if (SyncQueue().empty() && TimeoutMs > 0)
+        SyncArrived().wait_for(lk, std::chrono::milliseconds(TimeoutMs),
+                               [] { return !SyncQueue().empty(); });
+    if (SyncQueue().empty()) return false;
+    while (!SyncQueue().empty()) {
+        TSyncJob* job = SyncQueue().front();
+        SyncQueue().pop_front();
+        lk.unlock();
+        try {
+            job->Method();
+        } catch (...) {
+            job->Error = std::current_exception();
+        }
+        lk.lock();
+        job->Done = true;
+    }
+    lk.unlock();
+    SyncDone().notify_all();
+    return true;
+}
+
+TThread::TThread(bool CreateSuspended) : FCreateSuspended(CreateSuspended) {}
+
+TThread::~TThread()
+{
+    if (FThread.joinable()) {
+        if (FThread.get_id() == std::this_thread::get_id()) {
+            FThread.detach();
+        } else {
+            Terminate();
+            WaitFor();
+            FThread.join();
+        }
+    }
+}
+
+void TThread::AfterConstruction()
+{
+    if (!FCreateSuspended) Start();
+}
+
+void TThread::Start()
+{
+    if (FStarted) return;
+    FStarted = true;
+    FThread = std::thread([this] { Run(); });
+}
+
+void TThread::Terminate()
+{
+    FTerminated.store(true);
+    TerminatedSet();
+}
+
+int32_t TThread::WaitFor()
+{
+    if (!FStarted) return FReturnValue.load();
+    if (FThread.joinable() && FThread.get_id() == std::this_thread::get_id()) return FReturnValue.load();
+    if (IsMainThread()) {
+        while (!FFinished.load()) {
+            CheckSynchronize(0);
+            std::unique_lock<std::mutex> lk(FDoneMutex);
+            FDoneCond.wait_for(lk, std::chrono::milliseconds(5), [this] { return FFinished.load(); });
+        }
+    } else {
+        std::unique_lock<std::mutex> lk(FDoneMutex);
+        FDoneCond.wait(lk, [this] { return FFinished.load(); });
+    }
+    return FReturnValue.load();
+}
+
+void TThread::Set_Priority(TThreadPriority p)
+{
+    FPriority = p;
+    if (FStarted && FThread.get_id() == std::this_thread::get_id()) ApplyPriority();
+}
+
+void TThread::ApplyPriority()
+{
+#ifdef __linux__
+    // Raising the priority needs privileges the programs do not have; only
+    // the lower priorities are applied.
+    const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (FPriority == tpIdle) {
+        sched_param sp{};
+        sp.sched_priority = 0;
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &sp);
+    } else if (FPriority == tpLowest) {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
+    } else if (FPriority == tpLower) {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 10);
+    }
+#endif
+}
+
+void TThread::DoTerminate()
+{
+    if (OnTerminate) Synchronize([this] { OnTerminate(this); });
+}
+
+void TThread::Run()
+{
+    if (FPriority != tpNormal) ApplyPriority();
+    try {
+        if (!FTerminated.load()) Execute();
+    } catch (const Exception& e) {
+        FFatalException = std::current_exception();
+        FFatalMessage = e.Message();
+    } catch (const std::exception& e) {
+        FFatalException = std::current_exception();
+        FFatalMessage = QString::fromUtf8(e.what());
+    } catch (...) {
+        FFatalException = std::current_exception();
+        FFatalMessage = QStringLiteral("Unknown error in worker thread");
+    }
+    try {
+        DoTerminate();
+    } catch (...) {
+        if (!FFatalException) {
+            FFatalException = std::current_exception();
+            FFatalMessage = QStringLiteral("Error in the end notification of a worker thread");
+        }
+    }
+    const bool freeSelf = FFreeOnTerminate.load();
+    {
+        std::lock_guard<std::mutex> lk(FDoneMutex);
+        FFinished.store(true);
+    }
+    FDoneCond.notify_all();
+    if (freeSelf) delete this;
+}

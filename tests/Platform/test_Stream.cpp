@@ -1,0 +1,184 @@
+#include "List.h"
+#include "Stream.h"
+#include "Thread.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+TEST(Stream, MemoryStreamWritesReadsAndSeeks)
+{
+    TMemoryStream m;
+    const char a[] = "abcdef";
+    m.WriteBuffer(a, 6);
+    EXPECT_EQ(m.Size(), 6);
+    EXPECT_EQ(m.Position(), 6);
+    m.Set_Position(2);
+    char b[8] = {};
+    EXPECT_EQ(m.Read(b, 8), 4); // a short read returns what there is
+    EXPECT_STREQ(b, "cdef");
+    EXPECT_EQ(m.Read(b, 8), 0);
+    // writing past the end fills the gap with zeros
+    m.Seek(2, soEnd);
+    m.WriteBuffer("x", 1);
+    EXPECT_EQ(m.Size(), 9);
+    EXPECT_EQ(m.Bytes(), QByteArray("abcdef\0\0x", 9));
+    m.Set_Position(0);
+    EXPECT_THROW(m.ReadBuffer(b, 10), EReadError);
+    EXPECT_THROW(m.Seek(-1, soBeginning), EStreamError);
+    EXPECT_THROW(m.SetSize(-1), EStreamError);
+}
+
+TEST(Stream, MemoryStreamShrinkThenGrowReadsZeros)
+{
+    TMemoryStream m;
+    m.WriteBuffer("12345678", 8);
+    m.SetSize(2);
+    EXPECT_EQ(m.Position(), 2);
+    m.SetSize(5);
+    EXPECT_EQ(m.Bytes(), QByteArray("12\0\0\0", 5));
+    m.Clear();
+    EXPECT_EQ(m.Size(), 0);
+    EXPECT_EQ(m.Position(), 0);
+}
+
+TEST(Stream, FileStreamRoundTripAndOpenErrors)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("a.bin");
+    EXPECT_THROW(TFileStream(name, fmOpenRead), EFOpenError);
+    {
+        TFileStream f(name, fmCreate);
+        f.WriteBuffer("hello", 5);
+        EXPECT_EQ(f.Size(), 5);
+    }
+    TMemoryStream m;
+    m.LoadFromFile(name);
+    EXPECT_EQ(m.Bytes(), QByteArray("hello"));
+    {
+        TFileStream f(name, fmOpenReadWrite);
+        f.Seek(0, soEnd);
+        TMemoryStream src;
+        src.WriteBuffer(" world", 6);
+        EXPECT_EQ(f.CopyFrom(src, 0), 6);
+        f.SetSize(8);
+    }
+    m.LoadFromFile(name);
+    EXPECT_EQ(m.Bytes(), QByteArray("hello wo"));
+    {
+        TFileStream f(name, fmOpenRead);
+        EXPECT_EQ(f.Write("z", 1), 0);
+        EXPECT_THROW(f.WriteBuffer("z", 1), EWriteError);
+    }
+    EXPECT_THROW(TFileStream(dir.filePath("no/such/dir/x"), fmCreate), EFOpenError);
+}
+
+namespace {
+struct TItem : TObject
+{
+    explicit TItem(int v) : V(v) {}
+    int V;
+};
+} // namespace
+
+TEST(List, IndexErrorsSortAssign)
+{
+    TItem a(3), b(1), c(2);
+    TList l;
+    l.Add(&a);
+    l.Add(&b);
+    l.Add(&c);
+    EXPECT_THROW(l.Items(3), EListError);
+    EXPECT_THROW(l.Delete(-1), EListError);
+    EXPECT_THROW(l.Insert(4, &a), EListError);
+    l.Sort([](TObject* x, TObject* y) { return static_cast<TItem*>(x)->V - static_cast<TItem*>(y)->V; });
+    EXPECT_EQ(l.Get<TItem>(0), &b);
+    EXPECT_EQ(l.Get<TItem>(2), &a);
+    TList m;
+    m.Add(&c);
+    m.Assign(l, laOr);
+    EXPECT_EQ(m.Count(), 3);
+    EXPECT_EQ(m.Items(0), &c);
+    m.Assign(l, laCopy);
+    EXPECT_EQ(m.Vector(), l.Vector());
+    m.Move(0, 2);
+    EXPECT_EQ(m.Items(2), &b);
+    EXPECT_EQ(m.Remove(&b), 2);
+    EXPECT_EQ(m.Remove(&b), -1);
+}
+
+namespace {
+class TCountThread : public TThread
+{
+public:
+    explicit TCountThread(bool suspended) : TThread(suspended) { AfterConstruction(); }
+    ~TCountThread() override
+    {
+        Terminate();
+        WaitFor();
+    }
+    std::atomic<int> Loops{0};
+    int SyncedOnMain = 0;
+
+protected:
+    void Execute() override
+    {
+        Synchronize([this] { SyncedOnMain += IsMainThread() ? 1 : 0; });
+        while (!Get_Terminated()) {
+            ++Loops;
+            std::this_thread::yield();
+        }
+        Set_ReturnValue(7);
+    }
+};
+
+class TFailThread : public TThread
+{
+public:
+    TFailThread() : TThread(true) {}
+    ~TFailThread() override { WaitFor(); }
+
+protected:
+    void Execute() override { throw Exception(QStringLiteral("broken input")); }
+};
+} // namespace
+
+TEST(Thread, RunsSynchronizesAndStops)
+{
+    TCountThread t(false);
+    int ended = 0;
+    t.OnTerminate = [&ended](TThread*) { ended += TThread::IsMainThread() ? 1 : 0; };
+    while (t.Loops.load() == 0) TThread::CheckSynchronize(1);
+    t.Terminate();
+    EXPECT_EQ(t.WaitFor(), 7);
+    EXPECT_TRUE(t.Get_Finished());
+    EXPECT_EQ(t.SyncedOnMain, 1);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST(Thread, SuspendedStartsOnStartAndKeepsTheError)
+{
+    TFailThread t;
+    EXPECT_FALSE(t.Get_Started());
+    t.Start();
+    t.WaitFor();
+    EXPECT_TRUE(t.FatalException() != nullptr);
+    EXPECT_EQ(t.FatalMessage(), QStringLiteral("broken input"));
+}
+
+TEST(Thread, FreeOnTerminateDeletesItself)
+{
+    static std::atomic<int> destroyed{0};
+    struct TSelf : TThread
+    {
+        TSelf() : TThread(true) { Set_FreeOnTerminate(true); }
+        ~TSelf() override { ++destroyed; }
+        void Execute() override {}
+    };
+    (new TSelf)->Start();
+    for (int i = 0; i < 2000 && destroyed.load() == 0; ++i) TThread::CheckSynchronize(1);
+    EXPECT_EQ(destroyed.load(), 1);
+}
