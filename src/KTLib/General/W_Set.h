@@ -32,3 +32,33 @@ private:
     static constexpr uint8_t bit(E e) { return static_cast<uint8_t>(1u << static_cast<unsigned>(e)); }
     uint8_t FBits = 0;
 };
+
+/// A set of an enumeration with up to 16 members (ordinals 0..15), two bytes:
+/// bit n stands for ordinal n. This is the in-memory and the stream form.
+template <typename E>
+class TSmallSet16
+{
+public:
+    constexpr TSmallSet16() = default;
+    constexpr TSmallSet16(std::initializer_list<E> items)
+    {
+        for (E e : items) FBits |= bit(e);
+    }
+    static constexpr TSmallSet16 FromWord(uint16_t w) { TSmallSet16 s; s.FBits = w; return s; }
+
+    constexpr uint16_t ToWord() const { return FBits; }
+    constexpr bool Contains(E e) const { return (FBits & bit(e)) != 0; }
+    constexpr bool IsEmpty() const { return FBits == 0; }
+    constexpr void Include(E e) { FBits |= bit(e); }
+    constexpr void Exclude(E e) { FBits &= static_cast<uint16_t>(~bit(e)); }
+    constexpr void Set(E e, bool on) { on ? Include(e) : Exclude(e); }
+
+    constexpr TSmallSet16 operator+(TSmallSet16 o) const { return FromWord(FBits | o.FBits); }
+    constexpr TSmallSet16 operator-(TSmallSet16 o) const { return FromWord(FBits & ~o.FBits); }
+    constexpr TSmallSet16 operator*(TSmallSet16 o) const { return FromWord(FBits & o.FBits); }
+    constexpr bool operator==(const TSmallSet16&) const = default;
+
+private:
+    static constexpr uint16_t bit(E e) { return static_cast<uint16_t>(1u << static_cast<unsigned>(e)); }
+    uint16_t FBits = 0;
+};
