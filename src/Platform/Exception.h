@@ -33,3 +33,11 @@ class ERangeError : public Exception
 public:
     ERangeError();
 };
+
+/// The silent abort: ends an operation without a message. Code that shows
+/// the messages of the exceptions it catches passes this one over.
+class EAbort : public Exception
+{
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};

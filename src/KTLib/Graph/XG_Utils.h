@@ -1,0 +1,614 @@
+#pragma once
+
+// Vocabulary of the graph library: the enumerations, sets, records, event
+// types and constants shared by every graph control, axis, curve list, graph
+// item, style and dialog, the defaults of those records, the unit's start-up
+// work (clipboard formats, mouse cursors, curve defaults), and the canvas
+// drawing primitives of the graphs.
+
+#include "W_Set.h"
+#include "W_Utils.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TMemoryStream;
+
+// ---------------------------------------------------------------- enumerations
+// The ordinals are stored in streams and ini files: keep the order.
+
+enum TGraphTypes : uint32_t { gt_Cartesian, gt_Polar, gt_Contour, gt_Ballon };
+constexpr int GraphTypeCount = 4;
+enum TGraphItemTypes : uint32_t {
+    gi_Graph, gi_Curves, gi_Marker, gi_Annotation, gi_Style, gi_User1, gi_User2, gi_User3
+};
+enum TCurveSourceTypes : uint32_t { gst_InDifferent, gst_System, gst_Imported, gst_Created, gst_Interfaced };
+constexpr int CurveSourceTypeCount = 5;
+enum TOrdiLocTypes : uint32_t { olt_Left, olt_Right, olt_Both };
+enum TCurveOutlineTypes : uint32_t { go_Line, go_Spikes, go_Bars, go_LineManu };
+enum TCurveBarTypes : uint32_t { cbt_Filled, cbt_Outlined };
+enum TCurveSpikeTypes : uint32_t { cst_Line, cst_Bullet, cst_Arrow };
+enum TGraphAxisTypes : uint32_t {
+    gar_xAxis, gar_yAxis, gar_zLAxis, gar_zRAxis, gar_zAxis, gar_Phase, gar_DontCare, gar_Mesh
+};
+enum TGraphPolarTypes : uint32_t { dpt_Full, dpt_SemiHi, dpt_SemiLo };
+enum TGraphOldLogAbscTypes : uint32_t { gla_Continuous, gla_oct_1, gla_oct_3, gla_oct_6, gla_oct_12, gla_oct_24 };
+enum TGraphOldLogOrdiTypes : uint32_t { glo_LogDecades, glo_LinBinary };
+enum TGraphStepLogTypes : uint32_t {
+    gsl_None, gsl_Dec01, gsl_Dec0125, gsl_Dec10, gsl_oct1, gsl_oct3, gsl_oct6, gsl_oct12, gsl_oct24
+};
+constexpr int GraphStepLogTypeCount = 9;
+enum TGraphThemePortTypes : uint32_t { gtp_Crt, gtp_Copy, gtp_Editor };
+enum TGraphGridLevelTypes : uint32_t { glt_Main, glt_Sub1, glt_Sub2 };
+enum TGraphBkGroundTypes : uint32_t {
+    gbk_BkGround, gbk_GraphRect, gbk_LegendList, gbk_Handles, gbk_Sliders, gbk_Contour
+};
+constexpr int GraphBkGroundTypeCount = 6;
+enum TGraphGridLineTypes : uint32_t {
+    ggl_GraphGrid0, ggl_GraphGrid1, ggl_GraphGrid2, ggl_GraphGridPhase, ggl_ContourGrid0,
+    ggl_ContourGrid1, ggl_ContourGrid2, ggl_BallonLongGrid, ggl_BallonLatGrid, ggl_BallonLongArc,
+    ggl_BallonLatArc
+};
+constexpr int GraphGridLineTypeCount = 11;
+enum TGraphGridItemTypes : uint32_t {
+    ggi_FrameRect, ggi_GraphMarker, ggi_ProcWinStop, ggi_ProcWinTrans, ggi_ProcWinPass, ggi_BallonArc,
+    ggi_BallonDot
+};
+constexpr int GraphGridItemTypeCount = 7;
+enum TContourOutlineTypes : uint32_t { cou_Outline, cou_LevelMarker };
+constexpr int ContourOutlineTypeCount = 2;
+enum TContourRenderLevelTypes : uint32_t { crl_All, crl_BelowValue, crl_BelowRelValue };
+enum TGraphFrameTypes : uint32_t { gft_Line, gft_Transparent, gft_Lowered, gft_Raised, gft_Groove, gft_Bump };
+enum TGridStyleTypes : uint32_t { gs_Outside, gs_OutsideTicks, gs_Inside, gs_InsideTicks };
+enum TGridStyleBallonTypes : uint32_t { gsb_GridLabels, gsb_Labels, gsb_Grid, gsb_None };
+enum TGraphLegendLayoutTypes : uint32_t { gll_Horiz, gll_Vert };
+enum TGraphRightOrdiTypes : uint32_t { gro_Coupled, gro_Detached, gro_Detached_Bottom, gro_Detached_Top };
+enum TGraphLegendItemTypes : uint32_t {
+    glt_Number, glt_xAxis, glt_yAxis, glt_zLAxis, glt_zRAxis, glt_zAxis, glt_Marker, glt_Curve, glt_Header
+};
+enum TGraphLegendTypes : uint32_t { glg_Numbers, glg_Header, glg_Legends, glg_Marker, glg_CurveLegends };
+constexpr int GraphLegendTypeCount = 5;
+enum TGraphHeaderAlignTypes : uint32_t { ghat_LeftAligned, ghat_Center };
+enum TGraphSizingTypes : uint32_t { gsz_Window, gsz_AspectRatio };
+enum TGraphSizingDirTypes : uint32_t { gsd_Fixed, gsd_Horiz, gsd_Vert };
+enum TGraphSizingModeTypes : uint32_t { gsm_GraphArea, gsm_OuterFrame };
+enum TGraphIsoModeTypes : uint32_t { ism_off, ism_max, ism_min, ism_center };
+enum TGraphDefRangeTypes : uint32_t {
+    gdr_AxisType, gdr_LigCenter, gdr_Min, gdr_Max, gdr_BodeType, gdr_PolarRange
+};
+enum TMaximizingTypes : uint32_t {
+    max_Full, max_Min, max_Max, max_Shift, max_RangeSym, max_RangeMin, max_RangeMax, max_MinShift,
+    max_MaxShift, max_Full_SymRange, max_Full_ZeroBased, max_Full_FixedLevel, max_Full_FixedDecades
+};
+enum TGridTickTypes : uint32_t { gtt_Line, gtt_Tick };
+enum TRoundingModeTypes : uint32_t { rmt_Auto, rmt_Manual, rmt_Exact };
+enum TBkGroundPaintTypes : uint32_t { bp_Opaque, bp_Transparent };
+enum TGridLinePaintTypes : uint32_t { gp_Opaque, gp_Merge, gp_Transparent };
+enum TContourOutlinePaintTypes : uint32_t { coup_Opaque, coup_Merge };
+enum TGraphPenStyleTypes : uint32_t { gps_Solid, gps_Dash, gps_Dot, gps_DashDot, gps_DashDotDot };
+enum TCurveSymbolTypes : uint32_t {
+    cst_none, cst_circle, cst_tri, cst_del, cst_square, cst_caro, cst_cross, cst_star, cst_plus, cst_vert,
+    cst_barup, cst_bardn
+};
+constexpr int CurveSymbolTypeCount = 12;
+enum TGraphSymbolDensityTypes : uint32_t {
+    gsd_Narrow, gsd_Medium, gsd_Spread, gsd_Three, gsd_Left, gsd_Center, gsd_Right
+};
+enum TContourTypes : uint32_t { con_ColorsOnly, con_OutlinesOnly, con_ColorsOutlines, con_None };
+enum TCurveSelDrawTypes : uint32_t { csd_Bold, csd_Dimmed };
+enum TGraphMoveTypes : uint32_t { gmt_Move, gmt_MoveStretch, gmt_Stretch };
+enum TGraphRangeTypes : uint32_t {
+    grt_None, grt_xAxisRange, grt_xAxisAuto, grt_yAxisRange, grt_yAxisAuto, grt_xyAxisRange, grt_xyAxisAuto,
+    grt_zAxisRange, grt_zAxisAuto, grt_zLAxisRange, grt_zLAxisAuto, grt_zRAxisRange, grt_zRAxisAuto
+};
+enum TGraphAxisLocTypes : uint32_t { gal_XAxis, gal_YAxis, gal_XYAxis, gal_ZLAxis, gal_ZRAxis, gal_ZAxis };
+enum TMarkerTypes : uint32_t { mt_Line, mt_Cross, mt_Win, mt_LevelLegend, mt_Ballon, mt_Projection };
+enum TGraphItemSelTypes : uint32_t {
+    gis_Free, gis_FocusRect, gis_SelectAnnot, gis_MoveAnnot, gis_EditMarker, gis_NewMarker, gis_SelectMarker,
+    gis_MoveMarker, gis_SelectProcWin, gis_MoveProcWin, gis_CurveManu, gis_Zoom, gis_ZoomContour, gis_Sizing,
+    gis_Rotation, gis_Shifting
+};
+enum TAnnotTypes : uint32_t { at_TextBox };
+enum TGraphAnnotColorTypes : uint32_t { gab_AsGraph, gab_Individual, gab_Transparent };
+enum TGraphProcWinCompTypes : uint32_t { gpwc_Main1, gpwc_Sub1, gpwc_Main2, gpwc_Sub2, gpwc_Pool1, gpwc_Pool2 };
+enum TGraphManuTypes : uint32_t { gmt_Off, gmt_OnDot, gmt_OnLine };
+enum TGraphDoExtPaintTypes : uint32_t {
+    dxp_Annots, dxp_Marker, dxp_ProcWin, dxp_DrawLegends, dxp_CurveNames, dxp_OnlyLegends, dxp_UserIcon,
+    dxp_UserIconTransparent, dxp_UserItem, dxp_ShowHeader, dxp_Projection
+};
+enum TGraphCtrlExtPaintTypes : uint32_t { cxp_CRT, cxp_Copy, cxp_Printer, cxp_Metafile, cxp_Bitmap, cxp_RTF };
+enum TUserIconFormatTypes : uint32_t { uif_Unknown, uif_Bmp, uif_Icon, uif_Jpeg, uif_Wmf, uif_Png };
+enum TCopyPicFormatTypes : uint32_t { cpf_WMF, cpf_PNG, cpf_JPG, cpf_BMP };
+enum TSavePicFormatTypes : uint32_t { spf_WMF, spf_EMF, spf_PNG, spf_JPG, spf_BMP };
+enum TContourMapZTypes : uint32_t { cmz_First, cmz_Mean };
+enum TGraphAlignTypes : uint32_t { gal_Left, gal_Center, gal_Right };
+enum TCurveParamTypes : uint32_t { cpy_x1, cpy_x2, cpy_x3, cpy_Drv, cpy_Param, cpy_Date };
+constexpr int CurveParamTypeCount = 6;
+enum TGraphPropertyTypes : uint32_t {
+    gpy_None, gpy_xAxis, gpy_yAxis, gpy_xProcWin, gpy_Parameters, gpy_Values, gpy_Rotations, gpy_BallonGeo,
+    gpy_Status
+};
+enum TProcWinSideTypes : uint32_t { pwst_Up, pwst_Down, pwst_Both };
+enum TProcWinTypes : uint32_t { pwt_Heav, pwt_Cos };
+
+// ---------------------------------------------------------------- sets
+
+using TGraphSet = TSmallSet<TGraphTypes>;
+using TGraphProcWinCompSet = TSmallSet<TGraphProcWinCompTypes>;
+using TGraphAxisSet = TSmallSet<TGraphAxisTypes>;
+using TGraphDoExtPaintSet = TSmallSet16<TGraphDoExtPaintTypes>;
+using TGraphCtrlExtPaintSet = TSmallSet<TGraphCtrlExtPaintTypes>;
+using TGraphGridLevelSet = TSmallSet<TGraphGridLevelTypes>;
+using TGraphDefRangeSet = TSmallSet<TGraphDefRangeTypes>;
+using TGraphPropertySet = TSmallSet16<TGraphPropertyTypes>;
+using TAxisTypeSet = TSmallSet16<TAxisTypes>;
+using TGraphStepLogSet = TSmallSet16<TGraphStepLogTypes>;
+
+// ---------------------------------------------------------------- records
+
+/// Four integers seen as two points, as a rectangle, or as the polar data of
+/// a graph (centre, radius in pixels, polar type). The polar form is the one
+/// the graphs use; the other two are views of the same four numbers.
+struct T4Point
+{
+    QPoint P;                            ///< polar centre (X0, Y0)
+    int32_t R0 = 0;                      ///< polar radius in pixels (X1)
+    TGraphPolarTypes PolarType = dpt_Full; ///< (Y1)
+
+    int32_t X0() const { return P.x(); }
+    int32_t Y0() const { return P.y(); }
+    int32_t X1() const { return R0; }
+    int32_t Y1() const { return static_cast<int32_t>(PolarType); }
+    QPoint Get_P0() const { return P; }
+    QPoint Get_P1() const { return {R0, Y1()}; }
+    void Set_Points(QPoint p0, QPoint p1)
+    {
+        P = p0;
+        R0 = p1.x();
+        PolarType = static_cast<TGraphPolarTypes>(p1.y());
+    }
+    TIntRect Get_R() const { return {P.x(), P.y(), R0, Y1()}; }
+    void Set_R(const TIntRect& r) { Set_Points({r.Left, r.Top}, {r.Right, r.Bottom}); }
+    bool operator==(const T4Point&) const = default;
+};
+
+struct TGraphLegendFormatRec
+{
+    TDeciUnitsRec DeciUnits; ///< decimals and unit of the axis numbers
+    QString LegendStr;       ///< the axis legend text
+    bool DefRangeActive = false;
+};
+
+struct TGraphRectRec
+{
+    TIntRect Graph, NumLeg, AxisLeg, ExLeg, AnnotLeg, Env, LevelLeg;
+};
+
+struct TGraphStepRec
+{
+    double Lin = 0;   ///< step of linear axes
+    double Ratio = 0; ///< step factor of ratio axes
+    TGraphStepLogTypes Log = gsl_None;
+    TGraphStepLogTypes Oct = gsl_None;
+    TRoundingModeTypes RoundingMode = rmt_Auto;
+};
+
+struct TIsoGridRec
+{
+    TGraphIsoModeTypes Mode = ism_off;
+    double yLin_xLin = 0, yLin_xLog = 0, yLog_xLin = 0, yLog_xLog = 0;
+};
+
+/// One axis as the drawing code sees it.
+struct TGraphRangeRec
+{
+    TAxisTypes AxisType = dat_lin, xAxisType = dat_lin, yAxisType = dat_lin;
+    TBodeTypes BodeType = btReal;
+    TMinMaxRec R, RR, xRange, yR;
+    TGraphStepRec Step;
+    double LigShift = 0;
+    double FixeddB = 0;
+    double FixedDecades = 0;
+    bool LogDyn = false;
+    TIntRect GR;  ///< graph area in pixels
+    TIntRect NLR; ///< number strip
+    TIntRect GRR; ///< area of the right ordinate
+    int32_t Spacer = 0;
+    int32_t YLegOffset = 0;
+    T4Point Pol;
+    TGraphTypes GraphType = gt_Cartesian;
+    TGraphAxisTypes GraphAxisType = gar_xAxis;
+    TDeciUnitsRec DeciUnits;
+    bool IsEng = false;
+    bool IsShifting = false;
+    TIsoGridRec IsoGrid;
+    bool GridError = false;
+};
+
+/// The values of one curve: N doubles, or N complex values when IsVector.
+struct TCurvePointsRec
+{
+    int32_t N = 0;
+    bool IsShared = false;    ///< the abscissa is shared with other curves
+    bool IsContPhase = false;
+    bool IsVector = false;
+    union {
+        double* R = nullptr;
+        TCurveComplex* C;
+    };
+};
+
+struct TCurvePaintStyleRec
+{
+    int32_t ColorIndex = 0; ///< index into the style's curve colour table
+    bool ForceSolid = false;
+    TCurveSymbolTypes Symbol = cst_none;
+    bool Hide = false;
+};
+
+/// What a graph shows, as the graph control reports it.
+struct TGraphViewRec
+{
+    TGraphTypes GraphType = gt_Cartesian;
+    TAxisTypes xAxisType = dat_lin;
+    TMinMaxRec xRange;
+    TUnitTypes xUnits = ut_SCI;
+    double xLigShift = 0;
+    TAxisTypes yAxisType = dat_lin;
+    TMinMaxRec yRange;
+    TUnitTypes yUnits = ut_SCI;
+    TAxisTypes zAxisType = dat_lin, zRAxisType = dat_lin;
+    TMinMaxRec zRange, zRRange;
+    double zLigShift = 0, zRLigShift = 0;
+    TUnitTypes zUnits = ut_SCI, zRUnits = ut_SCI;
+    TBodeTypes zBodeType = btReal, zRBodeType = btReal;
+    bool zHasValues = false, zHasValuesR = false;
+    T4Point Pol;
+    TIntRect GraphRect, LevelLegendRect;
+    bool HasLegend = false;
+    TDataPropRec DataProps;
+};
+
+/// Processing window on the abscissa.
+struct TGraphProcWinRec
+{
+    bool Active = false;
+    TProcWinSideTypes SideType = pwst_Up;
+    double v1sub = 0, v1main = 0, v2sub = 0, v2main = 0;
+    TProcWinTypes WinType1 = pwt_Heav, WinType2 = pwt_Heav;
+    bool OnlyPhase = false;
+};
+
+struct TGraphMarkerLegendRec
+{
+    int32_t X = 0, Y = 0, W = 0, H = 0, HorizAlign = 0;
+    QString MarkerStr, ProcWinStr, ManuStr;
+};
+
+/// Manual editing of a curve.
+struct TCurveManuRec
+{
+    bool IsMoveXY = false;
+    TGraphManuTypes Typ = gmt_Off;
+    union {
+        struct { int32_t Index, Comp; };
+        struct { int32_t Index1, Index2; };
+    };
+    QPoint P_1, P0, P1;
+    TCurveManuRec() : Index(0), Comp(0) {}
+};
+
+struct TCurveManuPointRec
+{
+    QPoint P;
+    bool Selected = false;
+    int32_t DoSelect = 0;
+};
+using TCurveManuPointArr = std::vector<TCurveManuPointRec>;
+using PCurveManuPointArr = TCurveManuPointArr*;
+
+/// Scaling of the abscissa.
+struct TCurveScaleAxisRec
+{
+    bool HasScale = false;
+    double Stretch = 0, Shift = 0;
+};
+
+struct TCurveScaleValueRec
+{
+    bool HasScale = false;
+    double Ampl = 0;     ///< factor
+    double dBLevel = 0;  ///< level change in dB
+    double DCOffset = 0;
+};
+
+struct TCurveScalePhaseRec
+{
+    bool HasPhase = false;
+    bool Conj = false; ///< conjugate the complex values
+    double t = 0;      ///< delay in seconds
+    double x = 0;      ///< distance in metres
+    double phi = 0;    ///< angle in degrees
+};
+
+struct TCurveScaleRec
+{
+    TDataPropRec Props;
+    double Amplification = 0;
+    TCurveScalePhaseRec Phase;
+    TCurveScaleValueRec ScaleValue;
+    TCurveScaleAxisRec ScaleXAxis;
+};
+
+struct TCurveParamRec
+{
+    TCurveScaleRec Scaling;
+    bool IsVector = false;
+    TCurveSourceTypes SourceType = gst_InDifferent;
+};
+
+/// Request to create a set of curves over one shared abscissa.
+struct TCreateSharedCurveRec
+{
+    int32_t NumAbscPoints = 0, NumCurves = 0;
+    TDataPropRec DataProps;
+    bool IsVector = false;
+    TUnitTypes AbscUnits = ut_SCI, ValUnits = ut_SCI;
+};
+
+using TCurveParamValueArr = std::array<double, CurveParamTypeCount>;
+
+/// Coordinates, driving value, parameter and date attached to a curve. The
+/// six values are one array by TCurveParamTypes; Coord, Driving, Param and
+/// Date name its parts.
+struct TCurveExtParamRec
+{
+    TCoordSystemTypes CoordType = gcs_Cartesian;
+    T3Vector CoordFront, CoordTop;
+    bool DrvIsRms = false;
+    TCurveParamTypes AsYAxis = cpy_x1;
+    TCurveParamValueArr Params{};
+
+    T3Vector Get_Coord() const { return {Params[cpy_x1], Params[cpy_x2], Params[cpy_x3]}; }
+    void Set_Coord(const T3Vector& v)
+    {
+        Params[cpy_x1] = v.x;
+        Params[cpy_x2] = v.y;
+        Params[cpy_x3] = v.z;
+    }
+    double& Driving() { return Params[cpy_Drv]; }
+    double Driving() const { return Params[cpy_Drv]; }
+    double& Param() { return Params[cpy_Param]; }
+    double Param() const { return Params[cpy_Param]; }
+    double& Date() { return Params[cpy_Date]; } ///< days since 30 December 1899
+    double Date() const { return Params[cpy_Date]; }
+};
+
+/// A colour map: z[row][col] over x[col] and y[row], with their pixel
+/// positions. The arrays belong to the record and are freed by
+/// AllocContourMap.
+struct TContourMapRec
+{
+    int32_t Rows = 0, Cols = 0, RowsMem = 0;
+    double** z = nullptr;
+    double* x = nullptr;
+    double* y = nullptr;
+    int32_t* Xp = nullptr;
+    int32_t* Yp = nullptr;
+};
+
+struct TContourLevelsRec
+{
+    int32_t N = 0;
+    TZahlVector Ls;  ///< level values
+    TColorVector Cs; ///< colour of each level
+    uint32_t BkColor = 0;
+};
+
+struct TContourMapZRec
+{
+    TContourMapZTypes ProcType = cmz_First;
+    double yValue = 0;
+    bool IsSpec_yValue = false;
+};
+
+struct TBkGroundColorRec
+{
+    TBkGroundPaintTypes PaintType = bp_Opaque;
+    uint32_t C = 0;
+};
+
+struct TGridLineColorRec
+{
+    TGraphPenStyleTypes Style = gps_Solid;
+    int32_t Penwidth = 0;
+    TGridLinePaintTypes PaintType = gp_Opaque;
+    uint32_t C = 0;
+};
+
+struct TCurveColorRec
+{
+    TCurveSymbolTypes Symbol = cst_none;
+    uint32_t C = 0;
+};
+
+struct TContourOutlineRec
+{
+    int32_t PenWidth = 0;
+    TContourOutlinePaintTypes PaintType = coup_Opaque;
+    uint32_t C = 0;
+};
+
+/// Two pictures drawn into a corner of the graph. The streams hold the
+/// picture files and belong to the record's owner.
+struct TGraphUserIconsRec
+{
+    bool Show = false, Transparent = false;
+    TQuadCornerTypes IconPos = qct_TopLeft;
+    TUserIconFormatTypes IconFormat1 = uif_Unknown, IconFormat2 = uif_Unknown;
+    TMemoryStream* Stream1 = nullptr;
+    TMemoryStream* Stream2 = nullptr;
+    QString Name1, Name2;
+};
+
+/// Pixel format of a picture bitmap, as an index: 0 the device's format,
+/// then 1, 4, 8, 15, 16, 24 and 32 bits, 8 monochrome.
+enum TBmpPixelFormatTypes : uint32_t {
+    bpf_Device, bpf_1bit, bpf_4bit, bpf_8bit, bpf_15bit, bpf_16bit, bpf_24bit, bpf_32bit, bpf_Custom
+};
+
+/// Settings of copying or saving a graph as a picture.
+struct TGraphCopyPicRec
+{
+    TMarginUnitTypes Units = mu_Millimeter;
+    double GraphWidth = 0, GraphHeight = 0; ///< in Units
+    TGraphSizingModeTypes SizingMode = gsm_GraphArea;
+    TGraphDoExtPaintSet DoItems;
+    TQuadCornerTypes UserIconPos = qct_TopLeft;
+    TBmpPixelFormatTypes Bmp_PixelFormat = bpf_Device;
+    TCopyPicFormatTypes CopyFormat = cpf_WMF;
+    TGraphTypes GraphType = gt_Cartesian;
+    TGraphCtrlExtPaintSet Ctrl;
+};
+
+struct TCurveDefaultsRec
+{
+    QString CurveNameStub;
+    TCurveSelDrawTypes CurveSelDrawType = csd_Bold;
+    int32_t CurveSelDrawLimit = 0;
+    int32_t LegendsDrawLimit = 0;
+};
+
+/// Free data attached to a curve; Data (Size bytes) belongs to the record's
+/// holder and is managed by AllocCurveUserParam.
+struct TCurveUserParamRec
+{
+    QString IDStr;
+    int32_t Size = 0;
+    uint8_t* Data = nullptr;
+};
+
+using TCurveRealArrVector = std::vector<double*>;
+using TCurveComplexArrVector = std::vector<TCurveComplex*>;
+
+// ---------------------------------------------------------------- constants
+
+inline const QString GraphDefaultFontName = QStringLiteral("Verdana");
+constexpr int32_t GraphDefaultFontSize = 8;
+constexpr int32_t LegendListFontSize = 8;
+
+constexpr TGraphAxisSet GraphAxesAll{gar_xAxis, gar_yAxis, gar_zLAxis, gar_zRAxis, gar_zAxis};
+constexpr TGraphAxisSet GraphAxesValues{gar_zLAxis, gar_zRAxis, gar_zAxis};
+
+/// Axis types offered for a value axis of a curve graph.
+constexpr TAxisTypeSet AxisTypesValue{dat_lin, dat_log, dat_lig, dat_lon, dat_rat, dat_rne,
+                                      dat_Po4, dat_Ro4, dat_lib};
+/// The same when the axis shows an amplitude (no negative logarithmic types).
+constexpr TAxisTypeSet AxisTypesValueAmpl{dat_lin, dat_log, dat_lig, dat_rat, dat_Po4, dat_Ro4, dat_lib};
+/// Value axis of a colour map.
+constexpr TAxisTypeSet AxisTypesContourZ{dat_lin, dat_lib, dat_liz};
+/// Abscissa of curve graphs and x axis of colour maps.
+constexpr TAxisTypeSet AxisTypesAbscissa{dat_lin, dat_log, dat_lig, dat_lon, dat_rat, dat_rne,
+                                         dat_oct, dat_one, dat_Po4, dat_Ro4, dat_lib};
+/// y axis of colour maps.
+constexpr TAxisTypeSet AxisTypesContourY{dat_lin, dat_log, dat_lig, dat_lon, dat_rat, dat_rne,
+                                         dat_Po4, dat_Ro4, dat_lib, dat_Date};
+/// Rasters offered for dat_log and dat_lon axes.
+constexpr TGraphStepLogSet StepLogTypesDecade{gsl_Dec01, gsl_Dec0125, gsl_Dec10};
+/// Rasters offered for dat_oct and dat_one axes.
+constexpr TGraphStepLogSet StepLogTypesOctave{gsl_oct1, gsl_oct3, gsl_oct6, gsl_oct12, gsl_oct24};
+
+/// Short names of the curve parameters, by TCurveParamTypes.
+extern const std::array<QString, CurveParamTypeCount> CurveParamTypeNames;
+/// Source names in curve properties, by TCurveSourceTypes.
+extern const std::array<QString, CurveSourceTypeCount> CurveSourceTypeNames;
+/// Raster names in range dialogs, by TGraphStepLogTypes.
+extern const std::array<QString, GraphStepLogTypeCount> StepLogTypeNames;
+
+// Mouse cursor slots of the graphs (see ScreenCursor in the cursor table).
+constexpr int crGraphMove = 1000;
+constexpr int crGraphMoveLR = 1001;
+constexpr int crGraphMoveUD = 1002;
+constexpr int crGraphMoveProcWin1 = 1003;
+constexpr int crGraphMoveProcWin2 = 1004;
+constexpr int crGraphDragCurves = 1005;
+constexpr int crGraphCreateMarker = 1006;
+
+// ---------------------------------------------------------------- program-wide variables
+
+/// How new curves are named and selected curves drawn; overwritten from the
+/// ini file at start-up, read by the curve drawing and the curve legends.
+extern TCurveDefaultsRec GraphCurveDefaults;
+/// Registered clipboard formats "KTLib Curves" and "KTLib Graph Items".
+extern uint32_t ClipFormatCurves;
+extern uint32_t ClipFormatGraphItems;
+
+/// The unit's start-up work: the curve defaults, the two clipboard formats and
+/// the seven graph cursors (the cursors only once a GUI application exists;
+/// a later call loads them). Safe to call more than once.
+void InitializeGraphUtils();
+
+/// The defaults of GraphCurveDefaults: "G", csd_Bold, 0, 32.
+TCurveDefaultsRec DefaultCurveDefaults();
+
+// ---------------------------------------------------------------- record defaults
+
+void InitGraphRangeRec(TGraphRangeRec& R);
+/// 3 decimals, the given unit, empty legend, default range off.
+TGraphLegendFormatRec InitLegendFormat(TUnitTypes aUnit);
+void InitGraphStepRec(TGraphStepRec& R);
+void InitIsoGridRec(TIsoGridRec& R);
+void InitCurveScaleAxis(TCurveScaleAxisRec& R);
+void InitCurveScaleValue(TCurveScaleValueRec& R);
+void InitCurveScaleRec(TCurveScaleRec& R);
+/// Keeps Props; amplification 1, phase off, value and axis scaling reset.
+void ResetCurveScaling(TCurveScaleRec& R);
+TCreateSharedCurveRec MakeCreateSharedCurveRecDomain(int32_t aNumPoints, int32_t aNumCurves, TDomainTypes aDomain,
+                                                     TdBLevelTypes aLevelType, bool aIsVector,
+                                                     TUnitTypes aAbscUnits, TUnitTypes aValUnits);
+TCreateSharedCurveRec MakeCreateSharedCurveRec(int32_t aNumPoints, int32_t aNumCurves, const TDataPropRec& aDataProps,
+                                               bool aIsVector, TUnitTypes aAbscUnits, TUnitTypes aValUnits);
+/// Spherical coordinates (1, 90, 0) front and position, (1, 0, 0) top,
+/// cpy_x3 as y value, the current date and time.
+void InitCurveExtParam(TCurveExtParamRec& R);
+void InitCopyPicRec(TGraphCopyPicRec& R);
+void InitGridLineColor(TGridLineColorRec& R);
+void InitContourLevels(TContourLevelsRec& R);
+/// All seven rectangles equal to the given one.
+TGraphRectRec InitGraphRectRec(const TIntRect& aRect);
+/// Zero-fills the record without freeing anything.
+void ClearContourMapRec(TContourMapRec& R);
+
+// ---------------------------------------------------------------- memory operations
+
+void ClearContourLevels(TContourLevelsRec& R);
+/// Copies background colour and count; the target's arrays get N entries
+/// (entries the source lacks become 0); count 0 empties them.
+void CopyContourLevels(const TContourLevelsRec& aSource, TContourLevelsRec& aTarget);
+/// Frees the old data and stores the text; for a size above 0 allocates that
+/// many zero bytes, stores and returns them, else returns nullptr.
+uint8_t* AllocCurveUserParam(const QString& aIDStr, int32_t aSize, TCurveUserParamRec& R);
+/// Zero-fills the N values (16 bytes each when IsVector, else 8).
+void ClearCurvePoints(TCurvePointsRec& P);
+/// Resizes the value array (std::malloc memory) to N values of the record's
+/// kind, keeping the values that fit; added values are not initialised;
+/// N = 0 frees it.
+void ReallocCurvePoints(TCurvePointsRec& P);
+/// Frees every array of the map and zero-fills it; for aRows > 0 allocates the
+/// row table (RowsMem = aRows), the rows of aCols doubles, x, y, Xp and Yp.
+/// The contents are not initialised; Rows and Cols are the caller's.
+void AllocContourMap(int32_t aRows, int32_t aCols, TContourMapRec& R);
+
+// ---------------------------------------------------------------- user icons
+
+/// Index 1 or 2: that icon has data, a known format and a name; any other
+/// index: either does.
+bool HasUserIcon(const TGraphUserIconsRec& R, int aIndex);
+/// Same stream size, format and name (ignoring case) of icon 1, or of icon 2
+/// for any other index; the pictures themselves are not compared.
+bool SameUserIcon(const TGraphUserIconsRec& a, const TGraphUserIconsRec& b, int aIndex);
