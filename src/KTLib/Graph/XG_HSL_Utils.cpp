@@ -3,6 +3,7 @@
 #include "XG_ResStr.h"
 #include "Exception.h"
 #include "SysUtils.h"
+#include "W_Stream.h"
 
 #include <QStringList>
 
@@ -146,4 +147,163 @@ void ParseCurveHSLs(const QString& aText, TCurveHSLArr& A)
 void DefaultCurveHSLs(TCurveHSLArr& A)
 {
     ParseCurveHSLs(QString::fromUtf8(XGStr::SDefaultCurveHSLs), A);
+}
+
+// ---------------------------------------------------------------- stream blocks
+
+namespace {
+
+void WriteHSL(TWStreamer& S, const THSLField& c)
+{
+    const uint8_t b[3] = {c.H, c.S, c.L};
+    S.WriteBytes(b, 3);
+}
+
+void ReadHSL(TWStreamer& S, THSLField& c, int32_t Vmin = 0)
+{
+    S.ReadBytes(&c.H, 1, Vmin);
+    S.ReadBytes(&c.S, 1, Vmin);
+    S.ReadBytes(&c.L, 1, Vmin);
+}
+
+/// The records from aFirst to aCount - 1: those inside the array are read into
+/// it, the rest are read over. The count is checked against the block first.
+template <typename Arr, typename ReadRec>
+void ReadRecords(TWStreamer& S, Arr& A, int32_t aFirst, int32_t aCount, int64_t aRecSize, ReadRec readRec)
+{
+    if (aCount <= aFirst) return;
+    S.CheckReadCount(int64_t(aCount) - aFirst, aRecSize);
+    typename Arr::value_type dummy{};
+    for (int32_t i = aFirst; i < aCount; ++i) readRec(i < int32_t(A.size()) ? A[size_t(i)] : dummy);
+}
+
+} // namespace
+
+void WriteBkGroundHSLs(TWStreamer& S, const TBkGroundHSLArr& A)
+{
+    S.WriteBegin(2);
+    S.WriteInt(5);
+    for (int i = gbk_BkGround; i <= gbk_Sliders; ++i) {
+        S.WriteType(A[i].PaintType);
+        WriteHSL(S, A[i].HSL);
+    }
+    S.WriteType(A[gbk_Contour].PaintType);
+    WriteHSL(S, A[gbk_Contour].HSL);
+    S.WriteEnd();
+}
+
+void ReadBkGroundHSLs(TWStreamer& S, TBkGroundHSLArr& A)
+{
+    S.ReadBegin(2);
+    S.ReadDummyBytes(4);
+    for (int i = gbk_BkGround; i <= gbk_Sliders; ++i) {
+        S.ReadType(A[i].PaintType);
+        ReadHSL(S, A[i].HSL);
+    }
+    S.ReadType(A[gbk_Contour].PaintType, 2);
+    ReadHSL(S, A[gbk_Contour].HSL, 2);
+    S.ReadEnd();
+}
+
+void WriteGridLineHSLs(TWStreamer& S, const TGridLineHSLArr& A)
+{
+    S.WriteBegin(3);
+    S.WriteInt(GraphGridLineTypeCount);
+    for (const TGridLineHSLRec& r : A) {
+        S.WriteType(r.PenStyle);
+        S.WriteType(r.PaintType);
+        WriteHSL(S, r.HSL);
+    }
+    for (const TGridLineHSLRec& r : A) S.WriteInt(r.PenWidth);
+    S.WriteEnd();
+}
+
+void ReadGridLineHSLs(TWStreamer& S, TGridLineHSLArr& A)
+{
+    const int32_t v = S.ReadBegin(3);
+    int32_t n = 0;
+    S.ReadInt(n);
+    auto readRec = [&S](TGridLineHSLRec& r) {
+        S.ReadType(r.PenStyle);
+        S.ReadType(r.PaintType);
+        ReadHSL(S, r.HSL);
+    };
+    // the first nine kinds (up to ggl_BallonLatGrid) are in every version
+    for (int i = 0; i < 9; ++i) readRec(A[i]);
+    if (v >= 2) ReadRecords(S, A, 9, n, 11, readRec);
+    if (v >= 3) ReadRecords(S, A, 0, n, 4, [&S](TGridLineHSLRec& r) { S.ReadInt(r.PenWidth); });
+    S.ReadEnd();
+}
+
+void WriteGridItemHSLs(TWStreamer& S, const TGridItemHSLArr& A)
+{
+    S.WriteBegin(2);
+    S.WriteInt(GraphGridItemTypeCount);
+    for (const TGridItemHSLRec& r : A) WriteHSL(S, r.HSL);
+    S.WriteEnd();
+}
+
+void ReadGridItemHSLs(TWStreamer& S, TGridItemHSLArr& A)
+{
+    const int32_t v = S.ReadBegin(2);
+    int32_t n = 0;
+    S.ReadInt(n);
+    auto readRec = [&S](TGridItemHSLRec& r) { ReadHSL(S, r.HSL); };
+    // the first five items (up to ggi_ProcWinPass) are in every version
+    for (int i = 0; i < 5; ++i) readRec(A[i]);
+    if (v >= 2) ReadRecords(S, A, 5, n, 3, readRec);
+    S.ReadEnd();
+}
+
+void WriteContourOutlineHSLs(TWStreamer& S, const TContourOutlineHSLArr& A)
+{
+    S.WriteBegin(2);
+    S.WriteInt(ContourOutlineTypeCount);
+    for (const TContourOutlineHSLRec& r : A) {
+        S.WriteInt(0);
+        S.WriteType(r.PaintType);
+        WriteHSL(S, r.HSL);
+        S.WriteInt(r.PenWidth);
+    }
+    S.WriteEnd();
+}
+
+void ReadContourOutlineHSLs(TWStreamer& S, TContourOutlineHSLArr& A)
+{
+    const int32_t v = S.ReadBegin(2);
+    int32_t n = 0;
+    S.ReadInt(n);
+    ReadRecords(S, A, 0, n, v >= 2 ? 15 : 11, [&S](TContourOutlineHSLRec& r) {
+        S.ReadDummyBytes(4);
+        S.ReadType(r.PaintType);
+        ReadHSL(S, r.HSL);
+        S.ReadInt(r.PenWidth, 2);
+    });
+    if (v < 2)
+        for (TContourOutlineHSLRec& r : A) r.PenWidth = 1;
+    S.ReadEnd();
+}
+
+void WriteCurveHSLs(TWStreamer& S, const TCurveHSLArr& A)
+{
+    S.WriteBegin(1);
+    S.WriteInt(CurveHSLCount);
+    for (const TCurveHSLRec& r : A) {
+        S.WriteType(r.Symbol);
+        WriteHSL(S, r.HSL);
+    }
+    S.WriteEnd();
+}
+
+void ReadCurveHSLs(TWStreamer& S, TCurveHSLArr& A)
+{
+    S.ReadBegin(1);
+    int32_t n = 0;
+    S.ReadInt(n);
+    for (int32_t i = 0; i < n; ++i) {
+        if (i >= CurveHSLCount) throw ERangeError();
+        S.ReadType(A[i].Symbol);
+        ReadHSL(S, A[i].HSL);
+    }
+    S.ReadEnd();
 }

@@ -98,3 +98,28 @@ QString FilterDigitsText(const QString& aText);
 void ParseCurveHSLs(const QString& aText, TCurveHSLArr& A);
 /// The default table of the twelve curve colours and symbols.
 void DefaultCurveHSLs(TCurveHSLArr& A);
+
+// ---------------------------------------------------------------- stream blocks
+// Each array is one block, written by the graph files and the contour
+// styles. Readers take the stored count as the number of records; records
+// beyond the array are read over, never stored.
+
+/// Block of version 2: count 5, five records (paint type, H, S, L), then the
+/// sixth (gbk_Contour). A version-1 block leaves gbk_Contour unchanged.
+void WriteBkGroundHSLs(TWStreamer& S, const TBkGroundHSLArr& A);
+void ReadBkGroundHSLs(TWStreamer& S, TBkGroundHSLArr& A);
+/// Block of version 3: count 11, the records (pen style, paint type, H, S, L),
+/// then the eleven pen widths. Older blocks leave the pen widths unchanged.
+void WriteGridLineHSLs(TWStreamer& S, const TGridLineHSLArr& A);
+void ReadGridLineHSLs(TWStreamer& S, TGridLineHSLArr& A);
+/// Block of version 2: count 7, then H, S, L of each item.
+void WriteGridItemHSLs(TWStreamer& S, const TGridItemHSLArr& A);
+void ReadGridItemHSLs(TWStreamer& S, TGridItemHSLArr& A);
+/// Block of version 2: count 2, then per record a zero placeholder, the paint
+/// type, H, S, L and the pen width. After a version-1 block both pen widths are 1.
+void WriteContourOutlineHSLs(TWStreamer& S, const TContourOutlineHSLArr& A);
+void ReadContourOutlineHSLs(TWStreamer& S, TContourOutlineHSLArr& A);
+/// Block of version 1: count 12, then symbol, H, S, L of each entry. A stored
+/// count above 12 raises ERangeError at the thirteenth record.
+void WriteCurveHSLs(TWStreamer& S, const TCurveHSLArr& A);
+void ReadCurveHSLs(TWStreamer& S, TCurveHSLArr& A);
