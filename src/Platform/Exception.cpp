@@ -10,3 +10,7 @@ Exception::~Exception() = default;
 EIntOverflow::EIntOverflow() : Exception(QStringLiteral("Arithmetic overflow")) {}
 
 ERangeError::ERangeError() : Exception(QStringLiteral("Range check error")) {}
+
+EZeroDivide::EZeroDivide() : Exception(QStringLiteral("Division by zero")) {}
+
+EOverflow::EOverflow() : Exception(QStringLiteral("Floating point overflow")) {}

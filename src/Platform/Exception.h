@@ -34,6 +34,21 @@ public:
     ERangeError();
 };
 
+/// A division by zero (of integers, or of floating-point values where the
+/// operation has no finite result).
+class EZeroDivide : public Exception
+{
+public:
+    EZeroDivide();
+};
+
+/// A floating-point result beyond the range of doubles.
+class EOverflow : public Exception
+{
+public:
+    EOverflow();
+};
+
 /// The silent abort: ends an operation without a message. Code that shows
 /// the messages of the exceptions it catches passes this one over.
 class EAbort : public Exception
