@@ -1,7 +1,14 @@
 #include "XG_Utils.h"
 
 #include "XG_ResStr.h"
+#include "Clipboard.h"
+#include "CursorTable.h"
 #include "Stream.h"
+#include "W_ProcsCanvas.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPixmap>
 
 #include <QDate>
 #include <QDateTime>
@@ -43,8 +50,56 @@ TCurveDefaultsRec DefaultCurveDefaults()
 }
 
 TCurveDefaultsRec GraphCurveDefaults = DefaultCurveDefaults();
-uint32_t ClipFormatCurves = 0;
-uint32_t ClipFormatGraphItems = 0;
+// registered when the program is loaded, before anything can use them
+uint32_t ClipFormatCurves = RegisterClipboardFormat(QStringLiteral("KTLib Curves"));
+uint32_t ClipFormatGraphItems = RegisterClipboardFormat(QStringLiteral("KTLib Graph Items"));
+
+// ---------------------------------------------------------------- start-up
+
+// The resource file of the cursors lives in this static library: its
+// registration has to be asked for by name (outside any namespace).
+static void InitGraphCursorResources()
+{
+    Q_INIT_RESOURCE(XG_Cursors);
+}
+
+namespace {
+
+struct TGraphCursorRes
+{
+    int Slot;
+    const char* Resource;
+    int HotX, HotY;
+};
+
+constexpr TGraphCursorRes GraphCursorRes[] = {
+    {crGraphMove, "Graph_Move_Cur", 15, 15},
+    {crGraphMoveLR, "Graph_MoveLR_Cur", 15, 15},
+    {crGraphMoveUD, "Graph_MoveUD_Cur", 15, 15},
+    {crGraphMoveProcWin1, "Graph_MoveProcWin1_Cur", 15, 15},
+    {crGraphMoveProcWin2, "Graph_MoveProcWin2_Cur", 15, 15},
+    {crGraphDragCurves, "Graph_DragCurves_Cur", 1, 2},
+    {crGraphCreateMarker, "GRAPH_CREATEMARKER_CUR", 15, 15},
+};
+
+bool GraphCursorsLoaded = false;
+
+} // namespace
+
+void InitializeGraphUtils()
+{
+    ClipFormatCurves = RegisterClipboardFormat(QStringLiteral("KTLib Curves"));
+    ClipFormatGraphItems = RegisterClipboardFormat(QStringLiteral("KTLib Graph Items"));
+
+    // cursor pictures need the GUI application
+    if (GraphCursorsLoaded || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    InitGraphCursorResources();
+    for (const TGraphCursorRes& c : GraphCursorRes) {
+        const QPixmap pm(QStringLiteral(":/cursors/") + QLatin1String(c.Resource));
+        if (!pm.isNull()) SetScreenCursor(c.Slot, QCursor(pm, c.HotX, c.HotY));
+    }
+    GraphCursorsLoaded = true;
+}
 
 // ---------------------------------------------------------------- record defaults
 
@@ -150,6 +205,18 @@ void InitCurveExtParam(TCurveExtParamRec& R)
     R.Set_Coord(T3Vector(1, 90, 0));
     R.AsYAxis = cpy_x3;
     R.Date() = NowAsDays();
+}
+
+void InitCopyPicRec(TGraphCopyPicRec& R)
+{
+    R = TGraphCopyPicRec{};
+    R.Units = GlobalMarginUnit;
+    R.GraphWidth = ConvertMarginUnits(R.Units, mu_Millimeter, 100);
+    R.GraphHeight = ConvertMarginUnits(R.Units, mu_Millimeter, 100);
+    R.SizingMode = gsm_GraphArea;
+    R.DoItems = TGraphDoExtPaintSet{dxp_ShowHeader};
+    R.Bmp_PixelFormat = bpf_Device;
+    R.CopyFormat = cpf_JPG;
 }
 
 void InitGridLineColor(TGridLineColorRec& R)

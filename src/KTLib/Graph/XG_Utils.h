@@ -496,6 +496,28 @@ struct TCurveUserParamRec
 using TCurveRealArrVector = std::vector<double*>;
 using TCurveComplexArrVector = std::vector<TCurveComplex*>;
 
+// ---------------------------------------------------------------- events
+
+class QPainter;
+class TBitmap32;
+class TObject;
+
+using TGraphDrawSketchEvent =
+    std::function<void(void* Sender, QPainter& Canvas, const TIntRect& GraphRect, QPoint GraphCenter)>;
+using TGraphDrawSketchG32Event = std::function<void(void* Sender, QPainter& Canvas, TBitmap32& Bmp32,
+                                                    const TIntRect& GraphRect, QPoint GraphCenter)>;
+using TCurveColorChangedEvent = std::function<void(void* Sender, TObject* DC, uint32_t aColor, bool aHasSymbols)>;
+using TGraphRangeEvent = std::function<void(void* Sender, TGraphRangeTypes RangeType)>;
+using TGraphLegendEvent = std::function<void(void* Sender, TGraphAxisTypes GraphAxisType)>;
+using TGraphDataPropEvent = std::function<void(void* Sender, const TDataPropRec& DataProp)>;
+using TGraphAssignStyleEvent =
+    std::function<void(void* Sender, TObject* aStyle, bool aWithLegends, bool aWithDefRanges)>;
+using TGraphSizingEvent =
+    std::function<void(void* Sender, TGraphSizingDirTypes SizingType, bool ItemsChanged, TWHRec NewSize)>;
+using TGraphItemSelEvent = std::function<void(void* Sender, TObject* GraphItem, TGraphItemSelTypes SelType)>;
+using TDblClickGraphAreaProc =
+    std::function<void(void* Sender, const QPoint& aMousePos, TGraphAxisTypes aGraphAxisType, bool aCtrlPressed)>;
+
 // ---------------------------------------------------------------- constants
 
 inline const QString GraphDefaultFontName = QStringLiteral("Verdana");
@@ -530,7 +552,8 @@ extern const std::array<QString, CurveSourceTypeCount> CurveSourceTypeNames;
 /// Raster names in range dialogs, by TGraphStepLogTypes.
 extern const std::array<QString, GraphStepLogTypeCount> StepLogTypeNames;
 
-// Mouse cursor slots of the graphs (see ScreenCursor in the cursor table).
+// Mouse cursor numbers of the graphs in the program's cursor table
+// (ScreenCursor); installed by InitializeGraphUtils.
 constexpr int crGraphMove = 1000;
 constexpr int crGraphMoveLR = 1001;
 constexpr int crGraphMoveUD = 1002;
@@ -544,13 +567,16 @@ constexpr int crGraphCreateMarker = 1006;
 /// How new curves are named and selected curves drawn; overwritten from the
 /// ini file at start-up, read by the curve drawing and the curve legends.
 extern TCurveDefaultsRec GraphCurveDefaults;
-/// Registered clipboard formats "KTLib Curves" and "KTLib Graph Items".
+/// Registered clipboard formats "KTLib Curves" (curves) and "KTLib Graph
+/// Items" (markers, annotations and styles).
 extern uint32_t ClipFormatCurves;
 extern uint32_t ClipFormatGraphItems;
 
-/// The unit's start-up work: the curve defaults, the two clipboard formats and
-/// the seven graph cursors (the cursors only once a GUI application exists;
-/// a later call loads them). Safe to call more than once.
+/// The unit's start-up work, called by the program once its GUI application
+/// exists: registers the two clipboard formats (they are also registered when
+/// the program is loaded) and installs the seven graph cursors in the cursor
+/// table (only while a GUI application exists; a later call installs them).
+/// GraphCurveDefaults starts at its defaults without it. Safe to call again.
 void InitializeGraphUtils();
 
 /// The defaults of GraphCurveDefaults: "G", csd_Bold, 0, 32.

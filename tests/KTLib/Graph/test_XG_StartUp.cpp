@@ -1,0 +1,66 @@
+#include "XG_Utils.h"
+
+#include "Clipboard.h"
+#include "CursorTable.h"
+#include "GraphTestApp.h"
+#include "W_ProcsCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+
+namespace {
+
+TEST(XG_StartUp, ClipboardFormatsAreRegisteredAtLoad)
+{
+    ASSERT_NE(ClipFormatCurves, 0u);
+    ASSERT_NE(ClipFormatGraphItems, 0u);
+    EXPECT_NE(ClipFormatCurves, ClipFormatGraphItems);
+    EXPECT_EQ(ClipboardFormatName(ClipFormatCurves), QStringLiteral("KTLib Curves"));
+    EXPECT_EQ(ClipboardFormatName(ClipFormatGraphItems), QStringLiteral("KTLib Graph Items"));
+    const uint32_t curves = ClipFormatCurves;
+    InitializeGraphUtils();
+    EXPECT_EQ(ClipFormatCurves, curves); // the same number on every registration
+}
+
+TEST(XG_StartUp, SevenGraphCursorsInTheirSlots)
+{
+    GraphTestApp();
+    InitializeGraphUtils();
+    for (int slot = crGraphMove; slot <= crGraphCreateMarker; ++slot) {
+        ASSERT_TRUE(HasScreenCursor(slot)) << slot;
+        const QCursor c = ScreenCursor(slot);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << slot;
+        const QPixmap pm = c.pixmap();
+        EXPECT_EQ(pm.size(), QSize(32, 32)) << slot;
+        // a shape of its own: some pixels opaque, the ground transparent
+        const QImage img = pm.toImage();
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << slot;
+        int opaque = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) opaque += qAlpha(img.pixel(x, y)) > 0;
+        EXPECT_GT(opaque, 40) << slot;
+    }
+    EXPECT_EQ(ScreenCursor(crGraphMove).hotSpot(), QPoint(15, 15));
+    EXPECT_EQ(ScreenCursor(crGraphDragCurves).hotSpot(), QPoint(1, 2));
+    EXPECT_FALSE(HasScreenCursor(999));
+    EXPECT_EQ(ScreenCursor(999).shape(), Qt::ArrowCursor);
+    // the pictures differ from one another
+    EXPECT_NE(ScreenCursor(crGraphMoveLR).pixmap().toImage(), ScreenCursor(crGraphMoveUD).pixmap().toImage());
+}
+
+TEST(XG_StartUp, CopyPicDefaults)
+{
+    TGraphCopyPicRec r;
+    r.GraphType = gt_Polar;
+    InitCopyPicRec(r);
+    EXPECT_EQ(r.Units, GlobalMarginUnit);
+    EXPECT_EQ(r.GraphWidth, 100);
+    EXPECT_EQ(r.GraphHeight, 100);
+    EXPECT_EQ(r.DoItems, TGraphDoExtPaintSet{dxp_ShowHeader});
+    EXPECT_EQ(r.CopyFormat, cpf_JPG);
+    EXPECT_EQ(r.Bmp_PixelFormat, bpf_Device);
+    EXPECT_EQ(r.GraphType, gt_Cartesian);
+}
+
+} // namespace
