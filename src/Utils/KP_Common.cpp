@@ -1,6 +1,17 @@
 #include "KP_Common.h"
 
+#include "KP_ResStr.h"
+#include "W_Files.h"
+#include "W_IniFiles.h"
+#include "W_Strings.h"
+
+#include <QFileInfo>
+
 #include <cmath>
+
+namespace {
+QString res(const char* s) { return QString::fromLatin1(s); }
+} // namespace
 
 TKPUnitTypes UnitType = kpu_Meter;
 
@@ -48,3 +59,60 @@ QString LineBreakStr(TKPTextLineBreakStyle aStyle)
     default: return QStringLiteral("\r\n");
     }
 }
+
+// ---------------------------------------------------------------- installer default
+
+bool InstallerDefaultsFilename(QString& aName)
+{
+    aName = GetExeFolder() + res(KPStr::SInstallerDefaultsFile);
+    return QFileInfo(aName).isFile();
+}
+
+bool ReadInstallerDefaultUnits()
+{
+    QString name;
+    if (!InstallerDefaultsFilename(name)) return false;
+    const auto ini = CreateIniFile(name);
+    const QString units = ini->ReadString(res(KPStr::SInstallerSection), res(KPStr::SInstallerUnits), QString());
+    if (units.compare(res(KPStr::SInstallerMetric), Qt::CaseInsensitive) == 0)
+        UnitType = kpu_Meter;
+    else if (units.compare(res(KPStr::SInstallerImperial), Qt::CaseInsensitive) == 0)
+        UnitType = kpu_Feet;
+    return !units.isEmpty();
+}
+
+// ---------------------------------------------------------------- formatters
+
+namespace {
+
+QString fixed2(double x) { return ZahlToStrFixed(x, 2); }
+
+QString withSuffix(double x, bool aWithUnit, const char* aSuffix)
+{
+    return aWithUnit ? fixed2(x) + res(aSuffix) : fixed2(x);
+}
+
+} // namespace
+
+QString LengthSIToStr(double x) { return fixed2(LengthFromSI(x)) + QLatin1Char(' ') + LengthUnitSymbol(false); }
+
+QString LengthToStr(double x, bool aWithUnit)
+{
+    return aWithUnit ? fixed2(x) + QLatin1Char(' ') + LengthUnitSymbol(false) : fixed2(x);
+}
+
+QString ForceToStr(double x) { return fixed2(x * 0.001) + res(KPStr::SSuffixkN); }
+
+QString MomentToStr(double x) { return fixed2(x * 0.001) + res(KPStr::SSuffixkNm); }
+
+QString MassToStr(double x)
+{
+    if (IsImperialUnits()) return fixed2(x / WConst::Pound) + res(KPStr::SSuffixlb);
+    return fixed2(x) + res(KPStr::SSuffixkg);
+}
+
+QString AngleToStr(double x) { return fixed2(x) + res(KPStr::SSuffixdeg); }
+
+QString DelayToStr(double x, bool aWithUnit) { return withSuffix(x * 1000, aWithUnit, KPStr::SSuffixms); }
+
+QString LevelToStr(double x, bool aWithUnit) { return withSuffix(std::fabs(x), aWithUnit, KPStr::SSuffixdB); }

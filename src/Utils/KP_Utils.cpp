@@ -1,5 +1,14 @@
 #include "KP_Utils.h"
 
+#include "KP_ResStr.h"
+#include "SysUtils.h"
+#include "W_Math0.h"
+#include "W_Math1.h"
+#include "W_Physics.h"
+#include "W_ProcsForms.h"
+#include "W_Strings.h"
+#include "W_Math2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -168,6 +177,29 @@ void CopyRadiationRec(const TKPRadiationRec& aSource, TKPRadiationRec& aDest)
     aDest = aSource;   // value semantics: the angles are copied, not shared
 }
 
+bool ParseCoverageAngles(const QString& aText, TKPCoverageAngleRec& aRec)
+{
+    QString horiz, vert;
+    if (!SplitAtSeparator(aText, QStringLiteral("x"), false, horiz, vert)) return false;
+    // both parts are read before anything is stored: a bad part raises and
+    // leaves the record as it was
+    const auto readPart = [](const QString& aPart, int32_t& a1, int32_t& a2) {
+        QString first, second;
+        SplitAtSeparator(aPart, QStringLiteral("-"), false, first, second);
+        if (second.isEmpty()) second = first;
+        a1 = StrToInt(first);
+        a2 = StrToInt(second);
+    };
+    int32_t h1, h2, v1, v2;
+    readPart(horiz, h1, h2);
+    readPart(vert, v1, v2);
+    aRec.H1 = h1;
+    aRec.H2 = h2;
+    aRec.V1 = v1;
+    aRec.V2 = v2;
+    return true;
+}
+
 void NormalizeCoverageAngles(TKPCoverageAngleRec& aRec)
 {
     if (aRec.H2 < aRec.H1) std::swap(aRec.H1, aRec.H2);
@@ -299,6 +331,37 @@ int OctaveBandIndex(double f)
     return result;
 }
 
+int32_t FindFloorIndex(double x, const TZahlVector& aValues)
+{
+    int32_t lo = 0, hi = static_cast<int32_t>(aValues.size()) - 1, result = -1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const int c = CompareZahl(aValues[mid], x);
+        if (c == 0) return mid;
+        if (c < 0) {
+            result = mid;
+            lo = mid + 1;
+        } else
+            hi = mid - 1;
+    }
+    return result;
+}
+
+bool FindBracketIndex(double x, const TZahlVector& aValues, int32_t& i)
+{
+    if (aValues.empty()) throw ERangeError();
+    if (x <= aValues.front()) {
+        i = 0;
+        return false;
+    }
+    if (x >= aValues.back()) {
+        i = static_cast<int32_t>(aValues.size()) - 1;
+        return false;
+    }
+    i = FindFloorIndex(x, aValues);
+    return true;
+}
+
 double InterpolateLogFrequ(double f, double f1, double f2, double v1, double v2)
 {
     return v1 + (std::log(f) - std::log(f1)) / (std::log(f2) - std::log(f1)) * (v2 - v1);
@@ -309,6 +372,24 @@ void DynArrayToFixed(const TZahlVector& aValues, TKPFrequRow& aFixed)
     if (aValues.size() < aFixed.size()) throw ERangeError();
     std::copy_n(aValues.begin(), aFixed.size(), aFixed.begin());
 }
+
+void Calc_AirAbsTable(const TKPAirAbsRec& aAirAbsRec)
+{
+    // computed aside first: conditions outside the formula's domain raise
+    // and leave the table and the flag as they were
+    TKPFrequRow table{};
+    for (int i = 0; i < KPFrequCount; ++i) {
+        const double f = FrequTypeValues[i];
+        if (f >= 4000) table[i] = CalcAirAbsorption(aAirAbsRec.T0, aAirAbsRec.Pa, aAirAbsRec.Hr, f);
+    }
+    AirAbsTable = table;
+    AirAbsIgnore = aAirAbsRec.Ignore;
+}
+
+namespace {
+// The table of the program default, ready before any caller runs.
+const bool sAirAbsTableReady = (Calc_AirAbsTable(AirAbs_Default), true);
+} // namespace
 
 double AirAbsCoeff(double f)
 {
@@ -338,6 +419,95 @@ double AttenuationToAmpl(double dB) { return std::pow(10.0, -std::fabs(dB) / 20.
 double CardioidFactor(double c, double r) { return (1 + c + r - c * r) / 2; }
 
 double CardioidFactorPos(double c, double r) { return r > 0 ? CardioidFactor(c, r) : 1.0; }
+
+Complex IndividualCardioFactor(double f, double d)
+{
+    if (d == 0) return {1, 0};
+    const double kd = GetWaveNumber(f) * d;
+    return {-std::cos(kd), std::sin(kd)};   // -exp(-j k d)
+}
+
+// ================================================================ electronics
+
+double ElecDelayPhase(double f, const TKPElectronicsRec& aRec)
+{
+    switch (aRec.DelaySpecType) {
+    case dsp_Time: return WConst::Pi2 * f * aRec.DelayTime;
+    case dsp_Distance: return GetWaveNumber(f) * LengthToSI(aRec.DelayDistance);
+    }
+    return 0;
+}
+
+double ElecDelayDistanceSI(const TKPElectronicsRec& aRec)
+{
+    switch (aRec.DelaySpecType) {
+    case dsp_Time: return c_Medium * aRec.DelayTime;
+    case dsp_Distance: return LengthToSI(aRec.DelayDistance);
+    }
+    return 0;
+}
+
+double DelayTimeDistance(int aKind, double x)
+{
+    switch (aKind) {
+    case 0: return LengthFromSI(x * c_Medium);
+    case 1: return LengthToSI(x) / c_Medium;
+    default: return 0;
+    }
+}
+
+void ConvertDelaySpec(TKPDelaySpecTypes aNewType, TKPDelaySpecTypes aOldType, double& aTime, double& aDistance)
+{
+    if (aOldType == dsp_Time && aNewType == dsp_Distance)
+        aDistance = DelayTimeDistance(0, aTime);
+    else if (aOldType == dsp_Distance && aNewType == dsp_Time)
+        aTime = DelayTimeDistance(1, aDistance);
+}
+
+void SyncElectronicsDelay(TKPElectronicsRec& aRec)
+{
+    switch (aRec.DelaySpecType) {
+    case dsp_Time: aRec.DelayDistance = DelayTimeDistance(0, aRec.DelayTime); break;
+    case dsp_Distance: aRec.DelayTime = DelayTimeDistance(1, aRec.DelayDistance); break;
+    }
+}
+
+bool ElecValueStep(int32_t aSteps, bool aClampToZero, TKPElecTypes aKind, bool aCheckOnly, TKPElectronicsRec& aRec)
+{
+    double att = aRec.Attenuation, time = aRec.DelayTime, dist = aRec.DelayDistance;
+    bool result;
+    switch (aKind) {
+    case elec_Attenuation: att += aSteps * 0.5; result = att >= 0; break;
+    case elec_DelayTime: time += aSteps * 0.0005; result = time >= 0; break;
+    case elec_DelayDistance: dist += aSteps * 0.2; result = dist >= 0; break;
+    default: result = false; break;
+    }
+    if (aCheckOnly) return result;
+    if (aClampToZero) {
+        att = std::max(att, 0.0);
+        time = std::max(time, 0.0);
+        dist = std::max(dist, 0.0);
+    } else if (!result)
+        return false;
+    if (aKind == elec_DelayTime)
+        dist = DelayTimeDistance(0, time);
+    else if (aKind == elec_DelayDistance)
+        time = DelayTimeDistance(1, dist);
+    aRec.Attenuation = att;
+    aRec.DelayTime = time;
+    aRec.DelayDistance = dist;
+    return result;
+}
+
+void ShowElecValueLimitMsg(TKPElecTypes aKind, QObject* /*aOwner*/)
+{
+    switch (aKind) {
+    case elec_Attenuation: MsgDlgError(QString::fromLatin1(KPStr::SAttenuationLimit)); break;
+    case elec_DelayTime:
+    case elec_DelayDistance: MsgDlgError(QString::fromLatin1(KPStr::SDelayLimit)); break;
+    default: break;
+    }
+}
 
 // ================================================================ map parameters
 
@@ -441,6 +611,74 @@ bool IsAudienceTypeActive(TKPAudienceTypes aType, bool aIncludeNoAudience)
     return PredictedAudienceTypes.Contains(aType) || (aType == kpa_NoAudience && aIncludeNoAudience);
 }
 
+void ContourParam_BandSettings(const TKPContourParamRec& aParam, int32_t& aFirst, int32_t& aLast,
+                               int32_t& aDivisor, TOctBandsTypes& aBandType, bool& aIsSingle)
+{
+    aFirst = 0;
+    aLast = 0;
+    aDivisor = 0;
+    aBandType = static_cast<TOctBandsTypes>(0);
+    aIsSingle = false;
+    switch (aParam.DirectSoundType) {
+    case cdst_FrequBands:
+        switch (aParam.DirectSoundFrequBandIntType) {
+        case cdsi_SingleFrequ:
+            aIsSingle = true;
+            break;
+        case cdsi_Oct3:
+        case cdsi_Oct1: {
+            const double n = aParam.DirectSoundFrequBandIntType == cdsi_Oct3 ? 3 : 1;
+            const TMinMaxRec band = OctaveBandRange(n, aParam.Frequ);
+            aBandType = FrequBandsCalcType;
+            aFirst = OctBandIndexOfFreq(aBandType, band.min);
+            aLast = OctBandIndexOfFreq(aBandType, band.max);
+            break;
+        }
+        default:
+            return;
+        }
+        aDivisor = aLast - aFirst + 1;
+        break;
+    case cdst_BroadBand: {
+        const TMinMaxRec range = ContourBroadBandRange(aParam.DirectSoundBroadBandType);
+        aBandType = BroadbandOctBands(aParam.DirectSoundBroadbandOctType);
+        aFirst = OctBandIndexOfFreq(aBandType, range.min);
+        aLast = OctBandIndexOfFreq(aBandType, range.max);
+        aDivisor = OctBandsPerOctave(aBandType);
+        break;
+    }
+    }
+}
+
+QString ContourParamLegendStr(const TKPContourParamRec& aParam)
+{
+    if (aParam.AnalysisType != cat_DirectSound) return {};
+    QString s;
+    switch (aParam.DirectSoundType) {
+    case cdst_FrequBands: {
+        const QString f = ValueToUnitStr(aParam.Frequ, 2, ut_Frequency, false);
+        switch (aParam.DirectSoundFrequBandIntType) {
+        case cdsi_SingleFrequ: s = f; break;
+        case cdsi_Oct3: s = Format(QString::fromLatin1(KPStr::SFrequBandLegend), {f, 3}); break;
+        case cdsi_Oct1: s = Format(QString::fromLatin1(KPStr::SFrequBandLegend), {f, 1}); break;
+        }
+        break;
+    }
+    case cdst_BroadBand: {
+        const TKPContourDirectSoundBroadBandTypes bb = aParam.DirectSoundBroadBandType;
+        const QString range = RangeToStr(ContourBroadBandRange(bb), 2, ut_Frequency, false, false);
+        const QString word = bb <= cdsbb_Sub ? QString::fromLatin1(ContourDirectSoundBroadBandTypeStrs[bb]) : QString();
+        s = Format(QString::fromLatin1(KPStr::SBroadBandLegend), {range, word});
+        break;
+    }
+    }
+    TKPContourDirectSoundSignalTypes signal = aParam.DirectSoundSignalType;
+    CorrectDirectSoundSignalType(aParam.DirectSoundType, aParam.DirectSoundBroadBandType, signal);
+    if (signal <= cdsst_PinkNoise268)
+        s += QStringLiteral(", ") + QString::fromLatin1(ContourDirectSoundSignalTypeStrs[signal]);
+    return s;
+}
+
 // ================================================================ fixed lengths and units
 
 double PositionTolerance() { return LengthFromSI(0.05); }
@@ -497,4 +735,242 @@ void OffsetNextPosition(TKPPosRec& aPos)
     const double d = IsImperialUnits() ? 3 : 1;
     aPos.P.x += d;
     aPos.P.y += d;
+}
+
+// ================================================================ data scale
+
+namespace {
+
+T3Matrix scaleRotMatrix(const TKPDataScaleRec& aScale, double aSign)
+{
+    return RotMatrixZ(aSign * aScale.Rot.z * WConst::DegToRad);
+}
+
+// The inverse of the scale factor; a vanishing factor cannot be inverted and
+// leaves lengths unscaled rather than making them infinite.
+double inverseScale(const TKPDataScaleRec& aScale)
+{
+    return std::fabs(aScale.ScaleFactor) < WConst::Tiny ? 1.0 : 1.0 / aScale.ScaleFactor;
+}
+
+T3Vector scaleShift(const T3Vector& p, const TKPDataScaleRec& aScale)
+{
+    return Add3Vector(Scale3Vector(p, aScale.ScaleFactor), aScale.Offset);
+}
+
+T3Vector unscaleShift(const T3Vector& p, const TKPDataScaleRec& aScale)
+{
+    return Scale3Vector(Sub3Vector(p, aScale.Offset), inverseScale(aScale));
+}
+
+} // namespace
+
+bool IsDataScaleActive(const TKPDataScaleRec& aScale)
+{
+    return !IsZero3Vector(aScale.Rot) || !IsZero3Vector(aScale.Offset) || aScale.ScaleFactor != 1;
+}
+
+T3Vector DataToWorld(const T3Vector& p, const TKPDataScaleRec& aScale)
+{
+    if (!IsDataScaleActive(aScale)) return p;
+    return RotateMove3Vector(scaleRotMatrix(aScale, 1), Scale3Vector(p, aScale.ScaleFactor), aScale.Offset);
+}
+
+T3Vector WorldToData(const T3Vector& p, const TKPDataScaleRec& aScale)
+{
+    if (!IsDataScaleActive(aScale)) return p;
+    const T3Vector q = MulMatrix3Vector(scaleRotMatrix(aScale, -1), Sub3Vector(p, aScale.Offset));
+    return Scale3Vector(q, inverseScale(aScale));
+}
+
+TKPVenueQuadParamsRec QuadParamsToWorld(const TKPVenueQuadParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TKPVenueQuadParamsRec r = aParams;
+    if (!IsDataScaleActive(aScale)) return r;
+    const double f = aScale.ScaleFactor;
+    r.W1 *= f;
+    r.W2 *= f;
+    r.D *= f;
+    r.dH *= f;
+    r.Pos = DataToWorld(aParams.Pos, aScale);
+    r.Rot = ReduceAngle360(aParams.Rot + aScale.Rot.z, 0);
+    return r;
+}
+
+TKPVenueQuadParamsRec QuadParamsToData(const TKPVenueQuadParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TKPVenueQuadParamsRec r = aParams;
+    if (!IsDataScaleActive(aScale)) return r;
+    const double f = inverseScale(aScale);
+    r.W1 *= f;
+    r.W2 *= f;
+    r.D *= f;
+    r.dH *= f;
+    r.Pos = WorldToData(aParams.Pos, aScale);
+    r.Rot = ReduceAngle360(aParams.Rot - aScale.Rot.z, 0);
+    return r;
+}
+
+TKPVenueWallParamsRec WallParamsToWorld(const TKPVenueWallParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TKPVenueWallParamsRec r = aParams;
+    if (!IsDataScaleActive(aScale)) return r;
+    r.W *= aScale.ScaleFactor;
+    r.H *= aScale.ScaleFactor;
+    r.Pos = DataToWorld(aParams.Pos, aScale);
+    r.Rot = ReduceAngle360(aParams.Rot + aScale.Rot.z, 0);
+    return r;
+}
+
+TKPVenueWallParamsRec WallParamsToData(const TKPVenueWallParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TKPVenueWallParamsRec r = aParams;
+    if (!IsDataScaleActive(aScale)) return r;
+    r.W *= inverseScale(aScale);
+    r.H *= inverseScale(aScale);
+    r.Pos = WorldToData(aParams.Pos, aScale);
+    r.Rot = ReduceAngle360(aParams.Rot - aScale.Rot.z, 0);
+    return r;
+}
+
+TKPVenueSphereParamsRec SphereParamsToWorld(const TKPVenueSphereParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TKPVenueSphereParamsRec r = aParams;
+    if (!IsDataScaleActive(aScale)) return r;
+    r.R *= aScale.ScaleFactor;
+    r.Pos = scaleShift(aParams.Pos, aScale);
+    return r;
+}
+
+TKPVenueSphereParamsRec SphereParamsToData(const TKPVenueSphereParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TKPVenueSphereParamsRec r = aParams;
+    if (!IsDataScaleActive(aScale)) return r;
+    r.R *= inverseScale(aScale);
+    r.Pos = unscaleShift(aParams.Pos, aScale);
+    return r;
+}
+
+void ShiftRotPoint(T3Vector& p, const TKPDataScaleRec& aScale)
+{
+    if (!IsDataScaleActive(aScale)) return;
+    p = Scale3Vector(MoveRotate3Vector(scaleRotMatrix(aScale, 1), p, aScale.Offset), aScale.ScaleFactor);
+}
+
+void RotShiftPoint(T3Vector& p, const T3Vector& aCentre, const TKPDataScaleRec& aScale)
+{
+    if (!IsDataScaleActive(aScale)) return;
+    const T3Vector q = RotateMove3Vector(scaleRotMatrix(aScale, 1), Sub3Vector(p, aCentre), aCentre);
+    p = Scale3Vector(Add3Vector(q, aScale.Offset), aScale.ScaleFactor);
+}
+
+// ================================================================ corner construction
+
+T3Vector QuadAnchorPoint(const TQuadRec& aCorners, TKPVenueAnchorTypes aAnchorType)
+{
+    switch (aAnchorType) {
+    case vat_P1: return aCorners.P1;
+    case vat_P2: return aCorners.P2;
+    case vat_P3: return aCorners.P3;
+    case vat_P4: return aCorners.P4;
+    case vat_P12: return Mid3Vector(aCorners.P1, aCorners.P2);
+    case vat_P23: return Mid3Vector(aCorners.P2, aCorners.P3);
+    case vat_P34: return Mid3Vector(aCorners.P3, aCorners.P4);
+    case vat_P41: return Mid3Vector(aCorners.P4, aCorners.P1);
+    case vat_PG: return CenterQuad(aCorners);
+    }
+    return {};
+}
+
+T3Vector WallAnchorPoint(const TQuadRec& aCorners, TKPVenueAnchorWallTypes aAnchorType)
+{
+    switch (aAnchorType) {
+    case vawt_Center: return Mid3Vector(aCorners.P1, aCorners.P2);
+    case vawt_Right: return aCorners.P2;
+    case vawt_Left: return aCorners.P1;
+    }
+    return {};
+}
+
+namespace {
+
+void shiftCorners(TQuadRec& q, const T3Vector& d, double aSign)
+{
+    for (int i = 0; i < 4; ++i) q[i] = AddScaled3Vector(q[i], aSign, d);
+}
+
+/// Turns the corners about the z axis by aAngle degrees around aPivot.
+void rotateCornersZ(TQuadRec& q, double aAngle, const T3Vector& aPivot)
+{
+    const T3Matrix m = RotMatrixZ(aAngle * WConst::DegToRad);
+    for (int i = 0; i < 4; ++i) q[i] = RotateMove3Vector(m, Sub3Vector(q[i], aPivot), aPivot);
+}
+
+void cornersToWorld(TQuadRec& q, const TKPDataScaleRec& aScale)
+{
+    for (int i = 0; i < 4; ++i) q[i] = DataToWorld(q[i], aScale);
+}
+
+} // namespace
+
+TQuadRec QuadParamsToCorners(const TKPVenueQuadParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TQuadRec q;
+    if (aParams.D == 0) return q;
+    double w1 = aParams.W1, w2 = aParams.W2;
+    if (w2 == 0)
+        w2 = w1;
+    else if (w1 == 0)
+        w1 = w2;
+    const double d = aParams.D;
+    double dH = aParams.dH;
+    ClampZahl(-d, d, dH);
+    const double x = std::sqrt(std::fabs(d * d - dH * dH));
+    q.P1 = T3Vector(0, w1 / 2, 0);
+    q.P2 = T3Vector(0, -w1 / 2, 0);
+    q.P3 = T3Vector(x, -w2 / 2, dH);
+    q.P4 = T3Vector(x, w2 / 2, dH);
+    shiftCorners(q, QuadAnchorPoint(q, aParams.Pos_AnchorType), -1);
+    if (aParams.Rot != 0)
+        rotateCornersZ(q, aParams.Rot, aParams.RotModeType == vrm_Gravity ? CenterQuad(q) : T3Vector());
+    T3Vector pos;
+    ConvertCoordSystem(pos, aParams.Pos_CoordSystem, gcs_Cartesian, aParams.Pos, true);
+    shiftCorners(q, pos, 1);
+    cornersToWorld(q, aScale);
+    return q;
+}
+
+TQuadRec WallParamsToCorners(const TKPVenueWallParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    TQuadRec q;
+    if (aParams.W * aParams.H == 0) return q;
+    const double w = aParams.W, h = aParams.H;
+    q.P1 = T3Vector(0, -w / 2, 0);
+    q.P2 = T3Vector(0, w / 2, 0);
+    q.P3 = T3Vector(0, w / 2, h);
+    q.P4 = T3Vector(0, -w / 2, h);
+    shiftCorners(q, WallAnchorPoint(q, aParams.Pos_AnchorType), -1);
+    if (aParams.Rot != 0) rotateCornersZ(q, aParams.Rot, WallAnchorPoint(q, aParams.Pos_AnchorType));
+    shiftCorners(q, aParams.Pos, 1);
+    cornersToWorld(q, aScale);
+    return q;
+}
+
+TQuadRec SphereParamsToCorners(const TKPVenueSphereParamsRec& aParams, const TKPDataScaleRec& aScale)
+{
+    const double r = aParams.R, d = 2 * r;
+    TQuadRec q;
+    q.P1 = T3Vector(0, r, 0);
+    q.P2 = T3Vector(0, -r, 0);
+    q.P3 = T3Vector(d, -r, d);
+    q.P4 = T3Vector(d, r, d);
+    shiftCorners(q, Mid3Vector(q.P1, q.P2), -1);
+    shiftCorners(q, aParams.Pos, 1);
+    cornersToWorld(q, aScale);
+    return q;
+}
+
+TTriRec VertexPickTri(const T3Vector& v, const T3Vector& p, const T3Vector& q)
+{
+    return {v, Lerp3Vector(v, p, 0.25), Lerp3Vector(v, q, 0.25)};
 }

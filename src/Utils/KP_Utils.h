@@ -8,10 +8,13 @@
 // venue-plane geometry, data scale and unit helpers.
 
 #include "KP_Common.h"
+#include "W_Math1.h"
 #include "W_Set.h"
 #include "W_Utils.h"
 
 #include <QString>
+
+class QObject;
 
 #include <array>
 #include <cstdint>
@@ -695,6 +698,9 @@ void SyncElectronicsDelay(TKPElectronicsRec& aRec);
 /// Steps attenuation (0.5 dB), delay time (0.5 ms) or delay distance (0.2
 /// display units) n times; true when the stepped value is not negative.
 bool ElecValueStep(int32_t aSteps, bool aClampToZero, TKPElecTypes aKind, bool aCheckOnly, TKPElectronicsRec& aRec);
+/// The error box of a step that would make an electronics value negative
+/// (nothing for kinds other than attenuation and delays).
+void ShowElecValueLimitMsg(TKPElecTypes aKind, QObject* aOwner = nullptr);
 
 // ================================================================ map parameters
 
@@ -718,6 +724,35 @@ void ContourParam_BandSettings(const TKPContourParamRec& aParam, int32_t& aFirst
                                int32_t& aDivisor, TOctBandsTypes& aBandType, bool& aIsSingle);
 /// The parameter caption of a direct-sound map; empty for other analyses.
 QString ContourParamLegendStr(const TKPContourParamRec& aParam);
+
+// ================================================================ curves
+
+/// Smooths the stored values of a curve of the graph library in place with
+/// the five-point rule (start formulas for the first two points, the centred
+/// formula inside, end formulas for the last two, all from the unsmoothed
+/// values; imaginary parts become 0), then lets the curve check itself.
+/// Curves of 4 points or fewer stay as they are.
+///
+/// TCurve is the graph library's curve (TCurveDataBase); the graph library
+/// builds on this one, so the curve is taken by what it offers:
+/// Get_NumPoints, Get_Value_Org, Value_Mod and Check_Curve.
+template <class TCurve>
+void SmoothCurve5Point(TCurve& aCurve)
+{
+    const int32_t n = aCurve.Get_NumPoints();
+    if (n <= 4) return;
+    TZahlVector y(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) y[i] = aCurve.Get_Value_Org(i).x;
+    double s1, s2;
+    SmoothStart5(y[0], y[1], y[2], y[3], y[4], s1, s2);
+    aCurve.Value_Mod(0, s1, 0.0);
+    aCurve.Value_Mod(1, s2, 0.0);
+    for (int32_t i = 2; i <= n - 3; ++i) aCurve.Value_Mod(i, Smooth5(y[i - 2], y[i - 1], y[i], y[i + 1], y[i + 2]), 0.0);
+    SmoothEnd5(y[n - 5], y[n - 4], y[n - 3], y[n - 2], y[n - 1], s1, s2);
+    aCurve.Value_Mod(n - 2, s1, 0.0);
+    aCurve.Value_Mod(n - 1, s2, 0.0);
+    aCurve.Check_Curve();
+}
 
 // ================================================================ venue-plane geometry, data scale, units
 

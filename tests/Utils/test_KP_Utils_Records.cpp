@@ -290,3 +290,26 @@ TEST_F(KP_Utils_UnitSystem, HorizontalSubArraySize)
     EXPECT_DOUBLE_EQ(r.ArrayLength, 3.048);
     EXPECT_DOUBLE_EQ(r.SamplingDistance, 3.048);
 }
+
+TEST(KP_Utils_Records, ParseCoverageAngles)
+{
+    TKPCoverageAngleRec r{1, 2, 3, 4, 7};
+    ASSERT_TRUE(ParseCoverageAngles(QStringLiteral("90x40"), r));
+    EXPECT_EQ(r, (TKPCoverageAngleRec{90, 90, 40, 40, 7}));   // Index untouched
+    ASSERT_TRUE(ParseCoverageAngles(QStringLiteral(" 60-120 x 30 "), r));
+    EXPECT_EQ(r, (TKPCoverageAngleRec{60, 120, 30, 30, 7}));
+    ASSERT_TRUE(ParseCoverageAngles(QStringLiteral("60-120x30"), r));
+    EXPECT_EQ(r, (TKPCoverageAngleRec{60, 120, 30, 30, 7}));
+
+    EXPECT_FALSE(ParseCoverageAngles(QStringLiteral("90"), r));
+    EXPECT_FALSE(ParseCoverageAngles(QString(), r));
+    EXPECT_EQ(r, (TKPCoverageAngleRec{60, 120, 30, 30, 7}));
+    EXPECT_THROW(ParseCoverageAngles(QStringLiteral("ax40"), r), EConvertError);
+    EXPECT_THROW(ParseCoverageAngles(QStringLiteral("90x4o"), r), EConvertError);
+    EXPECT_EQ(r, (TKPCoverageAngleRec{60, 120, 30, 30, 7}));   // a bad text changes nothing
+
+    QString s;
+    ASSERT_TRUE(ParseCoverageAngles(QStringLiteral("100-60x90"), r));
+    CoverageAnglesStr(r, s);
+    EXPECT_EQ(s, QStringLiteral("100-60x90"));   // text and record agree both ways
+}
