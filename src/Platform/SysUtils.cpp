@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
@@ -169,4 +170,71 @@ QString FloatToStrShort(double x)
     if (std::isnan(x)) return QStringLiteral("NAN");
     if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+bool TryStrToInt(const QString& s, int32_t& value)
+{
+    const QString t = s.trimmed();
+    int i = 0;
+    bool neg = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        neg = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i < t.size() && t.at(i) == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < t.size() && t.at(i) == QLatin1Char('0') &&
+               (t.at(i + 1) == QLatin1Char('x') || t.at(i + 1) == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= t.size()) return false;
+    int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        const int d = t.at(i).unicode() < 128 ? QChar(t.at(i)).digitValue() : -1;
+        int digit = d;
+        if (base == 16 && d < 0) {
+            const char16_t c = t.at(i).toLower().unicode();
+            digit = (c >= u'a' && c <= u'f') ? 10 + (c - u'a') : -1;
+        }
+        if (digit < 0 || digit >= base) return false;
+        v = v * base + digit;
+        if (v > int64_t(1) << 32) return false;
+    }
+    if (neg) v = -v;
+    // Hexadecimal texts may spell the bit pattern of a negative value.
+    if (base == 16 && !neg && v > INT32_MAX && v <= UINT32_MAX) v -= int64_t(1) << 32;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t StrToInt(const QString& s)
+{
+    int32_t v = 0;
+    if (!TryStrToInt(s, v))
+        throw EConvertError(Format(QStringLiteral("'%s' is not a valid integer value"), {s}));
+    return v;
+}
+
+bool TryStrToFloat(const QString& s, double& value)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return false;
+    for (const QChar c : t) // the C locale would also accept a grouping ","
+        if (c == QLatin1Char(',')) return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+double QDateTimeToDateTime(const QDateTime& t)
+{
+    const QDateTime local = t.toLocalTime();
+    const qint64 days = QDate(1899, 12, 30).daysTo(local.date());
+    return static_cast<double>(days) + local.time().msecsSinceStartOfDay() / 86400000.0;
 }

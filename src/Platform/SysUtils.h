@@ -55,3 +55,17 @@ QString FloatToStrFixed(double x, int decimals);
 
 /// Shortest text that reads back as the same double ("." decimal separator).
 QString FloatToStrShort(double x);
+
+/// Reads a 32-bit integer the way the classic platform does: blanks around
+/// it, an optional sign, decimal digits or hexadecimal after "$" or "0x".
+/// False for anything else and for values that do not fit.
+bool TryStrToInt(const QString& s, int32_t& value);
+/// As TryStrToInt; raises EConvertError ("'<text>' is not a valid integer value").
+int32_t StrToInt(const QString& s);
+/// Reads a finite double with "." as decimal separator (blanks around it and
+/// an exponent allowed, no thousands separators). False for anything else.
+bool TryStrToFloat(const QString& s, double& value);
+
+/// A date-time of the classic platform: days since 30 December 1899 (local
+/// time), the fraction being the time of day.
+double QDateTimeToDateTime(const class QDateTime& t);

@@ -7,3 +7,50 @@ namespace WStr {
 inline constexpr const char* SSystemError = "System error at \"%d\"";
 inline constexpr const char* SProcessAborted = "The process has been aborted";
 } // namespace WStr
+
+// Files, folders and the prompts of the project-file framework; ini files;
+// XML items; desktop helpers.
+namespace WStr {
+inline constexpr const char* SSaveProjectQuery = "Save project?  To file:\r\n\r\n  %s";
+inline constexpr const char* SNewFileName = "(new file)";
+inline constexpr const char* SUnableToOpenFile = "Unable to open file ";
+inline constexpr const char* SUnableToSaveFile = "Unable to save file ";
+inline constexpr const char* SFileModifiedOnSave =
+    "Attention !\r\nThe file has been modified. %s\r\nIn order to prevent data-loss it is recommended\r\n"
+    "to save the project under a different filename\r\nuntil the access-problem is resolved.\r\n\r\n"
+    "  OK:     Proceed to File-Dialog for new filename.\r\n  CANCEL: Bail out";
+inline constexpr const char* SFileModifiedOnReload =
+    "Attention !\r\nThe file has been modified. %s\r\n\r\n"
+    "  OK:     Reload project file (current data are lost).\r\n"
+    "  CANCEL: Keep project (save later under different filename)";
+inline constexpr const char* SModifiedOverNetwork = "Possibly by another user on the network.";
+inline constexpr const char* SModifiedByInstance = "Possibly by another instance of the application.";
+inline constexpr const char* SExplorerFailed = "Could not invoke File-Explorer at folder %s";
+inline constexpr const char* SSettingsFolderFallback =
+    "The settings folder\r\n  %s\r\ncould not be created.\r\n"
+    "The settings are kept in\r\n  %s\r\ninstead.";
+inline constexpr const char* SSettingsFolderFailed =
+    "The settings folder\r\n  %s\r\ncould not be created, nor one in the temporary folder.\r\n"
+    "The settings cannot be saved.";
+inline constexpr const char* SFileTooLarge = "The file %s is too large to be read (%s bytes).";
+
+inline constexpr const char* SIniSectionDesktop = "Desktop";
+inline constexpr const char* SIniKeyAutoUpdating = "AutoUpdating";
+
+inline constexpr const char* SXmlMissingRoot = "Missing root node";
+inline constexpr const char* SXmlUnknownRoot = "Unknown root name";
+inline constexpr const char* SXmlItemsNotFound = "Items under \"%s\" not found";
+inline constexpr const char* SXmlEssentialAttribute = "aEssential attribute \"%s\" not found in item %s";
+inline constexpr const char* SXmlEssentialItem = "aEssential item \"%s\" not found";
+inline constexpr const char* SXmlEssentialAttributeInt = "aEssential attribute, format error in integer number in \"%s\"";
+inline constexpr const char* SXmlMissingListValues = "Missing list values. Expected = %d.\r\nItem: %s";
+inline constexpr const char* SXmlCommaListFormat = "Format error in comma list.\r\nItem: %s";
+
+inline constexpr const char* SInputOutOfRange = "Entered values are out of range ";
+inline constexpr const char* SInputRangeProblem = "Range problem ";
+inline constexpr const char* SInputInfo = "Info";
+inline constexpr const char* SVersionRec = "%d.%d.%d";
+inline constexpr const char* SVersionBuild = " b%d";
+inline constexpr const char* SUnknownSystem = "(unknown)";
+inline constexpr const char* SMemoryStatus = "%d / %d MBytes";
+} // namespace WStr

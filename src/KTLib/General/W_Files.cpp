@@ -1,0 +1,421 @@
+#include "W_Files.h"
+
+#include "CheckedInt.h"
+#include "W_ResStr.h"
+
+#include <QStringList>
+#include <QtEndian>
+
+#include <type_traits>
+
+// ---------------------------------------------------------------- names, folders, files, command line, prompts
+
+#include "FileSystem.h"
+#include "Shell.h"
+#include "W_ProcsForms.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+inline bool IsPathSep(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+/// Position of the first character of the name part.
+int NameStart(const QString& s)
+{
+    for (int i = s.size() - 1; i >= 0; --i)
+        if (IsPathSep(s.at(i))) return i + 1;
+    return 0;
+}
+
+/// Position of the extension's dot in the name part, -1 without one.
+int ExtDot(const QString& s)
+{
+    const int dot = s.lastIndexOf(QLatin1Char('.'));
+    return dot >= NameStart(s) ? dot : -1;
+}
+
+QString Res(const char* s) { return QString::fromUtf8(s); }
+
+QString WithSep(QString s)
+{
+    if (!s.endsWith(QLatin1Char('/'))) s += QLatin1Char('/');
+    return s;
+}
+
+std::atomic<bool> SettingsFallbackTold{false};
+
+/// A folder that only this user may use; false when it cannot be had.
+bool MakePrivateFolder(const QString& path)
+{
+    QFileInfo fi(path);
+    if (!fi.exists() && !QDir().mkpath(path)) return false;
+    fi = QFileInfo(path);
+    if (!fi.isDir() || fi.isSymLink() || fi.ownerId() != static_cast<uint>(getuid())) return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+QString JoinPath(const QString& folder, const QString& relPath)
+{
+    QString f = folder, r = relPath;
+    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (f.isEmpty()) return r;
+    const bool fs = f.endsWith(QLatin1Char('/'));
+    const bool rs = r.startsWith(QLatin1Char('/'));
+    if (fs && rs) return f.left(f.size() - 1) + r;
+    if (fs || rs) return f + r;
+    return f + QLatin1Char('/') + r;
+}
+
+QString ExtractJustFilename(const QString& fileName)
+{
+    const int start = NameStart(fileName);
+    const int dot = ExtDot(fileName);
+    return dot < 0 ? fileName.mid(start) : fileName.mid(start, dot - start);
+}
+
+QString GetFileExtLower(const QString& fileName)
+{
+    const int dot = ExtDot(fileName);
+    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+}
+
+bool HasFileExt(const QString& fileName, const QString& ext)
+{
+    return GetFileExtLower(fileName).compare(ext, Qt::CaseInsensitive) == 0;
+}
+
+bool HasFileExtIn(const QString& fileName, std::initializer_list<QString> exts)
+{
+    for (const QString& e : exts)
+        if (HasFileExt(fileName, e)) return true;
+    return false;
+}
+
+bool HasFileExtIn(const QString& fileName, const QStringList& exts)
+{
+    for (const QString& e : exts)
+        if (HasFileExt(fileName, e)) return true;
+    return false;
+}
+
+QString SetFileExt(const QString& fileName, const QString& ext)
+{
+    if (fileName.isEmpty()) return {};
+    if (fileName.endsWith(QLatin1Char('.'))) return fileName;
+    const int dot = ExtDot(fileName);
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    if (ext.isEmpty()) return base + QLatin1Char('.');
+    if (ext.startsWith(QLatin1Char('.'))) return base + ext;
+    return base + QLatin1Char('.') + ext;
+}
+
+QString SlashToBackslash(const QString& path)
+{
+    QString s = path;
+    return s.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString BackslashToSlash(const QString& path)
+{
+    QString s = path;
+    return s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString ShortenPath(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    int first = -1;
+    for (int i = 0; i < path.size(); ++i)
+        if (IsPathSep(path.at(i))) {
+            first = i;
+            break;
+        }
+    if (first < 0) return path;
+    if (first + 1 < path.size() && IsPathSep(path.at(first + 1))) ++first; // a network path
+    int last = path.size() - 1;
+    while (last > first && !IsPathSep(path.at(last))) --last;
+    int p = last - 1;
+    while (p > first && !IsPathSep(path.at(p))) --p;
+    if (p > first) return path.left(first + 1) + QStringLiteral("..") + path.mid(p);
+    return path;
+}
+
+QString GetExeFolder()
+{
+    return ProgramFolder();
+}
+
+QString GetSpecialFolder(int csidl, bool create)
+{
+    return WithSep(SpecialFolderPath(csidl, create));
+}
+
+QString GetAppDataFolder()
+{
+    QString folder;
+    try {
+        folder = WithSep(JoinPath(GetSpecialFolder(CSIDL::LocalAppData, false), PrgMakerName));
+    } catch (const EOSError&) {
+        // no configuration folder named by the system: use the fallback
+    }
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        const QFileInfo fi(folder);
+        if (fi.isDir() && fi.isWritable()) return folder;
+    }
+    const QString fallback =
+        WithSep(JoinPath(TempFolderPath(), QStringLiteral("%1-settings-%2").arg(PrgMakerName).arg(getuid())));
+    if (!MakePrivateFolder(fallback)) throw Exception(Format(Res(WStr::SSettingsFolderFailed), {folder}));
+    if (!SettingsFallbackTold.exchange(true))
+        MsgDlgError(Format(Res(WStr::SSettingsFolderFallback), {folder, fallback}));
+    return fallback;
+}
+
+QString GetMyDocumentsFolder()
+{
+    try {
+        return GetSpecialFolder(CSIDL::Personal, false);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString NewTempFileName(const QString& prefix)
+{
+    QTemporaryFile f(JoinPath(TempFolderPath(), prefix.left(3) + QStringLiteral("XXXXXX.tmp")));
+    f.setAutoRemove(false);
+    if (!f.open()) throw EInOutError(f.errorString());
+    const QString name = f.fileName();
+    f.close();
+    return name;
+}
+
+void ListFilesByExt(const QString& searchFolder, const QString& resultFolder, const QString& ext, QStringList& list)
+{
+    const QDir dir(searchFolder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& n : names)
+        if (HasFileExt(n, ext)) list.append(JoinPath(resultFolder, n));
+}
+
+bool DropFilesToList(const QMimeData* drop, QStringList& list, bool keep)
+{
+    (void)keep; // the drop data stay with their event
+    if (drop)
+        for (const QUrl& u : drop->urls()) {
+            if (!u.isLocalFile()) continue;
+            const QString f = u.toLocalFile();
+            if (QFileInfo(f).isFile()) list.append(f);
+        }
+    return !list.isEmpty();
+}
+
+void ExploreFileFolder(const QString& fileName)
+{
+    QString folder = fileName.left(NameStart(fileName));
+    if (folder.isEmpty()) folder = QStringLiteral("./");
+    if (!ShellExploreFolder(folder)) MsgDlgErrorFmt(Res(WStr::SExplorerFailed), {folder});
+}
+
+bool IsMostlyTextStream(TStream& stream, bool strict)
+{
+    const int64_t left = stream.Size() - stream.Position();
+    const int64_t n = std::min<int64_t>(left, 1024);
+    if (n <= 0) return false;
+    unsigned char buf[1024];
+    stream.ReadBuffer(buf, n);
+    if (buf[0] == 0) return false;
+    int64_t count = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const unsigned c = buf[i];
+        if (c == 9 || c == 10 || c == 13 || (c >= 32 && c <= (strict ? 127u : 255u))) ++count;
+    }
+    return static_cast<double>(count) / static_cast<double>(n) > 0.7;
+}
+
+bool IsTextFile(const QString& fileName, bool strict)
+{
+    try {
+        if (!QFileInfo(fileName).isFile()) return false;
+        TFileStream s(fileName, fmOpenRead);
+        return IsMostlyTextStream(s, strict);
+    } catch (...) {
+        return false;
+    }
+}
+
+QString ReadFileUTF8(const QString& fileName)
+{
+    QFile f(fileName);
+    if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadOnly))
+        throw EFOpenError(fileName, f.errorString(), false);
+    if (f.size() > MaxReadFileSize)
+        throw EInOutError(Format(Res(WStr::SFileTooLarge), {fileName, QString::number(f.size())}));
+    const QByteArray bytes = f.read(MaxReadFileSize + 1);
+    if (f.error() != QFileDevice::NoError) throw EInOutError(f.errorString());
+    if (bytes.size() > MaxReadFileSize)
+        throw EInOutError(Format(Res(WStr::SFileTooLarge), {fileName, QString::number(bytes.size())}));
+    QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return dec.decode(bytes);
+}
+
+int64_t GetFileSize64(const QString& pathOrPattern)
+{
+    const int start = NameStart(pathOrPattern);
+    const QString name = pathOrPattern.mid(start);
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        QString folder = pathOrPattern.left(start);
+        if (folder.isEmpty()) folder = QStringLiteral(".");
+        const QFileInfoList l = QDir(BackslashToSlash(folder))
+                                    .entryInfoList({name}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                               QDir::NoDotAndDotDot, QDir::Unsorted);
+        return l.isEmpty() || l.front().isDir() ? 0 : l.front().size();
+    }
+    const QFileInfo fi(pathOrPattern);
+    return fi.exists() && !fi.isDir() ? fi.size() : 0;
+}
+
+int32_t GetFileDosDate(const QString& fileName)
+{
+    QDateTime t;
+    if (!FileLastWriteTime(fileName, t)) return -1;
+    const QDate d = t.date();
+    const QTime tm = t.time();
+    if (d.year() < 1980 || d.year() > 2107) return -1; // beyond the DOS calendar
+    const uint32_t date = uint32_t(d.year() - 1980) << 9 | uint32_t(d.month()) << 5 | uint32_t(d.day());
+    const uint32_t time = uint32_t(tm.hour()) << 11 | uint32_t(tm.minute()) << 5 | uint32_t(tm.second() / 2);
+    return static_cast<int32_t>(date << 16 | time);
+}
+
+double GetFileDateTime(const QString& fileName)
+{
+    QDateTime t;
+    return FileLastWriteTime(fileName, t) ? QDateTimeToDateTime(t) : 0.0;
+}
+
+bool IsFileReadOnly(const QString& fileName)
+{
+    if (fileName.isEmpty()) return false;
+    const QFileInfo fi(fileName);
+    return fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner);
+}
+
+bool ClearFileReadOnly(const QString& fileName)
+{
+    const QFileInfo fi(fileName);
+    if (!fileName.isEmpty() && fi.exists()) QFile::setPermissions(fileName, fi.permissions() | QFileDevice::WriteOwner);
+    return IsFileReadOnly(fileName);
+}
+
+bool SetFileReadOnly(const QString& fileName)
+{
+    const QFileInfo fi(fileName);
+    if (fileName.isEmpty() || !fi.exists()) return false;
+    QFile::setPermissions(fileName, fi.permissions() & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                         QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    return IsFileReadOnly(fileName);
+}
+
+int32_t GetFileDriveType(const QString& fileName)
+{
+    return DriveKindOfPath(fileName);
+}
+
+bool IsFileOnFixedOrNetDrive(const QString& fileName)
+{
+    const int32_t t = GetFileDriveType(fileName);
+    return t == drv_Fixed || t == drv_Remote;
+}
+
+bool IsPrgOnFixedDrive()
+{
+    return GetFileDriveType(ProgramFilePath()) == drv_Fixed;
+}
+
+bool HasCmdLineSwitch(const QString& sw)
+{
+    for (const QString& p : ProgramParams())
+        if (p.size() > 1 && (p.front() == QLatin1Char('-') || p.front() == QLatin1Char('/')) &&
+            p.mid(1).compare(sw, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int GetComServerSwitch()
+{
+    if (HasCmdLineSwitch(QStringLiteral("AUTOMATION")) || HasCmdLineSwitch(QStringLiteral("EMBEDDING"))) return 1;
+    if (HasCmdLineSwitch(QStringLiteral("REGSERVER"))) return 2;
+    if (HasCmdLineSwitch(QStringLiteral("UNREGSERVER"))) return 3;
+    return 0;
+}
+
+bool IsComServerStart()
+{
+    return GetComServerSwitch() != 0;
+}
+
+QString SaveProjectQueryText(const QString& fileName)
+{
+    const QString name = fileName.isEmpty() ? Res(WStr::SNewFileName) : fileName.mid(NameStart(fileName));
+    return Format(Res(WStr::SSaveProjectQuery), {name});
+}
+
+int32_t MsgDlgSaveProject(const QString& fileName)
+{
+    return MessageDlg(SaveProjectQueryText(fileName), mtWarning, mbYesNoCancel);
+}
+
+void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage)
+{
+    MsgDlgError(Res(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage);
+}
+
+void MsgDlgUnableToSave(const QString& fileName)
+{
+    MsgDlgError(Res(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + fileName);
+}
+
+namespace {
+
+/// The reason text when the file changed on disk after t and lies on a drive
+/// that is checked; empty otherwise.
+QString ModifiedReason(const QString& fileName, double t)
+{
+    if (fileName.isEmpty() || t <= 0) return {};
+    const double now = GetFileDateTime(fileName);
+    if (now <= t) return {};
+    switch (GetFileDriveType(fileName)) {
+    case drv_Remote: return Res(WStr::SModifiedOverNetwork);
+    case drv_Fixed: return Res(WStr::SModifiedByInstance);
+    default: return {};
+    }
+}
+
+} // namespace
+
+int CheckFileModifiedOnSave(const QString& fileName, double t)
+{
+    const QString reason = ModifiedReason(fileName, t);
+    if (reason.isEmpty()) return 0;
+    return MsgDlgConfirmFmt(Res(WStr::SFileModifiedOnSave), {reason}) ? 1 : -1;
+}
+
+bool CheckFileModifiedOnReload(const QString& fileName, double t)
+{
+    const QString reason = ModifiedReason(fileName, t);
+    if (reason.isEmpty()) return false;
+    return MsgDlgConfirmFmt(Res(WStr::SFileModifiedOnReload), {reason});
+}

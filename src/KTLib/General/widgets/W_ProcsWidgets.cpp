@@ -1,0 +1,130 @@
+#include "W_ProcsWidgets.h"
+
+#include "Help.h"
+#include "WinMessages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QTextEdit>
+
+#include <climits>
+
+namespace {
+
+QScreen* ScreenNearest(QPoint p)
+{
+    if (QScreen* s = QGuiApplication::screenAt(p)) return s;
+    QScreen* best = QGuiApplication::primaryScreen();
+    long long bestD = LLONG_MAX;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const long long dx = p.x() < g.left() ? g.left() - p.x() : (p.x() > g.right() ? p.x() - g.right() : 0);
+        const long long dy = p.y() < g.top() ? g.top() - p.y() : (p.y() > g.bottom() ? p.y() - g.bottom() : 0);
+        if (dx * dx + dy * dy < bestD) {
+            bestD = dx * dx + dy * dy;
+            best = s;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void InstallFormHelpContext()
+{
+    SetActiveHelpContextHook([]() -> int32_t {
+        for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget()) {
+            const int32_t c = w->property(HelpContextProperty).toInt();
+            if (c > 0 || w->isWindow()) return c;
+        }
+        return 0;
+    });
+}
+
+void BringFormToTopNoActivate(QWidget* form)
+{
+    if (!form || !form->windowHandle()) return;
+    form->window()->raise();
+}
+
+void PlaceFormOnWorkArea(QPoint p, QWidget* form, bool free)
+{
+    if (!form) return;
+    QScreen* screen = ScreenNearest(p);
+    if (!screen) return;
+    QRect mainRect;
+    const QRect* main = nullptr;
+    if (auto* m = qobject_cast<QWidget*>(MainWindowObject()); m && m != form) {
+        mainRect = m->frameGeometry();
+        main = &mainRect;
+    }
+    form->move(PlaceFormPosition(p, form->frameGeometry().size(), screen->availableGeometry(), main, free));
+}
+
+void PlaceFormAtRect(const QRect& r, QWidget* form)
+{
+    PlaceFormOnWorkArea(r.topLeft(), form, false);
+}
+
+void PlaceFormNearControl(QWidget* anchor, QWidget* form, int kind)
+{
+    if (!anchor || !form) return;
+    const QPoint p = PlaceFormNearControlPoint(kind, form->frameGeometry().size(), anchor->size());
+    PlaceFormOnWorkArea(anchor->mapToGlobal(p), form, false);
+}
+
+void PlaceFormAtClientPoint(QWidget* control, QWidget* form, int x, int y)
+{
+    if (!control || !form) return;
+    PlaceFormOnWorkArea(control->mapToGlobal(QPoint(x, y)), form, true);
+}
+
+QRect GetFormNormalBounds(QWidget* form)
+{
+    if (!form) return QRect(0, 0, 0, 0);
+    const QRect n = form->normalGeometry();
+    return n.isValid() ? n : form->geometry();
+}
+
+QRect RichViewRectToParent(const QRect& r, QWidget* control)
+{
+    if (!control || !control->parentWidget()) return QRect(0, 0, 0, 0);
+    return QRect(control->mapToParent(r.topLeft()), control->mapToParent(r.bottomRight()));
+}
+
+void PostEditCaretToEnd(QWidget* edit, const QString& text)
+{
+    if (!edit) return;
+    const int pos = static_cast<int>(text.size());
+    QPointer<QWidget> target(edit);
+    QMetaObject::invokeMethod(
+        edit,
+        [target, pos] {
+            if (!target) return;
+            if (auto* e = qobject_cast<QLineEdit*>(target.data())) {
+                e->setCursorPosition(std::min(pos, static_cast<int>(e->text().size())));
+            } else if (auto* t = qobject_cast<QTextEdit*>(target.data())) {
+                QTextCursor c = t->textCursor();
+                c.setPosition(std::min(pos, t->document()->characterCount() - 1));
+                t->setTextCursor(c);
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(target.data())) {
+                QTextCursor c = p->textCursor();
+                c.setPosition(std::min(pos, p->document()->characterCount() - 1));
+                p->setTextCursor(c);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void InitPrinterIndex()
+{
+    try {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) (void)QPrinterInfo::defaultPrinter();
+    } catch (...) {
+        // a broken default printer shows no message later either
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The window side of the general library's desktop helpers: the base of
+// every dialog and tool window (F1 shows the window's help topic), raising
+// and placing windows, and the printer start-up. The arithmetic of the
+// placement is in W_ProcsForms.h.
+
+#include "W_ProcsForms.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QRect>
+#include <QVariant>
+#include <QWidget>
+
+/// The name of the property that carries a window's help context number.
+inline constexpr const char* HelpContextProperty = "HelpContext";
+
+/// A window base whose F1 key shows the help topic of the active window
+/// (ShowPrgHelp kind 4). Dialogs derive from TForm_HelpBase; windows of other
+/// kinds (the main windows) from TForm_HelpBaseT<their Qt class>.
+template <class TBase = QDialog>
+class TForm_HelpBaseT : public TBase
+{
+public:
+    using TBase::TBase;
+
+    int32_t Get_HelpContext() const { return this->property(HelpContextProperty).toInt(); }
+    void Set_HelpContext(int32_t context) { this->setProperty(HelpContextProperty, context); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+            ShowPrgHelp(4);
+            e->accept();
+            return;
+        }
+        TBase::keyPressEvent(e);
+    }
+};
+
+using TForm_HelpBase = TForm_HelpBaseT<QDialog>;
+
+/// Lets ShowPrgHelp find the help context of the active window (call once at
+/// start-up, after the application object exists).
+void InstallFormHelpContext();
+
+/// Puts the window on top without activating, moving or sizing it; nothing
+/// while it has no window yet.
+void BringFormToTopNoActivate(QWidget* form);
+/// Moves the window to the point (screen coordinates) as PlaceFormPosition
+/// says, on the work area of the screen nearest to the point, restricted to
+/// the main window unless free.
+void PlaceFormOnWorkArea(QPoint p, QWidget* form, bool free);
+/// At the rectangle's top-left corner, restricted to the main window.
+void PlaceFormAtRect(const QRect& r, QWidget* form);
+/// Beside the anchor by position kind (0 below the top-left corner by 30
+/// pixels, 1 left of it, 2 above it, 3 at its right edge, 4 at its bottom
+/// edge), restricted to the main window.
+void PlaceFormNearControl(QWidget* anchor, QWidget* form, int kind);
+/// At the point in the control's client coordinates, not restricted.
+void PlaceFormAtClientPoint(QWidget* control, QWidget* form, int x, int y);
+/// The restored (normal) bounds of the window; an empty rectangle for none.
+QRect GetFormNormalBounds(QWidget* form);
+/// The rectangle from the control's client coordinates to its parent's; an
+/// empty rectangle without parent.
+QRect RichViewRectToParent(const QRect& r, QWidget* control);
+/// Puts the caret after the last character of the text, once the edit has
+/// handled its pending events.
+void PostEditCaretToEnd(QWidget* edit, const QString& text);
+/// Asks for the default printer once at start-up, ignoring every error.
+void InitPrinterIndex();

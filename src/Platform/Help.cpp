@@ -1,0 +1,56 @@
+#include "Help.h"
+
+#include "Shell.h"
+
+#include <mutex>
+
+namespace {
+
+struct TState
+{
+    std::mutex Mutex;
+    THelpViewer Viewer;
+    TActiveHelpContextHook Active;
+};
+
+TState& State()
+{
+    static TState s;
+    return s;
+}
+
+} // namespace
+
+void SetHelpViewer(THelpViewer viewer)
+{
+    std::lock_guard<std::mutex> lock(State().Mutex);
+    State().Viewer = std::move(viewer);
+}
+
+bool ShowHelp(THelpSystem system, const QString& file, int32_t command, int32_t context)
+{
+    THelpViewer v;
+    {
+        std::lock_guard<std::mutex> lock(State().Mutex);
+        v = State().Viewer;
+    }
+    if (v) return v(system, file, command, context);
+    if (command == HelpCmd::CloseAll) return true;
+    return ShellOpenDocument(file);
+}
+
+void SetActiveHelpContextHook(TActiveHelpContextHook hook)
+{
+    std::lock_guard<std::mutex> lock(State().Mutex);
+    State().Active = std::move(hook);
+}
+
+int32_t ActiveHelpContext()
+{
+    TActiveHelpContextHook h;
+    {
+        std::lock_guard<std::mutex> lock(State().Mutex);
+        h = State().Active;
+    }
+    return h ? h() : 0;
+}

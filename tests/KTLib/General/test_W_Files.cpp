@@ -1,0 +1,329 @@
+#include "W_Files.h"
+
+#include "FileSystem.h"
+#include "MsgBox.h"
+#include "W_Utils.h"
+
+#include "TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+QString Make(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString f = dir.filePath(name);
+    QFile q(f);
+    EXPECT_TRUE(q.open(QIODevice::WriteOnly));
+    q.write(content);
+    return f;
+}
+
+/// Restores an environment variable at the end of a test.
+class TEnvGuard
+{
+public:
+    explicit TEnvGuard(const char* name) : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {}
+    ~TEnvGuard()
+    {
+        if (FHad)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    bool FHad;
+    QByteArray FOld;
+};
+
+} // namespace
+
+TEST(W_Files, JoinsPathsWithExactlyOneSeparator)
+{
+    EXPECT_EQ(JoinPath("/data/", "/x.txt"), "/data/x.txt");
+    EXPECT_EQ(JoinPath("/data", "x.txt"), "/data/x.txt");
+    EXPECT_EQ(JoinPath("/data/", "x.txt"), "/data/x.txt");
+    EXPECT_EQ(JoinPath("/data", "/x.txt"), "/data/x.txt");
+    EXPECT_EQ(JoinPath("C:\\data", "sub\\x.txt"), "C:/data/sub/x.txt"); // Windows paths of older files
+    EXPECT_EQ(JoinPath("", "a\\b"), "a/b");
+}
+
+TEST(W_Files, NamePartsAndExtensions)
+{
+    EXPECT_EQ(ExtractJustFilename("C:\\a\\b.c.d"), "b.c");
+    EXPECT_EQ(ExtractJustFilename("/home/me/Default.orva3"), "Default");
+    EXPECT_EQ(ExtractJustFilename("/home/me.d/noext"), "noext"); // a dot in a folder is no extension
+    EXPECT_EQ(ExtractJustFilename(".hidden"), "");
+    EXPECT_EQ(GetFileExtLower("/x/Project.ORVA3"), "orva3");
+    EXPECT_EQ(GetFileExtLower("/x/name."), "");
+    EXPECT_EQ(GetFileExtLower("/x.y/name"), "");
+    EXPECT_TRUE(HasFileExt("Venue.OVV", "ovv"));
+    EXPECT_TRUE(HasFileExt("a.dae", "DAE"));
+    EXPECT_FALSE(HasFileExt("a.dae", "da"));
+    EXPECT_TRUE(HasFileExtIn("plane.XFC", {"xar", "xfc"}));
+    EXPECT_FALSE(HasFileExtIn("plane.stl", QStringList{"xar", "xfc"}));
+    EXPECT_EQ(SetFileExt("pic", "png"), "pic.png");
+    EXPECT_EQ(SetFileExt("pic", ".png"), "pic.png");
+    EXPECT_EQ(SetFileExt("/a.b/pic.jpg", "png"), "/a.b/pic.png");
+    EXPECT_EQ(SetFileExt("pic.jpg", ""), "pic.");
+    EXPECT_EQ(SetFileExt("pic.", "png"), "pic.");
+    EXPECT_EQ(SetFileExt("", "png"), "");
+    EXPECT_EQ(SlashToBackslash("a/b/c"), "a\\b\\c");
+    EXPECT_EQ(BackslashToSlash("a\\b\\c"), "a/b/c");
+}
+
+TEST(W_Files, ShortenPathKeepsRootLastFolderAndName)
+{
+    EXPECT_EQ(ShortenPath("C:\\Users\\me\\Documents\\proj\\file.ext"), "C:\\..\\proj\\file.ext");
+    EXPECT_EQ(ShortenPath("/home/me/Documents/proj/file.ext"), "/../proj/file.ext");
+    EXPECT_EQ(ShortenPath("\\\\server\\share\\dir\\file.ext"), "\\\\..\\dir\\file.ext");
+    EXPECT_EQ(ShortenPath("C:\\file.ext"), "C:\\file.ext");
+    EXPECT_EQ(ShortenPath("C:\\a\\file.ext"), "C:\\a\\file.ext");
+    EXPECT_EQ(ShortenPath("file.ext"), "file.ext");
+    EXPECT_EQ(ShortenPath(""), "");
+}
+
+TEST(W_Files, TextFileTest)
+{
+    QTemporaryDir dir;
+    QByteArray eighty(80, 'a');
+    QByteArray mixed = eighty + QByteArray(20, '\x01');
+    QByteArray high = QByteArray(50, 'a') + QByteArray(50, '\xe4');
+    EXPECT_TRUE(IsTextFile(Make(dir, "80of100.txt", mixed), true));
+    EXPECT_FALSE(IsTextFile(Make(dir, "zero.bin", QByteArray(1, '\0') + eighty), false));
+    EXPECT_FALSE(IsTextFile(Make(dir, "empty.txt", ""), false));
+    EXPECT_FALSE(IsTextFile(dir.filePath("missing.txt"), false));
+    EXPECT_FALSE(IsTextFile(dir.path(), false));
+    EXPECT_FALSE(IsTextFile(Make(dir, "high.txt", high), true)); // strictly, bytes above 127 are no text
+    EXPECT_TRUE(IsTextFile(Make(dir, "high2.txt", high), false));
+
+    // the stream test looks at what lies after the position only
+    TMemoryStream s;
+    const QByteArray bytes = QByteArray(10, '\0') + "text";
+    s.WriteBuffer(bytes.constData(), bytes.size());
+    s.Set_Position(10);
+    EXPECT_TRUE(IsMostlyTextStream(s, true));
+    s.Set_Position(s.Size());
+    EXPECT_FALSE(IsMostlyTextStream(s, true));
+}
+
+TEST(W_Files, ReadFileUTF8KeepsTheByteOrderMark)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(ReadFileUTF8(Make(dir, "bom.txt", "\xef\xbb\xbf" "Grüße")), QString(QChar(0xFEFF)) + "Grüße");
+    EXPECT_EQ(ReadFileUTF8(Make(dir, "plain.txt", "x\r\ny")), "x\r\ny");
+    EXPECT_EQ(ReadFileUTF8(Make(dir, "empty.txt", "")), "");
+    EXPECT_THROW(ReadFileUTF8(dir.filePath("missing.txt")), EFOpenError);
+    EXPECT_THROW(ReadFileUTF8(dir.path()), EFOpenError);
+}
+
+TEST(W_Files, SizesTimesAndReadOnly)
+{
+    QTemporaryDir dir;
+    const QString f = Make(dir, "data.xml", QByteArray(1234, 'x'));
+    EXPECT_EQ(GetFileSize64(f), 1234);
+    EXPECT_EQ(GetFileSize64(dir.filePath("*.xml")), 1234);
+    EXPECT_EQ(GetFileSize64(dir.filePath("*.none")), 0);
+    EXPECT_EQ(GetFileSize64(dir.filePath("missing")), 0);
+
+    QFile q(f);
+    const QDateTime t(QDate(2021, 6, 15), QTime(13, 45, 31));
+    ASSERT_TRUE(q.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(q.setFileTime(t, QFileDevice::FileModificationTime));
+    q.close();
+    const uint32_t dos = static_cast<uint32_t>(GetFileDosDate(f));
+    EXPECT_EQ(dos >> 16, (41u << 9) | (6u << 5) | 15u);
+    EXPECT_EQ(dos & 0xFFFF, (13u << 11) | (45u << 5) | 15u); // seconds in steps of two
+    EXPECT_EQ(GetFileDosDate(dir.filePath("missing")), -1);
+    EXPECT_EQ(GetFileDosDate(dir.path()), -1);
+    EXPECT_DOUBLE_EQ(GetFileDateTime(f), QDate(1899, 12, 30).daysTo(t.date()) + (13 * 3600 + 45 * 60 + 31) / 86400.0);
+    EXPECT_EQ(GetFileDateTime(dir.filePath("missing")), 0.0);
+
+    EXPECT_FALSE(IsFileReadOnly(f));
+    EXPECT_TRUE(SetFileReadOnly(f));
+    EXPECT_TRUE(IsFileReadOnly(f));
+    EXPECT_FALSE(ClearFileReadOnly(f));
+    EXPECT_FALSE(IsFileReadOnly(f));
+    EXPECT_FALSE(SetFileReadOnly(dir.filePath("missing")));
+    EXPECT_FALSE(IsFileReadOnly(""));
+}
+
+TEST(W_Files, ListsFilesByExtensionAndDroppedFiles)
+{
+    QTemporaryDir dir;
+    Make(dir, "a.xml", "1");
+    Make(dir, "B.XML", "2");
+    Make(dir, "c.txt", "3");
+    Make(dir, ".hidden.xml", "4");
+    QDir(dir.path()).mkdir("folder.xml");
+    QStringList list{"kept"};
+    ListFilesByExt(dir.path(), "KP_Lsp", "xml", list);
+    list.sort();
+    EXPECT_EQ(list, QStringList({"KP_Lsp/B.XML", "KP_Lsp/a.xml", "kept"}));
+
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(dir.filePath("a.xml")), QUrl::fromLocalFile(dir.filePath("gone.orva3")),
+                  QUrl::fromLocalFile(dir.filePath("folder.xml")), QUrl("https://example.com/x.orva3")});
+    QStringList dropped;
+    EXPECT_TRUE(DropFilesToList(&drop, dropped, false));
+    EXPECT_EQ(dropped, QStringList({dir.filePath("a.xml")}));
+    QStringList none;
+    EXPECT_FALSE(DropFilesToList(nullptr, none, false));
+    EXPECT_TRUE(DropFilesToList(nullptr, dropped, false));
+}
+
+TEST(W_Files, TempFilesAreNewAndEmpty)
+{
+    QTemporaryDir dir;
+    TEnvGuard g("TMPDIR");
+    qputenv("TMPDIR", dir.path().toLocal8Bit());
+    const QString a = NewTempFileName("~clone");
+    const QString b = NewTempFileName("~clone");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo(a).fileName().startsWith("~cl"));
+    EXPECT_FALSE(QFileInfo(a).fileName().startsWith("~clo"));
+    EXPECT_EQ(QFileInfo(a).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(a).size(), 0);
+    qputenv("TMPDIR", Make(dir, "not-a-folder", "x").toLocal8Bit());
+    EXPECT_THROW(NewTempFileName("x"), EInOutError);
+}
+
+TEST(W_Files, CommandLineSwitches)
+{
+    SetProgramParams({"/data/x.orva3", "-DeleteAfterOpen"}, true);
+    EXPECT_TRUE(HasCmdLineSwitch("deleteafteropen"));
+    EXPECT_FALSE(HasCmdLineSwitch("DeleteAfter"));
+    EXPECT_EQ(GetComServerSwitch(), 0);
+    EXPECT_FALSE(IsComServerStart());
+    const struct
+    {
+        QStringList params;
+        int expect;
+    } cases[] = {{{"/Embedding"}, 1}, {{"-automation"}, 1}, {{"-REGSERVER"}, 2},
+                 {{"/unregserver"}, 3}, {{"-unregserver", "/regserver"}, 2}, {{"--regserver"}, 0}};
+    for (const auto& c : cases) {
+        SetProgramParams(c.params, true);
+        EXPECT_EQ(GetComServerSwitch(), c.expect) << c.params.join(' ').toStdString();
+    }
+    SetProgramParams({}, false);
+}
+
+TEST(W_Files, ProjectPromptsThroughTheMessageBoxes)
+{
+    HeadlessMsgBox::Clear();
+    EXPECT_EQ(SaveProjectQueryText("/home/me/Hall.orva3"), "Save project?  To file:\r\n\r\n  Hall.orva3");
+    EXPECT_EQ(SaveProjectQueryText(""), "Save project?  To file:\r\n\r\n  (new file)");
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    EXPECT_EQ(MsgDlgSaveProject("/home/me/Hall.orva3"), mrNo);
+    EXPECT_EQ(MsgDlgSaveProject(""), mrCancel); // unanswered: the safe choice
+    MsgDlgUnableToOpen("/x/a.orva3", "broken");
+    MsgDlgUnableToSave("/x/a.orva3");
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].Type, mtWarning);
+    EXPECT_EQ(log[0].Buttons, mbYesNoCancel);
+    EXPECT_EQ(log[2].Text, "Unable to open file \r\n/x/a.orva3\r\nbroken");
+    EXPECT_EQ(log[2].Type, mtError);
+    EXPECT_EQ(log[3].Text, "Unable to save file \r\n/x/a.orva3");
+}
+
+TEST(W_Files, ModifiedOnDiskChecksAskOnlyForFixedAndNetworkDrives)
+{
+    QTemporaryDir dir;
+    const QString f = Make(dir, "p.orva3", "x");
+    const double loaded = GetFileDateTime(f) - 1.0 / 24; // loaded an hour before the last write
+    TDriveKind kind = drv_Fixed;
+    SetDriveKindHook([&](const QString&) { return kind; });
+    HeadlessMsgBox::Clear();
+
+    HeadlessMsgBox::QueueAnswer(mrOk);
+    EXPECT_EQ(CheckFileModifiedOnSave(f, loaded), 1);
+    HeadlessMsgBox::QueueAnswer(mrCancel);
+    EXPECT_EQ(CheckFileModifiedOnSave(f, loaded), -1);
+    kind = drv_Remote;
+    HeadlessMsgBox::QueueAnswer(mrOk);
+    EXPECT_TRUE(CheckFileModifiedOnReload(f, loaded));
+    EXPECT_FALSE(CheckFileModifiedOnReload(f, loaded)); // Cancel keeps the project
+    auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].Text, "Attention !\r\nThe file has been modified. Possibly by another instance of the application."
+                           "\r\nIn order to prevent data-loss it is recommended\r\nto save the project under a "
+                           "different filename\r\nuntil the access-problem is resolved.\r\n\r\n  OK:     Proceed "
+                           "to File-Dialog for new filename.\r\n  CANCEL: Bail out");
+    EXPECT_EQ(log[0].Buttons, mbOKCancel);
+    EXPECT_EQ(log[2].Text, "Attention !\r\nThe file has been modified. Possibly by another user on the network."
+                           "\r\n\r\n  OK:     Reload project file (current data are lost).\r\n  CANCEL: Keep "
+                           "project (save later under different filename)");
+
+    HeadlessMsgBox::Clear();
+    for (TDriveKind k : {drv_Removable, drv_CDRom, drv_Unknown, drv_RamDisk}) {
+        kind = k;
+        EXPECT_EQ(CheckFileModifiedOnSave(f, loaded), 0);
+        EXPECT_FALSE(CheckFileModifiedOnReload(f, loaded));
+    }
+    kind = drv_Fixed;
+    EXPECT_EQ(CheckFileModifiedOnSave(f, GetFileDateTime(f)), 0); // not newer
+    EXPECT_EQ(CheckFileModifiedOnSave(f, 0), 0);                  // no time stamp
+    EXPECT_EQ(CheckFileModifiedOnSave("", loaded), 0);
+    EXPECT_EQ(CheckFileModifiedOnSave(dir.filePath("gone"), loaded), 0);
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    SetDriveKindHook(nullptr);
+    EXPECT_EQ(IsFileOnFixedOrNetDrive(f), GetFileDriveType(f) == drv_Fixed || GetFileDriveType(f) == drv_Remote);
+    EXPECT_EQ(GetFileDriveType("relative/name"), drv_Unknown);
+}
+
+TEST(W_Files, SettingsFolderUnderTheMakerWordWithAToldFallback)
+{
+    QTemporaryDir dir;
+    TEnvGuard gc("XDG_CONFIG_HOME"), gt("TMPDIR");
+    const QString maker = PrgMakerName;
+    PrgMakerName = "ORVA";
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+    qputenv("TMPDIR", dir.filePath("tmp").toLocal8Bit());
+    QDir(dir.path()).mkdir("tmp");
+    HeadlessMsgBox::Clear();
+    EXPECT_EQ(GetAppDataFolder(), dir.filePath("config/ORVA/"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("config/ORVA")).isDir());
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+
+    // the configuration folder cannot be created: a private temporary folder, said once
+    Make(dir, "blocker", "a file where a folder should be");
+    qputenv("XDG_CONFIG_HOME", dir.filePath("blocker/config").toLocal8Bit());
+    const QString fallback = GetAppDataFolder();
+    EXPECT_TRUE(fallback.startsWith(dir.filePath("tmp/ORVA-settings-")));
+    EXPECT_TRUE(fallback.endsWith('/'));
+    EXPECT_EQ(QFileInfo(fallback).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(GetAppDataFolder(), fallback);
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].Text.contains(dir.filePath("blocker/config/ORVA/")));
+    EXPECT_TRUE(log[0].Text.contains(fallback));
+
+    // neither can be had: an error that says so instead of silently dropped settings
+    qputenv("TMPDIR", dir.filePath("blocker").toLocal8Bit());
+    EXPECT_THROW(GetAppDataFolder(), Exception);
+    PrgMakerName = maker;
+}
+
+TEST(W_Files, DocumentsAndSpecialFolders)
+{
+    QTemporaryDir dir;
+    TEnvGuard g("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath("cfg").toLocal8Bit());
+    EXPECT_THROW(GetSpecialFolder(9999, false), EOSError);
+    EXPECT_EQ(GetSpecialFolder(CSIDL::LocalAppData, true), dir.filePath("cfg/"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("cfg")).isDir());
+    const QString docs = GetMyDocumentsFolder();
+    EXPECT_TRUE(docs.isEmpty() || docs.endsWith('/'));
+    EXPECT_TRUE(GetExeFolder().endsWith('/'));
+    EXPECT_TRUE(QFileInfo(GetExeFolder()).isDir());
+}

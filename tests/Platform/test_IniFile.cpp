@@ -1,0 +1,234 @@
+#include "IniFile.h"
+#include "MsgBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& f)
+{
+    QFile q(f);
+    return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& f, const QByteArray& b)
+{
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    q.write(b);
+}
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString File(const char* n = "test.ini") const { return dir.filePath(QString::fromLatin1(n)); }
+};
+
+} // namespace
+
+TEST_F(IniFileTest, FindsSectionsAndKeysIgnoringCaseAndKeepsTheirSpelling)
+{
+    WriteAll(File(), "; settings\n[Program]\nInitialDir=/home/x\nChildsMaximized=1\n\n[Desktop]\nAutoUpdating = 0\n");
+    TIniFile ini(File());
+    EXPECT_EQ(ini.ReadString("PROGRAM", "initialdir", "def"), "/home/x");
+    EXPECT_TRUE(ini.ReadBool("program", "CHILDSMAXIMIZED", false));
+    EXPECT_FALSE(ini.ReadBool("desktop", "autoupdating", true)); // blanks around "=" are no part of key or value
+    EXPECT_EQ(ini.ReadString("Program", "Missing", "def"), "def");
+    EXPECT_EQ(ini.ReadString("Nowhere", "InitialDir", "def"), "def");
+    EXPECT_TRUE(ini.ValueExists("PROGRAM", "initialDIR"));
+    EXPECT_TRUE(ini.SectionExists("desktop"));
+
+    ini.WriteString("PROGRAM", "INITIALDIR", "/tmp");
+    ini.UpdateFile();
+    const QByteArray text = ReadAll(File());
+    EXPECT_TRUE(text.contains("[Program]\nInitialDir=/tmp\n")) << text.constData();
+    EXPECT_FALSE(text.contains("INITIALDIR"));
+}
+
+TEST_F(IniFileTest, KeepsFileOrderCommentsAndAppendsNewKeysToTheirSection)
+{
+    const QByteArray original = "; head comment\n[B]\nz=1\n; note\ny = 2\n\n[A]\nk=v\n";
+    WriteAll(File(), original);
+    {
+        TIniFile ini(File());
+        QStringList sections, keys;
+        ini.ReadSections(sections);
+        EXPECT_EQ(sections, QStringList({"B", "A"}));
+        ini.ReadSection("b", keys);
+        EXPECT_EQ(keys, QStringList({"z", "y"}));
+        ini.WriteString("B", "new", "3");     // goes after y, before the blank line
+        ini.WriteString("C", "first", "x");   // a new section at the end
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadAll(File()), QByteArray("; head comment\n[B]\nz=1\n; note\ny = 2\nnew=3\n\n[A]\nk=v\n[C]\nfirst=x\n"));
+
+    TIniFile again(File());
+    QStringList lines;
+    again.ReadSectionValues("B", lines);
+    EXPECT_EQ(lines, QStringList({"z=1", "y=2", "new=3"}));
+}
+
+TEST_F(IniFileTest, RoundTripsEveryValueKind)
+{
+    {
+        TIniFile ini(File());
+        ini.WriteString("S", "Text", "a=b; c [d]");
+        ini.WriteString("S", "Empty", "");
+        ini.WriteInteger("S", "Int", -123456);
+        ini.WriteBool("S", "On", true);
+        ini.WriteBool("S", "Off", false);
+        ini.WriteFloat("S", "Float", 0.1 + 0.2);
+        ini.WriteFloat("S", "Small", -1.25e-300);
+        ini.WriteString("Grüße", "Schlüssel", "Wert µ");
+    }
+    TIniFile ini(File());
+    EXPECT_EQ(ini.ReadString("S", "Text", ""), "a=b; c [d]");
+    EXPECT_EQ(ini.ReadString("S", "Empty", "def"), ""); // an empty value exists
+    EXPECT_EQ(ini.ReadInteger("S", "Int", 0), -123456);
+    EXPECT_TRUE(ini.ReadBool("S", "On", false));
+    EXPECT_FALSE(ini.ReadBool("S", "Off", true));
+    EXPECT_EQ(ini.ReadFloat("S", "Float", 0), 0.1 + 0.2);
+    EXPECT_EQ(ini.ReadFloat("S", "Small", 0), -1.25e-300);
+    EXPECT_EQ(ini.ReadString("grüße", "schlüssel", ""), "Wert µ");
+    EXPECT_EQ(ReadAll(File()).count("On=1"), 1);
+}
+
+TEST_F(IniFileTest, ReadsNumbersAndBooleansLikeTheProfileFunctions)
+{
+    WriteAll(File(), "[N]\nhex1=$1F\nhex2=0x1f\nneg=-7\nbad=12abc\nbig=99999999999\nt=2\nf=0\nword=true\n"
+                     "pt=2.5\ncomma=2,5\nexp=1e3\nq=\"quoted value\"\nsq='x'\nhalf=\"x\n");
+    TIniFile ini(File());
+    EXPECT_EQ(ini.ReadInteger("N", "hex1", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("N", "hex2", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("N", "neg", 0), -7);
+    EXPECT_EQ(ini.ReadInteger("N", "bad", 5), 5);
+    EXPECT_EQ(ini.ReadInteger("N", "big", 5), 5);
+    EXPECT_TRUE(ini.ReadBool("N", "t", false));   // any integer but 0 is true
+    EXPECT_FALSE(ini.ReadBool("N", "f", true));
+    EXPECT_TRUE(ini.ReadBool("N", "word", true)); // no integer: the default
+    EXPECT_FALSE(ini.ReadBool("N", "word", false));
+    EXPECT_EQ(ini.ReadFloat("N", "pt", 0), 2.5);
+    EXPECT_EQ(ini.ReadFloat("N", "comma", -1), -1);
+    EXPECT_EQ(ini.ReadFloat("N", "exp", 0), 1000);
+    EXPECT_EQ(ini.ReadString("N", "q", ""), "quoted value");
+    EXPECT_EQ(ini.ReadString("N", "sq", ""), "x");
+    EXPECT_EQ(ini.ReadString("N", "half", ""), "\"x");
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy)
+{
+    WriteAll(File(), "[Hint Forms]\na=1\n[Other]\nk=1\nK=2\nm=3\n[hint forms]\nb=2\n");
+    TIniFile ini(File());
+    ini.EraseSection("HINT FORMS");
+    ini.DeleteKey("other", "k");
+    EXPECT_FALSE(ini.SectionExists("Hint Forms"));
+    EXPECT_FALSE(ini.ValueExists("Other", "K"));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadAll(File()), QByteArray("[Other]\nm=3\n"));
+}
+
+TEST_F(IniFileTest, LineBreaksInWrittenValuesCannotBreakTheFile)
+{
+    {
+        TIniFile ini(File());
+        ini.WriteString("S", "Key", "line1\r\nline2\n[Evil]\ninjected=1");
+    }
+    TIniFile ini(File());
+    EXPECT_FALSE(ini.SectionExists("Evil"));
+    EXPECT_EQ(ini.ReadString("S", "Key", ""), "line1 line2 [Evil] injected=1");
+}
+
+TEST_F(IniFileTest, KeepsTheLineBreaksOfTheFile)
+{
+    WriteAll(File(), "[A]\r\nx=1\r\n");
+    TIniFile ini(File());
+    ini.WriteString("A", "y", "2");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadAll(File()), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
+}
+
+TEST_F(IniFileTest, WritingKeepsKeysThatAnotherProgramWroteMeanwhile)
+{
+    TIniFile first(File());
+    TIniFile second(File());
+    first.WriteString("Program", "A", "1");
+    second.WriteString("Program", "B", "2");
+    second.EraseSection("Gone");
+    first.UpdateFile();
+    second.UpdateFile();
+    TIniFile check(File());
+    EXPECT_EQ(check.ReadString("Program", "A", ""), "1");
+    EXPECT_EQ(check.ReadString("Program", "B", ""), "2");
+}
+
+TEST_F(IniFileTest, ReplacesTheFileAtomically)
+{
+    WriteAll(File(), "[A]\nold=1\n");
+    struct stat before{};
+    ASSERT_EQ(::stat(File().toLocal8Bit().constData(), &before), 0);
+    QFile reader(File());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly)); // a reader of the old file keeps seeing it whole
+
+    TIniFile ini(File());
+    ini.WriteString("A", "new", "2");
+    ini.UpdateFile();
+
+    struct stat after{};
+    ASSERT_EQ(::stat(File().toLocal8Bit().constData(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino); // a new file renamed over the old one
+    EXPECT_EQ(reader.readAll(), QByteArray("[A]\nold=1\n"));
+    EXPECT_EQ(ReadAll(File()), QByteArray("[A]\nold=1\nnew=2\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"test.ini"})); // no temporary left over
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverOverwritten)
+{
+    {
+        QFile f(File());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(TIniFile::MaxFileSize + 1)); // sparse: larger than any settings file
+    }
+    int reports = 0;
+    SetIniWriteFailureHandler([&](const QString&) { ++reports; });
+    {
+        TIniFile ini(File());
+        EXPECT_FALSE(ini.LoadError().isEmpty());
+        EXPECT_EQ(ini.ReadString("A", "x", "def"), "def");
+        ini.WriteString("A", "x", "1");
+        EXPECT_THROW(ini.UpdateFile(), EIniFileError);
+    } // the destructor's attempt fails the same way and is reported
+    SetIniWriteFailureHandler(nullptr);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(QFileInfo(File()).size(), TIniFile::MaxFileSize + 1);
+}
+
+TEST_F(IniFileTest, AFailedWriteInTheDestructorIsReportedNotLost)
+{
+    QStringList reported;
+    SetIniWriteFailureHandler([&](const QString& m) { reported.append(m); });
+    {
+        TIniFile ini(dir.filePath("missing-folder/x.ini"));
+        ini.WriteString("A", "x", "1");
+    }
+    SetIniWriteFailureHandler(nullptr);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.front().contains("missing-folder/x.ini"));
+
+    // without a handler the user is told in an error box
+    HeadlessMsgBox::Clear();
+    {
+        TIniFile ini(dir.filePath("missing-folder/y.ini"));
+        ini.WriteBool("A", "x", true);
+    }
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.front().Type, mtError);
+    EXPECT_TRUE(log.front().Text.contains("y.ini"));
+}
