@@ -6,14 +6,26 @@
 #include "Stream.h"
 #include "W_ProcsCanvas.h"
 
+#include "SysColors.h"
+#include "SysUtils.h"
+#include "TextAlign.h"
+
+#include <QBuffer>
+#include <QClipboard>
 #include <QCursor>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
+#include <QPolygon>
 
 #include <QDate>
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -372,4 +384,582 @@ bool SameUserIcon(const TGraphUserIconsRec& a, const TGraphUserIconsRec& b, int 
                a.Name1.compare(b.Name1, Qt::CaseInsensitive) == 0;
     return StreamSize(a.Stream2) == StreamSize(b.Stream2) && a.IconFormat2 == b.IconFormat2 &&
            a.Name2.compare(b.Name2, Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------- canvas drawing
+
+namespace {
+
+constexpr uint32_t clWhite = 0xFFFFFF;
+constexpr uint32_t clGrey = 0x808080;
+constexpr uint32_t clBlack = 0;
+
+int32_t RoundInt(double x)
+{
+    return static_cast<int32_t>(RoundHalfEven(x));
+}
+
+void SetPenColor(QPainter& p, uint32_t c)
+{
+    QPen pen = p.pen();
+    pen.setColor(ColorToQColor(c));
+    p.setPen(pen);
+}
+
+/// A line from a that stops short of b, whatever its direction, as the
+/// desktop draws it. (The painter's own flat cap leaves out the end with the
+/// greater coordinate instead, which breaks frames drawn up or to the left.)
+void LineTo(QPainter& p, QPoint a, QPoint b)
+{
+    if (a == b) return;
+    const QPen old = p.pen();
+    if (old.width() > 1) {
+        p.drawLine(a, b);
+        return;
+    }
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    const QPoint e(a.x() + static_cast<int>(RoundHalfAway(double(dx) * (n - 1) / n)),
+                   a.y() + static_cast<int>(RoundHalfAway(double(dy) * (n - 1) / n)));
+    if (e == a) {
+        p.drawPoint(a);
+        return;
+    }
+    QPen pen = old;
+    pen.setCapStyle(Qt::SquareCap); // both ends drawn: a and the last pixel before b
+    p.setPen(pen);
+    p.drawLine(a, e);
+    p.setPen(old);
+}
+
+/// A path drawn point to point, each line stopping short of its end.
+void DrawPath(QPainter& p, std::initializer_list<QPoint> pts)
+{
+    const QPoint* prev = nullptr;
+    for (const QPoint& q : pts) {
+        if (prev != nullptr) LineTo(p, *prev, q);
+        prev = &q;
+    }
+}
+
+/// The area a shape of the desktop's (left, top, right, bottom) covers: with
+/// a pen the outline runs on left .. right - 1.
+QRectF ShapeRect(int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    return QRectF(l, t, r - l - 1, b - t - 1);
+}
+
+/// An ellipse in (l, t, r, b); one-pixel ellipses become a point.
+void Ellipse(QPainter& p, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    if (r - l <= 1 || b - t <= 1) {
+        if (p.pen().style() != Qt::NoPen)
+            p.drawPoint(l, t);
+        else
+            p.fillRect(QRect(l, t, 1, 1), p.brush());
+        return;
+    }
+    p.drawEllipse(ShapeRect(l, t, r, b));
+}
+
+/// A polygon filled with the brush and outlined through every vertex.
+void Polygon(QPainter& p, std::initializer_list<QPoint> pts)
+{
+    if (p.brush().style() != Qt::NoBrush) {
+        const QPen old = p.pen();
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygon(QList<QPoint>(pts)));
+        p.setPen(old);
+    }
+    if (p.pen().style() == Qt::NoPen) return;
+    const QPoint* first = pts.begin();
+    const QPoint* prev = nullptr;
+    bool any = false;
+    for (const QPoint& q : pts) {
+        if (prev != nullptr && *prev != q) {
+            LineTo(p, *prev, q);
+            any = true;
+        }
+        prev = &q;
+    }
+    if (prev != nullptr && *prev != *first) {
+        LineTo(p, *prev, *first);
+        any = true;
+    }
+    if (!any && first != pts.end()) p.drawPoint(*first); // all vertices in one pixel
+}
+
+/// The desktop's arc (or chord) in (l, t, r, b) counter-clockwise from the
+/// ray through aStart to the ray through aEnd; equal rays: the whole circle.
+void Arc(QPainter& p, int32_t l, int32_t t, int32_t r, int32_t b, QPoint aStart, QPoint aEnd, bool aChord)
+{
+    const QRectF rect = ShapeRect(l, t, r, b);
+    const QPointF c = rect.center();
+    auto angle = [&c](QPoint q) { return std::atan2(-(q.y() - c.y()), q.x() - c.x()) * 180.0 / WConst::Pi; };
+    const double a0 = angle(aStart);
+    double span = std::fmod(angle(aEnd) - a0 + 720.0, 360.0);
+    if (span < 1e-9) span = 360.0;
+    const int a16 = RoundInt(a0 * 16), s16 = RoundInt(span * 16);
+    if (aChord)
+        p.drawChord(rect, a16, s16);
+    else
+        p.drawArc(rect, a16, s16);
+}
+
+/// An arc of the circle of radius rad around c over the angles a0 .. a1 in
+/// the bitmap arc's convention (0 left of the centre, growing through the top).
+void CircleArc(QPainter& p, QPoint c, int32_t rad, int32_t a0, int32_t a1)
+{
+    const QRectF rect = ShapeRect(c.x() - rad, c.y() - rad, c.x() + rad + 1, c.y() + rad + 1);
+    int span = (a1 - a0) % 360;
+    if (span <= 0) span += 360;
+    p.drawArc(rect, (180 - a1) * 16, span * 16);
+}
+
+struct TPolarSideColors
+{
+    bool HasULInner, HasULOuter, HasLRInner, HasLROuter;
+    uint32_t ULInner, ULOuter, LRInner, LROuter;
+};
+
+TPolarSideColors PolarSideColors(TGraphFrameTypes aFrame, uint32_t aColor)
+{
+    switch (aFrame) {
+    case gft_Lowered: return {true, true, false, true, clBlack, clGrey, 0, clWhite};
+    case gft_Raised: return {true, false, true, true, clWhite, 0, clGrey, aColor};
+    case gft_Groove: return {true, true, true, true, clWhite, aColor, aColor, clWhite};
+    case gft_Bump: return {true, true, true, true, aColor, clWhite, clWhite, aColor};
+    default: return {false, false, false, false, 0, 0, 0, 0};
+    }
+}
+
+/// The diameter lines of a half-circle frame: (colour at cy, has a line at
+/// cy - 1, its colour).
+struct TDiameterLines
+{
+    uint32_t AtCy;
+    bool HasAbove;
+    uint32_t Above;
+};
+
+TDiameterLines DiameterLines(TGraphFrameTypes aFrame, TGraphPolarTypes aPolar, uint32_t aColor)
+{
+    const bool hi = aPolar == dpt_SemiHi;
+    switch (aFrame) {
+    case gft_Lowered: return hi ? TDiameterLines{clWhite, false, 0} : TDiameterLines{aColor, true, clGrey};
+    case gft_Raised: return hi ? TDiameterLines{clGrey, true, aColor} : TDiameterLines{clWhite, false, 0};
+    case gft_Groove: return hi ? TDiameterLines{aColor, true, clWhite} : TDiameterLines{clWhite, true, aColor};
+    case gft_Bump: return hi ? TDiameterLines{clWhite, true, aColor} : TDiameterLines{aColor, true, clWhite};
+    default: return {0, false, 0};
+    }
+}
+
+/// Angle ranges (bitmap arc convention) of the upper-left and the lower-right
+/// side of a polar frame for the polar type.
+void PolarSideAngles(TGraphPolarTypes aPolar, int32_t& ul0, int32_t& ul1, int32_t& lr0, int32_t& lr1)
+{
+    switch (aPolar) {
+    case dpt_SemiHi: ul0 = 0; ul1 = 135; lr0 = 135; lr1 = 180; break;
+    case dpt_SemiLo: ul0 = 315; ul1 = 360; lr0 = 180; lr1 = 315; break;
+    default: ul0 = 315; ul1 = 135; lr0 = 135; lr1 = 315; break;
+    }
+}
+
+void PolarRange(TGraphPolarTypes aPolar, int32_t& a0, int32_t& a1)
+{
+    switch (aPolar) {
+    case dpt_SemiHi: a0 = 0; a1 = 180; break;
+    case dpt_SemiLo: a0 = 180; a1 = 360; break;
+    default: a0 = 0; a1 = 360; break;
+    }
+}
+
+} // namespace
+
+void DrawCurveSymbol(QPainter& aCanvas, TCurveSymbolTypes aSymbol, QPoint aCenter, int32_t aSize)
+{
+    if (aSymbol == cst_none || aSymbol > cst_bardn) return;
+    const int32_t x = aCenter.x(), y = aCenter.y(), s = aSize;
+    const int32_t b = RoundInt(s * 0.707);
+    const QPen old = aCanvas.pen();
+    QPen pen = old;
+    pen.setStyle(Qt::SolidLine);
+    aCanvas.setPen(pen);
+    auto plus = [&] {
+        LineTo(aCanvas, {x - s, y}, {x + s + 1, y});
+        LineTo(aCanvas, {x, y + s}, {x, y - s - 1});
+    };
+    auto cross = [&] {
+        LineTo(aCanvas, {x - b, y - b}, {x + b + 1, y + b + 1});
+        LineTo(aCanvas, {x - b, y + b}, {x + b + 1, y - b - 1});
+    };
+    switch (aSymbol) {
+    case cst_circle: Ellipse(aCanvas, x - b, y - b, x + b + 1, y + b + 1); break;
+    case cst_tri: Polygon(aCanvas, {{x - b, y + b}, {x + b, y + b}, {x, y - s}}); break;
+    case cst_del: Polygon(aCanvas, {{x - b, y - b}, {x + b, y - b}, {x, y + s + 1}}); break;
+    case cst_square: Polygon(aCanvas, {{x - b, y - b}, {x + b, y - b}, {x + b, y + b}, {x - b, y + b}}); break;
+    case cst_caro: Polygon(aCanvas, {{x - s, y}, {x, y - s}, {x + s, y}, {x, y + s}}); break;
+    case cst_cross: cross(); break;
+    case cst_star:
+        plus();
+        cross();
+        break;
+    case cst_plus: plus(); break;
+    case cst_vert: LineTo(aCanvas, {x, y + s}, {x, y - s - 1}); break;
+    case cst_barup: Polygon(aCanvas, {{x - b, y - b}, {x + b, y - b}, {x + b, y}, {x - b, y}}); break;
+    case cst_bardn: Polygon(aCanvas, {{x - b, y + b}, {x + b, y + b}, {x + b, y}, {x - b, y}}); break;
+    default: break;
+    }
+    aCanvas.setPen(old);
+}
+
+void TextOutAligned(QPainter& aCanvas, const QString& aText, int32_t x, int32_t y, uint32_t aAlign)
+{
+    TextOutWithAlign(aCanvas, x, y, aAlign, aText);
+}
+
+void TextOutInRect(QPainter& aCanvas, const QString& aText, const TIntRect& aRect, uint32_t aAlign)
+{
+    int32_t x = aRect.Left;
+    if ((aAlign & TA_CENTER) == TA_CENTER)
+        x = (aRect.Left + aRect.Right) / 2;
+    else if ((aAlign & TA_RIGHT) != 0)
+        x = aRect.Right;
+    aCanvas.save();
+    aCanvas.setClipRect(QRect(aRect.Left, aRect.Top, aRect.Right - aRect.Left, aRect.Bottom - aRect.Top),
+                        Qt::IntersectClip);
+    TextOutWithAlign(aCanvas, x, aRect.Top, aAlign, aText);
+    aCanvas.restore();
+}
+
+namespace {
+bool IsRectEmpty(const TIntRect& r)
+{
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+} // namespace
+
+void FillRectIncl(QPainter& aCanvas, const TIntRect& aRect)
+{
+    if (IsRectEmpty(aRect)) return;
+    aCanvas.fillRect(QRect(aRect.Left, aRect.Top, aRect.Right - aRect.Left + 1, aRect.Bottom - aRect.Top + 1),
+                     aCanvas.brush());
+}
+
+void DrawRectOutline(QPainter& aCanvas, const TIntRect& aRect)
+{
+    if (IsRectEmpty(aRect)) return;
+    const int32_t l = aRect.Left, t = aRect.Top, r = aRect.Right, b = aRect.Bottom;
+    DrawPath(aCanvas, {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
+}
+
+void DrawGraphFrame(QPainter& aCanvas, const TIntRect& aRect, TGraphFrameTypes aFrame, uint32_t aColor)
+{
+    if (IsRectEmpty(aRect) || aFrame == gft_Transparent) return;
+    const int32_t L = aRect.Left, T = aRect.Top, R = aRect.Right, B = aRect.Bottom;
+    auto path = [&](uint32_t c, std::initializer_list<QPoint> pts) {
+        SetPenColor(aCanvas, c);
+        DrawPath(aCanvas, pts);
+    };
+    switch (aFrame) {
+    case gft_Line: path(aColor, {{L, T}, {R, T}, {R, B}, {L, B}, {L, T}}); break;
+    case gft_Lowered:
+        path(clGrey, {{L - 1, B}, {L - 1, T - 1}, {R, T - 1}});
+        path(aColor, {{L, B - 1}, {L, T}, {R - 1, T}});
+        path(clWhite, {{R + 1, T - 1}, {R + 1, B + 1}, {L - 1, B + 1}});
+        break;
+    case gft_Raised:
+        path(clWhite, {{L, B - 1}, {L, T}, {R - 1, T}});
+        path(clGrey, {{R, T}, {R, B}, {L, B}});
+        path(aColor, {{R + 1, T - 1}, {R + 1, B + 1}, {L - 1, B + 1}});
+        break;
+    case gft_Groove:
+        path(aColor, {{L - 1, T - 1}, {R, T - 1}, {R, B}, {L - 1, B}, {L - 1, T - 1}});
+        path(clWhite, {{L, B - 1}, {L, T}, {R - 1, T}});
+        path(clWhite, {{R + 1, T - 1}, {R + 1, B + 1}, {L - 1, B + 1}});
+        break;
+    case gft_Bump:
+        path(clWhite, {{L - 1, T - 1}, {R, T - 1}, {R, B}, {L - 1, B}, {L - 1, T - 1}});
+        path(aColor, {{L, B - 1}, {L, T}, {R - 1, T}});
+        path(aColor, {{R + 1, T - 1}, {R + 1, B + 1}, {L - 1, B + 1}});
+        break;
+    default: break;
+    }
+}
+
+void DrawPolarArc32(TBitmap32& aBmp32, const T4Point& aPol, bool aPatterned, bool aClosed)
+{
+    const int32_t cx = aPol.P.x(), cy = aPol.P.y(), r = aPol.R0;
+    int32_t a0, a1;
+    PolarRange(aPol.PolarType, a0, a1);
+    Bitmap32DrawArc(aBmp32, aPatterned, aClosed, MakeRect(cx - r, cy - r, cx + r, cy + r), a0, a1);
+}
+
+void DrawPolarArc(QPainter& aCanvas, const T4Point& aPol, bool aClosed)
+{
+    const int32_t cx = aPol.P.x(), cy = aPol.P.y(), r = aPol.R0;
+    QPoint s(cx + r, cy), e(cx + r, cy);
+    if (aPol.PolarType == dpt_SemiHi) {
+        e = QPoint(cx - r, cy);
+    } else if (aPol.PolarType == dpt_SemiLo) {
+        s = QPoint(cx - r, cy);
+        e = QPoint(cx + r, cy);
+    }
+    if (aClosed)
+        Arc(aCanvas, cx - r, cy - r, cx + r + 2, cy + r + 2, s + QPoint(0, 1), e + QPoint(0, 1), true);
+    else
+        Arc(aCanvas, cx - r, cy - r, cx + r + 1, cy + r + 1, s, e, false);
+}
+
+void DrawPolarFrame(QPainter& aCanvas, TBitmap32* aBmp32, const T4Point& aPol, TGraphFrameTypes aFrame,
+                    uint32_t aColor)
+{
+    if (aFrame == gft_Transparent) return;
+    const int32_t cx = aPol.P.x(), cy = aPol.P.y(), r = aPol.R0;
+    const TGraphPolarTypes polar = aPol.PolarType;
+    const bool half = polar == dpt_SemiHi || polar == dpt_SemiLo;
+
+    if (aBmp32 != nullptr) {
+        const TColor32 oldPen = aBmp32->Get_PenColor();
+        auto arc = [&](int32_t rad, uint32_t c, int32_t a0, int32_t a1, bool closed) {
+            aBmp32->Set_PenColor(Color32(c));
+            Bitmap32DrawArc(*aBmp32, false, closed, MakeRect(cx - rad, cy - rad, cx + rad, cy + rad), a0, a1);
+        };
+        if (aFrame == gft_Line) {
+            int32_t a0, a1;
+            PolarRange(polar, a0, a1);
+            arc(r, aColor, a0, a1, half);
+        } else {
+            const TPolarSideColors sc = PolarSideColors(aFrame, aColor);
+            int32_t ul0, ul1, lr0, lr1;
+            PolarSideAngles(polar, ul0, ul1, lr0, lr1);
+            if (sc.HasULInner) arc(r, sc.ULInner, ul0, ul1, false);
+            if (sc.HasULOuter) arc(r + 1, sc.ULOuter, ul0, ul1, false);
+            if (sc.HasLRInner) arc(r, sc.LRInner, lr0, lr1, false);
+            if (sc.HasLROuter) arc(r + 1, sc.LROuter, lr0, lr1, false);
+            if (half) {
+                const TDiameterLines d = DiameterLines(aFrame, polar, aColor);
+                aBmp32->LineAS(cx - r, cy, cx + r + 1, cy, Color32(d.AtCy));
+                if (d.HasAbove) aBmp32->LineAS(cx - r, cy - 1, cx + r + 1, cy - 1, Color32(d.Above));
+            }
+        }
+        aBmp32->Set_PenColor(oldPen);
+        return;
+    }
+
+    const QPoint c(cx, cy);
+    auto arc = [&](int32_t rad, uint32_t col, int32_t a0, int32_t a1) {
+        SetPenColor(aCanvas, col);
+        CircleArc(aCanvas, c, rad, a0, a1);
+    };
+    if (aFrame == gft_Line) {
+        int32_t a0, a1;
+        PolarRange(polar, a0, a1);
+        arc(r, aColor, a0, a1);
+        if (half) LineTo(aCanvas, {cx - r, cy}, {cx + r + 1, cy});
+        return;
+    }
+    TPolarSideColors sc = PolarSideColors(aFrame, aColor);
+    if (half && aFrame == gft_Lowered) sc.ULInner = aColor;
+    int32_t ul0, ul1, lr0, lr1;
+    PolarSideAngles(polar, ul0, ul1, lr0, lr1);
+    if (sc.HasULInner) arc(r, sc.ULInner, ul0, ul1);
+    if (sc.HasULOuter) arc(r + 1, sc.ULOuter, ul0, ul1);
+    if (sc.HasLRInner) arc(r, sc.LRInner, lr0, lr1);
+    if (sc.HasLROuter) arc(r + 1, sc.LROuter, lr0, lr1);
+    if (half) {
+        const TDiameterLines d = DiameterLines(aFrame, polar, aColor);
+        SetPenColor(aCanvas, d.AtCy);
+        LineTo(aCanvas, {cx - r, cy}, {cx + r + 1, cy});
+        if (d.HasAbove) {
+            SetPenColor(aCanvas, d.Above);
+            LineTo(aCanvas, {cx - r, cy - 1}, {cx + r + 1, cy - 1});
+        }
+    }
+}
+
+void DrawTriangleInRect(QPainter& aCanvas, const TIntRect& aRect, TDirTypes aDir)
+{
+    const int32_t l = aRect.Left, t = aRect.Top, r = aRect.Right, b = aRect.Bottom;
+    const int32_t mx = (l + r) / 2, my = (t + b) / 2;
+    switch (aDir) {
+    case dtLeft: Polygon(aCanvas, {{l, my}, {r, t}, {r, b}}); break;
+    case dtRight: Polygon(aCanvas, {{l, t}, {r, my}, {l, b}}); break;
+    case dtTop: Polygon(aCanvas, {{mx, t}, {r, b}, {l, b}}); break;
+    case dtBottom: Polygon(aCanvas, {{l, t}, {r, t}, {mx, b}}); break;
+    }
+}
+
+void DrawCircleMarker(QPainter& aCanvas, const TIntRect& aRect, uint32_t aColor)
+{
+    const int32_t w = aRect.Right - aRect.Left + 1, h = aRect.Bottom - aRect.Top + 1;
+    const int32_t size = std::max(3, std::min(w, h) / 2);
+    QPen pen(ColorToQColor(GetContrastColor(aColor)));
+    pen.setWidth(1);
+    pen.setStyle(Qt::SolidLine);
+    aCanvas.setPen(pen);
+    QBrush brush = aCanvas.brush();
+    aCanvas.setBrush(Qt::NoBrush);
+    DrawCurveSymbol(aCanvas, cst_circle, RectCenter(aRect), size);
+    brush.setStyle(Qt::SolidPattern);
+    aCanvas.setBrush(brush);
+}
+
+int32_t DrawCurveLegendSample(QPainter& aCanvas, const TIntRect& aRect, const TCurveColorRec& aCurveColor,
+                              bool aWithSymbols, bool aFitToText, bool aSelected, bool aMeasureOnly)
+{
+    const TIntRect r = MakeRect(aRect.Left + 1, aRect.Top + 1, aRect.Right - 1, aRect.Bottom - 1);
+    const int32_t h = r.Bottom - r.Top + 1;
+    const int32_t x0 = r.Left + 2;
+    const int32_t ym = (r.Top + r.Bottom) / 2;
+    const int32_t w = aFitToText ? std::abs(2 * QFontInfo(aCanvas.font()).pixelSize()) : r.Right - r.Left - 4;
+    if (aMeasureOnly) return x0 + w;
+
+    const QPen oldPen = aCanvas.pen();
+    const QBrush oldBrush = aCanvas.brush();
+    const QPainter::CompositionMode oldMode = aCanvas.compositionMode();
+    aCanvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QColor curve = ColorToQColor(aCurveColor.C);
+    auto fill = [&](int32_t l, int32_t t, int32_t rr, int32_t b, const QColor& c) {
+        if (rr > l && b > t) aCanvas.fillRect(QRect(l, t, rr - l, b - t), c);
+    };
+    int32_t symbolSize;
+    if (aSelected) {
+        fill(x0 + 2, ym, x0 + w + 4, ym + 6, ColorToQColor(clGrey));
+        fill(x0, ym - 2, x0 + w + 1, ym + 4, curve);
+        symbolSize = 6;
+    } else if (h >= 5) {
+        fill(x0, ym - 2, x0 + w + 1, ym + 2, curve);
+        symbolSize = 4;
+    } else {
+        fill(x0, ym, x0 + w + 1, ym + 1, curve);
+        symbolSize = 2;
+    }
+    if (aWithSymbols) {
+        QPen pen(curve);
+        pen.setWidth(1);
+        aCanvas.setPen(pen);
+        QBrush brush = oldBrush;
+        brush.setStyle(Qt::SolidPattern);
+        aCanvas.setBrush(brush);
+        DrawCurveSymbol(aCanvas, aCurveColor.Symbol, QPoint(x0 + w / 2, ym), symbolSize);
+    }
+    aCanvas.setCompositionMode(oldMode);
+    aCanvas.setPen(oldPen);
+    aCanvas.setBrush(oldBrush);
+    return x0 + w;
+}
+
+TGraphFrameTypes EffectiveFrameType(bool aFlag, TGraphFrameTypes aFrame)
+{
+    return !aFlag && aFrame == gft_Raised ? gft_Lowered : aFrame;
+}
+
+int32_t FitFontSizeToBox(QPainter& aCanvas, TWHRec aSize)
+{
+    const QFont font = aCanvas.font();
+    int32_t f = font.pointSize();
+    if (f <= 0) f = QFontInfo(font).pointSize();
+    const QFontMetrics fm(font, aCanvas.device());
+    const QString sample = QStringLiteral("agiWQ\u00C4123_");
+    const double cx = fm.horizontalAdvance(sample), cy = fm.height();
+    int32_t w = aSize.W, h = aSize.H;
+    if (w > 0 && h > 0) {
+        if (w < h)
+            h = 0;
+        else
+            w = 0;
+    }
+    int32_t size = f;
+    if (w > 0 && cx > 0)
+        size = RoundInt(f * (w / (cx * 0.1)) / 30);
+    else if (h > 0 && cy > 0)
+        size = RoundInt(f * (h / cy) / 20);
+    return std::clamp(size, std::min(2, f), f);
+}
+
+QPoint UserIconPosition(TGraphTypes aGraphType, TGraphPolarTypes aPolarType, int32_t aSpacer,
+                        const TIntRect& aGraphRect, const TGraphUserIconsRec& aIcons, int32_t aIconWidth,
+                        int32_t aIconHeight)
+{
+    const int32_t w = aIconWidth, h = aIconHeight;
+    const bool top = aIcons.IconPos == qct_TopLeft || aIcons.IconPos == qct_TopRight;
+    const QPoint onCorner(-w / 2, -h / 2), inside(aSpacer, aSpacer / 2);
+    QPoint d(aSpacer / 2, aSpacer / 2);
+    if (aGraphType == gt_Polar) {
+        switch (aPolarType) {
+        case dpt_Full: d = onCorner; break;
+        case dpt_SemiHi: d = top ? onCorner : inside; break;
+        case dpt_SemiLo: d = top ? inside : onCorner; break;
+        }
+    }
+    const TIntRect& g = aGraphRect;
+    switch (aIcons.IconPos) {
+    case qct_TopLeft: return {g.Left + d.x(), g.Top + d.y()};
+    case qct_TopRight: return {g.Right - d.x() - w, g.Top + d.y()};
+    case qct_BottomRight: return {g.Right - d.x() - w, g.Bottom - d.y() - h};
+    case qct_BottomLeft: return {g.Left + d.x(), g.Bottom - d.y() - h};
+    }
+    return {g.Left + d.x(), g.Top + d.y()};
+}
+
+void DrawUserIcons(QPainter& aCanvas, TGraphTypes aGraphType, TGraphPolarTypes aPolarType, int32_t aSpacer,
+                   const TIntRect& aGraphRect, const TGraphUserIconsRec& aIcons, const TGraphPicture& aPic1,
+                   const TGraphPicture& aPic2)
+{
+    try {
+        const int32_t w = aGraphRect.Right - aGraphRect.Left + 1, h = aGraphRect.Bottom - aGraphRect.Top + 1;
+        const int32_t n = std::min(w, h) / 20;
+        if (n <= 5) return;
+        const TGraphPicture* pic = nullptr;
+        if (aPic1.HasGraphic() && aPic2.HasGraphic())
+            pic = std::max(aPic2.Width(), aPic2.Height()) <= n ? &aPic2 : &aPic1;
+        else if (aPic1.HasGraphic())
+            pic = &aPic1;
+        if (pic == nullptr) return;
+
+        if (pic->IsMetafile()) {
+            if (pic->Width() <= 0 || pic->Height() <= 0) return;
+            const double area = double(w) * h / 400;
+            const double a = double(pic->Width()) / pic->Height();
+            const double side = std::sqrt(area / a);
+            const int32_t ih = RoundInt(side), iw = RoundInt(a * side);
+            const QPoint p = UserIconPosition(aGraphType, aPolarType, aSpacer, aGraphRect, aIcons, iw, ih);
+            const QRect target(p.x(), p.y(), iw, ih);
+            if (!aIcons.Transparent) aCanvas.fillRect(target.adjusted(-2, -2, 2, 2), Qt::white);
+            const QRect src = pic->Metafile.boundingRect();
+            aCanvas.save();
+            aCanvas.translate(target.topLeft());
+            aCanvas.scale(double(iw) / src.width(), double(ih) / src.height());
+            aCanvas.translate(-src.topLeft());
+            aCanvas.drawPicture(0, 0, pic->Metafile);
+            aCanvas.restore();
+        } else {
+            const QPoint p =
+                UserIconPosition(aGraphType, aPolarType, aSpacer, aGraphRect, aIcons, pic->Width(), pic->Height());
+            aCanvas.drawImage(p, pic->Bitmap);
+        }
+    } catch (...) {
+        // the graph is painted without its icon
+    }
+}
+
+void CopyBitmapToClipboard(TCopyPicFormatTypes aFormat, const QImage& aBitmap)
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr || aFormat == cpf_WMF) return;
+    QClipboard* clip = QGuiApplication::clipboard();
+    if (clip == nullptr) return;
+    if (aFormat == cpf_BMP) {
+        clip->setImage(aBitmap);
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    const bool png = aFormat == cpf_PNG;
+    if (!aBitmap.save(&buf, png ? "PNG" : "JPG", png ? -1 : 100)) return;
+    auto* mime = new QMimeData;
+    mime->setData(png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"), bytes);
+    clip->setMimeData(mime);
 }

@@ -9,6 +9,8 @@
 #include "W_Set.h"
 #include "W_Utils.h"
 
+#include <QImage>
+#include <QPicture>
 #include <QPoint>
 #include <QString>
 
@@ -638,3 +640,74 @@ bool HasUserIcon(const TGraphUserIconsRec& R, int aIndex);
 /// Same stream size, format and name (ignoring case) of icon 1, or of icon 2
 /// for any other index; the pictures themselves are not compared.
 bool SameUserIcon(const TGraphUserIconsRec& a, const TGraphUserIconsRec& b, int aIndex);
+
+// ---------------------------------------------------------------- canvas drawing
+// Pixel coordinates are integers, y grows downwards. A line stops short of
+// its end pixel; a shape given by (left, top, right, bottom) covers left ..
+// right - 1 and top .. bottom - 1, outlined in the pen and filled with the
+// brush, as on the desktop. round() halves to even.
+
+/// A picture drawn into a graph: a bitmap, or a vector picture (the
+/// metafile kind) that is stretched into its rectangle.
+struct TGraphPicture
+{
+    QImage Bitmap;
+    QPicture Metafile;
+
+    bool IsMetafile() const { return !Metafile.isNull(); }
+    bool HasGraphic() const { return IsMetafile() || !Bitmap.isNull(); }
+    int Width() const { return IsMetafile() ? Metafile.boundingRect().width() : Bitmap.width(); }
+    int Height() const { return IsMetafile() ? Metafile.boundingRect().height() : Bitmap.height(); }
+};
+
+/// A curve symbol of size s around the centre in the current pen colour and
+/// brush (the pen drawn solid); nothing for cst_none.
+void DrawCurveSymbol(QPainter& aCanvas, TCurveSymbolTypes aSymbol, QPoint aCenter, int32_t aSize);
+/// Writes the text with its reference point at (x, y) by the text-alignment
+/// flags (TA_LEFT, TA_RIGHT, TA_CENTER with TA_TOP, TA_BOTTOM, TA_BASELINE).
+void TextOutAligned(QPainter& aCanvas, const QString& aText, int32_t x, int32_t y, uint32_t aAlign);
+/// Writes the text at the rectangle's top, at its right edge, its middle or
+/// its left edge by the alignment, clipped to the rectangle.
+void TextOutInRect(QPainter& aCanvas, const QString& aText, const TIntRect& aRect, uint32_t aAlign);
+/// Fills the rectangle with its right and bottom edge in the current brush
+/// (nothing for an empty rectangle).
+void FillRectIncl(QPainter& aCanvas, const TIntRect& aRect);
+/// The closed outline through the four corners in the current pen (nothing
+/// for an empty rectangle).
+void DrawRectOutline(QPainter& aCanvas, const TIntRect& aRect);
+/// The frame around a graph area; the pen keeps the last colour drawn.
+void DrawGraphFrame(QPainter& aCanvas, const TIntRect& aRect, TGraphFrameTypes aFrame, uint32_t aColor);
+/// The frame around a polar graph: on the bitmap when one is given, else on
+/// the canvas.
+void DrawPolarFrame(QPainter& aCanvas, TBitmap32* aBmp32, const T4Point& aPol, TGraphFrameTypes aFrame,
+                    uint32_t aColor);
+/// The polar circle (or half circle) in the bitmap's pen.
+void DrawPolarArc32(TBitmap32& aBmp32, const T4Point& aPol, bool aPatterned, bool aClosed);
+/// The polar circle (or half circle) in the current pen; closed: as a chord
+/// (half circles then include their diameter).
+void DrawPolarArc(QPainter& aCanvas, const T4Point& aPol, bool aClosed);
+/// A filled triangle filling the rectangle and pointing in the direction.
+void DrawTriangleInRect(QPainter& aCanvas, const TIntRect& aRect, TDirTypes aDir);
+/// A circle at the rectangle's centre in the contrast colour of aColor; the
+/// brush is solid afterwards.
+void DrawCircleMarker(QPainter& aCanvas, const TIntRect& aRect, uint32_t aColor);
+/// The line sample of a curve legend; returns the x just right of the sample.
+/// With aMeasureOnly nothing is drawn.
+int32_t DrawCurveLegendSample(QPainter& aCanvas, const TIntRect& aRect, const TCurveColorRec& aCurveColor,
+                              bool aWithSymbols, bool aFitToText, bool aSelected, bool aMeasureOnly);
+/// gft_Lowered for a raised frame when the flag is false (annotation frames).
+TGraphFrameTypes EffectiveFrameType(bool aFlag, TGraphFrameTypes aFrame);
+/// The font size (2 .. the canvas font's size) that fits a graph of the size.
+int32_t FitFontSizeToBox(QPainter& aCanvas, TWHRec aSize);
+/// Top-left corner of a user icon of the size in the graph rectangle.
+QPoint UserIconPosition(TGraphTypes aGraphType, TGraphPolarTypes aPolarType, int32_t aSpacer,
+                        const TIntRect& aGraphRect, const TGraphUserIconsRec& aIcons, int32_t aIconWidth,
+                        int32_t aIconHeight);
+/// Draws the first or the second picture as the user icon; failures of the
+/// pictures are swallowed.
+void DrawUserIcons(QPainter& aCanvas, TGraphTypes aGraphType, TGraphPolarTypes aPolarType, int32_t aSpacer,
+                   const TIntRect& aGraphRect, const TGraphUserIconsRec& aIcons, const TGraphPicture& aPic1,
+                   const TGraphPicture& aPic2);
+/// Puts the bitmap on the clipboard as PNG, as JPEG of quality 100, or as
+/// bitmap; cpf_WMF puts nothing.
+void CopyBitmapToClipboard(TCopyPicFormatTypes aFormat, const QImage& aBitmap);
