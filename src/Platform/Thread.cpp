@@ -29,23 +29,23 @@ struct TSyncJob
 
 std::mutex& SyncMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* p = new std::mutex; // never destroyed: threads may still wait at exit
+    return *p;
 }
 std::condition_variable& SyncArrived()
 {
-    static std::condition_variable c;
-    return c;
+    static auto* p = new std::condition_variable; // never destroyed: threads may still wait at exit
+    return *p;
 }
 std::condition_variable& SyncDone()
 {
-    static std::condition_variable c;
-    return c;
+    static auto* p = new std::condition_variable; // never destroyed: threads may still wait at exit
+    return *p;
 }
 std::deque<TSyncJob*>& SyncQueue()
 {
-    static std::deque<TSyncJob*> q;
-    return q;
+    static auto* p = new std::deque<TSyncJob*>; // never destroyed: threads may still wait at exit
+    return *p;
 }
 
 } // namespace
@@ -205,7 +205,16 @@ void TThread::Run()
             FFatalMessage = QStringLiteral("Error in the end notification of a worker thread");
         }
     }
-    const bool freeSelf = FFreeOnTerminate.load();
+    // The decision to free itself is taken on the main thread, where hosts
+    // switch FreeOnTerminate off (HostDestroying) before they free the thread.
+    bool freeSelf = false;
+    if (FFreeOnTerminate.load()) {
+        try {
+            Synchronize([this, &freeSelf] { freeSelf = FFreeOnTerminate.load(); });
+        } catch (...) {
+            freeSelf = false;
+        }
+    }
     {
         std::lock_guard<std::mutex> lk(FDoneMutex);
         FFinished.store(true);

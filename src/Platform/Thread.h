@@ -24,6 +24,13 @@ enum TThreadPriority : uint32_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher,
 /// FatalException) OnTerminate runs on the main thread through Synchronize.
 /// With FreeOnTerminate the object then deletes itself; otherwise the owner
 /// deletes it, and the destructor asks the thread to terminate and waits.
+/// Whether it frees itself is decided on the main thread after OnTerminate,
+/// so a host on the main thread that switches FreeOnTerminate off may then
+/// wait for the thread and delete it without a race.
+///
+/// A descendant whose Execute uses the descendant's own members calls
+/// Terminate() and WaitFor() at the start of its destructor (the base
+/// destructor runs after those members are gone).
 class TThread : public TObject
 {
 public:

@@ -172,6 +172,7 @@ TEST(Thread, SuspendedStartsOnStartAndKeepsTheError)
 TEST(Thread, FreeOnTerminateDeletesItself)
 {
     static std::atomic<int> destroyed{0};
+    destroyed = 0;
     struct TSelf : TThread
     {
         TSelf() : TThread(true) { Set_FreeOnTerminate(true); }

@@ -54,3 +54,17 @@ inline constexpr const char* SVersionBuild = " b%d";
 inline constexpr const char* SUnknownSystem = "(unknown)";
 inline constexpr const char* SMemoryStatus = "%d / %d MBytes";
 } // namespace WStr
+
+// Values outside the domain of the acoustic formulas.
+namespace WStr {
+inline constexpr const char* SPhysTemperature = "The temperature %s °C lies below absolute zero";
+inline constexpr const char* SPhysPressure = "The static pressure %s Pa is not positive";
+inline constexpr const char* SPhysHumidity = "The relative humidity %s %% is negative";
+inline constexpr const char* SPhysArea = "The area %s is negative";
+inline constexpr const char* SPhysMedium = "The density and the speed of sound of a medium must be positive (%s)";
+} // namespace WStr
+
+// Object lists and components.
+namespace WStr {
+inline constexpr const char* SClipboardFailed = "Cannot open clipboard";
+} // namespace WStr
