@@ -119,7 +119,10 @@ int32_t XmlGetItemInt(const pugi::xml_node& node, const QString& itemName, int32
 
 double XmlGetItemFloat(const pugi::xml_node& node, const QString& itemName, double def, bool required)
 {
-    SetPointDecimalSeparator();
+    // StrToZahl reads "." whatever the locale, so the process-wide number
+    // format is left alone: changing it here would race with threads that
+    // format numbers while a document is read (the update check reads on
+    // its own thread).
     const QString s = XmlGetItemStr(node, itemName, QString(), required);
     if (s.isEmpty()) return def;
     if (required) return StrToZahl(s);

@@ -28,7 +28,7 @@ pugi::xml_node XmlFindChild(const pugi::xml_node& node, const QString& name);
 QString XmlGetText(const pugi::xml_node& node, const QString& def);
 QString XmlGetItemStr(const pugi::xml_node& node, const QString& itemName, const QString& def, bool required);
 int32_t XmlGetItemInt(const pugi::xml_node& node, const QString& itemName, int32_t def, bool required);
-/// "." is the decimal separator whatever the locale.
+/// "." is the decimal separator whatever the locale (the locale is not touched).
 double XmlGetItemFloat(const pugi::xml_node& node, const QString& itemName, double def, bool required);
 /// False for an empty or missing item, else StrToBoolean of the text.
 bool XmlGetItemBool(const pugi::xml_node& node, const QString& itemName, bool required);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <clocale>
 
 namespace {
@@ -87,9 +89,12 @@ TEST_F(XmlTest, FloatsReadWithADecimalPointWhateverTheLocale)
     Load("<Database><Gain>0.25</Gain></Database>");
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const QLocale savedQt;
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // where the system has it
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(XmlGetItemFloat(root, "Gain", 0, true), 0.25);
     std::setlocale(LC_NUMERIC, saved.c_str());
+    QLocale::setDefault(savedQt);
 }
 
 TEST_F(XmlTest, NumberListsOfOptionalAndEssentialItems)

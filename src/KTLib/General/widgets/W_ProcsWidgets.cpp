@@ -1,6 +1,8 @@
 #include "W_ProcsWidgets.h"
 
 #include "Help.h"
+#include "KeyState.h"
+#include "MsgBoxWidgets.h"
 #include "WinMessages.h"
 
 #include <QApplication>
@@ -43,6 +45,13 @@ void InstallFormHelpContext()
         }
         return 0;
     });
+}
+
+void InstallDesktopServices()
+{
+    InstallWidgetMessageBoxes();
+    InstallFormHelpContext();
+    InstallKeyStateTracking();
 }
 
 void BringFormToTopNoActivate(QWidget* form)

@@ -45,6 +45,11 @@ using TForm_HelpBase = TForm_HelpBaseT<QDialog>;
 /// Lets ShowPrgHelp find the help context of the active window (call once at
 /// start-up, after the application object exists).
 void InstallFormHelpContext();
+/// The start-up wiring of a program with windows, after the application
+/// object exists: message boxes as windows (InstallWidgetMessageBoxes), the
+/// active window's help context, and the key state that IsEscapePressed and
+/// IsKeyDown poll (InstallKeyStateTracking).
+void InstallDesktopServices();
 
 /// Puts the window on top without activating, moving or sizing it; nothing
 /// while it has no window yet.

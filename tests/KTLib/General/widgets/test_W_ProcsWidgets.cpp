@@ -1,6 +1,7 @@
 #include "W_ProcsWidgets.h"
 
 #include "Help.h"
+#include "KeyState.h"
 #include "MsgBoxWidgets.h"
 #include "WinMessages.h"
 
@@ -109,7 +110,8 @@ TEST(W_ProcsWidgets, CaretGoesToTheEndAfterPendingEvents)
 TEST(W_ProcsWidgets, WidgetMessageBoxesAnswerTheButtonClicked)
 {
     ASSERT_TRUE(App());
-    InstallWidgetMessageBoxes();
+    InstallDesktopServices();
+    EXPECT_TRUE(HasMessageBoxHook());
     QString shown;
     WhenModalShows(
         [&](QWidget* w) {
@@ -132,4 +134,13 @@ TEST(W_ProcsWidgets, WidgetMessageBoxesAnswerTheButtonClicked)
         &QApplication::activeModalWidget);
     EXPECT_EQ(MessageDlg("Delete?", mtConfirmation, mbOKCancel), mrCancel); // Escape is the safe answer
     SetMessageBoxHook(nullptr);
+
+    // the key state follows the application's key events
+    QWidget w;
+    ResetKeyState();
+    PressKey(&w, Qt::Key_Escape);
+    EXPECT_TRUE(IsEscapePressed());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &release);
+    EXPECT_FALSE(IsEscapePressed());
 }
