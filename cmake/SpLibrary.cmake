@@ -18,10 +18,11 @@ function(sp_add_library name)
     <vector> <memory> <string> <functional> <cmath> <cstdint>)
 endfunction()
 
-# sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...])
+# sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...] [NOMAIN])
 #   One GoogleTest program per test folder; each test case becomes one CTest test.
+#   NOMAIN: the folder brings its own main() (e.g. to create the GUI application).
 function(sp_add_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NOMAIN" "DIR" "LIBS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -32,11 +33,19 @@ function(sp_add_test name)
     endif()
   endforeach()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(ARG_NOMAIN)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE SP_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              SP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> "${CMAKE_SOURCE_DIR}/tests/common/QtPrinters.h")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
+  # The environment goes in through env(1), later entries winning, so ENV can
+  # override the defaults. (gtest_discover_tests of CMake 3.25 passes only the
+  # first entry of a list to the ENVIRONMENT test property.)
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -68,3 +68,8 @@ inline constexpr const char* SPhysMedium = "The density and the speed of sound o
 namespace WStr {
 inline constexpr const char* SClipboardFailed = "Cannot open clipboard";
 } // namespace WStr
+
+// OpenGL helpers.
+namespace WStr {
+inline constexpr const char* SGLPixelFormat = "The OpenGL pixel format could not be set";
+} // namespace WStr
