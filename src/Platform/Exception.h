@@ -34,6 +34,13 @@ public:
     ERangeError();
 };
 
+/// A text that does not convert to the number (or other value) asked for.
+class EConvertError : public Exception
+{
+public:
+    explicit EConvertError(const QString& message) : Exception(message) {}
+};
+
 /// A division by zero (of integers, or of floating-point values where the
 /// operation has no finite result).
 class EZeroDivide : public Exception
