@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -108,7 +109,7 @@ bool ShellExploreFolder(const QString& folder)
 {
     const QFileInfo fi(folder.trimmed());
     if (folder.trimmed().isEmpty() || !fi.isDir()) return false;
-    return OpenUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+    return OpenUrl(QUrl::fromLocalFile(QDir(fi.absoluteFilePath()).absolutePath()));
 }
 
 void SetOpenUrlHook(TOpenUrlHook hook)

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "MsgBox.h"
+#include "Shell.h"
 #include "W_Utils.h"
 
 #include "TestApp.h"
@@ -326,4 +327,25 @@ TEST(W_Files, DocumentsAndSpecialFolders)
     EXPECT_TRUE(docs.isEmpty() || docs.endsWith('/'));
     EXPECT_TRUE(GetExeFolder().endsWith('/'));
     EXPECT_TRUE(QFileInfo(GetExeFolder()).isDir());
+}
+
+TEST(W_Files, ExploreFileFolderShowsTheFolderOrSaysItCouldNot)
+{
+    QTemporaryDir dir;
+    const QString f = Make(dir, "venue.ovv", "x");
+    std::vector<QUrl> shown;
+    SetOpenUrlHook([&](const QUrl& u) {
+        shown.push_back(u);
+        return true;
+    });
+    HeadlessMsgBox::Clear();
+    ExploreFileFolder(f);
+    ExploreFileFolder(dir.filePath("gone/venue.ovv"));
+    SetOpenUrlHook(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QUrl::fromLocalFile(dir.path()));
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "Could not invoke File-Explorer at folder " + dir.filePath("gone/"));
+    EXPECT_EQ(log[0].Type, mtError);
 }
