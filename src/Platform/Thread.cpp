@@ -111,8 +111,10 @@ TThread::~TThread()
         if (FThread.get_id() == std::this_thread::get_id()) {
             FThread.detach();
         } else {
+            // the owner frees the thread: it must not free itself as well
+            FFreeOnTerminate.store(false);
             Terminate();
-            WaitFor();
+            WaitDone();
             FThread.join();
         }
     }
@@ -138,8 +140,16 @@ void TThread::Terminate()
 
 int32_t TThread::WaitFor()
 {
-    if (!FStarted) return FReturnValue.load();
-    if (FThread.joinable() && FThread.get_id() == std::this_thread::get_id()) return FReturnValue.load();
+    if (FFreeOnTerminate.load() && FStarted)
+        throw Exception(QStringLiteral("Cannot wait for a thread that frees itself"));
+    WaitDone();
+    return FReturnValue.load();
+}
+
+void TThread::WaitDone()
+{
+    if (!FStarted) return;
+    if (FThread.joinable() && FThread.get_id() == std::this_thread::get_id()) return;
     if (IsMainThread()) {
         while (!FFinished.load()) {
             CheckSynchronize(0);
@@ -150,7 +160,6 @@ int32_t TThread::WaitFor()
         std::unique_lock<std::mutex> lk(FDoneMutex);
         FDoneCond.wait(lk, [this] { return FFinished.load(); });
     }
-    return FReturnValue.load();
 }
 
 void TThread::Set_Priority(TThreadPriority p)

@@ -42,7 +42,8 @@ public:
     /// Sets the Terminated flag (Execute polls it) and calls TerminatedSet.
     void Terminate();
     /// Waits until Execute has ended and returns ReturnValue. On the main
-    /// thread it keeps serving Synchronize calls while it waits.
+    /// thread it keeps serving Synchronize calls while it waits. A started
+    /// thread that frees itself cannot be waited for (raises Exception).
     int32_t WaitFor();
 
     bool Get_Terminated() const { return FTerminated.load(); }
@@ -83,6 +84,7 @@ protected:
 
 private:
     void Run();
+    void WaitDone();
     void ApplyPriority();
 
     std::thread FThread;

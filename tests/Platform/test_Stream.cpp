@@ -179,7 +179,26 @@ TEST(Thread, FreeOnTerminateDeletesItself)
         ~TSelf() override { ++destroyed; }
         void Execute() override {}
     };
-    (new TSelf)->Start();
+    auto* t = new TSelf;
+    t->Start();
+    EXPECT_THROW(t->WaitFor(), Exception); // it may be gone at any moment
     for (int i = 0; i < 2000 && destroyed.load() == 0; ++i) TThread::CheckSynchronize(1);
+    EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(Thread, OwnerMayDeleteASelfFreeingThread)
+{
+    static std::atomic<int> destroyed{0};
+    destroyed = 0;
+    struct TSelf : TThread
+    {
+        TSelf() : TThread(true) { Set_FreeOnTerminate(true); }
+        ~TSelf() override { ++destroyed; }
+        void Execute() override { while (!Get_Terminated()) std::this_thread::yield(); }
+    };
+    auto* t = new TSelf;
+    t->Start();
+    delete t; // terminates, waits and frees once
+    for (int i = 0; i < 20; ++i) TThread::CheckSynchronize(1);
     EXPECT_EQ(destroyed.load(), 1);
 }
