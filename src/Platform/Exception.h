@@ -56,6 +56,23 @@ public:
     EOverflow();
 };
 
+/// A broken internal assumption, named by its source unit and line.
+class EAssertionFailed : public Exception
+{
+public:
+    EAssertionFailed(const QString& unit, int line)
+        : Exception(QStringLiteral("Assertion failure (%1, line %2)").arg(unit).arg(line))
+    {
+    }
+};
+
+/// An object used as a class it is not.
+class EInvalidCast : public Exception
+{
+public:
+    EInvalidCast() : Exception(QStringLiteral("Invalid class typecast")) {}
+};
+
 /// The silent abort: ends an operation without a message. Code that shows
 /// the messages of the exceptions it catches passes this one over.
 class EAbort : public Exception

@@ -8,6 +8,212 @@
 
 #include <type_traits>
 
+// ---------------------------------------------------------------- stream primitives
+
+// The stream forms are little-endian; values are moved with their memory image.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the stream primitives assume a little-endian host");
+
+void RaiseBrokenStream()
+{
+    throw EStreamError(QString::fromLatin1(WStr::SBrokenStream));
+}
+
+void CheckStreamVersion(int32_t Version)
+{
+    if (Version < -1 || Version > 1000) RaiseBrokenStream();
+}
+
+namespace {
+
+int64_t AvailFrom(TStream& S, int64_t Avail)
+{
+    if (Avail >= 0) return Avail;
+    const int64_t left = S.Size() - S.Position();
+    return left > 0 ? left : 0;
+}
+
+constexpr int64_t StringLimit(int32_t MaxLen)
+{
+    return MaxLen > 0 ? MaxLen : (MaxLen == 0 ? 1000000 : INT64_MAX);
+}
+
+template <typename T>
+void WriteVector(TStream& S, const std::vector<T>& V)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const int32_t count = CheckedCast<int32_t>(V.size());
+    const int32_t size = static_cast<int32_t>(sizeof(T));
+    S.WriteBuffer(&count, 4);
+    S.WriteBuffer(&size, 4);
+    if (count > 0) S.WriteBuffer(V.data(), static_cast<int64_t>(count) * size);
+}
+
+template <typename T>
+void ReadVector(TStream& S, std::vector<T>& V, int64_t Avail)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    Avail = AvailFrom(S, Avail);
+    if (Avail < 8) RaiseBrokenStream();
+    int32_t count = 0;
+    int32_t size = 0;
+    S.ReadBuffer(&count, 4);
+    S.ReadBuffer(&size, 4);
+    if (count < 0) RaiseBrokenStream();
+    if (count == 0) {
+        V.clear();
+        return;
+    }
+    // The elements are read with the stored size only when it is their own:
+    // any other size would either overrun an element or misread the rest.
+    if (size != static_cast<int32_t>(sizeof(T))) RaiseBrokenStream();
+    const int64_t bytes = static_cast<int64_t>(count) * size;
+    if (bytes > Avail - 8) RaiseBrokenStream();
+    V.assign(static_cast<size_t>(count), T{});
+    S.ReadBuffer(V.data(), bytes);
+}
+
+} // namespace
+
+void WriteStringToStream(TStream& S, const QString& Value)
+{
+    const QByteArray utf8 = Value.toUtf8();
+    const int32_t n = CheckedCast<int32_t>(utf8.size());
+    S.WriteBuffer(&n, 4);
+    if (n > 0) S.WriteBuffer(utf8.constData(), n);
+}
+
+QString ReadStringFromStream(TStream& S, int32_t MaxLen, bool Tolerant, int64_t Avail)
+{
+    Avail = AvailFrom(S, Avail);
+    int32_t n = 0;
+    S.Read(&n, 4);
+    if (n <= 0) return QString();
+    if (n > StringLimit(MaxLen) || n > Avail - 4) {
+        if (Tolerant) return QString();
+        RaiseBrokenStream();
+    }
+    QByteArray bytes(n, Qt::Uninitialized);
+    S.ReadBuffer(bytes.data(), n);
+    return QString::fromUtf8(bytes);
+}
+
+void SkipStringInStream(TStream& S, int32_t MaxLen, int64_t Avail)
+{
+    Avail = AvailFrom(S, Avail);
+    int32_t n = 0;
+    S.Read(&n, 4);
+    if (n <= 0) return;
+    if (n > StringLimit(MaxLen) || n > Avail - 4) RaiseBrokenStream();
+    S.Seek(n, soCurrent);
+}
+
+void WriteShortStringToStream(TStream& S, const QString& Value)
+{
+    WriteStringToStream(S, Value);
+}
+
+QString ReadShortStringFromStream(TStream& S, int32_t MaxLen, int64_t Avail)
+{
+    const int32_t maxChars = MaxLen > 0 ? MaxLen : 255;
+    QString s = ReadStringFromStream(S, 0, false, Avail);
+    if (s.size() > maxChars) s.truncate(maxChars);
+    return s;
+}
+
+void WriteIntegerVectorToStream(TStream& S, const TIntegerVector& V) { WriteVector(S, V); }
+void WriteZahlVectorToStream(TStream& S, const TZahlVector& V) { WriteVector(S, V); }
+void WriteComplexVectorToStream(TStream& S, const TComplexVector& V) { WriteVector(S, V); }
+void Write3VectorVectorToStream(TStream& S, const T3VectorVector& V) { WriteVector(S, V); }
+
+void ReadIntegerVectorFromStream(TStream& S, TIntegerVector& V, int64_t Avail) { ReadVector(S, V, Avail); }
+void ReadZahlVectorFromStream(TStream& S, TZahlVector& V, int64_t Avail) { ReadVector(S, V, Avail); }
+void ReadComplexVectorFromStream(TStream& S, TComplexVector& V, int64_t Avail) { ReadVector(S, V, Avail); }
+void Read3VectorVectorFromStream(TStream& S, T3VectorVector& V, int64_t Avail) { ReadVector(S, V, Avail); }
+
+// ---------------------------------------------------------------- program identification
+
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= ' ';
+}
+
+// Items separated by commas and blanks; an item that starts with a double
+// quote runs to the closing quote, a doubled quote standing for one quote.
+// Two commas in a row give an empty item, as does a comma at the end.
+// A NUL character ends the text.
+QStringList SplitCommaText(const QString& text)
+{
+    QStringList items;
+    const qsizetype nul = text.indexOf(QChar(0));
+    const qsizetype n = nul < 0 ? text.size() : nul;
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && IsBlank(text[i])) ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        QString item;
+        if (text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            const qsizetype from = i;
+            while (i < n && text[i] > u' ' && text[i] != u',') ++i;
+            item = text.mid(from, i - from);
+        }
+        items << item;
+        skipBlanks();
+        if (i < n && text[i] == u',') {
+            if (i + 1 == n) items << QString();
+            ++i;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
+bool ToInt(const QString& s, int32_t& v)
+{
+    bool ok = false;
+    const int r = s.toInt(&ok, 10);
+    if (ok) v = r;
+    return ok;
+}
+
+} // namespace
+
+bool ParseFileVersionStr(const QString& Text, TFileVersionClass& FV)
+{
+    const QStringList items = SplitCommaText(Text);
+    const qsizetype n = items.size();
+    if (n <= 3) return true;
+    TFileVersionRec ver;
+    if (!ToInt(items[n - 2], ver.Special)) return false;
+    const QString& last = items[n - 1];
+    const qsizetype dot = last.indexOf(u'.');
+    if (dot < 0) return false;
+    if (!ToInt(last.left(dot), ver.Main) || !ToInt(last.mid(dot + 1), ver.Sub)) return false;
+    QString project;
+    for (qsizetype k = 1; k <= n - 3; ++k) project += u' ' + items[k];
+    FV.Company = items[0];
+    FV.Project = project;
+    FV.Version = ver;
+    return true;
+}
+
 // ---------------------------------------------------------------- names, folders, files, command line, prompts
 
 #include "FileSystem.h"

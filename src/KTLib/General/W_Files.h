@@ -10,6 +10,84 @@
 #include <QString>
 #include <cstdint>
 
+// ---------------------------------------------------------------- stream primitives
+//
+// Byte-level forms used by the block stream (W_Stream.h). All numbers are
+// little-endian. A string is a signed 32-bit byte count followed by that many
+// bytes of UTF-8; an array is a signed 32-bit element count, a signed 32-bit
+// element size and the elements.
+//
+// Readers take the number of bytes they may consume (`Avail`; a negative value
+// means "up to the end of the stream"). A stored length or count that does not
+// fit into these bytes is never allocated: it raises the broken-stream error.
+
+/// A file of another program, or of a newer version, than its reader expects.
+class EFileVersion : public Exception
+{
+public:
+    explicit EFileVersion(const QString& message) : Exception(message) {}
+};
+
+/// Raises the broken-stream error (EStreamError with the library's text).
+[[noreturn]] void RaiseBrokenStream();
+
+/// Block versions outside -1 ... 1000 mark a broken stream.
+void CheckStreamVersion(int32_t Version);
+
+void WriteStringToStream(TStream& S, const QString& Value);
+/// Reads a string of at most `MaxLen` bytes (1,000,000 when 0, unlimited when
+/// negative). A stored length above the limit, or beyond `Avail`, raises the
+/// broken-stream error, or when `Tolerant` gives the empty string without
+/// consuming the bytes. A length of 0 or less gives the empty string.
+QString ReadStringFromStream(TStream& S, int32_t MaxLen, bool Tolerant, int64_t Avail = -1);
+/// Skips a stored string (limits as ReadStringFromStream, never tolerant).
+void SkipStringInStream(TStream& S, int32_t MaxLen = 0, int64_t Avail = -1);
+/// A short string is stored as a string.
+void WriteShortStringToStream(TStream& S, const QString& Value);
+/// Reads a string and keeps at most `MaxLen` characters of it (255 when 0).
+QString ReadShortStringFromStream(TStream& S, int32_t MaxLen, int64_t Avail = -1);
+
+void WriteIntegerVectorToStream(TStream& S, const TIntegerVector& V);
+void WriteZahlVectorToStream(TStream& S, const TZahlVector& V);
+void WriteComplexVectorToStream(TStream& S, const TComplexVector& V);
+void Write3VectorVectorToStream(TStream& S, const T3VectorVector& V);
+/// Array readers: a negative count, an element size other than the element's
+/// own, or more elements than `Avail` holds raise the broken-stream error.
+void ReadIntegerVectorFromStream(TStream& S, TIntegerVector& V, int64_t Avail = -1);
+void ReadZahlVectorFromStream(TStream& S, TZahlVector& V, int64_t Avail = -1);
+void ReadComplexVectorFromStream(TStream& S, TComplexVector& V, int64_t Avail = -1);
+void Read3VectorVectorFromStream(TStream& S, T3VectorVector& V, int64_t Avail = -1);
+
+// ---------------------------------------------------------------- program identification
+
+/// Version numbers of a program-identification string.
+struct TFileVersionRec
+{
+    int32_t Main = 0;
+    int32_t Sub = 0;
+    int32_t Special = 0;
+    bool operator==(const TFileVersionRec&) const = default;
+};
+
+/// A parsed program-identification string such as "Orva Lynsoft 000 2.000":
+/// company, project words (each preceded by a blank), special number, main
+/// and sub version.
+class TFileVersionClass : public TObject
+{
+public:
+    QString Company;
+    QString Project;
+    TFileVersionRec Version;
+};
+
+/// Splits `Text` at commas and blanks (quoted items keep their blanks). With
+/// more than three items fills `FV`: the first item is the company, the items
+/// up to the third from the end make the project (each with a leading blank),
+/// the second-last is the special number and the last is "main.sub". With
+/// three items or fewer `FV` is left as it is. False when a number does not
+/// convert (then `FV` is left as it is too).
+bool ParseFileVersionStr(const QString& Text, TFileVersionClass& FV);
+
 // ---------------------------------------------------------------- names, folders, files, command line, prompts
 //
 // Paths use "/" as separator; the helpers also take "\" (the separator of
