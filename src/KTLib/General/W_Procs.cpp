@@ -1,10 +1,13 @@
 #include "W_Procs.h"
 
 #include "CheckedInt.h"
+#include "Clipboard.h"
+#include "W_ResStr.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -78,6 +81,53 @@ void ReverseList(TList& list)
 void ListAddUnique(TObject* item, TList& list)
 {
     if (list.IndexOf(item) < 0) list.Add(item);
+}
+
+// ---------------------------------------------------------------- TKTComponentList
+
+namespace {
+const bool gComponentListRegistered = [] {
+    RegisterComponentClass(QStringLiteral("TKTComponentList"),
+                           [](TComponent* owner) { return new TKTComponentList(owner); });
+    return true;
+}();
+} // namespace
+
+void TKTComponentList::GetChildren(const TGetChildProc& Proc, TComponent*)
+{
+    for (int32_t i = 0; i < ComponentCount(); ++i) Proc(Components(i));
+}
+
+TComponent* TKTComponentList::ExtractComponent()
+{
+    if (ComponentCount() == 0) return nullptr;
+    TComponent* c = Components(0);
+    RemoveComponent(c);
+    c->Set_Name(QString());
+    return c;
+}
+
+void TKTComponentList::FreeOnlyList()
+{
+    for (int32_t i = ComponentCount() - 1; i >= 0; --i) RemoveComponent(Components(i));
+    delete this;
+}
+
+QByteArray TKTComponentList::ComponentBytes()
+{
+    TMemoryStream m;
+    WriteComponent(m, this);
+    return m.Bytes();
+}
+
+void TKTComponentList::CopyToClipboard(uint32_t Format)
+{
+    TMemoryStream m;
+    WriteComponent(m, this);
+    QByteArray mem = AllocGlobalMem(m.Size(), false);
+    if (m.Size() > 0) std::memcpy(mem.data(), m.Memory(), static_cast<size_t>(m.Size()));
+    if (!ClipboardSetData(Format, mem, QString()))
+        throw Exception(QString::fromUtf8(WStr::SClipboardFailed));
 }
 
 // ---------------------------------------------------------------- TStream_WriteCounter

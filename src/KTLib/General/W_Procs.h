@@ -3,6 +3,7 @@
 // Object lists, boxed values, the byte-counting stream, the worker-thread
 // base, the processor count and a wait that keeps the user interface alive.
 
+#include "Component.h"
 #include "List.h"
 #include "Object.h"
 #include "Stream.h"
@@ -127,6 +128,36 @@ public:
     TELIDObj(int64_t anID, int32_t aTag1)
         : TNumberClass(aTag1, -1), ID(anID == 0 ? NewUniqueID() : anID) {}
     int64_t ID;
+};
+
+// ---------------------------------------------------------------- component list
+
+/// A component that owns other components and streams them as its children.
+/// Owned components may carry equal names. The class is registered for
+/// component streams when the library starts.
+class TKTComponentList : public TComponent
+{
+public:
+    explicit TKTComponentList(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+
+    /// Every owned component, in index order.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    /// Accepts any name.
+    void ValidateRename(TComponent* AComponent, const QString& CurName, const QString& NewName) override {}
+    QString ClassName() const override { return QStringLiteral("TKTComponentList"); }
+
+    /// Removes the first owned component, clears its name and returns it;
+    /// nil when the list owns nothing.
+    TComponent* ExtractComponent();
+    /// Gives up every owned component (last to first) without freeing them,
+    /// then deletes the list itself (which must have been made with new).
+    void FreeOnlyList();
+    /// Writes the list with the component writer and puts the bytes on the
+    /// clipboard under the registered format. Raises EKTSystem 1560 when the
+    /// memory cannot be had and an exception when the clipboard fails.
+    void CopyToClipboard(uint32_t Format);
+    /// The bytes that CopyToClipboard puts on the clipboard.
+    QByteArray ComponentBytes();
 };
 
 // ---------------------------------------------------------------- counting stream

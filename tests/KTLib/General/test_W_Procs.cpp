@@ -281,3 +281,104 @@ TEST(W_Procs, ProcessorCountAndWait)
     EXPECT_GE(WaitWithMessages(20), 20u);
     EXPECT_LT(WaitWithMessages(0), 5u);
 }
+
+#include "Clipboard.h"
+
+namespace {
+// a component with one property, to see that children travel with their data
+class TValueComponent : public TComponent
+{
+public:
+    explicit TValueComponent(TComponent* owner) : TComponent(owner) {}
+    int32_t Value = 0;
+    QString ClassName() const override { return QStringLiteral("TValueComponent"); }
+    void WriteProperties(TStream& S) override { S.WriteBuffer(&Value, 4); }
+    void ReadProperties(TStream& S) override { S.ReadBuffer(&Value, 4); }
+};
+const bool gValueRegistered = [] {
+    RegisterComponentClass(QStringLiteral("TValueComponent"),
+                           [](TComponent* o) { return new TValueComponent(o); });
+    return true;
+}();
+} // namespace
+
+TEST(W_Procs, ComponentListStreamsItsChildren)
+{
+    ASSERT_TRUE(IsComponentClassRegistered(QStringLiteral("TKTComponentList")));
+    TKTComponentList list;
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new TValueComponent(&list);
+        c->Set_Name(QStringLiteral("Same")); // equal names are allowed in the list
+        c->Value = 10 + i;
+    }
+    TMemoryStream m;
+    m.LoadFromBytes(list.ComponentBytes());
+    std::unique_ptr<TComponent> back(ReadComponent(m, nullptr));
+    auto* l2 = dynamic_cast<TKTComponentList*>(back.get());
+    ASSERT_NE(l2, nullptr);
+    ASSERT_EQ(l2->ComponentCount(), 3);
+    EXPECT_EQ(static_cast<TValueComponent*>(l2->Components(2))->Value, 12);
+    EXPECT_EQ(l2->Components(0)->Name(), QStringLiteral("Same"));
+
+    // a plain owner refuses a second name
+    TComponent owner(nullptr);
+    auto* a = new TValueComponent(&owner);
+    a->Set_Name(QStringLiteral("A"));
+    auto* b = new TValueComponent(&owner);
+    EXPECT_THROW(b->Set_Name(QStringLiteral("a")), EComponentError);
+}
+
+TEST(W_Procs, ComponentStreamRejectsBrokenInput)
+{
+    TKTComponentList list;
+    new TValueComponent(&list);
+    const QByteArray good = list.ComponentBytes();
+    for (int cut : {0, 3, 8, int(good.size()) - 1}) {
+        TMemoryStream m;
+        m.LoadFromBytes(good.left(cut));
+        EXPECT_THROW(ReadComponent(m, nullptr), EComponentError) << cut;
+    }
+    // a huge child count is refused before anything is allocated
+    QByteArray bad = good;
+    bad.replace(bad.size() - 4, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    TMemoryStream m;
+    m.LoadFromBytes(bad);
+    EXPECT_THROW(ReadComponent(m, nullptr), EComponentError);
+    QByteArray unknown = good;
+    unknown.replace(QByteArray("TValueComponent"), QByteArray("TNoSuchClass123"));
+    m.LoadFromBytes(unknown);
+    EXPECT_THROW(ReadComponent(m, nullptr), EComponentError);
+}
+
+TEST(W_Procs, ComponentListExtractAndFreeOnlyList)
+{
+    auto* list = new TKTComponentList;
+    EXPECT_EQ(list->ExtractComponent(), nullptr);
+    auto* a = new TValueComponent(list);
+    auto* b = new TValueComponent(list);
+    a->Set_Name(QStringLiteral("First"));
+    TComponent* x = list->ExtractComponent();
+    EXPECT_EQ(x, a);
+    EXPECT_TRUE(a->Name().isEmpty());
+    EXPECT_EQ(a->Owner(), nullptr);
+    EXPECT_EQ(list->ComponentCount(), 1);
+    list->FreeOnlyList(); // b survives
+    EXPECT_EQ(b->Owner(), nullptr);
+    delete a;
+    delete b;
+}
+
+TEST(W_Procs, ComponentListToClipboard)
+{
+    TKTComponentList list;
+    new TValueComponent(&list);
+    const uint32_t fmt = RegisterClipboardFormat(QStringLiteral("KTLib Test Components"));
+    if (!ClipboardAvailable()) {
+        EXPECT_THROW(list.CopyToClipboard(fmt), Exception);
+        return;
+    }
+    list.CopyToClipboard(fmt);
+    QByteArray data;
+    ASSERT_EQ(ClipboardGetData(fmt, data), crd_Ok);
+    EXPECT_EQ(data, list.ComponentBytes());
+}
