@@ -23,4 +23,103 @@ inline constexpr const char* SStepLogOct24 = "Octave 1/24";
 inline constexpr const char* SDefaultCurveHSLs =
     "1,0,160,120,4,160,160,120,2,80,80,120,3,200,80,120,5,80,0,0,7,40,240,160,6,120,240,120,8,20,240,120,"
     "9,180,240,120,10,140,240,120,11,220,240,120,0,60,240,120";
+
+// curve data
+inline constexpr const char* SOutOfMemory = "Out of memory";
+inline constexpr const char* SCurveCopied = "Copied";
+inline constexpr const char* SCurveLegendImported = "%s, %d";
+inline constexpr const char* SCurveLegendLinked = "Linked to: %s=%g";
+// legend codes: source, domain, ordinate, copy
+inline constexpr const char* SCurveCodeSystem = "s";
+inline constexpr const char* SCurveCodeImported = "i";
+inline constexpr const char* SCurveCodeCreated = "g";
+inline constexpr const char* SCurveCodeInterfaced = "x";
+inline constexpr const char* SCurveCodeDomOther = "O";
+inline constexpr const char* SCurveCodeDomTime = "T";
+inline constexpr const char* SCurveCodeDomFreq = "F";
+inline constexpr const char* SCurveCodeLeft = "L";
+inline constexpr const char* SCurveCodeRight = "R";
+inline constexpr const char* SCurveCodeCopy = "C";
+inline constexpr const char* SCurveLegendName = "%s, \"%s\": ";
+inline constexpr const char* SCurveLegendNameOnly = "\"%s\": ";
+inline constexpr const char* SCurveLegendHidden = "hidden, ";
+inline constexpr const char* SCurveLegendLevelScaled = "level scaled, ";
+inline constexpr const char* SCurveLegendValuesScaled = "values scaled, ";
+inline constexpr const char* SCurveLegendPhaseScaled = "phase scaled, ";
+inline constexpr const char* SCurveLegendXScaled = "x-axis scaled, ";
+inline constexpr const char* SCurveLegendAborted = "aborted, ";
+inline constexpr const char* SCurveLegendInProcess = " (in process)";
+inline constexpr const char* SCurveHintCopied = "Copied, ";
+inline constexpr const char* SCurveHintLeft = "Left ordinate, ";
+inline constexpr const char* SCurveHintRight = "Right ordinate, ";
+inline constexpr const char* SCurveHintHidden = "Hidden, ";
+inline constexpr const char* SCurveHintAborted = "Aborted";
+// marker read-out
+inline constexpr const char* SMarkerSingle = "M = ";
+inline constexpr const char* SMarkerDiff = "M: d= ";
+inline constexpr const char* SMarkerRatioNext = ", r= ";
+inline constexpr const char* SMarkerRatio = "M: r= ";
+// data properties of a curve
+inline constexpr const char* SPropXAxis = "x-axis";
+inline constexpr const char* SPropNumPoints = "  Total number of points = ";
+inline constexpr const char* SPropDomain = "  Domain type            = ";
+inline constexpr const char* SPropUnits = "  Units                  = ";
+inline constexpr const char* SPropAxisType = "  Axis type              =";
+inline constexpr const char* SPropLinear = "%s linear, dx = %s";
+inline constexpr const char* SPropLinearTo = "%s ... %s";
+inline constexpr const char* SPropWarped = "%s warped, dx = %s ... %s";
+inline constexpr const char* SPropLog = "%s, log, pts/oct (tot) = %s";
+inline constexpr const char* SPropNoData = "No data available";
+inline constexpr const char* SPropTotalRange = "  Total range            = %s ... %s";
+inline constexpr const char* SPropScaling = "  Scaling";
+inline constexpr const char* SPropShift = "    Shift   = ";
+inline constexpr const char* SPropStretch = "    Scaling = ";
+inline constexpr const char* SPropProcWin = "  Process window =";
+inline constexpr const char* SPropProcWinBetween = "%s in-between two points, %s ... %s";
+inline constexpr const char* SPropProcWinN = "%s N = %d";
+inline constexpr const char* SPropParameters = "Parameters";
+inline constexpr const char* SPropParamLine = "  %d)  ";
+inline constexpr const char* SPropParamText = "%s=%s";
+inline constexpr const char* SPropUsedForY = "  Used for y-axis   = ";
+inline constexpr const char* SPropDrvIsRms = "  Driving is rms    = ";
+inline constexpr const char* SPropCoordSystem = "  Coordinate system = ";
+inline constexpr const char* SPropValues = "Values";
+inline constexpr const char* SPropFormat = "  Format = ";
+inline constexpr const char* SPropFormatScalar = "Scalar";
+inline constexpr const char* SPropFormatComplex = "Complex";
+inline constexpr const char* SPropFormatContPhase = "Complex with continuous phase";
+inline constexpr const char* SPropValUnits = "  Units      = %s";
+inline constexpr const char* SPropLevelType = "  Level Type = %s";
+inline constexpr const char* SPropLevelRef = "  Level Ref  = %s";
+inline constexpr const char* SPropdBLevel = "dBLevel       = ";
+inline constexpr const char* SPropAmplification = "Amplification = ";
+inline constexpr const char* SPropDCOffset = "DC-offset     = ";
+inline constexpr const char* SPropPhaseT = "Phase shift t = ";
+inline constexpr const char* SPropPhaseX = "Phase shift x = ";
+inline constexpr const char* SPropPhaseAngle = "Phase angle   = ";
+inline constexpr const char* SPropConjugate = "Conjugate complex";
+inline constexpr const char* SPropStatus = "Status";
+inline constexpr const char* SPropLeftAxis = "  Left axis";
+inline constexpr const char* SPropRightAxis = "  Right axis";
+inline constexpr const char* SPropCircular = "  Circular completed";
+inline constexpr const char* SPropHidden = "  Hidden";
+inline constexpr const char* SPropCopied = "  Copied";
+inline constexpr const char* SPropAborted = "  Aborted";
+// parameter names by coordinate system
+inline constexpr const char* SParamX = "X";
+inline constexpr const char* SParamY = "Y";
+inline constexpr const char* SParamZ = "Z";
+inline constexpr const char* SParamDistance = "Distance";
+inline constexpr const char* SParamPolar = "Polar angle";
+inline constexpr const char* SParamAxial = "Axial angle";
+inline constexpr const char* SParamAxialDistance = "Axial distance";
+inline constexpr const char* SParamRadial = "Radial position";
+inline constexpr const char* SParamAngle = "Angle";
+inline constexpr const char* SParamDriving = "Driving";
+inline constexpr const char* SParamParameter = "Parameter";
+// origin of a curve
+inline constexpr const char* SOrgInfo = "Info of Origin";
+inline constexpr const char* SOrgTimeStamp = "Time stamp           = ";
+inline constexpr const char* SOrgLink = "External link handle = ";
+inline constexpr const char* SOrgHandle = "Internal Ovlis handle = ";
 } // namespace XGStr

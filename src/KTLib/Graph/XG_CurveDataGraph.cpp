@@ -1,0 +1,820 @@
+#include "XG_CurveDataGraph.h"
+
+#include "SysUtils.h"
+#include "W_Files.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
+#include "W_MathZ.h"
+#include "W_Stream.h"
+#include "W_Strings.h"
+#include "XG_Filer.h"
+#include "XG_ResStr.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+inline QString Str(const char* s) { return QString::fromUtf8(s); }
+
+const QString CrLf = QStringLiteral("\r\n");
+
+bool EndsWithCRLF(const QString& s) { return s.size() >= 2 && s.endsWith(CrLf); }
+
+/// Appends a line after CR LF; a line beginning with #0 replaces the text.
+void AppendLegendLine(const QString& aLine, QString& aText)
+{
+    if (aLine.isEmpty()) return;
+    if (aLine.at(0).isNull()) {
+        aText = aLine.mid(1);
+        return;
+    }
+    if (aText.isEmpty())
+        aText = aLine;
+    else
+        aText += CrLf + aLine;
+}
+
+QString SourceTypeName(TCurveSourceTypes t)
+{
+    return static_cast<uint32_t>(t) < static_cast<uint32_t>(CurveSourceTypeCount) ? CurveSourceTypeNames[t] : QString();
+}
+
+/// The name of a curve parameter in a coordinate system.
+QString CurveParamName(TCurveParamTypes k, TCoordSystemTypes cs)
+{
+    switch (k) {
+    case cpy_x1: return Str(cs == gcs_Cartesian ? XGStr::SParamX : (cs == gcs_Spherical ? XGStr::SParamDistance : XGStr::SParamAxialDistance));
+    case cpy_x2: return Str(cs == gcs_Cartesian ? XGStr::SParamY : (cs == gcs_Spherical ? XGStr::SParamPolar : XGStr::SParamRadial));
+    case cpy_x3: return Str(cs == gcs_Cartesian ? XGStr::SParamZ : (cs == gcs_Spherical ? XGStr::SParamAxial : XGStr::SParamAngle));
+    case cpy_Drv: return Str(XGStr::SParamDriving);
+    case cpy_Param: return Str(XGStr::SParamParameter);
+    default: return QString();
+    }
+}
+
+TUnitTypes CurveParamUnit(TCurveParamTypes k, TCoordSystemTypes cs)
+{
+    switch (k) {
+    case cpy_x1: return ut_Distance;
+    case cpy_x2: return cs == gcs_Spherical ? ut_Degree : ut_Distance;
+    case cpy_x3: return cs == gcs_Cartesian ? ut_Distance : ut_Degree;
+    case cpy_Date: return ut_Time;
+    default: return ut_SCI;
+    }
+}
+
+/// "name=value" of one of the five numeric parameters.
+QString CurveParamLine(TCurveParamTypes k, const TCurveExtParamRec& e)
+{
+    return Format(Str(XGStr::SPropParamText),
+                  {CurveParamName(k, e.CoordType), ValueToUnitStr(e.Params[k], 3, CurveParamUnit(k, e.CoordType))});
+}
+
+/// A date-time (days since 30 December 1899) in the short date and long time form.
+QString DateTimeText(double t)
+{
+    const double days = std::floor(t);
+    const qint64 ms = static_cast<qint64>(std::llround((t - days) * 86400000.0));
+    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+    const QTime tm = QTime(0, 0).addMSecs(static_cast<int>(std::min<qint64>(ms, 86399999)));
+    const QLocale loc;
+    return loc.toString(d, loc.dateFormat(QLocale::ShortFormat)) + QLatin1Char(' ') +
+           tm.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString Num(double v, int digits, TUnitTypes u, bool blank) { return ValueToUnitStr(v, digits, u, blank); }
+
+} // namespace
+
+// ================================================================ the graph's side
+
+void TCurveGraphHost::Remove_Curve(TCurveDataGraph* /*aCurve*/) { throw EInvalidCast(); }
+
+bool TCurveGraphHost::Get_CurveSelected(const TCurveDataGraph* /*aCurve*/) const { throw EInvalidCast(); }
+
+void TCurveGraphHost::Set_CurveSelected(TCurveDataGraph* /*aCurve*/, bool /*aValue*/) { throw EInvalidCast(); }
+
+// ================================================================ construction
+
+TCurveDataGraph::TCurveDataGraph(TCurveGraphHost* aGraph)
+    : TCurveDataBase(0, false), FOrgDate(QDateTimeToDateTime(QDateTime::currentDateTime())), FGraph(aGraph)
+{
+}
+
+TCurveDataGraph::TCurveDataGraph(TCurveGraphHost* aGraph, int32_t NumPoints, bool anIsVector,
+                                 const QString& aLegendStr)
+    : TCurveDataBase(NumPoints, anIsVector), FOrgDate(QDateTimeToDateTime(QDateTime::currentDateTime())),
+      FGraph(aGraph)
+{
+    Set_LegendStr(aLegendStr);
+}
+
+TCurveDataGraph::TCurveDataGraph(TCurveGraphHost* aGraph, const TCurvePointsRec& SharedXAxis, bool anIsVector)
+    : TCurveDataBase(0, false), FOrgDate(QDateTimeToDateTime(QDateTime::currentDateTime())), FGraph(aGraph)
+{
+    Reset_Shared(SharedXAxis, anIsVector, false);
+}
+
+TCurveDataGraph::~TCurveDataGraph()
+{
+    // a destructor passes nothing on: failures of the listeners are dropped
+    try {
+        if (FOnFree) FOnFree(this);
+    } catch (...) {
+    }
+    try {
+        if (FGraph != nullptr) FGraph->NotifyCurveDestroyed(this);
+    } catch (...) {
+    }
+}
+
+// ================================================================ overrides
+
+void TCurveDataGraph::ClearStateForReset()
+{
+    FMarkerStr.clear();
+    Aborted = false;
+}
+
+void TCurveDataGraph::Adjust_Alloc_Data()
+{
+    ClearStateForReset();
+    TCurveDataBase::Adjust_Alloc_Data();
+}
+
+void TCurveDataGraph::Extend_SharedxAxis(const TCurvePointsRec& aSharedXAxis)
+{
+    ClearStateForReset();
+    TCurveDataBase::Extend_SharedxAxis(aSharedXAxis);
+}
+
+void TCurveDataGraph::Reset_Shared(const TCurvePointsRec& aSharedXAxis, bool aIsVector, bool aSharedOff)
+{
+    ClearStateForReset();
+    TCurveDataBase::Reset_Shared(aSharedXAxis, aIsVector, aSharedOff);
+}
+
+void TCurveDataGraph::Reset_Shared(const TCurvePointsRec& aSharedXAxis)
+{
+    ClearStateForReset();
+    TCurveDataBase::Reset_Shared(aSharedXAxis);
+}
+
+void TCurveDataGraph::Reset_Add(int32_t NumPoints, int32_t aIsVector)
+{
+    ClearStateForReset();
+    TCurveDataBase::Reset_Add(NumPoints, aIsVector);
+}
+
+void TCurveDataGraph::Reset_Mod()
+{
+    ClearStateForReset();
+    TCurveDataBase::Reset_Mod();
+}
+
+Complex TCurveDataGraph::Get_Value_Org(int32_t aIndex) const
+{
+    const Complex v = TCurveDataBase::Get_Value_Org(aIndex);
+    if (!IsProcWinActive(false)) return v;
+    return ProcWin_Value(Get_xAxisValue(aIndex), v);
+}
+
+Complex TCurveDataGraph::Get_Value_Org(double ax, bool aContinued) const
+{
+    const Complex v = TCurveDataBase::Get_Value_Org(ax, aContinued);
+    if (!IsProcWinActive(false)) return v;
+    return ProcWin_Value(ax, v);
+}
+
+void TCurveDataGraph::AfterLoad() { TCurveDataBase::AfterLoad(); }
+
+void TCurveDataGraph::StreamWriter(TWStreamer& S)
+{
+    TCurveDataBase::StreamWriter(S);
+    WriteGraphBlock(S);
+}
+
+void TCurveDataGraph::StreamReader(TWStreamer& S, bool WithID)
+{
+    TCurveDataBase::StreamReader(S, WithID);
+    ReadGraphBlock(S, WithID);
+}
+
+void TCurveDataGraph::WriteGraphBlock(TWStreamer& S)
+{
+    S.WriteBegin(4);
+    S.WriteBoolean(FIsCopy);
+    S.WriteType(FOrdiLocation);
+    S.WriteType(FCurveSourceType);
+    WriteCurvePaintStyleRec(S, CurvePaintStyle);
+    S.WriteString(FLegendStr);
+    S.WriteString(FHistoryStr);
+    S.WriteString(FCurvename);
+    S.WriteString(FFilename);
+    S.WriteString(FOrgInfoStr);
+    S.WriteDateTime(FOrgDate);
+    S.WriteInt(FDataSetIndex);
+    S.WriteID(RefID);
+    S.WriteString(FExtStr);
+    S.WriteEnd();
+}
+
+void TCurveDataGraph::ReadGraphBlock(TWStreamer& S, bool WithID)
+{
+    S.ReadBegin(4);
+    S.ReadBoolean(FIsCopy);
+    TOrdiLocTypes loc = FOrdiLocation;
+    S.ReadType(loc);
+    FOrdiLocation = static_cast<uint32_t>(loc) <= olt_Both ? loc : olt_Left;
+    TCurveSourceTypes src = FCurveSourceType;
+    S.ReadType(src);
+    FCurveSourceType = static_cast<uint32_t>(src) < static_cast<uint32_t>(CurveSourceTypeCount) ? src : gst_InDifferent;
+    ReadCurvePaintStyleRec(S, CurvePaintStyle);
+    // texts may be long: limited only by the block
+    S.ReadString(FLegendStr, 0, 0, -1);
+    S.ReadString(FHistoryStr, 0, 0, -1);
+    S.ReadString(FCurvename, 0, 0, -1);
+    S.ReadString(FFilename, 3, 0, -1);
+    S.ReadString(FOrgInfoStr, 2, 0, -1);
+    S.ReadDateTime(FOrgDate, 2);
+    S.ReadInt(FDataSetIndex, 3);
+    int64_t refID = RefID;
+    S.ReadID(refID);
+    if (WithID) RefID = refID;
+    S.ReadString(FExtStr, 4, 0, -1);
+    S.ReadEnd();
+}
+
+void TCurveDataGraph::Assign(TCurveDataBase& Source, bool ForceUnshared, bool KeepAnnots)
+{
+    if (!KeepAnnots) {
+        TCurveDataBase::Assign(Source, ForceUnshared, KeepAnnots);
+        return;
+    }
+    const double orgDate = FOrgDate;
+    const QString orgInfo = FOrgInfoStr, name = FCurvename, file = FFilename, legend = FLegendStr,
+                  history = FHistoryStr;
+    TCurveDataBase::Assign(Source, ForceUnshared, KeepAnnots);
+    FOrgDate = orgDate;
+    FOrgInfoStr = orgInfo;
+    FCurvename = name;
+    FFilename = file;
+    FLegendStr = legend;
+    FHistoryStr = history;
+}
+
+std::unique_ptr<TCurveDataGraph> TCurveDataGraph::MakeCopy(bool aForceUnshared, TCurveGraphHost* aGraph)
+{
+    auto copy = std::make_unique<TCurveDataGraph>(aGraph);
+    copy->Assign(*this, aForceUnshared, false);
+    return copy;
+}
+
+// ================================================================ identity, state, protection
+
+void TCurveDataGraph::AfterLoad_SetSharedXAxis(double* aXAxis)
+{
+    if (FXAxis.IsShared) FXAxis.R = aXAxis;
+}
+
+bool TCurveDataGraph::IsSystemCurve() const { return FCurveSourceType == gst_System && !FIsCopy; }
+
+bool TCurveDataGraph::CanBeManipulated() const { return !IsProcessing() && !IsSystemCurve(); }
+
+bool TCurveDataGraph::CanBeDeleted() const { return CanBeManipulated(); }
+
+bool TCurveDataGraph::CompareInterfaced(const QString& aLinkIDStr) const
+{
+    return !FIsCopy && FCurveSourceType == gst_Interfaced && SameTextStr(LinkIDStr, aLinkIDStr);
+}
+
+void TCurveDataGraph::Set_IsCopy()
+{
+    FIsCopy = true;
+    Set_HistoryStr(Str(XGStr::SCurveCopied));
+    if (FCurveSourceType == gst_Interfaced) FCurveSourceType = gst_InDifferent;
+}
+
+void TCurveDataGraph::Reset_Processing()
+{
+    if (FProcessing > 0) --FProcessing;
+}
+
+void TCurveDataGraph::Delete()
+{
+    if (FGraph == nullptr) throw EKTSystem(225);
+    if (FXAxis.IsShared) throw EKTSystem(226);
+    if (!FGraph->IsCurveGraph()) throw EInvalidCast();
+    FGraph->Remove_Curve(this);
+    delete this;
+}
+
+bool TCurveDataGraph::Get_Selected() const
+{
+    if (FGraph == nullptr) throw EKTSystem(221);
+    return FGraph->Get_CurveSelected(this);
+}
+
+void TCurveDataGraph::Set_Selected(bool aValue)
+{
+    if (FGraph == nullptr) throw EKTSystem(215);
+    FGraph->Set_CurveSelected(this, aValue);
+}
+
+void TCurveDataGraph::Set_HideCurve(bool aValue)
+{
+    CurvePaintStyle.Hide = aValue;
+    if (FGraph != nullptr && FGraph->IsCurveGraph()) FGraph->AfterShowHideCurves();
+}
+
+void TCurveDataGraph::Get_CurveParam(TCurveParamRec& P) const
+{
+    P.Scaling = Scaling;
+    P.IsVector = Get_IsVector();
+    P.SourceType = FCurveSourceType;
+}
+
+// ================================================================ texts
+
+void TCurveDataGraph::Set_Curvename(const QString& aValue)
+{
+    QString s = aValue;
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u' ' || u == u',' || u == u'.' || u == u':' || u == u';' || u == u'=') c = u'_';
+    }
+    FCurvename = s;
+}
+
+void TCurveDataGraph::Set_DefaultNameStr(int32_t Index) { FCurvename = QStringLiteral("C") + QString::number(Index); }
+
+void TCurveDataGraph::Set_Filename(const QString& aFilename, int32_t aDataSetIndex)
+{
+    FFilename = aFilename;
+    FDataSetIndex = aDataSetIndex;
+}
+
+void TCurveDataGraph::Set_HistoryStr(const QString& aValue) { AppendLegendLine(aValue, FHistoryStr); }
+
+void TCurveDataGraph::Set_OrgInfoStr(const QString& aValue) { AppendLegendLine(aValue, FOrgInfoStr); }
+
+QString TCurveDataGraph::Get_LegendStr() const
+{
+    if (FLegendStr.isEmpty()) return ValueToUnitStr(FYAxis, 3, ut_SCI, false);
+    QString s = FLegendStr;
+    if (EndsWithCRLF(s)) s.chop(2);
+    const qsizetype p = s.indexOf(CrLf);
+    if (p >= 0) s.replace(p, 2, QStringLiteral("; "));
+    return s;
+}
+
+void TCurveDataGraph::Set_LegendStr(const QString& aValue)
+{
+    if (!aValue.isEmpty() && aValue.at(0).isNull()) {
+        FLegendStr = aValue.mid(1);
+        return;
+    }
+    if (!EndsWithCRLF(FLegendStr)) FLegendStr = aValue;
+}
+
+void TCurveDataGraph::Set_UserLegendStr(const QString& aValue)
+{
+    FLegendStr = EndsWithCRLF(aValue) ? aValue : aValue + CrLf;
+}
+
+void TCurveDataGraph::Setup_LegendStr(const QString& aLegendStr)
+{
+    if (!aLegendStr.isEmpty()) {
+        FLegendStr = aLegendStr;
+        return;
+    }
+    switch (FCurveSourceType) {
+    case gst_Imported:
+        FLegendStr = Format(Str(XGStr::SCurveLegendImported), {ShortenPath(FFilename), FDataSetIndex + 1});
+        break;
+    case gst_Interfaced: {
+        const TCurveParamTypes k = ExtParam.AsYAxis;
+        // the general number format shows at most 15 significant digits
+        const double v = QString::number(ExtParam.Params[k], 'g', 15).toDouble();
+        FLegendStr = Format(Str(XGStr::SCurveLegendLinked), {CurveParamTypeNames[k], v});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TCurveDataGraph::FormatGraphLegend(bool WithLoc, bool WithName, bool OnlyLegend, QString& Part1,
+                                        QString& Part2, QString& Part3) const
+{
+    if (OnlyLegend) {
+        Part1 = Get_LegendStr();
+        Part2.clear();
+        Part3 = FMarkerStr;
+        return;
+    }
+    Part1.clear();
+    switch (FCurveSourceType) {
+    case gst_System: Part1 += Str(XGStr::SCurveCodeSystem); break;
+    case gst_Imported: Part1 += Str(XGStr::SCurveCodeImported); break;
+    case gst_Created: Part1 += Str(XGStr::SCurveCodeCreated); break;
+    case gst_Interfaced: Part1 += Str(XGStr::SCurveCodeInterfaced); break;
+    default: break;
+    }
+    switch (Get_Domain()) {
+    case dom_Other: Part1 += Str(XGStr::SCurveCodeDomOther); break;
+    case dom_Time: Part1 += Str(XGStr::SCurveCodeDomTime); break;
+    case dom_Freq: Part1 += Str(XGStr::SCurveCodeDomFreq); break;
+    }
+    if (WithLoc) {
+        if (FOrdiLocation == olt_Left) Part1 += Str(XGStr::SCurveCodeLeft);
+        if (FOrdiLocation == olt_Right) Part1 += Str(XGStr::SCurveCodeRight);
+    }
+    if (FIsCopy) Part1 += Str(XGStr::SCurveCodeCopy);
+    if (WithName) {
+        if (!Part1.isEmpty())
+            Part1 = Format(Str(XGStr::SCurveLegendName), {Part1, FCurvename});
+        else
+            Part1 = Format(Str(XGStr::SCurveLegendNameOnly), {FCurvename});
+    } else if (!Part1.isEmpty()) {
+        Part1 += QStringLiteral(": ");
+    }
+    Part2 = Get_LegendStr();
+    QString p3;
+    if (CurvePaintStyle.Hide) {
+        p3 = Str(XGStr::SCurveLegendHidden);
+    } else {
+        if (!FMarkerStr.isEmpty()) p3 += FMarkerStr + QStringLiteral(", ");
+        if (!FExtStr.isEmpty()) p3 += FExtStr + QStringLiteral(", ");
+        const double ref = Scaling.Props.LevelRef;
+        if (ref > 0 && ref != 1) p3 += Str(XGStr::SCurveLegendLevelScaled);
+        if (Scaling.ScaleValue.HasScale) p3 += Str(XGStr::SCurveLegendValuesScaled);
+        if (Scaling.Phase.HasPhase) p3 += Str(XGStr::SCurveLegendPhaseScaled);
+        if (Scaling.ScaleXAxis.HasScale) p3 += Str(XGStr::SCurveLegendXScaled);
+    }
+    if (Aborted) p3 += Str(XGStr::SCurveLegendAborted);
+    if (IsProcessing()) p3 += Str(XGStr::SCurveLegendInProcess);
+    Part3 = TrimSeparators(p3);
+}
+
+QString TCurveDataGraph::FormatGraphLegend(bool WithLoc, bool WithName, bool OnlyLegend) const
+{
+    QString p1, p2, p3;
+    FormatGraphLegend(WithLoc, WithName, OnlyLegend, p1, p2, p3);
+    QString s = p1 + p2;
+    if (!p3.isEmpty()) s += QStringLiteral(", ") + p3;
+    return s;
+}
+
+QString TCurveDataGraph::FormatGraphLegend_Hint() const
+{
+    QString s;
+    const QString name = SourceTypeName(FCurveSourceType);
+    if (!name.isEmpty()) s += name + QStringLiteral(", ");
+    if (FIsCopy) s += Str(XGStr::SCurveHintCopied);
+    if (FOrdiLocation == olt_Left) s += Str(XGStr::SCurveHintLeft);
+    if (FOrdiLocation == olt_Right) s += Str(XGStr::SCurveHintRight);
+    if (CurvePaintStyle.Hide) s += Str(XGStr::SCurveHintHidden);
+    if (Aborted) s += Str(XGStr::SCurveHintAborted);
+    return TrimSeparators(s);
+}
+
+QString TCurveDataGraph::Get_ValueText(double ax, TBodeTypes aBodeType, int32_t aDeci) const
+{
+    if (!ValidData()) return QString();
+    const Complex z = Get_Value_BodeType(aBodeType, ax, false, false);
+    switch (aBodeType) {
+    case btReal:
+    case btAmpl:
+    case btMag:
+    case btImag: return Num(z.x, aDeci, ValUnits, true);
+    case btLevel: return Num(z.x, aDeci, ut_Level, true);
+    case btPhase: return Num(z.x, aDeci, ut_Degree, true);
+    case btComplex: return ComplexToStr(z, aDeci, ValUnits, true);
+    case btAmplPhase:
+    case btMagPhase: return Num(z.x, aDeci, ValUnits, true) + QStringLiteral(", ") + Num(z.y, aDeci, ut_Degree, true);
+    case btLevelPhase:
+        return Num(z.x, aDeci, ut_Level, true) + QStringLiteral(", ") + Num(z.y, aDeci, ut_Degree, true);
+    }
+    return QString();
+}
+
+void TCurveDataGraph::Setup_MarkerStrings(bool aShowMarker, bool aShowDiff, double ax1, double ax2,
+                                          TBodeTypes aBodeType, int32_t aDeci)
+{
+    FMarkerStr.clear();
+    if (!aShowMarker) return;
+    try {
+        QString s;
+        if (!aShowDiff) {
+            s = Str(XGStr::SMarkerSingle) + Get_ValueText(ax1, aBodeType, aDeci);
+        } else {
+            switch (aBodeType) {
+            case btReal:
+            case btImag:
+            case btComplex: {
+                const Complex z1 = Get_Value_BodeType(btComplex, ax1, false, false);
+                const Complex z2 = Get_Value_BodeType(btComplex, ax2, false, false);
+                auto part = [&](const Complex& z, TUnitTypes u) {
+                    if (aBodeType == btReal) return Num(z.x, aDeci, u, true);
+                    if (aBodeType == btImag) return Num(z.y, aDeci, u, true);
+                    return ComplexToStr(z, aDeci, u, true);
+                };
+                s = Str(XGStr::SMarkerDiff) + part(ComplexSub(z2, z1), ValUnits);
+                if (ComplexAbs(z1) >= 1e-100) s += Str(XGStr::SMarkerRatioNext) + part(ComplexDiv(z2, z1), ut_SCI);
+                break;
+            }
+            case btAmpl:
+            case btMag:
+            case btAmplPhase:
+            case btMagPhase:
+            case btLevel:
+            case btLevelPhase: {
+                const Complex z1 = Get_Value_BodeType(btComplex, ax1, false, false);
+                const Complex z2 = Get_Value_BodeType(btComplex, ax2, false, false);
+                if (ComplexAbs(z1) < 1e-100) break;
+                Complex r = NumberToBodeType(aBodeType, ComplexDiv(z2, z1));
+                const bool withPhase = aBodeType == btAmplPhase || aBodeType == btMagPhase || aBodeType == btLevelPhase;
+                if (IsBodeLevel(aBodeType)) {
+                    r.x += Get_LevelRefdB();
+                    s = Str(XGStr::SMarkerRatio) + Num(r.x, aDeci, ut_Level, true);
+                } else {
+                    s = Str(XGStr::SMarkerRatio) + Num(r.x, aDeci, ut_SCI, true);
+                }
+                if (withPhase) s += QStringLiteral(", ") + Num(r.y, aDeci, ut_Degree, true);
+                break;
+            }
+            case btPhase: {
+                const double p1 = Get_Value_BodeType(btPhase, ax1, false, false).x;
+                const double p2 = Get_Value_BodeType(btPhase, ax2, false, false).x;
+                s = Str(XGStr::SMarkerDiff) + Num(p2 - p1, aDeci, ut_Degree, true);
+                break;
+            }
+            }
+        }
+        FMarkerStr = s;
+    } catch (...) {
+        FMarkerStr.clear();
+    }
+}
+
+void TCurveDataGraph::Add_DataProperties(QStringList& aLines, const TGraphPropertySet& aPropertySet) const
+{
+    auto wanted = [&](TGraphPropertyTypes p) { return aPropertySet.IsEmpty() || aPropertySet.Contains(p); };
+    const QString plainX = UnitBracketStr(xUnits, false, ubt_NoBracket, false);
+
+    if (wanted(gpy_xAxis)) {
+        aLines << Str(XGStr::SPropXAxis);
+        aLines << Str(XGStr::SPropNumPoints) + QString::number(FCount);
+        aLines << Str(XGStr::SPropDomain) + DomainTypeName(Get_Domain());
+        aLines << Str(XGStr::SPropUnits) + plainX;
+        if (ValidData()) {
+            const TMinMaxRec d = Calc_DeltaXMinMax(false);
+            QString line = Str(XGStr::SPropAxisType);
+            if (IsXAxisLinear()) {
+                line = Format(Str(XGStr::SPropLinear), {line, Num(d.min, 6, xUnits, true)});
+                if (!SameRelative(d.max, d.min, 1e-12))
+                    line = Format(Str(XGStr::SPropLinearTo), {line, Num(d.max, 6, xUnits, true)});
+            } else {
+                line = Format(Str(XGStr::SPropWarped), {line, Num(d.min, 6, xUnits, true), Num(d.max, 6, xUnits, true)});
+                if (IsXAxisLogarithmic())
+                    line = Format(Str(XGStr::SPropLog), {line, Num(PointsPerOctave(), 3, ut_SCI, false)});
+            }
+            aLines << line;
+        } else {
+            aLines << Str(XGStr::SPropNoData);
+        }
+        aLines << Format(Str(XGStr::SPropTotalRange), {Num(Get_xMin(), 6, xUnits, true), Num(Get_xMax(), 6, xUnits, true)});
+        if (Scaling.ScaleXAxis.HasScale) {
+            aLines << Str(XGStr::SPropScaling);
+            aLines << Str(XGStr::SPropShift) + Num(Scaling.ScaleXAxis.Shift, 6, xUnits, false);
+            aLines << Str(XGStr::SPropStretch) + Num(Scaling.ScaleXAxis.Stretch, 6, ut_SCI, false);
+        }
+    }
+
+    if (wanted(gpy_xProcWin) && IsProcWinActive(true)) {
+        TMinMaxRec r;
+        int32_t i1 = 0, i2 = 0, imin = 0, imax = 0;
+        if (Get_Range_ProcWin(r, i1, i2, imin, imax)) {
+            const QString line = Str(XGStr::SPropProcWin);
+            if (i2 < i1)
+                aLines << Format(Str(XGStr::SPropProcWinBetween), {line, Num(r.min, 6, xUnits, true), Num(r.max, 6, xUnits, true)});
+            else
+                aLines << Format(Str(XGStr::SPropProcWinN), {line, i2 - i1 + 1});
+        }
+    }
+
+    if (wanted(gpy_Parameters)) {
+        aLines << QStringLiteral(" ") << Str(XGStr::SPropParameters);
+        for (int k = 0; k <= static_cast<int>(cpy_Param); ++k)
+            aLines << Format(Str(XGStr::SPropParamLine), {k + 1}) + CurveParamLine(static_cast<TCurveParamTypes>(k), ExtParam);
+        aLines << Str(XGStr::SPropUsedForY) + QString::number(static_cast<int>(ExtParam.AsYAxis) + 1);
+        aLines << Str(XGStr::SPropDrvIsRms) + BooleanToStr(ExtParam.DrvIsRms, true);
+        aLines << Str(XGStr::SPropCoordSystem) + CoordSystemName(ExtParam.CoordType);
+    }
+
+    if (wanted(gpy_Values)) {
+        aLines << QStringLiteral(" ") << Str(XGStr::SPropValues);
+        const char* fmt = !Get_IsVector() ? XGStr::SPropFormatScalar
+                                          : (Get_IsContPhase() ? XGStr::SPropFormatContPhase : XGStr::SPropFormatComplex);
+        aLines << Str(XGStr::SPropFormat) + Str(fmt);
+        aLines << Format(Str(XGStr::SPropValUnits), {UnitBracketStr(ValUnits, false, ubt_NoBracket, false)});
+        aLines << Format(Str(XGStr::SPropLevelType), {dBLevelTypeTextRef(Scaling.Props.LevelType, QStringLiteral(", "))});
+        aLines << Format(Str(XGStr::SPropLevelRef), {Num(Scaling.Props.LevelRef, 6, ut_SCI, false)});
+        const TCurveScaleValueRec& v = Scaling.ScaleValue;
+        const TCurveScalePhaseRec& p = Scaling.Phase;
+        if (v.HasScale || p.HasPhase) {
+            const QString ind = QStringLiteral("    ");
+            aLines << Str(XGStr::SPropScaling);
+            if (v.HasScale) {
+                aLines << ind + Str(XGStr::SPropdBLevel) + Num(v.dBLevel, 6, ut_Level, false);
+                aLines << ind + Str(XGStr::SPropAmplification) + Num(v.Ampl, 6, ut_SCI, false);
+                // the offset acts on real values only
+                if (!Get_IsVector()) aLines << ind + Str(XGStr::SPropDCOffset) + Num(v.DCOffset, 6, ValUnits, false);
+            }
+            if (p.HasPhase) {
+                aLines << ind + Str(XGStr::SPropPhaseT) + Num(p.t, 6, ut_Time, false);
+                aLines << ind + Str(XGStr::SPropPhaseX) + Num(p.x, 6, ut_Distance, false);
+                aLines << ind + Str(XGStr::SPropPhaseAngle) + Num(p.phi, 6, ut_Degree, false);
+                if (p.Conj) aLines << ind + Str(XGStr::SPropConjugate);
+            }
+        }
+    }
+
+    if (wanted(gpy_Status)) {
+        aLines << QStringLiteral(" ") << Str(XGStr::SPropStatus);
+        aLines << Str(FOrdiLocation == olt_Right ? XGStr::SPropRightAxis : XGStr::SPropLeftAxis);
+        QString src = QStringLiteral("  ") + SourceTypeName(FCurveSourceType);
+        if (FCurveSourceType == gst_Interfaced) src += QStringLiteral(", ") + LinkIDStr;
+        aLines << src;
+        if (IsCircularCompleted) aLines << Str(XGStr::SPropCircular);
+        if (CurvePaintStyle.Hide) aLines << Str(XGStr::SPropHidden);
+        if (FIsCopy) aLines << Str(XGStr::SPropCopied);
+        if (Aborted) aLines << Str(XGStr::SPropAborted);
+    }
+}
+
+void TCurveDataGraph::Add_OrgProperties(QStringList& aLines) const
+{
+    aLines << Str(XGStr::SOrgInfo) << QStringLiteral(" ");
+    aLines << Str(XGStr::SOrgTimeStamp) + DateTimeText(FOrgDate);
+    aLines << Str(XGStr::SOrgLink) + LinkIDStr;
+    aLines << Str(XGStr::SOrgHandle) + QString::number(FID);
+    aLines << QStringLiteral(" ") << QStringLiteral(" ");
+    if (!FOrgInfoStr.isEmpty()) aLines << FOrgInfoStr.split(CrLf);
+}
+
+// ================================================================ the graph's processing window
+
+bool TCurveDataGraph::IsProcWinActive(bool aCheckOnlyPhase) const
+{
+    if (FIgnoreProcWindow || FGraph == nullptr || !FGraph->HasProcWin()) return false;
+    if (!FGraph->ProcWinActive()) return false;
+    return !aCheckOnlyPhase || !FGraph->ProcWin_GetOnlyPhase();
+}
+
+void TCurveDataGraph::RectWin_Apply()
+{
+    if (IsProcWinActive(false)) FGraph->ProcWin_Set_ApplyRectWin(true);
+}
+
+void TCurveDataGraph::RectWin_Reset()
+{
+    if (IsProcWinActive(false)) FGraph->ProcWin_Set_ApplyRectWin(false);
+}
+
+bool TCurveDataGraph::Correct_Range_ProcWin(TMinMaxRec& axRange) const
+{
+    const bool ok = ValidData();
+    if (ok && IsProcWinActive(true)) {
+        double x = 0;
+        if (FGraph->ProcWin_Get_LowerBound(x) && x > axRange.min) axRange.min = x;
+        if (FGraph->ProcWin_Get_UpperBound(x) && x < axRange.max) axRange.max = x;
+    }
+    return ok;
+}
+
+bool TCurveDataGraph::Get_Range_ProcWin(TMinMaxRec& axRange, int32_t& i1, int32_t& i2, int32_t& imin,
+                                        int32_t& imax) const
+{
+    axRange = Get_xRange();
+    i1 = imin = 0;
+    i2 = imax = FCount - 1;
+    if (!IsProcWinActive(true)) return i1 < i2;
+    bool any = false;
+    double x = 0;
+    if (FGraph->ProcWin_Get_LowerBound(x)) {
+        axRange.min = x;
+        any = true;
+    }
+    if (FGraph->ProcWin_Get_UpperBound(x)) {
+        axRange.max = x;
+        any = true;
+    }
+    SortRange(axRange);
+    if (any) return RangeToIndex(axRange, i1, i2, imin, imax);
+    return i1 < i2;
+}
+
+bool TCurveDataGraph::Get_Range_ProcWin(int32_t& i1, int32_t& i2) const
+{
+    i1 = 0;
+    i2 = FCount - 1;
+    if (IsProcWinActive(true)) {
+        TMinMaxRec r = Get_xRange();
+        bool any = false;
+        double x = 0;
+        if (FGraph->ProcWin_Get_LowerBound(x)) {
+            r.min = x;
+            any = true;
+        }
+        if (FGraph->ProcWin_Get_UpperBound(x)) {
+            r.max = x;
+            any = true;
+        }
+        if (any) {
+            SortRange(r);
+            RangeToIndex(r, i1, i2);
+        }
+    }
+    return i1 < i2;
+}
+
+bool TCurveDataGraph::Get_Range_ProcWin(TMinMaxRec& axRange, int32_t& i1, int32_t& i2) const
+{
+    int32_t imin = 0, imax = 0;
+    return Get_Range_ProcWin(axRange, i1, i2, imin, imax);
+}
+
+bool TCurveDataGraph::Get_Range_ProcWin(TMinMaxRec& axRange) const
+{
+    axRange = Get_xRange();
+    return Correct_Range_ProcWin(axRange);
+}
+
+TMinMaxRec TCurveDataGraph::Get_Range_ProcWin() const
+{
+    TMinMaxRec r = Get_xRange();
+    Correct_Range_ProcWin(r);
+    return r;
+}
+
+bool TCurveDataGraph::IsInProcWinRange(double x) const
+{
+    if (!IsInRange(x, Get_xRange())) return false;
+    if (IsProcWinActive(true)) {
+        double b = 0;
+        if (FGraph->ProcWin_Get_LowerBound(b) && x < b) return false;
+        if (FGraph->ProcWin_Get_UpperBound(b) && x > b) return false;
+    }
+    return true;
+}
+
+bool TCurveDataGraph::HasDataProcWin() const
+{
+    int32_t i1 = 0, i2 = 0;
+    return Get_Range_ProcWin(i1, i2);
+}
+
+double TCurveDataGraph::DistanceToZeroForLogGrids() const
+{
+    TMinMaxRec r;
+    int32_t i1 = 0, i2 = 0, imin = 0, imax = 0;
+    if (!Get_Range_ProcWin(r, i1, i2, imin, imax)) return 0;
+    if (r.min > WConst::Tiny) return r.min;
+    if (r.max < WConst::Tiny) return -r.max;
+    if (!ValidData()) return 0;
+    const int32_t j = Get_xAxisIndex(0);
+    if (imin <= j && j < imax) return std::fabs(Get_xAxisValue(j + 1));
+    if (imin < j && j <= imax) return std::fabs(Get_xAxisValue(j - 1));
+    return 0;
+}
+
+bool TCurveDataGraph::HasSameAbscissa(const TCurveDataGraph& cd) const
+{
+    TMinMaxRec r1, r2;
+    int32_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+    if (!Get_Range_ProcWin(r1, a1, a2) || !cd.Get_Range_ProcWin(r2, b1, b2)) return false;
+    if (a1 != b1 || a2 != b2) return false;
+    if (!SameRelative(r1.min, r2.min, 1e-12) || !SameRelative(r1.max, r2.max, 1e-12)) return false;
+    if (a1 < 0 || a2 >= FCount || a2 >= cd.FCount) return false;
+    for (int32_t i = a1; i <= a2; ++i)
+        if (!SameRelative(Get_xAxisValue(i), cd.Get_xAxisValue(i), 1e-12)) return false;
+    return true;
+}
+
+Complex TCurveDataGraph::ProcWin_Value(double x, const Complex& z) const
+{
+    if (FIgnoreProcWindow || FGraph == nullptr) return z;
+    const double w = FGraph->ProcWin_Calc_Window(x);
+    if (w >= 1) return z;
+    const bool onlyPhase = FGraph->ProcWin_GetOnlyPhase();
+    if (CanUseAmplPhase()) return onlyPhase ? z : Complex{z.x * w, z.y};
+    if (onlyPhase) return PolarToComplex(ComplexAbs(z), ArcTan2Safe(z.y, z.x) * w * WConst::RadToDeg);
+    return ComplexScale(z, w);
+}
