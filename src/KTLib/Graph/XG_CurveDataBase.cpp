@@ -108,64 +108,8 @@ Complex ValueBetweenPoints(const TCurveDataBase& cd, double ax, bool aContinued,
     }
 }
 
-/// Sorts x[lo .. hi] ascending, the values moving with their abscissas
-/// (quicksort, middle element as pivot; equal abscissas keep no order).
-template <typename V>
-void SortPoints(double* x, V* v, int32_t lo, int32_t hi)
-{
-    while (lo < hi) {
-        int32_t i = lo, j = hi;
-        const double p = x[lo + (hi - lo) / 2];
-        while (i <= j) {
-            while (x[i] < p) ++i;
-            while (x[j] > p) --j;
-            if (i <= j) {
-                std::swap(x[i], x[j]);
-                std::swap(v[i], v[j]);
-                ++i;
-                --j;
-            }
-        }
-        // the smaller part by recursion, the larger one in the loop
-        if (j - lo < hi - i) {
-            if (lo < j) SortPoints(x, v, lo, j);
-            lo = i;
-        } else {
-            if (i < hi) SortPoints(x, v, i, hi);
-            hi = j;
-        }
-    }
-}
-
-
 // ---------------------------------------------------------------- record arithmetic
 // (the curve scaling, value kinds and window weights of the graph records)
-
-/// The factor stored values are multiplied by for the gain g: g^2 Ampl for
-/// power-like level types, g Ampl otherwise, times the level change dBLevel.
-double CurveValueFactor(const TCurveScaleValueRec& v, double g, TdBLevelTypes aLevelType)
-{
-    double f = IsSquaredLevelType(aLevelType) ? g * g * v.Ampl : g * v.Ampl;
-    if (v.dBLevel != 0) f *= Is10LogLevelType(aLevelType) ? FromdB10(v.dBLevel) : FromdB20(v.dBLevel);
-    return f;
-}
-
-/// The phase shift in radians at abscissa f taken as frequency.
-double CurvePhaseAngle(double f, const TCurveScalePhaseRec& p)
-{
-    return FreqToOmega(f) * p.t - GetWaveNumber(f) * p.x + p.phi * WConst::DegToRad;
-}
-
-/// HasPhase and the two HasScale flags from the values (an Ampl of about 0 becomes 1).
-void UpdateCurveScaleFlags(TCurveScaleRec& s)
-{
-    s.Phase.HasPhase = !(s.Phase.t == 0 && s.Phase.x == 0 && s.Phase.phi == 0);
-    TCurveScaleValueRec& v = s.ScaleValue;
-    if (std::fabs(v.Ampl) < 1e-100) v.Ampl = 1;
-    v.HasScale = !(v.DCOffset == 0 && v.Ampl == 1 && v.dBLevel == 0);
-    const TCurveScaleAxisRec& a = s.ScaleXAxis;
-    s.ScaleXAxis.HasScale = a.Shift != 0 || (a.Stretch != 0 && a.Stretch != 1);
-}
 
 double LevelOf(double m, bool aIs10Log, double aLevelRefdB)
 {
@@ -209,18 +153,6 @@ bool AgreeToDigits(double a, double b, int32_t n)
     return digits(a) == digits(b);
 }
 
-bool ProcWinLowerBoundOf(const TGraphProcWinRec& w, double& x)
-{
-    x = w.WinType1 == pwt_Cos ? w.v1sub : w.v1main;
-    return w.Active && (w.SideType == pwst_Up || w.SideType == pwst_Both);
-}
-
-bool ProcWinUpperBoundOf(const TGraphProcWinRec& w, double& x)
-{
-    x = w.WinType2 == pwt_Cos ? w.v2sub : w.v2main;
-    return w.Active && (w.SideType == pwst_Down || w.SideType == pwst_Both);
-}
-
 /// The weight of an active window record at x by its side type.
 double ProcWinRecFactor(const TGraphProcWinRec& w, double x)
 {
@@ -240,10 +172,7 @@ T3Vector CoordTripleToStream(TCoordSystemTypes t, const T3Vector& v)
     return t == gcs_Cylindrical ? T3Vector(v.y, v.z, v.x) : v;
 }
 
-T3Vector CoordTripleFromStream(TCoordSystemTypes t, const T3Vector& v)
-{
-    return t == gcs_Cylindrical ? T3Vector(v.z, v.x, v.y) : v;
-}
+T3Vector CoordTripleFromStream(TCoordSystemTypes t, const T3Vector& v) { return ReorderCylindricalCoord(t, v); }
 
 } // namespace
 
@@ -430,12 +359,7 @@ bool TCurveDataBase::Check_Curve()
         FXRange = TMinMaxRec{};
         return false;
     }
-    if (!FXAxis.IsShared && FCount > 1) {
-        if (FValues.IsVector)
-            SortPoints(FXAxis.R, FValues.C, 0, FCount - 1);
-        else
-            SortPoints(FXAxis.R, FValues.R, 0, FCount - 1);
-    }
+    if (!FXAxis.IsShared) SortCurvePoints(FCount, FXAxis.R, FValues);
     FXRange = MakeRange(FXAxis.R[0], FXAxis.R[FCount - 1]);
     return true;
 }
@@ -600,7 +524,7 @@ Complex TCurveDataBase::Get_Value_Org(double ax, bool aContinued) const
 
 double TCurveDataBase::Get_ValueFactor(double g) const
 {
-    return CurveValueFactor(Scaling.ScaleValue, g, Scaling.Props.LevelType);
+    return ScaledMagnitude(g, Scaling.ScaleValue, Scaling.Props);
 }
 
 Complex TCurveDataBase::Scale_ValueWith(const Complex& v, double f, double x) const
@@ -611,13 +535,13 @@ Complex TCurveDataBase::Scale_ValueWith(const Complex& v, double f, double x) co
         // amplitude, conjugation and the phase shift act on the phase
         double p = v.y;
         if (ph.Conj) p = -p;
-        if (ph.HasPhase) p += CurvePhaseAngle(x, ph) * WConst::RadToDeg;
+        if (ph.HasPhase) p += ScalePhaseAngle(x, ph) * WConst::RadToDeg;
         return {v.x * f, p};
     }
     Complex z = ComplexScale(v, f);
     if (!FValues.IsVector && Scaling.ScaleValue.DCOffset != 0) z.x += Scaling.ScaleValue.DCOffset;
     if (ph.Conj) z = ComplexConj(z);
-    if (ph.HasPhase) z = ComplexMul(z, ComplexExpJ(CurvePhaseAngle(x, ph)));
+    if (ph.HasPhase) z = ComplexMul(z, ComplexExpJ(ScalePhaseAngle(x, ph)));
     return z;
 }
 
@@ -724,7 +648,7 @@ double TCurveDataBase::Unscale_Phase(double x, double p) const
     const TCurveScalePhaseRec& ph = Scaling.Phase;
     // reading conjugates first and then turns the phase: undo in reverse
     double q = p;
-    if (ph.HasPhase) q -= CurvePhaseAngle(x, ph) * WConst::RadToDeg;
+    if (ph.HasPhase) q -= ScalePhaseAngle(x, ph) * WConst::RadToDeg;
     if (ph.Conj) q = -q;
     return q;
 }
@@ -777,7 +701,7 @@ void TCurveDataBase::Point_Mod_BodeType(TBodeTypes aBodeType, int32_t Comp, int3
             w.x = z;
         else
             w.y = z;
-        if (Scaling.Phase.HasPhase) w = ComplexMul(w, ComplexExpJ(-CurvePhaseAngle(x, Scaling.Phase)));
+        if (Scaling.Phase.HasPhase) w = ComplexMul(w, ComplexExpJ(-ScalePhaseAngle(x, Scaling.Phase)));
         if (Scaling.Phase.Conj) w = ComplexConj(w);
         nv = ComplexScale(w, 1.0 / f);
         break;
@@ -1026,11 +950,11 @@ bool TCurveDataBase::Get_Range_BaseProcWin(TMinMaxRec& axRange, int32_t& i1, int
     if (!FBaseProcWin.Active) return i1 < i2;
     bool any = false;
     double v = 0;
-    if (ProcWinLowerBoundOf(FBaseProcWin, v)) {
+    if (ProcWinLowerBound(FBaseProcWin, v)) {
         axRange.min = v;
         any = true;
     }
-    if (ProcWinUpperBoundOf(FBaseProcWin, v)) {
+    if (ProcWinUpperBound(FBaseProcWin, v)) {
         axRange.max = v;
         any = true;
     }

@@ -23,58 +23,6 @@ inline QString Str(const char* s) { return QString::fromUtf8(s); }
 
 const QString CrLf = QStringLiteral("\r\n");
 
-bool EndsWithCRLF(const QString& s) { return s.size() >= 2 && s.endsWith(CrLf); }
-
-/// Appends a line after CR LF; a line beginning with #0 replaces the text.
-void AppendLegendLine(const QString& aLine, QString& aText)
-{
-    if (aLine.isEmpty()) return;
-    if (aLine.at(0).isNull()) {
-        aText = aLine.mid(1);
-        return;
-    }
-    if (aText.isEmpty())
-        aText = aLine;
-    else
-        aText += CrLf + aLine;
-}
-
-QString SourceTypeName(TCurveSourceTypes t)
-{
-    return static_cast<uint32_t>(t) < static_cast<uint32_t>(CurveSourceTypeCount) ? CurveSourceTypeNames[t] : QString();
-}
-
-/// The name of a curve parameter in a coordinate system.
-QString CurveParamName(TCurveParamTypes k, TCoordSystemTypes cs)
-{
-    switch (k) {
-    case cpy_x1: return Str(cs == gcs_Cartesian ? XGStr::SParamX : (cs == gcs_Spherical ? XGStr::SParamDistance : XGStr::SParamAxialDistance));
-    case cpy_x2: return Str(cs == gcs_Cartesian ? XGStr::SParamY : (cs == gcs_Spherical ? XGStr::SParamPolar : XGStr::SParamRadial));
-    case cpy_x3: return Str(cs == gcs_Cartesian ? XGStr::SParamZ : (cs == gcs_Spherical ? XGStr::SParamAxial : XGStr::SParamAngle));
-    case cpy_Drv: return Str(XGStr::SParamDriving);
-    case cpy_Param: return Str(XGStr::SParamParameter);
-    default: return QString();
-    }
-}
-
-TUnitTypes CurveParamUnit(TCurveParamTypes k, TCoordSystemTypes cs)
-{
-    switch (k) {
-    case cpy_x1: return ut_Distance;
-    case cpy_x2: return cs == gcs_Spherical ? ut_Degree : ut_Distance;
-    case cpy_x3: return cs == gcs_Cartesian ? ut_Distance : ut_Degree;
-    case cpy_Date: return ut_Time;
-    default: return ut_SCI;
-    }
-}
-
-/// "name=value" of one of the five numeric parameters.
-QString CurveParamLine(TCurveParamTypes k, const TCurveExtParamRec& e)
-{
-    return Format(Str(XGStr::SPropParamText),
-                  {CurveParamName(k, e.CoordType), ValueToUnitStr(e.Params[k], 3, CurveParamUnit(k, e.CoordType))});
-}
-
 /// A date-time (days since 30 December 1899) in the short date and long time form.
 QString DateTimeText(double t)
 {
@@ -343,12 +291,7 @@ void TCurveDataGraph::Get_CurveParam(TCurveParamRec& P) const
 
 void TCurveDataGraph::Set_Curvename(const QString& aValue)
 {
-    QString s = aValue;
-    for (QChar& c : s) {
-        const char16_t u = c.unicode();
-        if (u == u'\t' || u == u' ' || u == u',' || u == u'.' || u == u':' || u == u';' || u == u'=') c = u'_';
-    }
-    FCurvename = s;
+    FCurvename = SanitizeCurveName(aValue);
 }
 
 void TCurveDataGraph::Set_DefaultNameStr(int32_t Index) { FCurvename = QStringLiteral("C") + QString::number(Index); }
@@ -366,11 +309,7 @@ void TCurveDataGraph::Set_OrgInfoStr(const QString& aValue) { AppendLegendLine(a
 QString TCurveDataGraph::Get_LegendStr() const
 {
     if (FLegendStr.isEmpty()) return ValueToUnitStr(FYAxis, 3, ut_SCI, false);
-    QString s = FLegendStr;
-    if (EndsWithCRLF(s)) s.chop(2);
-    const qsizetype p = s.indexOf(CrLf);
-    if (p >= 0) s.replace(p, 2, QStringLiteral("; "));
-    return s;
+    return LegendDisplayText(FLegendStr, QString());
 }
 
 void TCurveDataGraph::Set_LegendStr(const QString& aValue)
@@ -384,7 +323,7 @@ void TCurveDataGraph::Set_LegendStr(const QString& aValue)
 
 void TCurveDataGraph::Set_UserLegendStr(const QString& aValue)
 {
-    FLegendStr = EndsWithCRLF(aValue) ? aValue : aValue + CrLf;
+    FLegendStr = AsUserLegend(aValue);
 }
 
 void TCurveDataGraph::Setup_LegendStr(const QString& aLegendStr)
@@ -474,7 +413,7 @@ QString TCurveDataGraph::FormatGraphLegend(bool WithLoc, bool WithName, bool Onl
 QString TCurveDataGraph::FormatGraphLegend_Hint() const
 {
     QString s;
-    const QString name = SourceTypeName(FCurveSourceType);
+    const QString name = CurveSourceTypeName(FCurveSourceType);
     if (!name.isEmpty()) s += name + QStringLiteral(", ");
     if (FIsCopy) s += Str(XGStr::SCurveHintCopied);
     if (FOrdiLocation == olt_Left) s += Str(XGStr::SCurveHintLeft);
@@ -612,7 +551,7 @@ void TCurveDataGraph::Add_DataProperties(QStringList& aLines, const TGraphProper
     if (wanted(gpy_Parameters)) {
         aLines << QStringLiteral(" ") << Str(XGStr::SPropParameters);
         for (int k = 0; k <= static_cast<int>(cpy_Param); ++k)
-            aLines << Format(Str(XGStr::SPropParamLine), {k + 1}) + CurveParamLine(static_cast<TCurveParamTypes>(k), ExtParam);
+            aLines << Format(Str(XGStr::SPropParamLine), {k + 1}) + CurveParamText(static_cast<TCurveParamTypes>(k), ExtParam);
         aLines << Str(XGStr::SPropUsedForY) + QString::number(static_cast<int>(ExtParam.AsYAxis) + 1);
         aLines << Str(XGStr::SPropDrvIsRms) + BooleanToStr(ExtParam.DrvIsRms, true);
         aLines << Str(XGStr::SPropCoordSystem) + CoordSystemName(ExtParam.CoordType);
@@ -620,36 +559,21 @@ void TCurveDataGraph::Add_DataProperties(QStringList& aLines, const TGraphProper
 
     if (wanted(gpy_Values)) {
         aLines << QStringLiteral(" ") << Str(XGStr::SPropValues);
-        const char* fmt = !Get_IsVector() ? XGStr::SPropFormatScalar
-                                          : (Get_IsContPhase() ? XGStr::SPropFormatContPhase : XGStr::SPropFormatComplex);
-        aLines << Str(XGStr::SPropFormat) + Str(fmt);
+        AddFormatLine(Get_IsVector(), Get_IsContPhase(), aLines);
         aLines << Format(Str(XGStr::SPropValUnits), {UnitBracketStr(ValUnits, false, ubt_NoBracket, false)});
         aLines << Format(Str(XGStr::SPropLevelType), {dBLevelTypeTextRef(Scaling.Props.LevelType, QStringLiteral(", "))});
         aLines << Format(Str(XGStr::SPropLevelRef), {Num(Scaling.Props.LevelRef, 6, ut_SCI, false)});
-        const TCurveScaleValueRec& v = Scaling.ScaleValue;
-        const TCurveScalePhaseRec& p = Scaling.Phase;
-        if (v.HasScale || p.HasPhase) {
-            const QString ind = QStringLiteral("    ");
+        if (Scaling.ScaleValue.HasScale || Scaling.Phase.HasPhase) {
             aLines << Str(XGStr::SPropScaling);
-            if (v.HasScale) {
-                aLines << ind + Str(XGStr::SPropdBLevel) + Num(v.dBLevel, 6, ut_Level, false);
-                aLines << ind + Str(XGStr::SPropAmplification) + Num(v.Ampl, 6, ut_SCI, false);
-                // the offset acts on real values only
-                if (!Get_IsVector()) aLines << ind + Str(XGStr::SPropDCOffset) + Num(v.DCOffset, 6, ValUnits, false);
-            }
-            if (p.HasPhase) {
-                aLines << ind + Str(XGStr::SPropPhaseT) + Num(p.t, 6, ut_Time, false);
-                aLines << ind + Str(XGStr::SPropPhaseX) + Num(p.x, 6, ut_Distance, false);
-                aLines << ind + Str(XGStr::SPropPhaseAngle) + Num(p.phi, 6, ut_Degree, false);
-                if (p.Conj) aLines << ind + Str(XGStr::SPropConjugate);
-            }
+            // the DC offset acts on real values only
+            AddScalingLines(Scaling.ScaleValue, Scaling.Phase, !Get_IsVector(), ValUnits, aLines, 4);
         }
     }
 
     if (wanted(gpy_Status)) {
         aLines << QStringLiteral(" ") << Str(XGStr::SPropStatus);
         aLines << Str(FOrdiLocation == olt_Right ? XGStr::SPropRightAxis : XGStr::SPropLeftAxis);
-        QString src = QStringLiteral("  ") + SourceTypeName(FCurveSourceType);
+        QString src = QStringLiteral("  ") + CurveSourceTypeName(FCurveSourceType);
         if (FCurveSourceType == gst_Interfaced) src += QStringLiteral(", ") + LinkIDStr;
         aLines << src;
         if (IsCircularCompleted) aLines << Str(XGStr::SPropCircular);
