@@ -7,6 +7,7 @@
 #include "W_Physics.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
+#include "XG_CurveDataBase.h"
 #include "W_Math2.h"
 
 #include <algorithm>
@@ -677,6 +678,25 @@ QString ContourParamLegendStr(const TKPContourParamRec& aParam)
     if (signal <= cdsst_PinkNoise268)
         s += QStringLiteral(", ") + QString::fromLatin1(ContourDirectSoundSignalTypeStrs[signal]);
     return s;
+}
+
+// ================================================================ curves
+
+void SmoothCurve5Point(TCurveDataBase& aCurve)
+{
+    const int32_t n = aCurve.Get_NumPoints();
+    if (n <= 4) return;
+    TZahlVector y(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) y[i] = aCurve.Get_Value_Org(i).x;
+    double s1, s2;
+    SmoothStart5(y[0], y[1], y[2], y[3], y[4], s1, s2);
+    aCurve.Value_Mod(0, s1, 0.0);
+    aCurve.Value_Mod(1, s2, 0.0);
+    for (int32_t i = 2; i <= n - 3; ++i) aCurve.Value_Mod(i, Smooth5(y[i - 2], y[i - 1], y[i], y[i + 1], y[i + 2]), 0.0);
+    SmoothEnd5(y[n - 5], y[n - 4], y[n - 3], y[n - 2], y[n - 1], s1, s2);
+    aCurve.Value_Mod(n - 2, s1, 0.0);
+    aCurve.Value_Mod(n - 1, s2, 0.0);
+    aCurve.Check_Curve();
 }
 
 // ================================================================ fixed lengths and units

@@ -8,13 +8,13 @@
 // venue-plane geometry, data scale and unit helpers.
 
 #include "KP_Common.h"
-#include "W_Math1.h"
 #include "W_Set.h"
 #include "W_Utils.h"
 
 #include <QString>
 
 class QObject;
+class TCurveDataBase;
 
 #include <array>
 #include <cstdint>
@@ -730,29 +730,9 @@ QString ContourParamLegendStr(const TKPContourParamRec& aParam);
 /// Smooths the stored values of a curve of the graph library in place with
 /// the five-point rule (start formulas for the first two points, the centred
 /// formula inside, end formulas for the last two, all from the unsmoothed
-/// values; imaginary parts become 0), then lets the curve check itself.
+/// values; imaginary parts become 0), then checks the curve (Check_Curve).
 /// Curves of 4 points or fewer stay as they are.
-///
-/// TCurve is the graph library's curve (TCurveDataBase); the graph library
-/// builds on this one, so the curve is taken by what it offers:
-/// Get_NumPoints, Get_Value_Org, Value_Mod and Check_Curve.
-template <class TCurve>
-void SmoothCurve5Point(TCurve& aCurve)
-{
-    const int32_t n = aCurve.Get_NumPoints();
-    if (n <= 4) return;
-    TZahlVector y(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) y[i] = aCurve.Get_Value_Org(i).x;
-    double s1, s2;
-    SmoothStart5(y[0], y[1], y[2], y[3], y[4], s1, s2);
-    aCurve.Value_Mod(0, s1, 0.0);
-    aCurve.Value_Mod(1, s2, 0.0);
-    for (int32_t i = 2; i <= n - 3; ++i) aCurve.Value_Mod(i, Smooth5(y[i - 2], y[i - 1], y[i], y[i + 1], y[i + 2]), 0.0);
-    SmoothEnd5(y[n - 5], y[n - 4], y[n - 3], y[n - 2], y[n - 1], s1, s2);
-    aCurve.Value_Mod(n - 2, s1, 0.0);
-    aCurve.Value_Mod(n - 1, s2, 0.0);
-    aCurve.Check_Curve();
-}
+void SmoothCurve5Point(TCurveDataBase& aCurve);
 
 // ================================================================ venue-plane geometry, data scale, units
 
