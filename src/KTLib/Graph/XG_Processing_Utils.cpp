@@ -2,6 +2,7 @@
 
 #include "W_Math0.h"
 #include "W_MathZ.h"
+#include "XG_CurveDataBase.h"
 
 #include <cmath>
 #include <utility>
@@ -115,4 +116,42 @@ double ProcWinWeightBoth(double a1, double b1, double a2, double b2, double x, T
     if (t1 == pwt_Cos && x < b1) w = ProcWinTaper(a1, b1, x);
     if (t2 == pwt_Cos && x > a2) w = FallingTaper(a2, b2, x);
     return w;
+}
+
+void CutCurveToRange(const TMinMaxRec& axRange, int32_t ai1, int32_t ai2, int32_t aimin, int32_t aimax,
+                     TCurveDataBase* aCD)
+{
+    if (aCD == nullptr) return;
+    const int32_t isVector = aCD->Get_IsVector() ? 1 : 0;
+    try {
+        if (ai1 < 0 || ai2 < 0) {
+            aCD->Reset_Add(0, isVector);
+        } else {
+            const bool addMin = aimin < ai1 && !SameRelative(aCD->Get_xAxisValue(ai1), axRange.min, 1e-12);
+            const bool addMax = ai2 < aimax && !SameRelative(aCD->Get_xAxisValue(ai2), axRange.max, 1e-12);
+            std::vector<double> xs;
+            std::vector<Complex> zs;
+            const size_t n = static_cast<size_t>(ai2 >= ai1 ? ai2 - ai1 + 1 : 0) + (addMin ? 1 : 0) + (addMax ? 1 : 0);
+            xs.reserve(n);
+            zs.reserve(n);
+            if (addMin) {
+                xs.push_back(axRange.min);
+                zs.push_back(aCD->Get_Value(axRange.min, true, true));
+            }
+            for (int32_t i = ai1; i <= ai2; ++i) {
+                xs.push_back(aCD->Get_xAxisValue(i));
+                zs.push_back(aCD->Get_Value(i, true));
+            }
+            if (addMax) {
+                xs.push_back(axRange.max);
+                zs.push_back(aCD->Get_Value(axRange.max, true, true));
+            }
+            aCD->Reset_Add(static_cast<int32_t>(xs.size()), isVector);
+            for (size_t i = 0; i < xs.size(); ++i) aCD->Point_Add(xs[i], zs[i]);
+        }
+    } catch (...) {
+        aCD->Check_Curve();
+        throw;
+    }
+    aCD->Check_Curve();
 }

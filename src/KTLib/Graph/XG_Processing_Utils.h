@@ -1,12 +1,15 @@
 #pragma once
 
 // Conversion of stored curve values into the value kinds a graph shows (the
-// Bode types) and the weights of a processing window.
+// Bode types), the weights of a processing window, and the cut of a curve to
+// an index range with exact points at the window's bounds.
 
 #include "W_Utils.h"
 #include "XG_Utils.h"
 
 #include <cstdint>
+
+class TCurveDataBase;
 
 /// A real value as the value kind: |x| for the amplitude kinds, its level
 /// (20 log10 |x|, -400 at or below 1e-20, halved for power quantities) minus
@@ -30,3 +33,10 @@ double ProcWinWeightSide(double a, double b, double x, TProcWinSideTypes aSide, 
 /// overlap), 1 between.
 double ProcWinWeightBoth(double a1, double b1, double a2, double b2, double x, TProcWinTypes aWinType1,
                          TProcWinTypes aWinType2);
+
+/// Keeps the points ai1 .. ai2 of the curve and adds an interpolated point at
+/// each bound of axRange that falls between points (aimin, aimax: the first
+/// and last index of the whole curve). Negative indexes empty the curve. The
+/// curve passes Check_Curve in every case.
+void CutCurveToRange(const TMinMaxRec& axRange, int32_t ai1, int32_t ai2, int32_t aimin, int32_t aimax,
+                     TCurveDataBase* aCD);

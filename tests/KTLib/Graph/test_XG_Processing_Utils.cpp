@@ -1,8 +1,11 @@
+#include "XG_CurveDataBase.h"
 #include "XG_Processing_Utils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,7 +75,8 @@ TEST(XG_Processing_Utils, WindowWithBothEdges)
 {
     struct Case { double x, w; };
     const Case cases[] = {{9.99, 0}, {10, 0}, {15, 0.5}, {20, 1}, {50, 1}, {80, 1}, {85, 0.5}, {90, 0}, {90.01, 0}};
-    for (const Case& c : cases) EXPECT_NEAR(ProcWinWeightBoth(10, 20, 80, 90, c.x, pwt_Cos, pwt_Cos), c.w, 1e-12) << c.x;
+    for (const Case& c : cases)
+        EXPECT_NEAR(ProcWinWeightBoth(10, 20, 80, 90, c.x, pwt_Cos, pwt_Cos), c.w, 1e-12) << c.x;
     // steps: 1 on the whole of [a1, b2]
     EXPECT_EQ(ProcWinWeightBoth(10, 20, 80, 90, 10, pwt_Heav, pwt_Heav), 1);
     EXPECT_EQ(ProcWinWeightBoth(10, 20, 80, 90, 90, pwt_Heav, pwt_Heav), 1);
@@ -81,6 +85,52 @@ TEST(XG_Processing_Utils, WindowWithBothEdges)
     EXPECT_NEAR(ProcWinWeightBoth(0, 10, 5, 15, 7.5, pwt_Cos, pwt_Cos), (1 + std::cos(M_PI * 0.25)) / 2, 1e-12);
     // edges given backwards are put in order
     EXPECT_NEAR(ProcWinWeightBoth(20, 10, 90, 80, 15, pwt_Cos, pwt_Cos), 0.5, 1e-12);
+}
+
+/// Points 0, 1, ..., 10 with the values 2 x (complex: 2 x + j x).
+std::unique_ptr<TCurveDataBase> Ramp(bool isVector)
+{
+    auto c = std::make_unique<TCurveDataBase>(11, isVector);
+    for (int i = 0; i <= 10; ++i) c->Point_Add(i, 2.0 * i, isVector ? i : 0);
+    c->Check_Curve();
+    return c;
+}
+
+std::vector<double> Abscissas(const TCurveDataBase& c)
+{
+    std::vector<double> r;
+    for (int i = 0; i < c.Get_NumPoints(); ++i) r.push_back(c.Get_xAxisValue(i));
+    return r;
+}
+
+TEST(XG_Processing_Utils, CutCurveToRange)
+{
+    auto c = Ramp(false);
+    CutCurveToRange(TMinMaxRec{2.5, 7}, 3, 7, 0, 10, c.get());
+    EXPECT_EQ(Abscissas(*c), (std::vector<double>{2.5, 3, 4, 5, 6, 7}));
+    EXPECT_DOUBLE_EQ(c->Get_Value_Org(0).x, 5); // interpolated at 2.5
+    EXPECT_EQ(c->Get_Value_Org(5).x, 14);
+    EXPECT_EQ(c->Get_xRange(), (TMinMaxRec{2.5, 7}));
+
+    // both bounds between points; a complex curve keeps its kind
+    auto v = Ramp(true);
+    CutCurveToRange(TMinMaxRec{0.5, 9.25}, 1, 9, 0, 10, v.get());
+    EXPECT_EQ(Abscissas(*v), (std::vector<double>{0.5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9.25}));
+    ASSERT_TRUE(v->Get_IsVector());
+    EXPECT_NEAR(v->Get_Value_Org(10).x, 18.5, 1e-12);
+    EXPECT_NEAR(v->Get_Value_Org(10).y, 9.25, 1e-12);
+
+    // the whole curve: nothing added
+    auto w = Ramp(false);
+    CutCurveToRange(TMinMaxRec{0, 10}, 0, 10, 0, 10, w.get());
+    EXPECT_EQ(w->Get_NumPoints(), 11);
+
+    // negative indexes empty the curve
+    auto e = Ramp(false);
+    CutCurveToRange(TMinMaxRec{20, 30}, -1, -1, 0, 10, e.get());
+    EXPECT_EQ(e->Get_NumPoints(), 0);
+    EXPECT_FALSE(e->ValidData());
+    EXPECT_EQ(e->Get_xRange(), (TMinMaxRec{0, 0}));
 }
 
 } // namespace
