@@ -710,7 +710,10 @@ void TCurveDataBase::Point_Mod_BodeType(TBodeTypes aBodeType, int32_t Comp, int3
     // the caller passes the abscissa as shown: store it unscaled
     double xs = x;
     const TCurveScaleAxisRec& sx = Scaling.ScaleXAxis;
-    if (sx.HasScale) xs = sx.Stretch != 0 ? (x - sx.Shift) / sx.Stretch : FXAxis.R[Index];
+    if (sx.HasScale && sx.Stretch != 0)
+        xs = (x - sx.Shift) / sx.Stretch;
+    else if (sx.HasScale && FXAxis.R != nullptr)
+        xs = FXAxis.R[Index]; // every point is shown at the shift: the abscissa stays
     if (!FValues.IsVector) nv.y = 0;
     Point_Mod(Index, xs, nv);
 }
