@@ -100,6 +100,10 @@ void ImportCurves_Create(const QString& aFilename, const TImportCtrlSetRec& Rec,
     // A two-column format with a single value column holds no curve: such a
     // file cannot answer a directivity and is refused.
     if (curves == 0 || X.size() != Values.size()) throw Exception(SpkStr::SImportMissingValues);
+    // unusable angles are found before any curve is made
+    if (curves > 1 && Rec.Param_CoordType == dgcs_Spherical &&
+        (static_cast<int64_t>(Rec.Param_x2.size()) == curves) == (static_cast<int64_t>(Rec.Param_x3.size()) == curves))
+        throw Exception(SpkStr::SImportCtrlParam);
     const int32_t rows = static_cast<int32_t>(X.size());
     for (int32_t i = 0; i < curves; ++i) {
         TCurveDataGraph* cd = ImportCurves_AddCurve(aFilename, rows, isVector, aList);
@@ -133,7 +137,12 @@ void TKPDirData::Load()
     TDoubleVector x;
     TDoubleMatrix values;
     ImportCtrl_Read(lines, rec, x, values);
-    ImportCurves_Create(FFilename, rec, FScaling.Amplification, x, values, *FCDs);
+    try {
+        ImportCurves_Create(FFilename, rec, FScaling.Amplification, x, values, *FCDs);
+    } catch (...) {
+        FCDs->Clear(); // no half-built curve set: a failed file answers like one without data
+        throw;
+    }
 }
 
 double TKPDirData::Calc_RadSide(TKPUserRadDirTypes aRadSide, double aTheta) const

@@ -205,6 +205,7 @@ TEST_F(KP_DirData, ErrorsNameTheFile)
                                                 "PARAM_COORD_X3=0, 90"},
                                    {"100, 1, 2"});
     EXPECT_EQ(ErrorOf(both), QString("ImportCtrl-Param in ") + both);
+    EXPECT_EQ(FList.Get(0)->Get_CDs().Get_NumCurves(), 0);
     const QString noKeys = WriteFile("nokeys.txt", {}, {});
     QFile::remove(noKeys);
     QFile f(noKeys);
