@@ -60,3 +60,78 @@ inline constexpr const char* SSuffixdeg = " deg";
 inline constexpr const char* SSuffixms = " ms";
 inline constexpr const char* SSuffixdB = " dB";
 } // namespace KPStr
+
+// Speaker-family and configuration helpers.
+namespace KPStr {
+inline constexpr const char* SUnknownWxmType = "Unknown Wxm type";
+inline constexpr const char* SAxialRotTypeInvalid = "AxialRotType should be 0,90,180,270";
+inline constexpr const char* SAxialRotTypeFound = " (found \"%s\")";
+inline constexpr const char* SPressurePlot = " PRESSURE PLOT  ";
+inline constexpr const char* SAirAbsOff = "(air absorption off)";
+inline constexpr const char* SAirAbsConditions = "(T=%s, %sF, Hr=%s)";
+inline constexpr const char* SUnweighted = ", unweighted";
+inline constexpr const char* SFrequOctaves = "Frequency, octaves";
+inline constexpr const char* SFrequ3rdOctaves = "Frequency, 3rd octaves";
+inline constexpr const char* SFrequ6thOctaves = "Frequency, 6th octaves";
+inline constexpr const char* SFrequ = "Frequency";
+inline constexpr const char* SHorizSubBroadBand = "dB LF (flat)";
+inline constexpr const char* SKdSeenFromBottom = " (seen from bottom to top)";
+inline constexpr const char* SKdSeenFromTop = " (seen from top to bottom)";
+inline constexpr const char* SKdSingleKD84 = "Single KD84";
+inline constexpr const char* SKdSingleKD84L = "Single KD84L";
+inline constexpr const char* SKdTwoKD84 = "Two KD84";
+inline constexpr const char* SKdKD84OnSub = "KD84 on top of Kd sub";
+inline constexpr const char* SKdKD84_KD84L = "Single KD84 top and one KD84L bottom";
+inline constexpr const char* SKdKD84_KD84L_Up = "Single KD84 bottom and one KD84L top";
+inline constexpr const char* SKd2KD84_KD84L = "Two KD84 top and one KD84L bottom";
+inline constexpr const char* SKd2KD84_KD84L_Up = "Two KD84 bottom and one KD84L top";
+inline constexpr const char* SKdKD84_2KD84L = "Single KD84 top and two KD84L bottom";
+inline constexpr const char* SKdKD84_2KD84L_Up = "Single KD84 bottom and two KD84L top";
+inline constexpr const char* SKdKD84L_2KD84_KD84L = "Two KD84 middle, one KD84L top and one KD84L bottom";
+inline constexpr const char* SKdKD84L_2KD84_KD84L_Up = "Two KD84 middle, one KD84L bottom and one KD84L top";
+inline constexpr const char* SKd2KD84_2KD84L = "Two KD84 top and two KD84L bottom";
+inline constexpr const char* SKd2KD84_2KD84L_Up = "Two KD84 bottom and two KD84L top";
+inline constexpr const char* SWxmSingle8 = "Single Wxm1-8";
+inline constexpr const char* SWxmTwo8SideBySide = "Two Wxm1-8 side-by-side";
+inline constexpr const char* SWxmSingle16 = "Single Wxm1-16";
+inline constexpr const char* SWxmTwo16SideBySide = "Two Wxm1-16 side-by-side";
+inline constexpr const char* SWxmTwo16Stacked = "Two Wxm1-16 stacked";
+inline constexpr const char* SWxmSingle24 = "Single Wxm1-24";
+inline constexpr const char* SWxmTwo24SideBySide = "Two Wxm1-24 side-by-side";
+inline constexpr const char* SWxmTwo24Stacked = "Two Wxm1-24 stacked";
+inline constexpr const char* SWxmUpper24 = "Upper: Wxm1-24";
+inline constexpr const char* SWxmLower16 = "Lower: Wxm1-16";
+inline constexpr const char* SWxmUpper = "Upper: ";
+inline constexpr const char* SWxmLower = "Lower: ";
+} // namespace KPStr
+
+// Record streaming and picture dialogs.
+namespace KPStr {
+inline constexpr const char* SBitmapZipTag = "BMP-ZIP15";
+inline constexpr const char* SOpenPictureFilter =
+    "All bitmaps (*.jpg;*.png;*.bmp)|*.jpg;*.png;*.bmp|JPG bitmap (*.jpg)|*.jpg|PNG bitmap (*.png)|*.png|"
+    "Windows bitmap (*.bmp)|*.bmp";
+inline constexpr const char* SSavePictureFilter =
+    "JPG bitmap (*.jpg)|*.jpg|PNG bitmap (*.png)|*.png|Windows bitmap (*.bmp)|*.bmp";
+inline constexpr const char* SAnyFilesFilter = "Any files (*.*)|*.*";
+inline constexpr const char* SPictureUnknownFormat = "The file is no JPG, PNG or Windows bitmap picture.";
+} // namespace KPStr
+
+// Labels, names, documentation and the speaker clipboard.
+namespace KPStr {
+inline constexpr const char* SMute = "Mute";
+inline constexpr const char* SActivatedInverted = "Activated (phase inverted)";
+inline constexpr const char* SActivated = "Activated";
+inline constexpr const char* SActiveXOver = "active x-over";
+inline constexpr const char* SPassiveXOver = "passive x-over";
+inline constexpr const char* SUnitsPrefix = "Units: ";
+inline constexpr const char* SVenueItemBaseName = "V";
+inline constexpr const char* SNameNumberFmt = "%s %d";
+inline constexpr const char* SVenueItemNumberFmt = "V%d";
+inline constexpr const char* SNoDocumentation = "There is currently no documentation for this item.";
+inline constexpr const char* SDocumentationSoon = "Documentation file will be available soon:\r\n%s";
+inline constexpr const char* SKdHFCoverageNone = " - ";
+inline constexpr const char* SKdHFCoverageBroad = "Broad";
+inline constexpr const char* SKdHFCoverageNarrow = "Narrow";
+inline constexpr const char* SSpeakerClipboardFormatName = "VxSpeaker_Items";
+} // namespace KPStr

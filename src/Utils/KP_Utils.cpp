@@ -994,3 +994,561 @@ TTriRec VertexPickTri(const T3Vector& v, const T3Vector& p, const T3Vector& q)
 {
     return {v, Lerp3Vector(v, p, 0.25), Lerp3Vector(v, q, 0.25)};
 }
+
+// ================================================================================================
+// ================================================================ cabinet, coverage and drawing geometry
+
+// ---------------------------------------------------------------- point operations
+
+void RotVec_XAxis(double s, double c, T3Vector& p)
+{
+    const double y = p.y, z = p.z;
+    p.y = c * y - s * z;
+    p.z = s * y + c * z;
+}
+
+void RotVec_YAxis(double s, double c, T3Vector& p)
+{
+    const double x = p.x, z = p.z;
+    p.x = c * x - s * z;
+    p.z = s * x + c * z;
+}
+
+void RotVec_ZAxis(double s, double c, T3Vector& p)
+{
+    const double x = p.x, y = p.y;
+    p.x = c * x - s * y;
+    p.y = s * x + c * y;
+}
+
+void RotAxes_XAxis(double s, double c, TTriRec& aAxes)
+{
+    for (int i = 0; i < 3; ++i) RotVec_XAxis(s, c, aAxes[i]);
+}
+
+void RotTri_YAxis(double s, double c, TTriRec& aTri)
+{
+    for (int i = 0; i < 3; ++i) RotVec_YAxis(s, c, aTri[i]);
+}
+
+void RotTri_ZAxis(double s, double c, TTriRec& aTri)
+{
+    for (int i = 0; i < 3; ++i) RotVec_ZAxis(s, c, aTri[i]);
+}
+
+void RotBox_XAxis(double s, double c, TKPSpeakerVertexArr& aBox)
+{
+    for (T3Vector& p : aBox) RotVec_XAxis(s, c, p);
+}
+
+void RotBox_YAxis(double s, double c, TKPSpeakerVertexArr& aBox)
+{
+    for (T3Vector& p : aBox) RotVec_YAxis(s, c, p);
+}
+
+void RotBox_ZAxis(double s, double c, TKPSpeakerVertexArr& aBox)
+{
+    for (T3Vector& p : aBox) RotVec_ZAxis(s, c, p);
+}
+
+void RotVecArray_XAxis(double s, double c, T3VectorVector& aPoints)
+{
+    for (T3Vector& p : aPoints) RotVec_XAxis(s, c, p);
+}
+
+void RotVecArray_YAxis(double s, double c, T3VectorVector& aPoints)
+{
+    for (T3Vector& p : aPoints) RotVec_YAxis(s, c, p);
+}
+
+void RotVecArray_ZAxis(double s, double c, T3VectorVector& aPoints)
+{
+    for (T3Vector& p : aPoints) RotVec_ZAxis(s, c, p);
+}
+
+void TranslatePoint(const T3Vector& aOffset, T3Vector& p) { p = Add3Vector(p, aOffset); }
+
+void TranslateBox(const T3Vector& aOffset, TKPSpeakerVertexArr& aBox)
+{
+    for (T3Vector& p : aBox) TranslatePoint(aOffset, p);
+}
+
+void TranslateVecArray(const T3Vector& aOffset, T3VectorVector& aPoints)
+{
+    for (T3Vector& p : aPoints) TranslatePoint(aOffset, p);
+}
+
+void MirrorValue(double d, double& x) { x = -x - d; }
+void MirrorX(double d, T3Vector& p) { MirrorValue(d, p.x); }
+
+void MirrorTriX(double d, TTriRec& aTri)
+{
+    for (int i = 0; i < 3; ++i) MirrorX(d, aTri[i]);
+}
+
+void MirrorBoxX(double d, TKPSpeakerVertexArr& aBox)
+{
+    for (T3Vector& p : aBox) MirrorX(d, p);
+}
+
+void MirrorVecArrayX(double d, T3VectorVector& aPoints)
+{
+    for (T3Vector& p : aPoints) MirrorX(d, p);
+}
+
+void RotVec90(T3Vector& p)
+{
+    const double y = p.y;
+    p.y = p.z;
+    p.z = -y;
+}
+
+void RotBox90(TKPSpeakerVertexArr& aBox)
+{
+    for (T3Vector& p : aBox) RotVec90(p);
+}
+
+void RotVecArray90(T3VectorVector& aPoints)
+{
+    for (T3Vector& p : aPoints) RotVec90(p);
+}
+
+void RotPointArray90(std::span<T3Vector> aPoints)
+{
+    for (T3Vector& p : aPoints) RotVec90(p);
+}
+
+void RotPointsTri90(T3Vector& p1, T3Vector& p2, T3Vector& p3, TTriRec& aTri)
+{
+    RotVec90(p1);
+    RotVec90(p2);
+    RotVec90(p3);
+    for (int i = 0; i < 3; ++i) RotVec90(aTri[i]);
+}
+
+void RotVec2D(double s, double c, T2Vector& p)
+{
+    const double x = p.x, y = p.y;
+    p.x = c * x - s * y;
+    p.y = s * x + c * y;
+}
+
+void RotVec_ZAxisDeg(double aAngle, T3Vector& p)
+{
+    const double a = aAngle * WConst::DegToRad;
+    RotVec_ZAxis(std::sin(a), std::cos(a), p);
+}
+
+double HorizLength(const T3Vector& p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+double VertLength(const T3Vector& p) { return std::fabs(p.z); }
+
+// ---------------------------------------------------------------- boxes
+
+void SideInset(double h, double aDepth, double aAngle, double& aFront, double& aBack)
+{
+    if (aAngle < 0) {
+        aFront = h - aDepth * std::tan(-aAngle * WConst::DegToRad);
+        aBack = h;
+    } else {
+        aFront = h;
+        aBack = h - aDepth * std::tan(aAngle * WConst::DegToRad);
+    }
+}
+
+void CabinetBoxVertices(const T3DimRec& aDim, const T4Vector& aAngles, int32_t aAnchor, TKPSpeakerVertexArr& aBox)
+{
+    const double W = aDim.W, H = aDim.H, D = aDim.D;
+    double oy = 0, oz = H / 2;
+    switch (aAnchor) {
+    case 0: oy = W / 2; break;
+    case 2: oy = -W / 2; break;
+    case 3: oz = -H / 2; break;
+    case 4: oz = 0; break;
+    default: break;
+    }
+    for (TKPVertexTypes v : {ver_FrontTopRight, ver_FrontBottomRight, ver_FrontTopLeft, ver_FrontBottomLeft})
+        aBox[v].x = 0;
+    for (TKPVertexTypes v : {ver_BackTopRight, ver_BackBottomRight, ver_BackTopLeft, ver_BackBottomLeft})
+        aBox[v].x = -D;
+
+    double front, back;
+    SideInset(W / 2, D, aAngles.P[2], front, back);   // right
+    aBox[ver_FrontTopRight].y = aBox[ver_FrontBottomRight].y = front + oy;
+    aBox[ver_BackTopRight].y = aBox[ver_BackBottomRight].y = back + oy;
+    SideInset(W / 2, D, aAngles.P[0], front, back);   // left
+    aBox[ver_FrontTopLeft].y = aBox[ver_FrontBottomLeft].y = oy - front;
+    aBox[ver_BackTopLeft].y = aBox[ver_BackBottomLeft].y = oy - back;
+
+    SideInset(H / 2, D, aAngles.P[1], front, back);   // top
+    aBox[ver_FrontTopRight].z = front + oz;
+    aBox[ver_BackTopRight].z = back + oz;
+    SideInset(H / 2, D, aAngles.P[3], front, back);   // bottom
+    aBox[ver_BackBottomRight].z = oz - back;
+    aBox[ver_FrontBottomRight].z = oz - front;
+    for (int i = 0; i < 4; ++i) aBox[i + 4].z = aBox[i].z;
+}
+
+namespace {
+void ExtentsOf(const T3Vector* p, size_t n, TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ)
+{
+    if (n == 0) {
+        aX = aY = aZ = TMinMaxRec{};
+        return;
+    }
+    aX = {p[0].x, p[0].x};
+    aY = {p[0].y, p[0].y};
+    aZ = {p[0].z, p[0].z};
+    for (size_t i = 1; i < n; ++i) {
+        ExtendRange(p[i].x, aX);
+        ExtendRange(p[i].y, aY);
+        ExtendRange(p[i].z, aZ);
+    }
+}
+} // namespace
+
+void BoxExtents(const TKPSpeakerVertexArr& aBox, TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ)
+{
+    ExtentsOf(aBox.data(), aBox.size(), aX, aY, aZ);
+}
+
+T3Vector BoxCenter(const TKPSpeakerVertexArr& aBox)
+{
+    TMinMaxRec x, y, z;
+    BoxExtents(aBox, x, y, z);
+    return {RangeCenter(x), RangeCenter(y), RangeCenter(z)};
+}
+
+T3Vector BoxSize(const TKPSpeakerVertexArr& aBox)
+{
+    TMinMaxRec x, y, z;
+    BoxExtents(aBox, x, y, z);
+    return {std::fabs(RangeSpan(x)), std::fabs(RangeSpan(y)), std::fabs(RangeSpan(z))};
+}
+
+void OffsetBoxCorners(const T3Vector& aOffset, TKPSpeakerVertexArr& aBox) { TranslateBox(aOffset, aBox); }
+
+void PointsExtents(const T3VectorVector& aPoints, TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ)
+{
+    ExtentsOf(aPoints.data(), aPoints.size(), aX, aY, aZ);
+}
+
+T3Vector PointsBoxCenter(const T3VectorVector& aPoints)
+{
+    if (aPoints.empty()) return {};
+    TMinMaxRec x, y, z;
+    PointsExtents(aPoints, x, y, z);
+    return {RangeCenter(x), RangeCenter(y), RangeCenter(z)};
+}
+
+void RotBoxAboutCenter(double s, double c, TKPSpeakerVertexArr& aBox)
+{
+    const T3Vector centre = BoxCenter(aBox);
+    for (T3Vector& p : aBox) {
+        T3Vector q = Sub3Vector(p, centre);
+        RotVec_ZAxis(s, c, q);
+        p = Add3Vector(q, centre);
+    }
+}
+
+void AlignBoxFrontToZero(TKPSpeakerVertexArr& aBox)
+{
+    TMinMaxRec x, y, z;
+    BoxExtents(aBox, x, y, z);
+    for (T3Vector& p : aBox) p.x -= x.max;
+}
+
+T3Vector BoxTopMarkerPos(const TKPSpeakerVertexArr& aBox)
+{
+    const T3Vector& r = aBox[ver_FrontTopRight];
+    return {r.x, (r.y + aBox[ver_FrontTopLeft].y) / 2, 0.95 * r.z};
+}
+
+void CabinetBoxAnchorPoint(int32_t aKind, const TKPSpeakerVertexArr& aBox, T3Vector& aPoint)
+{
+    const T3Vector& ftr = aBox[ver_FrontTopRight];
+    switch (aKind) {
+    case 0:
+    case 1:
+        aPoint = {ftr.x, aKind == 0 ? (ftr.y + aBox[ver_FrontTopLeft].y) / 2 : 0.0,
+                  (ftr.z + aBox[ver_FrontBottomRight].z) / 2};
+        break;
+    case 2: aPoint = Mid3Vector(ftr, aBox[ver_FrontTopLeft]); break;
+    case 3: aPoint = Mid3Vector(aBox[ver_FrontBottomRight], aBox[ver_FrontBottomLeft]); break;
+    case 4: aPoint = BoxCenter(aBox); break;
+    default: break;
+    }
+}
+
+void Get_RotationCornerIndices(double aTilt, bool aIsVertFlown, bool aIsHorizStacked, bool aIsReverseMounted,
+                               TKPEdgeRec& aPair)
+{
+    // rows: plain, vertically flown, horizontally stacked; columns: tilt = 0, < 0, > 0
+    static constexpr TKPEdgeRec Normal[3][3] = {
+        {{ver_FrontTopRight, ver_FrontTopLeft}, {ver_BackTopRight, ver_FrontTopRight}, {ver_BackTopLeft, ver_FrontTopLeft}},
+        {{ver_FrontBottomRight, ver_FrontBottomLeft}, {ver_BackBottomRight, ver_FrontBottomRight},
+         {ver_BackBottomLeft, ver_FrontBottomLeft}},
+        {{ver_FrontBottomRight, ver_FrontBottomRight}, {ver_BackBottomRight, ver_BackBottomRight},
+         {ver_FrontBottomLeft, ver_FrontBottomLeft}}};
+    static constexpr TKPEdgeRec Reverse[3] = {
+        {ver_BackTopLeft, ver_BackTopRight}, {ver_BackBottomLeft, ver_BackBottomRight},
+        {ver_BackBottomRight, ver_BackBottomRight}};
+    const int row = aIsHorizStacked ? 2 : (aIsVertFlown ? 1 : 0);
+    if (aIsReverseMounted)
+        aPair = Reverse[row];
+    else
+        aPair = Normal[row][aTilt == 0 ? 0 : (aTilt < 0 ? 1 : 2)];
+}
+
+double DimForAngle(const T3DimRec& aDim, double aAngle) { return aAngle != 0 ? aDim.D : aDim.W; }
+
+// ---------------------------------------------------------------- coverage and radiation
+
+void CoverageOutlinePoints(double aAngle, T3Matrix& aMatrix, T3Vector& aUpper, T3Vector& aLower)
+{
+    aMatrix = IdentityMatrix3();
+    const double a = std::fabs(aAngle);
+    if (!(a > 1e-100) || a >= 180) {
+        aUpper = {0, 0, 1};
+        aLower = {0, 0, -1};
+        return;
+    }
+    const double h = aAngle / 2 * WConst::DegToRad;
+    aUpper = {std::cos(h), 0, std::sin(h)};
+    aLower = {std::cos(h), 0, -std::sin(h)};
+}
+
+void RadConeVertices_Horn(double L, double aTurn, const T2Vector& aFirst, const T2Vector& aSecond,
+                          T3VectorVector& aPoints)
+{
+    const double V1 = aFirst.x, H1 = aFirst.y, V2 = aSecond.x, H2 = aSecond.y;
+    // (elevation, azimuth) at the start and the end of each edge
+    const T2Vector edges[4][2] = {{{V1 / 2, -H2 / 2}, {V2 / 2, H2 / 2}},
+                                  {{V1 / 2, -H2 / 2}, {-V1 / 2, -H1 / 2}},
+                                  {{-V1 / 2, -H1 / 2}, {-V2 / 2, H1 / 2}},
+                                  {{V2 / 2, H2 / 2}, {-V2 / 2, H1 / 2}}};
+    const double turn = (aTurn + 90) * WConst::DegToRad;
+    aPoints.resize(29);
+    aPoints[0] = {};
+    size_t k = 1;
+    for (const auto& e : edges)
+        for (int i = 0; i <= 6; ++i) {
+            const double t = i / 6.0;
+            const double el = e[0].x + t * (e[1].x - e[0].x);
+            const double az = e[0].y + t * (e[1].y - e[0].y);
+            T3Vector sph;
+            sph.r = L;
+            sph.theta = 90 - el;
+            sph.phi = az;
+            T3Vector p = SphericalToCartesian(sph, true);
+            std::swap(p.y, p.z);
+            aPoints[k++] = RotateX3Vector(p, turn);
+        }
+}
+
+void RadConeVertices_Round(double L, double aTilt, const TKPCoverageAngleRec& aAngles, T3VectorVector& aPoints)
+{
+    constexpr int32_t n = 19;
+    aPoints.resize(2 * n);
+    const auto sweep = [&](const TTriRec& t, double aAngle, size_t aFirst) {
+        T3Vector a, b, c;
+        TriRotationTerms(t, L, a, b, c);
+        for (int32_t i = 0; i < n; ++i) {
+            const double ang = AxisIndexToValue(i, n, dat_lin, -aAngle / 2, aAngle / 2);
+            aPoints[aFirst + i] = RotateByTerms(ang * WConst::DegToRad, a, b, c);
+        }
+    };
+    TTriRec horiz = UnitTri();
+    TransformTri(0, 0, -aTilt, 0, horiz);   // P2 about P1P3: the axis raised by the tilt
+    sweep(horiz, aAngles.H1, 0);
+    TTriRec vert = UnitTri();
+    TransformTri(aTilt, 0, 0, 0, vert);   // P2 and P3 about the normal
+    Rotate90XTri(vert);
+    sweep(vert, aAngles.V1, n);
+}
+
+void SlitVertices(double w, double x, int32_t aKind, double aAngle, T3VectorVector& aPoints)
+{
+    const double h = w / 2;
+    const double a = aAngle * WConst::DegToRad;
+    switch (aKind) {
+    case 1:
+        aPoints.resize(32);
+        for (int i = 0; i < 32; ++i) aPoints[i] = RotateX3Vector({x, h, 0}, i * WConst::Pi2 / 32);
+        break;
+    case 2:
+    case 3: {
+        const double b = 0.618 * h;
+        const double bb = aKind == 2 ? b : 0.7 * b;
+        const T3Vector q[4] = {{x, b, h}, {x, -b, h}, {x, -bb, -h}, {x, bb, -h}};
+        aPoints.resize(4);
+        for (int i = 0; i < 4; ++i) aPoints[i] = RotateX3Vector(q[i], a);
+        break;
+    }
+    default: break;
+    }
+}
+
+void FlangeVertices(double a, double r, double x, T3VectorVector& aPoints)
+{
+    aPoints.resize(24);
+    const double m = a - r;
+    aPoints[0] = {x, a, 0};
+    aPoints[1] = {x, a, m};
+    for (int i = 1; i <= 3; ++i) {
+        const double t = i * 22.5 * WConst::DegToRad;
+        aPoints[1 + i] = {x, m + r * std::cos(t), m + r * std::sin(t)};
+    }
+    aPoints[5] = {x, m, a};
+    for (int i = 6; i < 24; ++i) aPoints[i] = Rotate90X3Vector(aPoints[i - 6]);
+}
+
+T3Vector PointToSpeakerPolar(const TTriRec& aAxes, const T3Vector& aSpeaker, const T3Vector& aPoint, bool aFold)
+{
+    const T3Vector v = Sub3Vector(aPoint, aSpeaker);
+    const T3Vector u = Normalize3Vector(v);
+    T3Vector res;
+    res.r = Length3Vector(v);
+    res.theta = ArcCosSafe(Dot3Vector(u, aAxes[0])) * WConst::RadToDeg;
+    double phi = ArcTan2Full(Dot3Vector(u, aAxes[2]), Dot3Vector(u, aAxes[1])) * WConst::RadToDeg;
+    if (aFold) phi = (phi < 90 || phi >= 270) ? 0.0 : 180.0;
+    res.phi = phi;
+    return res;
+}
+
+void PointToSpeakerAngles(const TTriRec& aAxes, const T3Vector& aSpeaker, const T3Vector& aPoint, double& aAngle,
+                          double& aRatio, double& aCosine)
+{
+    const T3Vector v = Sub3Vector(aPoint, aSpeaker);
+    const double l = Length3Vector(v);
+    if (!(l >= 1e-100)) {
+        aAngle = aRatio = aCosine = 0;
+        return;
+    }
+    const T3Vector u = Scale3Vector(v, 1 / l);
+    const double c0 = Dot3Vector(u, aAxes[0]), c1 = Dot3Vector(u, aAxes[1]), c2 = Dot3Vector(u, aAxes[2]);
+    aAngle = ArcCosSafe(c0) * WConst::RadToDeg;
+    if (c1 < 0) aAngle = -aAngle;
+    const double hyp = std::hypot(c1, c2);
+    aRatio = hyp == 0 ? 1.0 : std::fabs(c1) / hyp;
+    aCosine = c0;
+}
+
+T3Vector SubArrayAnchorPos(TKPTranslateDirTypes aKind, const T3Vector& p1, const T3Vector& p2, double a)
+{
+    switch (aKind) {
+    case kptd_Vector: {
+        const T3Vector d = Sub3Vector(p2, p1);
+        const double l = Length3Vector(d);
+        if (a == 0 || !(l >= 1e-6)) return p2;
+        return AddScaled3Vector(p1, a / l, d);
+    }
+    case kptd_Horiz: {
+        const double dy = p2.y - p1.y;
+        if (!(a > 0) || !(std::fabs(dy) > 1e-6)) return p2;
+        return {p1.x, p1.y + (dy > 0 ? a : -a), p2.z};
+    }
+    case kptd_Vert: {
+        const double dz = p2.z - p1.z;
+        if (!(a > 0) || !(std::fabs(dz) > 1e-6)) return p2;
+        return {p1.x, p1.y, p1.z + (dz > 0 ? a : -a)};
+    }
+    }
+    return p2;
+}
+
+double HorizSubAnchorOffset(const TKPHorizSubRec& aRec, int32_t n)
+{
+    if (n <= 1) return 0;
+    switch (aRec.PosAnchorType) {
+    case hspa_center: return -aRec.ArrayLength / 2;
+    case hspa_right: return -aRec.ArrayLength;
+    default: return 0;
+    }
+}
+
+double QuantizeAngle(double aAngle, TKPAxialRotationTypes aAxialRotationType)
+{
+    switch (aAxialRotationType) {
+    case axr_Cross:
+        if (aAngle > 90) return 180;
+        if (aAngle > 0) return 90;
+        if (aAngle < -90) return -180;
+        if (aAngle < 0) return -90;
+        return 0;
+    case axr_Continuous: return std::clamp(aAngle, -180.0, 180.0);
+    case axr_Inverse: return aAngle > 0 ? 180.0 : (aAngle < 0 ? -180.0 : 0.0);
+    default: return 0;
+    }
+}
+
+double AxialRotationAngle(TKPAsymHornTypes aAsymHornType)
+{
+    switch (aAsymHornType) {
+    case ash_NarrowBottom: return 180;
+    case ash_NarrowLeft: return 90;
+    case ash_NarrowRight: return -90;
+    default: return 0;
+    }
+}
+
+double RadiationTypeAngle(TKPRadiationTypes aType)
+{
+    switch (aType) {
+    case kprad_Cardio:
+    case kprad_CardioRight: return 90;
+    case kprad_CardioLeft: return -90;
+    default: return 0;
+    }
+}
+
+int32_t RadiationTypeSign(TKPRadiationTypes aType)
+{
+    switch (aType) {
+    case kprad_Cardio:
+    case kprad_CardioLeft: return 1;
+    case kprad_CardioRight: return -1;
+    default: return 0;
+    }
+}
+
+bool IsCardioRadiation(TKPRadiationTypes aType) { return aType >= kprad_Cardio && aType <= kprad_CardioAlt; }
+
+TKPRadiationTypes FirstRadiationType(TKPRadiationSet aSet)
+{
+    for (uint32_t t = kprad_Omni; t <= kprad_CardioAlt; ++t)
+        if (aSet.Contains(static_cast<TKPRadiationTypes>(t))) return static_cast<TKPRadiationTypes>(t);
+    return kprad_Omni;
+}
+
+// ---------------------------------------------------------------- small codes of the 3D view and the command layer
+
+void ToggleZeroOne(int32_t& n)
+{
+    if (n == 0)
+        n = 1;
+    else if (n == 1)
+        n = 0;
+}
+
+int32_t TwoFlagsCode(bool aFirst, bool aSecond) { return (aFirst ? 2 : 0) + (aSecond ? 1 : 0); }
+
+void SplitMoveEditRequest(int32_t aCode, bool& aEdit, bool& aMove)
+{
+    aMove = aCode == 1 || aCode == 3;
+    aEdit = aCode == 2 || aCode == 3;
+}
+
+int32_t EditRequestMode(int32_t aCode) { return aCode == 1 || aCode == 2 ? aCode : 0; }
+
+void ToggleSetBit(uint8_t& aSet, int32_t aElement)
+{
+    if (aElement < 0 || aElement > 7) return;
+    aSet = static_cast<uint8_t>(aSet ^ (1u << aElement));
+}
+
+bool IsMoveViewType(TKPDrawViewTypes aType)
+{
+    return aType == dvt_MoveSpeaker || aType == dvt_MoveVenue || aType == dvt_MoveVertex;
+}
+
+bool IsMoveItemViewType(TKPDrawViewTypes aType) { return aType == dvt_MoveSpeaker || aType == dvt_MoveVenue; }

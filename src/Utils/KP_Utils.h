@@ -779,3 +779,169 @@ bool ConvertDimUnits(TKPUnitTypes aTarget, TKPUnitTypes aSource, T3DimRec& aDim)
 bool ConvertVector4Units(TKPUnitTypes aTarget, TKPUnitTypes aSource, T4Vector& aVec);
 /// Moves a position to the next default placement of a new item.
 void OffsetNextPosition(TKPPosRec& aPos);
+
+// ================================================================================================
+// ================================================================ cabinet, coverage and drawing geometry
+// The draw elements build cabinets, coverage cones, horn openings and markers
+// with these helpers; the systems place sub arrays and turn horns with them.
+// Angles are in degrees unless a sine and cosine pair (s, c) is passed:
+//   about x:  y' = c y - s z,  z' = s y + c z
+//   about y:  x' = c x - s z,  z' = s x + c z
+//   about z and in the plane:  x' = c x - s y,  y' = s x + c y
+// A cabinet box has its front face at x = 0 and its back at x = -depth;
+// right is +y, top is +z (corners indexed by TKPVertexTypes).
+
+#include <span>
+
+// ---------------------------------------------------------------- point operations
+
+void RotVec_XAxis(double s, double c, T3Vector& p);
+void RotVec_YAxis(double s, double c, T3Vector& p);
+void RotVec_ZAxis(double s, double c, T3Vector& p);
+/// The three axis vectors of a speaker (or any three points) about x.
+void RotAxes_XAxis(double s, double c, TTriRec& aAxes);
+void RotTri_YAxis(double s, double c, TTriRec& aTri);
+void RotTri_ZAxis(double s, double c, TTriRec& aTri);
+void RotBox_XAxis(double s, double c, TKPSpeakerVertexArr& aBox);
+void RotBox_YAxis(double s, double c, TKPSpeakerVertexArr& aBox);
+void RotBox_ZAxis(double s, double c, TKPSpeakerVertexArr& aBox);
+void RotVecArray_XAxis(double s, double c, T3VectorVector& aPoints);
+void RotVecArray_YAxis(double s, double c, T3VectorVector& aPoints);
+void RotVecArray_ZAxis(double s, double c, T3VectorVector& aPoints);
+
+void TranslatePoint(const T3Vector& aOffset, T3Vector& p);
+void TranslateBox(const T3Vector& aOffset, TKPSpeakerVertexArr& aBox);
+void TranslateVecArray(const T3Vector& aOffset, T3VectorVector& aPoints);
+
+/// x' = -x - d for a depth d.
+void MirrorValue(double d, double& x);
+void MirrorX(double d, T3Vector& p);
+void MirrorTriX(double d, TTriRec& aTri);
+void MirrorBoxX(double d, TKPSpeakerVertexArr& aBox);
+void MirrorVecArrayX(double d, T3VectorVector& aPoints);
+
+/// 90 degrees about x: (x, y, z) becomes (x, z, -y).
+void RotVec90(T3Vector& p);
+void RotBox90(TKPSpeakerVertexArr& aBox);
+void RotVecArray90(T3VectorVector& aPoints);
+/// The same rule for points held in any other contiguous storage.
+void RotPointArray90(std::span<T3Vector> aPoints);
+/// Three points and a triangle, 90 degrees about x.
+void RotPointsTri90(T3Vector& p1, T3Vector& p2, T3Vector& p3, TTriRec& aTri);
+
+void RotVec2D(double s, double c, T2Vector& p);
+/// About z by an angle in degrees.
+void RotVec_ZAxisDeg(double aAngle, T3Vector& p);
+/// sqrt(x^2 + y^2).
+double HorizLength(const T3Vector& p);
+/// |z|.
+double VertLength(const T3Vector& p);
+
+// ---------------------------------------------------------------- boxes
+
+/// The eight corners of a cabinet of width, height and depth, narrowed
+/// towards the back by the four side angles (x0 left, x1 top, x2 right, x3
+/// bottom; a negative angle narrows towards the front). Anchor 0 puts the
+/// left side at y = 0, 2 the right side, 1 and 5 centre it in y; 3 hangs the
+/// box from z = 0, 4 centres it in z, the others stand it on z = 0.
+void CabinetBoxVertices(const T3DimRec& aDim, const T4Vector& aAngles, int32_t aAnchor, TKPSpeakerVertexArr& aBox);
+/// Front and back half sizes of a side of half size h narrowed by the angle
+/// over the depth.
+void SideInset(double h, double aDepth, double aAngle, double& aFront, double& aBack);
+void BoxExtents(const TKPSpeakerVertexArr& aBox, TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ);
+/// The centres of the three ranges.
+T3Vector BoxCenter(const TKPSpeakerVertexArr& aBox);
+/// The absolute spans along x, y and z.
+T3Vector BoxSize(const TKPSpeakerVertexArr& aBox);
+void OffsetBoxCorners(const T3Vector& aOffset, TKPSpeakerVertexArr& aBox);
+/// The ranges over the points; (0, 0) each for an empty array.
+void PointsExtents(const T3VectorVector& aPoints, TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ);
+/// The centre of the ranges; the zero vector for an empty array.
+T3Vector PointsBoxCenter(const T3VectorVector& aPoints);
+/// Turns the corners about the z axis through the box's own centre.
+void RotBoxAboutCenter(double s, double c, TKPSpeakerVertexArr& aBox);
+/// Shifts the corners along x so that the largest x becomes 0.
+void AlignBoxFrontToZero(TKPSpeakerVertexArr& aBox);
+T3Vector BoxTopMarkerPos(const TKPSpeakerVertexArr& aBox);
+/// Kind 0 the front face centre, 1 the same with y = 0, 2 the centre of the
+/// front top edge, 3 of the front bottom edge, 4 the box centre; another
+/// kind leaves the point unchanged.
+void CabinetBoxAnchorPoint(int32_t aKind, const TKPSpeakerVertexArr& aBox, T3Vector& aPoint);
+/// The two corners of the pivot edge of a cabinet.
+void Get_RotationCornerIndices(double aTilt, bool aIsVertFlown, bool aIsHorizStacked, bool aIsReverseMounted,
+                               TKPEdgeRec& aPair);
+/// The size of a cabinet along a row: its depth when the angle is not 0, else its width.
+double DimForAngle(const T3DimRec& aDim, double aAngle);
+
+// ---------------------------------------------------------------- coverage and radiation
+
+/// The identity matrix and the unit directions at plus and minus half the
+/// angle in the x-z plane; (0, 0, +-1) for an angle of about 0 or of 180 or more.
+void CoverageOutlinePoints(double aAngle, T3Matrix& aMatrix, T3Vector& aUpper, T3Vector& aLower);
+/// The horn-cone outline of length L: the apex and four edges of 7 points
+/// (29 points), from the (V, H) pairs that CoverageShape prepares, turned
+/// about x by aTurn + 90 degrees.
+void RadConeVertices_Horn(double L, double aTurn, const T2Vector& aFirst, const T2Vector& aSecond,
+                          T3VectorVector& aPoints);
+/// The round coverage outline of length L: 19 points across H1, then 19
+/// across V1, tilted by aTilt (38 points).
+void RadConeVertices_Round(double L, double aTilt, const TKPCoverageAngleRec& aAngles, T3VectorVector& aPoints);
+/// A slit opening of width w in the plane x: kind 1 a circle of 32 points,
+/// 2 a rectangle, 3 a trapezoid (both turned about x by aAngle); other kinds
+/// leave the points as they were.
+void SlitVertices(double w, double x, int32_t aKind, double aAngle, T3VectorVector& aPoints);
+/// A square of half side a with corners rounded by r in the plane x (24 points).
+void FlangeVertices(double a, double r, double x, T3VectorVector& aPoints);
+/// (distance, angle off the main axis aAxes[0], angle about it from aAxes[1]
+/// towards aAxes[2] in 0..360), degrees; with aFold the last angle becomes 0
+/// (front half) or 180 (rear half).
+T3Vector PointToSpeakerPolar(const TTriRec& aAxes, const T3Vector& aSpeaker, const T3Vector& aPoint, bool aFold);
+/// The signed angle off the main axis (degrees, negative towards -aAxes[1]),
+/// the share of aAxes[1] in the side direction and the cosine off the main
+/// axis; all 0 for a point at the speaker.
+void PointToSpeakerAngles(const TTriRec& aAxes, const T3Vector& aSpeaker, const T3Vector& aPoint, double& aAngle,
+                          double& aRatio, double& aCosine);
+/// The place of a sub-array cabinet at distance a from p1 towards p2, along
+/// the line, along y or along z by the kind; p2 itself when there is no
+/// distance to go (and for an unknown kind).
+T3Vector SubArrayAnchorPos(TKPTranslateDirTypes aKind, const T3Vector& p1, const T3Vector& p2, double a);
+/// Offset of a horizontal sub row of n cabinets from its anchor (metres).
+double HorizSubAnchorOffset(const TKPHorizSubRec& aRec, int32_t n);
+double QuantizeAngle(double aAngle, TKPAxialRotationTypes aAxialRotationType);
+/// The turn of an asymmetric horn (degrees).
+double AxialRotationAngle(TKPAsymHornTypes aAsymHornType);
+double RadiationTypeAngle(TKPRadiationTypes aType);
+int32_t RadiationTypeSign(TKPRadiationTypes aType);
+bool IsCardioRadiation(TKPRadiationTypes aType);
+/// The lowest type in the set; kprad_Omni when it is empty.
+TKPRadiationTypes FirstRadiationType(TKPRadiationSet aSet);
+/// The lowest of the first two members of a two-option set; 0 when empty.
+template <typename E>
+int32_t FirstOptionIndex(TSmallSet<E> aSet)
+{
+    if (aSet.Contains(static_cast<E>(0))) return 0;
+    if (aSet.Contains(static_cast<E>(1))) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- small codes of the 3D view and the command layer
+
+/// 0 becomes 1 and 1 becomes 0; other values stay.
+void ToggleZeroOne(int32_t& n);
+/// 2 for the first flag plus 1 for the second.
+int32_t TwoFlagsCode(bool aFirst, bool aSecond);
+/// move for codes 1 and 3, edit for codes 2 and 3.
+void SplitMoveEditRequest(int32_t aCode, bool& aEdit, bool& aMove);
+/// 1 and 2 stay, every other code gives 0.
+int32_t EditRequestMode(int32_t aCode);
+/// Toggles element 0 to 7 of a one-byte set; other elements change nothing.
+void ToggleSetBit(uint8_t& aSet, int32_t aElement);
+template <typename E>
+void ToggleSetBit(TSmallSet<E>& aSet, int32_t aElement)
+{
+    uint8_t b = aSet.ToByte();
+    ToggleSetBit(b, aElement);
+    aSet = TSmallSet<E>::FromByte(b);
+}
+bool IsMoveViewType(TKPDrawViewTypes aType);
+bool IsMoveItemViewType(TKPDrawViewTypes aType);
