@@ -122,4 +122,12 @@ inline constexpr const char* SOrgInfo = "Info of Origin";
 inline constexpr const char* SOrgTimeStamp = "Time stamp           = ";
 inline constexpr const char* SOrgLink = "External link handle = ";
 inline constexpr const char* SOrgHandle = "Internal Ovlis handle = ";
+// curve parameters
+inline constexpr const char* SParamDate = "Date";
+
+// axis captions and grids
+inline constexpr const char* SGridError = "! Grid error !";
+inline constexpr const char* SContourLevelError = "! Error: Too many contour levels !";
+inline constexpr const char* SValueKindLevel = "Level";
+inline constexpr const char* SValueKindLevelPhase = "Level + Phase";
 } // namespace XGStr

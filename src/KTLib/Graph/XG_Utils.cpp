@@ -963,3 +963,726 @@ void CopyBitmapToClipboard(TCopyPicFormatTypes aFormat, const QImage& aBitmap)
     mime->setData(png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"), bytes);
     clip->setMimeData(mime);
 }
+
+// ================================================================ record operations and coordinate mapping
+
+#include "W_Math0.h"
+#include "W_Physics.h"
+#include "W_Strings.h"
+
+#include <QLocale>
+#include <QStringList>
+
+int32_t MulDivInt(int32_t a, int32_t b, int32_t c)
+{
+    if (c == 0) return -1;
+    const int64_t p = static_cast<int64_t>(a) * b;
+    int64_t q = p / c;
+    const int64_t rem = p % c;
+    // halves away from zero: compare twice the remainder with the divisor
+    const uint64_t r2 = static_cast<uint64_t>(rem < 0 ? -rem : rem) * 2;
+    const uint64_t ac = static_cast<uint64_t>(c < 0 ? -static_cast<int64_t>(c) : c);
+    if (r2 >= ac) q += ((p < 0) != (c < 0)) ? -1 : 1;
+    if (q < INT32_MIN || q > INT32_MAX) return -1;
+    return static_cast<int32_t>(q);
+}
+
+namespace {
+constexpr double LigScale = 0.1;
+constexpr double RadToDeg = 57.29577951308232;
+constexpr int32_t PixelClamp = 32000;
+
+int32_t PositionToPixel(double pos, int32_t aFallback)
+{
+    if (!IsIntRange(pos)) return aFallback; // also NaN and infinities
+    int64_t p = RoundHalfEven(pos);
+    if (p > PixelClamp) p = PixelClamp;
+    if (p < -PixelClamp) p = -PixelClamp;
+    return static_cast<int32_t>(p);
+}
+
+TMinMaxRec PixelRange(int32_t a, int32_t b)
+{
+    return {static_cast<double>(a), static_cast<double>(b)};
+}
+
+/// A date-time of days since 30 December 1899 as a local date and time.
+QDateTime DaysToDateTime(double v)
+{
+    const double day = std::trunc(v);
+    double frac = std::fabs(v - day);
+    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
+    int ms = static_cast<int>(std::floor(frac * 86400000.0 + 0.5));
+    if (ms >= 86400000) ms = 86400000 - 1;
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(ms));
+}
+} // namespace
+
+// ---------------------------------------------------------------- value <-> pixel
+
+double PixelToValueX(int32_t x, const TGraphRangeRec& r)
+{
+    return AxisPosToValue(x, r.AxisType, 0, PixelRange(r.GR.Left, r.GR.Right), r.R, r.LigShift, LigScale);
+}
+
+double PixelToValueY(int32_t y, const TGraphRangeRec& r)
+{
+    return AxisPosToValue(y, r.AxisType, 1, PixelRange(r.GR.Top, r.GR.Bottom), r.R, r.LigShift, LigScale);
+}
+
+int32_t ValueToPixelX(double v, const TGraphRangeRec& r)
+{
+    const double pos = AxisValueToPos(v, r.AxisType, 0, r.R, PixelRange(r.GR.Left, r.GR.Right), r.LigShift, LigScale);
+    return PositionToPixel(pos, r.GR.Left);
+}
+
+int32_t ValueToPixelY(double v, const TGraphRangeRec& r)
+{
+    const double pos = AxisValueToPos(v, r.AxisType, 1, r.R, PixelRange(r.GR.Top, r.GR.Bottom), r.LigShift, LigScale);
+    return PositionToPixel(pos, r.GR.Bottom);
+}
+
+void PixelsToRangeX(int32_t x1, int32_t x2, const TGraphRangeRec& r, TMinMaxRec& aRange)
+{
+    try {
+        aRange.min = PixelToValueX(x1, r);
+        aRange.max = PixelToValueX(x2, r);
+        SortRange(aRange);
+    } catch (const Exception&) {
+    }
+}
+
+void PixelsToRangeY(int32_t y1, int32_t y2, const TGraphRangeRec& r, TMinMaxRec& aRange)
+{
+    try {
+        aRange.min = PixelToValueY(y1, r);
+        aRange.max = PixelToValueY(y2, r);
+        SortRange(aRange);
+    } catch (const Exception&) {
+    }
+}
+
+double PointToAbscissa(QPoint p, const TGraphRangeRec& r)
+{
+    switch (r.GraphType) {
+    case gt_Cartesian:
+    case gt_Contour: return PixelToValueX(p.x(), r);
+    case gt_Polar: {
+        const double dx = static_cast<double>(p.x()) - r.Pol.P.x();
+        const double dy = static_cast<double>(r.Pol.P.y()) - p.y();
+        return -ArcTan2Safe(dx, dy) * RadToDeg;
+    }
+    default: return 0;
+    }
+}
+
+double PointToOrdinate(QPoint p, const TGraphRangeRec& r)
+{
+    switch (r.GraphType) {
+    case gt_Cartesian:
+    case gt_Contour: return PixelToValueY(p.y(), r);
+    case gt_Polar: {
+        const int64_t dx = static_cast<int64_t>(p.x()) - r.Pol.P.x();
+        const int64_t dy = static_cast<int64_t>(p.y()) - r.Pol.P.y();
+        const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+        return AxisPosToValue(d, r.AxisType, 0, {0.0, static_cast<double>(r.Pol.R0)}, r.R, r.LigShift, LigScale);
+    }
+    default: return 0;
+    }
+}
+
+void LigTransformedRange(double aOffset, const TMinMaxRec& aRange, double& a0, double& a1, double& aFactor)
+{
+    TDualZahl t;
+    SignedLogScale(aOffset, LigScale, aRange, t, aFactor);
+    SignedLogRange(t, a0, a1);
+}
+
+// ---------------------------------------------------------------- validity and step records
+
+bool HasValidStep(const TGraphRangeRec& r)
+{
+    const TAxisTypes t = r.AxisType;
+    if (IsAxisNonLog(t)) return r.Step.Lin > 0;
+    if (IsAxisLogPlain(t)) return r.Step.Log != gsl_None;
+    if (IsAxisOctave(t)) return r.Step.Oct != gsl_None;
+    if (IsAxisRatio(t)) return r.Step.Ratio != 0;
+    return false;
+}
+
+bool IsValidGraphRange(const TGraphRangeRec& r)
+{
+    return IsValidRange(r.R, r.AxisType) && HasValidStep(r);
+}
+
+bool StepChoiceValid(TAxisTypes aAxisType, double aRatio, bool aChoiceMade)
+{
+    if (IsAxisLogPlain(aAxisType) || IsAxisOctave(aAxisType)) return aChoiceMade;
+    if (IsAxisRatio(aAxisType)) return aRatio != 0;
+    return false;
+}
+
+void SetStepLogType(TAxisTypes t, TGraphStepLogTypes aChoice, TGraphStepRec& s)
+{
+    if (IsAxisLogPlain(t)) s.Log = aChoice;
+    else if (IsAxisOctave(t)) s.Oct = aChoice;
+}
+
+TGraphStepLogTypes GetStepLogType(TAxisTypes t, const TGraphStepRec& s)
+{
+    if (IsAxisLogPlain(t)) return s.Log;
+    if (IsAxisOctave(t)) return s.Oct;
+    return gsl_None;
+}
+
+void SetStepValue(TAxisTypes t, double aValue, TGraphStepRec& s)
+{
+    if (IsAxisNonLog(t)) s.Lin = aValue;
+    else if (IsAxisRatio(t)) s.Ratio = aValue;
+}
+
+double GetStepValue(TAxisTypes t, const TGraphStepRec& s)
+{
+    if (IsAxisNonLog(t)) return s.Lin;
+    if (IsAxisRatio(t)) return s.Ratio;
+    return 0;
+}
+
+void SetStepByAxisType(TAxisTypes t, double aLinStep, double aRatio, TGraphStepLogTypes aChoice, TGraphStepRec& s)
+{
+    if (IsAxisNonLog(t)) s.Lin = aLinStep;
+    else if (IsAxisLogPlain(t) || IsAxisOctave(t)) SetStepLogType(t, aChoice, s);
+    else if (IsAxisRatio(t)) s.Ratio = aRatio;
+}
+
+// ---------------------------------------------------------------- polar helpers
+
+TGraphPolarTypes PolarTypeOfAngleRange(const TMinMaxRec& a)
+{
+    if ((a.min < -90 && a.max > 90) || std::fabs(a.max - a.min) > 180) return dpt_Full;
+    if ((a.min < -90 && a.max < -90) || (a.min > 90 && a.max > 90)) return dpt_SemiLo;
+    if (-90 <= a.min && a.max <= 90) return dpt_SemiHi;
+    return dpt_Full;
+}
+
+TMinMaxRec PolarAngleLabelRange(TGraphPolarTypes t)
+{
+    switch (t) {
+    case dpt_Full: return {0, 180};
+    case dpt_SemiHi: return {0, 90};
+    case dpt_SemiLo: return {180, 90};
+    default: return {0, 0};
+    }
+}
+
+TMinMaxRec PolarAngleRange(TGraphPolarTypes t)
+{
+    if (t == dpt_SemiHi || t == dpt_SemiLo) return {-90, 90};
+    return {-180, 180};
+}
+
+bool FitAngleToPolarType(TGraphPolarTypes t, double& aAngle)
+{
+    aAngle = ReduceAngle360(aAngle, 180);
+    switch (t) {
+    case dpt_SemiHi: return ClampToRange({-90, 90}, aAngle);
+    case dpt_SemiLo:
+        if (aAngle > -90 && aAngle < 0) {
+            aAngle = -90;
+            return true;
+        }
+        if (aAngle >= 0 && aAngle < 90) {
+            aAngle = 90;
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+void PolarLabelSide(bool aFlag, const T4Point& aPol, int32_t a, int32_t b, int32_t& aValue, bool& aVisible)
+{
+    aValue = aFlag ? a : b;
+    const int32_t cy = aPol.P.y();
+    switch (aPol.PolarType) {
+    case dpt_SemiHi: aVisible = aValue < cy; break;
+    case dpt_SemiLo: aVisible = aValue > cy; break;
+    default: aVisible = true; break;
+    }
+}
+
+bool PtInCircleHalf(QPoint p, QPoint aCenter, int32_t aRadius, int aKind)
+{
+    if (aRadius < 0) return false;
+    const int64_t dx = static_cast<int64_t>(p.x()) - aCenter.x();
+    const int64_t dy = static_cast<int64_t>(p.y()) - aCenter.y();
+    const int64_t r = aRadius;
+    if (dx * dx + dy * dy > r * r) return false;
+    if (aKind == 1) return p.y() <= aCenter.y();
+    if (aKind == 2) return p.y() >= aCenter.y();
+    return true;
+}
+
+TGraphAxisTypes PointToGraphAxisType(QPoint p, TGraphTypes aGraphType, const TIntRect& aGraphRect,
+                                     const TIntRect& aValueRect)
+{
+    if ((aGraphType == gt_Contour || aGraphType == gt_Ballon) && PtInRectIncl(aValueRect, p)) return gar_zAxis;
+    const int64_t yLimit = static_cast<int64_t>(MulDivInt(aGraphRect.Top, 1, 4)) + MulDivInt(aGraphRect.Bottom, 3, 4);
+    if (p.y() > yLimit) return gar_xAxis;
+    if (aGraphType == gt_Contour) return gar_yAxis;
+    const int64_t xMid = static_cast<int64_t>(aGraphRect.Left) + aGraphRect.Right;
+    const int32_t mid = xMid > INT32_MAX || xMid < INT32_MIN ? static_cast<int32_t>(xMid / 2)
+                                                              : MulDivInt(static_cast<int32_t>(xMid), 1, 2);
+    return p.x() > mid ? gar_zRAxis : gar_zLAxis;
+}
+
+// ---------------------------------------------------------------- curve and axis kinds
+
+TUnitTypes BodeTypeUnit(TBodeTypes aBodeType, TUnitTypes aUnit)
+{
+    if (IsBodeLevel(aBodeType)) return ut_Level;
+    if (aBodeType == btPhase) return ut_Degree;
+    return aUnit;
+}
+
+TGraphLegendTypes LegendItemFontKind(TGraphLegendItemTypes t)
+{
+    switch (t) {
+    case glt_xAxis:
+    case glt_yAxis:
+    case glt_zLAxis:
+    case glt_zRAxis:
+    case glt_zAxis: return glg_Legends;
+    case glt_Marker: return glg_Marker;
+    case glt_Header: return glg_Header;
+    default: return glg_Numbers;
+    }
+}
+
+// ---------------------------------------------------------------- processing window
+
+bool ProcWinLowerBound(const TGraphProcWinRec& w, double& v)
+{
+    v = w.WinType1 == pwt_Cos ? w.v1sub : w.v1main;
+    return w.Active && ProcWinHasLowerBound(w);
+}
+
+bool ProcWinUpperBound(const TGraphProcWinRec& w, double& v)
+{
+    v = w.WinType2 == pwt_Cos ? w.v2sub : w.v2main;
+    return w.Active && ProcWinHasUpperBound(w);
+}
+
+// ---------------------------------------------------------------- curve scaling
+
+bool UpdateCurveScaleAxis(TCurveScaleAxisRec& a)
+{
+    a.HasScale = a.Shift != 0 || (a.Stretch != 0 && a.Stretch != 1);
+    return a.HasScale;
+}
+
+bool UpdateCurveScaleValue(TCurveScaleValueRec& v)
+{
+    if (std::fabs(v.Ampl) < 1e-100) v.Ampl = 1;
+    v.HasScale = !(v.DCOffset == 0 && v.Ampl == 1 && v.dBLevel == 0);
+    return v.HasScale;
+}
+
+bool UpdateCurveScalePhase(TCurveScalePhaseRec& p)
+{
+    p.HasPhase = !(p.t == 0 && p.x == 0 && p.phi == 0);
+    return p.HasPhase;
+}
+
+void UpdateCurveScaleFlags(TCurveScaleRec& s)
+{
+    UpdateCurveScalePhase(s.Phase);
+    UpdateCurveScaleValue(s.ScaleValue);
+    UpdateCurveScaleAxis(s.ScaleXAxis);
+}
+
+double ScaledAmplification(const TCurveScaleValueRec& v, const TDataPropRec& dp)
+{
+    if (v.dBLevel == 0) return v.Ampl;
+    return v.Ampl * (Is10LogLevelType(dp.LevelType) ? FromdB10(v.dBLevel) : FromdB20(v.dBLevel));
+}
+
+double ScaledMagnitude(double x, const TCurveScaleValueRec& v, const TDataPropRec& dp)
+{
+    if (IsSquaredLevelType(dp.LevelType)) {
+        double r = x * x * v.Ampl;
+        if (v.dBLevel != 0) r *= FromdB10(v.dBLevel);
+        return r;
+    }
+    double r = x * v.Ampl;
+    if (v.dBLevel != 0) r *= Is10LogLevelType(dp.LevelType) ? FromdB10(v.dBLevel) : FromdB20(v.dBLevel);
+    return r;
+}
+
+double ScalePhaseAngle(double f, const TCurveScalePhaseRec& p)
+{
+    return FreqToOmega(f) * p.t - GetWaveNumber(f) * p.x + p.phi * WConst::Pi / 180;
+}
+
+// ---------------------------------------------------------------- layout rectangles
+
+TIntRect RightOrdiHalfRect(TGraphRightOrdiTypes t, const TIntRect& r)
+{
+    TIntRect o = r;
+    const int32_t mid = static_cast<int32_t>((static_cast<int64_t>(r.Top) + r.Bottom) / 2);
+    if (t == gro_Detached_Bottom) o.Top = mid;
+    else if (t == gro_Detached_Top) o.Bottom = mid;
+    return o;
+}
+
+TIntRect RightOrdiRect(TGraphRightOrdiTypes t, const TIntRect& r, const TIntRect& aRef, int32_t aSpacer)
+{
+    TIntRect o = RightOrdiHalfRect(t, r);
+    if (t != gro_Coupled) o.Right = CheckedSub<int32_t>(aRef.Right, aSpacer / 2);
+    return o;
+}
+
+void SliderRects(const TIntRect& G, const TIntRect& O, int32_t w, TIntRect& aBelow, TIntRect& aLeft,
+                 TIntRect& aRight)
+{
+    aBelow = {G.Left, G.Bottom, G.Right, CheckedAdd<int32_t>(G.Bottom, w)};
+    aLeft = {CheckedSub<int32_t>(G.Left, w), G.Top, G.Left, G.Bottom};
+    aRight = {G.Right, O.Top, CheckedAdd<int32_t>(O.Right, w), O.Bottom};
+}
+
+TIntRect PointHitRect(QPoint p)
+{
+    return RectAroundPoint(4, p.x(), p.y());
+}
+
+TWHRec RectPartFromPoint(int aDir, QPoint p, const TIntRect& r)
+{
+    const int32_t w = RectWidthIncl(r), h = RectHeightIncl(r);
+    switch (aDir) {
+    case 0: return {CheckedAdd<int32_t>(CheckedSub<int32_t>(r.Right, p.x()), 1), h};
+    case 1: return {CheckedAdd<int32_t>(CheckedSub<int32_t>(p.x(), r.Left), 1), h};
+    case 2: return {w, CheckedAdd<int32_t>(CheckedSub<int32_t>(r.Bottom, p.y()), 1)};
+    case 3: return {w, CheckedAdd<int32_t>(CheckedSub<int32_t>(p.y(), r.Top), 1)};
+    default: return {0, 0};
+    }
+}
+
+int32_t DefaultSpacer()
+{
+    return static_cast<int32_t>(RoundHalfEven(ScreenPixelsPerInch() * 10.0 / 72.0));
+}
+
+void DefaultSpacerParts(int32_t& s, int32_t& aHalf, int32_t& aQuarter, int32_t& aTwoThirds)
+{
+    s = DefaultSpacer();
+    aHalf = s / 2;
+    aQuarter = s / 4;
+    aTwoThirds = MulDivInt(2, s, 3);
+}
+
+namespace {
+/// round(x) when it fits 32 bits, else the fallback.
+int32_t RoundOr(double x, int32_t aFallback)
+{
+    return IsIntRange(x) ? static_cast<int32_t>(RoundHalfEven(x)) : aFallback;
+}
+} // namespace
+
+TWHRec FitSizeToAspect(TWHRec aSize, TGraphSizingDirTypes d, double q)
+{
+    if (!(q > 0)) return aSize;
+    int32_t& w = aSize.W;
+    int32_t& h = aSize.H;
+    if (w <= 0) d = gsd_Horiz;
+    else if (h <= 0) d = gsd_Vert;
+    switch (d) {
+    case gsd_Fixed:
+        if (q <= static_cast<double>(h) / w) h = RoundOr(w * q, h);
+        else w = RoundOr(h / q, w);
+        break;
+    case gsd_Horiz: w = RoundOr(h / q, w); break;
+    case gsd_Vert: h = RoundOr(w * q, h); break;
+    default: break;
+    }
+    return aSize;
+}
+
+void ApplyAspectToLayout(TGraphSizingDirTypes d, double q, const TIntRect& aBounds, TWHRec aWanted,
+                         TGraphRectRec& L)
+{
+    const TWHRec cur = RectSizeIncl(L.Graph);
+    const bool fromRatio = !(static_cast<int64_t>(aWanted.W) + aWanted.H > 0);
+    const TWHRec size = fromRatio ? FitSizeToAspect(cur, d, q) : aWanted;
+    const int32_t dx = CheckedSub<int32_t>(size.W, cur.W);
+    const int32_t dy = CheckedSub<int32_t>(size.H, cur.H);
+    TIntRect* rects[] = {&L.Graph, &L.AnnotLeg, &L.AxisLeg, &L.ExLeg, &L.NumLeg, &L.Env};
+    for (TIntRect* r : rects) {
+        if (dx != 0) r->Right = CheckedAdd<int32_t>(r->Right, dx);
+        if (dy != 0) r->Bottom = CheckedAdd<int32_t>(r->Bottom, dy);
+    }
+    if (!fromRatio) return;
+    const int32_t shift = CheckedSub<int32_t>(RectWidthIncl(aBounds), RectWidthIncl(L.Env)) / 2;
+    if (shift < 1) return;
+    for (TIntRect* r : rects) {
+        r->Left = CheckedAdd<int32_t>(r->Left, shift);
+        r->Right = CheckedAdd<int32_t>(r->Right, shift);
+    }
+}
+
+// ---------------------------------------------------------------- value snapping
+
+double SnapStep(double aSpan, int32_t n, int32_t m, bool aCoarse)
+{
+    if (n <= 0) return 0;
+    const bool large = static_cast<double>(m) / n >= 0.25;
+    const double f = aCoarse ? (large ? 0.01 : 0.1) : (large ? 0.001 : 0.01);
+    return std::fabs(aSpan * f);
+}
+
+double RoundToStep(double aValue, double aSpan, int32_t n, int32_t m, bool aCoarse)
+{
+    const double st = SnapStep(aSpan, n, m, aCoarse);
+    if (std::fabs(st) <= 1e-100) return aValue;
+    const double q = aValue / st;
+    if (!IsIntRange(q)) return aValue; // the step is far below the value's resolution
+    return st * static_cast<double>(RoundHalfAway(q));
+}
+
+double NextGridValue(TDirTypes aDir, double aValue, double aSpan, int32_t n, int32_t m, bool aCoarse)
+{
+    const double st = SnapStep(aSpan, n, m, aCoarse);
+    if (std::fabs(st) < 1e-100) return aValue;
+    switch (aDir) {
+    case dtLeft:
+    case dtBottom: return st * FloorTol(aValue / st) - st;
+    case dtRight:
+    case dtTop: return st * CeilTol(aValue / st) + st;
+    default: return aValue;
+    }
+}
+
+double RoundToTenth(double aValue, bool aWhole)
+{
+    if (aWhole) {
+        if (!IsIntRange(aValue)) return aValue;
+        return static_cast<double>(RoundHalfAway(aValue));
+    }
+    const double q = aValue / 0.1;
+    if (!IsIntRange(q)) return aValue;
+    return static_cast<double>(RoundHalfAway(q)) * 0.1;
+}
+
+// ---------------------------------------------------------------- curve parameters
+
+TUnitTypes CurveParamUnit(TCurveParamTypes k, TCoordSystemTypes c)
+{
+    switch (k) {
+    case cpy_x1: return ut_Distance;
+    case cpy_x2: return c == gcs_Spherical ? ut_Degree : ut_Distance;
+    case cpy_x3: return c == gcs_Cartesian ? ut_Distance : ut_Degree;
+    case cpy_Drv:
+    case cpy_Param: return ut_SCI;
+    case cpy_Date: return ut_Time;
+    default: return ut_SCI;
+    }
+}
+
+QString CurveParamName(TCurveParamTypes k, TCoordSystemTypes c, bool aWithDate)
+{
+    auto pick = [c](const char* cart, const char* sph, const char* cyl) {
+        return QString::fromUtf8(c == gcs_Spherical ? sph : (c == gcs_Cylindrical ? cyl : cart));
+    };
+    switch (k) {
+    case cpy_x1: return pick(XGStr::SParamX, XGStr::SParamDistance, XGStr::SParamAxialDistance);
+    case cpy_x2: return pick(XGStr::SParamY, XGStr::SParamPolar, XGStr::SParamRadial);
+    case cpy_x3: return pick(XGStr::SParamZ, XGStr::SParamAxial, XGStr::SParamAngle);
+    case cpy_Drv: return QString::fromUtf8(XGStr::SParamDriving);
+    case cpy_Param: return QString::fromUtf8(XGStr::SParamParameter);
+    case cpy_Date: return aWithDate ? QString::fromUtf8(XGStr::SParamDate) : QString();
+    default: return QString();
+    }
+}
+
+bool IsAngleParam(TCurveParamTypes k, TCoordSystemTypes c)
+{
+    if (c == gcs_Spherical) return k == cpy_x2 || k == cpy_x3;
+    if (c == gcs_Cylindrical) return k == cpy_x3;
+    return false;
+}
+
+QString CurveParamValueText(TCurveParamTypes k, const TCurveExtParamRec& e)
+{
+    if (k == cpy_Date) {
+        const double v = e.Date();
+        // outside the calendar (years 1 to 9999) there is no date to show
+        if (!(v > -693594.0 && v < 2958466.0)) return QString();
+        const QDateTime dt = DaysToDateTime(v);
+        const QLocale loc;
+        if (dt.time().msecsSinceStartOfDay() == 0) return loc.toString(dt.date(), QLocale::ShortFormat);
+        return loc.toString(dt, QLocale::ShortFormat);
+    }
+    return ValueToUnitStr(e.Params[k], 3, CurveParamUnit(k, e.CoordType));
+}
+
+QString CurveParamText(TCurveParamTypes k, const TCurveExtParamRec& e)
+{
+    return Format(QString::fromUtf8(XGStr::SPropParamText),
+                  {CurveParamName(k, e.CoordType, true), CurveParamValueText(k, e)});
+}
+
+T3Vector ReorderCylindricalCoord(TCoordSystemTypes c, const T3Vector& v)
+{
+    if (c == gcs_Cylindrical) return {v.z, v.x, v.y};
+    return v;
+}
+
+// ---------------------------------------------------------------- data-properties text
+
+void AddFormatLine(bool aIsVector, bool aIsContPhase, QStringList& aList)
+{
+    const char* kind = !aIsVector ? XGStr::SPropFormatScalar
+                                  : (aIsContPhase ? XGStr::SPropFormatContPhase : XGStr::SPropFormatComplex);
+    aList.append(QString::fromUtf8(XGStr::SPropFormat) + QString::fromUtf8(kind));
+}
+
+void AddScalingLines(const TCurveScaleValueRec& v, const TCurveScalePhaseRec& p, bool aWithDC, TUnitTypes aDCUnit,
+                     QStringList& aList, int n)
+{
+    const QString ind(n > 0 ? n : 0, QLatin1Char(' '));
+    auto line = [&](const char* label, double x, TUnitTypes u) {
+        aList.append(ind + QString::fromUtf8(label) + ValueToUnitStr(x, 6, u, false));
+    };
+    if (v.HasScale) {
+        line(XGStr::SPropdBLevel, v.dBLevel, ut_Level);
+        line(XGStr::SPropAmplification, v.Ampl, ut_SCI);
+        if (aWithDC) line(XGStr::SPropDCOffset, v.DCOffset, aDCUnit);
+    }
+    if (p.HasPhase) {
+        line(XGStr::SPropPhaseT, p.t, ut_Time);
+        line(XGStr::SPropPhaseX, p.x, ut_Distance);
+        line(XGStr::SPropPhaseAngle, p.phi, ut_Degree);
+        if (p.Conj) aList.append(ind + QString::fromUtf8(XGStr::SPropConjugate));
+    }
+}
+
+// ---------------------------------------------------------------- user legend texts
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+}
+
+bool EndsWithCRLF(const QString& s)
+{
+    return s.size() >= 2 && s.endsWith(CRLF);
+}
+
+QString AsUserLegend(const QString& s)
+{
+    return EndsWithCRLF(s) ? s : s + CRLF;
+}
+
+QString StripUserLegendMark(const QString& s)
+{
+    return EndsWithCRLF(s) ? s.left(s.size() - 2) : s;
+}
+
+QString LegendDisplayText(const QString& s, const QString& aFallback)
+{
+    if (s.isEmpty()) return aFallback;
+    const bool user = EndsWithCRLF(s);
+    QString r = s;
+    const int i = r.indexOf(CRLF);
+    // the closing mark of a user legend is no line break of its own
+    if (i >= 0 && !(user && i == r.size() - 2)) r.replace(i, 2, QStringLiteral("; "));
+    if (EndsWithCRLF(r)) r.chop(2);
+    return r;
+}
+
+void AppendLegendLine(const QString& aLine, QString& aText)
+{
+    if (aLine.isEmpty()) return;
+    if (aLine.at(0) == QChar(0)) {
+        aText = aLine.mid(1);
+        return;
+    }
+    if (aText.isEmpty()) aText = aLine;
+    else aText += CRLF + aLine;
+}
+
+QString SanitizeCurveName(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if (u == '\t' || u == ' ' || u == ',' || u == '.' || u == ':' || u == ';' || u == '=') c = QLatin1Char('_');
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- sorting of curve points
+
+namespace {
+/// Quicksort of x[lo .. hi] with the middle element as pivot; swap(i, j) is
+/// applied to everything that moves with the abscissas. The smaller part is
+/// sorted by recursion, the larger one in the loop, so the depth stays
+/// logarithmic.
+template <typename Swap>
+void QuickSortAbscissa(double* x, int32_t lo, int32_t hi, const Swap& swap)
+{
+    while (lo < hi) {
+        int32_t i = lo, j = hi;
+        const double pivot = x[lo + (hi - lo) / 2];
+        while (i <= j) {
+            while (x[i] < pivot) ++i;
+            while (x[j] > pivot) --j;
+            if (i <= j) {
+                std::swap(x[i], x[j]);
+                swap(i, j);
+                ++i;
+                --j;
+            }
+        }
+        if (j - lo < hi - i) {
+            if (lo < j) QuickSortAbscissa(x, lo, j, swap);
+            lo = i;
+        } else {
+            if (i < hi) QuickSortAbscissa(x, i, hi, swap);
+            hi = j;
+        }
+    }
+}
+} // namespace
+
+void SortCurvePoints(int32_t n, double* x, TCurvePointsRec& P)
+{
+    if (n <= 1 || x == nullptr) return;
+    if (P.IsVector) {
+        TCurveComplex* c = P.C;
+        QuickSortAbscissa(x, 0, n - 1, [c](int32_t i, int32_t j) {
+            if (c != nullptr) std::swap(c[i], c[j]);
+        });
+    } else {
+        double* r = P.R;
+        QuickSortAbscissa(x, 0, n - 1, [r](int32_t i, int32_t j) {
+            if (r != nullptr) std::swap(r[i], r[j]);
+        });
+    }
+}
+
+void SortSharedAbscissa(TCurvePointsRec& P, int32_t n, const TCurveRealArrVector& aValues)
+{
+    if (n < 2 || n > P.N || P.R == nullptr) return;
+    QuickSortAbscissa(P.R, 0, n - 1, [&aValues](int32_t i, int32_t j) {
+        for (double* v : aValues)
+            if (v != nullptr) std::swap(v[i], v[j]);
+    });
+}
+
+void SortSharedAbscissaComplex(TCurvePointsRec& P, int32_t n, const TCurveComplexArrVector& aValues)
+{
+    if (n < 2 || n > P.N || P.R == nullptr) return;
+    QuickSortAbscissa(P.R, 0, n - 1, [&aValues](int32_t i, int32_t j) {
+        for (TCurveComplex* v : aValues)
+            if (v != nullptr) std::swap(v[i], v[j]);
+    });
+}

@@ -13,6 +13,7 @@
 #include <QPicture>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -711,3 +712,204 @@ void DrawUserIcons(QPainter& aCanvas, TGraphTypes aGraphType, TGraphPolarTypes a
 /// Puts the bitmap on the clipboard as PNG, as JPEG of quality 100, or as
 /// bitmap; cpf_WMF puts nothing.
 void CopyBitmapToClipboard(TCopyPicFormatTypes aFormat, const QImage& aBitmap);
+
+// ================================================================ record operations and coordinate mapping
+// Free functions on the graph records; none keeps state. Pixel values are
+// 32-bit integers; round() halves to even.
+
+
+/// The platform's multiply-divide: a x b / c in 64 bits, rounded to the
+/// nearest integer with halves away from zero; -1 when c is 0 or the result
+/// does not fit 32 bits.
+int32_t MulDivInt(int32_t a, int32_t b, int32_t c);
+
+// ---------------------------------------------------------------- graph types
+
+inline bool IsCartesianType(TGraphTypes t) { return t == gt_Cartesian; }
+inline bool IsPolarType(TGraphTypes t) { return t == gt_Polar; }
+inline bool IsCurveGraphType(TGraphTypes t) { return t == gt_Cartesian || t == gt_Polar; }
+inline bool IsContourType(TGraphTypes t) { return t == gt_Contour; }
+inline bool IsBallonType(TGraphTypes t) { return t == gt_Ballon; }
+
+// ---------------------------------------------------------------- value <-> pixel
+// The axis scale is that of AxisPosToValue / AxisValueToPos (the signed-log
+// scale 0.1 with the record's LigShift as offset). Invalid ranges never fail:
+// they give the range's first value or the start of the pixel range.
+
+/// The value at pixel column x (direction 0 over GR.Left .. GR.Right).
+double PixelToValueX(int32_t x, const TGraphRangeRec& r);
+/// The value at pixel row y (direction 1 over GR.Top .. GR.Bottom).
+double PixelToValueY(int32_t y, const TGraphRangeRec& r);
+/// The pixel column of a value, clamped to -32000 .. 32000; GR.Left when the
+/// position is not finite or does not fit 32 bits.
+int32_t ValueToPixelX(double v, const TGraphRangeRec& r);
+/// The pixel row of a value, clamped to -32000 .. 32000; GR.Bottom when the
+/// position is not finite or does not fit 32 bits.
+int32_t ValueToPixelY(double v, const TGraphRangeRec& r);
+/// The values at two pixel columns, ordered min <= max. A failing conversion
+/// ends the operation; the range then keeps what was assigned before.
+void PixelsToRangeX(int32_t x1, int32_t x2, const TGraphRangeRec& r, TMinMaxRec& aRange);
+void PixelsToRangeY(int32_t y1, int32_t y2, const TGraphRangeRec& r, TMinMaxRec& aRange);
+/// The abscissa under a point: the x value on Cartesian and contour graphs;
+/// on polar graphs the angle in degrees (0 at the top, counter-clockwise
+/// positive) around r.Pol; 0 on balloon graphs.
+double PointToAbscissa(QPoint p, const TGraphRangeRec& r);
+/// The ordinate under a point: the y value on Cartesian and contour graphs;
+/// on polar graphs the value at the point's distance from the centre (0 ..
+/// r.Pol.R0 maps to r.R); 0 on balloon graphs.
+double PointToOrdinate(QPoint p, const TGraphRangeRec& r);
+/// The inverse-hyperbolic-sine bounds a0, a1 and the factor of a dat_lig axis
+/// with the offset over the value range.
+void LigTransformedRange(double aOffset, const TMinMaxRec& aRange, double& a0, double& a1, double& aFactor);
+
+// ---------------------------------------------------------------- validity and step records
+
+/// The step record fits the axis type: a linear step above 0, a decade or
+/// octave choice, or a ratio other than 0.
+bool HasValidStep(const TGraphRangeRec& r);
+/// IsValidRange(r.R, r.AxisType) and HasValidStep.
+bool IsValidGraphRange(const TGraphRangeRec& r);
+/// A decade or octave type with a choice made, or a ratio type with a ratio
+/// other than 0.
+bool StepChoiceValid(TAxisTypes aAxisType, double aRatio, bool aChoiceMade);
+
+void SetStepLogType(TAxisTypes t, TGraphStepLogTypes aChoice, TGraphStepRec& s);
+TGraphStepLogTypes GetStepLogType(TAxisTypes t, const TGraphStepRec& s);
+void SetStepValue(TAxisTypes t, double aValue, TGraphStepRec& s);
+double GetStepValue(TAxisTypes t, const TGraphStepRec& s);
+void SetStepByAxisType(TAxisTypes t, double aLinStep, double aRatio, TGraphStepLogTypes aChoice, TGraphStepRec& s);
+
+// ---------------------------------------------------------------- polar helpers (angles in degrees)
+
+TGraphPolarTypes PolarTypeOfAngleRange(const TMinMaxRec& aAngles);
+/// The label range of the angles: full (0, 180), upper half (0, 90), lower
+/// half (180, 90), other values (0, 0).
+TMinMaxRec PolarAngleLabelRange(TGraphPolarTypes t);
+/// (-90, 90) for the half circles, (-180, 180) otherwise.
+TMinMaxRec PolarAngleRange(TGraphPolarTypes t);
+/// Reduces the angle into -180 .. 180 and fits it to the polar type; true
+/// when the angle had to be moved into the half circle.
+bool FitAngleToPolarType(TGraphPolarTypes t, double& aAngle);
+/// aValue := a when the flag is set, else b; visible when it lies on the
+/// drawn side of the polar centre's row (always for full circles).
+void PolarLabelSide(bool aFlag, const T4Point& aPol, int32_t a, int32_t b, int32_t& aValue, bool& aVisible);
+/// The point lies within the radius of the centre; kind 1 also asks for the
+/// upper half (y <= centre), kind 2 for the lower half (y >= centre).
+bool PtInCircleHalf(QPoint p, QPoint aCenter, int32_t aRadius, int aKind);
+/// Which axis a point of the graph area belongs to (for clicks on a graph).
+TGraphAxisTypes PointToGraphAxisType(QPoint p, TGraphTypes aGraphType, const TIntRect& aGraphRect,
+                                     const TIntRect& aValueRect);
+
+// ---------------------------------------------------------------- curve and axis kinds
+
+inline TGraphAxisTypes OrdiLocationToGraphAxis(TOrdiLocTypes t) { return t == olt_Right ? gar_zRAxis : gar_zLAxis; }
+/// ut_Level for the level Bode types, ut_Degree for btPhase, else the unit.
+TUnitTypes BodeTypeUnit(TBodeTypes aBodeType, TUnitTypes aUnit);
+TGraphLegendTypes LegendItemFontKind(TGraphLegendItemTypes t);
+/// True when the set is empty or holds p.
+inline bool InPropertySet(TGraphPropertyTypes p, TGraphPropertySet s) { return s.IsEmpty() || s.Contains(p); }
+
+// ---------------------------------------------------------------- processing window
+
+inline bool ProcWinHasLowerBound(const TGraphProcWinRec& w) { return w.SideType == pwst_Up || w.SideType == pwst_Both; }
+inline bool ProcWinHasUpperBound(const TGraphProcWinRec& w)
+{
+    return w.SideType == pwst_Down || w.SideType == pwst_Both;
+}
+/// v := the lower bound (v1sub for a cosine window, else v1main); true when
+/// the window is active and has a lower bound.
+bool ProcWinLowerBound(const TGraphProcWinRec& w, double& v);
+bool ProcWinUpperBound(const TGraphProcWinRec& w, double& v);
+
+// ---------------------------------------------------------------- curve scaling
+
+bool UpdateCurveScaleAxis(TCurveScaleAxisRec& a);
+/// A vanishing amplification becomes 1 first.
+bool UpdateCurveScaleValue(TCurveScaleValueRec& v);
+bool UpdateCurveScalePhase(TCurveScalePhaseRec& p);
+/// The three updates above (after a scaling is loaded or edited).
+void UpdateCurveScaleFlags(TCurveScaleRec& s);
+/// The amplification with the level change of the scaling applied.
+double ScaledAmplification(const TCurveScaleValueRec& v, const TDataPropRec& dp);
+/// A magnitude scaled (squared first for the squared level types).
+double ScaledMagnitude(double x, const TCurveScaleValueRec& v, const TDataPropRec& dp);
+/// The phase shift in radians at frequency f: omega t - k x + phi.
+double ScalePhaseAngle(double f, const TCurveScalePhaseRec& p);
+
+// ---------------------------------------------------------------- layout rectangles
+
+TIntRect RightOrdiHalfRect(TGraphRightOrdiTypes t, const TIntRect& r);
+TIntRect RightOrdiRect(TGraphRightOrdiTypes t, const TIntRect& r, const TIntRect& aRef, int32_t aSpacer);
+void SliderRects(const TIntRect& G, const TIntRect& O, int32_t w, TIntRect& aBelow, TIntRect& aLeft,
+                 TIntRect& aRight);
+TIntRect PointHitRect(QPoint p);
+/// The part of the rectangle from the point to one side (0 right, 1 left, 2
+/// bottom, 3 top), both edges counted; other directions give (0, 0).
+TWHRec RectPartFromPoint(int aDir, QPoint p, const TIntRect& r);
+/// Ten points in pixels of the screen.
+int32_t DefaultSpacer();
+void DefaultSpacerParts(int32_t& s, int32_t& aHalf, int32_t& aQuarter, int32_t& aTwoThirds);
+/// The size fitted to the ratio q = height / width (unchanged for q <= 0).
+TWHRec FitSizeToAspect(TWHRec aSize, TGraphSizingDirTypes d, double q);
+/// Resizes the graph rectangles of a layout to the wanted size, or to the
+/// ratio when no size is wanted (then centred horizontally in the bounds).
+void ApplyAspectToLayout(TGraphSizingDirTypes d, double q, const TIntRect& aBounds, TWHRec aWanted,
+                         TGraphRectRec& L);
+
+// ---------------------------------------------------------------- value snapping (markers and grid)
+
+/// A fraction of the span: 0.01 or 0.1 of it (coarse), 0.001 or 0.01 (fine),
+/// the larger when the cell m is below a quarter of the extent n; 0 for n <= 0.
+double SnapStep(double aSpan, int32_t n, int32_t m, bool aCoarse);
+double RoundToStep(double aValue, double aSpan, int32_t n, int32_t m, bool aCoarse);
+/// One snap step beyond the value toward the direction.
+double NextGridValue(TDirTypes aDir, double aValue, double aSpan, int32_t n, int32_t m, bool aCoarse);
+double RoundToTenth(double aValue, bool aWhole);
+
+// ---------------------------------------------------------------- curve parameters
+
+TUnitTypes CurveParamUnit(TCurveParamTypes k, TCoordSystemTypes c);
+QString CurveParamName(TCurveParamTypes k, TCoordSystemTypes c, bool aWithDate);
+bool IsAngleParam(TCurveParamTypes k, TCoordSystemTypes c);
+inline bool ExtParamYIsAngle(const TCurveExtParamRec& e) { return IsAngleParam(e.AsYAxis, e.CoordType); }
+inline const QString& CurveParamTypeName(TCurveParamTypes k) { return CurveParamTypeNames[k]; }
+QString CurveParamValueText(TCurveParamTypes k, const TCurveExtParamRec& e);
+/// "name=value".
+QString CurveParamText(TCurveParamTypes k, const TCurveExtParamRec& e);
+/// Cylindrical (x, y, z) becomes (z, x, y); other systems unchanged (older
+/// curve data).
+T3Vector ReorderCylindricalCoord(TCoordSystemTypes c, const T3Vector& v);
+inline const QString& CurveSourceTypeName(TCurveSourceTypes t) { return CurveSourceTypeNames[t]; }
+inline const QString& StepLogTypeName(TGraphStepLogTypes t) { return StepLogTypeNames[t]; }
+
+// ---------------------------------------------------------------- data-properties text
+
+void AddFormatLine(bool aIsVector, bool aIsContPhase, QStringList& aList);
+/// The lines of the value and phase scaling, each indented by n blanks.
+void AddScalingLines(const TCurveScaleValueRec& v, const TCurveScalePhaseRec& p, bool aWithDC, TUnitTypes aDCUnit,
+                     QStringList& aList, int n);
+
+// ---------------------------------------------------------------- user legend texts
+// A legend text that ends with CR LF is a user legend, which automatic
+// legends do not overwrite.
+
+bool EndsWithCRLF(const QString& s);
+QString AsUserLegend(const QString& s);
+QString StripUserLegendMark(const QString& s);
+/// The fallback for an empty text; else the first CR LF shown as "; " and the
+/// closing user mark removed.
+QString LegendDisplayText(const QString& s, const QString& aFallback);
+/// Appends a line after CR LF; a line starting with #0 replaces the text.
+void AppendLegendLine(const QString& aLine, QString& aText);
+/// Tabs, blanks and , . : ; = become "_".
+QString SanitizeCurveName(const QString& s);
+
+// ---------------------------------------------------------------- sorting of curve points
+// Ascending abscissa; equal abscissas keep no defined order.
+
+/// Sorts the first n abscissas of x and moves the values of P with them.
+void SortCurvePoints(int32_t n, double* x, TCurvePointsRec& P);
+/// Sorts the first n abscissas of the shared record and applies every move to
+/// each value array of the curves sharing it; nothing when n < 2 or n > P.N.
+void SortSharedAbscissa(TCurvePointsRec& P, int32_t n, const TCurveRealArrVector& aValues);
+void SortSharedAbscissaComplex(TCurvePointsRec& P, int32_t n, const TCurveComplexArrVector& aValues);
