@@ -23,6 +23,7 @@ inline constexpr const char* SFileOtherProgram =
     "File seems to be created by another program or by a new version of this application.";
 inline constexpr const char* SNFBMismatch =
     "Boundary-element data do not fit their mesh: %d points, %d triangles, %d frequencies.";
+inline constexpr const char* SNFBValues = "Boundary-element data hold a value that is no usable number.";
 } // namespace SpkStr
 
 // Cabinet edges and faces.

@@ -1,0 +1,235 @@
+// Drawing helpers of the 3D view: pick names and the hit search, the colour
+// rules, the texture bitmaps, overlays and conversions; the GL calls in a
+// real context where a display exists.
+#include "GLTestContext.h"
+#include "KP_DrawGL_Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+void ExpectColor(const T3Vector& c, double r, double g, double b, double tol = 1e-9)
+{
+    EXPECT_NEAR(c.x, r, tol);
+    EXPECT_NEAR(c.y, g, tol);
+    EXPECT_NEAR(c.z, b, tol);
+}
+
+/// Restores the white-on-black flag of the 3D view after a test.
+struct TWhiteOnBlack
+{
+    bool Saved = IsWhiteOnBlackActive;
+    explicit TWhiteOnBlack(bool on) { IsWhiteOnBlackActive = on; }
+    ~TWhiteOnBlack() { IsWhiteOnBlackActive = Saved; }
+};
+
+} // namespace
+
+TEST(KP_DrawGL_Utils, PickNamesShareOneCounterThatWrapsAtAMillion)
+{
+    ResetPickNameCounter();
+    EXPECT_EQ(NextPickName(PickNameBase_System), 10000001u);
+    EXPECT_EQ(NextPickName(PickNameBase_Venue), 20000002u);
+    EXPECT_EQ(NextPickName(PickNameBase_Vertex), 30000003u);
+    for (int i = 0; i < 999996 - 1; ++i) NextPickName(0);
+    EXPECT_EQ(NextPickName(PickNameBase_System), 10999999u);
+    EXPECT_EQ(NextPickName(PickNameBase_System), 10000000u); // the counter wrapped to 0
+    ResetPickNameCounter();
+    EXPECT_EQ(NextPickName(PickNameBase_Venue), 20000001u);
+}
+
+TEST(KP_DrawGL_Utils, HitSearchTakesTheNearestNameOfTheRange)
+{
+    // a vertex hit (30,000,005, depth 100..200) before a system hit (10,000,003, depth 50..60)
+    const std::vector<uint32_t> buf = {1, 100, 200, 30000005, 1, 50, 60, 10000003};
+    uint32_t name = 0;
+    ASSERT_TRUE(GLPickHitName(2, buf.data(), int32_t(buf.size()), PickNameBase_System, name));
+    EXPECT_EQ(name, 10000003u);
+    ASSERT_TRUE(GLPickHitName(2, buf.data(), int32_t(buf.size()), PickNameBase_Venue, name));
+    EXPECT_EQ(name, 30000005u); // name div base = 1 also for vertex names
+
+    // equal mean depth: the first; records without names are stepped over; large depths stay exact
+    const std::vector<uint32_t> eq = {0, 1, 2, 2, 4000000000u, 4000000002u, 10000001, 99, 1,
+                                      4000000001u, 4000000001u, 10000002};
+    ASSERT_TRUE(GLPickHitName(3, eq.data(), int32_t(eq.size()), PickNameBase_System, name));
+    EXPECT_EQ(name, 10000001u);
+
+    name = 7;
+    EXPECT_FALSE(GLPickHitName(0, buf.data(), int32_t(buf.size()), PickNameBase_System, name));
+    EXPECT_FALSE(GLPickHitName(-1, buf.data(), int32_t(buf.size()), PickNameBase_System, name)); // overflowed buffer
+    EXPECT_FALSE(GLPickHitName(2, buf.data(), int32_t(buf.size()), 40000000, name));
+    EXPECT_EQ(name, 7u);
+    // a hit count or a name count beyond the buffer never reads past it
+    const std::vector<uint32_t> bad = {1, 5, 5, 10000009, 1000, 1, 1, 10000001};
+    ASSERT_TRUE(GLPickHitName(50, bad.data(), int32_t(bad.size()), PickNameBase_System, name));
+    EXPECT_EQ(name, 10000009u);
+}
+
+TEST(KP_DrawGL_Utils, WhiteOnBlackComplementsAllButThePlainColours)
+{
+    {
+        TWhiteOnBlack w(false);
+        ExpectColor(GLColorVec(KPGL::TextColor), 0, 0, 0);
+        ExpectColor(GLColorVec({0.2, 0.5, 1}), 0.2, 0.5, 1);
+    }
+    TWhiteOnBlack w(true);
+    ExpectColor(GLColorVec(KPGL::TextColor), 1, 1, 1);
+    ExpectColor(GLColorVec(KPGL::CabinetOutlineColor), 1, 1, 1);
+    ExpectColor(GLColorVec({0.2, 0.5, 1}), 0.8, 0.5, 0);
+}
+
+TEST(KP_DrawGL_Utils, AudienceFillColours)
+{
+    TWhiteOnBlack w(false);
+    TKPGLColorRec c = GLAudienceFillColor(false, kpa_Seated, clNone, 0.3);
+    ExpectColor(c.Color, 0.05, 0.45, 0.45);
+    EXPECT_DOUBLE_EQ(c.Opacity, 0.6);
+    c = GLAudienceFillColor(false, kpa_Seated, 0x00FF00, 0.3); // an active type ignores the item colour
+    ExpectColor(c.Color, 0.05, 0.45, 0.45);
+    c = GLAudienceFillColor(true, kpa_Standing, clNone, 0.3);
+    ExpectColor(c.Color, 1 - 0.77, 0, 1 - 0.77); // 0.95 * 1.4 is limited to 1
+    EXPECT_DOUBLE_EQ(c.Opacity, 0.5);
+    c = GLAudienceFillColor(false, kpa_Disabled, 0x0000FF, 0.25); // red, as a Windows colour value
+    ExpectColor(c.Color, 1, 0, 0);
+    EXPECT_DOUBLE_EQ(c.Opacity, 0.25);
+    c = GLAudienceFillColor(true, kpa_NoAudience, 0x404040, 0.25);
+    ExpectColor(c.Color, 64 / 255.0 * 1.4, 64 / 255.0 * 1.4, 64 / 255.0 * 1.4);
+    c = GLAudienceFillColor(false, kpa_NoAudience, clNone, 0.25); // no colour: the type's own
+    ExpectColor(c.Color, 0.45, 0.45, 0.45);
+    ExpectColor(GLTColorVec(true, 0xFFFFFF), 0.7, 0.7, 0.7);
+}
+
+TEST(KP_DrawGL_Utils, ViewTextLines)
+{
+    TKPShowSet laser{kps_LaserBeams};
+    auto lines = InfoTextLines(TKPShowSet{}, "label", "pos", "laser", "spl");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].y, -16);
+    EXPECT_EQ(lines[1].y, -36);
+    EXPECT_EQ(lines[2].y, -56); // the laser text needs the show set
+    EXPECT_EQ(lines[2].Text, QStringLiteral("spl"));
+    EXPECT_EQ(lines[2].x, 20);
+    lines = InfoTextLines(laser, "label", "pos", "laser", "spl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2].y, -56);
+    EXPECT_EQ(lines[3].y, -76);
+    lines = InfoTextLines(laser, "label", "pos", "", "");
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(KP_DrawGL_Utils, ConversionsAndViewTypes)
+{
+    const QPoint C(100, 80);
+    const T2Vector S(2, -1), N(10, 20);
+    const T2Vector p = RealPosToPixel(3.5, 1, C, S, N);
+    EXPECT_DOUBLE_EQ(p.x, 115);
+    EXPECT_DOUBLE_EQ(p.y, 40);
+    const T2Vector r = PixelToRealPos(p, C, S, N);
+    EXPECT_DOUBLE_EQ(r.x, 3.5);
+    EXPECT_DOUBLE_EQ(r.y, 1);
+    EXPECT_EQ(SketchPlaneToViewType(kpk_xy), vvt_Top);
+    EXPECT_EQ(SketchPlaneToViewType(kpk_xz), vvt_Front);
+    EXPECT_EQ(SketchPlaneToViewType(kpk_yz), vvt_Right);
+    const auto pts = RotationCirclePoints(10, {5, 5}, 1.01);
+    EXPECT_NEAR(pts[0].x, 15.1, 1e-12);
+    EXPECT_NEAR(pts[9].y, 15.1, 1e-12); // 90 degrees
+}
+
+TEST(KP_DrawGL_Utils, TextureBitmapsHaveTheirSizesAndColours)
+{
+    const auto& b = GLTextureBitmaps();
+    const int sizes[8][2] = {{128, 128}, {128, 64}, {128, 64}, {128, 128}, {128, 32}, {128, 64}, {128, 64}, {128, 128}};
+    const QRgb main[8] = {0xC3C4C6, 0xF1C000, 0x95979B, 0xAAABAE, 0xC0C1C4, 0xD6312C, 0xD6312C, 0x819874};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(b[size_t(i)].width(), sizes[i][0]) << i;
+        EXPECT_EQ(b[size_t(i)].height(), sizes[i][1]) << i;
+        EXPECT_EQ(b[size_t(i)].depth(), 24) << i;
+        EXPECT_EQ(b[size_t(i)].pixel(8, 5) & 0xFFFFFF, main[i]) << i;      // inside the frame
+        EXPECT_NE(b[size_t(i)].pixel(0, 0) & 0xFFFFFF, main[i]) << i;
+    }
+    EXPECT_EQ(LoadGLTextureResource("gltexturearrayfront").size(), QSize(128, 64)); // names ignore case
+    EXPECT_THROW(LoadGLTextureResource("ICO_DRAWGL_ROT"), EResNotFound);
+    EXPECT_THROW(GLTextureName(TKPGLTextureTypes(8)), EAssertionFailed);
+    EXPECT_EQ(GLTextureName(kgt_ArrayFront), 0u); // no textures outside a frame
+}
+
+// ---------------------------------------------------------------- in a context
+
+using TKPDrawGLContext = TGLTestContext;
+
+TEST_F(TKPDrawGLContext, ColourCallsFollowTheWhiteOnBlackRule)
+{
+    double alpha = 0;
+    {
+        TWhiteOnBlack w(true);
+        GLSetColor(KPGL::TextColor, 0.5);
+        ExpectColor(CurrentColor(&alpha), 1, 1, 1, 1e-6);
+        EXPECT_NEAR(alpha, 0.5, 1e-6);
+        GLSetGrey(0.25, 1);
+        ExpectColor(CurrentColor(), 0.75, 0.75, 0.75, 1e-6);
+        GLSetCabinetOutlineStyle(true);
+        ExpectColor(CurrentColor(), 0.8, 0.1, 0.1, 1e-6); // never inverted
+        GLfloat width = 0;
+        glGetFloatv(GL_LINE_WIDTH, &width);
+        EXPECT_EQ(width, 3.0f);
+        GLSetCabinetOutlineStyle(false);
+        ExpectColor(CurrentColor(), 1, 1, 1, 1e-6);
+        GLSetColorPlain({0.2, 0.3, 0.4}, 1);
+        ExpectColor(CurrentColor(), 0.2, 0.3, 0.4, 1e-6);
+    }
+    GLSetOutlineStyle(true);
+    ExpectColor(CurrentColor(), 0.3, 0.3, 0.3, 1e-6);
+    GLSetAudienceFillColor(false, kpa_Seated, clNone, 1);
+    ExpectColor(CurrentColor(&alpha), 0.05, 0.45, 0.45, 1e-6);
+    EXPECT_NEAR(alpha, 0.6, 1e-6);
+}
+
+TEST_F(TKPDrawGLContext, TexturesAreMadeAndBound)
+{
+    GLCreateTextures();
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(glIsTexture(GLTextureName(TKPGLTextureTypes(i)))) << i;
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLBindArrayFrontTexture(true);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), GLTextureName(kgt_ArrayFrontSel));
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 64);
+    GLBindArraySidesTexture(false);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), GLTextureName(kgt_ArraySides));
+    // a texel of the selected front is the red of the table
+    std::vector<unsigned char> px(128 * 64 * 3);
+    glBindTexture(GL_TEXTURE_2D, GLTextureName(kgt_ArrayFrontSel));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    const size_t k = (32 * 128 + 64) * 3;
+    EXPECT_EQ(px[k], 0xD6);
+    EXPECT_EQ(px[k + 1], 0x31);
+    EXPECT_EQ(px[k + 2], 0x2C);
+    GLFreeTextures();
+    EXPECT_EQ(GLTextureName(kgt_ArrayFront), 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TKPDrawGLContext, OverlaysDraw)
+{
+    glColor3d(0, 0, 0);
+    GLDrawRotationCircle(20, {32, 32});
+    QImage img = Picture();
+    EXPECT_TRUE(Ink(img, 52, 32) || Ink(img, 51, 32));  // on the circle at 0 degrees
+    EXPECT_FALSE(Ink(img, 32, 32));                     // not at its centre
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLDrawFocusRect(TIntRect{50, -10, 10, -50}); // corners given in any order, y negated
+    img = Picture();
+    EXPECT_GT(InkCount(img), 20);
+    EXPECT_FALSE(Ink(img, 30, 30)); // only the outline
+}
