@@ -167,3 +167,847 @@ void ReadSaveAsPicSettings(QString& aFolder, TKPSaveAsPicRec& aRec)
         aFolder = docs;
     }
 }
+
+// ================================================================ record streaming, picture dialogs
+
+#include "BmpImage.h"
+#include "W_Stream.h"
+#include "XG_Filer.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <csetjmp>
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+/// An enumeration field: a stored value beyond aLast keeps the previous one.
+template <typename E>
+void readEnum(TWStreamer& S, E& aValue, E aLast, int32_t aVmin = 0)
+{
+    uint32_t v = static_cast<uint32_t>(aValue);
+    S.ReadCardinal(v, aVmin);
+    if (v <= static_cast<uint32_t>(aLast)) aValue = static_cast<E>(v);
+}
+
+/// A value counts as set above this magnitude.
+constexpr double DelaySetThreshold = 1e-100;
+
+template <typename E, int N>
+void writeSet(const TSmallSet<E>& aSet, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteInt(N);
+    for (int i = 0; i < N; ++i) S.WriteBoolean(aSet.Contains(static_cast<E>(i)));
+    S.WriteEnd();
+}
+
+template <typename E, int N>
+void readSet(TWStreamer& S, TSmallSet<E>& aSet)
+{
+    aSet = TSmallSet<E>{};
+    S.ReadBegin(1);
+    int32_t count = 0;
+    S.ReadInt(count);
+    if (count == N) {
+        for (int i = 0; i < N; ++i) {
+            bool b = false;
+            S.ReadBoolean(b);
+            if (b) aSet.Include(static_cast<E>(i));
+        }
+    } else if (count > 0) {
+        S.CheckReadCount(count, 1);
+        S.ReadDummyBytes(count);
+    }
+    S.ReadEnd();
+}
+
+// ---------------------------------------------------------------- zlib
+
+/// Size of the work buffer of compression and decompression.
+constexpr int64_t ZBufferSize = 1048576;
+/// The largest BMP image a picture block may hold once decompressed: the
+/// largest picture read, with room for headers, colour table and padding.
+constexpr int64_t MaxStoredBmpBytes = MaxBmpImageBytes + (int64_t(1) << 20);
+
+QString zMessage(const z_stream& zs, int code)
+{
+    return QString::fromLatin1(zs.msg ? zs.msg : zError(code));
+}
+
+/// The bytes as a zlib stream (RFC 1950) of the default compression level.
+QByteArray zCompress(const QByteArray& aData)
+{
+    z_stream zs{};
+    int ret = deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+    if (ret != Z_OK) throw EZCompressionError(zMessage(zs, ret));
+    struct TEnd
+    {
+        z_stream& z;
+        ~TEnd() { deflateEnd(&z); }
+    } end{zs};
+    if (aData.size() > std::numeric_limits<uInt>::max())
+        throw EZCompressionError(QStringLiteral("The bitmap is too large to be stored"));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(aData.constData()));
+    zs.avail_in = static_cast<uInt>(aData.size());
+    std::vector<char> buf(static_cast<size_t>(ZBufferSize));
+    QByteArray out;
+    do {
+        zs.next_out = reinterpret_cast<Bytef*>(buf.data());
+        zs.avail_out = static_cast<uInt>(buf.size());
+        ret = deflate(&zs, Z_FINISH);
+        if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR) throw EZCompressionError(zMessage(zs, ret));
+        out.append(buf.data(), static_cast<qsizetype>(buf.size() - zs.avail_out));
+    } while (ret != Z_STREAM_END);
+    return out;
+}
+
+/// The decompressed bytes of a zlib stream; bytes after the stream's end are
+/// ignored. A damaged or cut stream, or one that grows beyond aMaxSize,
+/// raises EZDecompressionError.
+QByteArray zDecompress(const QByteArray& aData, int64_t aMaxSize)
+{
+    z_stream zs{};
+    int ret = inflateInit(&zs);
+    if (ret != Z_OK) throw EZDecompressionError(zMessage(zs, ret));
+    struct TEnd
+    {
+        z_stream& z;
+        ~TEnd() { inflateEnd(&z); }
+    } end{zs};
+    if (aData.size() > std::numeric_limits<uInt>::max()) throw EZDecompressionError(zMessage(zs, Z_BUF_ERROR));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(aData.constData()));
+    zs.avail_in = static_cast<uInt>(aData.size());
+    std::vector<char> buf(static_cast<size_t>(ZBufferSize));
+    QByteArray out;
+    for (;;) {
+        zs.next_out = reinterpret_cast<Bytef*>(buf.data());
+        zs.avail_out = static_cast<uInt>(buf.size());
+        ret = inflate(&zs, Z_NO_FLUSH);
+        if (ret != Z_OK && ret != Z_STREAM_END) {
+            if (ret == Z_BUF_ERROR || ret == Z_NEED_DICT) ret = Z_DATA_ERROR;   // cut short or foreign
+            throw EZDecompressionError(zMessage(zs, ret));
+        }
+        const int64_t got = static_cast<int64_t>(buf.size() - zs.avail_out);
+        if (out.size() + got > aMaxSize)
+            throw EZDecompressionError(QStringLiteral("The stored bitmap is larger than any picture the program reads"));
+        out.append(buf.data(), static_cast<qsizetype>(got));
+        if (ret == Z_STREAM_END) return out;
+    }
+}
+
+// ---------------------------------------------------------------- JPEG through libjpeg
+
+struct TJpegError
+{
+    jpeg_error_mgr Pub;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+extern "C" void jpegErrorExit(j_common_ptr aInfo)
+{
+    auto* err = reinterpret_cast<TJpegError*>(aInfo->err);
+    (*aInfo->err->format_message)(aInfo, err->Message);
+    std::longjmp(err->Jump, 1);
+}
+
+extern "C" void jpegOutputMessage(j_common_ptr) {}   // warnings are not shown
+
+/// Decodes into *aImage, which exists before and after the jump back from an
+/// error (only C frames are left by it). False with aMessage on failure.
+bool decodeJpeg(const QByteArray& aData, QImage* aImage, QString* aMessage)
+{
+    jpeg_decompress_struct cinfo;
+    TJpegError err;
+    cinfo.err = jpeg_std_error(&err.Pub);
+    err.Pub.error_exit = jpegErrorExit;
+    err.Pub.output_message = jpegOutputMessage;
+    err.Message[0] = 0;
+    if (setjmp(err.Jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        *aMessage = QString::fromLatin1(err.Message);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<unsigned char*>(const_cast<char*>(aData.constData())),
+                 static_cast<unsigned long>(aData.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_calc_output_dimensions(&cinfo);
+    const int64_t w = cinfo.output_width, h = cinfo.output_height;
+    if (w <= 0 || h <= 0 || w * h > MaxBmpImageBytes / 4) {
+        jpeg_destroy_decompress(&cinfo);
+        *aMessage = QStringLiteral("The picture is too large");
+        return false;
+    }
+    *aImage = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    if (aImage->isNull()) {
+        jpeg_destroy_decompress(&cinfo);
+        *aMessage = QStringLiteral("Out of memory");
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+    const bool inverted = cmyk && cinfo.saw_Adobe_marker;
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                cinfo.output_width * cinfo.output_components, 1);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        jpeg_read_scanlines(&cinfo, row, 1);
+        QRgb* d = reinterpret_cast<QRgb*>(aImage->scanLine(y));
+        const JSAMPLE* s = row[0];
+        for (int64_t x = 0; x < w; ++x) {
+            if (gray) {
+                d[x] = qRgb(s[x], s[x], s[x]);
+            } else if (cmyk) {
+                int c = s[4 * x], m = s[4 * x + 1], yy = s[4 * x + 2], k = s[4 * x + 3];
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    yy = 255 - yy;
+                    k = 255 - k;
+                }
+                d[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (yy * k + 127) / 255);
+            } else {
+                d[x] = qRgb(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// ---------------------------------------------------------------- dialogs
+
+TKPFileDialogHook& fileDialogHook()
+{
+    static TKPFileDialogHook hook;
+    return hook;
+}
+
+bool runFileDialog(TKPFileDialogRequest& aRequest)
+{
+    const TKPFileDialogHook& hook = fileDialogHook();
+    return hook ? hook(aRequest) : false;
+}
+
+QString pictureExt(TKPSaveAsPicFormatTypes aFormat)
+{
+    switch (aFormat) {
+    case sapf_PNG: return QStringLiteral("png");
+    case sapf_BMP: return QStringLiteral("bmp");
+    default: return QStringLiteral("jpg");
+    }
+}
+
+QString folderOrDocuments(const QString& aFolder)
+{
+    return aFolder.isEmpty() ? GetMyDocumentsFolder() : aFolder;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- records
+
+void WriteAirAbsRec(const TKPAirAbsRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteZahl(aRec.Pa);
+    S.WriteZahl(aRec.T0);
+    S.WriteZahl(aRec.Hr);
+    S.WriteBoolean(aRec.Ignore);
+    S.WriteEnd();
+}
+
+void ReadAirAbsRec(TWStreamer& S, TKPAirAbsRec& aRec)
+{
+    S.ReadBegin(1);
+    S.ReadZahl(aRec.Pa);
+    S.ReadZahl(aRec.T0);
+    S.ReadZahl(aRec.Hr);
+    S.ReadBoolean(aRec.Ignore);
+    S.ReadEnd();
+}
+
+void WriteContourParamExRec(const TKPContourParamExRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteType(aRec.FrequBandType);
+    S.WriteType(aRec.AddingType);
+    S.WriteZahl(aRec.f_broad1);
+    S.WriteZahl(aRec.f_broad2);
+    S.WriteZahl(aRec.f_oct1);
+    S.WriteZahl(aRec.f_oct3);
+    S.WriteZahl(aRec.f_single);
+    S.WriteZahl(aRec.EdgeLength);
+    S.WriteEnd();
+}
+
+void ReadContourParamExRec(TWStreamer& S, TKPContourParamExRec& aRec)
+{
+    S.ReadBegin(1);
+    readEnum(S, aRec.FrequBandType, cfb_SingleFrequ);
+    readEnum(S, aRec.AddingType, cad_Complex);
+    S.ReadZahl(aRec.f_broad1);
+    S.ReadZahl(aRec.f_broad2);
+    S.ReadZahl(aRec.f_oct1);
+    S.ReadZahl(aRec.f_oct3);
+    S.ReadZahl(aRec.f_single);
+    S.ReadZahl(aRec.EdgeLength);
+    S.ReadEnd();
+}
+
+void WriteContourParamRec(const TKPContourParamRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(14);
+    S.WriteType(aRec.AnalysisType);
+    S.WriteType(aRec.FrequBandType);
+    S.WriteZahl(aRec.Frequ);
+    S.WriteType(aRec.SPLType);
+    S.WriteType(aRec.IncludeType);
+    S.WriteType(aRec.ContourFrequResType);
+    S.WriteRange(aRec.Doc_BroadBandRange);
+    S.WriteType(aRec.Doc_ContourFrequRes_Low);
+    S.WriteType(aRec.Doc_ContourFrequRes_High);
+    S.WriteZahl(aRec.EdgeLength);
+    S.WriteBoolean(aRec.Shadowing);
+    S.WriteZahl(aRec.DisplayMaxSPL);
+    S.WriteType(aRec.DirectSoundType);
+    S.WriteDummyBytes(4);
+    S.WriteType(aRec.DirectSoundBroadBandType);
+    S.WriteType(aRec.DirectSoundSPLMaxType);
+    S.WriteType(aRec.DirectSoundFrequBandIntType);
+    S.WriteType(aRec.DirectSoundBroadbandOctType);
+    S.WriteType(aRec.DirectSoundSPLRangeType);
+    S.WriteZahl(aRec.DirectSoundSPLHeadroom);
+    S.WriteZahl(aRec.Alpha);
+    S.WriteType(aRec.DirectSoundSPLStepType);
+    S.WriteType(aRec.AmplStepType);
+    S.WriteType(aRec.DirectSoundSignalType);
+    S.WriteEnd();
+}
+
+void ReadContourParamRec(TWStreamer& S, TKPContourParamRec& aRec)
+{
+    const int32_t v = S.ReadBegin(14);
+    readEnum(S, aRec.AnalysisType, cat_Immersive);
+    readEnum(S, aRec.FrequBandType, cfb_SingleFrequ);
+    S.ReadZahl(aRec.Frequ);
+    readEnum(S, aRec.SPLType, spl_dBC, 2);
+    readEnum(S, aRec.IncludeType, cit_All, 3);
+    readEnum(S, aRec.ContourFrequResType, cfr_FrequBands, 4);
+    S.ReadRange(aRec.Doc_BroadBandRange, 4);
+    readEnum(S, aRec.Doc_ContourFrequRes_Low, oct_24, 4);
+    readEnum(S, aRec.Doc_ContourFrequRes_High, oct_24, 4);
+    S.ReadZahl(aRec.EdgeLength, 5);
+    S.ReadBoolean(aRec.Shadowing, 6);
+    S.ReadZahl(aRec.DisplayMaxSPL, 7);
+    readEnum(S, aRec.DirectSoundType, cdst_BroadBand, 8);
+    S.ReadDummyBytes(4, 8);
+    readEnum(S, aRec.DirectSoundBroadBandType, cdsbb_Sub, 8);
+    readEnum(S, aRec.DirectSoundSPLMaxType, cdssm_80, 8);
+    readEnum(S, aRec.DirectSoundFrequBandIntType, cdsi_Oct1, 9);
+    readEnum(S, aRec.DirectSoundBroadbandOctType, cdsbo_Oct6, 9);
+    readEnum(S, aRec.DirectSoundSPLRangeType, cdssr_20, 10);
+    S.ReadZahl(aRec.DirectSoundSPLHeadroom, 10);
+    S.ReadZahl(aRec.Alpha, 11);
+    // the step is taken as stored: the repairs below decide about it
+    uint32_t step = aRec.DirectSoundSPLStepType;
+    S.ReadCardinal(step, 12);
+    readEnum(S, aRec.AmplStepType, cast_025, 12);
+    readEnum(S, aRec.DirectSoundSignalType, cdsst_PinkNoise268, 14);
+    S.ReadEnd();
+
+    aRec.DirectSoundSPLRangeType = cdssr_50;
+    if (v <= 10) aRec.Alpha = 1;
+    if (v <= 8) {
+        aRec.Shadowing = !aRec.Shadowing;
+        aRec.DirectSoundFrequBandIntType = cdsi_SingleFrequ;
+        aRec.DirectSoundBroadbandOctType = cdsbo_Oct1;
+    }
+    if (v <= 12 && step == cdsss_2) step = cdsss_1;
+    if (v <= 13) aRec.DirectSoundSignalType = cdsst_PinkNoise;
+    aRec.DirectSoundSPLStepType = step <= cdsss_1 ? static_cast<TKPContourDirectSoundSPLStepTypes>(step) : cdsss_3;
+}
+
+void WriteContourLevelsRec(const TContourLevelsRec& aRec, TWStreamer& S)
+{
+    const int32_t n = std::max<int32_t>(aRec.N, 0);
+    S.WriteBegin(1);
+    S.WriteColor(aRec.BkColor);
+    S.WriteInt(n);
+    for (int32_t i = 0; i < n; ++i) {
+        // entries the arrays lack are written as 0
+        S.WriteZahl(static_cast<size_t>(i) < aRec.Ls.size() ? aRec.Ls[i] : 0.0);
+        S.WriteColor(static_cast<size_t>(i) < aRec.Cs.size() ? aRec.Cs[i] : 0u);
+    }
+    S.WriteEnd();
+}
+
+void ReadContourLevelsRec(TWStreamer& S, TContourLevelsRec& aRec)
+{
+    S.ReadBegin(1);
+    S.ReadColor(aRec.BkColor);
+    int32_t n = aRec.N;
+    S.ReadInt(n);
+    if (n > 0) {
+        S.CheckReadCount(n, 8 + 4);
+        aRec.Ls.resize(static_cast<size_t>(n));
+        aRec.Cs.resize(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            S.ReadZahl(aRec.Ls[i]);
+            S.ReadColor(aRec.Cs[i]);
+        }
+    }
+    aRec.N = std::max<int32_t>(n, 0);
+    S.ReadEnd();
+}
+
+void WriteContourRangeRec(const TGraphRangeRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteType(aRec.AxisType);
+    S.WriteType(aRec.BodeType);
+    S.WriteRange(aRec.R);
+    S.WriteRange(aRec.RR);
+    WriteGraphStepRec(S, aRec.Step);
+    S.WriteType(aRec.DeciUnits.U);
+    S.WriteInt(aRec.DeciUnits.D);
+    S.WriteBoolean(aRec.IsEng);
+    S.WriteEnd();
+}
+
+void ReadContourRangeRec(TWStreamer& S, TGraphRangeRec& aRec)
+{
+    S.ReadBegin(1);
+    readEnum(S, aRec.AxisType, static_cast<TAxisTypes>(AxisTypeCount - 1));
+    readEnum(S, aRec.BodeType, static_cast<TBodeTypes>(BodeTypeCount - 1));
+    S.ReadRange(aRec.R);
+    S.ReadRange(aRec.RR);
+    ReadGraphStepRec(S, aRec.Step);
+    readEnum(S, aRec.DeciUnits.U, static_cast<TUnitTypes>(UnitTypeCount - 1));
+    S.ReadInt(aRec.DeciUnits.D);
+    S.ReadBoolean(aRec.IsEng);
+    S.ReadEnd();
+}
+
+void WriteElectronicsRec(const TKPElectronicsRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(6);
+    S.WriteZahl(aRec.Attenuation);
+    S.WriteZahl(aRec.DelayTime);
+    S.WriteBoolean(aRec.Mute);
+    S.WriteZahl(aRec.DelayDistance);
+    S.WriteType(aRec.DelaySpecType);
+    S.WriteBoolean(aRec.Invert);
+    S.WriteBoolean(aRec.IsActiveXOver);
+    S.WriteEnd();
+}
+
+void ReadElectronicsRec(TWStreamer& S, TKPElectronicsRec& aRec)
+{
+    const int32_t v = S.ReadBegin(6);
+    S.ReadZahl(aRec.Attenuation);
+    S.ReadZahl(aRec.DelayTime);
+    S.ReadBoolean(aRec.Mute);
+    S.ReadZahl(aRec.DelayDistance, 2);
+    readEnum(S, aRec.DelaySpecType, dsp_Distance, 3);
+    S.ReadBoolean(aRec.Invert, 4);
+    S.ReadBoolean(aRec.IsActiveXOver, 6);
+    S.ReadEnd();
+
+    aRec.Attenuation = std::abs(aRec.Attenuation);
+    aRec.DelayTime = std::abs(aRec.DelayTime);
+    aRec.DelayDistance = std::abs(aRec.DelayDistance);
+    if (v == 1) {
+        aRec.DelaySpecType = dsp_Time;
+        aRec.DelayDistance = 0;
+    } else if (v == 2) {
+        // time and distance were stored without saying which one was entered
+        const bool hasTime = aRec.DelayTime > DelaySetThreshold;
+        const bool hasDistance = aRec.DelayDistance > DelaySetThreshold;
+        if (hasTime && hasDistance) {
+            aRec.DelayTime += DelayTimeDistance(1, aRec.DelayDistance);
+            aRec.DelayDistance = 0;
+        } else if (hasTime) {
+            aRec.DelayDistance = DelayTimeDistance(0, aRec.DelayTime);
+            aRec.DelaySpecType = dsp_Time;
+        } else if (hasDistance) {
+            aRec.DelayTime = DelayTimeDistance(1, aRec.DelayDistance);
+            aRec.DelaySpecType = dsp_Distance;
+        }
+    }
+}
+
+void WriteHorizSubRec(const TKPHorizSubRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(5);
+    S.WriteZahl(aRec.ArrayLength);
+    S.WriteZahl(aRec.SamplingDistance);
+    S.WriteDummyBytes(8);
+    S.WriteZahl(aRec.BeamWidthAngle);
+    S.WriteType(aRec.PosAnchorType);
+    S.WriteType(aRec.RadiationType);
+    S.WriteType(aRec.SteeringModeType);
+    S.WriteType(aRec.SizeInputType);
+    S.WriteType(aRec.BeamFormingType);
+    S.WriteZahl(aRec.CabDistance);
+    S.WriteZahl(aRec.SizeInput);
+    S.WriteInt(aRec.NumStacked);
+    S.WriteType(aRec.IndividualCardioType);
+    S.WriteEnd();
+}
+
+void ReadHorizSubRec(TWStreamer& S, TKPHorizSubRec& aRec)
+{
+    S.ReadBegin(5);
+    S.ReadZahl(aRec.ArrayLength);
+    S.ReadZahl(aRec.SamplingDistance);
+    S.ReadDummyBytes(8);
+    S.ReadZahl(aRec.BeamWidthAngle);
+    readEnum(S, aRec.PosAnchorType, hspa_right);
+    readEnum(S, aRec.RadiationType, kprad_CardioAlt);
+    readEnum(S, aRec.SteeringModeType, hssm_NoSteering);
+    readEnum(S, aRec.SizeInputType, hssi_CabDistance);
+    readEnum(S, aRec.BeamFormingType, hsbf_DSP, 2);
+    S.ReadZahl(aRec.CabDistance);
+    S.ReadZahl(aRec.SizeInput, 4);
+    S.ReadInt(aRec.NumStacked, 5);
+    readEnum(S, aRec.IndividualCardioType, incc_AltOneByOneBA, 5);
+    S.ReadEnd();
+    if (aRec.NumStacked <= 0) aRec.NumStacked = 1;
+}
+
+void WritePosRec(const TKPPosRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteZahl(aRec.P.x);
+    S.WriteZahl(aRec.P.y);
+    S.WriteZahl(aRec.P.z);
+    S.WriteZahl(aRec.A.Theta);
+    S.WriteZahl(aRec.A.Phi);
+    S.WriteEnd();
+}
+
+void ReadPosRec(TWStreamer& S, TKPPosRec& aRec)
+{
+    S.ReadBegin(1);
+    S.ReadZahl(aRec.P.x);
+    S.ReadZahl(aRec.P.y);
+    S.ReadZahl(aRec.P.z);
+    S.ReadZahl(aRec.A.Theta);
+    S.ReadZahl(aRec.A.Phi);
+    S.ReadEnd();
+}
+
+void WriteExportSpeakerRec(const TKPExportSpeakerRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(6);
+    S.WriteType(aRec.FormatType);
+    S.WriteType(aRec.OutputType);
+    S.Write3Vector(aRec.Origin);
+    S.WriteType(aRec.BreakStyle);
+    S.WriteBoolean(aRec.OnlySelected);
+    S.WriteZahl(aRec.Rot);
+    S.WriteBoolean(aRec.IsSpeakersRot);
+    S.WriteBoolean(aRec.InclMuted);
+    S.WriteEnd();
+}
+
+void ReadExportSpeakerRec(TWStreamer& S, TKPExportSpeakerRec& aRec)
+{
+    S.ReadBegin(6);
+    readEnum(S, aRec.FormatType, sep_Pos);
+    readEnum(S, aRec.OutputType, dst_Stream);
+    S.Read3Vector(aRec.Origin);
+    uint32_t breakStyle = 0;
+    S.ReadCardinal(breakStyle, 2);   // stored, but exports always use CR LF
+    S.ReadBoolean(aRec.OnlySelected, 4);
+    S.ReadZahl(aRec.Rot, 5);
+    S.ReadBoolean(aRec.IsSpeakersRot, 5);
+    S.ReadBoolean(aRec.InclMuted, 6);
+    S.ReadEnd();
+    aRec.BreakStyle = tlbs_CRLF;
+}
+
+void WriteDataScaleRec(const TKPDataScaleRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.Write3Vector(aRec.Rot);
+    S.Write3Vector(aRec.Offset);
+    S.WriteZahl(aRec.ScaleFactor);
+    S.WriteType(aRec.RadSideType);
+    S.WriteEnd();
+}
+
+void ReadDataScaleRec(TWStreamer& S, TKPDataScaleRec& aRec)
+{
+    S.ReadBegin(1);
+    S.Read3Vector(aRec.Rot);
+    S.Read3Vector(aRec.Offset);
+    S.ReadZahl(aRec.ScaleFactor);
+    readEnum(S, aRec.RadSideType, brs_Right);
+    S.ReadEnd();
+    if (!(aRec.ScaleFactor > 0)) aRec.ScaleFactor = 1;   // also a stored NaN
+}
+
+void WriteQuadParamsRec(const TKPVenueQuadParamsRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(4);
+    S.WriteZahl(aRec.W1);
+    S.WriteZahl(aRec.W2);
+    S.WriteZahl(aRec.D);
+    S.WriteZahl(aRec.dH);
+    S.WriteZahl(aRec.Rot);
+    S.WriteType(aRec.Pos_CoordSystem);
+    S.WriteType(aRec.Pos_AnchorType);
+    S.Write3Vector(aRec.Pos);
+    S.WriteZahl(aRec.Rot);
+    S.WriteBoolean(aRec.IsAnIso);
+    S.WriteType(aRec.RotModeType);
+    S.WriteEnd();
+}
+
+void ReadQuadParamsRec(TWStreamer& S, TKPVenueQuadParamsRec& aRec)
+{
+    const int32_t v = S.ReadBegin(4);
+    S.ReadZahl(aRec.W1);
+    S.ReadZahl(aRec.W2);
+    S.ReadZahl(aRec.D);
+    S.ReadZahl(aRec.dH);
+    S.ReadZahl(aRec.Rot);
+    readEnum(S, aRec.Pos_CoordSystem, gcs_Cylindrical);
+    readEnum(S, aRec.Pos_AnchorType, vat_PG);
+    S.Read3Vector(aRec.Pos);
+    double rotAgain = 0;
+    S.ReadZahl(rotAgain, 2);
+    S.ReadBoolean(aRec.IsAnIso, 3);
+    readEnum(S, aRec.RotModeType, vrm_Gravity, 4);
+    S.ReadEnd();
+    if (v <= 2) aRec.IsAnIso = aRec.W1 != aRec.W2;
+}
+
+void WriteWallParamsRec(const TKPVenueWallParamsRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteZahl(aRec.W);
+    S.WriteZahl(aRec.H);
+    S.WriteZahl(aRec.Rot);
+    S.WriteType(aRec.Pos_AnchorType);
+    S.Write3Vector(aRec.Pos);
+    S.WriteEnd();
+}
+
+void ReadWallParamsRec(TWStreamer& S, TKPVenueWallParamsRec& aRec)
+{
+    S.ReadBegin(1);
+    S.ReadZahl(aRec.W);
+    S.ReadZahl(aRec.H);
+    S.ReadZahl(aRec.Rot);
+    readEnum(S, aRec.Pos_AnchorType, vawt_Left);
+    S.Read3Vector(aRec.Pos);
+    S.ReadEnd();
+}
+
+void WriteSphereParamsRec(const TKPVenueSphereParamsRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteZahl(aRec.R);
+    S.WriteZahl(aRec.Delta);
+    S.Write3Vector(aRec.Pos);
+    S.WriteEnd();
+}
+
+void ReadSphereParamsRec(TWStreamer& S, TKPVenueSphereParamsRec& aRec)
+{
+    S.ReadBegin(1);
+    S.ReadZahl(aRec.R);
+    S.ReadZahl(aRec.Delta);
+    S.Read3Vector(aRec.Pos);
+    S.ReadEnd();
+}
+
+void WriteDrawViewRec(const TKPDrawViewRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteType(aRec.DrawViewType);
+    S.Write3Vector(aRec.EulerRotAngles);
+    S.WriteZahl(aRec.ViewPort_Zoom);
+    S.Write2Vector(aRec.ViewPort_Shift);
+    S.WriteEnd();
+}
+
+void ReadDrawViewRec(TWStreamer& S, TKPDrawViewRec& aRec)
+{
+    S.ReadBegin(1);
+    readEnum(S, aRec.DrawViewType, dvt_FixTopView);
+    S.Read3Vector(aRec.EulerRotAngles);
+    S.ReadZahl(aRec.ViewPort_Zoom);
+    S.Read2Vector(aRec.ViewPort_Shift);
+    S.ReadEnd();
+}
+
+void WriteShowSet(const TKPShowSet& aSet, TWStreamer& S) { writeSet<TKPShowTypes, 7>(aSet, S); }
+void ReadShowSet(TWStreamer& S, TKPShowSet& aSet) { readSet<TKPShowTypes, 7>(S, aSet); }
+void WriteQRTClusterFlags(const TQRTClusterHangSet& aSet, TWStreamer& S) { writeSet<TQRTClusterHangTypes, 3>(aSet, S); }
+void ReadQRTClusterFlags(TWStreamer& S, TQRTClusterHangSet& aSet) { readSet<TQRTClusterHangTypes, 3>(S, aSet); }
+
+void ReadLegacyCoverageBlock(TWStreamer& S, int32_t& aFirst, int32_t& aSecond)
+{
+    S.ReadBegin(1);
+    S.ReadInt(aFirst);
+    S.ReadInt(aSecond);
+    S.ReadDummyBytes(4);
+    S.ReadEnd();
+}
+
+// ---------------------------------------------------------------- picture block
+
+void WriteVenuePicture(const TKPVenuePicCtrlRec& aRec, const QImage* aBitmap, const QString& aFileName,
+                       TWStreamer& S)
+{
+    S.WriteBegin(4);
+    S.WriteBoolean(aRec.Blend);
+    S.WriteBoolean(aRec.Sides == vps_Both);
+    S.WriteString(aFileName);
+    S.WriteBoolean(aBitmap != nullptr);
+    if (aBitmap) {
+        const QByteArray packed = zCompress(SaveBmpImage(*aBitmap));
+        if (packed.size() > std::numeric_limits<int32_t>::max())
+            throw EZCompressionError(QStringLiteral("The bitmap is too large to be stored"));
+        const int32_t n = static_cast<int32_t>(packed.size());
+        S.WriteBegin(2);
+        S.WriteString(QString::fromLatin1(KPStr::SBitmapZipTag));
+        S.WriteInt(n);
+        if (n > 0) S.WriteBytes(packed.constData(), n);
+        S.WriteEnd();
+    }
+    S.WriteInt(aRec.PicSize);
+    S.WriteBoolean(aRec.Mirrored);
+    S.WriteType(aRec.Sides);
+    S.WriteBoolean(aRec.HasSolidColor);
+    S.WriteColor(aRec.SolidColor);
+    S.WriteZahl(aRec.Alpha);
+    S.WriteEnd();
+}
+
+void ReadVenuePicture(TWStreamer& S, TKPVenuePicCtrlRec& aRec, std::unique_ptr<QImage>& aBitmap,
+                      QString& aFileName)
+{
+    aBitmap.reset();
+    bool bothSides = aRec.Sides == vps_Both;
+    const int32_t v = S.ReadBegin(4);
+    S.ReadBoolean(aRec.Blend);
+    S.ReadBoolean(bothSides);
+    S.ReadString(aFileName);
+    bool hasBitmap = false;
+    S.ReadBoolean(hasBitmap);
+    if (hasBitmap) {
+        const int32_t w = S.ReadBegin(2);
+        S.ReadDummyString();   // the tag, not compared
+        int32_t n = 0;
+        S.ReadInt(n);
+        S.CheckReadCount(n, 1);
+        QByteArray stored(n, Qt::Uninitialized);
+        S.ReadBytes(stored.data(), n);
+        const QByteArray bmp = w >= 2 ? zDecompress(stored, MaxStoredBmpBytes) : stored;
+        S.ReadEnd();
+        aBitmap = std::make_unique<QImage>(LoadBmpImage(bmp));
+    }
+    S.ReadInt(aRec.PicSize, 2);
+    S.ReadBoolean(aRec.Mirrored, 3);
+    readEnum(S, aRec.Sides, vps_Both, 3);
+    S.ReadBoolean(aRec.HasSolidColor, 4);
+    S.ReadColor(aRec.SolidColor, 4);
+    S.ReadZahl(aRec.Alpha, 4);
+    S.ReadEnd();
+    if (v <= 2 && bothSides) aRec.Sides = vps_Both;
+    if (v <= 3) aRec.Alpha = 1;
+}
+
+void LoadPictureFile(const QString& aFileName, QImage& aPicture)
+{
+    QFile f(aFileName);
+    if (!f.open(QIODevice::ReadOnly)) throw Exception(f.errorString());
+    // a picture file larger than the largest picture read is refused unread
+    if (f.size() > MaxStoredBmpBytes) throw Exception(QStringLiteral("The picture is too large"));
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) throw Exception(f.errorString());
+
+    QImage pic;
+    if (IsBmpData(data)) {
+        pic = LoadBmpImage(data);
+    } else if (data.startsWith("\xFF\xD8\xFF")) {
+        QString message;
+        if (!decodeJpeg(data, &pic, &message)) throw Exception(message);
+    } else if (data.startsWith("\x89PNG\r\n\x1A\n")) {
+        if (!pic.loadFromData(data, "PNG")) throw Exception(QStringLiteral("The PNG picture cannot be read"));
+    } else {
+        throw Exception(QString::fromLatin1(KPStr::SPictureUnknownFormat));
+    }
+    aPicture = pic;
+}
+
+// ---------------------------------------------------------------- file dialogs
+
+void SetKPFileDialogHook(TKPFileDialogHook aHook) { fileDialogHook() = std::move(aHook); }
+bool HasKPFileDialogHook() { return static_cast<bool>(fileDialogHook()); }
+
+bool OpenVenuePicture(const QString& aInitialDir, QImage& aPicture, QString& aFileName)
+{
+    TKPFileDialogRequest r;
+    r.Kind = kfd_OpenPicture;
+    r.Filter = QString::fromLatin1(KPStr::SOpenPictureFilter);
+    r.FilterIndex = 1;
+    r.InitialDir = folderOrDocuments(aInitialDir);
+    if (!runFileDialog(r)) return false;
+    QImage pic;
+    try {
+        LoadPictureFile(r.FileName, pic);
+    } catch (const Exception& e) {
+        MsgDlgUnableToOpen(r.FileName, e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        MsgDlgUnableToOpen(r.FileName, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    aPicture = pic;
+    aFileName = r.FileName;
+    return true;
+}
+
+bool ExecuteSavePictureDialog(QString& aFolder, TKPSaveAsPicFormatTypes& aFormat, QString& aFileName)
+{
+    const TKPSaveAsPicFormatTypes format = aFormat <= sapf_BMP ? aFormat : sapf_JPG;
+    TKPFileDialogRequest r;
+    r.Kind = kfd_SavePicture;
+    r.Filter = QString::fromLatin1(KPStr::SSavePictureFilter);
+    r.FilterIndex = static_cast<int32_t>(format) + 1;
+    r.DefaultExt = pictureExt(format);
+    r.InitialDir = folderOrDocuments(aFolder);
+    if (!runFileDialog(r)) return false;
+    const TKPSaveAsPicFormatTypes chosen =
+        r.FilterIndex >= 1 && r.FilterIndex <= 3 ? static_cast<TKPSaveAsPicFormatTypes>(r.FilterIndex - 1) : format;
+    aFileName = SetFileExt(r.FileName, pictureExt(chosen));
+    aFormat = chosen;
+    aFolder = QFileInfo(aFileName).absolutePath() + QLatin1Char('/');
+    return true;
+}
+
+bool ExecuteOpenAnyFileDialog(QString& aFileName)
+{
+    TKPFileDialogRequest r;
+    r.Kind = kfd_OpenAnyFile;
+    r.Filter = QString::fromLatin1(KPStr::SAnyFilesFilter);
+    if (!runFileDialog(r)) return false;
+    aFileName = r.FileName;
+    return true;
+}

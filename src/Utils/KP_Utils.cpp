@@ -1552,3 +1552,243 @@ bool IsMoveViewType(TKPDrawViewTypes aType)
 }
 
 bool IsMoveItemViewType(TKPDrawViewTypes aType) { return aType == dvt_MoveSpeaker || aType == dvt_MoveVenue; }
+
+// ================================================================ labels, names, colours, speaker clipboard
+
+#include "Clipboard.h"
+#include "SysColors.h"
+#include "XG_GraphStyles.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QRect>
+
+namespace {
+
+QString kpRes(const char* s) { return QString::fromLatin1(s); }
+
+// Colour values as the desktop stores them (0x00BBGGRR; system colours by number).
+constexpr uint32_t ColorBlack = 0x000000;
+constexpr uint32_t ColorGray = 0x808080;
+constexpr uint32_t ColorMaroon = 0x000080;
+constexpr uint32_t ColorGreen = 0x008000;
+constexpr uint32_t ColorLightGray = 0xCCCCCC;   // 204, 204, 204
+constexpr int SysColorWindow = 5;
+constexpr int SysColorWindowText = 8;
+constexpr int SysColorHighlight = 13;
+constexpr int SysColorHighlightText = 14;
+
+/// The speaker-item clipboard format, registered once when the program starts.
+const bool sSpeakerClipboardFormatReady =
+    (SpeakerClipboardFormat = RegisterClipboardFormat(kpRes(KPStr::SSpeakerClipboardFormatName)), true);
+
+TPdfReaderNoticeHook& pdfReaderNoticeHook()
+{
+    static TPdfReaderNoticeHook hook;
+    return hook;
+}
+
+/// Selects the item whose object is aValue, else the first item when there is one.
+void selectObject(TChoiceItems& aCombo, int32_t aValue)
+{
+    const int32_t i = aCombo.IndexOfObject(aValue);
+    if (i >= 0) aCombo.Set_ItemIndex(i);
+    else if (!aCombo.IsEmpty()) aCombo.Set_ItemIndex(0);
+}
+
+/// The object of the selected item, else aDefault.
+int32_t selectedObject(const TChoiceItems& aCombo, int32_t aDefault)
+{
+    const int32_t i = aCombo.Get_ItemIndex();
+    return i >= 0 && i < aCombo.Count() ? aCombo.Object(i) : aDefault;
+}
+
+/// "<text> <number + 1>" when the base name ends in a number (the text
+/// trimmed, aBlankText in place of an empty one); false otherwise.
+bool numberedName(const QString& aBaseName, const QString& aBlankText, QString& aName)
+{
+    if (aBaseName.isEmpty()) return false;
+    QString head;
+    int32_t number = 0;
+    if (!SplitTrailingInt(aBaseName, head, number)) return false;
+    QString text = head.trimmed();
+    if (text.isEmpty()) text = aBlankText.trimmed();
+    aName = Format(kpRes(KPStr::SNameNumberFmt), {text, static_cast<long long>(number) + 1});
+    return true;
+}
+
+} // namespace
+
+QString MuteStateStr(bool aMute, bool aInvert)
+{
+    if (aMute) return kpRes(KPStr::SMute);
+    return kpRes(aInvert ? KPStr::SActivatedInverted : KPStr::SActivated);
+}
+
+QString XOverStr(bool aHasChoice, bool aIsActive)
+{
+    if (!aHasChoice) return {};
+    return kpRes(aIsActive ? KPStr::SActiveXOver : KPStr::SPassiveXOver);
+}
+
+QString AudienceTypeStr(TKPAudienceTypes aType)
+{
+    return static_cast<size_t>(aType) < AudienceTypeNames.size() ? kpRes(AudienceTypeNames[aType]) : QString();
+}
+
+TKPAudienceTypes AudienceTypeFromStr(const QString& aText)
+{
+    for (size_t i = 0; i < AudienceTypeNames.size(); ++i)
+        if (SameTextStr(aText, kpRes(AudienceTypeNames[i]))) return static_cast<TKPAudienceTypes>(i);
+    return kpa_NoAudience;
+}
+
+QString UnitsLabelStr(bool aWithPrefix)
+{
+    const QString unit = LengthUnitName(false);
+    return aWithPrefix ? kpRes(KPStr::SUnitsPrefix) + unit : unit;
+}
+
+QString NewVenueItemName(const QString& aBaseName, int32_t aCount)
+{
+    QString name;
+    if (numberedName(aBaseName, kpRes(KPStr::SVenueItemBaseName), name)) return name;
+    return Format(kpRes(KPStr::SVenueItemNumberFmt), {static_cast<long long>(aCount) + 1});
+}
+
+QString NewSystemName(const QString& aBaseName, const QString& aPrototypeName, int32_t aCount)
+{
+    QString name;
+    if (numberedName(aBaseName, aPrototypeName, name)) return name;
+    return Format(kpRes(KPStr::SNameNumberFmt), {aPrototypeName, static_cast<long long>(aCount) + 1});
+}
+
+void SetPdfReaderNoticeHook(TPdfReaderNoticeHook aHook) { pdfReaderNoticeHook() = std::move(aHook); }
+
+void OpenDocumentFile(const QString& aFileName)
+{
+    try {
+        if (aFileName.isEmpty()) {
+            MsgDlgError(kpRes(KPStr::SNoDocumentation));
+        } else if (QFileInfo(aFileName).isFile()) {
+            if (!ShellOpen(aFileName) && pdfReaderNoticeHook()) pdfReaderNoticeHook()();
+        } else {
+            MsgDlgErrorFmt(kpRes(KPStr::SDocumentationSoon), {aFileName});
+        }
+    } catch (...) {
+        // a failure of the message or the notice itself is not passed on
+    }
+}
+
+void FillRadiationTypeCombo(TKPRadiationSet aAllowedSet, TChoiceItems& aCombo)
+{
+    if (aAllowedSet.IsEmpty()) aAllowedSet = {kprad_Omni};
+    TChoiceUpdateGuard guard(aCombo);
+    aCombo.Clear();
+    for (size_t i = 0; i < RadiationTypeStrs.size(); ++i)
+        if (aAllowedSet.Contains(static_cast<TKPRadiationTypes>(i)))
+            aCombo.AddObject(kpRes(RadiationTypeStrs[i]), static_cast<int32_t>(i));
+}
+
+void SelectRadiationTypeCombo(TKPRadiationTypes aType, TChoiceItems& aCombo)
+{
+    selectObject(aCombo, static_cast<int32_t>(aType));
+}
+
+TKPRadiationTypes RadiationTypeComboValue(const TChoiceItems& aCombo)
+{
+    const int32_t v = selectedObject(aCombo, kprad_Omni);
+    return v >= 0 && v <= int32_t(kprad_CardioAlt) ? static_cast<TKPRadiationTypes>(v) : kprad_Omni;
+}
+
+void FillAudienceTypeCombo(TChoiceItems& aCombo, TSmallSet<TKPAudienceTypes> aAllowedSet)
+{
+    static constexpr TKPAudienceTypes order[] = {kpa_NoAudience, kpa_Surface, kpa_Seated, kpa_Standing, kpa_Disabled};
+    TChoiceUpdateGuard guard(aCombo);
+    aCombo.Clear();
+    for (TKPAudienceTypes t : order)
+        if (aAllowedSet.IsEmpty() || aAllowedSet.Contains(t))
+            aCombo.AddObject(kpRes(AudienceTypeCaptions[t]), static_cast<int32_t>(t));
+}
+
+void SelectAudienceTypeCombo(TKPAudienceTypes aType, TChoiceItems& aCombo)
+{
+    selectObject(aCombo, static_cast<int32_t>(aType));
+}
+
+TKPAudienceTypes AudienceTypeComboValue(const TChoiceItems& aCombo)
+{
+    const int32_t v = selectedObject(aCombo, kpa_Seated);
+    return v >= 0 && v <= int32_t(kpa_Surface) ? static_cast<TKPAudienceTypes>(v) : kpa_Seated;
+}
+
+uint32_t AudienceTypeComboItemColor(TKPAudienceTypes aType, bool aComboEnabled, bool aSelected)
+{
+    if (!aComboEnabled) return ColorGray;
+    if (aSelected) return SystemColor(SysColorHighlightText);
+    if (PredictedAudienceTypes.Contains(aType)) return ColorMaroon;
+    if (aType == kpa_NoAudience) return ColorGreen;
+    if (aType == kpa_Disabled) return ColorGray;
+    return SystemColor(SysColorWindowText);
+}
+
+void DrawAudienceTypeComboItem(const TChoiceItems& aCombo, bool aComboEnabled, int32_t aIndex, QPainter& aCanvas,
+                               const QRect& aRect, bool aSelected)
+{
+    if (aIndex < 0 || aIndex >= aCombo.Count()) return;
+    const int32_t object = aCombo.Object(aIndex);
+    const TKPAudienceTypes type =
+        object >= 0 && object <= int32_t(kpa_Surface) ? static_cast<TKPAudienceTypes>(object) : kpa_NoAudience;
+    aCanvas.save();
+    aCanvas.fillRect(aRect, ColorToQColor(SystemColor(aSelected ? SysColorHighlight : SysColorWindow)));
+    aCanvas.setPen(ColorToQColor(AudienceTypeComboItemColor(type, aComboEnabled, aSelected)));
+    const QRect textRect(aRect.left() + 5, aRect.top(), std::max(0, aRect.width() - 5), aRect.height());
+    aCanvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, aCombo.Text(aIndex));
+    aCanvas.restore();
+}
+
+void FillKdHFCoverageCombo(TKPKdArrayRadSet aAllowedSet, TChoiceItems& aCombo)
+{
+    static constexpr const char* captions[] = {KPStr::SKdHFCoverageNone, KPStr::SKdHFCoverageBroad,
+                                               KPStr::SKdHFCoverageNarrow};
+    TChoiceUpdateGuard guard(aCombo);
+    aCombo.Clear();
+    for (int32_t i = 0; i < 3; ++i)
+        if (aAllowedSet.Contains(static_cast<TKPKdArrayRadTypes>(i))) aCombo.AddObject(kpRes(captions[i]), i);
+}
+
+void SelectKdHFCoverageCombo(TKPKdArrayRadTypes aValue, TChoiceItems& aCombo)
+{
+    selectObject(aCombo, static_cast<int32_t>(aValue));
+}
+
+TKPKdArrayRadTypes KdHFCoverageComboValue(const TChoiceItems& aCombo)
+{
+    const int32_t v = selectedObject(aCombo, kdr_KD84B);
+    return v >= 0 && v <= int32_t(kdr_KD84N) ? static_cast<TKPKdArrayRadTypes>(v) : kdr_KD84B;
+}
+
+uint32_t BackgroundColor() { return IsWhiteOnBlack ? ColorBlack : SystemColor(SysColorWindow); }
+uint32_t TextColor() { return IsWhiteOnBlack ? ColorLightGray : SystemColor(SysColorWindowText); }
+
+void InitGraphLayoutStyle(TGraphStyle_Layout& aLayout, TGraphTypes aGraphType)
+{
+    aLayout.FGrid.GridStyles[aGraphType] = static_cast<TGridStyleTypes>(0);
+    aLayout.FGrid.HorizLegendCentered = true;
+    for (TGraphAxisTypes axis : {gar_xAxis, gar_yAxis, gar_zLAxis, gar_zAxis}) {
+        TGraphLegendFormatRec format;
+        aLayout.Get_LegendFormat(aGraphType, axis, format);
+        format.DeciUnits.D = 2;
+        format.DeciUnits.U = ut_SCI;
+        aLayout.Set_LegendFormat(aGraphType, axis, format);
+    }
+    aLayout.FRangeLevel.FixeddB = 30;
+    aLayout.FSpacing.Units = mu_Pixel;
+    aLayout.FSpacing.NumLegLeft = 40;
+    aLayout.FSpacing.NumLegRight = 20;
+    aLayout.FSpacing.ContourLevelLegendWidth = 45;
+    aLayout.FCurves.LineWidth = 3;
+    aLayout.FFont.Size = 8;
+    aLayout.FFont.SizeGraphDyn = false;
+    aLayout.FFont.SizeLegendDyn = false;
+}

@@ -945,3 +945,92 @@ void ToggleSetBit(TSmallSet<E>& aSet, int32_t aElement)
 }
 bool IsMoveViewType(TKPDrawViewTypes aType);
 bool IsMoveItemViewType(TKPDrawViewTypes aType);
+
+// ================================================================ labels, names, colours, speaker clipboard
+// State texts of electronics, audience names, names of new systems and
+// venue items, documentation files, the choice lists of radiation,
+// audience and Kd coverage, list colours of the dark scheme, the layout of
+// the small embedded graphs, and the speaker-item clipboard format
+// "VxSpeaker_Items" (registered when the program starts, kept in
+// SpeakerClipboardFormat). The parts that take windows (the units label,
+// the open-form test) are in widgets/KP_UtilsWidgets.h.
+
+#include "ChoiceItems.h"
+#include "XG_Utils.h"
+
+#include <functional>
+
+class QPainter;
+class QRect;
+class TGraphStyle_Layout;
+
+/// "Mute" when muted, else "Activated (phase inverted)" or "Activated".
+QString MuteStateStr(bool aMute, bool aInvert);
+/// "active x-over" or "passive x-over" when the speaker offers the choice, else empty.
+QString XOverStr(bool aHasChoice, bool aIsActive);
+QString AudienceTypeStr(TKPAudienceTypes aType);
+/// The audience type whose name equals the text ignoring case; kpa_NoAudience when none does.
+TKPAudienceTypes AudienceTypeFromStr(const QString& aText);
+/// The text of a units label: the name of the current length unit, with
+/// aWithPrefix preceded by "Units: ".
+QString UnitsLabelStr(bool aWithPrefix);
+
+/// A base name ending in a number gives its text (blank: "V") and the number
+/// plus one ("Balcony 3" gives "Balcony 4", "7" gives "V 8"); any other
+/// gives "V" and aCount + 1 ("V6").
+QString NewVenueItemName(const QString& aBaseName, int32_t aCount);
+/// A base name ending in a number gives its text (empty: the prototype name)
+/// and the number plus one; any other the prototype name and aCount + 1.
+QString NewSystemName(const QString& aBaseName, const QString& aPrototypeName, int32_t aCount);
+
+/// Opens a documentation file with the desktop. Never raises: an empty
+/// name, a missing file and a failed start each end in a message (a failed
+/// start in the notice that a PDF reader is needed).
+void OpenDocumentFile(const QString& aFileName);
+/// The notice that a PDF reader is needed, as the windows layer shows it
+/// (the interface library's ShowGetAcrobatReader); without one nothing is shown.
+using TPdfReaderNoticeHook = std::function<void()>;
+void SetPdfReaderNoticeHook(TPdfReaderNoticeHook aHook);
+
+// Choice lists: the item object of each item is the enumeration value.
+
+/// One item per radiation type of the set, in enumeration order; an empty
+/// set counts as {kprad_Omni}.
+void FillRadiationTypeCombo(TKPRadiationSet aAllowedSet, TChoiceItems& aCombo);
+/// Selects the item of the type, else the first item when there is one.
+void SelectRadiationTypeCombo(TKPRadiationTypes aType, TChoiceItems& aCombo);
+/// The selected type; kprad_Omni without a selection.
+TKPRadiationTypes RadiationTypeComboValue(const TChoiceItems& aCombo);
+/// The audience captions in the order no audience, surface, seated,
+/// standing, disabled: those of the set, or all five for an empty set.
+void FillAudienceTypeCombo(TChoiceItems& aCombo, TSmallSet<TKPAudienceTypes> aAllowedSet);
+void SelectAudienceTypeCombo(TKPAudienceTypes aType, TChoiceItems& aCombo);
+/// The selected type; kpa_Seated without a selection.
+TKPAudienceTypes AudienceTypeComboValue(const TChoiceItems& aCombo);
+/// The text colour of an audience item (Windows colour value): grey in a
+/// disabled list; unless drawn selected, maroon for predicted audiences,
+/// green for none and grey for disabled; the highlight text colour for a
+/// selected item.
+uint32_t AudienceTypeComboItemColor(TKPAudienceTypes aType, bool aComboEnabled, bool aSelected);
+/// Draws item aIndex of the list into aRect: the background (highlight when
+/// selected), then its caption in AudienceTypeComboItemColor, 5 pixels in
+/// from the left at the top. Nothing for an index outside the list.
+void DrawAudienceTypeComboItem(const TChoiceItems& aCombo, bool aComboEnabled, int32_t aIndex, QPainter& aCanvas,
+                               const QRect& aRect, bool aSelected);
+/// " - " (kdr_None), "Broad" (kdr_KD84B), "Narrow" (kdr_KD84N) for the members of the set.
+void FillKdHFCoverageCombo(TKPKdArrayRadSet aAllowedSet, TChoiceItems& aCombo);
+void SelectKdHFCoverageCombo(TKPKdArrayRadTypes aValue, TChoiceItems& aCombo);
+/// The selected value; kdr_KD84B without a selection.
+TKPKdArrayRadTypes KdHFCoverageComboValue(const TChoiceItems& aCombo);
+
+/// Black in the dark colour scheme, else the desktop's window colour.
+uint32_t BackgroundColor();
+/// Light grey (204, 204, 204) in the dark colour scheme, else the desktop's window-text colour.
+uint32_t TextColor();
+
+/// Prepares the layout style of the small graphs of the side views and the
+/// venue histogram: grid style 0 for the graph type, centred horizontal
+/// legends, two-digit scientific axis numbers, a level span of 30 dB, pixel
+/// spacing (legends 40 and 20, level legend 45), curves 3 pixels wide, an
+/// 8-point font of fixed size.
+void InitGraphLayoutStyle(TGraphStyle_Layout& aLayout, TGraphTypes aGraphType);

@@ -1,0 +1,100 @@
+#include "KP_FilerWidgets.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+constexpr int PreviewSize = 200;
+
+/// A preview beside the file list of a (non-native) file dialog.
+void addPreview(QFileDialog& aDialog)
+{
+    auto* grid = qobject_cast<QGridLayout*>(aDialog.layout());
+    if (!grid) return;
+    auto* preview = new QLabel(&aDialog);
+    preview->setFixedSize(PreviewSize, PreviewSize);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&aDialog, &QFileDialog::currentChanged, preview, [preview](const QString& aPath) {
+        QImage pic;
+        try {
+            if (QFileInfo(aPath).isFile()) LoadPictureFile(aPath, pic);
+        } catch (...) {
+            pic = QImage();
+        }
+        if (pic.isNull()) {
+            preview->clear();
+            return;
+        }
+        preview->setPixmap(QPixmap::fromImage(
+            pic.scaled(PreviewSize - 4, PreviewSize - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    });
+}
+
+} // namespace
+
+QStringList KPFilterToNameFilters(const QString& aFilter)
+{
+    QStringList result;
+    const QStringList parts = aFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& raw : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString p = raw.trimmed();
+            if (p == QLatin1String("*.*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            patterns << p;
+            if (p.toUpper() != p) patterns << p.toUpper();
+        }
+        result << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return result;
+}
+
+bool ShowKPFileDialog(TKPFileDialogRequest& aRequest, QWidget* aParent)
+{
+    const bool picture = aRequest.Kind == kfd_OpenPicture || aRequest.Kind == kfd_SavePicture;
+    const bool save = aRequest.Kind == kfd_SavePicture;
+    QFileDialog dlg(aParent ? aParent : QApplication::activeWindow());
+    if (picture) dlg.setOption(QFileDialog::DontUseNativeDialog, true);   // room for the preview
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setSizeGripEnabled(true);
+    const QStringList filters = KPFilterToNameFilters(aRequest.Filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const qsizetype i = aRequest.FilterIndex >= 1 && aRequest.FilterIndex <= filters.size() ? aRequest.FilterIndex - 1 : 0;
+        dlg.selectNameFilter(filters[i]);
+    }
+    if (!aRequest.InitialDir.isEmpty()) dlg.setDirectory(aRequest.InitialDir);
+    if (!aRequest.DefaultExt.isEmpty()) dlg.setDefaultSuffix(aRequest.DefaultExt);
+    if (picture) addPreview(dlg);
+
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return false;
+    aRequest.FileName = files.first();
+    // the chosen entry comes back as given or, with the details hidden, as
+    // its description alone (depending on the Qt version)
+    const QString selected = dlg.selectedNameFilter();
+    const QStringList parts = aRequest.Filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (selected == filters[i] || (2 * i < parts.size() && selected == parts[2 * i].simplified())) {
+            aRequest.FilterIndex = static_cast<int32_t>(i + 1);
+            break;
+        }
+    return true;
+}
+
+void InstallKPFileDialogs()
+{
+    SetKPFileDialogHook([](TKPFileDialogRequest& aRequest) { return ShowKPFileDialog(aRequest); });
+}
