@@ -59,9 +59,21 @@ T3Vector ReadVertex(const QStringList& f, bool aIsFeet)
 }
 
 // The rotations of the drawn cabinet, given sine and cosine.
-T3Vector RotX(const T3Vector& p, double s, double c) { return {p.x, c * p.y - s * p.z, s * p.y + c * p.z}; }
-T3Vector RotY(const T3Vector& p, double s, double c) { return {c * p.x - s * p.z, p.y, s * p.x + c * p.z}; }
-T3Vector RotZ(const T3Vector& p, double s, double c) { return {c * p.x - s * p.y, s * p.x + c * p.y, p.z}; }
+T3Vector RotX(T3Vector p, double s, double c)
+{
+    RotVec_XAxis(s, c, p);
+    return p;
+}
+T3Vector RotY(T3Vector p, double s, double c)
+{
+    RotVec_YAxis(s, c, p);
+    return p;
+}
+T3Vector RotZ(T3Vector p, double s, double c)
+{
+    RotVec_ZAxis(s, c, p);
+    return p;
+}
 
 template <class F>
 void ForVertices(const TObjList& aList, F f)
@@ -73,18 +85,6 @@ template <class F>
 void ForFaces(const TObjList& aFaces, F f)
 {
     for (TObject* o : aFaces) f(*static_cast<TKPCaseFace*>(o));
-}
-
-/// Centre of the bounding box of the points; the zero vector for none.
-T3Vector BoxCenter(const T3VectorVector& p)
-{
-    if (p.empty()) return {};
-    T3Vector lo = p.front(), hi = p.front();
-    for (const T3Vector& v : p) {
-        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-    }
-    return Scale3Vector(Add3Vector(lo, hi), 0.5);
 }
 
 void Widen(TMinMaxRec& r, double v)
@@ -133,8 +133,6 @@ void Apply_CaseScaling(const TKPDataScaleRec& aCaseScaling, std::vector<T3Vector
         p->z += aCaseScaling.Offset.z - zMin;
     }
 }
-
-bool IsUpsideDownRotation(double aAxialRotation) { return std::fabs(std::fabs(aAxialRotation) - 180.0) < 1.0; }
 
 // ---------------------------------------------------------------- edges
 
@@ -198,14 +196,14 @@ void TKPCaseFace::Rot_ZAxisAbout(double s, double c, const T3Vector& aCenter)
     ForVertices(FVertices, [&](T3Vector& p) { p = Add3Vector(aCenter, RotZ(Sub3Vector(p, aCenter), s, c)); });
 }
 
-void TKPCaseFace::Rot_90() { ForVertices(FVertices, [](T3Vector& p) { p = {p.x, p.z, -p.y}; }); }
+void TKPCaseFace::Rot_90() { ForVertices(FVertices, [](T3Vector& p) { RotVec90(p); }); }
 
 void TKPCaseFace::Translate(const T3Vector& aRefPoint)
 {
     ForVertices(FVertices, [&](T3Vector& p) { p = Add3Vector(p, aRefPoint); });
 }
 
-void TKPCaseFace::Reverse(double aOffset) { ForVertices(FVertices, [&](T3Vector& p) { p.x = -p.x - aOffset; }); }
+void TKPCaseFace::Reverse(double aOffset) { ForVertices(FVertices, [&](T3Vector& p) { MirrorX(aOffset, p); }); }
 
 void TKPCaseFace::Calc_VerticesSize(TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ) const
 {
@@ -398,7 +396,7 @@ void CaseFaces_RotAboutCenter(TObjList& aFaces, double s, double c, int32_t aAxi
     if (aFaces.Count() == 0) return;
     T3VectorVector centres;
     ForFaces(aFaces, [&](TKPCaseFace& f) { centres.push_back(f.Calc_Center()); });
-    const T3Vector centre = BoxCenter(centres);
+    const T3Vector centre = PointsBoxCenter(centres);
     ForFaces(aFaces, [&](TKPCaseFace& f) {
         if (aAxis == 0) f.Rot_XAxisAbout(s, c, centre);
         else if (aAxis == 1) f.Rot_YAxisAbout(s, c, centre);
@@ -449,7 +447,7 @@ bool CaseFaces_TopMarker(const TObjList& aFaces, T3Vector& aMarker)
 void RotPointsAboutCenter(double s, double c, T3VectorVector& aPoints)
 {
     if (aPoints.empty()) return;
-    const T3Vector centre = BoxCenter(aPoints);
+    const T3Vector centre = PointsBoxCenter(aPoints);
     for (T3Vector& p : aPoints) p = Add3Vector(centre, RotZ(Sub3Vector(p, centre), s, c));
 }
 

@@ -28,10 +28,6 @@ bool IsEaseCaseFile(const QStringList& aLines);
 /// (points above stay where they are), then shifted by the offset.
 void Apply_CaseScaling(const TKPDataScaleRec& aCaseScaling, std::vector<T3Vector*>& aPoints);
 
-/// True when an axial rotation (degrees) turns a cabinet upside down: its
-/// absolute value lies less than 1 degree from 180.
-bool IsUpsideDownRotation(double aAxialRotation);
-
 // ---------------------------------------------------------------- edges
 
 class TKPCaseEdgeData : public TObject

@@ -31,10 +31,11 @@ struct TPlacement
         sb = std::sin(b);
         cb = std::cos(b);
     }
-    T3Vector Turn(const T3Vector& p) const
+    T3Vector Turn(T3Vector p) const
     {
-        const T3Vector q{ca * p.x - sa * p.z, p.y, sa * p.x + ca * p.z};
-        return {cb * q.x - sb * q.y, sb * q.x + cb * q.y, q.z};
+        RotVec_YAxis(sa, ca, p);
+        RotVec_ZAxis(sb, cb, p);
+        return p;
     }
 };
 

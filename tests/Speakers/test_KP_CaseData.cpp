@@ -252,13 +252,6 @@ TEST(KP_CaseData, FaceOperations)
     face.Set_Vertex(1, {9, 9, 9});
     ExpectVec(face.Get_Vertex(1), 9, 9, 9);
     EXPECT_THROW(face.Get_Vertex(3), EListError);
-
-    EXPECT_TRUE(IsUpsideDownRotation(179.5));
-    EXPECT_TRUE(IsUpsideDownRotation(-180.5));
-    EXPECT_TRUE(IsUpsideDownRotation(180));
-    EXPECT_FALSE(IsUpsideDownRotation(181));
-    EXPECT_FALSE(IsUpsideDownRotation(179));
-    EXPECT_FALSE(IsUpsideDownRotation(0));
 }
 
 TEST(KP_CaseData, TopMarkerStartsAtTheFirstVertex)
