@@ -1,7 +1,9 @@
 #include "XG_Filer.h"
 
+#include "CheckedInt.h"
 #include "W_Files.h"
 #include "W_Stream.h"
+#include "W_Stream_Utils.h"
 #include "XG_ResStr.h"
 
 #include <algorithm>
@@ -310,5 +312,569 @@ void ReadAxisPrevRangeMat(TWStreamer& S, TAxisPrevRangeMat& A)
     S.ReadBegin(1);
     const int32_t n = ReadPrevCount(S);
     for (int32_t i = 0; i < n; ++i) ReadAxisRangeArr(S, A[static_cast<size_t>(i)]);
+    S.ReadEnd();
+}
+
+// ================================================================ layout-style records
+
+namespace {
+
+constexpr uint32_t GridStyleCount = 4;
+
+/// The fixed-count flag sets: the count, then one flag per item. Reading
+/// starts from the empty set; another count is read over.
+template <typename TSet, typename E>
+void WriteFlagSet(TWStreamer& S, TSet aSet, int32_t aCount)
+{
+    S.WriteBegin(1);
+    S.WriteInt(aCount);
+    for (int32_t i = 0; i < aCount; ++i) S.WriteBoolean(aSet.Contains(static_cast<E>(i)));
+    S.WriteEnd();
+}
+
+template <typename TSet, typename E>
+void ReadFlagSet(TWStreamer& S, TSet& aSet, int32_t aCount)
+{
+    aSet = TSet{};
+    S.ReadBegin(1);
+    int32_t n = 0;
+    S.ReadInt(n);
+    if (n == aCount) {
+        for (int32_t i = 0; i < aCount; ++i) {
+            bool b = false;
+            S.ReadBoolean(b);
+            if (b) aSet.Include(static_cast<E>(i));
+        }
+    } else {
+        S.CheckReadCount(n, 1);
+        S.ReadDummyBytes(n);
+    }
+    S.ReadEnd();
+}
+
+void WriteMemoryStreamData(TWStreamer& S, TMemoryStream* M)
+{
+    const int64_t n = M ? M->Size() : 0;
+    S.WriteInt(CheckedCast<int32_t>(n));
+    if (n > 0) S.WriteBytes(M->Memory(), n);
+}
+
+void ReadMemoryStreamData(TWStreamer& S, TMemoryStream* M)
+{
+    int32_t n = 0;
+    S.ReadInt(n);
+    if (n < 0) RaiseBrokenStream();
+    S.CheckReadCount(n, 1);
+    if (!M) {
+        S.ReadDummyBytes(n);
+        return;
+    }
+    M->Clear();
+    M->SetSize(n);
+    if (n > 0) S.ReadBytes(M->Memory(), n);
+    M->Set_Position(0);
+}
+
+} // namespace
+
+void WriteStyleGridStyleRec(TWStreamer& S, const TStyleGridStyleRec& R)
+{
+    S.WriteBegin(7);
+    S.WriteType(R.GridStyles[gt_Cartesian]);
+    S.WriteType(R.GridStyles[gt_Polar]);
+    S.WriteType(R.GridStyles[gt_Contour]);
+    S.WriteType(R.SizingType);
+    S.WriteZahl(R.AspectRatio);
+    S.WriteType(R.GraphFrameType);
+    S.WriteInt(R.GraphLineWidth);
+    S.WriteType(R.LegendLayout);
+    S.WriteType(R.HeaderAlign);
+    WriteBkGroundHSLs(S, R.BkGroundHSLs);
+    WriteGridLineHSLs(S, R.GridLineHSLs);
+    WriteGridItemHSLs(S, R.GridItemHSLs);
+    S.WriteType(R.UnitBracketType);
+    S.WriteBoolean(R.ShowBodeType);
+    S.WriteBoolean(R.LogDynAbsc);
+    S.WriteBoolean(R.LogDynOrdi);
+    S.WriteType(R.RightOrdi);
+    S.WriteBoolean(R.HorizLegendCentered);
+    S.WriteType(R.GridStyleBallon);
+    S.WriteBoolean(R.ShowCoordAxisBallon);
+    S.WriteEnd();
+}
+
+void ReadStyleGridStyleRec(TWStreamer& S, TStyleGridStyleRec& R)
+{
+    const int32_t v = S.ReadBegin(7);
+    ReadKnown(S, R.GridStyles[gt_Cartesian], GridStyleCount);
+    ReadKnown(S, R.GridStyles[gt_Polar], GridStyleCount);
+    ReadKnown(S, R.GridStyles[gt_Contour], GridStyleCount);
+    ReadKnown(S, R.SizingType, 2);
+    S.ReadZahl(R.AspectRatio);
+    ReadKnown(S, R.GraphFrameType, 6);
+    S.ReadInt(R.GraphLineWidth);
+    ReadKnown(S, R.LegendLayout, 2);
+    ReadKnown(S, R.HeaderAlign, 2);
+    ReadBkGroundHSLs(S, R.BkGroundHSLs);
+    ReadGridLineHSLs(S, R.GridLineHSLs);
+    ReadGridItemHSLs(S, R.GridItemHSLs);
+    ReadKnown(S, R.UnitBracketType, 4, 2);
+    S.ReadBoolean(R.ShowBodeType, 2);
+    S.ReadBoolean(R.LogDynAbsc, 3);
+    S.ReadBoolean(R.LogDynOrdi, 3);
+    ReadKnown(S, R.RightOrdi, 4, 4);
+    S.ReadBoolean(R.HorizLegendCentered, 5);
+    uint32_t ballon = static_cast<uint32_t>(R.GridStyleBallon);
+    S.ReadCardinal(ballon, 6);
+    S.ReadBoolean(R.ShowCoordAxisBallon, 6);
+    S.ReadEnd();
+    if (v >= 6) {
+        if (v == 6) {
+            // the numbering of version 6: none, grid and labels, grid, labels
+            static constexpr TGridStyleBallonTypes v6[] = {gsb_None, gsb_GridLabels, gsb_Grid, gsb_Labels};
+            if (ballon < 4) R.GridStyleBallon = v6[ballon];
+        } else if (ballon < 4) {
+            R.GridStyleBallon = static_cast<TGridStyleBallonTypes>(ballon);
+        }
+    }
+}
+
+void WriteOldLayoutHead(TWStreamer& S, const TStyleOldLayoutRec& R)
+{
+    S.WriteBegin(1);
+    S.WriteCardinal(R.Enum1);
+    S.WriteCardinal(R.Enum2);
+    S.WriteCardinal(R.Enum3);
+    S.WriteZahl(R.LevelSpan);
+    S.WriteZahl(R.dB_Oct);
+    S.WriteEnd();
+}
+
+void ReadOldLayoutHead(TWStreamer& S, TStyleOldLayoutRec& R)
+{
+    S.ReadBegin(1);
+    S.ReadCardinal(R.Enum1);
+    S.ReadCardinal(R.Enum2);
+    S.ReadCardinal(R.Enum3);
+    S.ReadZahl(R.LevelSpan);
+    S.ReadZahl(R.dB_Oct);
+    S.ReadEnd();
+}
+
+void WriteOldLayoutRec(TWStreamer& S, const TStyleOldLayoutRec& R)
+{
+    S.WriteBegin(1);
+    WriteOldLayoutHead(S, R);
+    S.WriteType(R.LogAbscType);
+    S.WriteType(R.LogOrdiType);
+    S.WriteBoolean(R.LogDynAbsc);
+    S.WriteBoolean(R.LogDynOrdi);
+    S.WriteBoolean(R.Flag2);
+    S.WriteBoolean(R.Flag1);
+    S.WriteInt(R.DeciAbsc);
+    S.WriteInt(R.DeciY);
+    S.WriteInt(R.DeciValues);
+    S.WriteEnd();
+}
+
+void ReadOldLayoutRec(TWStreamer& S, TStyleOldLayoutRec& R)
+{
+    S.ReadBegin(1);
+    ReadOldLayoutHead(S, R);
+    ReadKnown(S, R.LogAbscType, 6);
+    ReadKnown(S, R.LogOrdiType, 2);
+    S.ReadBoolean(R.LogDynAbsc);
+    S.ReadBoolean(R.LogDynOrdi);
+    S.ReadBoolean(R.Flag2);
+    S.ReadBoolean(R.Flag1);
+    S.ReadInt(R.DeciAbsc);
+    S.ReadInt(R.DeciY);
+    S.ReadInt(R.DeciValues);
+    S.ReadEnd();
+}
+
+void WriteGraphLegendFormatRec(TWStreamer& S, const TGraphLegendFormatRec& R)
+{
+    S.WriteBegin(1);
+    S.WriteType(R.DeciUnits.U);
+    S.WriteInt(R.DeciUnits.D);
+    S.WriteString(R.LegendStr);
+    S.WriteBoolean(R.DefRangeActive);
+    S.WriteEnd();
+}
+
+void ReadGraphLegendFormatRec(TWStreamer& S, TGraphLegendFormatRec& R)
+{
+    S.ReadBegin(1);
+    ReadKnown(S, R.DeciUnits.U, UnitTypeCount);
+    S.ReadInt(R.DeciUnits.D);
+    S.ReadString(R.LegendStr);
+    S.ReadBoolean(R.DefRangeActive);
+    S.ReadEnd();
+}
+
+void WriteStyleLegendsRec(TWStreamer& S, const TStyleLegendsRec& R)
+{
+    S.WriteBegin(5);
+    for (const TGraphLegendFormatRec* f :
+         {&R.Cartesian.xAxis, &R.Cartesian.zLAxis, &R.Cartesian.zRAxis, &R.Polar.xAxis, &R.Polar.zLAxis,
+          &R.Polar.zRAxis, &R.Contour.xAxis, &R.Contour.yAxis, &R.Contour.zAxis})
+        WriteGraphLegendFormatRec(S, *f);
+    S.WriteDummyBytes(1);
+    WriteGraphLegendFormatRec(S, R.Ballon.yAxis);
+    WriteGraphLegendFormatRec(S, R.Ballon.zAxis);
+    WriteGraphLegendFormatRec(S, R.Ballon.xAxis);
+    S.WriteEnd();
+}
+
+void ReadStyleLegendsRec(TWStreamer& S, TStyleLegendsRec& R)
+{
+    const int32_t v = S.ReadBegin(5);
+    for (TGraphLegendFormatRec* f :
+         {&R.Cartesian.xAxis, &R.Cartesian.zLAxis, &R.Cartesian.zRAxis, &R.Polar.xAxis, &R.Polar.zLAxis,
+          &R.Polar.zRAxis, &R.Contour.xAxis, &R.Contour.yAxis, &R.Contour.zAxis})
+        ReadGraphLegendFormatRec(S, *f);
+    S.ReadDummyBytes(1, 2);
+    if (v >= 3) {
+        ReadGraphLegendFormatRec(S, R.Ballon.yAxis);
+        ReadGraphLegendFormatRec(S, R.Ballon.zAxis);
+    }
+    if (v >= 5) ReadGraphLegendFormatRec(S, R.Ballon.xAxis);
+    S.ReadEnd();
+}
+
+void WriteDefRangeSet(TWStreamer& S, TGraphDefRangeSet R)
+{
+    WriteFlagSet<TGraphDefRangeSet, TGraphDefRangeTypes>(S, R, 6);
+}
+
+void ReadDefRangeSet(TWStreamer& S, TGraphDefRangeSet& R)
+{
+    ReadFlagSet<TGraphDefRangeSet, TGraphDefRangeTypes>(S, R, 6);
+}
+
+void WriteStyleRangeRec(TWStreamer& S, const TStyleRangeRec& R)
+{
+    S.WriteBegin(3);
+    S.WriteType(R.BodeType);
+    S.WriteType(R.AxisType);
+    S.WriteRange(R.Range);
+    S.WriteDummyBytes(16);
+    S.WriteZahl(R.LigShift);
+    WriteGraphStepRec(S, R.Step);
+    S.WriteDummyBytes(1);
+    WriteDefRangeSet(S, R.DefRangeSet);
+    S.WriteEnd();
+}
+
+void ReadStyleRangeRec(TWStreamer& S, TStyleRangeRec& R)
+{
+    const int32_t v = S.ReadBegin(3);
+    ReadKnown(S, R.BodeType, BodeTypeCount);
+    ReadKnown(S, R.AxisType, AxisTypeCount);
+    S.ReadRange(R.Range);
+    S.ReadDummyBytes(16);
+    S.ReadZahl(R.LigShift);
+    ReadGraphStepRec(S, R.Step);
+    S.ReadDummyBytes(1, 2);
+    if (v >= 3) ReadDefRangeSet(S, R.DefRangeSet);
+    S.ReadEnd();
+}
+
+void WriteStyleDefRangeRec(TWStreamer& S, const TStyleDefRangeRec& R)
+{
+    S.WriteBegin(7);
+    WriteStyleRangeRec(S, R.Cartesian.xAxis);
+    WriteStyleRangeRec(S, R.Cartesian.zLAxis);
+    WriteStyleRangeRec(S, R.Cartesian.zRAxis);
+    WriteIsoGridRec(S, R.Cartesian.Iso_zLAxis);
+    WriteIsoGridRec(S, R.Cartesian.Iso_zRAxis);
+    S.WriteType(R.Polar.PolarType);
+    WriteStyleRangeRec(S, R.Polar.zLAxis);
+    WriteStyleRangeRec(S, R.Polar.zRAxis);
+    WriteStyleRangeRec(S, R.Contour.xAxis);
+    WriteStyleRangeRec(S, R.Contour.yAxis);
+    WriteStyleRangeRec(S, R.Contour.zAxis);
+    WriteIsoGridRec(S, R.Contour.Iso_yAxis);
+    S.WriteDummyBytes(1);
+    S.WriteDummyBytes(1);
+    WriteStyleRangeRec(S, R.Ballon.zAxis);
+    S.WriteBoolean(R.Polar.HasPolarType);
+    WriteStyleRangeRec(S, R.Ballon.xAxis);
+    WriteStyleRangeRec(S, R.Ballon.yAxis);
+    WriteIsoGridRec(S, R.Ballon.Iso_yAxis);
+    S.WriteEnd();
+}
+
+void ReadStyleDefRangeRec(TWStreamer& S, TStyleDefRangeRec& R)
+{
+    const int32_t v = S.ReadBegin(7);
+    ReadStyleRangeRec(S, R.Cartesian.xAxis);
+    ReadStyleRangeRec(S, R.Cartesian.zLAxis);
+    ReadStyleRangeRec(S, R.Cartesian.zRAxis);
+    ReadIsoGridRec(S, R.Cartesian.Iso_zLAxis);
+    ReadIsoGridRec(S, R.Cartesian.Iso_zRAxis);
+    ReadKnown(S, R.Polar.PolarType, 3);
+    ReadStyleRangeRec(S, R.Polar.zLAxis);
+    ReadStyleRangeRec(S, R.Polar.zRAxis);
+    ReadStyleRangeRec(S, R.Contour.xAxis);
+    ReadStyleRangeRec(S, R.Contour.yAxis);
+    ReadStyleRangeRec(S, R.Contour.zAxis);
+    ReadIsoGridRec(S, R.Contour.Iso_yAxis);
+    S.ReadDummyBytes(1, 2);
+    S.ReadDummyBytes(1, 3);
+    if (v >= 4) ReadStyleRangeRec(S, R.Ballon.zAxis);
+    S.ReadBoolean(R.Polar.HasPolarType, 6);
+    if (v >= 7) {
+        ReadStyleRangeRec(S, R.Ballon.xAxis);
+        ReadStyleRangeRec(S, R.Ballon.yAxis);
+        ReadIsoGridRec(S, R.Ballon.Iso_yAxis);
+    }
+    S.ReadEnd();
+}
+
+void WriteStyleRangeLevelRec(TWStreamer& S, const TStyleRangeLevelRec& R)
+{
+    S.WriteBegin(1);
+    S.WriteZahl(R.FixeddB);
+    S.WriteZahl(R.FixedDecades);
+    S.WriteEnd();
+}
+
+void ReadStyleRangeLevelRec(TWStreamer& S, TStyleRangeLevelRec& R)
+{
+    S.ReadBegin(1);
+    S.ReadZahl(R.FixeddB);
+    S.ReadZahl(R.FixedDecades);
+    S.ReadEnd();
+}
+
+void WriteStyleSpacingRec(TWStreamer& S, const TStyleSpacingRec& R)
+{
+    S.WriteBegin(2);
+    S.WriteType(R.Units);
+    S.WriteZahl(R.Spacer);
+    S.WriteZahl(R.NumLegLeft);
+    S.WriteZahl(R.Top);
+    S.WriteZahl(R.NumLegRight);
+    S.WriteZahl(R.Bottom);
+    S.WriteZahl(R.ContourLevelLegendWidth);
+    S.WriteInt(R.BallonGridSpacing);
+    S.WriteEnd();
+}
+
+void ReadStyleSpacingRec(TWStreamer& S, TStyleSpacingRec& R)
+{
+    S.ReadBegin(2);
+    ReadKnown(S, R.Units, 3);
+    S.ReadZahl(R.Spacer);
+    S.ReadZahl(R.NumLegLeft);
+    S.ReadZahl(R.Top);
+    S.ReadZahl(R.NumLegRight);
+    S.ReadZahl(R.Bottom);
+    S.ReadZahl(R.ContourLevelLegendWidth);
+    S.ReadInt(R.BallonGridSpacing, 2);
+    S.ReadEnd();
+}
+
+void WriteStyleGraphFontSubRec(TWStreamer& S, const TStyleGraphFontSubRec& R)
+{
+    S.WriteBegin(1);
+    S.WriteInt(R.SizeDiff);
+    WriteFontStyleSet(R.StyleSet, S);
+    S.WriteBoolean(R.ColorAuto);
+    S.WriteColor(R.Color);
+    S.WriteEnd();
+}
+
+void ReadStyleGraphFontSubRec(TWStreamer& S, TStyleGraphFontSubRec& R)
+{
+    S.ReadBegin(1);
+    S.ReadInt(R.SizeDiff);
+    ReadFontStyleSet(S, R.StyleSet);
+    S.ReadBoolean(R.ColorAuto);
+    S.ReadColor(R.Color);
+    S.ReadEnd();
+    if (R.SizeDiff >= 100) R.SizeDiff = 0;
+}
+
+void WriteStyleGraphFontRec(TWStreamer& S, const TStyleGraphFontRec& R)
+{
+    S.WriteBegin(2);
+    S.WriteString(R.Name);
+    S.WriteInt(R.Size);
+    S.WriteBoolean(R.SizeGraphDyn);
+    S.WriteBoolean(R.SizeLegendDyn);
+    for (const TStyleGraphFontSubRec& f : R.Fonts) WriteStyleGraphFontSubRec(S, f);
+    S.WriteEnd();
+}
+
+void ReadStyleGraphFontRec(TWStreamer& S, TStyleGraphFontRec& R)
+{
+    const int32_t v = S.ReadBegin(2);
+    S.ReadString(R.Name);
+    S.ReadInt(R.Size);
+    S.ReadBoolean(R.SizeGraphDyn);
+    S.ReadBoolean(R.SizeLegendDyn);
+    for (int k = glg_Numbers; k <= glg_Marker; ++k) ReadStyleGraphFontSubRec(S, R.Fonts[static_cast<size_t>(k)]);
+    if (v >= 2) ReadStyleGraphFontSubRec(S, R.Fonts[glg_CurveLegends]);
+    S.ReadEnd();
+    if (v <= 1) R.Fonts[glg_CurveLegends] = R.Fonts[glg_Legends];
+}
+
+void WritePlaceholderBlock32(TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteDummyBytes(16);
+    S.WriteDummyBytes(16);
+    S.WriteEnd();
+}
+
+void ReadPlaceholderBlock32(TWStreamer& S)
+{
+    S.ReadBegin(1);
+    S.ReadDummyBytes(16);
+    S.ReadDummyBytes(16);
+    S.ReadEnd();
+}
+
+void WriteStyleBallonRec(TWStreamer& S, const TStyleBallonRec&)
+{
+    S.WriteBegin(1);
+    S.WriteDummyBytes(4);
+    WritePlaceholderBlock32(S);
+    S.WriteDummyBytes(4);
+    WritePlaceholderBlock32(S);
+    S.WriteEnd();
+}
+
+void ReadStyleBallonRec(TWStreamer& S, TStyleBallonRec&)
+{
+    S.ReadBegin(1);
+    S.ReadDummyBytes(4);
+    ReadPlaceholderBlock32(S);
+    S.ReadDummyBytes(4);
+    ReadPlaceholderBlock32(S);
+    S.ReadEnd();
+}
+
+void WritePlaceholderBlock8(TWStreamer& S)
+{
+    S.WriteBegin(1);
+    S.WriteDummyBytes(8);
+    S.WriteEnd();
+}
+
+void ReadPlaceholderBlock8(TWStreamer& S)
+{
+    S.ReadBegin(1);
+    S.ReadDummyBytes(8);
+    S.ReadEnd();
+}
+
+void WriteStyleCurveRec(TWStreamer& S, const TStyleCurveRec& R)
+{
+    S.WriteBegin(5);
+    S.WriteType(R.StyleMain);
+    S.WriteType(R.StyleSub);
+    S.WriteInt(R.LineWidth);
+    S.WriteBoolean(R.HaveSymbols);
+    S.WriteType(R.Outline);
+    WriteCurveHSLs(S, R.HSLs);
+    S.WriteType(R.SymbolDensity);
+    S.WriteBoolean(R.DrawDimmed);
+    S.WriteType(R.BarType);
+    S.WriteType(R.SpikeType);
+    S.WriteBoolean(R.BarFromBottom);
+    S.WriteInt(R.NumColumns);
+    S.WriteEnd();
+}
+
+void ReadStyleCurveRec(TWStreamer& S, TStyleCurveRec& R)
+{
+    const int32_t v = S.ReadBegin(5);
+    ReadKnown(S, R.StyleMain, 5);
+    ReadKnown(S, R.StyleSub, 5);
+    S.ReadInt(R.LineWidth);
+    S.ReadBoolean(R.HaveSymbols);
+    ReadKnown(S, R.Outline, 4);
+    ReadCurveHSLs(S, R.HSLs);
+    ReadKnown(S, R.SymbolDensity, 7, 2);
+    S.ReadBoolean(R.DrawDimmed, 2);
+    ReadKnown(S, R.BarType, 2, 3);
+    ReadKnown(S, R.SpikeType, 3, 3);
+    S.ReadBoolean(R.BarFromBottom, 3);
+    S.ReadInt(R.NumColumns, 4);
+    S.ReadEnd();
+    if (v <= 4 && R.NumColumns == 1) R.NumColumns = 0;
+}
+
+void WriteExtPaintSet(TWStreamer& S, TGraphDoExtPaintSet R)
+{
+    WriteFlagSet<TGraphDoExtPaintSet, TGraphDoExtPaintTypes>(S, R, 11);
+}
+
+void ReadExtPaintSet(TWStreamer& S, TGraphDoExtPaintSet& R)
+{
+    ReadFlagSet<TGraphDoExtPaintSet, TGraphDoExtPaintTypes>(S, R, 11);
+}
+
+void WriteCopyPicRec(TWStreamer& S, const TGraphCopyPicRec& R)
+{
+    S.WriteBegin(2);
+    S.WriteType(R.Units);
+    S.WriteZahl(R.GraphWidth);
+    S.WriteZahl(R.GraphHeight);
+    WriteExtPaintSet(S, R.DoItems);
+    S.WriteType(R.UserIconPos);
+    S.WriteType(R.Bmp_PixelFormat);
+    S.WriteDummyBytes(4);
+    S.WriteType(R.CopyFormat);
+    S.WriteType(R.SizingMode);
+    S.WriteEnd();
+}
+
+void ReadCopyPicRec(TWStreamer& S, TGraphCopyPicRec& R)
+{
+    S.ReadBegin(2);
+    ReadKnown(S, R.Units, 3);
+    S.ReadZahl(R.GraphWidth);
+    S.ReadZahl(R.GraphHeight);
+    ReadExtPaintSet(S, R.DoItems);
+    ReadKnown(S, R.UserIconPos, 4);
+    ReadKnown(S, R.Bmp_PixelFormat, static_cast<uint32_t>(bpf_Custom) + 1);
+    S.ReadDummyBytes(4);
+    ReadKnown(S, R.CopyFormat, 4);
+    ReadKnown(S, R.SizingMode, 2, 2);
+    S.ReadEnd();
+}
+
+void WriteUserIconsRec(TWStreamer& S, const TGraphUserIconsRec& R)
+{
+    S.WriteBegin(1);
+    S.WriteBoolean(R.Show);
+    S.WriteBoolean(R.Transparent);
+    S.WriteType(R.IconPos);
+    S.WriteString(R.Name1);
+    S.WriteType(R.IconFormat1);
+    WriteMemoryStreamData(S, R.Stream1);
+    S.WriteString(R.Name2);
+    S.WriteType(R.IconFormat2);
+    WriteMemoryStreamData(S, R.Stream2);
+    S.WriteEnd();
+}
+
+void ReadUserIconsRec(TWStreamer& S, TGraphUserIconsRec& R)
+{
+    S.ReadBegin(1);
+    S.ReadBoolean(R.Show);
+    S.ReadBoolean(R.Transparent);
+    ReadKnown(S, R.IconPos, 4);
+    S.ReadString(R.Name1);
+    ReadKnown(S, R.IconFormat1, 6);
+    ReadMemoryStreamData(S, R.Stream1);
+    S.ReadString(R.Name2);
+    ReadKnown(S, R.IconFormat2, 6);
+    ReadMemoryStreamData(S, R.Stream2);
     S.ReadEnd();
 }

@@ -5,6 +5,7 @@
 // from the block versions that hold it.
 
 #include "XG_Graph_Axis_Utils.h"
+#include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
 #include <array>
@@ -79,3 +80,95 @@ void ReadAxisPrevRangeArr(TWStreamer& S, TAxisPrevRangeArr& A);
 /// clears the matrix and reads at most ten of them.
 void WriteAxisPrevRangeMat(TWStreamer& S, const TAxisPrevRangeMat& A);
 void ReadAxisPrevRangeMat(TWStreamer& S, TAxisPrevRangeMat& A);
+
+// ================================================================ layout-style records
+// One block per record of the graph styles. A field that a block version
+// lacks keeps the record's value; a stored enumeration value this program
+// does not know keeps the previous value of the field.
+
+/// Block of version 7: the grid styles of the Cartesian, polar and contour
+/// graphs, sizing, aspect ratio, frame, line width, legend layout, header
+/// alignment, the three colour tables, then unit brackets and Bode-type
+/// display (from 2), log dynamics (from 3), right ordinate (from 4), centred
+/// horizontal legends (from 5), the balloon grid style and coordinate axis
+/// (from 6). A block of exactly version 6 numbered the balloon grid styles
+/// differently (0 none, 1 grid and labels, 2 grid, 3 labels).
+void WriteStyleGridStyleRec(TWStreamer& S, const TStyleGridStyleRec& R);
+void ReadStyleGridStyleRec(TWStreamer& S, TStyleGridStyleRec& R);
+
+/// The legacy layout record: a block of version 1 holding the inner block
+/// (A, B, C, level, slope), the logarithmic abscissa and ordinate types, the
+/// two log-dynamics flags, F2, F1 and the x, y and z decimals.
+void WriteOldLayoutRec(TWStreamer& S, const TStyleOldLayoutRec& R);
+void ReadOldLayoutRec(TWStreamer& S, TStyleOldLayoutRec& R);
+/// The inner block (version 1) of the legacy layout record.
+void WriteOldLayoutHead(TWStreamer& S, const TStyleOldLayoutRec& R);
+void ReadOldLayoutHead(TWStreamer& S, TStyleOldLayoutRec& R);
+
+/// Block of version 1: unit, decimals, legend text, default range active.
+void WriteGraphLegendFormatRec(TWStreamer& S, const TGraphLegendFormatRec& R);
+void ReadGraphLegendFormatRec(TWStreamer& S, TGraphLegendFormatRec& R);
+/// Block of version 5: the nine Cartesian, polar and contour formats, one
+/// reserved byte (from 2), the balloon y and z formats (from 3) and the
+/// balloon x format (from 5).
+void WriteStyleLegendsRec(TWStreamer& S, const TStyleLegendsRec& R);
+void ReadStyleLegendsRec(TWStreamer& S, TStyleLegendsRec& R);
+
+/// Block of version 1: the count 6 and one flag per item. Another stored
+/// count reads as the empty set.
+void WriteDefRangeSet(TWStreamer& S, TGraphDefRangeSet R);
+void ReadDefRangeSet(TWStreamer& S, TGraphDefRangeSet& R);
+/// Block of version 3: Bode type, axis type, range, 16 reserved bytes,
+/// lig shift, step block, a reserved byte (from 2), the set (from 3).
+void WriteStyleRangeRec(TWStreamer& S, const TStyleRangeRec& R);
+void ReadStyleRangeRec(TWStreamer& S, TStyleRangeRec& R);
+/// Block of version 7: the default ranges and iso grids of the graph types
+/// (balloon z from 4, the polar-type flag from 6, balloon x, y and iso grid
+/// from 7).
+void WriteStyleDefRangeRec(TWStreamer& S, const TStyleDefRangeRec& R);
+void ReadStyleDefRangeRec(TWStreamer& S, TStyleDefRangeRec& R);
+/// Block of version 1: FixeddB, FixedDecades.
+void WriteStyleRangeLevelRec(TWStreamer& S, const TStyleRangeLevelRec& R);
+void ReadStyleRangeLevelRec(TWStreamer& S, TStyleRangeLevelRec& R);
+/// Block of version 2: unit, spacer, left, top, right, bottom, level-legend
+/// width, balloon grid spacing (from 2).
+void WriteStyleSpacingRec(TWStreamer& S, const TStyleSpacingRec& R);
+void ReadStyleSpacingRec(TWStreamer& S, TStyleSpacingRec& R);
+/// Block of version 1: size difference, style set, automatic colour, colour.
+/// A stored size difference of 100 or more reads as 0.
+void WriteStyleGraphFontSubRec(TWStreamer& S, const TStyleGraphFontSubRec& R);
+void ReadStyleGraphFontSubRec(TWStreamer& S, TStyleGraphFontSubRec& R);
+/// Block of version 2: name, size, the two dynamic flags, the five sub fonts
+/// (the curve-legend font from 2; a version-1 block gives it the settings
+/// of the legend font).
+void WriteStyleGraphFontRec(TWStreamer& S, const TStyleGraphFontRec& R);
+void ReadStyleGraphFontRec(TWStreamer& S, TStyleGraphFontRec& R);
+/// The balloon style: a block of version 1 with placeholders only.
+void WriteStyleBallonRec(TWStreamer& S, const TStyleBallonRec& R);
+void ReadStyleBallonRec(TWStreamer& S, TStyleBallonRec& R);
+/// A block of version 1 holding 32 zero bytes.
+void WritePlaceholderBlock32(TWStreamer& S);
+void ReadPlaceholderBlock32(TWStreamer& S);
+/// A block of version 1 holding 8 zero bytes (a retired record).
+void WritePlaceholderBlock8(TWStreamer& S);
+void ReadPlaceholderBlock8(TWStreamer& S);
+/// Block of version 5: line styles, width, symbols, outline, colour table,
+/// symbol density and dimming (from 2), bars and spikes (from 3), columns
+/// (from 4). After a block of version 4 or lower a column count of 1 reads as 0.
+void WriteStyleCurveRec(TWStreamer& S, const TStyleCurveRec& R);
+void ReadStyleCurveRec(TWStreamer& S, TStyleCurveRec& R);
+/// Block of version 1: the count 11 and one flag per item. Another stored
+/// count reads as the empty set.
+void WriteExtPaintSet(TWStreamer& S, TGraphDoExtPaintSet R);
+void ReadExtPaintSet(TWStreamer& S, TGraphDoExtPaintSet& R);
+/// Block of version 2: unit, width, height, painted items, icon corner,
+/// pixel format, 4 reserved bytes, copy format, sizing mode (from 2). The
+/// graph type and the target set are not stored.
+void WriteCopyPicRec(TWStreamer& S, const TGraphCopyPicRec& R);
+void ReadCopyPicRec(TWStreamer& S, TGraphCopyPicRec& R);
+/// Block of version 1: shown, transparent, corner, then per icon its name,
+/// format, byte count and bytes. The reader replaces the content of each
+/// memory stream of the record (a record without stream reads over the
+/// bytes); a byte count beyond the block is the broken-stream error.
+void WriteUserIconsRec(TWStreamer& S, const TGraphUserIconsRec& R);
+void ReadUserIconsRec(TWStreamer& S, TGraphUserIconsRec& R);

@@ -490,3 +490,56 @@ void AssignCompareCopyPicRec(const TGraphCopyPicRec& aSource, const TGraphCopyPi
     MergeField(aSource.CopyFormat, aBase.CopyFormat, aTarget.CopyFormat);
     aTarget.Units = aSource.Units;
 }
+
+// ---------------------------------------------------------------- the legacy layout record
+
+void GridStyleToOldLayout(const TStyleGridStyleRec& aGrid, TStyleOldLayoutRec& aOld)
+{
+    aOld.LogDynAbsc = aGrid.LogDynAbsc;
+    aOld.LogDynOrdi = aGrid.LogDynOrdi;
+}
+
+void OldLayoutToGridStyle(const TStyleOldLayoutRec& aOld, TStyleGridStyleRec& aGrid)
+{
+    aGrid.LogDynAbsc = aOld.LogDynAbsc;
+    aGrid.LogDynOrdi = aOld.LogDynOrdi;
+}
+
+void LegendsToOldLayout(const TStyleLegendsRec& aLegends, TStyleOldLayoutRec& aOld)
+{
+    aOld.DeciAbsc = aLegends.Cartesian.xAxis.DeciUnits.D;
+    aOld.DeciValues = aLegends.Cartesian.zLAxis.DeciUnits.D;
+    aOld.DeciY = aLegends.Contour.yAxis.DeciUnits.D;
+}
+
+void OldLayoutToLegends(const TStyleOldLayoutRec& aOld, TStyleLegendsRec& aLegends)
+{
+    aLegends.Cartesian.xAxis.DeciUnits.D = aOld.DeciAbsc;
+    aLegends.Polar.xAxis.DeciUnits.D = aOld.DeciAbsc;
+    aLegends.Contour.xAxis.DeciUnits.D = aOld.DeciAbsc;
+    aLegends.Cartesian.zLAxis.DeciUnits.D = aOld.DeciValues;
+    aLegends.Cartesian.zRAxis.DeciUnits.D = aOld.DeciValues;
+    aLegends.Polar.zLAxis.DeciUnits.D = aOld.DeciValues;
+    aLegends.Polar.zRAxis.DeciUnits.D = aOld.DeciValues;
+    aLegends.Contour.zAxis.DeciUnits.D = aOld.DeciValues;
+    aLegends.Contour.yAxis.DeciUnits.D = aOld.DeciY;
+}
+
+void RangeLevelToOldLayout(const TStyleRangeLevelRec& aLevel, TStyleOldLayoutRec& aOld)
+{
+    aOld.LevelSpan = aLevel.FixedDecades * 20;
+}
+
+void OldLayoutToRangeLevel(const TStyleOldLayoutRec& aOld, TStyleRangeLevelRec& aLevel)
+{
+    aLevel.FixeddB = aOld.LevelSpan;
+    aLevel.FixedDecades = aOld.LevelSpan * 0.05;
+}
+
+void OldLayoutToAxisCompatibility(const TStyleOldLayoutRec& aOld, TStyleOldAxisCompatibilityRec& aComp)
+{
+    aComp.Applicable = true;
+    aComp.dB_Oct = aOld.dB_Oct;
+    aComp.LogAbscType = aOld.LogAbscType;
+    aComp.LogOrdiType = aOld.LogOrdiType;
+}

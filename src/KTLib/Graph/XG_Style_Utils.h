@@ -239,3 +239,23 @@ void AssignCompareExtPaintSet(TGraphDoExtPaintSet aSource, TGraphDoExtPaintSet a
 /// copies Units; leaves UserIconPos, GraphType and Ctrl. The flag is not used.
 void AssignCompareCopyPicRec(const TGraphCopyPicRec& aSource, const TGraphCopyPicRec& aBase, bool aMerge,
                              TGraphCopyPicRec& aTarget);
+
+// ---------------------------------------------------------------- the legacy layout record
+// Older style blocks kept their settings in one layout record; a style still
+// writes one for older readers and converts one read from an old block.
+
+/// Copy the two log-dynamics flags between the grid style and the record.
+void GridStyleToOldLayout(const TStyleGridStyleRec& aGrid, TStyleOldLayoutRec& aOld);
+void OldLayoutToGridStyle(const TStyleOldLayoutRec& aOld, TStyleGridStyleRec& aGrid);
+/// x decimals of the Cartesian x format, z decimals of its zL format, y
+/// decimals of the contour y format.
+void LegendsToOldLayout(const TStyleLegendsRec& aLegends, TStyleOldLayoutRec& aOld);
+/// The decimals of the nine Cartesian, polar and contour formats from the
+/// record; the balloon formats stay.
+void OldLayoutToLegends(const TStyleOldLayoutRec& aOld, TStyleLegendsRec& aLegends);
+/// Level value := FixedDecades x 20.
+void RangeLevelToOldLayout(const TStyleRangeLevelRec& aLevel, TStyleOldLayoutRec& aOld);
+/// FixeddB := level value; FixedDecades := level value x 0.05.
+void OldLayoutToRangeLevel(const TStyleOldLayoutRec& aOld, TStyleRangeLevelRec& aLevel);
+/// Applicable, the slope and the two logarithmic types.
+void OldLayoutToAxisCompatibility(const TStyleOldLayoutRec& aOld, TStyleOldAxisCompatibilityRec& aComp);
