@@ -76,3 +76,30 @@ inline constexpr const char* SDefAlpha = "Alpha";
 namespace SpkStr {
 inline constexpr const char* SEquipmentCaption = "%s (%s)";
 } // namespace SpkStr
+
+// Prototype kinds: cabinets, rigging accessories, arrays, clusters, combinations.
+namespace SpkStr {
+inline constexpr const char* SRigConnectionsCount =
+    "Rig connections to speaker items should be entered as one or two comma separated values (%s)";
+inline constexpr const char* SRigConnectionsMissing = "Rig connections to speaker items missing or incorrect (%s)";
+inline constexpr const char* SRigPointsToItself = "Rig connection ID reference number points to itself (%s)";
+inline constexpr const char* SDebugConnection = "Connection: %d-%d";
+inline constexpr const char* SRigAngleLabel = "%s  %s";
+inline constexpr const char* SArrayItemMaxUnitsMissing = "Section \"MaxUnits\" missing in Array-Item of Array \"%s\"";
+inline constexpr const char* SClusterItemMaxUnitsMissing =
+    "Section \"MaxUnits\" missing in Cluster-Item of Cluster \"%s\"";
+inline constexpr const char* SOverflowRole = "  %s: Nmax = %d";
+inline constexpr const char* SOverflowCounts = "%s  (counts %g)";
+inline constexpr const char* SOverflowTotal = "  Total array: Nmax = %d";
+inline constexpr const char* SOverflowTooManyOf = "  Too many units of %s";
+inline constexpr const char* SOverflowTooManyInArray = "  Too many units in Lyn-Array";
+inline constexpr const char* SOverflowLengthExceeded = "  Total length of Lyn-Array exceeded";
+inline constexpr const char* SIndivCardioNone = " ";
+inline constexpr const char* SIndivCardioFR = "FR  ";
+inline constexpr const char* SIndivCardioBA = "BA";
+inline constexpr const char* SCoverageRangeTo = "%d to %d";
+inline constexpr const char* SCoverageVert20 = "-20 to 0";
+inline constexpr const char* SCoverageVert40 = "-20 to +20";
+inline constexpr const char* SCoverageHorizSym = "%d\u00B0";
+inline constexpr const char* SCoverageHorizAsym = "%d\u00B0/%d\u00B0";
+} // namespace SpkStr

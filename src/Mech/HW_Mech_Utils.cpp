@@ -1,0 +1,6 @@
+#include "HW_Mech_Utils.h"
+
+void InitLynClassicMechRec(TLynClassicMechRec& aRec)
+{
+    aRec = TLynClassicMechRec{};
+}

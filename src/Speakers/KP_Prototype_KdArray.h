@@ -1,0 +1,75 @@
+#pragma once
+
+// The Kd column array: main, bass and sub cabinets in nine fixed
+// configurations, with an on-axis level and a level/EQ table per
+// configuration and the array's own measured transfer-function and balloon
+// data. Built once, then only read; the level and data lookups are called
+// from the map worker threads (const, no lock, no allocation).
+
+#include "KP_Prototype_Items.h"
+#include "W_Procs.h"
+
+/// One member of a column array: a cabinet type.
+class TKPProtoKdArrayItem : public TObject
+{
+public:
+    TKPProtoKdArrayItem(int32_t aID, TKPPrototype* aPrototypeObj) : FID(aID), FPrototypeObj(aPrototypeObj) {}
+
+    std::unique_ptr<TKPProtoKdArrayItem> MakeCopy() const;
+    QString Get_RefObj_ID() const;
+    /// The member's speaker; nil when it is none.
+    TKPProtoSpeaker* Get_Speaker() const;
+
+    int32_t FID = 0;
+    TKPPrototype* FPrototypeObj = nullptr;   ///< not owned
+};
+
+class TKPProtoKdArray : public TKPPrototype
+{
+public:
+    TKPProtoKdArray(const QString& anIDStr, const QString& aNameStr, TKPSpeakerListShowTypes aSpeakerListShowType);
+    ~TKPProtoKdArray() override = default;
+
+    /// The base copy, then (from a Kd array) the shared data sets, both level
+    /// tables and copies of the members (the own ones are freed first).
+    void Assign_Prototypes(const TKPPrototype& Source, bool KeepID) override;
+    std::unique_ptr<TKPPrototype> MakeCopy() const override;
+    /// Those of the first speaker member; 0 without.
+    double Get_Width() const override;
+    double Get_Depth() const override;
+    /// A blank line, the base lines, then the listing of each member prototype.
+    void Debug_Output_Prototypes(QStringList& aStrings) const override;
+
+    TKPProtoKdArrayItem* Add_ProtoKdItem(int32_t aID, TKPPrototype* aPrototypeObj);
+    void Add_TransFunctionData(TKPDirData* aData) { FDirData.push_back(aData); }
+    void Add_BallonData(TKPBallonData* aData) { FBallonData.push_back(aData); }
+    /// The first 9 values; fewer raise ERangeError.
+    void Set_SPL_OnAxis_1m(const TZahlVector& aValues);
+    /// 90 values row by row (configuration k, band l at 10k + l); fewer raise ERangeError.
+    void Set_Adjustments(const TZahlVector& aValues);
+    bool Has_RadSide() const;
+    /// Data set aDataSet, else the first, else nil.
+    TKPDirData* Get_TransFunction(int32_t aDataSet) const;
+    TKPBallonData* Get_Ballon(int32_t aDataSet) const;
+    /// The level/EQ correction of a configuration at a frequency, dB
+    /// (ERangeError for a value outside the configurations).
+    double Get_Levels_Eq(double f, TKPKdArrayConfigTypes aType) const;
+    /// The on-axis pressure at 1 m of a configuration, Pa.
+    double Get_MaxAmplOnAxis1m(TKPKdArrayConfigTypes aType) const;
+
+    TKPProtoKdArrayItem* Get_ProtoTypeItem_Speaker(const QString& anIDStr) const;
+    TKPProtoKdArrayItem* Get_ProtoTypeItem_Speaker(TKdArraySpeakerTypes aArraySpeakerType) const;
+    TKPProtoKdArrayItem* Get_ProtoTypeItem_Speaker() const;
+    TKPProtoSpeaker* Get_ProtoType_Speaker(TKdArraySpeakerTypes aArraySpeakerType) const;
+    /// That speaker's setups; nil without such a member.
+    const TList* Get_Setups(TKdArraySpeakerTypes aArraySpeakerType) const;
+    /// The number of member items.
+    int32_t NumSpeakerTypes() const { return FPrototypeItems.Count(); }
+    TKPProtoKdArrayItem* Get_Item(int32_t aIndex) const { return FPrototypeItems.Get<TKPProtoKdArrayItem>(aIndex); }
+
+    TObjList FPrototypeItems;                 ///< TKPProtoKdArrayItem, owned
+    std::vector<TKPBallonData*> FBallonData;  ///< not owned
+    std::vector<TKPDirData*> FDirData;        ///< not owned
+    TKPKdArraySPLmaxArr FSPL_OnAxis_1m{};     ///< dB re 20 uPa per configuration
+    TKPFrequKdArrayArr FAdjustments{};        ///< dB per configuration and octave band
+};
