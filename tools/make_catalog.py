@@ -60,10 +60,10 @@ spk("XQ18", "LynSpeaker", "Bass", "XQ18 flown subwoofer", "XQ18", (0.70, 0.525, 
     (0.45, 0.45), 139, 100, "K_Series", "sub", "Flyable 1x18\" subwoofer of the K12 series, flown above "
     "the K12 elements or stacked; cardioid mounting possible", setups="XQ18", radiation="Omni",
     indiv_cardio=True)
-spk("K10", "LynSpeaker", "Main", "K10 line-array element", "K10", (0.58, 0.30, 0.42), 26.0, (110, 10),
-    (0.50, 0.26), 138, 102, "K_Series", "sdn", "Two-way mid-size line-array element, 2x10\" LF, 3\" HF "
+spk("K10", "LynSpeaker", "Main", "K10 line-array element", "K10", (0.47, 0.288, 0.406), 21.0, (110, 10),
+    (0.42, 0.25), 138, 102, "K_Series", "sdn", "Two-way mid-size line-array element, 2x10\" LF, 3\" HF "
     "waveguide, 110 deg horizontal", covs=[sym(110, None)], setups="K10", angles=(0, 5), line=True)
-spk("XQ15", "LynSpeaker", "Bass", "XQ15 flown subwoofer", "XQ15", (0.58, 0.45, 0.60), 41.0, (360, 360),
+spk("XQ15", "LynSpeaker", "Bass", "XQ15 flown subwoofer", "XQ15", (0.47, 0.433, 0.702), 37.8, (360, 360),
     (0.38, 0.38), 135, 99, "K_Series", "sub", "Flyable 1x15\" subwoofer matching the K10 element",
     setups="XQ15", radiation="Omni")
 spk("K6B", "LynSpeaker", "Main", "K6B compact line-array element", "K6B", (0.374, 0.193, 0.282), 9.7,
@@ -105,13 +105,13 @@ spk("QB18", "LynSpeaker", "Sub", "QB18 flown subwoofer", "QB18", (0.75, 0.55, 0.
     (0.45, 0.45), 138, 100, "U_Series", "sub", "Flyable 1x18\" subwoofer hung in its own column beside "
     "the U array", setups="QB18", radiation="Omni")
 # --- R8 series
-spk("R805", "LynSpeaker", "Main", "R805 line-array element", "R805", (0.60, 0.30, 0.45), 30.0, (80, 5),
-    (0.55, 0.26), 137, 103, "R8_Series", "sdn", "Two-way line-array element with a narrow 80 deg "
+spk("R805", "LynSpeaker", "Main", "R805 line-array element", "R805", (0.40, 0.25, 0.22), 13.0, (80, 5),
+    (0.36, 0.22), 137, 103, "R8_Series", "sdn", "Two-way line-array element with a narrow 80 deg "
     "horizontal waveguide", covs=[sym(80, None)], setups="R8", angles=(0, 2.5), line=True)
-spk("R830", "LynSpeaker", "Down", "R830 down-fill element", "R830", (0.60, 0.30, 0.45), 29.0, (120, 30),
-    (0.55, 0.26), 134, 101, "R8_Series", "sdn", "Down-fill element of the R8 array, 120 x 30 deg",
+spk("R830", "LynSpeaker", "Down", "R830 down-fill element", "R830", (0.40, 0.25, 0.22), 13.0, (120, 30),
+    (0.36, 0.22), 134, 101, "R8_Series", "sdn", "Down-fill element of the R8 array, 120 x 30 deg",
     covs=[sym(120, 30)], setups="R8", angles=(0, 15), line=True)
-spk("QB12", "LynSpeaker", "Sub", "QB12 flown subwoofer", "QB12", (0.60, 0.40, 0.60), 38.0, (360, 360),
+spk("QB12", "LynSpeaker", "Sub", "QB12 flown subwoofer", "QB12", (0.60, 0.40, 0.754), 35.0, (360, 360),
     (0.30, 0.30), 131, 98, "R8_Series", "sub", "Flyable 1x12\" subwoofer hung on a link bar beside the "
     "R8 array", setups="QB12", radiation="Omni")
 # --- QRT series (modular clusters)
@@ -244,7 +244,7 @@ ACCESSORIES = [
         inherited="K12_Rig_Self"),
     rig("K10_Rig_Inter", "K10 / XQ15 link", "Inter", [0], 1.0, "Link between the XQ15 and the K10"),
     rig("K10_Rig_Bumper", "K10 bumper link", "Bumper", [0], 0.6, "Link between the K10 bumper and the top cabinet"),
-    bumper("K10_Bumper", "K10 flying bumper", "Top", (0.57, 0.11, 0.55), 16.0, (0.08, 0.15),
+    bumper("K10_Bumper", "K10 flying bumper", "Top", (0.516, 0.11, 0.55), 16.0, (0.08, 0.15),
            "Flying bumper of the K10 array"),
     rig("K6_Rig_Self", "K6 splay link", "Self", list(range(0, 11)), 0.0, "Splay link between two K6 elements"),
     rig("K6_Rig_Inter", "K6 / K620 link", "Inter", list(range(0, 11)), 0.0, "Splay link between the last "
@@ -282,7 +282,7 @@ ACCESSORIES = [
     rig("R8_Rig_Inter", "R8 down-fill link", "Inter", [0, 2, 4, 6, 8, 10, 12, 15], 0.0, "Splay link to the "
         "R830 down-fill"),
     rig("R8_Rig_Bumper", "R8 bumper link", "Bumper", [0], 0.5, "Link between the R8 bumper and the top cabinet"),
-    bumper("R8_Bumper", "R8 flying bumper", "Top", (0.60, 0.10, 0.55), 18.0, (0.10, 0.20), "Flying bumper of the R8 array"),
+    bumper("R8_Bumper", "R8 flying bumper", "Top", (0.429, 0.084, 0.332), 11.0, (0.10, 0.20), "Flying bumper of the R8 array"),
     rig("QRT_Rig_Self", "K46 splay link", "Self", STEPS_10, 0.0, "Splay link between K46 elements", codes=True),
     rig("QRT_Rig_Down", "K46 / K28 link", "Inter", [10, 12, 14, 16, 18, 20], 0.0, "Link between the last "
         "K46 and the first K28 (10 deg transition)"),
