@@ -23,6 +23,20 @@ public:
     /// combinations are ignored.
     void Set_LegendFormat(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType, const TGraphLegendFormatRec& aFormat);
 
+    /// Every record at its defaults.
+    void Init_Base();
+
+    /// Copies the style's default range of the axis over aRec: Cartesian x,
+    /// left and right value axis; polar left and right value axis; contour
+    /// and balloon x, y and z axis. Other combinations leave aRec as it is.
+    void Get_DefaultRangeAxis(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType, TStyleRangeRec& aRec) const;
+    /// The default iso grid of the left or right value axis (Cartesian) or of
+    /// the y axis (contour, balloon); other combinations leave aRec as it is.
+    void Get_DefaultIsoGrid(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType, TIsoGridRec& aRec) const;
+    /// The polar defaults carry a polar type.
+    bool Has_PolarType() const { return FDefRange.Polar.HasPolarType; }
+    TGraphPolarTypes Get_PolarType() const { return FDefRange.Polar.PolarType; }
+
     // All fields zero until the style is initialised, read or assigned.
     TStyleGridStyleRec FGrid;
     TStyleLegendsRec FLegends;
@@ -30,6 +44,9 @@ public:
     TStyleSpacingRec FSpacing;
     TStyleGraphFontRec FFont;
     TStyleCurveRec FCurves;
+    TStyleDefRangeRec FDefRange;
+    /// How the axes convert the settings of older files.
+    TStyleOldAxisCompatibilityRec FCompatibility;
 
 private:
     const TGraphLegendFormatRec* LegendSlot(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType) const;

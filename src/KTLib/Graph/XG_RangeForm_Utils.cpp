@@ -1,0 +1,54 @@
+#include "XG_RangeForm_Utils.h"
+
+#include <cmath>
+
+void AdjustAutoRange(TMaximizingTypes MaxType, TAxisTypes AxisType, const TMinMaxRec& PrevRange,
+                     TMinMaxRec& NewRange)
+{
+    const TMinMaxRec& P = PrevRange;
+    TMinMaxRec& N = NewRange;
+    switch (MaxType) {
+    case max_Min: N.max = P.max; return;
+    case max_Max: N.min = P.min; return;
+    case max_Shift:
+    case max_RangeSym:
+    case max_RangeMin:
+    case max_RangeMax:
+    case max_MinShift:
+    case max_MaxShift: break;
+    default: return; // max_Full and the kinds the axes compute themselves
+    }
+
+    if (IsAxisNonLog(AxisType)) {
+        const double spanP = std::fabs(P.max - P.min), spanN = std::fabs(N.max - N.min);
+        switch (MaxType) {
+        case max_Shift: {
+            const double c = (N.min + N.max) * 0.5;
+            N = {c - 0.5 * spanP, c + 0.5 * spanP};
+            break;
+        }
+        case max_RangeSym: {
+            const double c = (P.min + P.max) * 0.5;
+            N = {c - 0.5 * spanN, c + 0.5 * spanN};
+            break;
+        }
+        case max_RangeMin: N = {P.min, P.min + spanN}; break;
+        case max_RangeMax: N = {P.max - spanN, P.max}; break;
+        case max_MinShift: N = {N.min, N.min + spanP}; break;
+        case max_MaxShift: N = {N.max - spanP, N.max}; break;
+        default: break;
+        }
+        return;
+    }
+
+    // logarithmic: both ends of a valid range have one sign, the ratios are
+    // positive; a range that reaches 0 is no range of these types and stays
+    if (P.min == 0 || P.max == 0 || N.min == 0 || N.max == 0) return;
+    switch (MaxType) {
+    case max_RangeMin: N = {P.min, P.min * (N.max / N.min)}; break;
+    case max_RangeMax: N = {P.max * (N.min / N.max), P.max}; break;
+    case max_MinShift: N = {N.min, N.min * (P.max / P.min)}; break;
+    case max_MaxShift: N = {N.max * (P.min / P.max), N.max}; break;
+    default: break; // max_Shift, max_RangeSym
+    }
+}

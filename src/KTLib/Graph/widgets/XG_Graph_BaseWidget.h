@@ -1,0 +1,36 @@
+#pragma once
+
+// The window of a graph: a widget that shows one graph control base (or any
+// graph derived from it) and owns it. It hands the graph its size and its
+// resize steps, delivers the graph's posted messages (the deferred layout)
+// and paints it; everything the graph computes stays in the graph itself.
+
+#include "XG_Graph_Base.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class TWGraph_BaseWidget : public QWidget, public TGraphWindowLink
+{
+public:
+    /// Takes the graph over; the widget starts at the graph's size and takes
+    /// the focus by tab and by click.
+    explicit TWGraph_BaseWidget(std::unique_ptr<TWGraph_Base> aGraph, QWidget* aParent = nullptr);
+    /// Lets the graph go of the window, then frees it.
+    ~TWGraph_BaseWidget() override;
+
+    TWGraph_Base* Get_Graph() const { return FGraph.get(); }
+
+    // TGraphWindowLink
+    QObject* Get_MessageTarget() override { return this; }
+    void Invalidate() override { update(); }
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::unique_ptr<TWGraph_Base> FGraph;
+};
