@@ -398,3 +398,29 @@ TEST_F(DatabaseSpeakerList, UpdateAddressIsHttpsWithTheFixedPath)
     db.Set_UpdatingURLHex("68747470733A2F2F782F");
     EXPECT_EQ(db.Read_UpdatingURL(), QStringLiteral("https://x/"));
 }
+
+// ---------------------------------------------------------------- the built-in catalogue
+
+TEST_F(DatabaseLoad, BuiltInCatalogueLoadsWithAllItsDataFiles)
+{
+    const QString data = QStringLiteral(SP_SOURCE_DIR "/data/");
+    if (!QFileInfo(data + "KP_Lsp").isDir()) GTEST_SKIP() << "no catalogue in this tree";
+    SetProgramFilePathOverride(data + "sonaplan");
+    TKPDataBase db;
+    ASSERT_TRUE(db.Load_Database()) << Boxes().join("|").toStdString();
+    EXPECT_TRUE(db.Get_MsgStrs().isEmpty()) << db.Get_MsgStrs().join("\n").toStdString();
+    EXPECT_GT(db.Get_Speakers().Count(), 0);
+    EXPECT_NE(db.Get_Prototype_Sim_Point(), nullptr);
+    EXPECT_EQ(db.Get_FilePath_MechPics(), data + "MechPics");
+    // the single file holds the same database as the folder
+    TKPDataBase single;
+    QFile f(data + "KP_Lsp.xml");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    single.ReadFromXML(QString::fromUtf8(f.readAll()));
+    EXPECT_EQ(single.Get_Speakers().Count(), db.Get_Speakers().Count());
+    EXPECT_EQ(single.Get_LynArrays().Count(), db.Get_LynArrays().Count());
+    EXPECT_EQ(single.Get_CombiArrays().Count(), db.Get_CombiArrays().Count());
+    db.Get_Speakers().Get<TKPPrototype>(0)->Set_Tag(5);
+    db.SpeakerProtoTypes_ResetTags();
+    EXPECT_EQ(db.Get_Speakers().Get<TKPPrototype>(0)->Get_Tag(), 0);
+}
