@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -223,11 +224,31 @@ bool TryStrToFloat(const QString& s, double& value)
 {
     const QString t = s.trimmed();
     if (t.isEmpty()) return false;
-    for (const QChar c : t) // the C locale would also accept a grouping ","
-        if (c == QLatin1Char(',')) return false;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) return false;
+    // Plain ASCII number in "." notation; parsed without any locale object,
+    // since data files hold hundreds of thousands of numbers.
+    char buf[128];
+    const qsizetype n = t.size();
+    if (n >= qsizetype(sizeof buf)) {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(t, &ok);
+        if (!ok || !std::isfinite(v) || t.contains(QLatin1Char(','))) return false;
+        value = v;
+        return true;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= 128 || c == u',') return false;
+        buf[i] = static_cast<char>(c);
+    }
+    const char* first = buf;
+    const char* last = buf + n;
+    if (*first == '+') {
+        ++first;
+        if (first == last || *first == '-' || *first == '+') return false;
+    }
+    double v = 0;
+    const auto r = std::from_chars(first, last, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return false;
     value = v;
     return true;
 }
