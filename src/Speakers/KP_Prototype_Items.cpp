@@ -31,16 +31,6 @@ double OnAxisLevelToPressure(double aSPL)
 
 namespace {
 
-/// The entry of a data-set list for a coverage choice: aIndex when it
-/// exists, else the first, else nil.
-template <typename T>
-T* DataSetOf(const std::vector<T*>& aList, int32_t aIndex)
-{
-    if (aList.empty()) return nullptr;
-    if (aIndex >= 0 && static_cast<size_t>(aIndex) < aList.size()) return aList[static_cast<size_t>(aIndex)];
-    return aList.front();
-}
-
 /// Shortest decimal text of at most 15 significant digits.
 QString Zahl15Str(double x)
 {

@@ -37,6 +37,16 @@ double LevelsEqAtFrequ(const TKPFrequRow& aRow, double f);
 /// 2e-5 Pa times 10^(L / 20): the pressure an on-axis level stands for.
 double OnAxisLevelToPressure(double aSPL);
 
+/// The entry of a data-set list for a coverage choice: aIndex when it
+/// exists, else the first, else nil.
+template <typename T>
+T* DataSetOf(const std::vector<T*>& aList, int32_t aIndex)
+{
+    if (aList.empty()) return nullptr;
+    if (aIndex >= 0 && static_cast<size_t>(aIndex) < aList.size()) return aList[static_cast<size_t>(aIndex)];
+    return aList.front();
+}
+
 // ================================================================ loudspeaker cabinet
 
 class TKPProtoSpeaker : public TKPPrototype

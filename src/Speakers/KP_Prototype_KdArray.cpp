@@ -7,20 +7,46 @@
 
 namespace {
 
-template <typename T>
-T* DataSetOf(const std::vector<T*>& aList, int32_t aIndex)
-{
-    if (aList.empty()) return nullptr;
-    if (aIndex >= 0 && static_cast<size_t>(aIndex) < aList.size()) return aList[static_cast<size_t>(aIndex)];
-    return aList.front();
-}
-
 void CheckConfig(TKPKdArrayConfigTypes aType)
 {
     if (aType >= static_cast<uint32_t>(KdArrayConfigCount)) throw ERangeError();
 }
 
 } // namespace
+
+// ================================================================ TKPProtoColumnArrayItem
+
+QString TKPProtoColumnArrayItem::Get_RefObj_ID() const
+{
+    return FPrototypeObj != nullptr ? FPrototypeObj->Get_IDStr() : QString();
+}
+
+TKPProtoSpeaker* TKPProtoColumnArrayItem::SpeakerWhen(bool (TKPPrototype::*aIsKind)() const) const
+{
+    if (FPrototypeObj == nullptr || !(FPrototypeObj->*aIsKind)()) return nullptr;
+    return dynamic_cast<TKPProtoSpeaker*>(FPrototypeObj);
+}
+
+// ================================================================ TKPProtoColumnArray
+
+void TKPProtoColumnArray::Debug_Output_Prototypes(QStringList& aStrings) const
+{
+    AddBlankLines(aStrings, 1);
+    TKPPrototype::Debug_Output_Prototypes(aStrings);
+    for (int32_t i = 0; i < NumSpeakerTypes(); ++i)
+        if (const TKPPrototype* p = FPrototypeItems.Get<TKPProtoColumnArrayItem>(i)->FPrototypeObj)
+            p->Debug_Output_Prototypes(aStrings);
+}
+
+bool TKPProtoColumnArray::Has_RadSide() const
+{
+    for (const TKPBallonData* b : FBallonData)
+        if (b != nullptr && b->Has_RadSide()) return true;
+    return false;
+}
+
+TKPDirData* TKPProtoColumnArray::Get_TransFunction(int32_t aDataSet) const { return DataSetOf(FDirData, aDataSet); }
+TKPBallonData* TKPProtoColumnArray::Get_Ballon(int32_t aDataSet) const { return DataSetOf(FBallonData, aDataSet); }
 
 // ================================================================ TKPProtoKdArrayItem
 
@@ -29,22 +55,16 @@ std::unique_ptr<TKPProtoKdArrayItem> TKPProtoKdArrayItem::MakeCopy() const
     return std::make_unique<TKPProtoKdArrayItem>(FID, FPrototypeObj);
 }
 
-QString TKPProtoKdArrayItem::Get_RefObj_ID() const
-{
-    return FPrototypeObj != nullptr ? FPrototypeObj->Get_IDStr() : QString();
-}
-
 TKPProtoSpeaker* TKPProtoKdArrayItem::Get_Speaker() const
 {
-    if (FPrototypeObj == nullptr || !FPrototypeObj->IsSpeakerGeneral()) return nullptr;
-    return dynamic_cast<TKPProtoSpeaker*>(FPrototypeObj);
+    return SpeakerWhen(&TKPPrototype::IsSpeakerGeneral);
 }
 
 // ================================================================ TKPProtoKdArray
 
 TKPProtoKdArray::TKPProtoKdArray(const QString& anIDStr, const QString& aNameStr,
                                  TKPSpeakerListShowTypes aSpeakerListShowType)
-    : TKPPrototype(kpd_KdArray, anIDStr, aNameStr, aSpeakerListShowType)
+    : TKPProtoColumnArray(kpd_KdArray, anIDStr, aNameStr, aSpeakerListShowType)
 {
 }
 
@@ -54,15 +74,11 @@ void TKPProtoKdArray::Assign_Prototypes(const TKPPrototype& Source, bool KeepID)
     TKPPrototype::Assign_Prototypes(Source, KeepID);
     const auto* src = dynamic_cast<const TKPProtoKdArray*>(&Source);
     if (src == nullptr) return;
-    if (!KeepID) FRefIDStr = src->FRefIDStr;
-    FBallonData = src->FBallonData;
-    FDirData = src->FDirData;
+    Assign_ColumnArray<TKPProtoKdArrayItem>(*src, KeepID);
     FSPL_OnAxis_1m = src->FSPL_OnAxis_1m;
     // The level/EQ table belongs to the product as much as its levels: a
     // copy without it would predict every configuration uncorrected.
     FAdjustments = src->FAdjustments;
-    FPrototypeItems.Clear();
-    for (int32_t i = 0; i < src->NumSpeakerTypes(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy().release());
 }
 
 std::unique_ptr<TKPPrototype> TKPProtoKdArray::MakeCopy() const
@@ -84,19 +100,9 @@ double TKPProtoKdArray::Get_Depth() const
     return item != nullptr ? item->FPrototypeObj->Get_Depth() : 0.0;
 }
 
-void TKPProtoKdArray::Debug_Output_Prototypes(QStringList& aStrings) const
-{
-    AddBlankLines(aStrings, 1);
-    TKPPrototype::Debug_Output_Prototypes(aStrings);
-    for (int32_t i = 0; i < NumSpeakerTypes(); ++i)
-        if (const TKPPrototype* p = Get_Item(i)->FPrototypeObj) p->Debug_Output_Prototypes(aStrings);
-}
-
 TKPProtoKdArrayItem* TKPProtoKdArray::Add_ProtoKdItem(int32_t aID, TKPPrototype* aPrototypeObj)
 {
-    auto* item = new TKPProtoKdArrayItem(aID, aPrototypeObj);
-    FPrototypeItems.Add(item);
-    return item;
+    return Add_ColumnItem<TKPProtoKdArrayItem>(aID, aPrototypeObj);
 }
 
 void TKPProtoKdArray::Set_SPL_OnAxis_1m(const TZahlVector& aValues)
@@ -112,16 +118,6 @@ void TKPProtoKdArray::Set_Adjustments(const TZahlVector& aValues)
         for (size_t l = 0; l < size_t(KPFrequCount); ++l) FAdjustments[k][l] = aValues[k * KPFrequCount + l];
 }
 
-bool TKPProtoKdArray::Has_RadSide() const
-{
-    for (const TKPBallonData* b : FBallonData)
-        if (b != nullptr && b->Has_RadSide()) return true;
-    return false;
-}
-
-TKPDirData* TKPProtoKdArray::Get_TransFunction(int32_t aDataSet) const { return DataSetOf(FDirData, aDataSet); }
-TKPBallonData* TKPProtoKdArray::Get_Ballon(int32_t aDataSet) const { return DataSetOf(FBallonData, aDataSet); }
-
 double TKPProtoKdArray::Get_Levels_Eq(double f, TKPKdArrayConfigTypes aType) const
 {
     CheckConfig(aType);
@@ -136,26 +132,18 @@ double TKPProtoKdArray::Get_MaxAmplOnAxis1m(TKPKdArrayConfigTypes aType) const
 
 TKPProtoKdArrayItem* TKPProtoKdArray::Get_ProtoTypeItem_Speaker(const QString& anIDStr) const
 {
-    for (int32_t i = 0; i < NumSpeakerTypes(); ++i)
-        if (const TKPProtoSpeaker* sp = Get_Item(i)->Get_Speaker(); sp != nullptr && sp->CompareID(anIDStr))
-            return Get_Item(i);
-    return nullptr;
+    return FindItem(&TKPProtoKdArrayItem::Get_Speaker, [&](const TKPProtoSpeaker& sp) { return sp.CompareID(anIDStr); });
 }
 
 TKPProtoKdArrayItem* TKPProtoKdArray::Get_ProtoTypeItem_Speaker(TKdArraySpeakerTypes aArraySpeakerType) const
 {
-    for (int32_t i = 0; i < NumSpeakerTypes(); ++i)
-        if (const TKPProtoSpeaker* sp = Get_Item(i)->Get_Speaker();
-            sp != nullptr && sp->FKdArraySpeakerType == aArraySpeakerType)
-            return Get_Item(i);
-    return nullptr;
+    return FindItem(&TKPProtoKdArrayItem::Get_Speaker,
+                    [&](const TKPProtoSpeaker& sp) { return sp.FKdArraySpeakerType == aArraySpeakerType; });
 }
 
 TKPProtoKdArrayItem* TKPProtoKdArray::Get_ProtoTypeItem_Speaker() const
 {
-    for (int32_t i = 0; i < NumSpeakerTypes(); ++i)
-        if (Get_Item(i)->Get_Speaker() != nullptr) return Get_Item(i);
-    return nullptr;
+    return FindItem(&TKPProtoKdArrayItem::Get_Speaker, [](const TKPProtoSpeaker&) { return true; });
 }
 
 TKPProtoSpeaker* TKPProtoKdArray::Get_ProtoType_Speaker(TKdArraySpeakerTypes aArraySpeakerType) const
@@ -166,6 +154,5 @@ TKPProtoSpeaker* TKPProtoKdArray::Get_ProtoType_Speaker(TKdArraySpeakerTypes aAr
 
 const TList* TKPProtoKdArray::Get_Setups(TKdArraySpeakerTypes aArraySpeakerType) const
 {
-    const TKPProtoSpeaker* sp = Get_ProtoType_Speaker(aArraySpeakerType);
-    return sp != nullptr ? &sp->Get_Setups() : nullptr;
+    return SetupsOf(Get_ProtoType_Speaker(aArraySpeakerType));
 }

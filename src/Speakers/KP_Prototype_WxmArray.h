@@ -7,21 +7,17 @@
 #include "KP_Prototype_KdArray.h"
 
 /// One member of the series: a cabinet type.
-class TKPProtoWxmArrayItem : public TObject
+class TKPProtoWxmArrayItem : public TKPProtoColumnArrayItem
 {
 public:
-    TKPProtoWxmArrayItem(int32_t aID, TKPPrototype* aPrototypeObj) : FID(aID), FPrototypeObj(aPrototypeObj) {}
+    using TKPProtoColumnArrayItem::TKPProtoColumnArrayItem;
 
     std::unique_ptr<TKPProtoWxmArrayItem> MakeCopy() const;
-    QString Get_RefObj_ID() const;
     /// The member when it is a cabinet of this series; else nil.
     TKPProtoSpeaker* Get_WxmSpeaker() const;
-
-    int32_t FID = 0;
-    TKPPrototype* FPrototypeObj = nullptr;   ///< not owned
 };
 
-class TKPProtoWxmArray : public TKPPrototype
+class TKPProtoWxmArray : public TKPProtoColumnArray
 {
 public:
     TKPProtoWxmArray(const QString& anIDStr, const QString& aNameStr, TKPSpeakerListShowTypes aSpeakerListShowType);
@@ -34,14 +30,8 @@ public:
     /// Those of the first item's member; 0 without items.
     double Get_Width() const override;
     double Get_Depth() const override;
-    void Debug_Output_Prototypes(QStringList& aStrings) const override;
 
     TKPProtoWxmArrayItem* Add_ProtoKdItem(int32_t aID, TKPPrototype* aPrototypeObj);
-    void Add_TransFunctionData(TKPDirData* aData) { FDirData.push_back(aData); }
-    void Add_BallonData(TKPBallonData* aData) { FBallonData.push_back(aData); }
-    bool Has_RadSide() const;
-    TKPDirData* Get_TransFunction(int32_t aDataSet) const;
-    TKPBallonData* Get_Ballon(int32_t aDataSet) const;
 
     /// The first cabinet of this series with that ID (ignoring case).
     TKPProtoWxmArrayItem* Get_ProtoTypeItem_Speaker(const QString& anIDStr) const;
@@ -51,10 +41,6 @@ public:
     TKPProtoWxmArrayItem* Get_ProtoTypeItem_Speaker() const;
     TKPProtoSpeaker* Get_ProtoType_Speaker(int32_t aSpeakerUnit) const;
     const TList* Get_Setups(int32_t aSpeakerUnit) const;
-    int32_t NumSpeakerTypes() const { return FPrototypeItems.Count(); }
+    /// FPrototypeItems holds TKPProtoWxmArrayItem.
     TKPProtoWxmArrayItem* Get_Item(int32_t aIndex) const { return FPrototypeItems.Get<TKPProtoWxmArrayItem>(aIndex); }
-
-    TObjList FPrototypeItems;                 ///< TKPProtoWxmArrayItem, owned
-    std::vector<TKPBallonData*> FBallonData;  ///< not owned
-    std::vector<TKPDirData*> FDirData;        ///< not owned
 };
