@@ -227,52 +227,27 @@ TKPProtoCombiArrayConfig* TKPProtoCombiArray::Add_CombiItem(const QString& aComb
 
 void TKPProtoCombiArray::Fixup_RigConnections()
 {
-    for (int32_t r = 0; r < Get_NumItems(); ++r) {
-        TKPProtoCombiArrayItem* rigItem = Get_Item(r);
-        auto* rig = dynamic_cast<TKPProtoLynRig*>(rigItem->FPrototypeObj);
-        if (rig == nullptr) continue;
-        for (int32_t s = 0; s < Get_NumItems(); ++s) {
-            TKPProtoCombiArrayItem* item = Get_Item(s);
-            if (item->Get_Speaker() == nullptr) continue;
-            if (rig->FConnectionID1 == item->FID) item->Add_ProtoLynRig(rig);
-            if (rig->FConnectionID2 == item->FID) item->Add_ProtoLynRig(rig);
-            if (rig->FConnectionID1 == rigItem->FID || rig->FConnectionID2 == rigItem->FID)
-                throw Exception(Format(SpkStr::SRigPointsToItself, {FNameStr}));
-        }
-    }
-    for (int32_t i = 0; i < Get_NumItems(); ++i)
-        if (Get_Item(i)->Get_Speaker() != nullptr) Get_Item(i)->Sort_ProtoLynRigs();
+    MemberList_FixupRigConnections<TKPProtoCombiArrayItem>(FPrototypeItems, FNameStr);
 }
 
 TKPProtoCombiArrayItem* TKPProtoCombiArray::Get_ProtoTypeItem_Speaker(int32_t anID) const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i)
-        if (Get_Item(i)->FID == anID) return Get_Item(i);
-    return nullptr;
+    return MemberList_ByID<TKPProtoCombiArrayItem>(FPrototypeItems, anID);
 }
 
 TKPProtoCombiArrayItem* TKPProtoCombiArray::Get_ProtoTypeItem_Speaker(const QString& anIDStr) const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i)
-        if (const TKPProtoSpeaker* sp = Get_Item(i)->Get_Speaker(); sp != nullptr && sp->CompareID(anIDStr))
-            return Get_Item(i);
-    return nullptr;
+    return MemberList_BySpeakerID<TKPProtoCombiArrayItem>(FPrototypeItems, anIDStr);
 }
 
 TKPProtoCombiArrayItem* TKPProtoCombiArray::Get_ProtoTypeItem_Rig(const TKPProtoLynRig* aRig) const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i) {
-        const TKPPrototype* p = Get_Item(i)->FPrototypeObj;
-        if (p != nullptr && p->IsLynRig() && p == aRig) return Get_Item(i);
-    }
-    return nullptr;
+    return MemberList_Rig<TKPProtoCombiArrayItem>(FPrototypeItems, aRig);
 }
 
 TKPProtoCombiArrayItem* TKPProtoCombiArray::Get_ProtoTypeItem_Bumper() const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i)
-        if (dynamic_cast<const TKPProtoLynBumper*>(Get_Item(i)->FPrototypeObj) != nullptr) return Get_Item(i);
-    return nullptr;
+    return MemberList_Bumper<TKPProtoCombiArrayItem>(FPrototypeItems);
 }
 
 void TKPProtoCombiArray::Get_CombiPrototypes(int32_t aConfigIndex, TKPProtoCombiArrayItem*& aPTI_LF,

@@ -44,6 +44,11 @@ TKPProtoSpeaker* SpeakerOfPrototype(TKPPrototype* aPrototype)
     return dynamic_cast<TKPProtoSpeaker*>(aPrototype);
 }
 
+void RaiseRigPointsToItself(const QString& anArrayName)
+{
+    throw Exception(Format(SpkStr::SRigPointsToItself, {anArrayName}));
+}
+
 // ================================================================ TKPProtoLynArrayItem
 
 TKPProtoLynArrayItem::TKPProtoLynArrayItem(int32_t aID, TKPPrototype* aPrototypeObj, int32_t aNumDefault,
@@ -228,39 +233,19 @@ TKPProtoLynArrayItem* TKPProtoLynArray::Add_ProtoLynItem(int32_t aID, TKPPrototy
 
 void TKPProtoLynArray::Fixup_RigConnections()
 {
-    for (int32_t r = 0; r < Get_NumItems(); ++r) {
-        TKPProtoLynArrayItem* rigItem = Get_Item(r);
-        auto* rig = dynamic_cast<TKPProtoLynRig*>(rigItem->FPrototypeObj);
-        if (rig == nullptr) continue;
-        for (int32_t s = 0; s < Get_NumItems(); ++s) {
-            TKPProtoLynArrayItem* item = Get_Item(s);
-            if (item->Get_Speaker() == nullptr) continue;
-            if (rig->FConnectionID1 == item->FID) item->Add_ProtoLynRig(rig);
-            if (rig->FConnectionID2 == item->FID) item->Add_ProtoLynRig(rig);
-            if (rig->FConnectionID1 == rigItem->FID || rig->FConnectionID2 == rigItem->FID)
-                throw Exception(Format(SpkStr::SRigPointsToItself, {FNameStr}));
-        }
-    }
-    for (int32_t i = 0; i < Get_NumItems(); ++i)
-        if (Get_Item(i)->Get_Speaker() != nullptr) Get_Item(i)->Sort_ProtoLynRigs();
+    MemberList_FixupRigConnections<TKPProtoLynArrayItem>(FPrototypeItems, FNameStr);
 }
 
 // ---------------------------------------------------------------- lookups
 
 TKPProtoLynArrayItem* TKPProtoLynArray::Get_ProtoTypeItem_Speaker(int32_t anID) const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i)
-        if (Get_Item(i)->FID == anID) return Get_Item(i);
-    return nullptr;
+    return MemberList_ByID<TKPProtoLynArrayItem>(FPrototypeItems, anID);
 }
 
 TKPProtoLynArrayItem* TKPProtoLynArray::Get_ProtoTypeItem_Speaker(const QString& anIDStr) const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i) {
-        TKPProtoLynArrayItem* item = Get_Item(i);
-        if (const TKPProtoSpeaker* sp = item->Get_Speaker(); sp != nullptr && sp->CompareID(anIDStr)) return item;
-    }
-    return nullptr;
+    return MemberList_BySpeakerID<TKPProtoLynArrayItem>(FPrototypeItems, anIDStr);
 }
 
 TKPProtoLynArrayItem* TKPProtoLynArray::Get_ProtoTypeItem_Speaker(TLynArraySpeakerTypes aArraySpeakerType) const
@@ -294,21 +279,12 @@ TKPProtoLynArrayItem* TKPProtoLynArray::Get_ProtoTypeItem_BassSub() const
 
 TKPProtoLynArrayItem* TKPProtoLynArray::Get_ProtoTypeItem_Rig(const TKPProtoLynRig* aRig) const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i) {
-        TKPProtoLynArrayItem* item = Get_Item(i);
-        if (item->FPrototypeObj != nullptr && item->FPrototypeObj->IsLynRig() && item->FPrototypeObj == aRig)
-            return item;
-    }
-    return nullptr;
+    return MemberList_Rig<TKPProtoLynArrayItem>(FPrototypeItems, aRig);
 }
 
 TKPProtoLynArrayItem* TKPProtoLynArray::Get_ProtoTypeItem_Bumper() const
 {
-    for (int32_t i = 0; i < Get_NumItems(); ++i) {
-        TKPProtoLynArrayItem* item = Get_Item(i);
-        if (dynamic_cast<const TKPProtoLynBumper*>(item->FPrototypeObj) != nullptr) return item;
-    }
-    return nullptr;
+    return MemberList_Bumper<TKPProtoLynArrayItem>(FPrototypeItems);
 }
 
 TKPProtoLynBumper* TKPProtoLynArray::Get_ProtoLynBumper() const

@@ -34,6 +34,78 @@ TKPProtoLynRig* RigList_Bumper(const TKPProtoLynRigList& aList);
 /// The member's speaker: its prototype when that is a loudspeaker cabinet, else nil.
 TKPProtoSpeaker* SpeakerOfPrototype(TKPPrototype* aPrototype);
 
+// Member lists of arrays and combinations: a TObjList of TItem, an item type
+// with FID, FPrototypeObj, Get_Speaker, Add_ProtoLynRig and Sort_ProtoLynRigs.
+
+/// The first member with that item ID (any kind); nil if none.
+template <typename TItem>
+TItem* MemberList_ByID(const TObjList& aItems, int32_t anID)
+{
+    for (int32_t i = 0; i < aItems.Count(); ++i)
+        if (TItem* item = aItems.Get<TItem>(i); item->FID == anID) return item;
+    return nullptr;
+}
+
+/// The first speaker member whose speaker has that ID (ignoring case); nil if none.
+template <typename TItem>
+TItem* MemberList_BySpeakerID(const TObjList& aItems, const QString& anIDStr)
+{
+    for (int32_t i = 0; i < aItems.Count(); ++i) {
+        TItem* item = aItems.Get<TItem>(i);
+        if (const TKPProtoSpeaker* sp = item->Get_Speaker(); sp != nullptr && sp->CompareID(anIDStr)) return item;
+    }
+    return nullptr;
+}
+
+/// The first member whose prototype is the rig aRig; nil if none.
+template <typename TItem>
+TItem* MemberList_Rig(const TObjList& aItems, const TKPProtoLynRig* aRig)
+{
+    for (int32_t i = 0; i < aItems.Count(); ++i) {
+        TItem* item = aItems.Get<TItem>(i);
+        if (item->FPrototypeObj != nullptr && item->FPrototypeObj->IsLynRig() && item->FPrototypeObj == aRig)
+            return item;
+    }
+    return nullptr;
+}
+
+/// The first member whose prototype is a bumper; nil if none.
+template <typename TItem>
+TItem* MemberList_Bumper(const TObjList& aItems)
+{
+    for (int32_t i = 0; i < aItems.Count(); ++i) {
+        TItem* item = aItems.Get<TItem>(i);
+        if (dynamic_cast<const TKPProtoLynBumper*>(item->FPrototypeObj) != nullptr) return item;
+    }
+    return nullptr;
+}
+
+/// Raises "Rig connection ID reference number points to itself (%s)" with the array's name.
+[[noreturn]] void RaiseRigPointsToItself(const QString& anArrayName);
+
+/// Links every rig member to the speaker members it joins, then puts each
+/// speaker member's self rig first. A rig whose connection names the rig
+/// item itself raises RaiseRigPointsToItself(anArrayName).
+template <typename TItem>
+void MemberList_FixupRigConnections(const TObjList& aItems, const QString& anArrayName)
+{
+    for (int32_t r = 0; r < aItems.Count(); ++r) {
+        TItem* rigItem = aItems.Get<TItem>(r);
+        auto* rig = dynamic_cast<TKPProtoLynRig*>(rigItem->FPrototypeObj);
+        if (rig == nullptr) continue;
+        for (int32_t s = 0; s < aItems.Count(); ++s) {
+            TItem* item = aItems.Get<TItem>(s);
+            if (item->Get_Speaker() == nullptr) continue;
+            if (rig->FConnectionID1 == item->FID) item->Add_ProtoLynRig(rig);
+            if (rig->FConnectionID2 == item->FID) item->Add_ProtoLynRig(rig);
+            if (rig->FConnectionID1 == rigItem->FID || rig->FConnectionID2 == rigItem->FID)
+                RaiseRigPointsToItself(anArrayName);
+        }
+    }
+    for (int32_t i = 0; i < aItems.Count(); ++i)
+        if (TItem* item = aItems.Get<TItem>(i); item->Get_Speaker() != nullptr) item->Sort_ProtoLynRigs();
+}
+
 // ================================================================ member
 
 class TKPProtoLynArrayItem : public TObject
