@@ -84,13 +84,23 @@ protected:
     /// The framebuffer with y counted from the bottom as in OpenGL.
     QImage Picture() const { return Fbo->toImage().mirrored(false, true).convertToFormat(QImage::Format_RGB32); }
     static bool Ink(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu; }
-    static int InkCount(const QImage& img)
+    /// Ink at (x, y) or within d pixels of it (inside the picture).
+    static bool InkNear(const QImage& img, int x, int y, int d = 1)
+    {
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < N && y + dy < N && Ink(img, x + dx, y + dy)) return true;
+        return false;
+    }
+    /// The inked pixels of the rectangle r.
+    static int InkCount(const QImage& img, QRect r)
     {
         int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) n += Ink(img, x, y);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += Ink(img, x, y);
         return n;
     }
+    static int InkCount(const QImage& img) { return InkCount(img, img.rect()); }
     /// The current colour of the context.
     static T3Vector CurrentColor(double* aAlpha = nullptr)
     {

@@ -1,16 +1,8 @@
 // The OpenGL helpers in a real compatibility-profile context, drawing into a
 // 64 x 64 framebuffer with an orthographic projection of one unit per pixel.
-#include "W_OpenGL.h"
+#include "GLTestContext.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QWindow>
-#include <gtest/gtest.h>
-
-#include <GL/gl.h>
 
 #include <cfenv>
 #include <cmath>
@@ -18,71 +10,21 @@
 
 namespace {
 
-constexpr int N = 64;
-
-class TGLContext : public ::testing::Test
+/// The common context with the depth test on, as GLActivateAndClear leaves
+/// it, and the near and far planes at z = 1 and z = -1, so that read-back
+/// depths are the scene's z.
+class TGLContext : public TGLTestContext
 {
 protected:
-    static inline QOffscreenSurface* Surface = nullptr;
-    static inline std::unique_ptr<QOpenGLContext> Ctx;
-    std::unique_ptr<QOpenGLFramebufferObject> Fbo;
-
-    static void SetUpTestSuite()
-    {
-        if (!qGuiApp) return;
-        Surface = new QOffscreenSurface;
-        Ctx = GLCreateContextBitmap(Surface);
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (Ctx) Ctx->doneCurrent();
-        Ctx.reset();
-        delete Surface;
-        Surface = nullptr;
-    }
-
     void SetUp() override
     {
-        if (!qGuiApp) GTEST_SKIP() << "no display";
-        ASSERT_TRUE(Ctx) << "the display gives no OpenGL context";
-        ASSERT_TRUE(Ctx->makeCurrent(Surface));
-        Fbo = std::make_unique<QOpenGLFramebufferObject>(N, N, QOpenGLFramebufferObject::CombinedDepthStencil);
-        ASSERT_TRUE(Fbo->bind());
-        glViewport(0, 0, N, N);
-        ASSERT_TRUE(GLActivateAndClear(Surface, Ctx.get(), T3Vector(1, 1, 1)));
+        TGLTestContext::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        glEnable(GL_DEPTH_TEST);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, N, 0, N, -1, 1);
         glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_BLEND);
-        glDisable(GL_LINE_SMOOTH);
-        glColor3d(0, 0, 0);
-    }
-
-    void TearDown() override
-    {
-        if (Fbo) Fbo->release();
-        Fbo.reset();
-    }
-
-    /// The framebuffer with y counted from the bottom as in OpenGL.
-    QImage Picture() const { return Fbo->toImage().mirrored(false, true).convertToFormat(QImage::Format_RGB32); }
-    static bool Ink(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu; }
-    static bool InkNear(const QImage& img, int x, int y, int d = 1)
-    {
-        for (int dy = -d; dy <= d; ++dy)
-            for (int dx = -d; dx <= d; ++dx)
-                if (x + dx >= 0 && y + dy >= 0 && x + dx < N && y + dy < N && Ink(img, x + dx, y + dy)) return true;
-        return false;
-    }
-    static int InkCount(const QImage& img, QRect r)
-    {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) n += Ink(img, x, y);
-        return n;
     }
 };
 
