@@ -4,6 +4,7 @@
 #include "W_Files.h"
 #include "W_Stream.h"
 #include "W_Stream_Utils.h"
+#include "XG_Graph_Base.h"
 #include "XG_ResStr.h"
 
 #include <algorithm>
@@ -877,4 +878,109 @@ void ReadUserIconsRec(TWStreamer& S, TGraphUserIconsRec& R)
     ReadKnown(S, R.IconFormat2, 6);
     ReadMemoryStreamData(S, R.Stream2);
     S.ReadEnd();
+}
+
+// ================================================================ graph files
+
+void WriteGraphFile(TWGraph_Base& aGraph, const QString& aFileName)
+{
+    auto S = TWStreamer::Create_SaveFile(aFileName);
+    S->WriteFileVersion(QString::fromLatin1(GraphFileVersionStr));
+    S->WriteBegin(1);
+    S->WriteType(aGraph.Get_GraphType());
+    aGraph.StreamWriter(*S);
+    S->WriteEnd();
+    S->CloseFile(); // only now the new file replaces the old one
+}
+
+namespace {
+
+/// Keeps a graph in the loading state (silent, layout at once) for a scope.
+class TGraphLoadingScope
+{
+public:
+    explicit TGraphLoadingScope(TWGraph_Base& aGraph) : FGraph(aGraph), FWas(aGraph.Get_Loading())
+    {
+        FGraph.Set_Loading(true);
+    }
+    ~TGraphLoadingScope() { FGraph.Set_Loading(FWas); }
+    TGraphLoadingScope(const TGraphLoadingScope&) = delete;
+    TGraphLoadingScope& operator=(const TGraphLoadingScope&) = delete;
+
+private:
+    TWGraph_Base& FGraph;
+    bool FWas;
+};
+
+/// The graph's block in a memory stream, rewound.
+std::unique_ptr<TWStreamer> GraphSnapshot(TWGraph_Base& aGraph)
+{
+    auto M = TWStreamer::Create_Memory();
+    aGraph.StreamWriter(*M);
+    M->Reset();
+    return M;
+}
+
+} // namespace
+
+void ReadGraphFile(TWGraph_Base& aGraph, const QString& aFileName)
+{
+    auto S = TWStreamer::Create_OpenFile(aFileName, true);
+    if (!S->ReadFileVersion(QString::fromLatin1(GraphFileVersionStr), true))
+        throw EFileVersion(QString::fromUtf8(XGStr::SGraphFileVersionError));
+    S->ReadBegin(1);
+    uint32_t stored = 0;
+    S->ReadCardinal(stored);
+    if (stored >= static_cast<uint32_t>(GraphTypeCount))
+        throw EFileVersion(QString::fromUtf8(XGStr::SGraphFileVersionError));
+    if ((stored == gt_Contour) != (aGraph.Get_GraphType() == gt_Contour))
+        throw EGraphTypeOpen(QString::fromUtf8(XGStr::SGraphTypeOpenError));
+
+    // the file goes into a fresh graph first: a failure leaves aGraph alone
+    std::unique_ptr<TWGraph_Base> fresh = aGraph.NewEmptyGraph();
+    {
+        TGraphLoadingScope loading(*fresh);
+        fresh->Assign(&aGraph);
+        fresh->Clear();
+        fresh->StreamReader(*S, true);
+        S->ReadEnd();
+    }
+    S.reset();
+
+    // the whole file was read: the fresh graph's content becomes aGraph's
+    auto content = GraphSnapshot(*fresh);
+    fresh.reset();
+    auto previous = GraphSnapshot(aGraph);
+    {
+        TGraphLoadingScope loading(aGraph);
+        try {
+            aGraph.Clear();
+            aGraph.StreamReader(*content, true);
+        } catch (...) {
+            aGraph.Clear();
+            aGraph.StreamReader(*previous, true);
+            aGraph.AfterLoad();
+            throw;
+        }
+    }
+    aGraph.AfterLoad();
+    aGraph.UpdateGraph(TGraphAxisSet{});
+}
+
+namespace {
+TGraphFileDialogHook& GraphFileDialogHook()
+{
+    static TGraphFileDialogHook hook;
+    return hook;
+}
+} // namespace
+
+void SetGraphFileDialogHook(TGraphFileDialogHook aHook) { GraphFileDialogHook() = std::move(aHook); }
+
+bool HasGraphFileDialogHook() { return static_cast<bool>(GraphFileDialogHook()); }
+
+bool ExecuteGraphFileDialog(TGraphFileDialogRequest& aRequest)
+{
+    const TGraphFileDialogHook& hook = GraphFileDialogHook();
+    return hook ? hook(aRequest) : false;
 }

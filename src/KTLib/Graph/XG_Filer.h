@@ -8,8 +8,14 @@
 #include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
-#include <array>
+#include "Exception.h"
 
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class TWGraph_Base;
 class TWStreamer;
 
 /// The points record of a curve as a block of version 2: N, IsShared,
@@ -172,3 +178,46 @@ void ReadCopyPicRec(TWStreamer& S, TGraphCopyPicRec& R);
 /// bytes); a byte count beyond the block is the broken-stream error.
 void WriteUserIconsRec(TWStreamer& S, const TGraphUserIconsRec& R);
 void ReadUserIconsRec(TWStreamer& S, TGraphUserIconsRec& R);
+
+// ================================================================ graph files
+// A graph file (".grf"): the header "KTTeam Graph 000 1.000", then a block of
+// version 1 holding the graph type and the graph's own block.
+
+inline constexpr const char* GraphFileVersionStr = "KTTeam Graph 000 1.000";
+
+/// A graph file of a kind the graph cannot show (contour files open only in
+/// colour-map graphs, the others only in curve graphs).
+class EGraphTypeOpen : public Exception
+{
+public:
+    explicit EGraphTypeOpen(const QString& message) : Exception(message) {}
+};
+
+/// Writes the graph file. The data go to a temporary file that replaces the
+/// file only when complete; every failure raises and leaves the old file as
+/// it was.
+void WriteGraphFile(TWGraph_Base& aGraph, const QString& aFileName);
+/// Reads a graph file into the graph: the file is read into a fresh graph of
+/// the same class (a copy of aGraph, cleared), which replaces aGraph's
+/// content only when the whole file was read; then AfterLoad and UpdateGraph
+/// run. A foreign header raises EFileVersion, a file of the other graph kind
+/// EGraphTypeOpen, a damaged file the stream's error; aGraph is unchanged by
+/// any of them. Nothing is reported as a modification here.
+void ReadGraphFile(TWGraph_Base& aGraph, const QString& aFileName);
+
+/// The file dialog of graph files. The windows layer installs the function
+/// that shows it (GraphWidgets: InstallGraphFileDialogs); without one every
+/// dialog counts as cancelled.
+struct TGraphFileDialogRequest
+{
+    bool Save = false;   ///< save dialog (asks before overwriting), else open (the file must exist)
+    QString Filter;      ///< "description|patterns" pairs divided by "|"
+    QString DefaultExt;  ///< without the dot
+    QString InitialDir;
+    QString FileName;    ///< on return: the chosen file
+};
+using TGraphFileDialogHook = std::function<bool(TGraphFileDialogRequest&)>;
+void SetGraphFileDialogHook(TGraphFileDialogHook aHook);
+bool HasGraphFileDialogHook();
+/// Shows the dialog; true when a file was chosen.
+bool ExecuteGraphFileDialog(TGraphFileDialogRequest& aRequest);

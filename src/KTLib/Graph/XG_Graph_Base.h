@@ -26,7 +26,9 @@
 #include "WinMessages.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -35,7 +37,10 @@
 #include <vector>
 
 class QObject;
+class QPaintDevice;
 class QPainter;
+class TCurveDataBase;
+class TCurveDataListBase;
 class TDrawAxisLegendList;
 class TDrawGridList;
 class TWAxisX;
@@ -44,6 +49,24 @@ class TWStreamer;
 
 /// Deferred full layout, posted by a resize step to the graph's own window.
 constexpr uint32_t WM_GraphSizing = 0x8803;
+/// A range (LParam 0) or layout (LParam 1) dialog for the axis in WParam.
+constexpr uint32_t WM_GraphRangeLayout = 0x8805;
+/// A legend edit for the legend item type in WParam.
+constexpr uint32_t WM_GraphEditLegends = 0x8807;
+/// Requests to the main window: import, paste (WParam the axis type) and
+/// export (WParam 0); LParam the graph's registry handle.
+constexpr uint32_t WM_GraphImport = 0x880A;
+constexpr uint32_t WM_GraphPaste = 0x880B;
+constexpr uint32_t WM_GraphExport = 0x880C;
+
+/// A bitmap picture of a graph: the image and, for a transparent
+/// background, the colour that stands for transparency.
+struct TGraphBitmap
+{
+    QImage Image;
+    bool Transparent = false;
+    uint32_t TransparentColor = 0;
+};
 
 /// What a graph asks of the window that shows it.
 class TGraphWindowLink
@@ -54,6 +77,18 @@ public:
     virtual QObject* Get_MessageTarget() = 0;
     /// The window is to be repainted.
     virtual void Invalidate() = 0;
+    /// The window is repainted at once.
+    virtual void Repaint() { Invalidate(); }
+    /// The window has the input focus / takes it.
+    virtual bool HasFocus() const { return false; }
+    virtual void SetFocus() {}
+    /// The window holds the mouse capture / lets it go.
+    virtual bool HasMouseCapture() const { return false; }
+    virtual void ReleaseMouseCapture() {}
+    /// The window's client coordinates of a screen point.
+    virtual QPoint ScreenToClient(QPoint aScreenPoint) const { return aScreenPoint; }
+    /// The mouse cursor goes back to the default one.
+    virtual void ResetCursor() {}
 };
 
 class TWGraph_Base : public TObject, public TCurveGraphHost
@@ -74,6 +109,7 @@ public:
 
     // ------------------------------------------------------------ graph type
     TGraphTypes Get_GraphType() const { return FGraphType; }
+    /// Stores the type and reports a modification (no new layout).
     virtual void Set_GraphType(TGraphTypes aValue);
     bool IsCartesian() const { return FGraphType == gt_Cartesian; }
     bool IsPolar() const { return FGraphType == gt_Polar; }
@@ -120,6 +156,9 @@ public:
     bool Get_Sizing() const { return FSizing; }
     bool Get_GraphActive() const { return FGraphActive; }
     void Set_GraphActive(bool aValue) { FGraphActive = aValue; }
+    /// The control is shown (the registry relays out visible graphs only).
+    bool Get_Visible() const { return FVisible; }
+    void Set_Visible(bool aValue) { FVisible = aValue; }
 
     /// A resize step of the control: lays out at once while loading or
     /// designing, else posts one deferred layout to the window.
@@ -208,6 +247,65 @@ public:
     void Set_ScreenSizeToCRT();
     bool Get_IsExternalScreen() const { return FIsExternalScreen; }
 
+    // ------------------------------------------------------------ painting and pictures
+    // The static layer (background, grid, axis legends, sketch, frame) lives
+    // in the off-screen bitmap and is redrawn by every full layout, by
+    // Update_GridBitmap and by SizeAxisAndUpdate; a screen paint copies it and
+    // adds the dynamic layer. Pictures draw both onto any canvas, 1:1 in pixels.
+
+    /// The static layer into the off-screen bitmap (nothing while it has no size).
+    virtual void Paint_GridBitmap();
+    /// Paint_GridBitmap, then the window is repainted.
+    void Update_GridBitmap();
+    /// The screen paint: bitmap, sizing handles, data, markers, user icons,
+    /// annotations and the focus frame.
+    virtual void Paint_All(QPainter& Canvas, bool SkipMarkers, bool SkipAnnots);
+    /// An immediate repaint of the window with these flags.
+    void Paint_All(bool SkipMarkers, bool SkipAnnots);
+    /// The graph on a foreign canvas (white brush, the control's font):
+    /// background, grids, axis legends, sketch and frame. aBmp may be nil.
+    virtual void ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoExtPaintSet DoItems,
+                              TGraphCtrlExtPaintSet Ctrl);
+    /// The picture rectangle: left and top of Env, its width and height
+    /// (both edges counted), the height grown by the legend block when
+    /// DoItems holds dxp_DrawLegends and the graph measures one.
+    QRect Get_PictureRect(TGraphDoExtPaintSet DoItems);
+    /// Draws the graph into a vector picture (an SVG generator, a PDF writer,
+    /// a QPicture) whose size the caller set to Get_PictureRect: one unit is
+    /// one pixel and Env's top-left corner lies at the origin. The painter is
+    /// ended also when drawing fails.
+    void Picture_Metafile(QPaintDevice& MF, TGraphDoExtPaintSet DoItems, TGraphCtrlExtPaintSet Ctrl);
+    /// The picture in a 32-bit bitmap cleared to white.
+    void Picture_Bitmap32(TBitmap32& aBmp, TGraphDoExtPaintSet DoItems, TGraphCtrlExtPaintSet Ctrl);
+    /// The picture in a bitmap of the pixel format (bpf_Custom: monochrome);
+    /// a transparent background makes it transparent in that colour.
+    void Picture_Bitmap(TGraphBitmap& aTarget, TBmpPixelFormatTypes PixelFormat, TGraphDoExtPaintSet DoItems,
+                        TGraphCtrlExtPaintSet Ctrl);
+
+    virtual void Paint_Background(QPainter& Canvas, TBitmap32* Bmp32) { (void)Canvas, (void)Bmp32; }
+    virtual void Paint_AxisHandles(QPainter& Canvas) { (void)Canvas; }
+    /// OnDrawSketch, then OnDrawSketchG32 (this one only with a bitmap).
+    virtual void Paint_Sketch(QPainter& Canvas, TBitmap32* Bmp32);
+    /// The frame of the graph area (the circle of a polar graph, none for balloons).
+    virtual void Paint_Frame(QPainter& Canvas, TBitmap32* Bmp32);
+    /// The user icons in their corner, when one is loaded.
+    virtual void Paint_UserIcons(QPainter& Canvas);
+    virtual void Paint_SizingHandles(QPainter& Canvas) { (void)Canvas; }
+    virtual void Paint_Data(QPainter& Canvas) { (void)Canvas; }
+    virtual void Paint_Markers(QPainter& Canvas, bool Skip) { (void)Canvas, (void)Skip; }
+    virtual void Paint_Annots(QPainter& Canvas, bool Skip) { (void)Canvas, (void)Skip; }
+    /// The dotted, inverting frame inside Env, when Force is set or the
+    /// window has the focus.
+    void Paint_FocusRect(QPainter& Canvas, bool Force);
+
+    /// The style's icons when they are shown, else none; a broken icon
+    /// leaves none (not reported).
+    void Load_UserIcons();
+    void Clear_UserIcons();
+    bool HasUserIcons() const { return FUserIcons_Pic1.HasGraphic() || FUserIcons_Pic2.HasGraphic(); }
+    const TGraphPicture& Get_UserIcon1() const { return FUserIcons_Pic1; }
+    const TGraphPicture& Get_UserIcon2() const { return FUserIcons_Pic2; }
+
     // ------------------------------------------------------------ colours
     /// The control's own colour (of transparent areas on screen).
     uint32_t Get_Color() const { return FColor; }
@@ -223,6 +321,20 @@ public:
     /// The style of a grid-line kind; the sub grids are transparent whenever
     /// the grid above them is.
     TGridLineColorRec Get_GridLineColor(TGraphGridLineTypes aItem) const;
+    uint32_t Get_GridItemColor(TGraphGridItemTypes aItem) const;
+    /// The contour style's outline pen (width limited to 1 .. 100).
+    TContourOutlineRec Get_ContourOutlineColor(TContourOutlineTypes aItem) const;
+    /// Entry Index mod 12 of the style's curve colours; a negative index is
+    /// a range error.
+    TCurveColorRec Get_CurveColor(int32_t Index) const;
+    bool HaveSymbols() const;
+    void Get_ProcWinColors(uint32_t& HandleColor, uint32_t& StopColor, uint32_t& TransColor,
+                           uint32_t& PassColor) const;
+    /// The style's font name, "Verdana" when it has none.
+    QString Get_FontName() const;
+    QString Get_Stylename() const;
+    uint32_t Get_NonCrtBkColor() const { return FNonCrtBkColor; }
+    void Set_NonCrtBkColor(uint32_t aValue) { FNonCrtBkColor = aValue; }
 
     // ------------------------------------------------------------ layout style records
     TStyleGridStyleRec& StyleGrid() { return FStyleLayout->FGrid; }
@@ -236,6 +348,52 @@ public:
     /// The legend format of an axis for the current graph type (with
     /// aCleanLegend the user-legend mark taken off the text).
     void Get_LegendFormat(TGraphLegendFormatRec& aFormat, TGraphAxisTypes aGraphAxisType, bool aCleanLegend) const;
+    TGraphLegendFormatRec Get_LegendFormat(TGraphAxisTypes aGraphAxisType, bool aCleanLegend) const;
+    /// Stores the format in the style (no modification report).
+    void Set_LegendFormat(TGraphAxisTypes aGraphAxisType, const TGraphLegendFormatRec& Value);
+    /// Decimals and unit of the axis; the unit of level and phase values is
+    /// that of their kind.
+    TDeciUnitsRec Get_DeciUnits(TGraphAxisTypes aGraphAxisType, TBodeTypes aBodeType) const;
+    TUnitTypes Get_Units(TGraphAxisTypes aGraphAxisType, TBodeTypes aBodeType) const;
+    int32_t Get_Decimals(TGraphAxisTypes aGraphAxisType) const;
+    /// The setters below report a modification.
+    void Set_DeciUnits(TGraphAxisTypes aGraphAxisType, TDeciUnitsRec Value);
+    void Set_Units(TGraphAxisTypes aGraphAxisType, TUnitTypes Value);
+    void Set_Decimals(TGraphAxisTypes aGraphAxisType, int32_t Value);
+    /// The caption without the user mark.
+    QString Get_LegendStr(TGraphAxisTypes aGraphAxisType) const;
+    virtual void Set_LegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value);
+    void Set_LegendStrUnits(TGraphAxisTypes aGraphAxisType, const QString& Value, TUnitTypes Units);
+    /// Replaces the caption only when it is not a user caption; true when it did.
+    virtual bool Set_UserLegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value);
+    bool Get_DefRangeActive(TGraphAxisTypes aGraphAxisType) const;
+    void Set_DefRangeActive(TGraphAxisTypes aGraphAxisType, bool Value);
+    /// LogDynAbsc of the style for the x and y axis, LogDynOrdi for the others.
+    bool Get_LogDyn(TGraphAxisTypes aGraphAxisType) const;
+    void Set_LogDyn(TGraphAxisTypes aGraphAxisType, bool Value);
+    /// The x axis's range shifting; false (and ignored) for other axes here.
+    virtual bool Get_RangeShifting(TGraphAxisTypes aGraphAxisType) const;
+    virtual void Set_RangeShifting(TGraphAxisTypes aGraphAxisType, bool Value);
+
+    // ------------------------------------------------------------ x axis
+    TAxisTypes Get_xAxisType() const;
+    void Set_xAxisType(TAxisTypes Value);
+    bool Get_xLinOnly() const;
+    void Set_xLinOnly(bool Value);
+    TMinMaxRec Get_xRange() const;
+    void Set_xRange(const TMinMaxRec& Value);
+    double Get_xLigShift() const;
+    void Set_xLigShift(double Value);
+    TGraphStepRec Get_xStep() const;
+    void Set_xStep(const TGraphStepRec& Value);
+    TGraphRangeRec Get_xRangeEx() { TGraphRangeRec r; Get_xRangeEx(r); return r; }
+    /// The x axis takes back its previous range.
+    void ResetRange_xAxis();
+
+    /// The common part of a range record: the layout rectangles, spacer,
+    /// label offset, polar data, graph and x-axis type and range, level
+    /// spans, log dynamics and range shifting of the axis.
+    void Init_RangeEx(TGraphAxisTypes aGraphAxisType, TGraphRangeRec& RE);
     TGridStyleTypes Get_GridStyle() const;
     /// Lines of the grid level are drawn (sub levels only with the coarser one).
     bool IsGridLineVisible(TGraphGridLevelTypes aLevel) const;
@@ -246,14 +404,18 @@ public:
     virtual void Get_yRangeEx(TGraphRangeRec& RE);
     virtual void Get_zLRangeEx(TGraphRangeRec& RE);
     virtual void Get_zRRangeEx(TGraphRangeRec& RE);
+    virtual void Get_zRangeEx(TGraphRangeRec& RE);
 
     // One tick of an axis: Raster its value, Rast its pixel; the graph makes
-    // grid lines, tick marks and number labels of it. Nothing here.
+    // grid lines, tick marks and number labels of it: a vertical line (or
+    // tick) and a number below the graph for the x axis, a horizontal one
+    // and a number left of it (outside grid styles only) for a left ordinate.
     virtual void SizeAxis_Horiz(TGraphRangeRec& RE, double Raster, int32_t Rast, TGraphGridLevelTypes GridLevel,
                                 bool DoLegend);
     virtual void SizeAxis_VertLeft(TGraphRangeRec& RE, double Raster, int32_t Rast, TGraphGridLevelTypes GridLevel,
                                    bool DoLegend);
     // The ticks of the value axes of a curve graph (answered by the curve graph).
+    // Nothing here.
     virtual void SizeAxis_OrdiRight_Cartesian(TGraphRangeRec& RE, double Raster, int32_t Rast,
                                               TGraphRightOrdiTypes RightOrdiType, TGraphGridLevelTypes GridLevel,
                                               bool DoLegend);
@@ -269,33 +431,212 @@ public:
                                      TGraphGridLevelTypes GridLevel, bool DoLegend);
 
     // ------------------------------------------------------------ virtual operations of the graphs
-    /// Automatic ranges of the axes in the set (empty: what the layout needs).
-    virtual void AutoRange(TGraphAxisSet aAxes) { (void)aAxes; }
+    /// Automatic ranges of the axes in the set (empty: what the layout
+    /// needs): the x axis when its range is not valid or asked for.
+    virtual void AutoRange(TGraphAxisSet aAxes);
+    virtual void AutoRange_xAxis(TMaximizingTypes MaxType) { (void)MaxType; }
     virtual void Prepare_Layout() {}
     /// The graph's drawable data follow the new layout.
     virtual void Update_DrawData() {}
     /// Refills the grid and axis-legend lists: the lists are emptied and set
-    /// to the graph's grid-line kinds, then the x axis lays out its ticks.
+    /// to the graph's grid-line kinds, the x axis lays out its ticks, then the
+    /// x caption and the header are placed.
     virtual void Calc_GridAndAxes();
     /// Markers, processing window and annotations follow the new rectangles.
     virtual void Resize_GraphItems() {}
-    /// Paints background, grid and axis legends into the off-screen bitmap.
-    virtual void Paint_GridBitmap() {}
-    virtual void Update_GridBitmap() { Paint_GridBitmap(); }
-    /// Loads the user icons of the layout style.
-    virtual void Load_UserIcons() {}
     /// The graph has legends (the level legend of colour maps); none here.
     virtual bool HasLegends(bool CheckOnItems) { (void)CheckOnItems; return false; }
-    /// The left or right ordinate shows numbers; no ordinates here.
-    virtual bool ShowOrdiLeft() { return false; }
-    virtual bool ShowOrdiRight() { return false; }
-    /// Paints the graph on a canvas; the off-screen bitmap as it stands here.
+    /// The left or right ordinate shows numbers: it has values (hidden
+    /// curves not counted) or uses the style's default range.
+    virtual bool ShowOrdiLeft();
+    virtual bool ShowOrdiRight();
+    /// The control's paint: a black frame while designed, else Paint_All
+    /// (with the flags of a pending immediate repaint).
     virtual void Paint(QPainter& aCanvas);
-    /// The graph's block in a stream; nothing here.
-    virtual void StreamWriter(TWStreamer& S) { (void)S; }
-    virtual void StreamReader(TWStreamer& S) { (void)S; }
     /// Asks the window for a repaint.
     void Invalidate();
+
+    // ------------------------------------------------------------ streaming and copying
+    /// The graph block (version 4): identifier, sizing type and aspect ratio
+    /// of the style, information text, x axis, layout style, graph type.
+    virtual void StreamWriter(TWStreamer& S);
+    /// Reads the graph block; the stored identifier replaces the graph's
+    /// only WithID. Blocks below version 3 give the style the stored sizing
+    /// type and aspect ratio.
+    virtual void StreamReader(TWStreamer& S, bool WithID);
+    /// User icons, then the x axis finishes its loading.
+    virtual void AfterLoad();
+    /// The x axis takes the style's defaults of the graph type.
+    virtual void Initialize();
+    /// Empties the grid and legend lists and removes the user icons.
+    virtual void Clear();
+    /// Empties the grid and legend lists.
+    virtual void Clear_Data();
+    virtual void ClearCurveFlags() {}
+    virtual bool HasValuesLeft(bool IgnoreHidden) { (void)IgnoreHidden; return false; }
+    virtual bool HasValuesRight(bool IgnoreHidden) { (void)IgnoreHidden; return false; }
+    virtual bool HasValues() { return false; }
+    virtual bool ValidData(bool AllValid) { (void)AllValid; return false; }
+    virtual void Reset_SourceType() {}
+    /// The properties block (version 1): information text, x axis, layout
+    /// style; both run inside the global lock.
+    virtual void StreamWriter_GraphProperties(TWStreamer& S);
+    virtual void StreamReader_GraphProperties(TWStreamer& S);
+    /// Takes style, per-type settings, information text and x axis of Source;
+    /// identifier, type and curves stay this graph's.
+    virtual void AssignGraphProperties(TWGraph_Base* Source);
+    /// A copy of Source through its stream block; the identifier stays.
+    virtual void Assign(TWGraph_Base* Source);
+    /// Takes the style, keeping the graph's legends unless aWithLegends; with
+    /// aWithDefRanges the x axis takes the style's default range.
+    virtual void Assign_Style(const TGraphStyle_Layout& aStyle, bool aWithLegends, bool aWithDefRanges);
+    virtual bool Get_AnnotParams(QStringList& List) { (void)List; return false; }
+    /// An empty graph of the same class, into which a graph file is read
+    /// before it replaces this graph. Every graph class that adds stream
+    /// data returns one of its own class.
+    virtual std::unique_ptr<TWGraph_Base> NewEmptyGraph() const;
+
+    // ------------------------------------------------------------ graph files
+    /// Asks for a file name and saves the graph; false when cancelled or when
+    /// saving failed (then the reason is shown and no file is left half written).
+    bool SaveGraphFile();
+    /// Asks for a graph file and opens it into the graph; false when
+    /// cancelled or when the file could not be opened (the reason is shown
+    /// and the graph stays as it was).
+    bool OpenGraphFile();
+
+    // ------------------------------------------------------------ notifications
+    /// OnSetModified, else the project-modified message; silent while loading
+    /// or designed.
+    void Set_Modified();
+    void NotifyRangeSet(TGraphRangeTypes RangeType);
+    void NotifyRangeSetForSibling(TGraphRangeTypes RangeType);
+    void NotifyLegendForSibling(TGraphAxisTypes GraphAxisType);
+    void NotifyDataPropForSibling(const TDataPropRec& aDataProp);
+    bool HasNotifyRangeSetForSibling() const { return static_cast<bool>(FOnRangeSetForSibling); }
+    bool HasNotifyLegendForSibling() const { return static_cast<bool>(FOnLegendForSibling); }
+    bool HasNotifyDataPropForSibling() const { return static_cast<bool>(FOnDataPropForSibling); }
+    /// Posts to the window of the hosting contour (else balloon) form.
+    void PostToHostingForm(uint32_t Msg, WPARAM WParam, LPARAM LParam);
+    void* Get_PointerToHostingRichView();
+    /// UpdateGraph with all five value axes / with the three value axes.
+    void UpdateGraph();
+    void UpdateGraph_Values();
+    /// OnUpdateGraph (the curve and colour-map graphs do the work).
+    virtual void UpdateGraph(TGraphAxisSet AutoRangeSet);
+    /// The curve list swaps its spherical angles and checks its y range.
+    void TransposeSphAngles();
+    void NoKeyBoard() { FNoKeyBoard = true; }
+    /// Removes the user icons, lays out again (which reloads them) and calls
+    /// OnLayoutChanged.
+    virtual void LayoutChanged();
+
+    // ------------------------------------------------------------ commands
+    /// Opens a graph file; a graph that opened one is marked modified.
+    bool Execute_Open();
+    bool Execute_Save();
+    void Execute_ExportAsPicture();
+    /// Import, paste and export requests to the main window (WParam the axis
+    /// under the screen point when aWantsHere, else gar_DontCare).
+    void Execute_Import(bool aWantsHere, QPoint aPopupPoint);
+    void Execute_Export();
+    virtual void Execute_Paste(bool aWantsHere, QPoint aPopupPoint);
+    virtual void Execute_Range(TGraphAxisTypes GraphAxisType) { (void)GraphAxisType; }
+    virtual void Execute_Layout(TGraphAxisTypes GraphAxisType) { (void)GraphAxisType; }
+    virtual void Execute_GraphProperty(int32_t aX, int32_t aY) { (void)aX, (void)aY; }
+    virtual void Execute_EditLegends(TGraphLegendItemTypes aLegendType) { (void)aLegendType; }
+    virtual void Execute_Parameter() {}
+    void Execute_Something() {}
+
+    // ------------------------------------------------------------ input (handed on by the window)
+    /// The control takes the focus.
+    void MouseDown();
+    /// A capture the control holds is released.
+    void MouseUp();
+    /// The mouse capture went to another window.
+    void CaptureChanged(bool aToThisWindow, bool aCtrlDown);
+    void CancelMode();
+    /// The focus moved to aFocused (this graph, its legend object or another).
+    void FocusChanged(const void* aFocused);
+    /// The window gains or loses the focus.
+    void FocusIn();
+    void FocusOut();
+    /// The control wants the arrow keys (unless it takes no keyboard input).
+    bool WantsArrowKeys() const { return !FNoKeyBoard; }
+    /// Any key but Shift and Ctrl resets the cursor; Enter opens the range
+    /// dialog, Ctrl+Enter runs Execute_Something (not with FNoDialogs or
+    /// FNoKeyBoard).
+    void KeyDown(int aKey, bool aShiftKey, bool aCtrlKey);
+    /// A drag of the graph begins / ends; the drag object lives in between.
+    TObject* DragStart();
+    void DragEnd();
+
+    // ------------------------------------------------------------ virtual operations
+    virtual void CaptureReleased(bool CtrlDown);
+    /// A legend block below the graph (nothing here).
+    virtual bool DrawLegendsMeasure(TIntRect& aRect, int32_t& LegendHeight, int32_t& NumColumns)
+    {
+        (void)aRect, (void)LegendHeight, (void)NumColumns;
+        return false;
+    }
+    virtual bool Paste_GraphItems(bool aWantsHere, QPoint aPopupPoint)
+    {
+        (void)aWantsHere, (void)aPopupPoint;
+        return false;
+    }
+    /// Type, x axis and graph rectangle of the graph (the ordinates are the
+    /// subclasses').
+    virtual TGraphViewRec Get_GraphView();
+    virtual bool Get_ProcWinEnabled() { return false; }
+    virtual void Set_ProcWinEnabled(bool Value) { (void)Value; }
+    virtual bool Get_ProcWinActive() { return false; }
+    virtual void Set_ProcWinActive(bool Value) { (void)Value; }
+    virtual void Set_PolarType(TGraphPolarTypes Value) { (void)Value; }
+    virtual TGraphPolarTypes Get_PolarType() { return dpt_Full; }
+    virtual void Set_zRange(const TMinMaxRec& Value) { (void)Value; }
+    virtual TMinMaxRec Get_zRange() { return TMinMaxRec{}; }
+    virtual TCurveDataListBase* Get_CurveDataList() { return nullptr; }
+    virtual void Get_AllCurves(std::vector<TCurveDataBase*>& aList, bool aOnlyVisible)
+    {
+        (void)aList, (void)aOnlyVisible;
+    }
+    virtual void Get_AllCurves(std::vector<TCurveDataBase*>& aList, TCurveSourceTypes aCurveSourceType,
+                               bool aOnlyVisible)
+    {
+        (void)aList, (void)aCurveSourceType, (void)aOnlyVisible;
+    }
+    /// The curve of the curve list with the identifier (nil without one).
+    virtual TCurveDataBase* Get_CurveOnID(int64_t anID);
+    virtual TCurveDataBase* Get_CurveOnLinkIDStr(const QString& aLinkIDStr);
+    virtual void AssignToCurveDataLists(TCurveDataListBase* aCDs1, TCurveDataListBase* aCDs2)
+    {
+        (void)aCDs1, (void)aCDs2;
+    }
+    virtual bool HasSelectedCurves(bool SingleCountsAsSelected) { (void)SingleCountsAsSelected; return false; }
+    virtual void RedrawLegends() {}
+    /// The legend control of the graph (the curve and colour-map graphs have one).
+    virtual const void* GetLegendObject() { return nullptr; }
+    /// aRect := the graph rectangle; whether the graph has legends.
+    virtual bool GetLegendRect(TIntRect& aRect);
+    virtual bool Get_SelMarker_Value(TBodeTypes aBodeType, bool aKeepContPhase, T2Vector& aAbsc, Complex& aValue);
+    virtual bool CanShowSymbols(bool DoShowSymbols) { (void)DoShowSymbols; return false; }
+    virtual TBodeTypes CurveToBodeType(TCurveDataBase* aCurve) { (void)aCurve; return btReal; }
+    virtual void Do_DragDrop(TObject* aDragObj) { (void)aDragObj; }
+    /// Where a subclass may put its marker legend (called by Calc_GridAndAxes).
+    virtual void SetMarkerLegendPosition(int32_t X, int32_t Y, int32_t W, int32_t HorizAlign)
+    {
+        (void)X, (void)Y, (void)W, (void)HorizAlign;
+    }
+
+    // ------------------------------------------------------------ grid snapping and hit tests
+    /// Snaps Value to the nearest grid line of the x (hv_Horiz) or y
+    /// (hv_Vert) axis at pixel aPos; other directions change nothing.
+    void RoundToGridLines(THorizVertTypes aDir, int32_t aPos, bool aIsLargeStep, double& Value);
+    /// The same by side (left and right: x, top and bottom: y); the value is
+    /// first limited to the range; true when the snapped value lies in it.
+    bool RoundToGridLines(TDirTypes aDir, int32_t aPos, bool aIsLargeStep, double& Value);
+    /// The axis under a screen point.
+    TGraphAxisTypes ScreenPointToGraphAxisType(QPoint aPoint);
 
     // ------------------------------------------------------------ events
     TGraphSizingEvent FOnOuterSizing;
@@ -327,6 +668,12 @@ protected:
     int32_t HeaderHeight(int32_t aSpacerPart) const;
     /// The handling of the deferred layout message; result 1.
     intptr_t WMGraphSizing();
+    /// The x caption with its unit, or the grid-error text.
+    QString xAxisCaption() const;
+    /// The x caption and the header into the axis-legend list.
+    void Place_xCaptionAndHeader();
+    /// Background, grids, legends, axis handles (when asked), sketch, frame.
+    void PaintStaticLayer(QPainter& aCanvas, TBitmap32* aBmp, bool aWithAxisHandles);
 
     TBitmap32 FBmp32;
     int64_t FID = 0;
@@ -362,6 +709,8 @@ protected:
     int32_t FWidth = 250, FHeight = 120;
     bool FLoading = false;
     bool FDesigning = false;
+    bool FVisible = true;
+    bool FPendingSkipMarkers = false, FPendingSkipAnnots = false;
 };
 
 /// The registry of the graphs of the running program.
@@ -378,6 +727,11 @@ public:
     TWGraph_Base* Get_GraphOnHandle(int32_t aHandle) const;
     /// 0 when no graph holds the handle.
     int64_t Get_GraphIDOnHandle(int32_t aHandle) const;
+    /// LayoutChanged of every visible graph but ExcludeGraph, in registration order.
+    void LayoutChanged(TWGraph_Base* ExcludeGraph);
+    /// The graph and curve (list) holding the link identifier of aLID: the
+    /// last matching graph; false for nil, an empty identifier or no match.
+    bool Get_DataLinkIDClass(TGraphLinkIDClass* aLID) const;
 
 private:
     std::vector<TWGraph_Base*> FGraphs; ///< in registration order; not owned
@@ -386,3 +740,12 @@ private:
 
 /// The one registry (created on first use, lives to the end of the program).
 TWGraph_Server& GraphServer();
+
+/// What the graphs ask of the picture window, which installs these: show a
+/// graph in it, and let go of a graph that is being destroyed (it hides when
+/// it showed that graph). Unset: nothing happens.
+extern std::function<void(TWGraph_Base*)> ShowGraphInPictureWindow;
+extern std::function<void(TWGraph_Base*)> PictureWindowReset;
+/// Creates the drag object of a graph whose drag starts (the graph items
+/// install it); unset: no drag object.
+extern std::function<std::unique_ptr<TObject>(TWGraph_Base*)> CreateGraphDragObject;

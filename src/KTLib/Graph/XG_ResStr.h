@@ -130,4 +130,12 @@ inline constexpr const char* SGridError = "! Grid error !";
 inline constexpr const char* SContourLevelError = "! Error: Too many contour levels !";
 inline constexpr const char* SValueKindLevel = "Level";
 inline constexpr const char* SValueKindLevelPhase = "Level + Phase";
+
+// graph files
+inline constexpr const char* SGraphFileFilter = "Graph files (*.grf)|*.grf";
+inline constexpr const char* SGraphFileExt = "grf";
+inline constexpr const char* SGraphFileVersionError =
+    "File seems to be created by another program or by a new version of this application.";
+inline constexpr const char* SGraphTypeOpenError = "Cannot open this type of graph in this window";
+inline constexpr const char* SPictureCanvasError = "The picture cannot be drawn";
 } // namespace XGStr

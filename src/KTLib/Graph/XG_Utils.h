@@ -6,6 +6,7 @@
 // work (clipboard formats, mouse cursors, curve defaults), and the canvas
 // drawing primitives of the graphs.
 
+#include "Object.h"
 #include "W_Set.h"
 #include "W_Utils.h"
 
@@ -913,3 +914,16 @@ void SortCurvePoints(int32_t n, double* x, TCurvePointsRec& P);
 /// each value array of the curves sharing it; nothing when n < 2 or n > P.N.
 void SortSharedAbscissa(TCurvePointsRec& P, int32_t n, const TCurveRealArrVector& aValues);
 void SortSharedAbscissaComplex(TCurvePointsRec& P, int32_t n, const TCurveComplexArrVector& aValues);
+
+// ---------------------------------------------------------------- link identifiers
+
+/// The query of the graph registry for the graph and data holding an external
+/// link identifier: LinkIDStr is asked for, the rest is the answer.
+class TGraphLinkIDClass : public TObject
+{
+public:
+    QString LinkIDStr;
+    int64_t DataID = 0;  ///< the curve or curve list that holds the link
+    int64_t GraphID = 0; ///< the graph that holds it
+    TGraphTypes GraphType = gt_Cartesian;
+};
