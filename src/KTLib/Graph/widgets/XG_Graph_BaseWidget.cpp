@@ -2,8 +2,12 @@
 
 #include "WinMessages.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 TWGraph_BaseWidget::TWGraph_BaseWidget(std::unique_ptr<TWGraph_Base> aGraph, QWidget* aParent)
     : QWidget(aParent), FGraph(std::move(aGraph))
@@ -41,4 +45,50 @@ void TWGraph_BaseWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     FGraph->Paint(p);
+}
+
+void TWGraph_BaseWidget::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    FGraph->MouseDown();
+}
+
+void TWGraph_BaseWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    QWidget::mouseReleaseEvent(e);
+    FGraph->MouseUp();
+}
+
+void TWGraph_BaseWidget::keyPressEvent(QKeyEvent* e)
+{
+    QWidget::keyPressEvent(e);
+    const Qt::KeyboardModifiers m = e->modifiers();
+    FGraph->KeyDown(e->key(), m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier));
+}
+
+void TWGraph_BaseWidget::focusInEvent(QFocusEvent* e)
+{
+    FGraph->FocusChanged(FGraph.get());
+    FGraph->FocusIn();
+    QWidget::focusInEvent(e);
+}
+
+void TWGraph_BaseWidget::focusOutEvent(QFocusEvent* e)
+{
+    // the graph stays active when its legend control took the focus
+    FGraph->FocusChanged(QApplication::focusWidget());
+    FGraph->FocusOut();
+    QWidget::focusOutEvent(e);
+}
+
+void TWGraph_BaseWidget::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) FGraph->Set_Visible(true); // not for a window coming back from the task bar
+}
+
+void TWGraph_BaseWidget::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (!e->spontaneous()) FGraph->Set_Visible(false); // a minimised window keeps its graphs shown
 }

@@ -4,6 +4,7 @@
 // graph derived from it) and owns it. It hands the graph its size and its
 // resize steps, delivers the graph's posted messages (the deferred layout)
 // and paints it; everything the graph computes stays in the graph itself.
+// Mouse, keyboard, focus and visibility are handed on to the graph.
 
 #include "XG_Graph_Base.h"
 
@@ -25,11 +26,25 @@ public:
     // TGraphWindowLink
     QObject* Get_MessageTarget() override { return this; }
     void Invalidate() override { update(); }
+    void Repaint() override { repaint(); }
+    bool HasFocus() const override { return hasFocus(); }
+    void SetFocus() override { setFocus(Qt::MouseFocusReason); }
+    bool HasMouseCapture() const override { return QWidget::mouseGrabber() == this; }
+    void ReleaseMouseCapture() override { releaseMouse(); }
+    QPoint ScreenToClient(QPoint aScreenPoint) const override { return mapFromGlobal(aScreenPoint); }
+    void ResetCursor() override { unsetCursor(); }
 
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     std::unique_ptr<TWGraph_Base> FGraph;
