@@ -522,7 +522,8 @@ public:
     /// UpdateGraph with all five value axes / with the three value axes.
     void UpdateGraph();
     void UpdateGraph_Values();
-    /// OnUpdateGraph (the curve and colour-map graphs do the work).
+    /// OnUpdateGraph (the curve and colour-map graphs do the work; an
+    /// override brings the two forms above back with a using-declaration).
     virtual void UpdateGraph(TGraphAxisSet AutoRangeSet);
     /// The curve list swaps its spherical angles and checks its y range.
     void TransposeSphAngles();

@@ -14,6 +14,8 @@ TWGraph_BaseWidget::TWGraph_BaseWidget(std::unique_ptr<TWGraph_Base> aGraph, QWi
 {
     if (!FGraph) FGraph = std::make_unique<TWGraph_Base>();
     setFocusPolicy(Qt::StrongFocus);
+    // the graph paints every pixel itself: no background erase before a paint
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(FGraph->Get_Width(), FGraph->Get_Height());
     FGraph->Set_Window(this);
 }
@@ -31,6 +33,8 @@ bool TWGraph_BaseWidget::event(QEvent* e)
         if (!m) return true; // taken back before delivery
         if (FGraph->HandleMessage(*m)) return true;
     }
+    if (e->type() == QEvent::UngrabMouse)
+        FGraph->CaptureChanged(false, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
     return QWidget::event(e);
 }
 
