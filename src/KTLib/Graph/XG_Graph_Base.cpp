@@ -1006,13 +1006,16 @@ void TWGraph_Base::Picture_Bitmap32(TBitmap32& aBmp, TGraphDoExtPaintSet DoItems
     // The lists draw thin lines straight into the bitmap in graph pixels, so
     // the graph is drawn at its own place into a bitmap that reaches the
     // picture's right and bottom edge, and the picture is cut out of it.
+    // (A picture that starts left of or above the client area is drawn on
+    // the canvas alone.)
     const int32_t left = std::max(0, P.left()), top = std::max(0, P.top());
     TBitmap32 scratch(Add(left, P.width()), Add(top, P.height()));
     scratch.Clear(Color32(0xFFFFFF));
     {
         QPainter canvas(&scratch.Image());
         canvas.translate(left - P.left(), top - P.top());
-        ExternalPaint(canvas, &scratch, DoItems, Ctrl);
+        const bool direct = P.left() >= 0 && P.top() >= 0;
+        ExternalPaint(canvas, direct ? &scratch : nullptr, DoItems, Ctrl);
     }
     aBmp.Assign(scratch.Image().copy(left, top, P.width(), P.height()));
 }
