@@ -101,7 +101,7 @@ void ReadContourLevelsRec(TWStreamer& S, TContourLevelsRec& aRec);
 void WriteContourRangeRec(const TGraphRangeRec& aRec, TWStreamer& S);
 void ReadContourRangeRec(TWStreamer& S, TGraphRangeRec& aRec);
 /// Version 6. After reading the three values are not negative, and blocks
-/// of versions 1 and 2 get their delay specification.
+/// of versions 1 and 2 get their delay kind (time or distance) and distance.
 void WriteElectronicsRec(const TKPElectronicsRec& aRec, TWStreamer& S);
 void ReadElectronicsRec(TWStreamer& S, TKPElectronicsRec& aRec);
 /// CabSize is not stored; a NumStacked below 1 reads as 1.
