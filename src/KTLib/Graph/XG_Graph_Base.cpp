@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -1149,6 +1150,28 @@ QString TWGraph_Base::Get_Stylename() const { return FStyleLayout->Get_Stylename
 
 // ================================================================ legend formats
 
+namespace {
+
+// The stored legend format of one axis, changed by aChange and written back; the graph notes the change.
+template <class F>
+void ChangeLegendFormat(TWGraph_Base& aGraph, TGraphAxisTypes aGraphAxisType, F&& aChange)
+{
+    TGraphLegendFormatRec f = aGraph.Get_LegendFormat(aGraphAxisType, false);
+    aChange(f);
+    aGraph.Set_LegendFormat(aGraphAxisType, f);
+    aGraph.Set_Modified();
+}
+
+// One property of the x axis set through its setter; the graph notes the change.
+template <class C, class Arg>
+void SetXAxisValue(TWGraph_Base& aGraph, void (C::*aSetter)(Arg), std::type_identity_t<Arg> Value)
+{
+    (aGraph.Get_XAxis()->*aSetter)(Value);
+    aGraph.Set_Modified();
+}
+
+} // namespace
+
 TGraphLegendFormatRec TWGraph_Base::Get_LegendFormat(TGraphAxisTypes aGraphAxisType, bool aCleanLegend) const
 {
     TGraphLegendFormatRec f;
@@ -1180,10 +1203,7 @@ int32_t TWGraph_Base::Get_Decimals(TGraphAxisTypes aGraphAxisType) const
 
 void TWGraph_Base::Set_DeciUnits(TGraphAxisTypes aGraphAxisType, TDeciUnitsRec Value)
 {
-    TGraphLegendFormatRec f = Get_LegendFormat(aGraphAxisType, false);
-    f.DeciUnits = Value;
-    Set_LegendFormat(aGraphAxisType, f);
-    Set_Modified();
+    ChangeLegendFormat(*this, aGraphAxisType, [&](TGraphLegendFormatRec& f) { f.DeciUnits = Value; });
 }
 
 void TWGraph_Base::Set_Units(TGraphAxisTypes aGraphAxisType, TUnitTypes Value)
@@ -1207,19 +1227,15 @@ QString TWGraph_Base::Get_LegendStr(TGraphAxisTypes aGraphAxisType) const
 
 void TWGraph_Base::Set_LegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value)
 {
-    TGraphLegendFormatRec f = Get_LegendFormat(aGraphAxisType, false);
-    f.LegendStr = Value;
-    Set_LegendFormat(aGraphAxisType, f);
-    Set_Modified();
+    ChangeLegendFormat(*this, aGraphAxisType, [&](TGraphLegendFormatRec& f) { f.LegendStr = Value; });
 }
 
 void TWGraph_Base::Set_LegendStrUnits(TGraphAxisTypes aGraphAxisType, const QString& Value, TUnitTypes Units)
 {
-    TGraphLegendFormatRec f = Get_LegendFormat(aGraphAxisType, false);
-    f.LegendStr = Value;
-    f.DeciUnits.U = Units;
-    Set_LegendFormat(aGraphAxisType, f);
-    Set_Modified();
+    ChangeLegendFormat(*this, aGraphAxisType, [&](TGraphLegendFormatRec& f) {
+        f.LegendStr = Value;
+        f.DeciUnits.U = Units;
+    });
 }
 
 bool TWGraph_Base::Set_UserLegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value)
@@ -1239,10 +1255,7 @@ bool TWGraph_Base::Get_DefRangeActive(TGraphAxisTypes aGraphAxisType) const
 
 void TWGraph_Base::Set_DefRangeActive(TGraphAxisTypes aGraphAxisType, bool Value)
 {
-    TGraphLegendFormatRec f = Get_LegendFormat(aGraphAxisType, false);
-    f.DefRangeActive = Value;
-    Set_LegendFormat(aGraphAxisType, f);
-    Set_Modified();
+    ChangeLegendFormat(*this, aGraphAxisType, [&](TGraphLegendFormatRec& f) { f.DefRangeActive = Value; });
 }
 
 bool TWGraph_Base::Get_LogDyn(TGraphAxisTypes aGraphAxisType) const
@@ -1266,52 +1279,34 @@ bool TWGraph_Base::Get_RangeShifting(TGraphAxisTypes aGraphAxisType) const
 void TWGraph_Base::Set_RangeShifting(TGraphAxisTypes aGraphAxisType, bool Value)
 {
     if (aGraphAxisType != gar_xAxis) return;
-    FXAxis->Set_RangeShifting(Value);
-    Set_Modified();
+    SetXAxisValue(*this, &TWAxisX::Set_RangeShifting, Value);
 }
 
 // ================================================================ x axis
 
 TAxisTypes TWGraph_Base::Get_xAxisType() const { return FXAxis->Get_AxisType(); }
 
-void TWGraph_Base::Set_xAxisType(TAxisTypes Value)
-{
-    FXAxis->Set_AxisType(Value);
-    Set_Modified();
-}
+void TWGraph_Base::Set_xAxisType(TAxisTypes Value) { SetXAxisValue(*this, &TWAxisX::Set_AxisType, Value); }
 
 bool TWGraph_Base::Get_xLinOnly() const { return FXAxis->Get_LinOnlyAxis(); }
 
-void TWGraph_Base::Set_xLinOnly(bool Value)
-{
-    FXAxis->Set_LinOnlyAxis(Value);
-    Set_Modified();
-}
+void TWGraph_Base::Set_xLinOnly(bool Value) { SetXAxisValue(*this, &TWAxisX::Set_LinOnlyAxis, Value); }
 
 TMinMaxRec TWGraph_Base::Get_xRange() const { return FXAxis->Get_Range(); }
 
 void TWGraph_Base::Set_xRange(const TMinMaxRec& Value)
 {
-    FXAxis->Set_Range(Value);
-    Set_Modified();
+    SetXAxisValue(*this, &TWAxisX::Set_Range, Value);
     DesignTimeSizeAll();
 }
 
 double TWGraph_Base::Get_xLigShift() const { return FXAxis->Get_LigShift(); }
 
-void TWGraph_Base::Set_xLigShift(double Value)
-{
-    FXAxis->Set_LigShift(Value);
-    Set_Modified();
-}
+void TWGraph_Base::Set_xLigShift(double Value) { SetXAxisValue(*this, &TWAxisX::Set_LigShift, Value); }
 
 TGraphStepRec TWGraph_Base::Get_xStep() const { return FXAxis->Get_Step(); }
 
-void TWGraph_Base::Set_xStep(const TGraphStepRec& Value)
-{
-    FXAxis->Set_Step(Value);
-    Set_Modified();
-}
+void TWGraph_Base::Set_xStep(const TGraphStepRec& Value) { SetXAxisValue(*this, &TWAxisX::Set_Step, Value); }
 
 void TWGraph_Base::ResetRange_xAxis()
 {
