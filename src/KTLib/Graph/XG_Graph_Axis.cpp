@@ -243,6 +243,43 @@ void PolarRadiusInterval(const T4Point& Pol, double& PixMin, double& PixMax)
     PixMax = Pol.R0;
 }
 
+/// The automatic range of an abscissa or ordinate: the axis type and step fit
+/// to RangeData (adjusted against the previous range) and the range taken;
+/// without valid data only type and step fit to the current range.
+template <class Axis>
+void SetAxisAutoRange(Axis& aAxis, TMaximizingTypes MaxType, const TMinMaxRec& RangeData)
+{
+    TGraphRangeRec rr;
+    aAxis.Get_GraphRangeRec(rr);
+    if (IsValidRange(RangeData, dat_lin)) {
+        if (AdjustAxisTypeToRange(RangeData, rr.AxisType)) aAxis.Set_AxisType(rr.AxisType);
+        const TMinMaxRec prev = rr.R;
+        rr.R = RangeData;
+        CalcGraphRangeRaster(rr);
+        aAxis.Set_Step(rr.Step);
+        if (IsValidRange(prev, rr.AxisType)) AdjustAutoRange(MaxType, rr.AxisType, prev, rr.RR);
+        aAxis.Set_Range(rr.RR);
+    } else if (IsValidRange(rr.R, dat_lin)) {
+        if (AdjustAxisTypeToRange(rr.R, rr.AxisType)) aAxis.Set_AxisType(rr.AxisType);
+        CalcGraphRangeRaster(rr);
+        aAxis.Set_Step(rr.Step);
+    }
+}
+
+/// Widens the stored range and log gap of an axis one step when they make a
+/// valid range.
+template <class Axis>
+void WidenStoredRange(Axis& aAxis, TMinMaxRec& aRange, TMinMaxRec& aLogGap)
+{
+    const TAxisTypes t = aAxis.Get_AxisType();
+    TMinMaxRec r, g;
+    aAxis.Get_RangeOrg(r, g);
+    if (!IsValidRange(RangeWithLogGap(t, r, g), t)) return;
+    WidenAxisRange(t, r, g);
+    aRange = r;
+    aLogGap = g;
+}
+
 } // namespace
 
 // ================================================================ TWAxisBase
@@ -408,33 +445,13 @@ void TWAxisX::Reset_PrevRange()
 
 void TWAxisX::Set_AutoRange(TMaximizingTypes MaxType, const TMinMaxRec& RangeData)
 {
-    TGraphRangeRec rr;
-    Get_GraphRangeRec(rr);
-    if (IsValidRange(RangeData, dat_lin)) {
-        if (AdjustAxisTypeToRange(RangeData, rr.AxisType)) Set_AxisType(rr.AxisType);
-        const TMinMaxRec prev = rr.R;
-        rr.R = RangeData;
-        CalcGraphRangeRaster(rr);
-        Set_Step(rr.Step);
-        if (IsValidRange(prev, rr.AxisType)) AdjustAutoRange(MaxType, rr.AxisType, prev, rr.RR);
-        Set_Range(rr.RR);
-    } else if (IsValidRange(rr.R, dat_lin)) {
-        if (AdjustAxisTypeToRange(rr.R, rr.AxisType)) Set_AxisType(rr.AxisType);
-        CalcGraphRangeRaster(rr);
-        Set_Step(rr.Step);
-    }
+    SetAxisAutoRange(*this, MaxType, RangeData);
 }
 
 void TWAxisX::IncreaseRange()
 {
     if (IsPolar()) return;
-    const TAxisTypes t = Get_AxisType();
-    TMinMaxRec r, g;
-    Get_RangeOrg(r, g);
-    if (!IsValidRange(RangeWithLogGap(t, r, g), t)) return;
-    WidenAxisRange(t, r, g);
-    FRange = r;
-    FLogGap = g;
+    WidenStoredRange(*this, FRange, FLogGap);
 }
 
 void TWAxisX::ApplyStyleRange(bool aSeedMemory, bool aPolarOnlyWhenSet)
@@ -697,21 +714,7 @@ void TWAxisY::Reset_PrevRange()
 
 void TWAxisY::Set_AutoRange(TMaximizingTypes MaxType, const TMinMaxRec& RangeData)
 {
-    TGraphRangeRec rr;
-    Get_GraphRangeRec(rr);
-    if (IsValidRange(RangeData, dat_lin)) {
-        if (AdjustAxisTypeToRange(RangeData, rr.AxisType)) Set_AxisType(rr.AxisType);
-        const TMinMaxRec prev = rr.R;
-        rr.R = RangeData;
-        CalcGraphRangeRaster(rr);
-        Set_Step(rr.Step);
-        if (IsValidRange(prev, rr.AxisType)) AdjustAutoRange(MaxType, rr.AxisType, prev, rr.RR);
-        Set_Range(rr.RR);
-    } else if (IsValidRange(rr.R, dat_lin)) {
-        if (AdjustAxisTypeToRange(rr.R, rr.AxisType)) Set_AxisType(rr.AxisType);
-        CalcGraphRangeRaster(rr);
-        Set_Step(rr.Step);
-    }
+    SetAxisAutoRange(*this, MaxType, RangeData);
 }
 
 void TWAxisY::IncreaseRange()
@@ -720,13 +723,7 @@ void TWAxisY::IncreaseRange()
         if (FXAxis) FXAxis->IncreaseRange();
         return;
     }
-    const TAxisTypes t = Get_AxisType();
-    TMinMaxRec r, g;
-    Get_RangeOrg(r, g);
-    if (!IsValidRange(RangeWithLogGap(t, r, g), t)) return;
-    WidenAxisRange(t, r, g);
-    FRange = r;
-    FLogGap = g;
+    WidenStoredRange(*this, FRange, FLogGap);
 }
 
 void TWAxisY::ApplyStyleRange(bool aSeedMemory)
