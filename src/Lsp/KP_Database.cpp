@@ -470,30 +470,20 @@ void TKPDataBase::Create_DirectivityData()
 {
     FDirDataList->Clear();
     const char* msg = LspStr::SDirDataNotFound;
-    for (int32_t i = 0; i < FSpeakers.Count(); ++i) {
-        auto* pt = FSpeakers.Get<TKPProtoSpeaker>(i);
+    // aAdd: the prototype's member that takes one loaded data set.
+    auto load = [&](auto* pt, auto aAdd) {
         const TKPDocument* doc = pt->Get_Document();
-        if (doc == nullptr) continue;
+        if (doc == nullptr) return;
         LoadDataFiles(doc, doc->Get_Directivity_Filenames(), msg, [&](const QString& f, const TKPDataScaleObj* s) {
-            pt->Add_DirData(FDirDataList->Add_Dir(f, s));
+            (pt->*aAdd)(FDirDataList->Add_Dir(f, s));
         });
-    }
-    for (int32_t i = 0; i < FKdArrays.Count(); ++i) {
-        auto* pt = FKdArrays.Get<TKPProtoKdArray>(i);
-        const TKPDocument* doc = pt->Get_Document();
-        if (doc == nullptr) continue;
-        LoadDataFiles(doc, doc->Get_Directivity_Filenames(), msg, [&](const QString& f, const TKPDataScaleObj* s) {
-            pt->Add_TransFunctionData(FDirDataList->Add_Dir(f, s));
-        });
-    }
-    for (int32_t i = 0; i < FWxmArrays.Count(); ++i) {
-        auto* pt = FWxmArrays.Get<TKPProtoWxmArray>(i);
-        const TKPDocument* doc = pt->Get_Document();
-        if (doc == nullptr) continue;
-        LoadDataFiles(doc, doc->Get_Directivity_Filenames(), msg, [&](const QString& f, const TKPDataScaleObj* s) {
-            pt->Add_TransFunctionData(FDirDataList->Add_Dir(f, s));
-        });
-    }
+    };
+    for (int32_t i = 0; i < FSpeakers.Count(); ++i)
+        load(FSpeakers.Get<TKPProtoSpeaker>(i), &TKPProtoSpeaker::Add_DirData);
+    for (int32_t i = 0; i < FKdArrays.Count(); ++i)
+        load(FKdArrays.Get<TKPProtoKdArray>(i), &TKPProtoKdArray::Add_TransFunctionData);
+    for (int32_t i = 0; i < FWxmArrays.Count(); ++i)
+        load(FWxmArrays.Get<TKPProtoWxmArray>(i), &TKPProtoWxmArray::Add_TransFunctionData);
 }
 
 void TKPDataBase::Create_BallonData()
