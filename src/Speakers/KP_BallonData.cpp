@@ -1,5 +1,6 @@
 #include "KP_BallonData.h"
 
+#include "KP_DataFile_Utils.h"
 #include "Speakers_ResStr.h"
 #include "StringListText.h"
 #include "SysUtils.h"
@@ -14,24 +15,10 @@
 
 namespace {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
-
-/// The name without its folder ("/" or "\\" as separator).
-QString FileNameOnly(const QString& aPath)
-{
-    const qsizetype k = std::max(aPath.lastIndexOf(u'/'), aPath.lastIndexOf(u'\\'));
-    return aPath.mid(k + 1);
-}
-
-bool SameKeyword(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-/// A number of a data file: "." as decimal separator, finite.
-double ReadDataNumber(const QString& s)
-{
-    const double v = StrToZahl(s.trimmed());
-    if (!std::isfinite(v)) throw EConvertError(Format(Res(WStr::SNotAFloat), {s}));
-    return v;
-}
+using SpkDataFile::FileNameOnly;
+using SpkDataFile::ReadDataNumber;
+using SpkDataFile::Res;
+using SpkDataFile::SameKeyword;
 
 /// 10^(x / 20) without raising: levels above 600 dB (no loudspeaker's)
 /// are taken as 600 dB, so that a lookup of the worker threads never overflows.

@@ -2,6 +2,7 @@
 
 #include "KP_DXF_Export.h"
 #include "KP_DrawGL_Utils.h"
+#include "KP_DataFile_Utils.h"
 #include "Speakers_ResStr.h"
 #include "StringListText.h"
 #include "SysUtils.h"
@@ -16,22 +17,10 @@
 
 namespace {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
-
-QString FileNameOnly(const QString& aPath)
-{
-    const qsizetype k = std::max(aPath.lastIndexOf(u'/'), aPath.lastIndexOf(u'\\'));
-    return aPath.mid(k + 1);
-}
-
-bool SameKeyword(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-double ReadDataNumber(const QString& s)
-{
-    const double v = StrToZahl(s.trimmed());
-    if (!std::isfinite(v)) throw EConvertError(Format(Res(WStr::SNotAFloat), {s}));
-    return v;
-}
+using SpkDataFile::FileNameOnly;
+using SpkDataFile::ReadDataNumber;
+using SpkDataFile::Res;
+using SpkDataFile::SameKeyword;
 
 /// The three header facts of both formats.
 struct TCaseHeader

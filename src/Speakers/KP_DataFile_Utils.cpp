@@ -1,0 +1,30 @@
+#include "KP_DataFile_Utils.h"
+
+#include "Exception.h"
+#include "SysUtils.h"
+#include "W_ResStr.h"
+#include "W_Strings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SpkDataFile {
+
+QString Res(const char* s) { return QString::fromUtf8(s); }
+
+QString FileNameOnly(const QString& aPath)
+{
+    const qsizetype k = std::max(aPath.lastIndexOf(u'/'), aPath.lastIndexOf(u'\\'));
+    return aPath.mid(k + 1);
+}
+
+bool SameKeyword(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+double ReadDataNumber(const QString& s)
+{
+    const double v = StrToZahl(s.trimmed());
+    if (!std::isfinite(v)) throw EConvertError(Format(Res(WStr::SNotAFloat), {s}));
+    return v;
+}
+
+} // namespace SpkDataFile

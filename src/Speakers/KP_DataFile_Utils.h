@@ -1,0 +1,22 @@
+#pragma once
+
+// Small readers shared by the text data files of the loudspeakers (balloon
+// and case files): resource texts, bare file names, keywords and numbers.
+
+#include <QString>
+
+namespace SpkDataFile {
+
+/// A resource string as a QString.
+QString Res(const char* s);
+
+/// The name without its folder ("/" or "\\" as separator).
+QString FileNameOnly(const QString& aPath);
+
+/// A keyword of a data file, compared without regard to case.
+bool SameKeyword(const QString& a, const char* b);
+
+/// A number of a data file: "." as decimal separator, finite; EConvertError otherwise.
+double ReadDataNumber(const QString& s);
+
+} // namespace SpkDataFile
