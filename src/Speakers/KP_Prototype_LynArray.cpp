@@ -8,6 +8,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// The unit limit of one mounting type; an unset (0) limit is the standard one.
+int32_t MaxUnitsOfType(const TKPArrayMaxUnitsRec& aMaxUnits, TKPMaxUnitTypes aMaxUnitType)
+{
+    int32_t n;
+    switch (aMaxUnitType) {
+    case kpmu_SingleMotor: n = aMaxUnits.SingleMotor; break;
+    case kpmu_FixedInstallation: n = aMaxUnits.FixedInstallation; break;
+    case kpmu_FlexaBumper: n = aMaxUnits.FlexaBumper; break;
+    default: n = aMaxUnits.Standard; break;
+    }
+    return n != 0 ? n : aMaxUnits.Standard;
+}
+
+} // namespace
+
 // ================================================================ rig lists
 
 void RigList_Add(TKPProtoLynRigList& aList, TKPProtoLynRig* aRig)
@@ -85,18 +102,8 @@ QString TKPProtoLynArrayItem::Get_RefObj_ID() const
 
 int32_t TKPProtoLynArrayItem::Get_MaxUnits(TKPMaxUnitTypes aMaxUnitType, bool aIsMixed) const
 {
-    int32_t n;
-    if (aIsMixed) {
-        n = FMaxUnits.Mixed;
-    } else {
-        switch (aMaxUnitType) {
-        case kpmu_SingleMotor: n = FMaxUnits.SingleMotor; break;
-        case kpmu_FixedInstallation: n = FMaxUnits.FixedInstallation; break;
-        case kpmu_FlexaBumper: n = FMaxUnits.FlexaBumper; break;
-        default: n = FMaxUnits.Standard; break;
-        }
-    }
-    return n != 0 ? n : FMaxUnits.Standard;
+    if (!aIsMixed) return MaxUnitsOfType(FMaxUnits, aMaxUnitType);
+    return FMaxUnits.Mixed != 0 ? FMaxUnits.Mixed : FMaxUnits.Standard;
 }
 
 double TKPProtoLynArrayItem::Get_UnitFactor() const
@@ -335,14 +342,7 @@ void TKPProtoLynArray::Get_DefaultSetups(TLynArraySetupIDStrs& aSetupIDStrs, boo
 
 int32_t TKPProtoLynArray::Get_MaxUnitsForType(TKPMaxUnitTypes aMaxUnitType) const
 {
-    int32_t n;
-    switch (aMaxUnitType) {
-    case kpmu_SingleMotor: n = FMaxUnits.SingleMotor; break;
-    case kpmu_FixedInstallation: n = FMaxUnits.FixedInstallation; break;
-    case kpmu_FlexaBumper: n = FMaxUnits.FlexaBumper; break;
-    default: n = FMaxUnits.Standard; break;
-    }
-    return n != 0 ? n : FMaxUnits.Standard;
+    return MaxUnitsOfType(FMaxUnits, aMaxUnitType);
 }
 
 void TKPProtoLynArray::Get_SpeakerItems(TKPProtoLynArrayItem*& aMain, TKPProtoLynArrayItem*& aDown,
