@@ -1105,8 +1105,8 @@ void TWGraph_Base::Load_UserIcons()
 
 void TWGraph_Base::Clear_UserIcons()
 {
-    FUserIcons_Pic1 = TGraphPicture{};
-    FUserIcons_Pic2 = TGraphPicture{};
+    FUserIcons_Pic1 = TGraphPicture();
+    FUserIcons_Pic2 = TGraphPicture();
 }
 
 // ================================================================ colours and fonts of the style
