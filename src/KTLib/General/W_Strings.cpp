@@ -224,9 +224,6 @@ bool parseInt32(const QString& text, int32_t& v)
     return true;
 }
 
-/// The platform's integer reading (decimal, or hexadecimal after "$" or "0x").
-int32_t strToIntStrict(const QString& s) { return StrToInt(s); }
-
 /// 1 to 3 digits (not beginning with 0), a comma and exactly three digits:
 /// the reader cannot tell 1,000 (one thousand) from 1,000 (one).
 bool looksThousandsGrouped(const QString& s)
@@ -1014,7 +1011,7 @@ int StrToZahlArray(const QString& s, int n, double* arr, const QString& sep)
 int StrToIntArray(const QString& s, int n, int32_t* arr, const QString& sep)
 {
     if (arr == nullptr) return 0;
-    return readPieces(s, n, sep, [arr](int k, const QString& piece) { arr[k] = strToIntStrict(piece); });
+    return readPieces(s, n, sep, [arr](int k, const QString& piece) { arr[k] = StrToInt(piece); });
 }
 
 int StrToBooleanCode(const QString& s)
@@ -1045,7 +1042,7 @@ void StrToVersionRec(const QString& s, TVersionControlRecord& rec)
     t.replace(QLatin1Char(' '), QLatin1Char('.'));
     const QStringList parts = t.split(QLatin1Char('.'));
     int32_t* fields[4] = {&rec.Major, &rec.Minor, &rec.Release, &rec.Build};
-    for (int k = 0; k < 4 && k < parts.size(); ++k) *fields[k] = strToIntStrict(trimCtrl(parts.at(k)));
+    for (int k = 0; k < 4 && k < parts.size(); ++k) *fields[k] = StrToInt(trimCtrl(parts.at(k)));
 }
 
 QString HexToStr(const QString& s)
