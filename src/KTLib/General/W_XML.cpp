@@ -8,8 +8,7 @@
 
 namespace {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
-
+/// A resource text or a text of the document (both UTF-8).
 QString Str(const char* utf8) { return QString::fromUtf8(utf8); }
 
 /// Trimmed of blanks and control characters (codes up to 32) at both ends.
@@ -38,7 +37,7 @@ int ReadList(const pugi::xml_node& node, const QString& itemName, int n, bool re
 {
     const QString text = XmlGetItemStr(node, itemName, QString(), required);
     if (text.isEmpty()) {
-        if (required) throw Exception(Format(Res(WStr::SXmlMissingListValues), {n, itemName}));
+        if (required) throw Exception(Format(Str(WStr::SXmlMissingListValues), {n, itemName}));
         return 0;
     }
     int k = 0;
@@ -51,7 +50,7 @@ int ReadList(const pugi::xml_node& node, const QString& itemName, int n, bool re
         if (required) throw TListError();
         return 0;
     } catch (...) {
-        if (required) throw Exception(Format(Res(WStr::SXmlCommaListFormat), {itemName}));
+        if (required) throw Exception(Format(Str(WStr::SXmlCommaListFormat), {itemName}));
         return strict && k > 0 ? k : 0;
     }
 }
@@ -70,10 +69,10 @@ bool XmlIsElementNamed(const pugi::xml_node& node, const QString& name)
 
 pugi::xml_node XmlFindRoot(const pugi::xml_node& node, const QString& rootName)
 {
-    if (!node) throw Exception(Res(WStr::SXmlMissingRoot));
+    if (!node) throw Exception(Str(WStr::SXmlMissingRoot));
     for (pugi::xml_node n = node; n; n = n.next_sibling())
         if (XmlIsElementNamed(n, rootName)) return n;
-    throw Exception(Res(WStr::SXmlUnknownRoot));
+    throw Exception(Str(WStr::SXmlUnknownRoot));
 }
 
 pugi::xml_node XmlFindChild(const pugi::xml_node& node, const QString& name)
@@ -87,7 +86,7 @@ pugi::xml_node XmlFindChild(const pugi::xml_node& node, const QString& name)
 pugi::xml_node XmlGetChild(const pugi::xml_node& node, const QString& name, bool required)
 {
     const pugi::xml_node c = XmlFindChild(node, name);
-    if (!c && required) throw Exception(Format(Res(WStr::SXmlItemsNotFound), {name}));
+    if (!c && required) throw Exception(Format(Str(WStr::SXmlItemsNotFound), {name}));
     return c;
 }
 
@@ -102,7 +101,7 @@ QString XmlGetItemStr(const pugi::xml_node& node, const QString& itemName, const
 {
     const pugi::xml_node item = XmlFindChild(node, itemName);
     if (!item) {
-        if (required) throw Exception(Format(Res(WStr::SXmlEssentialItem), {itemName}));
+        if (required) throw Exception(Format(Str(WStr::SXmlEssentialItem), {itemName}));
         return def;
     }
     return XmlGetText(item, def);
@@ -142,7 +141,7 @@ QString XmlGetAttrStr(const pugi::xml_node& node, const QString& attrName, const
     const QByteArray name = attrName.toUtf8();
     const pugi::xml_attribute a = node ? node.attribute(name.constData()) : pugi::xml_attribute();
     if (!a) {
-        if (required) throw Exception(Format(Res(WStr::SXmlEssentialAttribute), {attrName, Str(node.name())}));
+        if (required) throw Exception(Format(Str(WStr::SXmlEssentialAttribute), {attrName, Str(node.name())}));
         return def;
     }
     return TrimText(Str(a.value()));
@@ -153,12 +152,12 @@ int32_t XmlGetAttrInt(const pugi::xml_node& node, const QString& attrName, int32
     const QByteArray name = attrName.toUtf8();
     const pugi::xml_attribute a = node ? node.attribute(name.constData()) : pugi::xml_attribute();
     if (!a) {
-        if (required) throw Exception(Format(Res(WStr::SXmlEssentialAttribute), {attrName, Str(node.name())}));
+        if (required) throw Exception(Format(Str(WStr::SXmlEssentialAttribute), {attrName, Str(node.name())}));
         return def;
     }
     int32_t v = 0;
     if (TryStrToInt(TrimText(Str(a.value())), v)) return v;
-    if (required) throw Exception(Format(Res(WStr::SXmlEssentialAttributeInt), {Str(node.name())}));
+    if (required) throw Exception(Format(Str(WStr::SXmlEssentialAttributeInt), {Str(node.name())}));
     return def;
 }
 
