@@ -2,6 +2,7 @@
 
 #include "CheckedInt.h"
 #include "W_ResStr.h"
+#include "W_Strings.h"
 
 #include <QStringList>
 #include <QtEndian>
@@ -134,11 +135,6 @@ void Read3VectorVectorFromStream(TStream& S, T3VectorVector& V, int64_t Avail) {
 
 namespace {
 
-bool IsBlank(QChar c)
-{
-    return c.unicode() >= 1 && c.unicode() <= ' ';
-}
-
 // Items separated by commas and blanks; an item that starts with a double
 // quote runs to the closing quote, a doubled quote standing for one quote.
 // Two commas in a row give an empty item, as does a comma at the end.
@@ -150,7 +146,7 @@ QStringList SplitCommaText(const QString& text)
     const qsizetype n = nul < 0 ? text.size() : nul;
     qsizetype i = 0;
     auto skipBlanks = [&] {
-        while (i < n && IsBlank(text[i])) ++i;
+        while (i < n && IsBlankOrControl(text[i])) ++i;
     };
     skipBlanks();
     while (i < n) {
