@@ -914,11 +914,6 @@ T3Vector WallAnchorPoint(const TQuadRec& aCorners, TKPVenueAnchorWallTypes aAnch
 
 namespace {
 
-void shiftCorners(TQuadRec& q, const T3Vector& d, double aSign)
-{
-    for (int i = 0; i < 4; ++i) q[i] = AddScaled3Vector(q[i], aSign, d);
-}
-
 /// Turns the corners about the z axis by aAngle degrees around aPivot.
 void rotateCornersZ(TQuadRec& q, double aAngle, const T3Vector& aPivot)
 {
@@ -950,12 +945,12 @@ TQuadRec QuadParamsToCorners(const TKPVenueQuadParamsRec& aParams, const TKPData
     q.P2 = T3Vector(0, -w1 / 2, 0);
     q.P3 = T3Vector(x, -w2 / 2, dH);
     q.P4 = T3Vector(x, w2 / 2, dH);
-    shiftCorners(q, QuadAnchorPoint(q, aParams.Pos_AnchorType), -1);
+    MoveQuadBack(q, QuadAnchorPoint(q, aParams.Pos_AnchorType));
     if (aParams.Rot != 0)
         rotateCornersZ(q, aParams.Rot, aParams.RotModeType == vrm_Gravity ? CenterQuad(q) : T3Vector());
     T3Vector pos;
     ConvertCoordSystem(pos, aParams.Pos_CoordSystem, gcs_Cartesian, aParams.Pos, true);
-    shiftCorners(q, pos, 1);
+    MoveQuad(q, pos);
     cornersToWorld(q, aScale);
     return q;
 }
@@ -969,9 +964,9 @@ TQuadRec WallParamsToCorners(const TKPVenueWallParamsRec& aParams, const TKPData
     q.P2 = T3Vector(0, w / 2, 0);
     q.P3 = T3Vector(0, w / 2, h);
     q.P4 = T3Vector(0, -w / 2, h);
-    shiftCorners(q, WallAnchorPoint(q, aParams.Pos_AnchorType), -1);
+    MoveQuadBack(q, WallAnchorPoint(q, aParams.Pos_AnchorType));
     if (aParams.Rot != 0) rotateCornersZ(q, aParams.Rot, WallAnchorPoint(q, aParams.Pos_AnchorType));
-    shiftCorners(q, aParams.Pos, 1);
+    MoveQuad(q, aParams.Pos);
     cornersToWorld(q, aScale);
     return q;
 }
@@ -984,8 +979,8 @@ TQuadRec SphereParamsToCorners(const TKPVenueSphereParamsRec& aParams, const TKP
     q.P2 = T3Vector(0, -r, 0);
     q.P3 = T3Vector(d, -r, d);
     q.P4 = T3Vector(d, r, d);
-    shiftCorners(q, Mid3Vector(q.P1, q.P2), -1);
-    shiftCorners(q, aParams.Pos, 1);
+    MoveQuadBack(q, Mid3Vector(q.P1, q.P2));
+    MoveQuad(q, aParams.Pos);
     cornersToWorld(q, aScale);
     return q;
 }
