@@ -27,24 +27,19 @@ struct TSyncJob
     bool Done = false;
 };
 
-std::mutex& SyncMutex()
+/// The Synchronize calls waiting for the main thread. Never destroyed:
+/// threads may still wait at exit.
+struct TSyncState
 {
-    static auto* p = new std::mutex; // never destroyed: threads may still wait at exit
-    return *p;
-}
-std::condition_variable& SyncArrived()
+    std::mutex Mutex;
+    std::condition_variable Arrived;
+    std::condition_variable Done;
+    std::deque<TSyncJob*> Queue;
+};
+
+TSyncState& Sync()
 {
-    static auto* p = new std::condition_variable; // never destroyed: threads may still wait at exit
-    return *p;
-}
-std::condition_variable& SyncDone()
-{
-    static auto* p = new std::condition_variable; // never destroyed: threads may still wait at exit
-    return *p;
-}
-std::deque<TSyncJob*>& SyncQueue()
-{
-    static auto* p = new std::deque<TSyncJob*>; // never destroyed: threads may still wait at exit
+    static auto* p = new TSyncState;
     return *p;
 }
 
@@ -67,28 +62,27 @@ void TThread::Synchronize(const std::function<void()>& Method)
     TSyncJob job;
     job.Method = Method;
     {
-        std::lock_guard<std::mutex> lk(SyncMutex());
-        SyncQueue().push_back(&job);
+        std::lock_guard<std::mutex> lk(Sync().Mutex);
+        Sync().Queue.push_back(&job);
     }
-    SyncArrived().notify_all();
+    Sync().Arrived.notify_all();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [] { CheckSynchronize(0); }, Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lk(SyncMutex());
-    SyncDone().wait(lk, [&job] { return job.Done; });
+    std::unique_lock<std::mutex> lk(Sync().Mutex);
+    Sync().Done.wait(lk, [&job] { return job.Done; });
     if (job.Error) std::rethrow_exception(job.Error);
 }
 
 bool TThread::CheckSynchronize(int TimeoutMs)
 {
     if (!IsMainThread()) return false;
-    std::unique_lock<std::mutex> lk(SyncMutex());
-    if (SyncQueue().empty() && TimeoutMs > 0)
-        SyncArrived().wait_for(lk, std::chrono::milliseconds(TimeoutMs),
-                               [] { return !SyncQueue().empty(); });
-    if (SyncQueue().empty()) return false;
-    while (!SyncQueue().empty()) {
-        TSyncJob* job = SyncQueue().front();
-        SyncQueue().pop_front();
+    std::unique_lock<std::mutex> lk(Sync().Mutex);
+    if (Sync().Queue.empty() && TimeoutMs > 0)
+        Sync().Arrived.wait_for(lk, std::chrono::milliseconds(TimeoutMs), [] { return !Sync().Queue.empty(); });
+    if (Sync().Queue.empty()) return false;
+    while (!Sync().Queue.empty()) {
+        TSyncJob* job = Sync().Queue.front();
+        Sync().Queue.pop_front();
         lk.unlock();
         try {
             job->Method();
@@ -99,7 +93,7 @@ bool TThread::CheckSynchronize(int TimeoutMs)
         job->Done = true;
     }
     lk.unlock();
-    SyncDone().notify_all();
+    Sync().Done.notify_all();
     return true;
 }
 
