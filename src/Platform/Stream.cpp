@@ -114,10 +114,9 @@ void TMemoryStream::Grow(int64_t NewSize)
     if (NewSize > FData.size()) {
         // grow geometrically so that many small writes stay cheap
         const int64_t cap = std::max<int64_t>(NewSize, std::max<int64_t>(FData.size() * 2, 256));
+        // the new bytes stay unset: Write and SetSize fill what becomes content
         try {
-            const qsizetype old = FData.size();
             FData.resize(static_cast<qsizetype>(cap));
-            std::memset(FData.data() + old, 0, static_cast<size_t>(cap - old));
         } catch (const std::bad_alloc&) {
             throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
         }
