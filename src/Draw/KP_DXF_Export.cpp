@@ -39,6 +39,16 @@ void PolylineHeader(const QString& aLayer, QStringList& aSL)
 
 void SeqEnd(QStringList& aSL) { Group(0, QStringLiteral("SEQEND"), aSL); }
 
+/// The polyline of the first aCount corners and the first again.
+template <class TCorners>
+void ClosedPolyline(const QString& aLayer, const TCorners& aCorners, int aCount, QStringList& aSL)
+{
+    PolylineHeader(aLayer, aSL);
+    for (int i = 0; i < aCount; ++i) DXF_Vertex(aLayer, aCorners[i], aSL);
+    DXF_Vertex(aLayer, aCorners[0], aSL);
+    SeqEnd(aSL);
+}
+
 /// Drops trailing zeros of the fraction and a point left bare.
 std::string TrimFraction(std::string s)
 {
@@ -107,16 +117,10 @@ void DXF_Polyline(const QString& aLayer, const T3VectorVector& aPoints, bool aCl
 
 void DXF_PolylineQuad(const QString& aLayer, const TQuadRec& aQuad, QStringList& aSL)
 {
-    PolylineHeader(aLayer, aSL);
-    for (int i = 0; i < 4; ++i) DXF_Vertex(aLayer, aQuad[i], aSL);
-    DXF_Vertex(aLayer, aQuad[0], aSL);
-    SeqEnd(aSL);
+    ClosedPolyline(aLayer, aQuad, 4, aSL);
 }
 
 void DXF_PolylineTri(const QString& aLayer, const TTriRec& aTri, QStringList& aSL)
 {
-    PolylineHeader(aLayer, aSL);
-    for (int i = 0; i < 3; ++i) DXF_Vertex(aLayer, aTri[i], aSL);
-    DXF_Vertex(aLayer, aTri[0], aSL);
-    SeqEnd(aSL);
+    ClosedPolyline(aLayer, aTri, 3, aSL);
 }
