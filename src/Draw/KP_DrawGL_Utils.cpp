@@ -1,5 +1,6 @@
 #include "KP_DrawGL_Utils.h"
 
+#include "W_Math2.h"
 #include "W_OpenGL.h"
 
 #include <QOpenGLContext>
@@ -21,7 +22,7 @@ T3Vector Limited(const T3Vector& c)
     return {std::clamp(c.x, 0.0, 1.0), std::clamp(c.y, 0.0, 1.0), std::clamp(c.z, 0.0, 1.0)};
 }
 
-T3Vector Scaled(const T3Vector& c, double f) { return Limited({c.x * f, c.y * f, c.z * f}); }
+T3Vector Scaled(const T3Vector& c, double f) { return Limited(Scale3Vector(c, f)); }
 
 void GLColorRec(const TKPGLColorRec& c) { glColor4d(c.Color.x, c.Color.y, c.Color.z, c.Opacity); }
 
