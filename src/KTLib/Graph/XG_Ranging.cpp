@@ -26,7 +26,8 @@ bool ValidLinear(const TMinMaxRec& r)
 }
 
 /// The field of the iso-grid record that belongs to the pair of axis kinds.
-double& IsoField(TAxisTypes xAxisType, TAxisTypes yAxisType, TIsoGridRec& g)
+template <class Rec>
+auto& IsoField(TAxisTypes xAxisType, TAxisTypes yAxisType, Rec& g)
 {
     const bool xLog = !IsAxisNonLog(xAxisType), yLog = !IsAxisNonLog(yAxisType);
     if (yLog) return xLog ? g.yLog_xLog : g.yLog_xLin;
@@ -108,30 +109,36 @@ void ZeroBasedRange(TMinMaxRec& R)
     }
 }
 
-double AxisRangeDecades(TAxisTypes AxisType, const TMinMaxRec& R)
+namespace {
+/// The ratio of the far end to the near end of a valid logarithmic range
+/// (at least 1); 0 for a linear axis or an invalid range.
+double LogRangeRatio(TAxisTypes AxisType, const TMinMaxRec& R)
 {
     if (!IsValidRange(R, AxisType)) return 0;
     const int c = AxisLogSign(AxisType);
-    if (c > 0) return std::log10(R.max / R.min);
-    if (c < 0) return std::log10(R.min / R.max);
+    if (c > 0) return R.max / R.min;
+    if (c < 0) return R.min / R.max;
     return 0;
+}
+} // namespace
+
+double AxisRangeDecades(TAxisTypes AxisType, const TMinMaxRec& R)
+{
+    const double q = LogRangeRatio(AxisType, R);
+    return q > 0 ? std::log10(q) : 0;
 }
 
 double AxisRangeOctaves(TAxisTypes AxisType, const TMinMaxRec& R)
 {
-    if (!IsValidRange(R, AxisType)) return 0;
-    const int c = AxisLogSign(AxisType);
-    if (c > 0) return std::log2(R.max / R.min);
-    if (c < 0) return std::log2(R.min / R.max);
-    return 0;
+    const double q = LogRangeRatio(AxisType, R);
+    return q > 0 ? std::log2(q) : 0;
 }
 
 // ---------------------------------------------------------------- iso grid
 
 bool IsoFactorSet(TAxisTypes xAxisType, TAxisTypes yAxisType, const TIsoGridRec& IsoGrid)
 {
-    TIsoGridRec g = IsoGrid;
-    return IsoField(xAxisType, yAxisType, g) > 0;
+    return IsoField(xAxisType, yAxisType, IsoGrid) > 0;
 }
 
 TMinMaxRec IsoRangeFromX(TAxisTypes xAxisType, TAxisTypes yAxisType, const TMinMaxRec& xRange,
@@ -142,8 +149,7 @@ TMinMaxRec IsoRangeFromX(TAxisTypes xAxisType, TAxisTypes yAxisType, const TMinM
     try {
         const double a = static_cast<double>(Size.y()) / Size.x();
         const double k = !IsAxisNonLog(xAxisType) ? a * RangeDecades(xRange) : std::fabs(a * (xRange.max - xRange.min));
-        TIsoGridRec g = IsoGrid;
-        const double F = IsoField(xAxisType, yAxisType, g);
+        const double F = IsoField(xAxisType, yAxisType, IsoGrid);
         const int c = AxisLogSign(yAxisType);
         if (c != 0) {
             switch (IsoGrid.Mode) {
