@@ -967,6 +967,7 @@ void CopyBitmapToClipboard(TCopyPicFormatTypes aFormat, const QImage& aBitmap)
 // ================================================================ record operations and coordinate mapping
 
 #include "W_Math0.h"
+#include "W_Math2.h"
 #include "W_Physics.h"
 #include "W_Strings.h"
 
@@ -989,7 +990,6 @@ int32_t MulDivInt(int32_t a, int32_t b, int32_t c)
 
 namespace {
 constexpr double LigScale = 0.1;
-constexpr double RadToDeg = 57.29577951308232;
 constexpr int32_t PixelClamp = 32000;
 
 int32_t PositionToPixel(double pos, int32_t aFallback)
@@ -1070,7 +1070,7 @@ double PointToAbscissa(QPoint p, const TGraphRangeRec& r)
     case gt_Polar: {
         const double dx = static_cast<double>(p.x()) - r.Pol.P.x();
         const double dy = static_cast<double>(r.Pol.P.y()) - p.y();
-        return -ArcTan2Safe(dx, dy) * RadToDeg;
+        return -ArcTan2Safe(dx, dy) * WConst::RadToDeg;
     }
     default: return 0;
     }
