@@ -1,6 +1,8 @@
 #include "Stream.h"
 #include "SysUtils.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -177,9 +179,16 @@ void TMemoryStream::LoadFromFile(const QString& FileName)
 
 void TMemoryStream::SaveToFile(const QString& FileName)
 {
-    TFileStream f(FileName, fmCreate);
-    SaveToStream(f);
-    f.Flush();
+    // Written beside the target and renamed over it when complete, so a
+    // failed write leaves the old file as it was.
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly)) throw EFOpenError(FileName, f.errorString(), true);
+    const qint64 n = FSize;
+    if (n > 0 && f.write(FData.constData(), n) != n) {
+        f.cancelWriting();
+        throw EWriteError();
+    }
+    if (!f.commit()) throw EWriteError();
 }
 
 void TMemoryStream::LoadFromBytes(const QByteArray& b)

@@ -84,6 +84,21 @@ struct TItem : TObject
 };
 } // namespace
 
+TEST(Stream, MemoryStreamSavesWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("m.bin");
+    TMemoryStream m;
+    m.Write("abcdef", 6);
+    m.SaveToFile(name);
+    TMemoryStream back;
+    back.LoadFromFile(name);
+    EXPECT_EQ(back.Bytes(), QByteArray("abcdef"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.bin"}); // no temporary left beside it
+    // a target that cannot be written keeps what it had
+    EXPECT_THROW(m.SaveToFile(dir.filePath("missing/m.bin")), EStreamError);
+}
+
 TEST(List, IndexErrorsSortAssign)
 {
     TItem a(3), b(1), c(2);
