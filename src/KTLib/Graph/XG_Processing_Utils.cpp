@@ -1,6 +1,7 @@
 #include "XG_Processing_Utils.h"
 
 #include "W_Math0.h"
+#include "W_Math2.h"
 #include "W_MathZ.h"
 #include "XG_CurveDataBase.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double RadToDeg = 57.29577951308232;
 
 double LevelOf(bool aIs10LogLevel, double aLevelRefdB, double aMagnitude)
 {
@@ -55,16 +54,16 @@ Complex ComplexToBodeType(bool aIs10LogLevel, double aLevelRefdB, TBodeTypes aBo
     case btMag: r.x = ComplexAbs(z); break;
     case btLevel: r.x = LevelOf(aIs10LogLevel, aLevelRefdB, ComplexAbs(z)); break;
     case btImag: r.x = z.y; break;
-    case btPhase: r.x = ArcTan2Safe(z.y, z.x) * RadToDeg; break;
+    case btPhase: r.x = ArcTan2Safe(z.y, z.x) * WConst::RadToDeg; break;
     case btComplex: r = z; break;
     case btAmplPhase:
     case btMagPhase:
         r.x = ComplexAbs(z);
-        r.y = ArcTan2Safe(z.y, z.x) * RadToDeg;
+        r.y = ArcTan2Safe(z.y, z.x) * WConst::RadToDeg;
         break;
     case btLevelPhase:
         r.x = LevelOf(aIs10LogLevel, aLevelRefdB, ComplexAbs(z));
-        r.y = ArcTan2Safe(z.y, z.x) * RadToDeg;
+        r.y = ArcTan2Safe(z.y, z.x) * WConst::RadToDeg;
         break;
     }
     return r;
