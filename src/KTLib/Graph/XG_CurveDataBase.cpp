@@ -111,13 +111,6 @@ Complex ValueBetweenPoints(const TCurveDataBase& cd, double ax, bool aContinued,
 // ---------------------------------------------------------------- record arithmetic
 // (the curve scaling, value kinds and window weights of the graph records)
 
-double LevelOf(double m, bool aIs10Log, double aLevelRefdB)
-{
-    double L = dB20(m);
-    if (aIs10Log) L *= 0.5;
-    return L - aLevelRefdB;
-}
-
 /// A pair of amplitude and continuous phase (degrees) as a value kind; the
 /// phase is handed on unwrapped.
 Complex AmplPhaseToBodeType(bool aIs10Log, double aLevelRefdB, TBodeTypes aBodeType, const Complex& z)
@@ -129,12 +122,12 @@ Complex AmplPhaseToBodeType(bool aIs10Log, double aLevelRefdB, TBodeTypes aBodeT
     case btImag: return {a * std::sin(p * WConst::DegToRad), 0};
     case btAmpl:
     case btMag: return {std::fabs(a), 0};
-    case btLevel: return {LevelOf(a, aIs10Log, aLevelRefdB), 0};
+    case btLevel: return {RealToBodeType(aIs10Log, aLevelRefdB, btLevel, a), 0};
     case btPhase: return {p, 0};
     case btComplex: return PolarToComplex(a, p);
     case btAmplPhase:
     case btMagPhase: return {std::fabs(a), p};
-    case btLevelPhase: return {LevelOf(a, aIs10Log, aLevelRefdB), p};
+    case btLevelPhase: return {RealToBodeType(aIs10Log, aLevelRefdB, btLevel, a), p};
     }
     return {};
 }
