@@ -70,13 +70,12 @@ void ImportCurves_Fill(const TImportCtrlSetRec& Rec, int32_t aCurve, bool aIsVec
     }
 }
 
-/// The angle of curve i from the parameters of a spherical file.
+/// The angle of curve i from the parameters of a spherical file (the caller
+/// has checked that exactly one of the two angle lists matches the curves).
 void ImportCurves_SetParam(const TImportCtrlSetRec& Rec, int32_t aCurve, int32_t aCurves, TCurveDataGraph& aCD)
 {
     if (aCurves == 1 || Rec.Param_CoordType != dgcs_Spherical) return;
     const bool polar = static_cast<int64_t>(Rec.Param_x2.size()) == aCurves;
-    const bool axial = static_cast<int64_t>(Rec.Param_x3.size()) == aCurves;
-    if (polar == axial) throw Exception(SpkStr::SImportCtrlParam);
     const size_t i = static_cast<size_t>(aCurve);
     aCD.ExtParam.CoordType = gcs_Spherical;
     if (polar) {
