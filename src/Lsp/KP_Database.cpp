@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "KP_BallonData.h"
 #include "KP_CaseData.h"
+#include "KP_DataFile_Utils.h"
 #include "KP_DirData.h"
 #include "KP_Filer.h"
 #include "KP_NFBData.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
+using SpkDataFile::Res;
 
 const QString CRLF3 = QStringLiteral("\r\n\r\n\r\n");
 

@@ -1,6 +1,7 @@
 #include "KP_ReadXML.h"
 
 #include "HW_Utils.h"
+#include "KP_DataFile_Utils.h"
 #include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_CombiArray.h"
 #include "KP_Prototype_Items.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
+using SpkDataFile::Res;
 QString Str(const char* s) { return QString::fromUtf8(s); }
 
 [[noreturn]] void Fail(const char* aPattern, std::initializer_list<TFmtArg> aArgs)

@@ -1,5 +1,6 @@
 #include "KP_NFB_Obj.h"
 
+#include "KP_DataFile_Utils.h"
 #include "Speakers_ResStr.h"
 #include "SysUtils.h"
 #include "W_Math0.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
+using SpkDataFile::Res;
 
 constexpr double FourPi = 12.566370614359172;
 
