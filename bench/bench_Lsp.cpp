@@ -4,11 +4,11 @@
 // files in a temporary program folder. Measures the whole load of the
 // document root (XML, setups, data files) and the XML reading alone.
 
-#include "FileSystem.h"
+#include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_DirData.h"
 #include "KP_Prototype_Items.h"
-#include "MsgBox.h"
+#include "Platform/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

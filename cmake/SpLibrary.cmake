@@ -1,9 +1,13 @@
-# sp_add_library(<name> DIR <folder> [LIBS <targets>...])
+# sp_add_library(<name> DIR <folder> [INCLUDE <dir>] [LIBS <targets>...])
 #   One static library per source folder: every .cpp of the folder (not of
-#   sub-folders), the folder itself as public include directory, and the
-#   Qt headers precompiled.
+#   sub-folders), the folder itself as public include directory (or INCLUDE,
+#   for a layer whose headers are included qualified, "Platform/List.h"), and
+#   the Qt headers precompiled.
 function(sp_add_library name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;INCLUDE" "LIBS" ${ARGN})
+  if(NOT ARG_INCLUDE)
+    set(ARG_INCLUDE ${ARG_DIR})
+  endif()
   file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   file(GLOB _hdr CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
   file(GLOB _qrc CONFIGURE_DEPENDS ${ARG_DIR}/*.qrc)
@@ -11,7 +15,7 @@ function(sp_add_library name)
     return() # a folder without code yet
   endif()
   add_library(${name} STATIC ${_src} ${_hdr} ${_qrc})
-  target_include_directories(${name} PUBLIC ${ARG_DIR})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE
     <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>

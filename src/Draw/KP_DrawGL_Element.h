@@ -4,7 +4,7 @@
 // of one project item (a system or a venue item). The element belongs to its
 // hosting item, which creates it and frees it with itself.
 
-#include "Object.h"
+#include "Platform/Object.h"
 
 class TKPDrawElement : public TObject
 {

@@ -1,6 +1,6 @@
 #include "KP_Database.h"
 
-#include "IniFile.h"
+#include "Platform/IniFile.h"
 #include "KP_BallonData.h"
 #include "KP_CaseData.h"
 #include "KP_DataFile_Utils.h"
@@ -17,8 +17,8 @@
 #include "KP_Setups.h"
 #include "Lsp_ResStr.h"
 #include "Speakers_ResStr.h"
-#include "SysColors.h"
-#include "SysUtils.h"
+#include "Platform/SysColors.h"
+#include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_ProcsForms.h"
 #include "W_ResStr.h"

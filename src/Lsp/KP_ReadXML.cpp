@@ -9,8 +9,8 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_Prototype_WxmArray.h"
 #include "Lsp_ResStr.h"
-#include "StringListText.h"
-#include "SysUtils.h"
+#include "Platform/StringListText.h"
+#include "Platform/SysUtils.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 

@@ -1,6 +1,6 @@
-#include "Bitmap32.h"
+#include "Platform/Bitmap32.h"
 
-#include "SysColors.h"
+#include "Platform/SysColors.h"
 
 #include <QTransform>
 

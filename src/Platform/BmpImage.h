@@ -13,7 +13,7 @@
 // BI_BITFIELDS and BI_ALPHABITFIELDS. A 32-bit BI_RGB image is opaque (its
 // fourth byte is padding), as every BMP reader takes it.
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 
 #include <QByteArray>
 #include <QImage>

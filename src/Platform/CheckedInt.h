@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 #include <cstdint>
 #include <limits>
 

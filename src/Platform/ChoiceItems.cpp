@@ -1,6 +1,6 @@
-#include "ChoiceItems.h"
+#include "Platform/ChoiceItems.h"
 
-#include "List.h"
+#include "Platform/List.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "Component.h"
-#include "List.h"
-#include "SysUtils.h"
+#include "Platform/Component.h"
+#include "Platform/List.h"
+#include "Platform/SysUtils.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Exception.h"
-#include "Object.h"
-#include "Stream.h"
+#include "Platform/Exception.h"
+#include "Platform/Object.h"
+#include "Platform/Stream.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "CursorTable.h"
+#include "Platform/CursorTable.h"
 
 #include <QCoreApplication>
 

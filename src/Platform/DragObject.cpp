@@ -1,4 +1,4 @@
-#include "DragObject.h"
+#include "Platform/DragObject.h"
 
 TDragObject::~TDragObject() = default;
 

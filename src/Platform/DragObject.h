@@ -4,7 +4,7 @@
 // object that travels with a drag, carrying what is dragged, and the cursor
 // it asks for over a target.
 
-#include "Object.h"
+#include "Platform/Object.h"
 
 class QObject;
 

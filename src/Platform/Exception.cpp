@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "Platform/Exception.h"
 
 Exception::Exception(const QString& message)
     : FMessage(message), FUtf8(message.toUtf8())

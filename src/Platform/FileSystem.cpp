@@ -1,4 +1,4 @@
-#include "FileSystem.h"
+#include "Platform/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "GlobalLock.h"
+#include "Platform/GlobalLock.h"
 
 std::recursive_mutex& GlobalMutex()
 {

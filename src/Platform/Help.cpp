@@ -1,6 +1,6 @@
-#include "Help.h"
+#include "Platform/Help.h"
 
-#include "Shell.h"
+#include "Platform/Shell.h"
 
 #include <mutex>
 

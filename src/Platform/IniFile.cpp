@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "Platform/IniFile.h"
 
-#include "MsgBox.h"
-#include "SysUtils.h"
+#include "Platform/MsgBox.h"
+#include "Platform/SysUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "KeyState.h"
+#include "Platform/KeyState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

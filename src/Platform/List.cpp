@@ -1,5 +1,5 @@
-#include "List.h"
-#include "SysUtils.h"
+#include "Platform/List.h"
+#include "Platform/SysUtils.h"
 
 #include <algorithm>
 #include <limits>

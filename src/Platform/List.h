@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "Object.h"
+#include "Platform/Exception.h"
+#include "Platform/Object.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "MsgBox.h"
+#include "Platform/MsgBox.h"
 
 #include <deque>
 #include <mutex>

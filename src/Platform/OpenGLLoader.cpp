@@ -1,4 +1,4 @@
-#include "OpenGLLoader.h"
+#include "Platform/OpenGLLoader.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>

@@ -1,5 +1,5 @@
-#include "Stream.h"
-#include "SysUtils.h"
+#include "Platform/Stream.h"
+#include "Platform/SysUtils.h"
 
 #include <QSaveFile>
 

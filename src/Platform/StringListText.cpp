@@ -1,7 +1,7 @@
-#include "StringListText.h"
+#include "Platform/StringListText.h"
 
-#include "FileSystem.h"
-#include "Stream.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Stream.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "SysColors.h"
+#include "Platform/SysColors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

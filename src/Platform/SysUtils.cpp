@@ -1,6 +1,6 @@
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 
 #include <QDateTime>
 #include <QLocale>

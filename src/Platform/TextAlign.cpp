@@ -1,4 +1,4 @@
-#include "TextAlign.h"
+#include "Platform/TextAlign.h"
 
 #include <QFontMetrics>
 #include <QPainter>

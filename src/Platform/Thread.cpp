@@ -1,5 +1,5 @@
-#include "Thread.h"
-#include "Exception.h"
+#include "Platform/Thread.h"
+#include "Platform/Exception.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

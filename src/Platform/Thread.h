@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Object.h"
+#include "Platform/Object.h"
 
 #include <QString>
 #include <atomic>

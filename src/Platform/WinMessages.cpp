@@ -1,4 +1,4 @@
-#include "WinMessages.h"
+#include "Platform/WinMessages.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "KP_DataFile_Utils.h"
 
-#include "Exception.h"
-#include "SysUtils.h"
+#include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 

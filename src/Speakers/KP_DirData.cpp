@@ -2,8 +2,8 @@
 
 #include "KP_Prototype_Base.h"
 #include "Speakers_ResStr.h"
-#include "StringListText.h"
-#include "SysUtils.h"
+#include "Platform/StringListText.h"
+#include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_Math0.h"
 #include "W_Math2.h"

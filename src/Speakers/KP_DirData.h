@@ -11,7 +11,7 @@
 
 #include "KP_ImportCtrl.h"
 #include "KP_Utils.h"
-#include "Object.h"
+#include "Platform/Object.h"
 #include "W_Procs.h"
 #include "W_Utils.h"
 

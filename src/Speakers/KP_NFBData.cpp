@@ -1,7 +1,7 @@
 #include "KP_NFBData.h"
 
 #include "Speakers_ResStr.h"
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 
 TKPNFBData::TKPNFBData(const QString& aFilename, const TKPDataScaleRec* aScaling)
     : FFilename(aFilename), FNFB(std::make_unique<TNFBObj>())

@@ -2,7 +2,7 @@
 
 #include "KP_DataFile_Utils.h"
 #include "Speakers_ResStr.h"
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math2.h"
 #include "W_MathInterpolate.h"

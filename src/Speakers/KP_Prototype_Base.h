@@ -9,10 +9,10 @@
 // Prototypes keep metres, degrees and hertz; operations that return lengths
 // for display give them in the program's current distance unit.
 
-#include "DragObject.h"
+#include "Platform/DragObject.h"
 #include "HW_Utils.h"
 #include "KP_Utils.h"
-#include "Object.h"
+#include "Platform/Object.h"
 #include "W_Utils.h"
 
 #include <QString>

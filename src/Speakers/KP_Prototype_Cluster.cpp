@@ -1,7 +1,7 @@
 #include "KP_Prototype_Cluster.h"
 
 #include "Speakers_ResStr.h"
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "KP_Prototype_CombiArray.h"
 
 #include "Speakers_ResStr.h"
-#include "StringListText.h"
-#include "SysUtils.h"
+#include "Platform/StringListText.h"
+#include "Platform/SysUtils.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 

@@ -6,7 +6,7 @@
 #include "KP_NFBData.h"
 #include "KP_Setups.h"
 #include "Speakers_ResStr.h"
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math2.h"
 

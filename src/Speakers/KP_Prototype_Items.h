@@ -10,9 +10,9 @@
 // (apart from the texts of the editor windows). Lengths are held in metres
 // and returned in the current distance unit unless aKeepSIUnits is asked.
 
-#include "ChoiceItems.h"
+#include "Platform/ChoiceItems.h"
 #include "KP_Prototype_Base.h"
-#include "List.h"
+#include "Platform/List.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "KP_Setups.h"
 #include "Speakers_ResStr.h"
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Strings.h"
 
 #include <algorithm>

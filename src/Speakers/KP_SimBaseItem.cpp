@@ -2,8 +2,8 @@
 
 #include "KP_DrawGL_Element.h"
 #include "Speakers_ResStr.h"
-#include "List.h"
-#include "SysUtils.h"
+#include "Platform/List.h"
+#include "Platform/SysUtils.h"
 #include "W_ResStr.h"
 #include "W_Stream.h"
 #include "W_Strings.h"

@@ -10,7 +10,7 @@
 // the equipment list, and the helpers over lists of items.
 
 #include "KP_Utils.h"
-#include "Object.h"
+#include "Platform/Object.h"
 #include "W_Utils.h"
 
 #include <QString>

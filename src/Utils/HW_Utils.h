@@ -14,7 +14,7 @@
 // radiation points and element responses run in the prediction's inner
 // loops: they allocate nothing beyond resizing the caller's point arrays.
 
-#include "ChoiceItems.h"
+#include "Platform/ChoiceItems.h"
 #include "KP_Utils.h"
 #include "W_Set.h"
 #include "W_Utils.h"

@@ -1,6 +1,6 @@
 #include "KP_Filer.h"
 
-#include "IniFile.h"
+#include "Platform/IniFile.h"
 #include "KP_Common.h"
 #include "KP_ResStr.h"
 #include "W_Files.h"
@@ -170,7 +170,7 @@ void ReadSaveAsPicSettings(QString& aFolder, TKPSaveAsPicRec& aRec)
 
 // ================================================================ record streaming, picture dialogs
 
-#include "BmpImage.h"
+#include "Platform/BmpImage.h"
 #include "W_Stream.h"
 #include "XG_Filer.h"
 

@@ -1,7 +1,7 @@
 #include "KP_Utils.h"
 
 #include "KP_ResStr.h"
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math1.h"
 #include "W_Physics.h"
@@ -1550,8 +1550,8 @@ bool IsMoveItemViewType(TKPDrawViewTypes aType) { return aType == dvt_MoveSpeake
 
 // ================================================================ labels, names, colours, speaker clipboard
 
-#include "Clipboard.h"
-#include "SysColors.h"
+#include "Platform/Clipboard.h"
+#include "Platform/SysColors.h"
 #include "XG_GraphStyles.h"
 
 #include <QFileInfo>

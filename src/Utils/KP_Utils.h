@@ -955,7 +955,7 @@ bool IsMoveItemViewType(TKPDrawViewTypes aType);
 // SpeakerClipboardFormat). The parts that take windows (the units label,
 // the open-form test) are in widgets/KP_UtilsWidgets.h.
 
-#include "ChoiceItems.h"
+#include "Platform/ChoiceItems.h"
 #include "XG_Utils.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 // A program folder of its own for every test of the product database, and
 // small builders of database texts.
-#include "FileSystem.h"
+#include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_Utils.h"
-#include "MsgBox.h"
+#include "Platform/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

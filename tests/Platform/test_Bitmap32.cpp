@@ -1,5 +1,5 @@
-#include "Bitmap32.h"
-#include "SysColors.h"
+#include "Platform/Bitmap32.h"
+#include "Platform/SysColors.h"
 
 #include <gtest/gtest.h>
 

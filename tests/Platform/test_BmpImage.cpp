@@ -1,4 +1,4 @@
-#include "BmpImage.h"
+#include "Platform/BmpImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ChoiceItems.h"
-#include "List.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/List.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Message boxes, window messages, the clipboard, shell opening and key state
 // of the platform layer.
-#include "Clipboard.h"
-#include "KeyState.h"
-#include "MsgBox.h"
-#include "Shell.h"
-#include "WinMessages.h"
+#include "Platform/Clipboard.h"
+#include "Platform/KeyState.h"
+#include "Platform/MsgBox.h"
+#include "Platform/Shell.h"
+#include "Platform/WinMessages.h"
 
 #include "TestApp.h"
 

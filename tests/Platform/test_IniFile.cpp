@@ -1,5 +1,5 @@
-#include "IniFile.h"
-#include "MsgBox.h"
+#include "Platform/IniFile.h"
+#include "Platform/MsgBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CheckedInt.h"
-#include "Exception.h"
-#include "GlobalLock.h"
+#include "Platform/CheckedInt.h"
+#include "Platform/Exception.h"
+#include "Platform/GlobalLock.h"
 
 #include <gtest/gtest.h>
 #include <thread>

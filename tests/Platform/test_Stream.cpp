@@ -1,6 +1,6 @@
-#include "List.h"
-#include "Stream.h"
-#include "Thread.h"
+#include "Platform/List.h"
+#include "Platform/Stream.h"
+#include "Platform/Thread.h"
 
 #include <QDir>
 #include <QTemporaryDir>

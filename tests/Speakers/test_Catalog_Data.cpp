@@ -8,7 +8,7 @@
 #include "KP_DirData.h"
 #include "KP_NFBData.h"
 #include "KP_Setups.h"
-#include "IniFile.h"
+#include "Platform/IniFile.h"
 #include "W_Math0.h"
 
 #include <QDir>

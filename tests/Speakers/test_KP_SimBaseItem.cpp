@@ -1,7 +1,7 @@
 #include "KP_SimBaseItem.h"
 
 #include "KP_DrawGL_Element.h"
-#include "List.h"
+#include "Platform/List.h"
 #include "W_ResStr.h"
 #include "W_Stream.h"
 

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "Platform/IniFile.h"
 #include "KP_Filer.h"
 #include "KP_SettingsTestEnv.h"
 #include "W_IniFiles.h"

@@ -1,7 +1,7 @@
 #include "KP_Filer.h"
 
-#include "BmpImage.h"
-#include "MsgBox.h"
+#include "Platform/BmpImage.h"
+#include "Platform/MsgBox.h"
 #include "W_Files.h"
 
 #include <gtest/gtest.h>

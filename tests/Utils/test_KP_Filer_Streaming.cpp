@@ -1,7 +1,7 @@
 #include "KP_Filer.h"
 
 #include "../KTLib/General/StreamTestUtils.h"
-#include "BmpImage.h"
+#include "Platform/BmpImage.h"
 #include "KP_ResStr.h"
 #include "W_Physics.h"
 #include "W_Stream.h"

@@ -1,5 +1,5 @@
 #include "KP_Utils.h"
-#include "MsgBox.h"
+#include "Platform/MsgBox.h"
 #include "W_Physics.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "KP_Utils.h"
 
-#include "Clipboard.h"
-#include "MsgBox.h"
-#include "Shell.h"
-#include "SysColors.h"
+#include "Platform/Clipboard.h"
+#include "Platform/MsgBox.h"
+#include "Platform/Shell.h"
+#include "Platform/SysColors.h"
 #include "XG_GraphStyles.h"
 
 #include "TestApp.h"

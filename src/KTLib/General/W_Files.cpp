@@ -1,6 +1,6 @@
 #include "W_Files.h"
 
-#include "CheckedInt.h"
+#include "Platform/CheckedInt.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 
@@ -212,8 +212,8 @@ bool ParseFileVersionStr(const QString& Text, TFileVersionClass& FV)
 
 // ---------------------------------------------------------------- names, folders, files, command line, prompts
 
-#include "FileSystem.h"
-#include "Shell.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Shell.h"
 #include "W_ProcsForms.h"
 
 #include <QDateTime>

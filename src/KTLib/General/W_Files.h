@@ -2,9 +2,9 @@
 
 // File helpers of the general library.
 
-#include "Exception.h"
-#include "Object.h"
-#include "Stream.h"
+#include "Platform/Exception.h"
+#include "Platform/Object.h"
+#include "Platform/Stream.h"
 #include "W_Utils.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "W_IniFiles.h"
 
-#include "FileSystem.h"
-#include "SysUtils.h"
+#include "Platform/FileSystem.h"
+#include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_ResStr.h"
 

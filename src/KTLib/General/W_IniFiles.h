@@ -4,7 +4,7 @@
 // every settings reader and writer works, the switch for automatic update
 // checks, and small ini helpers.
 
-#include "IniFile.h"
+#include "Platform/IniFile.h"
 #include "W_Utils.h"
 
 #include <QString>

@@ -14,8 +14,8 @@
 // the range of doubles raises EOverflow; none of them wraps or hands on an
 // infinity or a NaN made from finite arguments.
 
-#include "CheckedInt.h"
-#include "SysUtils.h" // RoundHalfAway, RoundHalfEven
+#include "Platform/CheckedInt.h"
+#include "Platform/SysUtils.h" // RoundHalfAway, RoundHalfEven
 #include "W_Utils.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "W_OpenGL.h"
 
-#include "OpenGLLoader.h"
-#include "SysColors.h"
+#include "Platform/OpenGLLoader.h"
+#include "Platform/SysColors.h"
 #include "W_Math2.h"
 #include "W_ResStr.h"
 

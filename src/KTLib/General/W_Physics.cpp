@@ -1,6 +1,6 @@
 #include "W_Physics.h"
 
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_ResStr.h"
 

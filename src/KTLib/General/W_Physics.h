@@ -8,7 +8,7 @@
 // The medium is set once at start-up (air at 20 degrees C and 101325 Pa)
 // and read without locks by the calculation threads.
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 #include "W_Utils.h"
 
 #include <cmath>

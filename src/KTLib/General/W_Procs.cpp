@@ -1,7 +1,7 @@
 #include "W_Procs.h"
 
-#include "CheckedInt.h"
-#include "Clipboard.h"
+#include "Platform/CheckedInt.h"
+#include "Platform/Clipboard.h"
 #include "W_ResStr.h"
 
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 // Object lists, boxed values, the byte-counting stream, the worker-thread
 // base, the processor count and a wait that keeps the user interface alive.
 
-#include "Component.h"
-#include "List.h"
-#include "Object.h"
-#include "Stream.h"
-#include "Thread.h"
+#include "Platform/Component.h"
+#include "Platform/List.h"
+#include "Platform/Object.h"
+#include "Platform/Stream.h"
+#include "Platform/Thread.h"
 #include "W_Utils.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "W_ProcsCanvas.h"
 
-#include "CheckedInt.h"
-#include "SysColors.h"
-#include "SysUtils.h"
+#include "Platform/CheckedInt.h"
+#include "Platform/SysColors.h"
+#include "Platform/SysUtils.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 // last pixel, unless a name says Incl. Colours are Windows-style values
 // 0x00BBGGRR; system colours are resolved to RGB first.
 
-#include "Bitmap32.h"
+#include "Platform/Bitmap32.h"
 #include "W_Utils.h"
 
 #include <QImage>

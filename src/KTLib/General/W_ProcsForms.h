@@ -10,11 +10,11 @@
 // arguments (the help-form base TForm_HelpBase, placing and raising forms,
 // the printer start-up) are in widgets/W_ProcsWidgets.h.
 
-#include "MsgBox.h"
-#include "Stream.h"
-#include "SysUtils.h"
+#include "Platform/MsgBox.h"
+#include "Platform/Stream.h"
+#include "Platform/SysUtils.h"
 #include "W_Utils.h"
-#include "WinMessages.h"
+#include "Platform/WinMessages.h"
 
 #include <QPoint>
 #include <QRect>

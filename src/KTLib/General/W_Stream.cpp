@@ -1,6 +1,6 @@
 #include "W_Stream.h"
 
-#include "CheckedInt.h"
+#include "Platform/CheckedInt.h"
 #include "W_Procs.h"
 #include "W_ProcsForms.h"
 

@@ -20,7 +20,7 @@
 // that fails a check raises the broken-stream error
 // "File reading error due to a broken data-stream.\r\nPlease contact us.".
 
-#include "Stream.h"
+#include "Platform/Stream.h"
 #include "W_Files.h"
 #include "W_Utils.h"
 

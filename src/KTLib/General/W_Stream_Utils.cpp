@@ -1,6 +1,6 @@
 #include "W_Stream_Utils.h"
 
-#include "CheckedInt.h"
+#include "Platform/CheckedInt.h"
 #include "W_ResStr.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "W_Strings.h"
 
-#include "Exception.h"
-#include "SysUtils.h"
+#include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_ResStr.h"
 

@@ -1,7 +1,7 @@
 #include "W_Utils.h"
 
-#include "CheckedInt.h"
-#include "SysUtils.h"
+#include "Platform/CheckedInt.h"
+#include "Platform/SysUtils.h"
 #include "W_ResStr.h"
 
 #include <QDateTime>

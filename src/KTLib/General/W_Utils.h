@@ -4,8 +4,8 @@
 // arrays, event signatures, the library's exceptions, program identity,
 // constants, the global lock and element identifiers.
 
-#include "Exception.h"
-#include "GlobalLock.h"
+#include "Platform/Exception.h"
+#include "Platform/GlobalLock.h"
 #include "W_Set.h"
 
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "W_XML.h"
 
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 

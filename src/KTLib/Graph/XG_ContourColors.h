@@ -4,7 +4,7 @@
 // curves (red, green, blue) given by breakpoints (abscissa, value), its name
 // and the number of colours of its table, with its stream block.
 
-#include "Object.h"
+#include "Platform/Object.h"
 #include "W_Utils.h"
 
 #include <QString>

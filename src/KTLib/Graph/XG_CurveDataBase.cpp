@@ -1,6 +1,6 @@
 #include "XG_CurveDataBase.h"
 
-#include "List.h"
+#include "Platform/List.h"
 #include "W_Files.h"
 #include "W_Math0.h"
 #include "W_Math2.h"

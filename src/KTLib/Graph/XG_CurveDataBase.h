@@ -8,7 +8,7 @@
 // Every read is const and allocates nothing, so worker threads may read a
 // curve while nobody fills it.
 
-#include "Object.h"
+#include "Platform/Object.h"
 #include "W_Utils.h"
 #include "XG_Utils.h"
 

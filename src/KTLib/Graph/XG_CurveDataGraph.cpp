@@ -1,6 +1,6 @@
 #include "XG_CurveDataGraph.h"
 
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_Math0.h"
 #include "W_Math2.h"

@@ -1,8 +1,8 @@
 #include "XG_CurveDataListBase.h"
 
-#include "CheckedInt.h"
-#include "GlobalLock.h"
-#include "SysUtils.h"
+#include "Platform/CheckedInt.h"
+#include "Platform/GlobalLock.h"
+#include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_Math0.h"
 #include "W_Stream.h"

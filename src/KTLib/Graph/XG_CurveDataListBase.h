@@ -11,8 +11,8 @@
 // The value readers take no lock; their callers hold it where other threads
 // may change the list.
 
-#include "List.h"
-#include "Object.h"
+#include "Platform/List.h"
+#include "Platform/Object.h"
 #include "W_Procs.h"
 #include "W_Utils.h"
 #include "XG_CurveDataGraph.h"

@@ -1,6 +1,6 @@
 #include "XG_CurveDataListGraph.h"
 
-#include "GlobalLock.h"
+#include "Platform/GlobalLock.h"
 #include "W_Math0.h"
 #include "W_MathInterpolate.h"
 #include "W_Strings.h"

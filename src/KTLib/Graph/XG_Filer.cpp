@@ -1,6 +1,6 @@
 #include "XG_Filer.h"
 
-#include "CheckedInt.h"
+#include "Platform/CheckedInt.h"
 #include "W_Files.h"
 #include "W_Stream.h"
 #include "W_Stream_Utils.h"

@@ -8,7 +8,7 @@
 #include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "XG_Filer.h"
 
-#include "CheckedInt.h"
+#include "Platform/CheckedInt.h"
 #include "W_Stream.h"
 
 #include <QImage>

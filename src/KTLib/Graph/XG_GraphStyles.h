@@ -12,8 +12,8 @@
 #include "XG_Style_Contours.h"
 #include "XG_Style_Utils.h"
 
-#include "Object.h"
-#include "Stream.h"
+#include "Platform/Object.h"
+#include "Platform/Stream.h"
 
 #include <memory>
 

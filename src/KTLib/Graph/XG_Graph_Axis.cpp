@@ -7,7 +7,7 @@
 #include "XG_Ranging.h"
 #include "XG_RangeForm_Utils.h"
 
-#include "GlobalLock.h"
+#include "Platform/GlobalLock.h"
 #include "W_Math0.h"
 #include "W_Stream.h"
 

@@ -22,7 +22,7 @@
 #include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
-#include "Object.h"
+#include "Platform/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "XG_ResStr.h"
 
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math1.h"
 #include "W_Strings.h"

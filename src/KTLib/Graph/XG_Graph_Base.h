@@ -21,9 +21,9 @@
 #include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
-#include "Bitmap32.h"
-#include "Object.h"
-#include "WinMessages.h"
+#include "Platform/Bitmap32.h"
+#include "Platform/Object.h"
+#include "Platform/WinMessages.h"
 
 #include <QFont>
 #include <QRect>

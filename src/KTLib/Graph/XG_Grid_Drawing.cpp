@@ -1,8 +1,8 @@
 #include "XG_Grid_Drawing.h"
 
-#include "Bitmap32.h"
-#include "SysColors.h"
-#include "SysUtils.h"
+#include "Platform/Bitmap32.h"
+#include "Platform/SysColors.h"
+#include "Platform/SysUtils.h"
 #include "W_ProcsCanvas.h"
 
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "XG_HSL_Utils.h"
 
 #include "XG_ResStr.h"
-#include "Exception.h"
-#include "SysUtils.h"
+#include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
 #include "W_Stream.h"
 
 #include <QStringList>

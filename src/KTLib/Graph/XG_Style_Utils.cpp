@@ -1,6 +1,6 @@
 #include "XG_Style_Utils.h"
 
-#include "Stream.h"
+#include "Platform/Stream.h"
 
 namespace {
 

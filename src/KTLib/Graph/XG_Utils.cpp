@@ -1,14 +1,14 @@
 #include "XG_Utils.h"
 
 #include "XG_ResStr.h"
-#include "Clipboard.h"
-#include "CursorTable.h"
-#include "Stream.h"
+#include "Platform/Clipboard.h"
+#include "Platform/CursorTable.h"
+#include "Platform/Stream.h"
 #include "W_ProcsCanvas.h"
 
-#include "SysColors.h"
-#include "SysUtils.h"
-#include "TextAlign.h"
+#include "Platform/SysColors.h"
+#include "Platform/SysUtils.h"
+#include "Platform/TextAlign.h"
 
 #include <QBuffer>
 #include <QClipboard>

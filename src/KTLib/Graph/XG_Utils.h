@@ -6,7 +6,7 @@
 // work (clipboard formats, mouse cursors, curve defaults), and the canvas
 // drawing primitives of the graphs.
 
-#include "Object.h"
+#include "Platform/Object.h"
 #include "W_Set.h"
 #include "W_Utils.h"
 

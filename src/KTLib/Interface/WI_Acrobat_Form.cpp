@@ -1,7 +1,7 @@
 #include "WI_Acrobat_Form.h"
 
 #include "WI_ResStr.h"
-#include "WinMessages.h"
+#include "Platform/WinMessages.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

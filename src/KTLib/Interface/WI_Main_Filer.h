@@ -6,9 +6,9 @@
 // project-modified message (W_ProcsForms: SetProjectModified,
 // PostProjectUnmodified).
 
-#include "Object.h"
+#include "Platform/Object.h"
 #include "W_ProcsWidgets.h"
-#include "WinMessages.h"
+#include "Platform/WinMessages.h"
 
 #include <QMainWindow>
 

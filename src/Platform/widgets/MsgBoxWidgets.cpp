@@ -1,4 +1,4 @@
-#include "MsgBoxWidgets.h"
+#include "Platform/widgets/MsgBoxWidgets.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MsgBox.h"
+#include "Platform/MsgBox.h"
 
 class QWidget;
 

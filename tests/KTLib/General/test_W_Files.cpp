@@ -1,8 +1,8 @@
 #include "W_Files.h"
 
-#include "FileSystem.h"
-#include "MsgBox.h"
-#include "Shell.h"
+#include "Platform/FileSystem.h"
+#include "Platform/MsgBox.h"
+#include "Platform/Shell.h"
 #include "W_Utils.h"
 
 #include "TestApp.h"

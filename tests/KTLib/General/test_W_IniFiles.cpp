@@ -1,6 +1,6 @@
 #include "W_IniFiles.h"
 
-#include "FileSystem.h"
+#include "Platform/FileSystem.h"
 #include "W_Files.h"
 
 #include <gtest/gtest.h>

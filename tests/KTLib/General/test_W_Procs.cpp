@@ -1,4 +1,4 @@
-#include "CheckedInt.h"
+#include "Platform/CheckedInt.h"
 #include "W_Procs.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +282,7 @@ TEST(W_Procs, ProcessorCountAndWait)
     EXPECT_LT(WaitWithMessages(0), 5u);
 }
 
-#include "Clipboard.h"
+#include "Platform/Clipboard.h"
 
 namespace {
 // a component with one property, to see that children travel with their data

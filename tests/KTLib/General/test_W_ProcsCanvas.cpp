@@ -1,5 +1,5 @@
-#include "CheckedInt.h"
-#include "SysColors.h"
+#include "Platform/CheckedInt.h"
+#include "Platform/SysColors.h"
 #include "W_ProcsCanvas.h"
 
 #include <QFontMetrics>

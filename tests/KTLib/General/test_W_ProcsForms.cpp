@@ -1,11 +1,11 @@
 #include "W_ProcsForms.h"
 
-#include "CheckedInt.h"
-#include "Clipboard.h"
-#include "FileSystem.h"
-#include "Help.h"
-#include "KeyState.h"
-#include "Shell.h"
+#include "Platform/CheckedInt.h"
+#include "Platform/Clipboard.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Help.h"
+#include "Platform/KeyState.h"
+#include "Platform/Shell.h"
 #include "W_Files.h"
 
 #include "TestApp.h"

@@ -1,6 +1,6 @@
 #include "W_Strings.h"
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "SysUtils.h"
+#include "Platform/SysUtils.h"
 #include "W_Utils.h"
 
 #include <QDateTime>

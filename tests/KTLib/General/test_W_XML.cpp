@@ -1,6 +1,6 @@
 #include "W_XML.h"
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 
 #include <gtest/gtest.h>
 

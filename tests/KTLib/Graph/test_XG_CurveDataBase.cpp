@@ -2,7 +2,7 @@
 // abscissa statistics, ranges, extrema, editing in a value kind, and the
 // stream block with its older versions and damaged blocks.
 
-#include "List.h"
+#include "Platform/List.h"
 #include "W_Math2.h"
 #include "W_MathZ.h"
 #include "W_ResStr.h"

@@ -1,8 +1,8 @@
 // The owning curve list: shared abscissa, ownership, copies, the list block
 // with older and damaged blocks, texts and the readers over all curves.
 
-#include "Stream.h"
-#include "SysUtils.h"
+#include "Platform/Stream.h"
+#include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_Stream.h"
 #include "W_Strings.h"

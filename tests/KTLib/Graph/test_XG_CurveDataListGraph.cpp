@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GlobalLock.h"
+#include "Platform/GlobalLock.h"
 
 #include <chrono>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "XG_Utils.h"
 
-#include "Bitmap32.h"
+#include "Platform/Bitmap32.h"
 #include "GraphTestApp.h"
-#include "SysColors.h"
-#include "SysUtils.h"
-#include "TextAlign.h"
+#include "Platform/SysColors.h"
+#include "Platform/SysUtils.h"
+#include "Platform/TextAlign.h"
 #include "W_ProcsCanvas.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "XG_IniFiles.h"
 #include "XG_ResStr.h"
 
-#include "MsgBox.h"
+#include "Platform/MsgBox.h"
 #include "W_Files.h"
 #include "W_Stream.h"
 

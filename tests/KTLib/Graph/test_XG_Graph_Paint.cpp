@@ -9,8 +9,8 @@
 #include "XG_Grid_Drawing.h"
 #include "XG_HSL_Utils.h"
 
-#include "Bitmap32.h"
-#include "SysColors.h"
+#include "Platform/Bitmap32.h"
+#include "Platform/SysColors.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
-#include "WinMessages.h"
+#include "Platform/WinMessages.h"
 
 #include <gtest/gtest.h>
 

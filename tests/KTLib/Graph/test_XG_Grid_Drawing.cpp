@@ -3,9 +3,9 @@
 
 #include "XG_Grid_Drawing.h"
 
-#include "Bitmap32.h"
+#include "Platform/Bitmap32.h"
 #include "GraphTestApp.h"
-#include "SysColors.h"
+#include "Platform/SysColors.h"
 #include "W_ProcsCanvas.h"
 
 #include <gtest/gtest.h>

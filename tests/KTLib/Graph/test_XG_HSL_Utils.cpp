@@ -1,7 +1,7 @@
 #include "XG_HSL_Utils.h"
 #include "XG_ResStr.h"
 
-#include "Exception.h"
+#include "Platform/Exception.h"
 
 #include <gtest/gtest.h>
 

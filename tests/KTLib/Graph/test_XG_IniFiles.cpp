@@ -1,6 +1,6 @@
 #include "XG_IniFiles.h"
 
-#include "IniFile.h"
+#include "Platform/IniFile.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 

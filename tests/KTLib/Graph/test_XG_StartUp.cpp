@@ -1,7 +1,7 @@
 #include "XG_Utils.h"
 
-#include "Clipboard.h"
-#include "CursorTable.h"
+#include "Platform/Clipboard.h"
+#include "Platform/CursorTable.h"
 #include "GraphTestApp.h"
 #include "W_ProcsCanvas.h"
 

@@ -1,7 +1,7 @@
 #include "XG_Utils.h"
 #include "XG_ResStr.h"
 
-#include "Stream.h"
+#include "Platform/Stream.h"
 
 #include <gtest/gtest.h>
 

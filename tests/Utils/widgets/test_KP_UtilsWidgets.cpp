@@ -1,7 +1,7 @@
 #include "KP_FilerWidgets.h"
 #include "KP_UtilsWidgets.h"
 
-#include "BmpImage.h"
+#include "Platform/BmpImage.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>

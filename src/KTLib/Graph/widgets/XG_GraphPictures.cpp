@@ -1,6 +1,6 @@
 #include "XG_GraphPictures.h"
 
-#include "SysColors.h"
+#include "Platform/SysColors.h"
 #include "W_ProcsCanvas.h"
 #include "W_Utils.h"
 

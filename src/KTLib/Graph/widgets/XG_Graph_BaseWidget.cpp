@@ -1,6 +1,6 @@
 #include "XG_Graph_BaseWidget.h"
 
-#include "WinMessages.h"
+#include "Platform/WinMessages.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "W_ProcsWidgets.h"
 
-#include "Help.h"
-#include "KeyState.h"
-#include "MsgBoxWidgets.h"
-#include "WinMessages.h"
+#include "Platform/Help.h"
+#include "Platform/KeyState.h"
+#include "Platform/widgets/MsgBoxWidgets.h"
+#include "Platform/WinMessages.h"
 
 #include "TestApp.h"
 
