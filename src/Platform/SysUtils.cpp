@@ -4,9 +4,12 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 long long TFmtArg::toInt() const
@@ -117,7 +120,7 @@ QString Format(const QString& pattern, std::initializer_list<TFmtArg> args)
             break;
         }
         case 'g':
-            s = FloatToStrShort(arg->toFloat());
+            s = prec < 0 ? FloatToStrShort(arg->toFloat()) : FloatToStrGeneral(arg->toFloat(), prec);
             break;
         case 's':
             s = arg->toStr();
@@ -171,6 +174,32 @@ QString FloatToStrShort(double x)
     if (std::isnan(x)) return QStringLiteral("NAN");
     if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+QString FloatToStrGeneral(double x, int digits)
+{
+    if (std::isnan(x)) return QStringLiteral("NAN");
+    if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (x == 0) return QStringLiteral("0");
+    const int p = std::clamp(digits, 1, 18);
+    // the decimal exponent after rounding to p significant digits
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", p - 1, x);
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    auto trimZeros = [](QString t) {
+        if (t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+            if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        }
+        return t;
+    };
+    if (exponent < p && std::fabs(x) >= 0.00001) {
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(p - 1 - exponent, 0), x);
+        return trimZeros(QString::fromLatin1(buf));
+    }
+    QString mantissa = trimZeros(QString::fromLatin1(buf, int(e - buf)));
+    return mantissa + QLatin1Char('E') + QString::number(exponent);
 }
 
 bool TryStrToInt(const QString& s, int32_t& value)

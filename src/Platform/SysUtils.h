@@ -34,7 +34,8 @@ private:
 };
 
 /// Formats a pattern written in the classic "%s", "%d", "%5.2f", "%x", "%e",
-/// "%g", "%u", "%%" style with "." as decimal separator whatever the locale.
+/// "%g" (shortest; "%.5g" at most five significant digits), "%u", "%%" style
+/// with "." as decimal separator whatever the locale.
 /// Texts of the program are kept verbatim with these patterns. A pattern that
 /// asks for more arguments than given leaves the rest of the pattern as it is.
 QString Format(const QString& pattern, std::initializer_list<TFmtArg> args);
@@ -55,6 +56,11 @@ QString FloatToStrFixed(double x, int decimals);
 
 /// Shortest text that reads back as the same double ("." decimal separator).
 QString FloatToStrShort(double x);
+
+/// At most `digits` significant digits ("%.5g" of Format): fixed notation
+/// while the digits before the point do not exceed them and |x| >= 0.00001,
+/// else "1.2346E-7"; trailing zeros and a bare point removed.
+QString FloatToStrGeneral(double x, int digits);
 
 /// Reads a 32-bit integer the way the classic platform does: blanks around
 /// it, an optional sign, decimal digits or hexadecimal after "$" or "0x".

@@ -129,6 +129,31 @@ TEST(SysUtils, FormatAndRounding)
     EXPECT_THROW(RoundHalfEven(1e30), EIntOverflow);
 }
 
+TEST(SysUtils, GeneralFormatKeepsTheSignificantDigitsAsked)
+{
+    struct Case
+    {
+        const char* name;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"rounded to five digits", 0.1234567, "0.12346"},
+        {"trailing zeros dropped", 2.5, "2.5"},
+        {"integral value without point", 293.9 + 0.1, "294"},
+        {"negative value", -325.0, "-325"},
+        {"five digits before the point stay fixed", 12345.4, "12345"},
+        {"six digits before the point go scientific", 123456.0, "1.2346E5"},
+        {"rounding carries into a new digit", 99999.5, "1E5"},
+        {"small values stay fixed down to 1e-5", 0.000012345, "0.000012345"},
+        {"smaller values go scientific", 0.0000012345, "1.2345E-6"},
+        {"zero", 0.0, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Format("%.5g", {c.value}), QString::fromUtf8(c.text)) << c.name;
+    EXPECT_EQ(Format("%g", {0.1234567}), QStringLiteral("0.1234567")) << "without a precision the shortest text";
+}
+
 TEST(SysUtils, NumbersIgnoreTheUserLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
