@@ -1,13 +1,28 @@
 #pragma once
 
-// Vocabulary of the rigging mechanics: how a flown array of the classic
-// families is rigged (the calculator family and the configuration choices of
-// each family) and the mechanical settings record that every classic
-// line-array system keeps, with its defaults. Plain values without state.
+// Vocabulary of the rigging mechanics: how a flown array is rigged (the
+// calculator family and the configuration choices of each family, the
+// settings of the QRT cluster series), the two mechanical settings records
+// that the systems keep, with their defaults, texts and small predicates;
+// the rules that turn the QRT settings into a bumper mode, a configuration
+// number and quantity limits, with the force helpers of the QRT calculator;
+// the wind model, the calculator base with its debug trace, and the shared
+// lines and item looks of the three result lists of a mechanics page.
+//
+// Units: metres, kilograms, newtons; a mass m weighs m x 10 N. Nothing here
+// keeps state except the calculator base's debug lines.
 
 #include "HW_Utils.h"
+#include "KP_Utils.h"
+#include "Platform/ChoiceItems.h"
+#include "W_Set.h"
+#include "W_Utils.h"
+
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 // ================================================================ enumerations
 // Stored as 4-byte values in the project stream: keep the order.
@@ -42,6 +57,30 @@ enum THWLynK10ExtTypes : uint32_t { hwK10_ExtRear, hwK10_NoExt, hwK10_ExtFront }
 enum THWLynK12ConfigTypes : uint32_t { hwK12_Rig1, hwK12_Rig2 };
 enum THWLynK12BumperTypes : uint32_t { hwK12_TouringBumper, hwK12_LightBumper };
 enum THWLynK12ExtTypes : uint32_t { hwK12_ExtRear, hwK12_NoExt, hwK12_ExtFront };
+
+// QRT cluster series.
+enum THWQRTRiggingModeTypes : uint32_t {
+    hwqrt_1Motor_Hoist, hwqrt_2Motors_Hoist, hwqrt_2Motors_Chain, hwqrt_2Motors_Fixed, hwqrt_FlexaBumper,
+    hwqrt_1Motor_Fixed
+};
+enum THWQRTBumperDirTypes : uint32_t { hcqrd_Down, hcqrd_Up };
+/// The top accessory of a QRT bumper.
+enum THWQRTBumperTopTypes : uint32_t {
+    hwqrk_NoKbeam, hwqrk_Mlink, hwqrk_KBfront, hwqrk_Ptilt, hwqrk_LWBfront, hwqrk_LWBrear, hwqrk_LBumpK28
+};
+/// The compression device: a chain lever hoist (hoist modes) or a compression chain (chain mode).
+enum THWQRTCompressionTypes : uint32_t { hwqrc_Hoist750, hwqrc_Hoist1500, hwqrc_Chain1500, hwqrc_Chain3000 };
+/// How the K28 down cabinets hang below the column.
+enum THWQRTK28ModeTypes : uint32_t { hwqr28_Tension, hwqr28_Compression, hwqr28_NotAllowed };
+enum THWQRTR118MotorTypes : uint32_t { hwqrR118_1Motor, hwqrR118_2Motors };
+/// The quantity limits a QRT configuration is checked against.
+enum THWQRTQtyLimitTypes : uint32_t {
+    hcqrq_F12, hcqrq_F8, hcqrq_F28, hcqrq_K28_F0, hcqrq_K28_F3, hcqrq_K28_F9, hcqrq_K28_F24, hcqrq_R118_F18
+};
+
+using THWQRTQtyLimitSet = TSmallSet<THWQRTQtyLimitTypes>;
+using THWQRTBumperTopSet = TSmallSet<THWQRTBumperTopTypes>;
+using THWLynEBumperTopSet = TSmallSet<THWLynEBumperTopTypes>;
 
 // ================================================================ records
 
@@ -78,6 +117,26 @@ struct TLynClassicMechRec
     bool operator==(const TLynClassicMechRec&) const = default;
 };
 
+/// The mechanical settings of a QRT cluster system. A value-initialised
+/// record is the zeroed record (every field its first enumerator);
+/// InitLynQRTMechRec gives the defaults.
+struct TLynQRTMechRec
+{
+    THWQRTRiggingModeTypes RiggingMode = hwqrt_1Motor_Hoist;
+    THWQRTBumperDirTypes BumperDirType = hcqrd_Down;
+    THWQRTBumperTopTypes BumperTopType = hwqrk_NoKbeam;
+    THWQRTCompressionTypes CompressionType1 = hwqrc_Hoist750;   ///< hoist of the hoist modes
+    THWQRTCompressionTypes CompressionType2 = hwqrc_Hoist750;   ///< chain of the chain mode
+    THWQRTK28ModeTypes K28ModeType = hwqr28_Tension;
+    THWQRTR118MotorTypes R118MotorType = hwqrR118_1Motor;
+    TQRTClusterSubsTypes R118Type = qrtsr_FR;
+    THWWindSpeedTypes WindSpeedType = hwws_72;
+    THWWindTypes WindType = hww_None;
+    THWSecTypes SecType = hws_Not;
+
+    bool operator==(const TLynQRTMechRec&) const = default;
+};
+
 /// A height and a depth of a rigging part.
 struct THWHDRec
 {
@@ -88,3 +147,259 @@ struct THWHDRec
 /// picture (-1), U config hwlu_Tolving20RearCom, bridle 1 m, and the
 /// two-point rigging and K6 bumper-only defaults of the K families.
 void InitLynClassicMechRec(TLynClassicMechRec& aRec);
+/// Zeroes the record, sets its defaults (with aDefault the two-motor hoist
+/// downwards, else the two-motor chain upwards; top Ptilt, hoist 750 kg,
+/// chain 1500 kg, K28 in tension, two R118 motors, no wind) and normalises
+/// it with the general rule for two columns.
+void InitLynQRTMechRec(TLynQRTMechRec& aRec, bool aDefault);
+
+// ================================================================ texts
+// A text function gives the text shown for an enumerator (empty for a value
+// outside its enumeration); a parse function gives the first enumerator whose
+// text equals the text exactly, with case, else its fallback (the first
+// enumerator; hwbt_Motor2Ext1 for the E top bumper).
+
+QString LynRConfigStr(THWLynRConfigTypes aType);
+THWLynRConfigTypes LynRConfigFromStr(const QString& aText);
+QString LynUConfigStr(THWLynUConfigTypes aType);
+THWLynUConfigTypes LynUConfigFromStr(const QString& aText);
+QString LynR12ConfigStr(THWLynR12ConfigTypes aType);
+THWLynR12ConfigTypes LynR12ConfigFromStr(const QString& aText);
+QString LynEBumperTopStr(THWLynEBumperTopTypes aType);
+THWLynEBumperTopTypes LynEBumperTopFromStr(const QString& aText);
+QString LynEBumperBottomStr(THWLynEBumperBottomTypes aType);
+THWLynEBumperBottomTypes LynEBumperBottomFromStr(const QString& aText);
+QString LynELeverStr(THWLynELeverTypes aType);
+THWLynELeverTypes LynELeverFromStr(const QString& aText);
+QString LynR12AngleStr(THWLynR12AngleTypes aType);
+THWLynR12AngleTypes LynR12AngleFromStr(const QString& aText);
+QString LynR12AngleDirStr(THWLynR12AngleDirTypes aType);
+THWLynR12AngleDirTypes LynR12AngleDirFromStr(const QString& aText);
+QString LynK6ConfigStr(THWLynK6ConfigTypes aType);
+THWLynK6ConfigTypes LynK6ConfigFromStr(const QString& aText);
+QString LynK6ExtStr(THWLynK6ExtTypes aType);
+THWLynK6ExtTypes LynK6ExtFromStr(const QString& aText);
+QString LynK6BumperStr(THWLynK6BumperTypes aType);
+THWLynK6BumperTypes LynK6BumperFromStr(const QString& aText);
+QString LynK10ConfigStr(THWLynK10ConfigTypes aType);
+THWLynK10ConfigTypes LynK10ConfigFromStr(const QString& aText);
+QString LynK10ExtStr(THWLynK10ExtTypes aType);
+THWLynK10ExtTypes LynK10ExtFromStr(const QString& aText);
+QString LynK10BumperStr(THWLynK10BumperTypes aType);
+THWLynK10BumperTypes LynK10BumperFromStr(const QString& aText);
+QString LynK12ConfigStr(THWLynK12ConfigTypes aType);
+THWLynK12ConfigTypes LynK12ConfigFromStr(const QString& aText);
+QString LynK12ExtStr(THWLynK12ExtTypes aType);
+THWLynK12ExtTypes LynK12ExtFromStr(const QString& aText);
+QString LynK12BumperStr(THWLynK12BumperTypes aType);
+THWLynK12BumperTypes LynK12BumperFromStr(const QString& aText);
+QString QRTRiggingModeStr(THWQRTRiggingModeTypes aType);
+THWQRTRiggingModeTypes QRTRiggingModeFromStr(const QString& aText);
+QString QRTBumperTopStr(THWQRTBumperTopTypes aType);
+THWQRTBumperTopTypes QRTBumperTopFromStr(const QString& aText);
+QString QRTK28ModeStr(THWQRTK28ModeTypes aType);
+THWQRTK28ModeTypes QRTK28ModeFromStr(const QString& aText);
+QString QRTR118MotorStr(THWQRTR118MotorTypes aType);
+THWQRTR118MotorTypes QRTR118MotorFromStr(const QString& aText);
+THWQRTBumperDirTypes QRTBumperDirFromStr(const QString& aText);
+THWQRTCompressionTypes QRTCompressionFromStr(const QString& aText);
+/// The direction's text for a hoist, chain or FLEXA rigging mode without the
+/// K28 light bumper on top; a single blank otherwise.
+QString QRTBumperDirStr(THWQRTBumperDirTypes aDir, THWQRTRiggingModeTypes aMode, THWQRTBumperTopTypes aTop);
+/// For a hoist, chain or FLEXA rigging mode the device's text ("Chain lever
+/// hoist 750 kg" with the K28 light bumper on top); a single blank otherwise.
+QString QRTCompressionStr(THWQRTCompressionTypes aDevice, THWQRTBumperTopTypes aTop, THWQRTRiggingModeTypes aMode);
+
+// ================================================================ predicates and small functions
+
+bool IsLynE_OneMotor(const TLynClassicMechRec& aRec);
+bool IsLynE_FrontExt(const TLynClassicMechRec& aRec);
+bool IsLynR12_OneRigPoint(const TLynClassicMechRec& aRec);
+bool IsLynR12_Fixed(const TLynClassicMechRec& aRec);
+bool IsLynK6_OneRigPoint(const TLynClassicMechRec& aRec);
+bool IsLynK10_OneRigPoint(const TLynClassicMechRec& aRec);
+bool IsLynK12_OneRigPoint(const TLynClassicMechRec& aRec);
+/// The cluster hangs from one rigging point: a sub cluster with one motor,
+/// else the one-motor hoist, the FLEXA bumper or the one-motor installation.
+bool IsQRTOneRigPoint(const TLynQRTMechRec& aRec, bool aSubOnly);
+bool IsQRTFlexaBumper(const TLynQRTMechRec& aRec);
+bool IsQRTFixed(const TLynQRTMechRec& aRec);
+bool IsQRTBumperUp(const TLynQRTMechRec& aRec);
+/// The chain of the chain mode, else the hoist.
+THWQRTCompressionTypes QRTCompressionType(const TLynQRTMechRec& aRec);
+bool IsQRTHoistOrFlexa(THWQRTRiggingModeTypes aMode);
+bool IsQRTChain(THWQRTRiggingModeTypes aMode);
+bool IsQRTFlexaOrOneMotorFixed(THWQRTRiggingModeTypes aMode);
+/// Bumper modes 18 and 20: the K28 light bumper on one rigging point.
+bool IsQRTLBumpMode(int32_t aBumperMode);
+bool IsLynEBridleLengthValid(double aLength);
+/// The signed bumper-to-top angle in degrees; 0 for an unknown sign.
+double LynR12BumpToTopAngle(THWLynR12AngleTypes aStep, THWLynR12AngleDirTypes aDir);
+inline double WeightOfMass(double m) { return m * 10; }
+/// (x c - z s, x s + z c).
+THWGCRec RotateGC(const THWGCRec& aPoint, double c, double s);
+THWGCRec RotateGCAngle(const THWGCRec& aPoint, double aAngle);
+/// Stores a hoist in a hoist or FLEXA mode and a chain in the chain mode;
+/// any other combination changes nothing.
+void Set_QRTCompressionType(THWQRTCompressionTypes aDevice, TLynQRTMechRec& aRec);
+
+// E family.
+
+/// The top bumpers offered for a mix: all six for the array only, the two
+/// two-motor Ex2 bumpers for the mixed arrays, none otherwise.
+THWLynEBumperTopSet LynEBumperTopChoices(TLynEMixedArrTypes aMixType);
+/// Gives an E record the mix and the bumpers it allows; true when something
+/// changed. A record of another family is left alone (false).
+bool Set_LynEMixType(TLynEMixedArrTypes aMixType, TLynClassicMechRec& aRec);
+
+// ================================================================ QRT rules
+
+/// What a QRT rule gives: the bumper mode (row of the QRT tables; -1 none,
+/// -2 not supported), the configuration number (its picture; -1 none) and
+/// the quantity limits.
+struct THWQRTRuleRec
+{
+    int32_t BumperMode = -1;
+    int32_t Config = -1;
+    THWQRTQtyLimitSet Limits;
+};
+
+/// The rule of clusters with full-range cabinets, for aNumArrays columns.
+/// Corrects the top accessory and the K28 mode where the combination does
+/// not allow them; the limits are those of the corrected record, so a
+/// second pass gives the same results.
+THWQRTRuleRec QRTRule_General(int32_t aNumArrays, TLynQRTMechRec& aRec);
+/// The rule of clusters of K28 cabinets only.
+THWQRTRuleRec QRTRule_DownOnly(TLynQRTMechRec& aRec);
+/// The rule of clusters of R118 subs only.
+THWQRTRuleRec QRTRule_SubOnly(TLynQRTMechRec& aRec);
+/// The down-only rule for K28-only clusters, else the sub-only rule for
+/// sub-only clusters, else the general rule; the record is corrected in place.
+THWQRTRuleRec QRTRule(int32_t aNumArrays, bool aDownOnly, bool aSubOnly, TLynQRTMechRec& aRec);
+void Calc_QRTRiggingMode(int32_t aNumArrays, bool aDownOnly, bool aSubOnly, TLynQRTMechRec& aRec);
+/// The configuration number of the rules, the record unchanged.
+int32_t QRTMechConfig(int32_t aNumArrays, bool aDownOnly, bool aSubOnly, const TLynQRTMechRec& aRec);
+/// The bumper mode of the rules, the record unchanged.
+int32_t QRTBumperMode(int32_t aNumArrays, bool aDownOnly, bool aSubOnly, const TLynQRTMechRec& aRec);
+
+/// The top accessories the settings grid offers.
+THWQRTBumperTopSet QRTBumperTopChoices(int32_t aNumArrays, const TLynQRTMechRec& aRec);
+THWQRTBumperTopSet QRTBumperTopChoices_DownOnly(const TLynQRTMechRec& aRec);
+THWQRTBumperTopSet QRTBumperTopChoices_SubOnly(const TLynQRTMechRec& aRec);
+
+// QRT force helpers (N, m).
+
+/// The force at the rear connecting point of a moment: moment / 0.41.
+double QRTLeverForce(double aMoment);
+/// The S2 force at the bottom-bumper connection: h, v the compression force
+/// components, r the restraint, c and s cosine and sine of the cabinet tilt,
+/// less the moment of the moment array's entry at aIndex (0 outside it).
+double QRTBottomBumperS2(int32_t aIndex, const std::vector<double>& aMoments, double h, double v, double r, double c,
+                         double s);
+/// The forces of the side-to-front (C1) and side-to-rear (C2) connections.
+void QRTConnectionForces(double h, double v, double& aC1, double& aC2);
+/// The bending ratio of the internal bar of a cabinet kind; 0 for another kind.
+double QRTInternalBarRatio(TLynArraySpeakerTypes aKind, double h, double v);
+/// The whole part of the cabinet count a limit compares: down cabinets count
+/// 4/3 in compression and not at all otherwise, subs twice. Raises
+/// EIntOverflow when it does not fit.
+int32_t QRTEquivalentCount(int32_t aMain, int32_t aBass, int32_t aDown, int32_t aSub, bool aK28Compression);
+/// The FLEXA count (down cabinets 2/3, subs twice) stays below 9.
+bool QRTEquivalentCount8Ok(int32_t aMain, int32_t aBass, int32_t aDown, int32_t aSub);
+/// 2 outside [-2, 12], 1 outside [-1.5, 11.5], else 0.
+int32_t QRTPositionState(double x);
+/// A rigging position rounded for display: to 0, +-0.5 and +-1 up to 1, then
+/// to significant half steps.
+double QRTRoundPosition(double x);
+
+// ================================================================ wind
+
+/// -1 for wind from the front, +1 from the rear, 0 otherwise.
+int32_t WindSign(THWWindTypes aType);
+
+/// The wind pressure of a wind setting.
+class THWMechCalc_WindForces
+{
+public:
+    /// With wind, the signed pressure 1.3 v^2 / 1.6 (v the class's speed in
+    /// m/s); an unknown speed class gives a NaN pressure, which a calculator
+    /// turns into its calculation error.
+    THWMechCalc_WindForces(THWWindTypes aWindType, THWWindSpeedTypes aSpeedType);
+
+    bool FHasWind = false;
+    double FPressureFactor = 0;   ///< N/m2, shape factor included; negative from the front
+};
+
+// ================================================================ calculator base
+
+/// The base of the rigging calculators: a debug trace that is collected
+/// while the "OutputMechDebug" switch is on and saved as "KP1_DebugFile.txt".
+class THWMechCalc_Base
+{
+public:
+    explicit THWMechCalc_Base(const QString& aTag);
+    virtual ~THWMechCalc_Base();
+    THWMechCalc_Base(const THWMechCalc_Base&) = delete;
+    THWMechCalc_Base& operator=(const THWMechCalc_Base&) = delete;
+
+    // Each appends only while the switch is on.
+    /// " ", 60 underscores, " ", the title (the debug file name when empty), " ", 60 underscores, " ".
+    void Add_DebugHeading(const QString& aTitle);
+    /// name TAB label TAB value ("%.5g").
+    void Add_DebugValue(const QString& aName, const QString& aLabel, double aValue);
+    void Add_DebugBlank();
+    void Add_DebugLine(const QString& aLine);
+    /// With the switch on, replaces the debug file in the settings folder by
+    /// the lines (through a temporary file renamed over it); errors are ignored.
+    void Save_DebugFile() const;
+
+    const QString& Get_TestFileStr() const { return FTestFileStr; }
+    const QStringList& Get_TestLines() const { return FTestLines; }
+
+protected:
+    QString FTestFileStr;
+    QStringList FTestLines;
+};
+
+/// The name of the debug file.
+QString MechDebugFileName();
+
+// ================================================================ result lists
+// The cluster, working-load and rig-angle lists of a mechanics page: texts
+// with a style code each (the item object): 0 plain; -2 plain with a rule
+// under the line; 1 grey band; 3 grey text; 50 or -50 warning; 100 or -100
+// error; a negative code also draws a rule under the line.
+
+/// label TAB value x 100 / allowed (no decimals) " %".
+QString WorkingLoadLine(const QString& aLabel, double aValue, double aAllowed);
+/// label TAB percent (no decimals) " %".
+QString PercentLine(const QString& aLabel, double aPercent);
+/// The caution block of every flown configuration (code 0).
+void AddMechCautionLines(TChoiceItems& aList, bool aTwoMotors, bool aIdenticalAngles);
+/// The caution block of a stacked configuration (code 0).
+void AddStackedCautionLines(TChoiceItems& aList);
+/// The three lists of a configuration without calculation.
+void FillMechNoCalcLists(TChoiceItems& aList1, TChoiceItems& aList2, TChoiceItems& aList3);
+/// The list of a stacked configuration, with an extra error line when given.
+void FillMechCautionList(TChoiceItems& aList, const QString& aExtraText);
+
+/// How a list item is drawn: its text in the list's tab columns on the
+/// background and in the text colour (clNone keeps the list's own), bold or
+/// not, and a solid black rule one pixel above the bottom of the item.
+struct THWMechListItemLook
+{
+    uint32_t BkColor = clNone;
+    uint32_t TextColor = clNone;
+    bool Bold = false;
+    bool Rule = false;
+    bool operator==(const THWMechListItemLook&) const = default;
+};
+
+/// The cluster list: by |code| 1 grey band, 3 silver text, 50 orange, 100
+/// red; a rule under negative codes.
+THWMechListItemLook MechList1ItemLook(int32_t aCode);
+/// The working-load list: bold; 50 orange, 100 red; a rule under negative
+/// codes and under the last item.
+THWMechListItemLook MechList2ItemLook(int32_t aCode, bool aIsLast);
+/// The rig-angle list: plain; a rule under the column header (index 1) and the last item.
+THWMechListItemLook RigAnglesItemLook(int32_t aIndex, int32_t aCount);

@@ -1,0 +1,3 @@
+#include "HW_Mech_SystemQuery.h"
+
+THWMechSystemQuery::~THWMechSystemQuery() = default;
