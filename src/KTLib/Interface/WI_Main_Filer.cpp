@@ -1,52 +1,729 @@
 #include "WI_Main_Filer.h"
 
-TMainFiler::TMainFiler(TForm_MainBase* mainForm) : FForm_Main(mainForm) {}
+#include "Platform/FileSystem.h"
+#include "Platform/MsgBox.h"
+#include "Platform/SysUtils.h"
+#include "W_IniFiles.h"
+#include "W_ProcsForms.h"
+#include "W_Stream_Utils.h"
+#include "W_Strings.h"
+#include "WI_Dialogs.h"
+#include "WI_RecentMenu2.h"
+#include "WI_ResStr.h"
+#include "XG_IniFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+/// The filter entry of the Open dialogs, shared while the program runs.
+int32_t OpenFilterIndex = 1;
+
+QString FolderOf(const QString& aFileName)
+{
+    const QFileInfo fi(aFileName);
+    return fi.absolutePath();
+}
+
+bool IsRemoteClientShare(const QString& aFileName)
+{
+    QString upper = aFileName.toUpper();
+    upper.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return upper == WIRes(WIStr::SRemoteClientShare);
+}
+
+/// The cursor is the hour-glass while the object lives.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { SetCursorWait(); }
+    ~TWaitCursor() { SetCursorDefault(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+} // namespace
+
+// ================================================================ TMainFilerHost
+
+TMainFilerHost::TMainFilerHost() : FMainFiler(std::make_unique<TMainFiler>(this)) {}
+
+TMainFilerHost::~TMainFilerHost() = default;
+
+void TMainFilerHost::ResetModified() { FMainFiler->ResetModified(true); }
+
+void TMainFilerHost::NewProject() { PostMessage(MessageTarget(), WM_Filer::Caption, 0, 0); }
+
+bool TMainFilerHost::Query_SaveModified()
+{
+    switch (MsgDlgSaveProject(FMainFiler->Get_ProjectFilename())) {
+    case mrYes: return FMainFiler->Execute_Save();
+    case mrNo: return true;
+    default: return false;
+    }
+}
+
+QString TMainFilerHost::Get_PrincipalVersionStr() { throw EKTSystem(763); }
+
+QString TMainFilerHost::Get_DefaultExt() { throw EKTSystem(773); }
+
+QString TMainFilerHost::Get_FilterStr(int32_t aKind) { throw EKTSystem(778); }
+
+void TMainFilerHost::Show_NewerVersionMsg(const QString& aFileVersion, const QString& aFileName)
+{
+    TVersionControlRecord rec;
+    const QString running =
+        GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, true) : QString::fromUtf8(UnknownPrgVersionStr);
+    MsgDlgErrorFmt(WIRes(WIStr::SNewerVersionMsg), {aFileVersion, running, aFileName});
+}
+
+bool TMainFilerHost::IsClosing() const { return FMainFiler->Get_Closing(); }
+
+bool TMainFilerHost::Execute_New() { return FMainFiler->Execute_New(); }
+
+bool TMainFilerHost::OpenDirect(const QString& aFileName) { return FMainFiler->OpenDirect(aFileName); }
+
+void TMainFilerHost::Save_Direct(const QString& aFileName) { FMainFiler->Save_Direct(aFileName); }
+
+QString TMainFilerHost::Get_ProjectFilename() const { return FMainFiler->Get_ProjectFilename(); }
+
+void TMainFilerHost::Set_ProjectFilename(const QString& aFileName, bool aIsSaveAs)
+{
+    FMainFiler->SetFilename(aFileName, aIsSaveAs);
+}
+
+QString TMainFilerHost::Get_ProjectFolder() const
+{
+    const QString& name = FMainFiler->Get_ProjectFilename();
+    if (name.isEmpty()) return {};
+    QString folder = FolderOf(name);
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+QString TMainFilerHost::Get_JustFilename() const
+{
+    const QString& name = FMainFiler->Get_ProjectFilename();
+    return name.isEmpty() ? WIRes(WIStr::SNewProjectName) : ExtractJustFilename(name);
+}
+
+void TMainFilerHost::Set_OnFileSaveBeforeEvent(TOnFileSaveBeforeEvent aHandler)
+{
+    FMainFiler->Set_OnFileSaveBeforeEvent(std::move(aHandler));
+}
+
+void TMainFilerHost::Set_OnFileSaveEvent(TOnFileSaveEvent aHandler)
+{
+    FMainFiler->Set_OnFileSaveEvent(std::move(aHandler));
+}
+
+void TMainFilerHost::Project_TimeStamp_Set() { FMainFiler->TimeStamp_Set(); }
+
+void TMainFilerHost::Project_TimeStamp_Reset() { FMainFiler->TimeStamp_Reset(); }
+
+bool TMainFilerHost::HandleFilerMessage(uint32_t aMsg, WPARAM aWParam)
+{
+    // Exceptions never leave a message handler: the user sees their message.
+    try {
+        switch (aMsg) {
+        case WM_Filer::Modified:
+            if (aWParam == 0)
+                FMainFiler->SetModified();
+            else
+                ResetModified();
+            return true;
+        case WM_Filer::Startup: FMainFiler->Startup(); return true;
+        case WM_Filer::Caption:
+            Set_Caption(Format(WIRes(WIStr::SCaptionPattern), {PrgTitle, Get_JustFilename()}));
+            return true;
+        case WM_Filer::OpenNotice:
+            if (aWParam == 1)
+                MsgDlgInfo(MsgNewerFileVersion());
+            else if (aWParam == 2)
+                MsgDlgError(MsgPartialRead());
+            return true;
+        case WM_Filer::ReadOnlyQuery: FMainFiler->ReadOnly_Query(); return true;
+        default: return false;
+        }
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        return true;
+    }
+}
+
+// ================================================================ TMainFiler
+
+TMainFiler::TMainFiler(TMainFilerHost* aHost) : FForm_Main(aHost) {}
+
+TMainFiler::~TMainFiler()
+{
+    // the recent-files menu may be gone already: it is not touched here
+    TimeStamp_Reset();
+    ReadOnly_Release();
+}
+
+void TMainFiler::Set_FileRecentMenu(TWFileRecentMenu2* aMenu)
+{
+    if (FFileRecentMenu) {
+        FFileRecentMenu->OnFileOpen1 = nullptr;
+        FFileRecentMenu->OnFolderOpen = nullptr;
+    }
+    FFileRecentMenu = aMenu;
+    if (!aMenu) return;
+    aMenu->OnFileOpen1 = [this](void* s, const QString& stored, QString& newName) {
+        return OpenDirectProc(s, stored, newName);
+    };
+    aMenu->OnFolderOpen = [this](void* s, const QString& folder) { FolderRecentProc(s, folder); };
+}
+
+void TMainFiler::PostToHost(uint32_t aMsg, WPARAM aWParam)
+{
+    PostMessage(FForm_Main->MessageTarget(), aMsg, aWParam, 0);
+}
+
+// ---------------------------------------------------------------- actions
+
+void TMainFiler::Action_Update(QAction* aAction, bool& aHandled)
+{
+    if (!aAction) return;
+    if (FClosing) {
+        aAction->setEnabled(false);
+        aHandled = true;
+        return;
+    }
+    bool enabled;
+    if (aAction == actAbout || aAction == actExplorer || aAction == actSaveAs)
+        enabled = true;
+    else if (aAction == actExit)
+        enabled = FForm_Main->Enable_Exit();
+    else if (aAction == actNew || aAction == actOpen)
+        enabled = FForm_Main->Enable_New();
+    else if (aAction == actSave)
+        enabled = NeedsSaving();
+    else if (aAction == actPrint)
+        enabled = FForm_Main->Enable_Print();
+    else
+        return;
+    aAction->setEnabled(enabled);
+    aHandled = true;
+}
+
+void TMainFiler::Action_Execute(QAction* aAction, bool& aHandled)
+{
+    if (!aAction) return;
+    if (FClosing) {
+        aHandled = true;
+        return;
+    }
+    if (aAction == actAbout)
+        ShowAbout(PrgTitle);
+    else if (aAction == actExplorer)
+        ExploreFileFolder(FProjectInitialDir + QLatin1Char('/'));
+    else if (aAction == actExit)
+        FForm_Main->Close_Window();
+    else if (aAction == actNew)
+        Execute_New();
+    else if (aAction == actOpen) {
+        if (FForm_Main->Enable_New()) Execute_Open(QString());
+    } else if (aAction == actSave)
+        Execute_Save();
+    else if (aAction == actSaveAs)
+        Execute_SaveAs();
+    else if (aAction == actPrint)
+        FForm_Main->Execute_Print();
+    else
+        return;
+    aHandled = true;
+}
+
+// ---------------------------------------------------------------- modified flag
 
 void TMainFiler::SetModified()
 {
     if (!FLoading) FModified = true;
 }
 
-void TMainFiler::ResetModified(bool skip)
+void TMainFiler::ResetModified(bool aSkip)
 {
-    if (!skip && FForm_Main) FForm_Main->ResetModified();
+    if (!aSkip && FForm_Main) FForm_Main->ResetModified();
     FModified = false;
 }
 
-TForm_MainBase::TForm_MainBase(QWidget* owner)
-    : TForm_HelpBaseT<QMainWindow>(owner), FMainFiler(std::make_unique<TMainFiler>(this))
+bool TMainFiler::NeedsSaving() { return FModified || FForm_Main->NeedsSaving(); }
+
+// ---------------------------------------------------------------- envelope
+
+void TMainFiler::StreamWriter(TWStreamer& S)
 {
-    SetMainWindowObject(this);
+    S.WritePrincipalFileVersion();
+    S.WriteBegin(1);
+    S.WritePrgVersion(FForm_Main->Get_PrincipalVersionStr());
+    FForm_Main->Project_StreamWriter(S);
+    S.WriteEnd();
 }
 
-TForm_MainBase::~TForm_MainBase()
-{
-    if (MainWindowObject() == this) SetMainWindowObject(nullptr);
-}
+void TMainFiler::RaiseFileVersion() { throw EFileVersion(WIRes(WIStr::SFileVersionError)); }
 
-void TForm_MainBase::ResetModified()
+void TMainFiler::StreamReader(TWStreamer& S)
 {
-    FMainFiler->ResetModified(true);
-}
-
-bool TForm_MainBase::event(QEvent* e)
-{
-    if (e->type() == TWinMessageEvent::EventType()) {
-        TWinMessageEvent* m = WinMessageOf(e);
-        if (!m) return true; // taken back before delivery
-        if (HandleWinMessage(*m)) return true;
+    TFileVersionRec version;
+    const QString prg = FForm_Main->Get_PrincipalVersionStr();
+    if (S.ReadPrincipalFileVersion(true)) {
+        S.ReadBegin(1);
+        if (S.ReadPrgVersion(prg, version)) {
+            FForm_Main->Project_StreamReader(S, version);
+            S.ReadEnd();
+            return;
+        }
+        // A stream of another program comes first; ours may follow it.
+        S.ReadEnd();
+        S.Setup_SecondStream();
+        if (S.Eof() || !S.ReadPrincipalFileVersion(false)) RaiseFileVersion();
+        S.ReadBegin(1);
+        version = TFileVersionRec();
+        if (!S.ReadPrgVersion(prg, version)) RaiseFileVersion();
+        FForm_Main->Project_StreamReader(S, version);
+        S.ReadEnd();
+        return;
     }
-    return TForm_HelpBaseT<QMainWindow>::event(e);
+    // The older layout begins with the program-version string itself.
+    if (!S.ReadFileVersion(FForm_Main->Get_PrincipalVersionStrOld(), true)) RaiseFileVersion();
+    S.ReadBegin(2);
+    S.ReadPrgVersion(QString(), 2, 0);
+    FForm_Main->Project_StreamReader(S, TFileVersionRec());
+    S.ReadEnd();
 }
 
-bool TForm_MainBase::HandleWinMessage(TWinMessageEvent& m)
+// ---------------------------------------------------------------- file operations
+
+bool TMainFiler::Query_CanDiscard()
 {
-    if (m.Msg() == WM_ProjectModified) {
-        if (m.WParam() == 0)
-            FMainFiler->SetModified();
-        else
-            ResetModified();
+    if (!NeedsSaving()) return true;
+    return FForm_Main->Query_SaveModified();
+}
+
+bool TMainFiler::Execute_New()
+{
+    if (!FForm_Main->Enable_New() || !Query_CanDiscard()) return false;
+    NewProject();
+    return true;
+}
+
+void TMainFiler::NewProject()
+{
+    FLoading = false;
+    TimeStamp_Reset();
+    ReadOnly_Release();
+    SetFilename(QString(), false);
+    FForm_Main->NewProject();
+    ResetModified(false);
+}
+
+bool TMainFiler::Execute_Open(const QString& aPresetName)
+{
+    TWIFileDialogRequest r;
+    r.Save = false;
+    r.Title = WIRes(WIStr::SOpenFileTitle);
+    r.Filter = FForm_Main->Get_FilterStr(3);
+    r.FilterIndex = OpenFilterIndex;
+    r.InitialDir = FProjectInitialDir;
+    r.FileName = aPresetName;
+    if (!ExecuteWIFileDialog(r)) return false;
+    OpenFilterIndex = r.FilterIndex;
+    const QString name = r.FileName;
+    if (FForm_Main->IsOtherFile(name))
+        FForm_Main->Open_OtherFile(name);
+    else if (!FUseOtherStreamer && !CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(),
+                                                        FForm_Main->Get_PrincipalVersionStrOld()))
+        FForm_Main->Open_OtherFile(name);
+    else if (Query_CanDiscard())
+        OpenFile(name);
+    return true;
+}
+
+bool TMainFiler::OpenDirect(const QString& aFileName)
+{
+    if (aFileName.isEmpty() || !QFileInfo(aFileName).isFile()) return false;
+    if (!Query_CanDiscard()) return false;
+    OpenFile(aFileName);
+    return true;
+}
+
+bool TMainFiler::OpenDirectProc(void* aSender, const QString& aStoredName, QString& aNewName)
+{
+    if (aStoredName.isEmpty() || !QFileInfo(aStoredName).isFile()) {
+        const QString preset = aStoredName.isEmpty() ? QString() : QFileInfo(aStoredName).fileName();
+        const bool ok = Execute_Open(preset);
+        aNewName = ok ? FProjectFilename : QString();
+        return ok;
+    }
+    aNewName = aStoredName;
+    if (!FUseOtherStreamer && !CheckStreamFileKind(aStoredName, FForm_Main->Get_PrincipalVersionStr(),
+                                                   FForm_Main->Get_PrincipalVersionStrOld())) {
+        FForm_Main->Open_OtherFile(aStoredName);
         return true;
     }
-    return false;
+    if (!Query_CanDiscard()) return false;
+    if (!OpenFile(aStoredName)) aNewName.clear();
+    return true;
+}
+
+void TMainFiler::FolderRecentProc(void* aSender, const QString& aFolder)
+{
+    const QString previous = FProjectInitialDir;
+    FProjectInitialDir = aFolder;
+    if (!Execute_Open(QString())) FProjectInitialDir = previous;
+}
+
+bool TMainFiler::DoFileSaveBefore(bool aIsSaveAs)
+{
+    return FOnFileSaveBeforeEvent ? FOnFileSaveBeforeEvent(this, aIsSaveAs) : true;
+}
+
+void TMainFiler::DoFileSave(bool aIsSaveAs)
+{
+    if (FOnFileSaveEvent && !FProjectFilename.isEmpty()) FOnFileSaveEvent(this, FProjectFilename, aIsSaveAs);
+}
+
+bool TMainFiler::Execute_Save()
+{
+    if (FProjectFilename.isEmpty() || !HasFileExt(FProjectFilename, FForm_Main->Get_DefaultExt()) ||
+        FProjectReadOnly_SetByExternal)
+        return Execute_SaveAs();
+    const QString folder = FolderOf(FProjectFilename);
+    if (!QDir(folder).exists()) {
+        MsgDlgErrorFmt(WIRes(WIStr::SPathInvalid), {folder});
+        return Execute_SaveAs();
+    }
+    switch (CheckFileModifiedOnSave(FProjectFilename, FProjectFile_TimeStamp)) {
+    case -1: return false;
+    case 1: return Execute_SaveAs();
+    default: break;
+    }
+    if (!DoFileSaveBefore(false)) return false;
+    if (!SaveFile()) return false;
+    DoFileSave(false);
+    return true;
+}
+
+QString TMainFiler::NextFreeName(const QString& aName)
+{
+    int32_t digits = 0;
+    while (digits < aName.size() && IsDigitChar(aName.at(aName.size() - 1 - digits))) ++digits;
+    if (digits == 0) return aName + QLatin1Char('1');
+    bool ok = false;
+    const qulonglong n = aName.right(digits).toULongLong(&ok);
+    if (!ok || n == std::numeric_limits<qulonglong>::max()) return aName + QLatin1Char('1');
+    return aName.left(aName.size() - digits) + QString::number(n + 1);
+}
+
+bool TMainFiler::Execute_SaveAs()
+{
+    QString proposed = FProjectFilename.isEmpty() ? QString() : ExtractJustFilename(FProjectFilename);
+    if (!DoFileSaveBefore(true)) return false;
+    if (IsFileReadOnly(FProjectFilename)) {
+        if (!MsgDlgConfirm(WIRes(WIStr::SReadOnlySaveAs))) return false;
+        proposed = NextFreeName(proposed);
+    }
+    TWIFileDialogRequest r;
+    r.Save = true;
+    r.Title = WIRes(WIStr::SSaveFileTitle);
+    r.Filter = FForm_Main->Get_FilterStr(4);
+    r.DefaultExt = FForm_Main->Get_DefaultExt();
+    r.InitialDir = FProjectInitialDir;
+    r.FileName = proposed;
+    if (!ExecuteWIFileDialog(r)) return false;
+    if (!FProjectFilename.isEmpty() && r.FileName.compare(FProjectFilename, Qt::CaseInsensitive) == 0) {
+        switch (CheckFileModifiedOnSave(r.FileName, FProjectFile_TimeStamp)) {
+        case -1: return false;
+        case 1:
+            r.FileName.clear();
+            if (!ExecuteWIFileDialog(r)) return false;
+            break;
+        default: break;
+        }
+    }
+    const QString chosen = r.FileName;
+    if (!HasFileExt(chosen, r.DefaultExt)) {
+        FForm_Main->Save_OtherFile(chosen);
+        DoFileSave(true);
+        return true;
+    }
+    // A failed save keeps the project on its previous file.
+    const QString previous = FProjectFilename;
+    SetFilename(chosen, true);
+    if (!SaveFile()) {
+        FProjectFilename = previous;
+        PostToHost(WM_Filer::Caption, 1);
+        return false;
+    }
+    DoFileSave(true);
+    return true;
+}
+
+bool TMainFiler::SaveFile()
+{
+    try {
+        {
+            TWaitCursor wait;
+            if (FUseOtherStreamer) {
+                FForm_Main->Project_SaveOther(FProjectFilename);
+            } else {
+                std::unique_ptr<TWStreamer> s = TWStreamer::Create_SaveFile(FProjectFilename);
+                StreamWriter(*s);
+                s->CloseFile();
+            }
+        }
+        TimeStamp_Set();
+        FProjectReadOnly_SetByExternal = false;
+        ResetModified(false);
+        return true;
+    } catch (const Exception& e) {
+        MsgDlgUnableToSave(e.Message());
+        return false;
+    }
+}
+
+void TMainFiler::Save_Direct(const QString& aFileName)
+{
+    std::unique_ptr<TWStreamer> s = TWStreamer::Create_SaveFile(aFileName);
+    StreamWriter(*s);
+    s->CloseFile();
+}
+
+void TMainFiler::BeforeLoadProject()
+{
+    FLoading = true;
+    TimeStamp_Reset();
+    ReadOnly_Release();
+    SetFilename(QString(), false);
+    FForm_Main->Project_BeforeLoad();
+    ResetModified(false);
+}
+
+void TMainFiler::AfterLoadProject()
+{
+    FForm_Main->Project_AfterLoad();
+    ResetModified(false);
+    FLoading = false;
+}
+
+void TMainFiler::ReadProjectFile(const QString& aFileName, bool& aNewer, bool& aPartial)
+{
+    if (FUseOtherStreamer) {
+        FForm_Main->Project_LoadOther(aFileName);
+        return;
+    }
+    std::unique_ptr<TWStreamer> s = TWStreamer::Create_OpenFile(aFileName, true);
+    StreamReader(*s);
+    aNewer = s->Get_IsNewerStream();
+    aPartial = s->Get_IsErrorPartialRead();
+}
+
+bool TMainFiler::OpenFile(const QString& aFileName)
+{
+    if (IsRemoteClientShare(aFileName)) {
+        // refused before anything was touched: the open project stays
+        MsgDlgUnableToOpen(aFileName, Format(WIRes(WIStr::SFilenameNotToUse), {aFileName}));
+        return false;
+    }
+    bool newer = false, partial = false;
+    try {
+        TWaitCursor wait;
+        BeforeLoadProject();
+        ReadProjectFile(aFileName, newer, partial);
+        SetFilename(aFileName, false);
+        TimeStamp_Set();
+        ReadOnly_Check();
+        AfterLoadProject();
+    } catch (const Exception& e) {
+        FLoading = false;
+        if (!aFileName.isEmpty()) FProjectInitialDir = FolderOf(aFileName);
+        MsgDlgUnableToOpen(aFileName, e.Message());
+        NewProject();
+        return false;
+    }
+    if (newer) PostToHost(WM_Filer::OpenNotice, 1);
+    if (partial) PostToHost(WM_Filer::OpenNotice, 2);
+    return true;
+}
+
+bool TMainFiler::OpenFileAsCopy(const QString& aFileName)
+{
+    try {
+        TWaitCursor wait;
+        BeforeLoadProject();
+        bool newer = false, partial = false;
+        const bool other = FUseOtherStreamer;
+        FUseOtherStreamer = false; // a copy is always read as a stream
+        try {
+            ReadProjectFile(aFileName, newer, partial);
+        } catch (...) {
+            FUseOtherStreamer = other;
+            throw;
+        }
+        FUseOtherStreamer = other;
+        AfterLoadProject();
+        return true;
+    } catch (const Exception&) {
+        FLoading = false;
+        NewProject();
+        return false;
+    }
+}
+
+void TMainFiler::SetFilename(const QString& aFileName, bool aIsSaveAs)
+{
+    const bool renamed = aIsSaveAs && aFileName.compare(FProjectFilename, Qt::CaseInsensitive) != 0;
+    FProjectFilename = aFileName;
+    if (aFileName.isEmpty()) return;
+    FProjectInitialDir = FolderOf(aFileName);
+    PostToHost(WM_Filer::Caption, renamed ? 2 : 1);
+    if (FFileRecentMenu) FFileRecentMenu->FileChanged1(aFileName, aFileName);
+}
+
+// ---------------------------------------------------------------- file on disk
+
+void TMainFiler::TimeStamp_Set() { FProjectFile_TimeStamp = GetFileDateTime(FProjectFilename); }
+
+void TMainFiler::TimeStamp_Reset() { FProjectFile_TimeStamp = 0; }
+
+void TMainFiler::Application_Activate()
+{
+    if (FInActivate || FLoading || FClosing || FProjectFilename.isEmpty()) return;
+    FInActivate = true;
+    try {
+        if (CheckFileModifiedOnReload(FProjectFilename, FProjectFile_TimeStamp)) OpenFile(FProjectFilename);
+    } catch (...) {
+        FInActivate = false;
+        throw;
+    }
+    FInActivate = false;
+}
+
+void TMainFiler::ReadOnly_Check()
+{
+    if (FProjectFilename.isEmpty()) return;
+    FProjectReadOnly_SetByExternal = IsFileReadOnly(FProjectFilename);
+    if (FProjectReadOnly_SetByExternal) PostMsgToMainForm(WM_Filer::ReadOnlyQuery, 0, 0);
+}
+
+void TMainFiler::ReadOnly_Query()
+{
+    bool remove = false;
+    if (ShowReadOnlyQuery(FProjectFilename, remove) && remove) ReadOnly_Release();
+}
+
+void TMainFiler::ReadOnly_Release() { FProjectReadOnly_SetByExternal = false; }
+
+// ---------------------------------------------------------------- start and end
+
+QString TMainFiler::RunningVersionStr()
+{
+    TVersionControlRecord rec;
+    return GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, false) : QString();
+}
+
+bool TMainFiler::IsCloneTempFile(const QString& aFileName)
+{
+    const QFileInfo fi(aFileName);
+    if (!fi.isFile() || !fi.fileName().startsWith(QLatin1Char('~'))) return false;
+    const QString temp = QFileInfo(TempFolderPath()).canonicalFilePath();
+    return !temp.isEmpty() && fi.canonicalPath() == temp;
+}
+
+void TMainFiler::Startup()
+{
+    try {
+        ReadSettings();
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+    }
+    FForm_Main->Settings_AfterRead1();
+    FForm_Main->Settings_AfterRead2();
+    NewProject();
+    OpenStartupFile();
+    PostToHost(WM_Filer::StartupDone, 0);
+}
+
+void TMainFiler::ReadSettings()
+{
+    const QString section = WIRes(WIStr::SProgramSection);
+    const QString version = RunningVersionStr();
+    std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
+    if (ini->ReadString(section, WIRes(WIStr::SKeyPrgVersion), QString()).compare(version, Qt::CaseInsensitive) != 0)
+        ini->EraseSection(WIRes(WIStr::SHintFormsSection));
+    FProjectInitialDir = ini->ReadString(section, WIRes(WIStr::SKeyInitialDir), GetMyDocumentsFolder());
+    if (FFileRecentMenu) FFileRecentMenu->ReadFromIniFile(ini.get());
+    FChildsMaximized = ini->ReadBool(section, WIRes(WIStr::SKeyChildsMaximized), FChildsMaximized);
+    ReadGraphIniSettings(*ini);
+    FForm_Main->Settings_Read(*ini);
+    ini->UpdateFile();
+}
+
+void TMainFiler::OpenStartupFile()
+{
+    const QStringList params = ProgramParams();
+    if (params.isEmpty()) {
+        const QString name = FForm_Main->Get_DefaultFilename();
+        if (name.isEmpty() || !QFileInfo(name).isFile()) return;
+        const QString folder = FProjectInitialDir;
+        OpenFile(name);
+        ResetModified(false);
+        // the default project stays untitled: Save goes to Save As
+        SetFilename(QString(), false);
+        TimeStamp_Reset();
+        ReadOnly_Release();
+        PostToHost(WM_Filer::Caption, 0);
+        FProjectInitialDir = folder;
+        return;
+    }
+    if (IsComServerStart()) return;
+    const QString name = params[0];
+    if (!CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld()))
+        return;
+    const QString folder = FProjectInitialDir;
+    if (params.size() > 1 && params[1] == WIRes(WIStr::SDeleteAfterOpen)) {
+        // only the clone command's own temporary file goes, and only once it was read
+        if (OpenFileAsCopy(name) && IsCloneTempFile(name)) QFile::remove(name);
+    } else {
+        OpenFile(name);
+    }
+    ResetModified(false);
+    FProjectInitialDir = folder;
+}
+
+bool TMainFiler::CloseQuery()
+{
+    if (FClosing) return true;
+    if (!Query_CanDiscard()) return false;
+    Shutdown();
+    return true;
+}
+
+void TMainFiler::Shutdown()
+{
+    FClosing = true;
+    try {
+        WriteSettings();
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+    }
+}
+
+void TMainFiler::WriteSettings()
+{
+    const QString section = WIRes(WIStr::SProgramSection);
+    std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
+    ini->WriteString(section, WIRes(WIStr::SKeyInitialDir), FProjectInitialDir);
+    ini->WriteBool(section, WIRes(WIStr::SKeyChildsMaximized), FChildsMaximized);
+    ini->WriteString(section, WIRes(WIStr::SKeyPrgVersion), RunningVersionStr());
+    if (FFileRecentMenu) FFileRecentMenu->WriteToIniFile(ini.get());
+    FForm_Main->Settings_Write(*ini);
+    ini->UpdateFile();
 }

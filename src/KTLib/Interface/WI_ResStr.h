@@ -1,8 +1,14 @@
 #pragma once
 
 // User-facing texts of the interface library, exactly as the program shows
-// them.
+// them. Patterns such as "%s" and "%d" are filled in with Format().
 
+#include <QString>
+
+/// A text of this header as a string.
+inline QString WIRes(const char* s) { return QString::fromUtf8(s); }
+
+// The reader notice.
 namespace WIStr {
 inline constexpr const char* SAcrobatCaption = "Please note...";
 inline constexpr const char* SAcrobatText =
@@ -11,4 +17,190 @@ inline constexpr const char* SAcrobatText =
 inline constexpr const char* SAcrobatClose = "Close";
 /// Where the reader notice sends the user.
 inline constexpr const char* SAcrobatDownloadUrl = "https://get.adobe.com/reader/";
+} // namespace WIStr
+
+// The project-file framework.
+namespace WIStr {
+inline constexpr const char* SFileVersionError =
+    "File seems to be created by another program or by a new version of this application.";
+inline constexpr const char* SNewerVersionMsg =
+    "This file cannot be read because it has been created by a newer version of this application. \r\n\r\n"
+    "Version of file: %s\r\nVersion of application: %s\r\nFilename: %s";
+inline constexpr const char* SFilenameNotToUse = "This filename should not be used (\"%s\")";
+inline constexpr const char* SOpenFileTitle = "Open File";
+inline constexpr const char* SSaveFileTitle = "Save As";
+inline constexpr const char* SReadOnlySaveAs =
+    "The file associated to the current project-filename is marked \"Read Only\".\r\n"
+    "Please save this project into a file with a different filename.";
+inline constexpr const char* SPathInvalid =
+    "Problems saving file because path is invalid: \r\n\"%s\"\r\nmost likely because a folder-name has been "
+    "modified.";
+inline constexpr const char* SNewProjectName = "(new)";
+inline constexpr const char* SCaptionPattern = "%s - %s";
+inline constexpr const char* SDeleteAfterOpen = "-DeleteAfterOpen";
+inline constexpr const char* SHintFormsSection = "Hint Forms";
+inline constexpr const char* SProgramSection = "Program";
+inline constexpr const char* SKeyPrgVersion = "PrgVersion";
+inline constexpr const char* SKeyInitialDir = "InitialDir";
+inline constexpr const char* SKeyChildsMaximized = "ChildsMaximized";
+/// The share of a remote-desktop client, which is no place for a project.
+inline constexpr const char* SRemoteClientShare = "\\\\TSCLIENT";
+} // namespace WIStr
+
+// The recent-files menu.
+namespace WIStr {
+inline constexpr const char* SRecentFiles = "Recent files";
+inline constexpr const char* SOpenFiles = "Open files...";
+inline constexpr const char* SRecentKeyPattern = "C%d";
+} // namespace WIStr
+
+// The numeric edit and its information window.
+namespace WIStr {
+inline constexpr const char* SSwitchOffCapsLock = "Please switch off Caps-Lock";
+inline constexpr const char* SAmbiguousField =
+    "This field is disregarded because of ambiguous data. Enter a value or press F4 to toggle state";
+inline constexpr const char* SEditPropCaption = "Properties of input field";
+inline constexpr const char* SEditPropOk = "Ok";
+inline constexpr const char* SEditPropCancel = "Cancel";
+inline constexpr const char* SEditPropRule = "------------------";
+inline constexpr const char* SEditPropParameter = "Parameter: ";
+inline constexpr const char* SEditPropRange = "Range: ";
+inline constexpr const char* SEditPropFormat = "Format: ";
+inline constexpr const char* SEditPropInteger = "Integer";
+inline constexpr const char* SErrorInfoJoin = " --> ";
+inline constexpr const char* SFormatSCI = "SCI  (1.6e-6, 1.6e-3, 1.6, 1.6e3, 1.6e6,..)";
+inline constexpr const char* SFormatENG = "ENG  (1.6u, 1.6m, 1.6, 1.6k, 1.6M,..)";
+inline constexpr const char* SEnterIntegers = "Enter integer numbers such as 1, 2, 100, etc.";
+inline constexpr const char* SEnterFloats = "Enter floating point numbers such as:";
+inline constexpr const char* SEnterFloatsNoUnit = "Enter floating point numbers without the unit such as:";
+inline constexpr const char* SEnterDistance =
+    "Enter distance with unit or sub-unit such as:\r\n   0.6m, 60cm, 600mm, 6um, or inches 6in.\r\n"
+    "Default unit is meter: ";
+inline constexpr const char* SEnterArea =
+    "Enter area with unit or sub-unit such as:\r\n   0.6m2, 60cm2, 600mm2, 6um2, or square inches 6in2.\r\n"
+    "Default unit is square meter: ";
+inline constexpr const char* SEnterVolume =
+    "Enter volume with unit or sub-unit such as:\r\n   0.6m3, 60cm3, 600mm3, 6um3, or cubic inches 6in3.\r\n"
+    "Default unit is cubic meter: ";
+inline constexpr const char* SEnterMass =
+    "Enter mass with unit or sub-unit such as:\r\n   0.6kg, 600g, 6mg, 6ug.\r\nDefault unit is kilogram: ";
+} // namespace WIStr
+
+// The update check.
+namespace WIStr {
+inline constexpr const char* SUpdateAgent = "KTTeam_Updating_Service";
+inline constexpr const char* SInternetInitError = "Unable to initialize Internet connection.";
+inline constexpr const char* SConnectError = "Problems connecting to server";
+inline constexpr const char* SNotThisApplication = "Info file not of this application";
+inline constexpr const char* SMissingVersion = "Section \"Version\" not found in the update information";
+inline constexpr const char* SBadDownloadAddress = "Invalid download address";
+inline constexpr const char* SUpToDate = "Your version is up-to-date";
+inline constexpr const char* SMajorUpdate = "A major update is available";
+inline constexpr const char* SMinorUpdate = "A minor update is available";
+inline constexpr const char* SNewRelease = "A new release is available";
+inline constexpr const char* SNewBuild = "A new build is available";
+inline constexpr const char* SVersionIsNewer = "! Your version is newer than the one on the server.";
+inline constexpr const char* SIniSectionApplication = "Application";
+inline constexpr const char* SIniKeyName = "Name";
+inline constexpr const char* SIniSectionVersion = "Version";
+inline constexpr const char* SIniKeyMajor = "Major";
+inline constexpr const char* SIniKeyMinor = "Minor";
+inline constexpr const char* SIniKeyRelease = "Release";
+inline constexpr const char* SIniKeyBuild = "Build";
+inline constexpr const char* SIniSectionDownload = "Download";
+inline constexpr const char* SIniKeyHTML = "HTML";
+inline constexpr const char* SXmlRoot = "LastVersionInfo";
+inline constexpr const char* SXmlApplication = "Application";
+inline constexpr const char* SXmlVersion = "Version";
+inline constexpr const char* SXmlDownloadUrl = "DownloadUrl";
+inline constexpr const char* SXmlWin = "win";
+inline constexpr const char* SUpdatingCaption = "Updating";
+inline constexpr const char* SUpdateCheckGroup = "Check if a new version is available";
+inline constexpr const char* SUpdateInternet = "Internet";
+inline constexpr const char* SUpdateDownloadText =
+    "Download if necessary.\rOpen the download-page of the application.";
+inline constexpr const char* SUpdateDownload = "Download...";
+inline constexpr const char* SUpdateCurrentIs = "Your current version is";
+inline constexpr const char* SUpdateNewIs = "The new version is";
+inline constexpr const char* SUpdateAutoCheck = "Enable automatic checking at start-up";
+inline constexpr const char* SUpdateClose = "Close";
+inline constexpr const char* SUpdateHelp = "&Help";
+inline constexpr const char* SUpdateCurrentPattern = "%s (%s)";
+inline constexpr const char* SUpdateBetaVerdict = "BETA - ";
+inline constexpr const char* SUpdateBetaVersion = " (Beta)";
+inline constexpr const char* SNoBrowser = "Could not open your browser";
+} // namespace WIStr
+
+// The rich-text helpers.
+namespace WIStr {
+inline constexpr const char* SParaNormal = "Normal";
+inline constexpr const char* SParaFont = "Verdana";
+inline constexpr const char* SCurveLinkKey = "CDID";
+inline constexpr const char* SCurveLinkPattern = "%s=%d";
+inline constexpr const char* SCurveLinkPlaceholder = "_____";
+inline constexpr const char* SKeyPattern = "%s_%s";
+inline constexpr const char* SKeyRecentPath = "RecentPath";
+inline constexpr const char* SKeyLastFilterIndex = "LastFilterIndex";
+inline constexpr const char* SKeyPicture = "Picture";
+inline constexpr const char* SPictureFilter =
+    "All (*.jpg;*.png;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.png;*.bmp;*.ico;*.emf;*.wmf|"
+    "Windows bitmap (*.bmp)|*.bmp|PNG bitmap (*.png)|*.png|JPG bitmap (*.jpg)|*.jpg|"
+    "Windows metafile (*.wmf)|*.wmf|Enhanced metafile (*.emf)|*.emf";
+/// The first bytes of a document in the library's own rich-text form.
+inline constexpr const char* SRichTextFormat = "KTTeam RichText 000 1.000";
+} // namespace WIStr
+
+// The small dialogs.
+namespace WIStr {
+inline constexpr const char* SCaptionFormCaption = "Edit caption";
+inline constexpr const char* SCaptionLabel = "Caption";
+inline constexpr const char* SOk = "OK";
+inline constexpr const char* SCancel = "Cancel";
+inline constexpr const char* SHelp = "&Help";
+inline constexpr const char* SConfirmCaption = "Please confirm...";
+inline constexpr const char* SConfirmDelete = "Delete these item(s)?";
+inline constexpr const char* SDoNotShowAgain = "&Do not show me again";
+inline constexpr const char* SDebugCaption = "Debug";
+inline constexpr const char* SDebugFont = "Courier New";
+inline constexpr const char* SAboutCaption = "About";
+inline constexpr const char* SAboutVersion = "Version :";
+inline constexpr const char* SAboutOS = "OS:";
+inline constexpr const char* SAboutMemory = "Memory:";
+inline constexpr const char* SAboutUnknown = "unknown";
+inline constexpr const char* SAboutMaker = "Acoustic and rigging design software";
+inline constexpr const char* SAboutCopyright = "Copyright \u00A9 the sonaplan developers";
+inline constexpr const char* SAboutWeb = "https://sonaplan.example.org";
+inline constexpr const char* SReadOnlyCaption = "File Protection";
+/// %s: the program's title.
+inline constexpr const char* SReadOnlyText =
+    "This file was marked \"Read-Only\", because\r"
+    "  - File is in use by another instance of %s - possibly over the network.\r"
+    "    The Read Only attribute has been set to prevent over-writing.\r"
+    "  - The file was copied from a CD-ROM.\r"
+    "  - The Read Only attribute may have been set manually\r"
+    "    (see File Manager > Properties).";
+/// The program the notice names when no title is set.
+inline constexpr const char* SReadOnlyDefaultProgram = "KP-1";
+inline constexpr const char* SReadOnlyFilename = "Filename";
+inline constexpr const char* SReadOnlyClaim = "Claim ownership of this file (see comments in help).";
+inline constexpr const char* SEditFormCaption = "Edit Data";
+inline constexpr const char* SEditSaveAs = "Save &as...";
+inline constexpr const char* SEditSave = "&Save";
+inline constexpr const char* SEditClose = "Close";
+inline constexpr const char* SEditHelp = "Help";
+inline constexpr const char* SEditUndo = "&Undo";
+inline constexpr const char* SEditCopy = "&Copy";
+inline constexpr const char* SEditCut = "Cu&t";
+inline constexpr const char* SEditPaste = "&Paste";
+inline constexpr const char* SEditDelete = "&Delete";
+inline constexpr const char* SEditSelectAll = "Select al&l";
+inline constexpr const char* SEditTextFilter = "Text files (*.txt)|*.txt";
+inline constexpr const char* SEditModified = "(modified)";
+inline constexpr const char* SEditPosPattern = "%5d:%3d";
+inline constexpr const char* SEditSaved = "Saved successfully ";
+inline constexpr const char* SEditSaveChanges = "Save changes?  To file:\r\n\r\n  %s";
+inline constexpr const char* SEditUseData = "Data modified. Use the modified data?";
+inline constexpr const char* SEditClipboard = "Clipboard";
+inline constexpr const char* SEditData = "Data";
+inline constexpr const char* SEditFont = "Verdana";
 } // namespace WIStr
