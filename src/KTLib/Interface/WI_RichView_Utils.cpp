@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -523,7 +524,13 @@ QByteArray RichTextToBytes(const QTextDocument& aDocument)
     std::vector<std::pair<QString, QByteArray>> pictures;
     for (const QString& name : names) {
         const QVariant v = aDocument.resource(QTextDocument::ImageResource, QUrl(name));
-        const QImage img = v.value<QImage>();
+        QImage img;
+        if (v.userType() == QMetaType::QImage)
+            img = v.value<QImage>();
+        else if (v.userType() == QMetaType::QPixmap)
+            img = v.value<QPixmap>().toImage();
+        else if (v.userType() == QMetaType::QByteArray)
+            img.loadFromData(v.toByteArray());
         if (img.isNull()) continue;
         QByteArray png;
         QBuffer buffer(&png);

@@ -1,0 +1,40 @@
+#include "WI_Caption_Form.h"
+
+#include "WI_CtrlsWidgets.h"
+#include "WI_ResStr.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_Caption::TForm_Caption(QWidget* owner) : TForm_HelpBase(owner)
+{
+    setWindowTitle(WIRes(WIStr::SCaptionFormCaption));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    auto* label = new QLabel(WIRes(WIStr::SCaptionLabel), this);
+    FEdit = new TKTEdit(this);
+    FEdit->setMinimumWidth(260);
+    FEdit->Set_CaptionLabel(label);
+    form->addRow(label, FEdit);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(WIRes(WIStr::SOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(WIRes(WIStr::SCancel), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+bool ShowEditCaptionForm(QString& aText)
+{
+    TForm_Caption form(qobject_cast<QWidget*>(MainWindowObject()));
+    form.Edit()->setText(aText.trimmed());
+    form.Edit()->selectAll();
+    if (form.exec() != QDialog::Accepted) return false;
+    aText = form.Edit()->text().trimmed();
+    return true;
+}

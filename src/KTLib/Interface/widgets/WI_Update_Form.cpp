@@ -1,0 +1,162 @@
+#include "WI_Update_Form.h"
+
+#include "W_IniFiles.h"
+#include "W_ProcsForms.h"
+#include "WI_ResStr.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Lines(const char* aText)
+{
+    QString s = WIRes(aText);
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+} // namespace
+
+TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
+{
+    setWindowTitle(WIRes(WIStr::SUpdatingCaption));
+    auto* layout = new QVBoxLayout(this);
+
+    FCheckGroup = new QGroupBox(WIRes(WIStr::SUpdateCheckGroup), this);
+    auto* checkRow = new QHBoxLayout(FCheckGroup);
+    FInternet = new QPushButton(WIRes(WIStr::SUpdateInternet), FCheckGroup);
+    checkRow->addWidget(FInternet);
+    checkRow->addStretch();
+    layout->addWidget(FCheckGroup);
+
+    auto* downloadGroup = new QGroupBox(this);
+    auto* downloadRow = new QHBoxLayout(downloadGroup);
+    auto* downloadText = new QLabel(Lines(WIStr::SUpdateDownloadText), downloadGroup);
+    FDownload = new QPushButton(WIRes(WIStr::SUpdateDownload), downloadGroup);
+    FDownload->setEnabled(false);
+    downloadRow->addWidget(downloadText, 1);
+    downloadRow->addWidget(FDownload);
+    layout->addWidget(downloadGroup);
+
+    auto* infoGroup = new QGroupBox(this);
+    auto* grid = new QGridLayout(infoGroup);
+    grid->addWidget(new QLabel(WIRes(WIStr::SUpdateCurrentIs), infoGroup), 0, 0);
+    FCurVersion = new QLabel(infoGroup);
+    grid->addWidget(FCurVersion, 0, 1);
+    FVerdict = new QLabel(infoGroup);
+    QFont bold = FVerdict->font();
+    bold.setBold(true);
+    FVerdict->setFont(bold);
+    grid->addWidget(FVerdict, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(WIRes(WIStr::SUpdateNewIs), infoGroup), 2, 0);
+    FNewVersion = new QLabel(infoGroup);
+    grid->addWidget(FNewVersion, 2, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(infoGroup);
+
+    FAuto = new QCheckBox(WIRes(WIStr::SUpdateAutoCheck), this);
+    layout->addWidget(FAuto);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* close = new QPushButton(WIRes(WIStr::SUpdateClose), this);
+    auto* help = new QPushButton(WIRes(WIStr::SUpdateHelp), this);
+    close->setDefault(true);
+    buttons->addWidget(close);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
+
+    connect(FInternet, &QPushButton::clicked, this, [this] { CheckNow(); });
+    connect(FDownload, &QPushButton::clicked, this, [this] { OpenDownloadPage(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { ShowPrgHelp(4); });
+    connect(FAuto, &QCheckBox::toggled, this, [](bool on) {
+        AutoUpdatingFlag = on;
+        WriteIniAutoUpdating();
+    });
+
+    TVersionControlRecord rec;
+    GetFileVersionRec(rec, QString());
+    FCurVersion->setText(Format(WIRes(WIStr::SUpdateCurrentPattern), {VersionRecToStr(rec, true), PrgTitle}));
+    FVerdict->setText(QString());
+    FNewVersion->setText(QString());
+    setMinimumWidth(420);
+}
+
+void TForm_Updating::Setup(const QString& aURLInfoFile, bool aBeta, bool aShowAutoSwitch)
+{
+    FURLInfoFile = aURLInfoFile;
+    FBeta = aBeta;
+    const QSignalBlocker block(FAuto);
+    FAuto->setChecked(AutoUpdatingFlag);
+    FAuto->setVisible(aShowAutoSwitch);
+}
+
+void TForm_Updating::ShowResult(const TThread_Updating& aThread)
+{
+    const QString verdict = aThread.Get_VDiffInfoStr();
+    FVerdict->setText(FBeta && !verdict.isEmpty() ? WIRes(WIStr::SUpdateBetaVerdict) + verdict : verdict);
+    const QString v = aThread.Get_VersionStr_New();
+    FNewVersion->setText(FBeta ? v + WIRes(WIStr::SUpdateBetaVersion) : v);
+    FCurVersion->setText(Format(WIRes(WIStr::SUpdateCurrentPattern), {aThread.Get_VersionStr_Cur(), PrgTitle}));
+}
+
+void TForm_Updating::SetupResult(const TThread_Updating& aThread)
+{
+    FCheckGroup->hide();
+    const QSignalBlocker block(FAuto);
+    FAuto->setChecked(AutoUpdatingFlag);
+    ShowResult(aThread);
+    FDownloadURL = aThread.Get_DownloadURLStr();
+    FDownload->setEnabled(!FDownloadURL.isEmpty());
+}
+
+void TForm_Updating::CheckNow()
+{
+    SetCursorWait();
+    FInternet->setEnabled(false);
+    try {
+        TThread_Updating check;
+        check.Set_Params(FURLInfoFile);
+        FDownloadURL = check.DoCheckUpdateInfoFile();
+        ShowResult(check);
+        const QString error = check.Get_ErrorMsgStr();
+        SetCursorDefault();
+        if (error.isEmpty())
+            FDownload->setEnabled(!FDownloadURL.isEmpty());
+        else
+            MsgDlgError(error.trimmed());
+    } catch (const Exception& e) {
+        SetCursorDefault();
+        MsgDlgError(e.Message());
+    }
+    FInternet->setEnabled(true);
+}
+
+void TForm_Updating::OpenDownloadPage()
+{
+    if (!ShellOpen(FDownloadURL)) MsgDlgError(WIRes(WIStr::SNoBrowser));
+}
+
+bool ShowUpdatingDialog(const QString& aURLInfoFile, bool aBeta, bool aShowAutoSwitch)
+{
+    TForm_Updating form(qobject_cast<QWidget*>(MainWindowObject()));
+    form.Setup(aURLInfoFile, aBeta, aShowAutoSwitch);
+    form.exec();
+    return true;
+}
+
+bool ShowUpdateResult(const TThread_Updating& aThread)
+{
+    TForm_Updating form(qobject_cast<QWidget*>(MainWindowObject()));
+    form.SetupResult(aThread);
+    form.exec();
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The Updating window: checks on request whether a newer version of the
+// program exists ("Internet"), or shows the result of a check that ran in
+// the background, and opens the download page.
+
+#include "W_ProcsWidgets.h"
+#include "WI_Update_Thread.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+class TForm_Updating : public TForm_HelpBase
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_Updating(QWidget* owner);
+
+    /// For a check on request: the address of the update information, the
+    /// beta flag and whether the automatic-check switch is offered.
+    void Setup(const QString& aURLInfoFile, bool aBeta, bool aShowAutoSwitch);
+    /// For the result of a background check.
+    void SetupResult(const TThread_Updating& aThread);
+    /// Runs the check at once (the "Internet" button).
+    void CheckNow();
+    /// Opens the download page (the "Download..." button).
+    void OpenDownloadPage();
+
+    QPushButton* InternetButton() const { return FInternet; }
+    QPushButton* DownloadButton() const { return FDownload; }
+    QCheckBox* AutoCheckBox() const { return FAuto; }
+    QLabel* VerdictLabel() const { return FVerdict; }
+    QLabel* NewVersionLabel() const { return FNewVersion; }
+    QLabel* CurrentVersionLabel() const { return FCurVersion; }
+    QGroupBox* CheckGroup() const { return FCheckGroup; }
+    const QString& Get_DownloadURL() const { return FDownloadURL; }
+
+private:
+    void ShowResult(const TThread_Updating& aThread);
+
+    QString FURLInfoFile;
+    QString FDownloadURL;
+    bool FBeta = false;
+    QGroupBox* FCheckGroup;
+    QPushButton* FInternet;
+    QPushButton* FDownload;
+    QLabel* FCurVersion;
+    QLabel* FVerdict;
+    QLabel* FNewVersion;
+    QCheckBox* FAuto;
+};
+
+/// Opens the Updating window modally for a check on request; true.
+bool ShowUpdatingDialog(const QString& aURLInfoFile, bool aBeta, bool aShowAutoSwitch);
+/// Opens the Updating window modally with the result of a finished
+/// background check; true.
+bool ShowUpdateResult(const TThread_Updating& aThread);

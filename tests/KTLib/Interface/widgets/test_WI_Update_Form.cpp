@@ -1,0 +1,135 @@
+#include "WI_Update_Form.h"
+
+#include "Platform/MsgBox.h"
+#include "Platform/Shell.h"
+#include "Screenshot.h"
+#include "TempSettingsEnv.h"
+#include "TestApp.h"
+#include "W_IniFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class TAnswer : public TUpdateDownloader
+{
+public:
+    explicit TAnswer(QByteArray a) : FAnswer(std::move(a)) {}
+    QByteArray Download(const QUrl&, const QString&) override
+    {
+        if (FAnswer.isEmpty()) throw Exception(QStringLiteral("Problems connecting to server"));
+        return FAnswer;
+    }
+
+private:
+    QByteArray FAnswer;
+};
+
+class UpdateFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureTestApp<QApplication>());
+        FTitle = PrgTitle;
+        PrgTitle = QStringLiteral("KP-1");
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.9.9.9"));
+        SetUpdateDownloaderFactory([this] { return std::make_unique<TAnswer>(Answer); });
+        SetOpenUrlHook([this](const QUrl& u) {
+            Opened << u.toString();
+            return true;
+        });
+        HeadlessMsgBox::Clear();
+    }
+    void TearDown() override
+    {
+        SetUpdateDownloaderFactory({});
+        SetOpenUrlHook({});
+        PrgTitle = FTitle;
+        QCoreApplication::setApplicationVersion(QString());
+        HeadlessMsgBox::Clear();
+        AutoUpdatingFlag = false;
+    }
+    QByteArray Answer = "[Application]\nName=KP-1\n[Version]\nMajor=2\nMinor=0\nRelease=0\nBuild=0\n"
+                        "[Download]\nHTML=https://example.org/download\n";
+    QStringList Opened;
+    QString FTitle;
+    TTempSettingsEnv FEnv;
+};
+
+} // namespace
+
+TEST_F(UpdateFormTest, ACheckOnRequestShowsTheVerdictAndOpensTheDownloadPage)
+{
+    TForm_Updating form(nullptr);
+    form.Setup(QStringLiteral("example.org/info.ini"), false, true);
+    form.show();
+    EXPECT_FALSE(form.DownloadButton()->isEnabled());
+    EXPECT_EQ(form.CurrentVersionLabel()->text(), QStringLiteral("1.9.9 b9 (KP-1)"));
+    Screenshot(&form, QStringLiteral("updating_before"));
+    form.InternetButton()->click();
+    EXPECT_EQ(form.VerdictLabel()->text(), QStringLiteral("A major update is available"));
+    EXPECT_EQ(form.NewVersionLabel()->text(), QStringLiteral("2.0.0 b0"));
+    EXPECT_TRUE(form.DownloadButton()->isEnabled());
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    Screenshot(&form, QStringLiteral("updating_result"));
+    form.DownloadButton()->click();
+    EXPECT_EQ(Opened, QStringList{QStringLiteral("https://example.org/download")});
+
+    // the switch is written at once
+    form.AutoCheckBox()->setChecked(true);
+    EXPECT_TRUE(AutoUpdatingFlag);
+    EXPECT_TRUE(CreatePrgIniFile()->ReadBool(QStringLiteral("Desktop"), QStringLiteral("AutoUpdating"), false));
+}
+
+TEST_F(UpdateFormTest, FailuresAndBetaChecksAreMarked)
+{
+    Answer.clear();
+    TForm_Updating form(nullptr);
+    form.Setup(QStringLiteral("example.org/info.ini"), false, false);
+    form.show();
+    EXPECT_FALSE(form.AutoCheckBox()->isVisible());
+    form.InternetButton()->click();
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Problems connecting to server"));
+    EXPECT_FALSE(form.DownloadButton()->isEnabled());
+
+    Answer = "[Application]\nName=KP-1\n[Version]\nMajor=1\nMinor=9\nRelease=9\nBuild=12\n";
+    TForm_Updating beta(nullptr);
+    beta.Setup(QStringLiteral("example.org/beta.ini"), true, true);
+    beta.InternetButton()->click();
+    EXPECT_EQ(beta.VerdictLabel()->text(), QStringLiteral("BETA - A new build is available"));
+    EXPECT_EQ(beta.NewVersionLabel()->text(), QStringLiteral("1.9.9 b12 (Beta)"));
+}
+
+TEST_F(UpdateFormTest, TheResultOfABackgroundCheckIsShownWithoutTheCheckGroup)
+{
+    TThread_Updating t;
+    t.Set_Params(QStringLiteral("https://example.org/info.ini"));
+    t.Start();
+    t.WaitFor();
+    bool checkGroupShown = true, downloadEnabled = false;
+    QString verdict;
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* form = qobject_cast<TForm_Updating*>(w);
+            if (!form) return false;
+            checkGroupShown = form->CheckGroup()->isVisible();
+            downloadEnabled = form->DownloadButton()->isEnabled();
+            verdict = form->VerdictLabel()->text();
+            Screenshot(form, QStringLiteral("updating_background_result"));
+            form->reject();
+            return true;
+        },
+        &QApplication::activeModalWidget);
+    EXPECT_TRUE(ShowUpdateResult(t));
+    EXPECT_FALSE(checkGroupShown);
+    EXPECT_TRUE(downloadEnabled);
+    EXPECT_EQ(verdict, QStringLiteral("A major update is available"));
+}
