@@ -100,6 +100,30 @@ bool ValidIndex(const TKTComboItems& aCombo, int32_t aIndex)
     return aIndex >= 0 && aIndex < aCombo.Count();
 }
 
+/// The enumeration value of an item object; aDefault for one out of range.
+template <typename E>
+E AsEnum(int32_t aValue, int aCount, E aDefault)
+{
+    return aValue >= 0 && aValue < aCount ? static_cast<E>(aValue) : aDefault;
+}
+
+/// The enumeration value of the selected item, else aDefault.
+template <typename E>
+E SelectedEnum(const TKTComboItems& aCombo, int aCount, E aDefault)
+{
+    return AsEnum(SelectedValue(aCombo, aDefault), aCount, aDefault);
+}
+
+/// Draws an item of a family in the colour that aColor gives for its value.
+template <typename E, typename C>
+void DrawFamilyItem(const TKTComboItems& aCombo, int32_t aIndex, QPainter& aCanvas, const QRect& aRect,
+                    TComboItemDrawState aState, int aCount, E aDefault, C aColor)
+{
+    if (!ValidIndex(aCombo, aIndex)) return;
+    const E t = AsEnum(aCombo.Object(aIndex), aCount, aDefault);
+    DrawItem(aCanvas, aRect, aCombo.Text(aIndex), aColor(t, aState), aState.Selected, 5, 0, 0);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- unit types
@@ -152,8 +176,7 @@ void SelectUnitTypeCombo(TUnitTypes aType, TKTComboItems& aCombo)
 
 TUnitTypes UnitTypeComboValue(const TKTComboItems& aCombo)
 {
-    const int32_t v = SelectedValue(aCombo, ut_SCI);
-    return v >= 0 && v < UnitTypeCount ? static_cast<TUnitTypes>(v) : ut_SCI;
+    return SelectedEnum(aCombo, UnitTypeCount, ut_SCI);
 }
 
 QString FillLegendFromUnitTypeCombo(const TKTComboItems& aCombo)
@@ -170,8 +193,7 @@ void DrawUnitTypeComboItem(const TKTComboItems& aCombo, int32_t aIndex, QPainter
                            TComboItemDrawState aState)
 {
     if (!ValidIndex(aCombo, aIndex)) return;
-    const int32_t v = aCombo.Object(aIndex);
-    const TUnitTypes t = v >= 0 && v < UnitTypeCount ? static_cast<TUnitTypes>(v) : ut_SCI;
+    const TUnitTypes t = AsEnum(aCombo.Object(aIndex), UnitTypeCount, ut_SCI);
     DrawItem(aCanvas, aRect, aCombo.Text(aIndex), UnitTypeItemColor(t, aState), aState.Selected, 2, 180, 0);
 }
 
@@ -208,8 +230,7 @@ void SelectBodeTypeCombo(bool aToScalar, TBodeTypes aType, TKTComboItems& aCombo
 
 TBodeTypes BodeTypeComboValue(const TKTComboItems& aCombo)
 {
-    const int32_t v = SelectedValue(aCombo, btReal);
-    return v >= 0 && v < BodeTypeCount ? static_cast<TBodeTypes>(v) : btReal;
+    return SelectedEnum(aCombo, BodeTypeCount, btReal);
 }
 
 void SetupContourBodeTypeCombo(TKTComboItems& aCombo, bool aWithoutMag)
@@ -242,10 +263,7 @@ uint32_t BodeTypeItemColor(TBodeTypes aType, TComboItemDrawState aState)
 void DrawBodeTypeComboItem(const TKTComboItems& aCombo, int32_t aIndex, QPainter& aCanvas, const QRect& aRect,
                            TComboItemDrawState aState)
 {
-    if (!ValidIndex(aCombo, aIndex)) return;
-    const int32_t v = aCombo.Object(aIndex);
-    const TBodeTypes t = v >= 0 && v < BodeTypeCount ? static_cast<TBodeTypes>(v) : btReal;
-    DrawItem(aCanvas, aRect, aCombo.Text(aIndex), BodeTypeItemColor(t, aState), aState.Selected, 5, 0, 0);
+    DrawFamilyItem(aCombo, aIndex, aCanvas, aRect, aState, BodeTypeCount, btReal, BodeTypeItemColor);
 }
 
 // ---------------------------------------------------------------- axis types
@@ -266,8 +284,7 @@ void SelectAxisTypeCombo(TAxisTypes aType, TKTComboItems& aCombo) { SelectOrFirs
 
 TAxisTypes AxisTypeComboValue(const TKTComboItems& aCombo)
 {
-    const int32_t v = SelectedValue(aCombo, dat_lin);
-    return v >= 0 && v < AxisTypeCount ? static_cast<TAxisTypes>(v) : dat_lin;
+    return SelectedEnum(aCombo, AxisTypeCount, dat_lin);
 }
 
 uint32_t AxisTypeItemColor(TAxisTypes aType, TComboItemDrawState aState)
@@ -285,10 +302,7 @@ uint32_t AxisTypeItemColor(TAxisTypes aType, TComboItemDrawState aState)
 void DrawAxisTypeComboItem(const TKTComboItems& aCombo, int32_t aIndex, QPainter& aCanvas, const QRect& aRect,
                            TComboItemDrawState aState)
 {
-    if (!ValidIndex(aCombo, aIndex)) return;
-    const int32_t v = aCombo.Object(aIndex);
-    const TAxisTypes t = v >= 0 && v < AxisTypeCount ? static_cast<TAxisTypes>(v) : dat_lin;
-    DrawItem(aCanvas, aRect, aCombo.Text(aIndex), AxisTypeItemColor(t, aState), aState.Selected, 5, 0, 0);
+    DrawFamilyItem(aCombo, aIndex, aCanvas, aRect, aState, AxisTypeCount, dat_lin, AxisTypeItemColor);
 }
 
 // ---------------------------------------------------------------- logarithmic grid steps
@@ -306,8 +320,7 @@ void SelectStepLogTypeCombo(TGraphStepLogTypes aType, TKTComboItems& aCombo) { S
 
 TGraphStepLogTypes StepLogTypeComboValue(const TKTComboItems& aCombo)
 {
-    const int32_t v = SelectedValue(aCombo, gsl_Dec01);
-    return v >= 0 && v < GraphStepLogTypeCount ? static_cast<TGraphStepLogTypes>(v) : gsl_Dec01;
+    return SelectedEnum(aCombo, GraphStepLogTypeCount, gsl_Dec01);
 }
 
 uint32_t StepLogTypeItemColor(TGraphStepLogTypes aType, TComboItemDrawState aState)
@@ -319,11 +332,7 @@ uint32_t StepLogTypeItemColor(TGraphStepLogTypes aType, TComboItemDrawState aSta
 void DrawStepLogTypeComboItem(const TKTComboItems& aCombo, int32_t aIndex, QPainter& aCanvas, const QRect& aRect,
                               TComboItemDrawState aState)
 {
-    if (!ValidIndex(aCombo, aIndex)) return;
-    const int32_t v = aCombo.Object(aIndex);
-    const TGraphStepLogTypes t =
-        v >= 0 && v < GraphStepLogTypeCount ? static_cast<TGraphStepLogTypes>(v) : gsl_Dec01;
-    DrawItem(aCanvas, aRect, aCombo.Text(aIndex), StepLogTypeItemColor(t, aState), aState.Selected, 5, 0, 0);
+    DrawFamilyItem(aCombo, aIndex, aCanvas, aRect, aState, GraphStepLogTypeCount, gsl_Dec01, StepLogTypeItemColor);
 }
 
 // ---------------------------------------------------------------- level types
@@ -344,8 +353,7 @@ void SelectLevelTypeCombo(TdBLevelTypes aType, TKTComboItems& aCombo) { SelectOr
 
 TdBLevelTypes LevelTypeComboValue(const TKTComboItems& aCombo)
 {
-    const int32_t v = SelectedValue(aCombo, dbl_Peak);
-    return v >= 0 && v < dBLevelTypeCount ? static_cast<TdBLevelTypes>(v) : dbl_Peak;
+    return SelectedEnum(aCombo, dBLevelTypeCount, dbl_Peak);
 }
 
 uint32_t LevelTypeItemColor(TdBLevelTypes aType, TComboItemDrawState aState)
@@ -369,8 +377,7 @@ void DrawLevelTypeComboItem(const TKTComboItems& aCombo, int32_t aIndex, QPainte
                             TComboItemDrawState aState)
 {
     if (!ValidIndex(aCombo, aIndex)) return;
-    const int32_t v = aCombo.Object(aIndex);
-    const TdBLevelTypes t = v >= 0 && v < dBLevelTypeCount ? static_cast<TdBLevelTypes>(v) : dbl_Peak;
+    const TdBLevelTypes t = AsEnum(aCombo.Object(aIndex), dBLevelTypeCount, dbl_Peak);
     const QString tab(QLatin1Char('\t'));
     const QString text = aCombo.Tag == 1 ? dBLevelTypeTextRef(t, tab) : dBLevelTypeText(t, tab);
     DrawItem(aCanvas, aRect, text, LevelTypeItemColor(t, aState), aState.Selected, 5, 0, 20);

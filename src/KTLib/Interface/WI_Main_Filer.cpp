@@ -8,6 +8,7 @@
 #include "W_Stream_Utils.h"
 #include "W_Strings.h"
 #include "WI_Dialogs.h"
+#include "WI_ProjectEnvelope.h"
 #include "WI_RecentMenu2.h"
 #include "WI_ResStr.h"
 #include "XG_IniFiles.h"
@@ -260,43 +261,14 @@ bool TMainFiler::NeedsSaving() { return FModified || FForm_Main->NeedsSaving(); 
 
 void TMainFiler::StreamWriter(TWStreamer& S)
 {
-    S.WritePrincipalFileVersion();
-    S.WriteBegin(1);
-    S.WritePrgVersion(FForm_Main->Get_PrincipalVersionStr());
-    FForm_Main->Project_StreamWriter(S);
-    S.WriteEnd();
+    WriteProjectEnvelope(S, FForm_Main->Get_PrincipalVersionStr(),
+                         [this](TWStreamer& W) { FForm_Main->Project_StreamWriter(W); });
 }
-
-void TMainFiler::RaiseFileVersion() { throw EFileVersion(WIRes(WIStr::SFileVersionError)); }
 
 void TMainFiler::StreamReader(TWStreamer& S)
 {
-    TFileVersionRec version;
-    const QString prg = FForm_Main->Get_PrincipalVersionStr();
-    if (S.ReadPrincipalFileVersion(true)) {
-        S.ReadBegin(1);
-        if (S.ReadPrgVersion(prg, version)) {
-            FForm_Main->Project_StreamReader(S, version);
-            S.ReadEnd();
-            return;
-        }
-        // A stream of another program comes first; ours may follow it.
-        S.ReadEnd();
-        S.Setup_SecondStream();
-        if (S.Eof() || !S.ReadPrincipalFileVersion(false)) RaiseFileVersion();
-        S.ReadBegin(1);
-        version = TFileVersionRec();
-        if (!S.ReadPrgVersion(prg, version)) RaiseFileVersion();
-        FForm_Main->Project_StreamReader(S, version);
-        S.ReadEnd();
-        return;
-    }
-    // The older layout begins with the program-version string itself.
-    if (!S.ReadFileVersion(FForm_Main->Get_PrincipalVersionStrOld(), true)) RaiseFileVersion();
-    S.ReadBegin(2);
-    S.ReadPrgVersion(QString(), 2, 0);
-    FForm_Main->Project_StreamReader(S, TFileVersionRec());
-    S.ReadEnd();
+    ReadProjectEnvelope(S, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld(),
+                        [this](TWStreamer& R, const TFileVersionRec& v) { FForm_Main->Project_StreamReader(R, v); });
 }
 
 // ---------------------------------------------------------------- file operations

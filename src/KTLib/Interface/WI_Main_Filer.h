@@ -247,7 +247,6 @@ private:
     /// Reads the file with the stream reader; notes newer data and partial reading.
     void ReadProjectFile(const QString& aFileName, bool& aNewer, bool& aPartial);
     void PostToHost(uint32_t aMsg, WPARAM aWParam);
-    [[noreturn]] void RaiseFileVersion();
 
     TMainFilerHost* FForm_Main;
     bool FModified = false;

@@ -4,8 +4,8 @@
 // annotation editor (paragraph style, font, graph setup, background, print
 // setup) with their block-stream forms; curve links, pieces of text that
 // stand for a curve of a graph and are drawn as that curve's legend line;
-// inserting a picture from a file; the characters of the symbol selector;
-// and the library's own storage form of a rich-text document.
+// inserting a picture from a file; the characters of the symbol selector
+// (the library's own storage form of a document is WI_RichText_Form).
 //
 // The rich text is a QTextDocument. A curve link is a run of text whose
 // character format is an anchor with the href "CDID=<curve ID>" (the tag of
@@ -169,13 +169,3 @@ bool SaveCurveLinkItemToRTF(TWGraph_Base* aGraph, const QString& aTag, const QRe
 bool InsertPictureFromFile(const QString& aIniSection, QTextCursor& aCursor);
 /// The characters of the symbol selector: codes 32 to 47, 58 to 126 and 161 to 254.
 QString GetSymbolCharacters();
-
-// ---------------------------------------------------------------- storage form
-
-/// The document in the library's own rich-text form: the format string,
-/// then a block of version 1 with the document as HTML and the pictures it
-/// shows (name and PNG bytes each).
-QByteArray RichTextToBytes(const QTextDocument& aDocument);
-/// Loads a document stored by RichTextToBytes. Bytes of another form (an
-/// older editor's) or damaged bytes give the plain text instead; false then.
-bool RichTextFromBytes(QTextDocument& aDocument, const QByteArray& aBytes, const QString& aPlainText);

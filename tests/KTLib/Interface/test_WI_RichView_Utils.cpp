@@ -1,4 +1,5 @@
 #include "WI_RichView_Utils.h"
+#include "WI_RichText_Form.h"
 
 #include "FilerTestHost.h"
 #include "_KT_Procs.h"

@@ -31,6 +31,8 @@ void SetPanelText(QWidget* aPanel, const QString& aText)
 
 bool CtrlHeld(Qt::KeyboardModifiers m) { return m & Qt::ControlModifier; }
 
+constexpr int SysColorBtnFace = 15;
+
 } // namespace
 
 // ================================================================ TKTCustomEdit
@@ -222,7 +224,8 @@ void TKTCustomEdit::hideEvent(QHideEvent* e)
 
 // ================================================================ TKTNEdit
 
-TKTNEdit::TKTNEdit(QWidget* owner) : TKTCustomEdit(owner), FNProp(DefaultNumProp())
+TKTNEdit::TKTNEdit(QWidget* owner)
+    : TKTCustomEdit(owner), FNProp(DefaultNumProp()), FFlatButtonColor(SystemColor(SysColorBtnFace))
 {
     auto makeButton = [this](Qt::ArrowType arrow) {
         auto* b = new QToolButton(this);
@@ -242,6 +245,16 @@ TKTNEdit::TKTNEdit(QWidget* owner) : TKTCustomEdit(owner), FNProp(DefaultNumProp
     connect(this, &QLineEdit::textChanged, this, [this] { NumberTextChanged(); });
     Update_Margins();
     LayoutButtons();
+}
+
+void TKTNEdit::Set_FlatButtonColor(uint32_t aColor)
+{
+    FFlatButtonColor = aColor;
+    for (QToolButton* b : {FUpButton, FDownButton}) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Button, ColorToQColor(aColor));
+        b->setPalette(pal);
+    }
 }
 
 void TKTNEdit::Set_Range(double aMin, double aMax) { FNProp.MM = {aMin, aMax}; }

@@ -140,6 +140,10 @@ public:
     bool Get_IsInteger() const { return FIsInteger; }
     bool Get_UseIECLog() const { return FUseIECLog; }
     void Set_UseIECLog(bool b) { FUseIECLog = b; }
+    /// The colour of the flat spin buttons (a colour value, 0x00BBGGRR or a
+    /// system colour); the button face at creation.
+    void Set_FlatButtonColor(uint32_t aColor);
+    uint32_t Get_FlatButtonColor() const { return FFlatButtonColor; }
     QToolButton* UpRightButton() const { return FUpButton; }
     QToolButton* DownLeftButton() const { return FDownButton; }
     /// The field takes page margins in the program's margin unit: at most
@@ -196,6 +200,7 @@ private:
     QToolButton* FDownButton = nullptr;
     int FButtonWidth = 17;
     bool FButtonShow = true;
+    uint32_t FFlatButtonColor;
 };
 
 /// When the character starts a number (digit, sign, point, "=") and the

@@ -1,0 +1,48 @@
+#include "WI_ProjectEnvelope.h"
+
+#include "WI_ResStr.h"
+
+namespace {
+
+[[noreturn]] void RaiseFileVersion() { throw EFileVersion(WIRes(WIStr::SFileVersionError)); }
+
+} // namespace
+
+void WriteProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const std::function<void(TWStreamer&)>& aWriter)
+{
+    S.WritePrincipalFileVersion();
+    S.WriteBegin(1);
+    S.WritePrgVersion(aPrgVersionStr);
+    aWriter(S);
+    S.WriteEnd();
+}
+
+void ReadProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const QString& aPrgVersionStrOld,
+                         const std::function<void(TWStreamer&, const TFileVersionRec&)>& aReader)
+{
+    TFileVersionRec version;
+    if (S.ReadPrincipalFileVersion(true)) {
+        S.ReadBegin(1);
+        if (S.ReadPrgVersion(aPrgVersionStr, version)) {
+            aReader(S, version);
+            S.ReadEnd();
+            return;
+        }
+        // A stream of another program comes first; ours may follow it.
+        S.ReadEnd();
+        S.Setup_SecondStream();
+        if (S.Eof() || !S.ReadPrincipalFileVersion(false)) RaiseFileVersion();
+        S.ReadBegin(1);
+        version = TFileVersionRec();
+        if (!S.ReadPrgVersion(aPrgVersionStr, version)) RaiseFileVersion();
+        aReader(S, version);
+        S.ReadEnd();
+        return;
+    }
+    // The older layout begins with the program-version string itself.
+    if (!S.ReadFileVersion(aPrgVersionStrOld, true)) RaiseFileVersion();
+    S.ReadBegin(2);
+    S.ReadPrgVersion(QString(), 2, 0);
+    aReader(S, TFileVersionRec());
+    S.ReadEnd();
+}
