@@ -18,6 +18,39 @@
 /// operands overflowed); returns otherwise.
 [[gnu::cold]] void CheckComplexQuotient(const Complex& a, const Complex& b);
 
+/// a / b for operands of any size: both are first scaled by powers of two
+/// (exactly) into [1, 2), divided, and the quotient scaled back, so that it
+/// overflows or underflows only where the true quotient does. b = 0 raises
+/// EZeroDivide, a finite quotient beyond the double range EOverflow.
+[[gnu::cold]] Complex ComplexDivScaled(const Complex& a, const Complex& b);
+
+namespace WMathZ_Detail {
+/// Smith's quotient: scaled by the larger part of b, so that |b|^2 is never
+/// formed. b must not be 0.
+inline Complex SmithDiv(const Complex& a, const Complex& b)
+{
+    if (std::fabs(b.x) >= std::fabs(b.y)) {
+        const double q = b.y / b.x;
+        const double den = b.x + b.y * q;
+        return {(a.x + a.y * q) / den, (a.y - a.x * q) / den};
+    }
+    const double q = b.x / b.y;
+    const double den = b.y + b.x * q;
+    return {(a.x * q + a.y) / den, (a.y * q - a.x) / den};
+}
+
+inline double MaxPart(const Complex& z)
+{
+    const double x = std::fabs(z.x), y = std::fabs(z.y);
+    return x > y ? x : y;
+}
+
+/// Parts of a size for which Smith's method can neither overflow nor lose
+/// a part of the quotient to underflow.
+inline bool ModerateDivisor(double m) { return m >= 0x1p-500 && m <= 0x1p500; }
+inline bool ModerateDividend(double m) { return m <= 0x1p500 && (m >= 0x1p-500 || m == 0); }
+} // namespace WMathZ_Detail
+
 inline Complex ComplexAdd(const Complex& a, const Complex& b) { return {a.x + b.x, a.y + b.y}; }
 inline Complex ComplexAdd3(const Complex& a, const Complex& b, const Complex& c)
 {
@@ -64,41 +97,25 @@ inline Complex ComplexSqr(const Complex& z)
     return {z.x * z.x - z.y * z.y, 2 * z.x * z.y};
 }
 
-/// a / b. Formed by scaling with the larger part of b (Smith), so that no
-/// intermediate |b|^2 overflows or underflows; b = 0 raises EZeroDivide.
+/// a / b, by Smith's method; operands near either end of the double range are
+/// scaled first (ComplexDivScaled). b = 0 raises EZeroDivide; a finite
+/// quotient beyond the double range raises EOverflow.
 inline Complex ComplexDiv(const Complex& a, const Complex& b)
 {
-    Complex r;
-    if (std::fabs(b.x) >= std::fabs(b.y)) {
-        if (b.x == 0) [[unlikely]] RaiseZeroDivide();
-        const double q = b.y / b.x;
-        const double den = b.x + b.y * q;
-        r = {(a.x + a.y * q) / den, (a.y - a.x * q) / den};
-    } else {
-        const double q = b.x / b.y;
-        const double den = b.y + b.x * q;
-        r = {(a.x * q + a.y) / den, (a.y * q - a.x) / den};
-    }
-    if (!std::isfinite(r.x) || !std::isfinite(r.y)) [[unlikely]] CheckComplexQuotient(a, b);
-    return r;
+    using namespace WMathZ_Detail;
+    const double mb = MaxPart(b);
+    if (ModerateDivisor(mb) && ModerateDividend(MaxPart(a))) [[likely]]
+        return SmithDiv(a, b);
+    return ComplexDivScaled(a, b);
 }
 
 /// 1 / z; z = 0 raises EZeroDivide.
 inline Complex ComplexInv(const Complex& z)
 {
-    Complex r;
-    if (std::fabs(z.x) >= std::fabs(z.y)) {
-        if (z.x == 0) [[unlikely]] RaiseZeroDivide();
-        const double q = z.y / z.x;
-        const double den = z.x + z.y * q;
-        r = {1 / den, -q / den};
-    } else {
-        const double q = z.x / z.y;
-        const double den = z.y + z.x * q;
-        r = {q / den, -1 / den};
-    }
-    if (!std::isfinite(r.x) || !std::isfinite(r.y)) [[unlikely]] CheckComplexQuotient({1, 0}, z);
-    return r;
+    using namespace WMathZ_Detail;
+    if (ModerateDivisor(MaxPart(z))) [[likely]]
+        return SmithDiv({1, 0}, z);
+    return ComplexDivScaled({1, 0}, z);
 }
 
 inline Complex ComplexNeg(const Complex& z) { return {-z.x, -z.y}; }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <complex>
 
 namespace {
 
@@ -40,6 +42,45 @@ TEST(W_MathZ, Arithmetic)
     }
 }
 
+// Quotients against std::complex in long double (wider range and precision,
+// so its quotient is the true one rounded): the error, relative to the size of
+// the quotient, stays within a few units in the last place across the range.
+TEST(W_MathZ, QuotientsHoldToRoundingAcrossTheDoubleRange)
+{
+    struct Case {
+        const char* name;
+        Complex a, b;
+    };
+    const Case cases[] = {
+        {"ordinary", {1, 2}, {3, 4}},
+        {"real divisor", {-7.5, 3}, {2, 0}},
+        {"imaginary divisor", {1, 2}, {0, -3}},
+        {"negative parts", {-3.25, -1e-3}, {-0.7, 4.5}},
+        {"divisor nearly real", {1, 1}, {1, 1e-20}},
+        {"unequal scales", {1e-3, -5e4}, {123.456, 7e-5}},
+        {"real dividend", {2, 0}, {-1.5, 0.25}},
+        {"both at the top of the range", {1e308, 1e308}, {1e308, 1e308}},
+        {"both near the top, mixed", {1.5e308, 1e307}, {1.2e308, 1.3e308}},
+        {"largest power of two over 1 + i", {0x1p1023, 0x1p1023}, {1, 1}},
+        {"huge over tiny", {1e154, -1e154}, {1e-154, 1e-154}},
+        {"tiny over huge, quotient near the bottom", {1e-10, 2e-10}, {3e297, -1e297}},
+        {"subnormal dividend", {1.5e-323, 0}, {1e-300, 1e-300}},
+        {"subnormal divisor", {1e-300, 0}, {0, 5e-320}},
+        {"both tiny", {3e-310, -1e-310}, {2e-311, 7e-311}},
+    };
+    for (const Case& c : cases) {
+        const std::complex<long double> ref =
+            std::complex<long double>(c.a.x, c.a.y) / std::complex<long double>(c.b.x, c.b.y);
+        const Complex q = ComplexDiv(c.a, c.b);
+        const long double err = std::abs(std::complex<long double>(q.x, q.y) - ref) / std::abs(ref);
+        EXPECT_LE(err, 2 * DBL_EPSILON) << c.name << ": (" << q.x << ", " << q.y << ")";
+    }
+    // the inverse of a huge value is small, not 0
+    const Complex inv = ComplexInv({1e308, 1e308});
+    EXPECT_DOUBLE_EQ(inv.x, 5e-309);
+    EXPECT_DOUBLE_EQ(inv.y, -5e-309);
+}
+
 TEST(W_MathZ, QuotientsOfVanishingOrHugeDivisorsAreExactOrExplicitFailures)
 {
     // |b|^2 would underflow to 0 or overflow to infinity here; the quotient itself is representable
@@ -51,6 +92,8 @@ TEST(W_MathZ, QuotientsOfVanishingOrHugeDivisorsAreExactOrExplicitFailures)
     EXPECT_THROW(ComplexInv({0, 0}), EZeroDivide);
     EXPECT_THROW(ComplexDivReal({1, 0}, 0), EZeroDivide);
     EXPECT_THROW(ComplexDiv({1e300, 0}, {1e-300, 0}), EOverflow);
+    EXPECT_THROW(ComplexDiv({0x1p1023, 0x1p1023}, {0.5, 0.5}), EOverflow);
+    EXPECT_THROW(ComplexInv({1e-310, 0}), EOverflow);
     EXPECT_THROW(ComplexDivReal({1e300, 0}, 1e-300), EOverflow);
     EXPECT_THROW(ComplexLowPass2({0, 1}, 0), EZeroDivide);
     // values that already are not finite pass through
