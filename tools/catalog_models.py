@@ -9,7 +9,9 @@ Models (textbook forms, no measured numbers):
   half-angle h is held at the horn's nominal coverage while the aperture can
   hold it, and widens to the -6 dB angle of a rectangular piston of the
   aperture's size (sinc(k a/2 sin theta) = 1/2 at k a/2 sin theta = 1.8955)
-  where it cannot.  Radiation outside the lobe is set by the box's
+  where it cannot.  Behind the box (theta > 90) the lobe's variation with
+  the azimuth fades into its mean over the azimuth, so that the rear pole
+  has one level.  Radiation outside the lobe is set by the box's
   diffraction (baffle step: the rear level falls from about -6 dB at low
   frequencies to -30 dB above f = 115 / box width).
 - subwoofers: a point source on a rigid sphere of the box's equivalent radius
@@ -21,6 +23,7 @@ Models (textbook forms, no measured numbers):
 """
 
 import cmath
+import functools
 import math
 import struct
 import zlib
@@ -100,12 +103,29 @@ class HornModel:
     def level(self, f, theta, phi, params=None):
         """Level in dB re axis; theta off the axis, phi about it from the lateral +y side towards up."""
         hl, hr, hv = params or self.params(f)
-        c, s = math.cos(math.radians(phi)), math.sin(math.radians(phi))
-        hh = hr if c >= 0 else hl
-        inv = (c * c) / (hh * hh) + (s * s) / (hv * hv)
-        g = 10.0 ** (-6.0 / 20.0 * theta * theta * inv)
+        g = lobe_amp(theta, phi, hl, hr, hv)
+        if theta > 90.0:
+            # Behind the box the lobe's variation with the azimuth fades out (weight sin^2 theta,
+            # smooth at 90 degrees and at the pole) into its mean over the azimuth, so that
+            # straight behind the box (theta 180) is one direction with one level.
+            w = math.sin(math.radians(theta)) ** 2 if theta < 180.0 else 0.0
+            g = w * g + (1.0 - w) * mean_lobe_amp(theta, hl, hr, hv)
         F = floor_amp(theta, f, self.box_w)
         return db20(g + (1.0 - g) * F)
+
+
+def lobe_amp(theta, phi, hl, hr, hv):
+    """Amplitude of the Gaussian lobe: elliptical, half-angle hl or hr sideways, hv up and down."""
+    c, s = math.cos(math.radians(phi)), math.sin(math.radians(phi))
+    hh = hr if c >= 0 else hl
+    inv = (c * c) / (hh * hh) + (s * s) / (hv * hv)
+    return 10.0 ** (-6.0 / 20.0 * theta * theta * inv)
+
+
+@functools.lru_cache(maxsize=None)
+def mean_lobe_amp(theta, hl, hr, hv):
+    """The lobe amplitude averaged over the azimuth (one sample per degree)."""
+    return sum(lobe_amp(theta, p + 0.5, hl, hr, hv) for p in range(360)) / 360.0
 
 
 # ---------------------------------------------------------------------------------- subwoofers

@@ -1549,6 +1549,8 @@ def check(out):
                 step = 5 if fmt == "xhn" else 10
                 b = read_balloon(os.path.join(out, "Speakers", "Balloon", "%s.%s" % (stem, fmt)))
                 need(all(abs(g[r][0]) < 1e-9 for g in b.values() for r in range(len(g))), stem + ": axis not 0 dB")
+                need(all(len({row[-1] for row in g}) == 1 for g in b.values()),
+                     stem + ": the rear pole has more than one level")
                 bw = beamwidth(b, step)
                 right, left = bw[0], bw[len(bw) // 2]
                 need(abs((right + left) - (cr + cl)) <= step,
@@ -1565,6 +1567,8 @@ def check(out):
     for name, cov, vert, height in KD_SETS:
         b = read_balloon(os.path.join(out, "Speakers", "Balloon", "%s.sdn" % name))
         need(abs(beamwidth(b, 10)[0] - cov / 2) <= 10, "%s: beamwidth" % name)
+        need(all(len({row[0] for row in g}) == 1 and len({row[-1] for row in g}) == 1 for g in b.values()),
+             "%s: a pole has more than one level" % name)
     if problems:
         raise CheckError("\n".join(problems))
     return len(all_ids)

@@ -18,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -351,6 +352,32 @@ TEST_F(CatalogData, FullRangeBalloonsHaveTheirNominalCoverage)
     }
     EXPECT_GE(checked, 30);
     EXPECT_GE(xhn, 3);
+}
+
+// Straight ahead and straight behind the box are single directions: every
+// shipped balloon, referenced or not, holds one level there in all azimuth rows.
+TEST_F(CatalogData, EveryBalloonHasOneLevelAtEachPole)
+{
+    const QDir dir(DataPath(QStringLiteral("Speakers/Balloon")));
+    const QStringList names = dir.entryList({QStringLiteral("*.xhn"), QStringLiteral("*.sdn")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    TKPBallonDataList list;
+    for (const QString& name : names) {
+        TKPBallonData* b = nullptr;
+        ASSERT_NO_THROW(b = list.Add_Ballon(dir.filePath(name), nullptr)) << name.toStdString();
+        for (int i = 0; i < b->Get_NumBallons(); ++i) {
+            const TKPBallonDataItem& item = *b->Get_Ballon(i);
+            for (int col : {0, item.FNumThetaCols - 1}) {
+                double lo = item.Get_Value(0, col), hi = lo;
+                for (int row = 1; row < item.FNumPhiRows; ++row) {
+                    lo = std::min(lo, item.Get_Value(row, col));
+                    hi = std::max(hi, item.Get_Value(row, col));
+                }
+                EXPECT_EQ(lo, hi) << name.toStdString() << " at " << item.FFrequency << " Hz, theta "
+                                  << col * b->FAngleStep;
+            }
+        }
+    }
 }
 
 TEST_F(CatalogData, ColumnArrayBalloonsLoad)
