@@ -23,8 +23,10 @@ function(sp_add_library name)
 endfunction()
 
 # sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...] [NOMAIN])
-#   One GoogleTest program per test folder; each test case becomes one CTest test.
+#   One GoogleTest program per test folder; each test case becomes one CTest test
+#   with a time-out of SP_TEST_TIMEOUT seconds.
 #   NOMAIN: the folder brings its own main() (e.g. to create the GUI application).
+set(SP_TEST_TIMEOUT 120 CACHE STRING "Seconds after which one test case counts as hung")
 function(sp_add_test name)
   cmake_parse_arguments(ARG "NOMAIN" "DIR" "LIBS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -51,5 +53,6 @@ function(sp_add_test name)
   # first entry of a list to the ENVIRONMENT test property.)
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # A test that hangs fails after SP_TEST_TIMEOUT seconds instead of holding the run.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${SP_TEST_TIMEOUT})
 endfunction()

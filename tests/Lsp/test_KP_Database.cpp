@@ -404,7 +404,7 @@ TEST_F(DatabaseSpeakerList, UpdateAddressIsHttpsWithTheFixedPath)
 TEST_F(DatabaseLoad, BuiltInCatalogueLoadsWithAllItsDataFiles)
 {
     const QString data = QStringLiteral(SP_SOURCE_DIR "/data/");
-    if (!QFileInfo(data + "KP_Lsp").isDir()) GTEST_SKIP() << "no catalogue in this tree";
+    ASSERT_TRUE(QFileInfo(data + "KP_Lsp").isDir()) << "no catalogue in this tree";
     SetProgramFilePathOverride(data + "sonaplan");
     TKPDataBase db;
     ASSERT_TRUE(db.Load_Database()) << Boxes().join("|").toStdString();

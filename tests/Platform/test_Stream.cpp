@@ -1,6 +1,7 @@
 #include "Platform/List.h"
 #include "Platform/Stream.h"
 #include "Platform/Thread.h"
+#include "WaitUntil.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -166,7 +167,7 @@ TEST(Thread, RunsSynchronizesAndStops)
     TCountThread t(false);
     int ended = 0;
     t.OnTerminate = [&ended](TThread*) { ended += TThread::IsMainThread() ? 1 : 0; };
-    while (t.Loops.load() == 0) TThread::CheckSynchronize(1);
+    EXPECT_TRUE(WaitUntil([&t] { return t.Loops.load() > 0; }, [] { TThread::CheckSynchronize(1); }));
     t.Terminate();
     EXPECT_EQ(t.WaitFor(), 7);
     EXPECT_TRUE(t.Get_Finished());
@@ -197,7 +198,7 @@ TEST(Thread, FreeOnTerminateDeletesItself)
     auto* t = new TSelf;
     t->Start();
     EXPECT_THROW(t->WaitFor(), Exception); // it may be gone at any moment
-    for (int i = 0; i < 2000 && destroyed.load() == 0; ++i) TThread::CheckSynchronize(1);
+    EXPECT_TRUE(WaitUntil([] { return destroyed.load() > 0; }, [] { TThread::CheckSynchronize(1); }));
     EXPECT_EQ(destroyed.load(), 1);
 }
 

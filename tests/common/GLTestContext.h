@@ -3,7 +3,7 @@
 // drawing into an N x N framebuffer with an orthographic projection of one
 // unit per pixel (y up). Test programs that use it bring their own main():
 // GLTestMain makes the GUI application on the X display when there is one
-// (else offscreen, and the fixture's tests skip themselves).
+// (else offscreen, and the fixture's tests fail: run them under xvfb-run).
 #include "W_OpenGL.h"
 
 #include <QGuiApplication>
@@ -57,7 +57,7 @@ protected:
 
     void SetUp() override
     {
-        if (!GLTestHasDisplay()) GTEST_SKIP() << "no display";
+        ASSERT_TRUE(GLTestHasDisplay()) << "no X display (DISPLAY is empty): run the OpenGL tests under xvfb-run";
         ASSERT_TRUE(Ctx) << "the display gives no OpenGL context";
         ASSERT_TRUE(Ctx->makeCurrent(Surface));
         Fbo = std::make_unique<QOpenGLFramebufferObject>(N, N, QOpenGLFramebufferObject::CombinedDepthStencil);

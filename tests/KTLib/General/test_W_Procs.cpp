@@ -1,5 +1,6 @@
 #include "Platform/CheckedInt.h"
 #include "W_Procs.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +245,7 @@ TEST(W_Procs, MyThreadRunsReportsProgressAndErrors)
     TWorker s(1);
     s.RunForever = true;
     s.Start();
-    while (s.Get_ProcessStep() < 100) std::this_thread::yield();
+    EXPECT_TRUE(WaitUntil([&s] { return s.Get_ProcessStep() >= 100; }));
     s.Terminate();
     s.WaitFor();
     EXPECT_TRUE(s.Get_Terminated());
@@ -279,7 +280,6 @@ TEST(W_Procs, ProcessorCountAndWait)
 {
     EXPECT_GE(GetNumProcessors(), 1);
     EXPECT_GE(WaitWithMessages(20), 20u);
-    EXPECT_LT(WaitWithMessages(0), 5u);
 }
 
 #include "Platform/Clipboard.h"

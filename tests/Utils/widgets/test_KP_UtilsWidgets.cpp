@@ -2,6 +2,7 @@
 #include "KP_UtilsWidgets.h"
 
 #include "Platform/BmpImage.h"
+#include "ModalWindow.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>

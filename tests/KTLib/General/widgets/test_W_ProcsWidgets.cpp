@@ -5,6 +5,7 @@
 #include "Platform/widgets/MsgBoxWidgets.h"
 #include "Platform/WinMessages.h"
 
+#include "ModalWindow.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "Platform/MsgBox.h"
 #include "Platform/SysColors.h"
 #include "Screenshot.h"
+#include "ModalWindow.h"
 #include "TestApp.h"
 #include "W_ProcsForms.h"
 

@@ -10,6 +10,7 @@
 #include "Platform/MsgBox.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
+#include "ModalWindow.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>

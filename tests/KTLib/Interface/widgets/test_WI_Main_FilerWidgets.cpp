@@ -8,6 +8,7 @@
 #include "Platform/MsgBox.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
+#include "ModalWindow.h"
 #include "TestApp.h"
 #include "W_IniFiles.h"
 

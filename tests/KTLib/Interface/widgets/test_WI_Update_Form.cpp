@@ -4,6 +4,7 @@
 #include "Platform/Shell.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
+#include "ModalWindow.h"
 #include "TestApp.h"
 #include "W_IniFiles.h"
 
