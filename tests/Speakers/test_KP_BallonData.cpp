@@ -1,6 +1,7 @@
 // Balloon files (EASE and CATT) and the level lookups over the sphere and
 // between frequencies.
 #include "KP_BallonData.h"
+#include "Platform/MsgBox.h"
 #include "W_Math0.h"
 
 #include <QFile>
@@ -322,6 +323,22 @@ TEST(KP_BallonData, TryingAFileShowsTheReadersError)
 {
     QTemporaryDir dir;
     const QString path = WriteText(dir, "short.xhn", EaseText({1000}, [](int, int, int) { return 1.0; }, 36));
-    TestOpenBalloonFile(path); // answered headlessly; must not raise
-    TestOpenBalloonFile(FixtureFile);
+    QString error;
+    try {
+        TKPBallonDataList().Add_Ballon(path, nullptr);
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    ASSERT_FALSE(error.isEmpty());
+
+    HeadlessMsgBox::Clear();
+    TestOpenBalloonFile(path); // the error is shown, not raised
+    auto boxes = HeadlessMsgBox::Log();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, mtError);
+    EXPECT_EQ(boxes[0].Text, error);
+
+    HeadlessMsgBox::Clear();
+    TestOpenBalloonFile(FixtureFile); // a good file shows nothing
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
 }

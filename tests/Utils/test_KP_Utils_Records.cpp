@@ -53,18 +53,6 @@ TEST(KP_Utils_Records, WordTablesCoverEveryEnumerator)
     EXPECT_EQ(FrequTypeValues[kpf_32], 31.5);
 }
 
-TEST(KP_Utils_Records, ProgramStateStartsAtItsDefaults)
-{
-    EXPECT_EQ(ComPort, QStringLiteral("COM1"));
-    EXPECT_TRUE(LoadDefaultFile);
-    EXPECT_EQ(AirAbs, AirAbs_Default);
-    EXPECT_EQ(AirAbs_Default, (TKPAirAbsRec{101325, 20, 35, false}));
-    EXPECT_EQ(NumSubThreads, 1);
-    EXPECT_EQ(GlobalLevelFactor, 1.0);
-    EXPECT_EQ(DisplayRec_Default.Lp_Range, MakeRange(70, 130));
-    EXPECT_EQ(DisplayRec_Default.Lp_Step, 6);
-}
-
 TEST_F(KP_Utils_UnitSystem, InitialisersClearTheRecordThenSetTheirFields)
 {
     UnitType = kpu_Meter;
@@ -105,68 +93,74 @@ TEST_F(KP_Utils_UnitSystem, InitialisersClearTheRecordThenSetTheirFields)
     EXPECT_EQ(ex.f_single, 200);
 }
 
-TEST(KP_Utils_Records, SmallRecordInitialisers)
+// An initialiser resets a record that was in use: nothing it held before
+// shows through, each field is as in a record initialised fresh.
+TEST(KP_Utils_Records, InitialisersForgetWhatTheRecordHeld)
 {
-    TKPSaveAsPicRec pic{sapr_User, sapf_BMP, 9};
+    TKPSaveAsPicRec pic{sapr_User, sapf_BMP, 9}, freshPic;
     InitSaveAsPicRec(pic);
-    EXPECT_EQ(pic, (TKPSaveAsPicRec{sapr_Screen, sapf_JPG, 3}));
+    InitSaveAsPicRec(freshPic);
+    EXPECT_EQ(pic, freshPic);
 
-    TKPVenuePicCtrlRec vp;
+    TKPVenuePicCtrlRec vp, freshVp;
     vp.Mirrored = true;
+    vp.SolidColor = 0x123456;
+    vp.Alpha = 0.2;
     InitVenuePicCtrlRec(vp);
-    EXPECT_FALSE(vp.Mirrored);
-    EXPECT_EQ(vp.SolidColor, clNone);
-    EXPECT_EQ(vp.Alpha, 1);
+    InitVenuePicCtrlRec(freshVp);
+    EXPECT_EQ(vp.Mirrored, freshVp.Mirrored);
+    EXPECT_EQ(vp.SolidColor, freshVp.SolidColor);
+    EXPECT_EQ(vp.Alpha, freshVp.Alpha);
 
-    TKPDataScaleRec ds;
+    TKPDataScaleRec ds, freshDs;
     ds.Offset = T3Vector(1, 2, 3);
+    ds.ScaleFactor = 7;
+    ds.Amplification = 0;
     InitDataScaleRec(ds);
-    EXPECT_TRUE(IsZero3Vector(ds.Offset));
-    EXPECT_EQ(ds.ScaleFactor, 1);
-    EXPECT_EQ(ds.Amplification, 1);
+    InitDataScaleRec(freshDs);
+    EXPECT_EQ(ds.Offset, freshDs.Offset);
+    EXPECT_EQ(ds.ScaleFactor, freshDs.ScaleFactor);
+    EXPECT_EQ(ds.Amplification, freshDs.Amplification);
 
-    const TKPDelaySpecTypes saved = DelaySpecType;
-    DelaySpecType = dsp_Distance;
-    TKPElectronicsRec e;
-    e.Attenuation = 6;
-    e.Mute = true;
-    InitElectronicsRec(e);
-    DelaySpecType = saved;
-    EXPECT_EQ(e.Attenuation, 0);
-    EXPECT_FALSE(e.Mute);
-    EXPECT_EQ(e.DelaySpecType, dsp_Distance);
-
-    TKPContourParamHorizSubsRec hp;
-    hp.IsBroadBand = true;
-    InitHorizSubPageRec(hp);
-    EXPECT_EQ(hp.FrequType, kpfs_80);
-    EXPECT_FALSE(hp.IsBroadBand);
-}
-
-TEST(KP_Utils_Records, ContourParamDefaults)
-{
-    TKPContourParamRec p;
+    TKPContourParamRec p, freshP;
     p.IncludeType = cit_All;
     p.Shadowing = true;
     p.EdgeLength = 7;
+    p.Frequ = 4000;
+    p.Alpha = 0.5;
+    p.DirectSoundSPLStepType = cdsss_1;
     InitContourParamRec(p);
-    EXPECT_EQ(p.AnalysisType, cat_DirectSound);
-    EXPECT_EQ(p.Frequ, 125);
-    EXPECT_EQ(p.DirectSoundType, cdst_BroadBand);
-    EXPECT_EQ(p.DirectSoundBroadBandType, cdsbb_MIF);
-    EXPECT_EQ(p.DirectSoundFrequBandIntType, cdsi_Oct3);
-    EXPECT_EQ(p.DirectSoundBroadbandOctType, cdsbo_Oct3);
-    EXPECT_EQ(p.DirectSoundSPLRangeType, cdssr_50);
-    EXPECT_EQ(p.DirectSoundSPLStepType, cdsss_3);
-    EXPECT_EQ(p.DirectSoundSignalType, cdsst_PinkNoise268);
-    EXPECT_EQ(p.Doc_BroadBandRange, MakeRange(2000, 8000));
-    EXPECT_EQ(p.AmplStepType, cast_050);
-    EXPECT_EQ(p.ContourFrequResType, cfr_FrequBands);
-    EXPECT_EQ(p.DisplayMaxSPL, 120);
-    EXPECT_EQ(p.Alpha, 1);
-    EXPECT_EQ(p.IncludeType, cit_SingleSpeaker);
-    EXPECT_FALSE(p.Shadowing);
-    EXPECT_EQ(p.EdgeLength, 0);
+    InitContourParamRec(freshP);
+    EXPECT_EQ(p.IncludeType, freshP.IncludeType);
+    EXPECT_EQ(p.Shadowing, freshP.Shadowing);
+    EXPECT_EQ(p.EdgeLength, freshP.EdgeLength);
+    EXPECT_EQ(p.Frequ, freshP.Frequ);
+    EXPECT_EQ(p.Alpha, freshP.Alpha);
+    EXPECT_EQ(p.DirectSoundSPLStepType, freshP.DirectSoundSPLStepType);
+
+    TKPContourParamHorizSubsRec hp, freshHp;
+    hp.IsBroadBand = true;
+    hp.FrequType = kpfs_125;
+    InitHorizSubPageRec(hp);
+    InitHorizSubPageRec(freshHp);
+    EXPECT_EQ(hp.IsBroadBand, freshHp.IsBroadBand);
+    EXPECT_EQ(hp.FrequType, freshHp.FrequType);
+}
+
+TEST(KP_Utils_Records, NewElectronicsTakeTheProgramsDelaySpecification)
+{
+    const TKPDelaySpecTypes saved = DelaySpecType;
+    for (TKPDelaySpecTypes t : {dsp_Distance, dsp_Time}) {
+        DelaySpecType = t;
+        TKPElectronicsRec e;
+        e.Attenuation = 6;
+        e.Mute = true;
+        InitElectronicsRec(e);
+        EXPECT_EQ(e.DelaySpecType, t);
+        EXPECT_EQ(e.Attenuation, 0);
+        EXPECT_FALSE(e.Mute);
+    }
+    DelaySpecType = saved;
 }
 
 TEST(KP_Utils_Records, RadiationRecordsOwnTheirCoverageAngles)

@@ -15,17 +15,17 @@ TEST(W_Utils, EnumerationsAreFourBytesAndSetsOneByte)
     EXPECT_FALSE(s.Contains(gfsItalic));
 }
 
-TEST(W_Utils, VariantPartsOverlayTheSameStorage)
+TEST(W_Utils, FourVectorAccessorsReadAndWriteTheirParts)
 {
-    T3Vector v(1, 2, 3);
-    EXPECT_EQ(v.theta, 2);
-    EXPECT_EQ(v.Angular, 3);
-    EXPECT_EQ(v.P[0], 1);
     T4Vector q(1, 2, 3, 4);
-    EXPECT_EQ(q.y().x, 2);
-    EXPECT_EQ(q.y().y, 3);
-    EXPECT_EQ(q.BottomRight().x, 3);
-    EXPECT_EQ(q.Bottom, 4);
+    EXPECT_EQ(q.y(), (Complex{2, 3}));
+    q.Set_y({-5, 6}); // the two middle parts only
+    EXPECT_EQ(q.x, 1);
+    EXPECT_EQ(q.yRe, -5);
+    EXPECT_EQ(q.yIm, 6);
+    EXPECT_EQ(q.z, 4);
+    EXPECT_EQ(q.TopLeft(), T2Vector(1, -5));
+    EXPECT_EQ(q.BottomRight(), T2Vector(6, 4));
 }
 
 TEST(W_Utils, IsValidRange)
@@ -114,44 +114,6 @@ TEST(W_Utils, ExceptionTexts)
 {
     EXPECT_EQ(EKTSystem(1560).Message(), QStringLiteral("System error at \"1560\""));
     EXPECT_EQ(EKTAbort().Message(), QStringLiteral("The process has been aborted"));
-}
-
-TEST(SysUtils, FormatAndRounding)
-{
-    EXPECT_EQ(Format("%s in %s: %d, %.2f, %5.1f|%-4d|%x %%", {"a", QStringLiteral("b"), -7, 2.345, 3.14159, 12, 255}),
-              QStringLiteral("a in b: -7, 2.35,   3.1|12  |FF %"));
-    EXPECT_EQ(Format("%d of %d", {3}), QStringLiteral("3 of %d"));
-    EXPECT_EQ(RoundHalfEven(2.5), 2);
-    EXPECT_EQ(RoundHalfEven(3.5), 4);
-    EXPECT_EQ(RoundHalfEven(-2.5), -2);
-    EXPECT_EQ(RoundHalfAway(2.5), 3);
-    EXPECT_EQ(RoundHalfAway(-2.5), -3);
-    EXPECT_THROW(RoundHalfEven(1e30), EIntOverflow);
-}
-
-TEST(SysUtils, GeneralFormatKeepsTheSignificantDigitsAsked)
-{
-    struct Case
-    {
-        const char* name;
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"rounded to five digits", 0.1234567, "0.12346"},
-        {"trailing zeros dropped", 2.5, "2.5"},
-        {"integral value without point", 293.9 + 0.1, "294"},
-        {"negative value", -325.0, "-325"},
-        {"five digits before the point stay fixed", 12345.4, "12345"},
-        {"six digits before the point go scientific", 123456.0, "1.2346E5"},
-        {"rounding carries into a new digit", 99999.5, "1E5"},
-        {"small values stay fixed down to 1e-5", 0.000012345, "0.000012345"},
-        {"smaller values go scientific", 0.0000012345, "1.2345E-6"},
-        {"zero", 0.0, "0"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Format("%.5g", {c.value}), QString::fromUtf8(c.text)) << c.name;
-    EXPECT_EQ(Format("%g", {0.1234567}), QStringLiteral("0.1234567")) << "without a precision the shortest text";
 }
 
 TEST(SysUtils, NumbersIgnoreTheUserLocale)

@@ -86,15 +86,29 @@ TEST_F(XmlTest, ItemsAndAttributesOptionalOrEssential)
 
 TEST_F(XmlTest, FloatsReadWithADecimalPointWhateverTheLocale)
 {
-    Load("<Database><Gain>0.25</Gain></Database>");
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    const QLocale savedQt;
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // where the system has it
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Load("<Database><Gain>0.25</Gain><Level>-1.5e1</Level><Comma>0,25</Comma></Database>");
+    // A user locale with a decimal comma, in Qt and, where the system has one, in C.
+    struct TCommaLocale
+    {
+        const std::string SavedC = std::setlocale(LC_NUMERIC, nullptr);
+        const QLocale SavedQt;
+        TCommaLocale()
+        {
+            for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"})
+                if (std::setlocale(LC_NUMERIC, name)) break;
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        }
+        ~TCommaLocale()
+        {
+            std::setlocale(LC_NUMERIC, SavedC.c_str());
+            QLocale::setDefault(SavedQt);
+        }
+    } comma;
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     EXPECT_EQ(XmlGetItemFloat(root, "Gain", 0, true), 0.25);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    QLocale::setDefault(savedQt);
+    EXPECT_EQ(XmlGetItemFloat(root, "Gain", 0, false), 0.25);
+    EXPECT_EQ(XmlGetItemFloat(root, "Level", 0, true), -15);
+    EXPECT_EQ(XmlGetItemFloat(root, "Comma", 9, false), 9); // a decimal comma is no number in the file
 }
 
 TEST_F(XmlTest, NumberListsOfOptionalAndEssentialItems)

@@ -63,7 +63,7 @@ TEST(WI_Main_Filer, TheMainWindowAnswersTheProjectModifiedMessage)
     EXPECT_EQ(main.Resets, 2);
 }
 
-TEST(WI_Main_Filer, NothingHappensOnceTheMainWindowIsGone)
+TEST(WI_Main_Filer, MessagesOfAClosedMainWindowReachNoOther)
 {
     ASSERT_TRUE(EnsureTestApp<QApplication>());
     {
@@ -71,8 +71,14 @@ TEST(WI_Main_Filer, NothingHappensOnceTheMainWindowIsGone)
         PostProjectUnmodified(); // pending when the window goes
     }
     EXPECT_FALSE(IsMainFormReady());
+    SetProjectModified(); // no main window: nothing to mark
+
+    TMainWindow next;
+    EXPECT_FALSE(next.MainFiler().Get_Modified());
     SetProjectModified();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(next.MainFiler().Get_Modified()); // the old window's pending reset did not arrive here
+    EXPECT_EQ(next.Resets, 0);
 }
 
 TEST(WI_Acrobat_Form, TheReaderNoticeClosesWithItsButton)
