@@ -208,6 +208,17 @@ TEST(BmpImage, ReadsHandBuiltVariants)
         EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0));
         EXPECT_EQ(img.pixel(1, 0), qRgb(200, 5, 0));
     }
+    // 1 bit with a colour count beyond 2^1: only the first two entries of the table count
+    {
+        TBmpBuilder b;
+        b.info(2, 1, 1, 0, 300).u32(0x00FF0000).u32(0x000000FF);
+        for (int i = 2; i < 300; ++i) b.u32(0x00123456);
+        b.pixels().u8(0x40).u8(0).u8(0).u8(0);  // 0 1
+        const QImage img = LoadBmpImage(b.bytes());
+        ASSERT_EQ(img.size(), QSize(2, 1));
+        EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(img.pixel(1, 0), qRgb(0, 0, 255));
+    }
     // a pixel offset of 0 (some writers) falls back to the computed one
     {
         TBmpBuilder b;

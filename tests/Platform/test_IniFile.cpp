@@ -54,7 +54,7 @@ TEST_F(IniFileTest, FindsSectionsAndKeysIgnoringCaseAndKeepsTheirSpelling)
 
 TEST_F(IniFileTest, KeepsFileOrderCommentsAndAppendsNewKeysToTheirSection)
 {
-    const QByteArray original = "; head comment\n[B]\nz=1\n; note\ny = 2\n\n[A]\nk=v\n";
+    const QByteArray original = "; head comment\n[B]\nz=1\n; note\n; a=b\ny = 2\n\n[A]\nk=v\n";
     WriteAll(File(), original);
     {
         TIniFile ini(File());
@@ -62,12 +62,12 @@ TEST_F(IniFileTest, KeepsFileOrderCommentsAndAppendsNewKeysToTheirSection)
         ini.ReadSections(sections);
         EXPECT_EQ(sections, QStringList({"B", "A"}));
         ini.ReadSection("b", keys);
-        EXPECT_EQ(keys, QStringList({"z", "y"}));
+        EXPECT_EQ(keys, QStringList({"z", "y"})); // a comment with "=" is no key
         ini.WriteString("B", "new", "3");     // goes after y, before the blank line
         ini.WriteString("C", "first", "x");   // a new section at the end
         ini.UpdateFile();
     }
-    EXPECT_EQ(ReadAll(File()), QByteArray("; head comment\n[B]\nz=1\n; note\ny = 2\nnew=3\n\n[A]\nk=v\n[C]\nfirst=x\n"));
+    EXPECT_EQ(ReadAll(File()), QByteArray("; head comment\n[B]\nz=1\n; note\n; a=b\ny = 2\nnew=3\n\n[A]\nk=v\n[C]\nfirst=x\n"));
 
     TIniFile again(File());
     QStringList lines;

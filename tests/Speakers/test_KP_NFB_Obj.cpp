@@ -314,12 +314,18 @@ TEST(KP_NFB_Obj, FilesAndTheirErrors)
         o.close();
         EXPECT_THROW(list.Add_NFB(path, nullptr), Exception) << cut;
     }
-    TNFBObj badIndex;
-    ThreeTriangles(badIndex);
-    badIndex.FAbsc->FValues = {100};
-    FillValues(badIndex, [](size_t, size_t) { return Complex{}; }, [](size_t, size_t) { return Complex{}; });
-    badIndex.FShapes->FNodeIndices[1].Index2 = 99;
-    EXPECT_THROW(badIndex.AfterLoading(Identity()), Exception);
+    // a triangle corner that names no node
+    struct BadIndex { const char* name; int32_t (*index)(int32_t numNodes); };
+    for (const BadIndex& c : {BadIndex{"far beyond", [](int32_t) { return 99; }},
+                              BadIndex{"equal to the node count", [](int32_t n) { return n; }},
+                              BadIndex{"negative", [](int32_t) { return -1; }}}) {
+        TNFBObj badIndex;
+        ThreeTriangles(badIndex);
+        badIndex.FAbsc->FValues = {100};
+        FillValues(badIndex, [](size_t, size_t) { return Complex{}; }, [](size_t, size_t) { return Complex{}; });
+        badIndex.FShapes->FNodeIndices[1].Index2 = c.index(int32_t(badIndex.FNodes->FCoords.size()));
+        EXPECT_THROW(badIndex.AfterLoading(Identity()), Exception) << c.name;
+    }
     TNFBObj shortRows;
     ThreeTriangles(shortRows);
     shortRows.FAbsc->FValues = {100, 200};

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -344,20 +345,24 @@ TEST_F(KP_FilerStreaming, ContourParamsOfVersion7AreBroughtUpToDate)
     EXPECT_TRUE(s->Eof());
 }
 
-TEST_F(KP_FilerStreaming, ContourParamStepRepairs)
+TEST_F(KP_FilerStreaming, ContourParamRepairs)
 {
     // a version-12 block with the 2 dB step: the step becomes 1 dB; a
-    // current block keeps it; a step this program does not know becomes 3 dB
+    // current block keeps it; a step this program does not know becomes 3 dB;
+    // blocks before version 11 stored no transparency: it becomes opaque
     struct Case
     {
         int32_t version;
         uint32_t step;
         TKPContourDirectSoundSPLStepTypes expected;
-    } cases[] = {{12, cdsss_2, cdsss_1}, {14, cdsss_2, cdsss_2}, {14, 7, cdsss_3}, {13, cdsss_6, cdsss_6}};
+        double alpha;
+    } cases[] = {{12, cdsss_2, cdsss_1, 0.4}, {14, cdsss_2, cdsss_2, 0.4}, {14, 7, cdsss_3, 0.4},
+                 {13, cdsss_6, cdsss_6, 0.4}, {11, cdsss_2, cdsss_3, 0.4}, {10, cdsss_2, cdsss_3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version * 100 + static_cast<int>(c.step));
         TKPContourParamRec w;
         InitContourParamRec(w);
+        w.Alpha = 0.4;
         auto full = Written([&](TWStreamer& s) { WriteContourParamRec(w, s); });
         // the same bytes with the block's version and the step patched
         QByteArray bytes = BytesOf(*full);
@@ -369,9 +374,11 @@ TEST_F(KP_FilerStreaming, ContourParamStepRepairs)
         TKPContourParamRec r;
         InitContourParamRec(r);
         r.DirectSoundSignalType = cdsst_PinkNoise268;
+        r.Alpha = 0.3;
         ReadContourParamRec(*s, r);
         EXPECT_EQ(r.DirectSoundSPLStepType, c.expected);
         EXPECT_EQ(r.DirectSoundSignalType, c.version <= 13 ? cdsst_PinkNoise : cdsst_PinkNoise268);
+        EXPECT_EQ(r.Alpha, c.alpha);
     }
 }
 
@@ -693,6 +700,32 @@ TEST_F(KP_FilerStreaming, DamagedPictureBlocks)
                   Z_OK);
         const QByteArray cut = z.left(static_cast<qsizetype>(zLen) / 2);
         auto s = block(2, cut, static_cast<int32_t>(cut.size()));
+        std::unique_ptr<QImage> img;
+        EXPECT_THROW(ReadVenuePicture(*s, r, img, name), EZDecompressionError);
+        EXPECT_FALSE(img);
+    }
+    {
+        SCOPED_TRACE("a stream that inflates past the size cap");
+        // zeros just past the largest bitmap a block may hold: about 260 MB from about 260 KB
+        z_stream zs{};
+        ASSERT_EQ(deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE), Z_OK); // runs: fast
+        std::vector<char> zeros(1 << 20, 0), buf(1 << 16);
+        QByteArray z;
+        const int chunks = int((MaxBmpImageBytes >> 20) + 2);
+        for (int i = 0; i < chunks; ++i) {
+            zs.next_in = reinterpret_cast<Bytef*>(zeros.data());
+            zs.avail_in = uInt(zeros.size());
+            const int flush = i + 1 < chunks ? Z_NO_FLUSH : Z_FINISH;
+            do {
+                zs.next_out = reinterpret_cast<Bytef*>(buf.data());
+                zs.avail_out = uInt(buf.size());
+                deflate(&zs, flush);
+                z.append(buf.data(), qsizetype(buf.size() - zs.avail_out));
+            } while (zs.avail_out == 0);
+        }
+        deflateEnd(&zs);
+        ASSERT_LT(z.size(), 1 << 20);
+        auto s = block(2, z, static_cast<int32_t>(z.size()));
         std::unique_ptr<QImage> img;
         EXPECT_THROW(ReadVenuePicture(*s, r, img, name), EZDecompressionError);
         EXPECT_FALSE(img);

@@ -187,11 +187,13 @@ TEST(W_Files, TempFilesAreNewAndEmpty)
     QTemporaryDir dir;
     TEnvGuard g("TMPDIR");
     qputenv("TMPDIR", dir.path().toLocal8Bit());
-    const QString a = NewTempFileName("~clone");
-    const QString b = NewTempFileName("~clone");
+    // the fourth character of the prefix is one that the unique part of a
+    // name (letters and digits) never holds
+    const QString a = NewTempFileName("~cl~one");
+    const QString b = NewTempFileName("~cl~one");
     EXPECT_NE(a, b);
     EXPECT_TRUE(QFileInfo(a).fileName().startsWith("~cl"));
-    EXPECT_FALSE(QFileInfo(a).fileName().startsWith("~clo"));
+    EXPECT_FALSE(QFileInfo(a).fileName().startsWith("~cl~"));
     EXPECT_EQ(QFileInfo(a).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
     EXPECT_EQ(QFileInfo(a).size(), 0);
     qputenv("TMPDIR", Make(dir, "not-a-folder", "x").toLocal8Bit());

@@ -322,6 +322,9 @@ TEST(W_Stream_Damage, StoredCountsAndLengthsMustFitTheBlock)
          [](TWStreamer& s) { s.ReadBegin(1); }},
         {"nested block ends before its fields", TBytes().begin(1, 14).i32(101),
          [](TWStreamer& s) { s.ReadBegin(1); }},
+        // the outer closing tag sits at 12 + 16 = 28: a nested one at 26 would overlap it
+        {"nested block ends in the outer closing tag", TBytes().begin(1, 26).i32(101),
+         [](TWStreamer& s) { s.ReadBegin(1); }},
     };
     for (auto& c : cases) {
         auto s = StreamerOf(block(c.field));
@@ -395,7 +398,9 @@ TEST(W_Stream_Headers, PrincipalHeader)
         bool ok = true;
         EXPECT_NO_THROW(ok = r->ReadPrincipalFileVersion(true));
         EXPECT_FALSE(ok);
-        if (o.size() >= 4 && o != others[0]) EXPECT_EQ(r->Position(), 4); // only the length is consumed
+        if (o.size() >= 4 && o != others[0]) {
+            EXPECT_EQ(r->Position(), 4); // only the length is consumed
+        }
     }
 }
 

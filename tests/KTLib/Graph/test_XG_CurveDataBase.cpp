@@ -214,11 +214,14 @@ TEST(XG_CurveDataBase_Values, VectorCurvesInterpolateInOneRepresentation)
         EXPECT_NEAR(b.x, 0, 1e-12);
         EXPECT_NEAR(b.y, 1, 1e-12);
     }
-    // the phase takes the shorter way across -180/180 degrees
-    auto wrap = MakeCurve({1, 2}, {PolarToComplex(1, 170), PolarToComplex(1, -170)}, true);
-    const Complex w = wrap->Get_Value(1.5, true, false);
-    EXPECT_NEAR(std::fabs(ArcTan2Safe(w.y, w.x) * WConst::RadToDeg), 180, 1e-9);
-    EXPECT_NEAR(ComplexAbs(w), 1, 1e-12);
+    // the phase takes the shorter way across -180/180 degrees, in either direction
+    struct WrapCase { const char* name; double from, to, atQuarter; };
+    for (const WrapCase& c : {WrapCase{"170 to -170", 170, -170, 175}, WrapCase{"-170 to 170", -170, 170, -175}}) {
+        auto wrap = MakeCurve({1, 2}, {PolarToComplex(1, c.from), PolarToComplex(1, c.to)}, true);
+        const Complex w = wrap->Get_Value(1.25, true, false);
+        EXPECT_NEAR(ArcTan2Safe(w.y, w.x) * WConst::RadToDeg, c.atQuarter, 1e-9) << c.name;
+        EXPECT_NEAR(ComplexAbs(w), 1, 1e-12) << c.name;
+    }
     // a curve of amplitude and continuous phase stays in that form
     auto ap = MakeCurve({1, 2}, {{2, 100}, {4, 300}}, true);
     ap->Set_IsContPhase(true);
@@ -764,7 +767,9 @@ TEST(XG_CurveDataBase_Stream, OlderBlocksAreConverted)
         EXPECT_EQ(r.Scaling.Props.LevelType, c.expect) << c.version;
         EXPECT_EQ(r.Scaling.Props.LevelRef, 1);
         EXPECT_EQ(r.Get_Domain(), c.version < 4 ? dom_Time : dom_Freq);
-        if (c.version < 3) EXPECT_EQ(r.ExtParam.Params[cpy_x3], 12.5);
+        if (c.version < 3) {
+            EXPECT_EQ(r.ExtParam.Params[cpy_x3], 12.5);
+        }
     }
 }
 
