@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <utility>
 
 // ================================================================ program-wide state
@@ -23,7 +25,7 @@ bool IsWhiteOnBlackActive = false;
 bool LoadDefaultFile = true;
 QString CustomColors;
 TKPAirAbsRec AirAbs = AirAbs_Default;
-bool IsCalculating = false;
+std::atomic<bool> IsCalculating{false};
 int32_t NumSubThreads = 1;
 
 bool TestBallonDirectivity = false;
@@ -313,8 +315,27 @@ void Set_HorizSubSize(int32_t aNumCabinets, double aCabSize, TKPHorizSubRec& aRe
 
 // ================================================================ octave bands and air absorption
 
-TKPFrequRow AirAbsTable{};
-bool AirAbsIgnore = false;
+namespace {
+const TKPFrequRow gNoAirAbs{};
+// The table in force. Tables are never changed once published, and never
+// freed: a map thread may still be reading the one it loaded when a new one
+// is swapped in. Each distinct table is kept once.
+std::atomic<const TKPFrequRow*> gAirAbsTable{&gNoAirAbs};
+
+const TKPFrequRow* KeepAirAbsTable(const TKPFrequRow& aTable)
+{
+    static std::mutex lock;
+    static std::deque<TKPFrequRow> tables;   // deque: elements never move
+    std::lock_guard<std::mutex> guard(lock);
+    for (const TKPFrequRow& t : tables)
+        if (t == aTable) return &t;
+    return &tables.emplace_back(aTable);
+}
+} // namespace
+
+std::atomic<bool> AirAbsIgnore{false};
+
+const TKPFrequRow& AirAbsTable() { return *gAirAbsTable.load(std::memory_order_acquire); }
 
 double OctaveBandFrequ(int aIndex)
 {
@@ -383,7 +404,7 @@ void Calc_AirAbsTable(const TKPAirAbsRec& aAirAbsRec)
         const double f = FrequTypeValues[i];
         if (f >= 4000) table[i] = CalcAirAbsorption(aAirAbsRec.T0, aAirAbsRec.Pa, aAirAbsRec.Hr, f);
     }
-    AirAbsTable = table;
+    gAirAbsTable.store(KeepAirAbsTable(table), std::memory_order_release);
     AirAbsIgnore = aAirAbsRec.Ignore;
 }
 
@@ -395,10 +416,11 @@ const bool sAirAbsTableReady = (Calc_AirAbsTable(AirAbs_Default), true);
 double AirAbsCoeff(double f)
 {
     if (AirAbsIgnore) return 0;
-    if (f <= OctaveBandFrequ_Min()) return AirAbsTable[0];
-    if (f >= OctaveBandFrequ_Max()) return AirAbsTable[KPFrequCount - 1];
+    const TKPFrequRow& table = AirAbsTable();   // one table for the whole lookup
+    if (f <= OctaveBandFrequ_Min()) return table[0];
+    if (f >= OctaveBandFrequ_Max()) return table[KPFrequCount - 1];
     const int i = OctaveBandIndex(f);
-    return InterpolateLogFrequ(f, FrequTypeValues[i], FrequTypeValues[i + 1], AirAbsTable[i], AirAbsTable[i + 1]);
+    return InterpolateLogFrequ(f, FrequTypeValues[i], FrequTypeValues[i + 1], table[i], table[i + 1]);
 }
 
 double AirAbsFactor(double f, double d) { return std::pow(10.0, -0.05 * AirAbsCoeff(f) * d); }

@@ -17,6 +17,7 @@ class QObject;
 class TCurveDataBase;
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -569,7 +570,8 @@ inline const QString SetupsFile = QStringLiteral("Setups.txt");
 
 // ================================================================ program-wide state
 // Written from the GUI thread (or by the map master thread before its
-// sub-threads start); calculation threads only read them.
+// sub-threads start); calculation threads only read them. Those that the map
+// threads read while the window thread may change them are atomic.
 
 extern QString ComPort;                   ///< serial port of the laser rangefinder
 extern TKPDelaySpecTypes DelaySpecType;   ///< how new electronics records give their delay
@@ -578,7 +580,7 @@ extern bool IsWhiteOnBlackActive;         ///< dark colour scheme in force for t
 extern bool LoadDefaultFile;              ///< open the default project at start-up
 extern QString CustomColors;              ///< the colour dialog's custom colours
 extern TKPAirAbsRec AirAbs;               ///< the project's air conditions
-extern bool IsCalculating;                ///< a map calculation is running
+extern std::atomic<bool> IsCalculating;   ///< a map calculation is running (read by the map threads)
 extern int32_t NumSubThreads;             ///< worker threads of the map calculation
 
 // Switches of the "Program" section, each named like its key.
@@ -647,10 +649,12 @@ void Set_HorizSubSize(int32_t aNumCabinets, double aCabSize, TKPHorizSubRec& aRe
 // ================================================================ octave bands and air absorption
 
 /// Absorption in dB per metre of each octave band, as last computed by
-/// Calc_AirAbsTable (from AirAbs_Default at start-up).
-extern TKPFrequRow AirAbsTable;
+/// Calc_AirAbsTable (from AirAbs_Default at start-up). Safe to read from any
+/// thread: the table is replaced whole, never changed, and stays valid for
+/// the life of the program.
+const TKPFrequRow& AirAbsTable();
 /// The Ignore flag of the record Calc_AirAbsTable last received.
-extern bool AirAbsIgnore;
+extern std::atomic<bool> AirAbsIgnore;
 inline constexpr double PressureScaleBase = 50000.0;
 /// The band type in which frequency-band maps are computed.
 inline constexpr TOctBandsTypes FrequBandsCalcType = oct_6;
@@ -672,6 +676,9 @@ double InterpolateLogFrequ(double f, double f1, double f2, double v1, double v2)
 /// The first 10 values; fewer raise ERangeError.
 void DynArrayToFixed(const TZahlVector& aValues, TKPFrequRow& aFixed);
 
+/// Computes the table of the record and puts it in force with the record's
+/// Ignore flag (window thread). Conditions outside the formula's domain raise
+/// EPhysicsValue and leave table and flag as they were.
 void Calc_AirAbsTable(const TKPAirAbsRec& aAirAbsRec);
 double AirAbsCoeff(double f);           ///< dB per metre at f
 double AirAbsFactor(double f, double d);   ///< amplitude factor over d metres

@@ -27,21 +27,21 @@ protected:
 TEST_F(KP_Utils_Bands, AirAbsorptionTableOfTheDefaultConditions)
 {
     // computed at start-up, before any caller sets the conditions
-    for (int i = kpf_32; i <= kpf_2k; ++i) EXPECT_EQ(AirAbsTable[i], 0) << i;
-    EXPECT_NEAR(AirAbsTable[kpf_4k], 0.0416, 0.0005);
-    EXPECT_NEAR(AirAbsTable[kpf_8k], 0.147, 0.001);
-    EXPECT_NEAR(AirAbsTable[kpf_16k], 0.446, 0.002);
+    for (int i = kpf_32; i <= int(kpf_2k); ++i) EXPECT_EQ(AirAbsTable()[i], 0) << i;
+    EXPECT_NEAR(AirAbsTable()[kpf_4k], 0.0416, 0.0005);
+    EXPECT_NEAR(AirAbsTable()[kpf_8k], 0.147, 0.001);
+    EXPECT_NEAR(AirAbsTable()[kpf_16k], 0.446, 0.002);
     EXPECT_FALSE(AirAbsIgnore);
 
     EXPECT_NEAR(AirAbsCoeff(3000), 0.0244, 0.0003);
-    EXPECT_NEAR(AirAbsCoeff(3000) / AirAbsTable[kpf_4k], 0.585, 0.001);   // linear over log frequency
-    EXPECT_EQ(AirAbsCoeff(20000), AirAbsTable[kpf_16k]);
-    EXPECT_EQ(AirAbsCoeff(16000), AirAbsTable[kpf_16k]);
-    EXPECT_EQ(AirAbsCoeff(4000), AirAbsTable[kpf_4k]);
+    EXPECT_NEAR(AirAbsCoeff(3000) / AirAbsTable()[kpf_4k], 0.585, 0.001);   // linear over log frequency
+    EXPECT_EQ(AirAbsCoeff(20000), AirAbsTable()[kpf_16k]);
+    EXPECT_EQ(AirAbsCoeff(16000), AirAbsTable()[kpf_16k]);
+    EXPECT_EQ(AirAbsCoeff(4000), AirAbsTable()[kpf_4k]);
     EXPECT_EQ(AirAbsCoeff(10), 0);
     EXPECT_EQ(AirAbsCoeff(1500), 0);
     EXPECT_EQ(AirAbsFactor(8000, 0), 1);
-    EXPECT_NEAR(AirAbsFactor(8000, 100), std::pow(10.0, -0.05 * AirAbsTable[kpf_8k] * 100), 1e-15);
+    EXPECT_NEAR(AirAbsFactor(8000, 100), std::pow(10.0, -0.05 * AirAbsTable()[kpf_8k] * 100), 1e-15);
 }
 
 TEST_F(KP_Utils_Bands, IgnoredAirAbsorption)
@@ -57,18 +57,29 @@ TEST_F(KP_Utils_Bands, IgnoredAirAbsorption)
     r.Ignore = false;
     r.Hr = 80;   // moister air absorbs less at 16 kHz than at 35 %
     Calc_AirAbsTable(r);
-    EXPECT_LT(AirAbsTable[kpf_16k], 0.446);
-    EXPECT_GT(AirAbsTable[kpf_16k], 0);
+    EXPECT_LT(AirAbsTable()[kpf_16k], 0.446);
+    EXPECT_GT(AirAbsTable()[kpf_16k], 0);
+}
+
+TEST_F(KP_Utils_Bands, ATableInUseIsReplacedNotChanged)
+{
+    const TKPFrequRow& inUse = AirAbsTable();   // as a map thread holds it
+    const TKPFrequRow copy = inUse;
+    TKPAirAbsRec r = AirAbs_Default;
+    r.Hr = 80;
+    Calc_AirAbsTable(r);
+    EXPECT_NE(AirAbsTable(), copy);
+    EXPECT_EQ(inUse, copy);
 }
 
 TEST_F(KP_Utils_Bands, ConditionsOutsideTheFormulaLeaveTheTableAlone)
 {
-    const TKPFrequRow before = AirAbsTable;
+    const TKPFrequRow before = AirAbsTable();
     TKPAirAbsRec r = AirAbs_Default;
     r.Ignore = true;
     r.Pa = 0;   // a pressure that is no pressure
     EXPECT_THROW(Calc_AirAbsTable(r), EPhysicsValue);
-    EXPECT_EQ(AirAbsTable, before);
+    EXPECT_EQ(AirAbsTable(), before);
     EXPECT_FALSE(AirAbsIgnore);
 }
 

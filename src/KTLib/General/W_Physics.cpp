@@ -6,10 +6,10 @@
 
 // Constant-initialised with the values of SetStandardAir, so that code
 // running before this unit's initialisation already sees the standard medium.
-double c_Medium = 343.3182190069514;
-double rho_Medium = 1.2047857752004092;
-double Z_Medium = 413.62490662671377;
-double k_Medium = 0.01830134539714703;
+std::atomic<double> c_Medium{343.3182190069514};
+std::atomic<double> rho_Medium{1.2047857752004092};
+std::atomic<double> Z_Medium{413.62490662671377};
+std::atomic<double> k_Medium{0.01830134539714703};
 
 namespace {
 const double gStandardAirZ = SetStandardAir();
@@ -58,7 +58,7 @@ double SetMedium(const TDualZahl& aMedium)
     rho_Medium = rho;
     k_Medium = WConst::Pi2 / c;
     Z_Medium = rho * c;
-    return Z_Medium;
+    return rho * c;
 }
 
 double SetStandardAir()

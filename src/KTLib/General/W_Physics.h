@@ -11,6 +11,7 @@
 #include "Platform/Exception.h"
 #include "W_Utils.h"
 
+#include <atomic>
 #include <cmath>
 
 /// A value outside the domain of an acoustic formula (a temperature below
@@ -48,11 +49,13 @@ constexpr double GainB = 1.01976476;
 constexpr double GainC = 1.006931669;
 } // namespace WPhys
 
-// The current medium; only SetMedium changes it.
-extern double c_Medium;   ///< speed of sound, m/s
-extern double rho_Medium; ///< density, kg/m^3
-extern double Z_Medium;   ///< characteristic impedance rho c
-extern double k_Medium;   ///< wave number per hertz, 2 pi / c
+// The current medium; only SetMedium changes it. Atomic, so that the map
+// threads may read it while the window thread sets it (a reader that runs
+// during a change may see some values of the old medium and some of the new).
+extern std::atomic<double> c_Medium;   ///< speed of sound, m/s
+extern std::atomic<double> rho_Medium; ///< density, kg/m^3
+extern std::atomic<double> Z_Medium;   ///< characteristic impedance rho c
+extern std::atomic<double> k_Medium;   ///< wave number per hertz, 2 pi / c
 
 [[noreturn, gnu::cold]] void RaisePhysicsValue(int aKind, double aValue);
 
