@@ -22,6 +22,10 @@ thread_local bool CountAllocations = false;
 thread_local int Allocations = 0;
 } // namespace
 
+// The replacements pair malloc with free by design; GCC cannot see that
+// through the inlined operators and would warn of a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n)
 {
     if (CountAllocations) ++Allocations;

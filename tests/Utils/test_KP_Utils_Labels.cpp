@@ -39,7 +39,7 @@ TEST(KP_Utils_Labels, StateTextsAndAudienceNames)
     EXPECT_EQ(AudienceTypeFromStr(QStringLiteral("STANDING")), kpa_Standing);
     EXPECT_EQ(AudienceTypeFromStr(QStringLiteral("no audience")), kpa_NoAudience);
     EXPECT_EQ(AudienceTypeFromStr(QStringLiteral("Balcony")), kpa_NoAudience);
-    for (int t = kpa_NoAudience; t <= kpa_Surface; ++t)
+    for (int t = kpa_NoAudience; t <= int(kpa_Surface); ++t)
         EXPECT_EQ(AudienceTypeFromStr(AudienceTypeStr(static_cast<TKPAudienceTypes>(t))), t);
 }
 

@@ -717,7 +717,7 @@ void ReadStyleGraphFontRec(TWStreamer& S, TStyleGraphFontRec& R)
     S.ReadInt(R.Size);
     S.ReadBoolean(R.SizeGraphDyn);
     S.ReadBoolean(R.SizeLegendDyn);
-    for (int k = glg_Numbers; k <= glg_Marker; ++k) ReadStyleGraphFontSubRec(S, R.Fonts[static_cast<size_t>(k)]);
+    for (int k = glg_Numbers; k <= int(glg_Marker); ++k) ReadStyleGraphFontSubRec(S, R.Fonts[static_cast<size_t>(k)]);
     if (v >= 2) ReadStyleGraphFontSubRec(S, R.Fonts[glg_CurveLegends]);
     S.ReadEnd();
     if (v <= 1) R.Fonts[glg_CurveLegends] = R.Fonts[glg_Legends];

@@ -238,8 +238,8 @@ bool LoadIconGraphic(TMemoryStream& aStream, TUserIconFormatTypes aFormat, TGrap
 
 void TGraphStyle_Layout::Setup_UserIcons(TGraphPicture& aPic1, TGraphPicture& aPic2)
 {
-    aPic1 = TGraphPicture{};
-    aPic2 = TGraphPicture{};
+    aPic1 = TGraphPicture();
+    aPic2 = TGraphPicture();
     struct Icon
     {
         TMemoryStream* Stream;
@@ -257,8 +257,8 @@ void TGraphStyle_Layout::Setup_UserIcons(TGraphPicture& aPic1, TGraphPicture& aP
             if (!LoadIconGraphic(*i.Stream, *i.Format, *i.Pic)) throw Exception(QStringLiteral("icon"));
         }
     } catch (...) {
-        aPic1 = TGraphPicture{};
-        aPic2 = TGraphPicture{};
+        aPic1 = TGraphPicture();
+        aPic2 = TGraphPicture();
     }
 }
 

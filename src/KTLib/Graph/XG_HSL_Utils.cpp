@@ -183,7 +183,7 @@ void WriteBkGroundHSLs(TWStreamer& S, const TBkGroundHSLArr& A)
 {
     S.WriteBegin(2);
     S.WriteInt(5);
-    for (int i = gbk_BkGround; i <= gbk_Sliders; ++i) {
+    for (int i = gbk_BkGround; i <= int(gbk_Sliders); ++i) {
         S.WriteType(A[i].PaintType);
         WriteHSL(S, A[i].HSL);
     }
@@ -196,7 +196,7 @@ void ReadBkGroundHSLs(TWStreamer& S, TBkGroundHSLArr& A)
 {
     S.ReadBegin(2);
     S.ReadDummyBytes(4);
-    for (int i = gbk_BkGround; i <= gbk_Sliders; ++i) {
+    for (int i = gbk_BkGround; i <= int(gbk_Sliders); ++i) {
         S.ReadType(A[i].PaintType);
         ReadHSL(S, A[i].HSL);
     }

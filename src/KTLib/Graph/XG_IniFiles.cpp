@@ -53,7 +53,7 @@ void ReadPictureIniSettings(bool& aRightSide, TSavePicFormatTypes& aSaveFormat, 
         aStyleName = ini->ReadString(SecPicture, QStringLiteral("PicStylename"), aStyleName);
         const int32_t f =
             ini->ReadInteger(SecGraphs, QStringLiteral("CopyPicSavePicFormat"), static_cast<int32_t>(aSaveFormat));
-        if (f >= spf_WMF && f <= spf_BMP) aSaveFormat = static_cast<TSavePicFormatTypes>(f);
+        if (f >= int(spf_WMF) && f <= int(spf_BMP)) aSaveFormat = static_cast<TSavePicFormatTypes>(f);
         aFolder = ini->ReadString(SecGraphs, QStringLiteral("CopyPicFolder"), aFolder);
     } catch (...) {
         // keep what could not be read

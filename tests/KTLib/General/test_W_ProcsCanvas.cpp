@@ -259,7 +259,9 @@ TEST_F(TCanvasFixture, FrameShapesStayInsideTheirBox)
         EXPECT_FALSE(Ink(19, 14)) << s; // the inside stays clear
         if (s == rst_Circle) EXPECT_LE(box.bottom(), 4 + 26) << s; // side (31 + 21) div 2
         else EXPECT_EQ(box.bottom(), 24) << s;
-        if (s != rst_Rounded) EXPECT_FALSE(Ink(4, 4)) << s; // round corners
+        if (s != rst_Rounded) {
+            EXPECT_FALSE(Ink(4, 4)) << s; // round corners
+        }
     }
 }
 

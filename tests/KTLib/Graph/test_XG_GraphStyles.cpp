@@ -7,8 +7,8 @@ TEST(XG_GraphStyles, LegendFormatsHaveOneSlotPerGraphTypeAndAxis)
     TGraphStyle_Layout style;
     // every slot gets its own number of decimals
     int32_t d = 1;
-    for (int t = gt_Cartesian; t <= gt_Ballon; ++t)
-        for (int a = gar_xAxis; a <= gar_Mesh; ++a) {
+    for (int t = gt_Cartesian; t <= int(gt_Ballon); ++t)
+        for (int a = gar_xAxis; a <= int(gar_Mesh); ++a) {
             TGraphLegendFormatRec f;
             f.DeciUnits.D = d++;
             style.Set_LegendFormat(static_cast<TGraphTypes>(t), static_cast<TGraphAxisTypes>(a), f);
@@ -33,8 +33,8 @@ TEST(XG_GraphStyles, LegendFormatsHaveOneSlotPerGraphTypeAndAxis)
         {gt_Ballon, gar_zAxis, &style.FLegends.Ballon.zAxis},
     };
     int slotCount = 0;
-    for (int t = gt_Cartesian; t <= gt_Ballon; ++t)
-        for (int a = gar_xAxis; a <= gar_Mesh; ++a) {
+    for (int t = gt_Cartesian; t <= int(gt_Ballon); ++t)
+        for (int a = gar_xAxis; a <= int(gar_Mesh); ++a) {
             const auto type = static_cast<TGraphTypes>(t);
             const auto axis = static_cast<TGraphAxisTypes>(a);
             TGraphLegendFormatRec got;

@@ -169,7 +169,9 @@ TEST(XG_Graph_Axis_Layout, LowerHalfCircleReadsPlusMinus180AtTheBottom)
     EXPECT_EQ(texts.size(), 7u);
     const TDrawAxisLegendList& l = *g.Get_DrawAxisLegendList();
     for (int i = 0; i < l.Count(); ++i)
-        if (l.Items(i)->FParams.S == "+/-180" + Deg) EXPECT_GT(l.Items(i)->FParams.Y, pol.Y0() + pol.R0 / 2);
+        if (l.Items(i)->FParams.S == "+/-180" + Deg) {
+            EXPECT_GT(l.Items(i)->FParams.Y, pol.Y0() + pol.R0 / 2);
+        }
     // tick styles put one segment downward into the main grid first
     EXPECT_EQ(g.Get_DrawGridList_Main()->Count(), 1 + 3);
 }
