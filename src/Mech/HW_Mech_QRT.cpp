@@ -1,5 +1,6 @@
 #include "HW_Mech_QRT.h"
 
+#include "HW_Mech_Reports.h"
 #include "HW_Mech_SystemQuery.h"
 #include "KP_Common.h"
 #include "Mech_ResStr.h"
@@ -22,23 +23,6 @@ QString Str(const char* s) { return QString::fromUtf8(s); }
 const QString Tab = QStringLiteral("\t");
 const QString Blank = QStringLiteral(" ");
 
-/// x when finite; a NaN or an infinity raises (the calculation turns it into its calculation error).
-double Checked(double x)
-{
-    if (!std::isfinite(x)) [[unlikely]] RaiseFloatOverflow();
-    return x;
-}
-
-/// a / b; a zero divisor or a quotient that is not finite raises.
-double Div(double a, double b)
-{
-    if (b == 0) [[unlikely]] RaiseZeroDivide();
-    return Checked(a / b);
-}
-
-/// m := max(m, x) for a finite x; a NaN, which no comparison would let in, raises.
-void TakeMax(double x, double& m) { m = std::max(m, Checked(x)); }
-
 THWGCRec operator+(const THWGCRec& a, const THWGCRec& b) { return {a.x + b.x, a.z + b.z}; }
 THWGCRec operator*(const THWGCRec& a, double f) { return {a.x * f, a.z * f}; }
 THWGCRec GCOf(const T3Vector& v) { return {v.x, v.z}; }
@@ -59,8 +43,7 @@ int32_t ClampCount(int64_t n) { return int32_t(std::clamp<int64_t>(n, 0, LynArra
 
 void QRTWorkingLoadAndSafetyFactor(double aMaxWorkingLoad, double aSafetyFactor, double& aWL, double& aSF)
 {
-    aWL = std::trunc(Checked(aMaxWorkingLoad) + 0.5);
-    aSF = std::trunc(Div(aSafetyFactor * 10, aWL * 0.01) + 0.5) * 0.1;
+    MechWorkingLoadAndSafetyFactor(aMaxWorkingLoad, aSafetyFactor, aWL, aSF);
 }
 
 // ================================================================ construction
@@ -316,7 +299,7 @@ void THWMechCalc_QRT::ForEachResult(const std::function<void(double&)>& aVisit)
 void THWMechCalc_QRT::CheckInputs() const
 {
     if (FInputError) throw ERangeError();
-    Checked(WindPerMetre());
+    MechChecked(WindPerMetre());
 }
 
 void THWMechCalc_QRT::Calc()
@@ -348,7 +331,7 @@ void THWMechCalc_QRT::Calc()
         Calc_InternalForces_S1S2(Mo, Hz, V);
         Calc_InternalForces_C1C2MI(fcv, fch, fbr, Mo);
         Calc_SafetyFactor();
-        ForEachResult([](double& x) { Checked(x); });
+        ForEachResult([](double& x) { MechChecked(x); });
     } catch (...) {
         FStatus_CalcError = true;
     }
@@ -469,14 +452,14 @@ void THWMechCalc_QRT::Calc_GravityCenter(double aXmin, double aXmax)
         FRotations[size_t(i)] = T3Vector(r.x, 0, r.z);
         sum = sum + (r + GCOf(FOffsets[size_t(i)])) * (Cab_Count(i) * Cab_Mass(i));
     }
-    const THWGCRec gcCab{Div(sum.x, FMNqrt), Div(sum.z, FMNqrt)};
+    const THWGCRec gcCab{MechDiv(sum.x, FMNqrt), MechDiv(sum.z, FMNqrt)};
 
     const double mB = Table(d.FBumperMass);
     const double mX = Table(d.FBumperXMass);
     const THWGCRec gcB = RotateGC(Table(d.FBumperGravityCenter), Fibump_cos, Fibump_sin);
     const THWGCRec gcXB = RotateGC(d.FBumperXGravityCenter, Fibump_cos, Fibump_sin);
     const THWGCRec top = gcXB * mX + gcB * mB;
-    const THWGCRec gcTop{Div(top.x, mX + mB), Div(top.z, mX + mB)};
+    const THWGCRec gcTop{MechDiv(top.x, mX + mB), MechDiv(top.z, mX + mB)};
 
     const THWGCRec gcBt1 = RotateGC(d.FBumperBGravityCenter, FPsi2_cos, FPsi2_sin) + GCOf(FOffsets.at(size_t(FNqrt2)));
     const THWGCRec gcBt2 = FPos_CP4;
@@ -488,12 +471,12 @@ void THWMechCalc_QRT::Calc_GravityCenter(double aXmin, double aXmax)
     const double mCh = Get_CompressionChainMass();
     const double mAll = FMNqrt + mX + mBt + mB + mLv + mBc + mCh;
     const THWGCRec moment = gcCab * FMNqrt + gcTop * (mX + mB) + gcBt1 * mBt + gcBt2 * (mLv + mBc) + gcCh * mCh;
-    FClusterGC = {Div(moment.x, mAll), Div(moment.z, mAll)};
+    FClusterGC = {MechDiv(moment.x, mAll), MechDiv(moment.z, mAll)};
 
     FGC2_rp2x = FPos_rp2.x - FClusterGC.x;
     FGC2_rp1x = FClusterGC.x - FPos_rp1.x;
-    FMcluster_rp2 = Div(FMcluster * (FClusterGC.x - FPos_rp1.x), FPos_rp2.x - FPos_rp1.x);
-    FMcluster_rp1 = Div(FMcluster * (FClusterGC.x - FPos_rp2.x), FPos_rp1.x - FPos_rp2.x);
+    FMcluster_rp2 = MechDiv(FMcluster * (FClusterGC.x - FPos_rp1.x), FPos_rp2.x - FPos_rp1.x);
+    FMcluster_rp1 = MechDiv(FMcluster * (FClusterGC.x - FPos_rp2.x), FPos_rp1.x - FPos_rp2.x);
     if (IsQRTOneRigPoint()) {
         FCL1 = FClusterGC.x - aXmin;
         FCL2 = aXmax - FClusterGC.x;
@@ -520,7 +503,7 @@ void THWMechCalc_QRT::Calc_GravityCenter(double aXmin, double aXmax)
 
 void THWMechCalc_QRT::Calc_LWBCorrection()
 {
-    FClusterGCy = Div(FNDown * FData->FDownMass * 0.2975, FMcluster);
+    FClusterGCy = MechDiv(FNDown * FData->FDownMass * 0.2975, FMcluster);
     Add_DebugHeading(QStringLiteral("2.1.4 Cluster horizontal gravity center correction in case of lightweight bumper"));
     Add_DebugValue(QStringLiteral("FClusterGCy"), QStringLiteral("Ygc_cluster"), FClusterGCy);
     Add_DebugValue(QStringLiteral("alphalattilt"), QStringLiteral("alphalattilt"),
@@ -538,13 +521,13 @@ double THWMechCalc_QRT::WindMoment() const
 
 double THWMechCalc_QRT::Restraint(double aMoment, double aLever) const
 {
-    return IsSecured() ? Div(aMoment, aLever) : 0.0;
+    return IsSecured() ? MechDiv(aMoment, aLever) : 0.0;
 }
 
 void THWMechCalc_QRT::TwoPointForces(double aFBR)
 {
     const double mw = WindMoment();
-    const double dF = Div(mw - aFBR * (FPos_CP4.z - FPos_rp1.z), FPos_rp2.x - FPos_rp1.x);
+    const double dF = MechDiv(mw - aFBR * (FPos_CP4.z - FPos_rp1.z), FPos_rp2.x - FPos_rp1.x);
     FF1 = FMcluster_rp1 * 10 - dF;
     FF2 = FMcluster_rp2 * 10 + dF;
 }
@@ -577,8 +560,8 @@ void THWMechCalc_QRT::StackWalk(double aFBR)
         const double fz1 = fz + g - fw * sp;
         const double mm1 = mm + fx * hi * cp + fz * (-hi * sp) + g * (gc.x * cp - gc.z * sp) + fw * 0.5 * hi;
         const T3Vector& off = FOffsets[size_t(i)];
-        const double fc = Div(mm1, cc * (FPos_CP4.x - off.x) - sc * (FPos_CP4.z - off.z));
-        if (i > 0) TakeMax(fc, FFc);
+        const double fc = MechDiv(mm1, cc * (FPos_CP4.x - off.x) - sc * (FPos_CP4.z - off.z));
+        if (i > 0) MechTakeMax(fc, FFc);
         fx = fx1;
         fz = fz1;
         mm = mm1;
@@ -644,13 +627,13 @@ void THWMechCalc_QRT::Calc_Forces_Bridle(double& aFcv, double& aFch, double& aFB
     const double s1 = std::sin(gamma1 * DegToRad), c1 = std::cos(gamma1 * DegToRad);
     const double s2 = std::sin(gamma2 * DegToRad), c2 = std::cos(gamma2 * DegToRad);
     const double det = std::sin((gamma1 + gamma2) * DegToRad);
-    FF2 = Div(g * s1 - f0h * c1, det);
-    FF1 = Div(g * s2 + f0h * c2, det);
+    FF2 = MechDiv(g * s1 - f0h * c1, det);
+    FF1 = MechDiv(g * s2 + f0h * c2, det);
 
     FFc = hoistRear ? FF2 : FF1;
     const double c = Get_ChainAngle() * DegToRad;
-    aFcv = Div(FFc * std::cos(c), ColumnIndex());
-    aFch = Div(FFc * std::sin(c), ColumnIndex());
+    aFcv = MechDiv(FFc * std::cos(c), ColumnIndex());
+    aFch = MechDiv(FFc * std::sin(c), ColumnIndex());
 
     const double u = hoistRear ? 0.872 - std::hypot(rp2.x - Frp0.x, rp2.z - Frp0.z)
                                : 0.96 - std::hypot(rp1.x - Frp0.x, rp1.z - Frp0.z);
@@ -706,9 +689,9 @@ void THWMechCalc_QRT::Calc_Forces_Chain(double& aFcv, double& aFch, double& aFBR
     aFBR = Restraint(WindMoment(), FPos_CP4.z - FPos_rp1.z);
     TwoPointForces(aFBR);
     const double c = Get_ChainAngle() * DegToRad;
-    FFc = Div(FF2 * 606, 626 * std::cos(c) + 47 * std::sin(c));
-    aFcv = Div(FFc * std::cos(c), ColumnIndex());
-    aFch = Div(FFc * std::sin(c), ColumnIndex());
+    FFc = MechDiv(FF2 * 606, 626 * std::cos(c) + 47 * std::sin(c));
+    aFcv = MechDiv(FFc * std::cos(c), ColumnIndex());
+    aFch = MechDiv(FFc * std::sin(c), ColumnIndex());
     AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, &aFcv, &aFch);
 }
 
@@ -725,7 +708,7 @@ void THWMechCalc_QRT::Calc_Forces_SubsOneMotor(double& aFBR)
     Add_DebugHeading(QStringLiteral("3.4 FORCE ON COMPRESSION CHAIN - RIGGING MODES 14"));
     const double mw = WindMoment();
     aFBR = Restraint(mw, FPos_CP4.z - FPos_rp1.z);
-    const double dF = Div(mw - aFBR * (FPos_CP4.z - FPos_rp1.z), FPos_rp2.x - FPos_rp1.x);
+    const double dF = MechDiv(mw - aFBR * (FPos_CP4.z - FPos_rp1.z), FPos_rp2.x - FPos_rp1.x);
     FF1 = Get_ClusterWeight() + dF;
     AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, nullptr, nullptr);
 }
@@ -735,8 +718,8 @@ void THWMechCalc_QRT::Calc_Forces_Flexa(double& aFcv, double& aFch, double& aFBR
     Add_DebugHeading(QStringLiteral("3.6 FORCE ON COMPRESSION CHAIN - RIGGING MODES 15,16"));
     const THWGCRec& rp1 = FPos_rp1;
     const THWGCRec& rp2 = FPos_rp2;
-    if (FBumperMode == 15) FFlexa_Index_rp = Div((FClusterGC.x - rp2.x) * 12, rp2.x - rp1.x) + 10.5;
-    else FFlexa_Index_rp = Div((FClusterGC.x - rp1.x) * 12, rp1.x - rp2.x) + 9.5;
+    if (FBumperMode == 15) FFlexa_Index_rp = MechDiv((FClusterGC.x - rp2.x) * 12, rp2.x - rp1.x) + 10.5;
+    else FFlexa_Index_rp = MechDiv((FClusterGC.x - rp1.x) * 12, rp1.x - rp2.x) + 9.5;
     ClampZahl(-200, 200, FFlexa_Index_rp);
     aFBR = Restraint(WindMoment(), FPos_CP4.z - rp1.z);
     OnePointForces(aFBR);
@@ -817,12 +800,12 @@ void THWMechCalc_QRT::Calc_InternalForces_S1S2(const std::vector<double>& Mo, co
         const double s1II = (na - s2 * std::cos(beta)) * 0.5;
         const double s1I = (nb - s2 * std::sin(beta)) * 0.5;
         const TLynArraySpeakerTypes kind = FSpeakerTypes[k];
-        TakeMax(std::fabs(Div(s2 * 100, FData->Get_S2_max(kind))), FWL_S2);
-        TakeMax(std::fabs(Div(s1II * 100, FData->Get_S1IImax(kind))), FWL_S1_II);
-        TakeMax(std::fabs(Div(s1I * 100, FData->FS1_I_max)), FWL_S1_I);
-        TakeMax(std::fabs(s2), s2Max);
-        TakeMax(std::fabs(s1II), s1IIMax);
-        TakeMax(std::fabs(s1I), s1IMax);
+        MechTakeMax(std::fabs(MechDiv(s2 * 100, FData->Get_S2_max(kind))), FWL_S2);
+        MechTakeMax(std::fabs(MechDiv(s1II * 100, FData->Get_S1IImax(kind))), FWL_S1_II);
+        MechTakeMax(std::fabs(MechDiv(s1I * 100, FData->FS1_I_max)), FWL_S1_I);
+        MechTakeMax(std::fabs(s2), s2Max);
+        MechTakeMax(std::fabs(s1II), s1IIMax);
+        MechTakeMax(std::fabs(s1I), s1IMax);
         if (i > 0 && i < FNqrt2) {
             if (s2 > 0.1) FIsMaxS2Positive = true;
             s2SecondMax = hasSecond ? std::max(s2SecondMax, s2) : s2;
@@ -849,9 +832,9 @@ void THWMechCalc_QRT::Calc_InternalForces_C1C2MI(double aFcv, double aFch, doubl
         const double v = i == FNqrt2 - 1 ? -s2 * c - s2ch : -s2 * c + s2Next;
         double c1 = 0, c2 = 0;
         QRTConnectionForces(h, v, c1, c2);
-        TakeMax(c1, FC1_max);
-        TakeMax(c2, FC2_max);
-        TakeMax(QRTInternalBarRatio(FSpeakerTypes[k], h, v), FMBI_max);
+        MechTakeMax(c1, FC1_max);
+        MechTakeMax(c2, FC2_max);
+        MechTakeMax(QRTInternalBarRatio(FSpeakerTypes[k], h, v), FMBI_max);
     }
     Add_DebugValue(QStringLiteral("FC1_max"), QStringLiteral("C1_2max"), FC1_max);
     Add_DebugValue(QStringLiteral("FC2_max"), QStringLiteral("C2_2max"), FC2_max);
@@ -865,20 +848,20 @@ void THWMechCalc_QRT::Calc_SafetyFactor()
     const TLynQRT_MechData& d = *FData;
     const bool noCompression = FIsFixed || FIsR118Only;
     const double g = Get_ClusterWeight();
-    const double wComp = noCompression ? 0.0 : Div(FFc * 100, Get_CompressionDevice_Smax());
-    if (FBumperMode == 1 || FBumperMode == 8) FWL_Sbr = Div(std::max(FF1, g) * 100, d.FBridleChain_Smax);
-    else if (FBumperMode == 2 || FBumperMode == 9) FWL_Sbr = Div(std::max(FF2, g) * 100, d.FBridleChain_Smax);
+    const double wComp = noCompression ? 0.0 : MechDiv(FFc * 100, Get_CompressionDevice_Smax());
+    if (FBumperMode == 1 || FBumperMode == 8) FWL_Sbr = MechDiv(std::max(FF1, g) * 100, d.FBridleChain_Smax);
+    else if (FBumperMode == 2 || FBumperMode == 9) FWL_Sbr = MechDiv(std::max(FF2, g) * 100, d.FBridleChain_Smax);
     else FWL_Sbr = 0;
     // modes 17 and 19 load each bumper point with the sum of both forces
     const bool shared = FBumperMode == 17 || FBumperMode == 19;
-    FWL_Sb1 = Div((shared ? FF1 + FF2 : FF1) * 100, Get_Sb1_max());
-    FWL_Sb2 = Div((shared ? FF1 + FF2 : FF2) * 100, Get_Sb2_max());
-    FWL_C1 = Div(FC1_max * 100, d.FC1_max);
-    FWL_C2 = Div(FC2_max * 100, d.FC2_max);
-    FWL_MI = Div(FMBI_max * 100, d.FMI_max);
-    const double wBt = noCompression ? 0.0 : Div(FFc * 100, Get_S2bt_max());
+    FWL_Sb1 = MechDiv((shared ? FF1 + FF2 : FF1) * 100, Get_Sb1_max());
+    FWL_Sb2 = MechDiv((shared ? FF1 + FF2 : FF2) * 100, Get_Sb2_max());
+    FWL_C1 = MechDiv(FC1_max * 100, d.FC1_max);
+    FWL_C2 = MechDiv(FC2_max * 100, d.FC2_max);
+    FWL_MI = MechDiv(FMBI_max * 100, d.FMI_max);
+    const double wBt = noCompression ? 0.0 : MechDiv(FFc * 100, Get_S2bt_max());
     double wl = wComp;
-    for (double x : {FWL_Sbr, FWL_Sb1, FWL_Sb2, FWL_S2, FWL_S1_II, FWL_S1_I, wBt, FWL_C1, FWL_C2, FWL_MI}) TakeMax(x, wl);
+    for (double x : {FWL_Sbr, FWL_Sb1, FWL_Sb2, FWL_S2, FWL_S1_II, FWL_S1_I, wBt, FWL_C1, FWL_C2, FWL_MI}) MechTakeMax(x, wl);
     QRTWorkingLoadAndSafetyFactor(wl, d.FSafetyFactor, FWL_QRT, FSF_QRT);
 
     Add_DebugValue(QStringLiteral("WL_SLv/WL_Sch"), QStringLiteral("WL_SLv_Sch"), wComp);
@@ -1008,98 +991,54 @@ int32_t THWMechCalc_QRT::LED_Status() const
 
 // ================================================================ reports
 
-namespace {
-
-/// Writes the lines of the cluster and working-load blocks by the status:
-/// nothing without a status; a line whose mask meets the status in the
-/// error colours, in the warning colours when the bits it meets are all
-/// warnings (cluster block only); else plain.
-class TQRTLineWriter
-{
-public:
-    TQRTLineWriter(TChoiceItems& aList, THWMechQRTStatusSet aStatus, bool aWarnings)
-        : FList(aList), FStatus(aStatus), FWarnings(aWarnings)
-    {
-    }
-
-    void Line(const QString& aText, bool aRule = false, THWMechQRTStatusSet aMask = {})
-    {
-        if (FStatus.IsEmpty()) return;
-        const THWMechQRTStatusSet hit = aMask * FStatus;
-        int32_t code = aRule ? -2 : 0;
-        if (!hit.IsEmpty()) {
-            const int32_t c = FWarnings && (hit - QRTWarningStatusSet).IsEmpty() ? 50 : 100;
-            code = aRule ? -c : c;
-        }
-        FList.AddObject(aText, code);
-    }
-
-private:
-    TChoiceItems& FList;
-    THWMechQRTStatusSet FStatus;
-    bool FWarnings;
-};
-
-} // namespace
-
 void QRTReport_Cluster(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, const THWMechSystemQuery& aSystem)
 {
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
-    aList.AddObject(Str(MechStr::SClusterHeading), 0);
-    aList.AddObject(Str(MechStr::SQRTClusterType) + aSystem.Get_MechSystemName(), -2);
-    QStringList quantities;
-    for (TLynArraySpeakerTypes kind : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub}) {
-        QString name;
-        int32_t count = 0;
-        if (aSystem.Get_MainArraySpeakerInfos(kind, name, count))
-            quantities << Format(Str(MechStr::SQRTQuantityLine), {name, Str(ArraySpeakerTypeStrs[kind]), Tab, count});
-    }
-    for (qsizetype i = 0; i < quantities.size(); ++i)
-        aList.AddObject(quantities[i], i + 1 == quantities.size() ? -2 : 0);   // a rule under the last
-    const bool support = aSystem.HasMechSupport();
-    if (!support) {
-        aList.AddObject(Blank, 0);
-        aList.AddObject(Str(MechStr::SMechOnlyFlownVert), 100);
-    }
+    const bool support = AddMechClusterHead(
+        aList, aSystem.Get_MechSystemName(),
+        [&aSystem](TLynArraySpeakerTypes aKind, QString& aName, int32_t& aCount) {
+            return aSystem.Get_MainArraySpeakerInfos(aKind, aName, aCount);
+        },
+        aSystem.HasMechSupport());
     const THWMechQRTStatusSet& st = aCalc.FStatus;
     const THWMechQRTStatusSet ends = {hwmqrt_CalcError, hwmqrt_NoData,     hwmqrt_K28NotFixed,      hwmqrt_K28NotAllowed,
                                       hwmqrt_K28Only_C1, hwmqrt_K28RigAngle_Inter, hwmqrt_FlexaBumper_C1};
     if (!support || !(st * ends).IsEmpty()) return;
 
-    TQRTLineWriter w(aList, st, true);
+    THWMechLineWriter<THWMechQRTStatusSet> w(aList, st, QRTWarningStatusSet);
     const bool onePoint = aCalc.IsQRTOneRigPoint();
     const bool subOnly = aCalc.FIsR118Only;
     const bool flexa = aCalc.IsFlexa();
     w.Line(Str(MechStr::SQRTCoupledColumns) + QString::number(aCalc.FNumArrays));
-    w.Line(Str(MechStr::SQRTBumperAngle) + AngleToStr(aSystem.Get_MechPositionAngle()));
-    w.Line(Str(MechStr::SQRTLowerCabAngle) + AngleToStr(aCalc.Get_LowerCabAngle()), true);
-    w.Line(Str(MechStr::SQRTClusterHeight) + LengthSIToStr(aCalc.FClusterDim.H));
-    w.Line(Str(MechStr::SQRTClusterWidth) + LengthSIToStr(aCalc.FClusterDim.W));
-    w.Line(Str(MechStr::SQRTClusterDepth) + LengthSIToStr(aCalc.FClusterDim.D), true);
+    w.Line(Str(MechStr::SBumperAngle) + AngleToStr(aSystem.Get_MechPositionAngle()));
+    w.Line(Str(MechStr::SLowerCabAngle) + AngleToStr(aCalc.Get_LowerCabAngle()), true);
+    w.Line(Str(MechStr::SClusterHeight) + LengthSIToStr(aCalc.FClusterDim.H));
+    w.Line(Str(MechStr::SClusterWidth) + LengthSIToStr(aCalc.FClusterDim.W));
+    w.Line(Str(MechStr::SClusterDepth) + LengthSIToStr(aCalc.FClusterDim.D), true);
     const THWMechQRTStatusSet front = {hwmqrt_FrontRigNotTensionNearly, hwmqrt_FrontRigNotTension};
     const THWMechQRTStatusSet rear = {hwmqrt_RearRigNotTensionNearly, hwmqrt_RearRigNotTension};
     if (onePoint) {
         if (!subOnly && !flexa && !IsQRTLBumpMode(aCalc.FBumperMode)) {
-            w.Line(Str(MechStr::SQRTBridleFrontAngle) + AngleToStr(std::fabs(aCalc.Falpha)));
-            w.Line(Str(MechStr::SQRTBridleRearAngle) + AngleToStr(std::fabs(aCalc.Fbeta)));
-            w.Line(Str(MechStr::SQRTBridleLegsAngle) + AngleToStr(aCalc.Fgamma), true);
+            w.Line(Str(MechStr::SBridleFrontAngle) + AngleToStr(std::fabs(aCalc.Falpha)));
+            w.Line(Str(MechStr::SBridleRearAngle) + AngleToStr(std::fabs(aCalc.Fbeta)));
+            w.Line(Str(MechStr::SBridleLegsAngle) + AngleToStr(aCalc.Fgamma), true);
         }
-        w.Line(Str(MechStr::SQRTRigPointHeight) + LengthSIToStr(aCalc.Get_RigPointHeight()));
-        w.Line(Str(MechStr::SQRTLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
+        w.Line(Str(MechStr::SRigPointHeight) + LengthSIToStr(aCalc.Get_RigPointHeight()));
+        w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
         w.Line(Str(MechStr::SQRTFrontClearance1) + LengthSIToStr(aCalc.FCL1));
         w.Line(Str(MechStr::SQRTRearClearance1) + LengthSIToStr(aCalc.FCL2));
-        w.Line(Str(MechStr::SQRTClusterWeight) + MassToStr(aCalc.FMcluster), true);
+        w.Line(Str(MechStr::SClusterWeight) + MassToStr(aCalc.FMcluster), true);
     } else {
-        w.Line(Str(MechStr::SQRTFrontRigHeight) + LengthSIToStr(aCalc.FHrp1));
-        w.Line(Str(MechStr::SQRTRearRigHeight) + LengthSIToStr(aCalc.FHrp2));
-        w.Line(Str(MechStr::SQRTLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
-        w.Line(Str(MechStr::SQRTRigDistance) + LengthSIToStr(aCalc.Get_DistanceBetweenRigPoints()));
+        w.Line(Str(MechStr::SFrontRigHeight) + LengthSIToStr(aCalc.FHrp1));
+        w.Line(Str(MechStr::SRearRigHeight) + LengthSIToStr(aCalc.FHrp2));
+        w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
+        w.Line(Str(MechStr::SRigDistance) + LengthSIToStr(aCalc.Get_DistanceBetweenRigPoints()));
         w.Line(Str(MechStr::SQRTGCToFront) + LengthSIToStr(aCalc.FGC2_rp1x), false, front);
         w.Line(Str(MechStr::SQRTGCToRear) + LengthSIToStr(aCalc.FGC2_rp2x), true, rear);
         w.Line(Str(MechStr::SQRTFrontClearance2) + LengthSIToStr(aCalc.FCL1));
         w.Line(Str(MechStr::SQRTRearClearance2) + LengthSIToStr(aCalc.FCL2), true);
-        w.Line(Str(MechStr::SQRTClusterWeight) + MassToStr(aCalc.FMcluster));
+        w.Line(Str(MechStr::SClusterWeight) + MassToStr(aCalc.FMcluster));
         w.Line(Str(MechStr::SQRTFrontWeight) + MassToStr(aCalc.FMcluster_rp1), false, front);
         w.Line(Str(MechStr::SQRTRearWeight) + MassToStr(aCalc.FMcluster_rp2), true, rear);
     }
@@ -1145,70 +1084,57 @@ void QRTReport_WorkingLoad(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, co
     aList.Clear();
     const THWMechQRTStatusSet& st = aCalc.FStatus;
     if (st.Contains(hwmqrt_CalcError)) {
-        aList.AddObject(Str(MechStr::SQRTCalcError), 100);
+        aList.AddObject(Str(MechStr::SCalcError), 100);
         return;
     }
     if (st.Contains(hwmqrt_NoData)) return;
     const bool support = aSystem.HasMechSupport();
     if (support) {
-        TQRTLineWriter w(aList, st, false);
-        aList.AddObject(Str(MechStr::SQRTWLHeading), 0);
+        THWMechLineWriter<THWMechQRTStatusSet> w(aList, st);
+        aList.AddObject(Str(MechStr::SWLHeading), 0);
         aList.AddObject(Str(MechStr::SQRTWLCluster), 0);
-        w.Line(Str(MechStr::SQRTWLPercent) + ZahlToStrFixed(aCalc.FWL_QRT, 0), false, {hwmqrt_OverLoadCluster});
-        w.Line(Str(MechStr::SQRTWLSafetyFactor) + ZahlToStrFixed(aCalc.FSF_QRT, 1), true,
+        w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.FWL_QRT, 0), false, {hwmqrt_OverLoadCluster});
+        w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.FSF_QRT, 1), true,
                {hwmqrt_SafetyFactorCluster});
         aList.AddObject(Blank, 0);
     }
     AddMechCautionLines(aList, !aCalc.IsQRTOneRigPoint(), false);
     if (!support) return;
-    aList.AddObject(Str(aCalc.FMechSettings.WindType != hww_None ? MechStr::SQRTWithoutWind : MechStr::SQRTWithWind),
+    aList.AddObject(Str(aCalc.FMechSettings.WindType != hww_None ? MechStr::SQRTWithoutWind : MechStr::SWithWind),
                     0);
-    if (st == THWMechQRTStatusSet{hwmqrt_OK}) return;
-    aList.AddObject(Blank, 0);
-    if (st.IsEmpty()) aList.AddObject(Str(MechStr::SQRTUndefinedError), 100);
-    static const std::pair<THWMechQRTStatusTypes, const char*> messages[] = {
-        {hwmqrt_ConfigNotSupported, MechStr::SQRTConfigNotSupported},
-        {hwmqrt_FrontRigNotTension, MechStr::SQRTFrontNotTension},
-        {hwmqrt_RearRigNotTension, MechStr::SQRTRearNotTension},
-        {hwmqrt_MissingCompression, MechStr::SQRTMissingCompression},
-        {hwmqrt_GC_Off, MechStr::SQRTGCOff},
-        {hwmqrt_LBumpK28_DeltaAngle, MechStr::SQRTLBumpDeltaAngle},
-        {hwmqrt_LBumpK28_Off, MechStr::SQRTLBumpOff},
-        {hwmqrt_OverLoadCluster, MechStr::SQRTOverLoad},
-        {hwmqrt_BridleChain_Problem, MechStr::SQRTBridleProblem},
-        {hwmqrt_LWB_OffsetExceeded, MechStr::SQRTLWBOffset},
-        {hwmqrt_Qty_F8, MechStr::SQRTMaxQuantity},
-        {hwmqrt_Qty_F12, MechStr::SQRTMaxQuantity},
-        {hwmqrt_Qty_F28, MechStr::SQRTMaxQuantity},
-        {hwmqrt_Qty_R118_F18, MechStr::SQRTMaxQuantity},
-        {hwmqrt_Qty_K28_F18, MechStr::SQRTK28Max18},
-        {hwmqrt_Qty_K28_F3, MechStr::SQRTK28Max3},
-        {hwmqrt_Qty_K28_F9, MechStr::SQRTK28Max9},
-        {hwmqrt_FlexaBumper_C1, MechStr::SQRTFlexaC1},
-        {hwmqrt_FlexaBumper_Fibump, MechStr::SQRTFlexaAngle},
-        {hwmqrt_K28NotFixed, MechStr::SQRTK28NotFixed},
-        {hwmqrt_K28NotAllowed, MechStr::SQRTK28NotAllowed},
-        {hwmqrt_K28Only_C1, MechStr::SQRTK28OnlyC1},
-        {hwmqrt_K28RigAngle_Inter, MechStr::SQRTK28InterAngle},
-        {hwmqrt_K28RigAngle_Self_Compression, MechStr::SQRTK28SelfCompression},
-        {hwmqrt_K28RigAngle_Self_Tension, MechStr::SQRTK28SelfTension},
-        {hwmqrt_SafetyFactorCluster, MechStr::SQRTSafetyFactor},
-    };
-    for (const auto& [bit, text] : messages)
-        if (st.Contains(bit)) aList.AddObject(Str(text), 100);
+    AddMechStatusMessages(aList, st == THWMechQRTStatusSet{hwmqrt_OK}, st.IsEmpty(), {
+        {st.Contains(hwmqrt_ConfigNotSupported), MechStr::SQRTConfigNotSupported},
+        {st.Contains(hwmqrt_FrontRigNotTension), MechStr::SFrontNotTension},
+        {st.Contains(hwmqrt_RearRigNotTension), MechStr::SRearNotTension},
+        {st.Contains(hwmqrt_MissingCompression), MechStr::SMissingCompression},
+        {st.Contains(hwmqrt_GC_Off), MechStr::SQRTGCOff},
+        {st.Contains(hwmqrt_LBumpK28_DeltaAngle), MechStr::SQRTLBumpDeltaAngle},
+        {st.Contains(hwmqrt_LBumpK28_Off), MechStr::SQRTLBumpOff},
+        {st.Contains(hwmqrt_OverLoadCluster), MechStr::SQRTOverLoad},
+        {st.Contains(hwmqrt_BridleChain_Problem), MechStr::SQRTBridleProblem},
+        {st.Contains(hwmqrt_LWB_OffsetExceeded), MechStr::SQRTLWBOffset},
+        {st.Contains(hwmqrt_Qty_F8), MechStr::SQRTMaxQuantity},
+        {st.Contains(hwmqrt_Qty_F12), MechStr::SQRTMaxQuantity},
+        {st.Contains(hwmqrt_Qty_F28), MechStr::SQRTMaxQuantity},
+        {st.Contains(hwmqrt_Qty_R118_F18), MechStr::SQRTMaxQuantity},
+        {st.Contains(hwmqrt_Qty_K28_F18), MechStr::SQRTK28Max18},
+        {st.Contains(hwmqrt_Qty_K28_F3), MechStr::SQRTK28Max3},
+        {st.Contains(hwmqrt_Qty_K28_F9), MechStr::SQRTK28Max9},
+        {st.Contains(hwmqrt_FlexaBumper_C1), MechStr::SQRTFlexaC1},
+        {st.Contains(hwmqrt_FlexaBumper_Fibump), MechStr::SQRTFlexaAngle},
+        {st.Contains(hwmqrt_K28NotFixed), MechStr::SQRTK28NotFixed},
+        {st.Contains(hwmqrt_K28NotAllowed), MechStr::SQRTK28NotAllowed},
+        {st.Contains(hwmqrt_K28Only_C1), MechStr::SQRTK28OnlyC1},
+        {st.Contains(hwmqrt_K28RigAngle_Inter), MechStr::SQRTK28InterAngle},
+        {st.Contains(hwmqrt_K28RigAngle_Self_Compression), MechStr::SQRTK28SelfCompression},
+        {st.Contains(hwmqrt_K28RigAngle_Self_Tension), MechStr::SQRTK28SelfTension},
+        {st.Contains(hwmqrt_SafetyFactorCluster), MechStr::SSafetyFactorLow},
+    });
 }
 
 void QRTReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_QRT& aCalc)
 {
-    TChoiceUpdateGuard guard(aList);
-    aList.Clear();
-    const int32_t n = std::min(aCalc.Get_NumAngles(), LynArrayMaxCabinets);
-    if (n <= 0) return;
-    aList.AddObject(Str(MechStr::SQRTAngleHeading), 0);
-    aList.AddObject(Str(MechStr::SQRTAngleColumns), 0);
-    for (int32_t i = 0; i < n; ++i) {
-        const QString label = i == 0 ? Str(MechStr::SQRTAngleBumper) : QString::number(i);
-        aList.AddObject(
-            Format(Str(MechStr::SQRTAngleLine), {label, Tab, aCalc.Get_RigAngle(i), Tab, aCalc.Get_TotalAngle(i)}), 0);
-    }
+    FillMechAngleSequence(
+        aList, aCalc.Get_NumAngles(), Str(MechStr::SAngleBumper), [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); },
+        [&aCalc](int32_t i) { return aCalc.Get_TotalAngle(i); });
 }

@@ -34,4 +34,9 @@ public:
     virtual QString Get_MechSystemName() const = 0;
     /// The first angle of the system's position, in degrees (the bumper angle of a flown array).
     virtual double Get_MechPositionAngle() const = 0;
+    /// True when the system hangs (a flown array); the classic reports stop
+    /// after their heading for a system that does not.
+    virtual bool IsFlown() const = 0;
+    /// The side of the array; it chooses between mirrored configuration pictures.
+    virtual TKPUserRadDirTypes Get_UserRadDirType() const = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -762,6 +763,28 @@ void THWMechCalc_Base::Save_DebugFile() const
     } catch (...) {
         // the trace is a developer's aid: a folder that cannot be written loses only the trace
     }
+}
+
+// ================================================================ checked arithmetic
+
+double MechChecked(double x)
+{
+    if (!std::isfinite(x)) [[unlikely]] RaiseFloatOverflow();
+    return x;
+}
+
+double MechDiv(double a, double b)
+{
+    if (b == 0) [[unlikely]] RaiseZeroDivide();
+    return MechChecked(a / b);
+}
+
+void MechTakeMax(double x, double& m) { m = std::max(m, MechChecked(x)); }
+
+void MechWorkingLoadAndSafetyFactor(double aMaxWorkingLoad, double aSafetyFactor, double& aWL, double& aSF)
+{
+    aWL = std::trunc(MechChecked(aMaxWorkingLoad) + 0.5);
+    aSF = std::trunc(MechDiv(aSafetyFactor * 10, aWL * 0.01) + 0.5) * 0.1;
 }
 
 // ================================================================ result lists

@@ -90,7 +90,9 @@ struct TLynClassicMechRec
 {
     THWWindSpeedTypes WindSpeedType = hwws_72;
     THWWindTypes WindType = hww_None;
-    int32_t LastPicLoaded = -1;   ///< picture code of the configuration picture shown; -1 = none
+    /// Picture code of the configuration picture shown; -1 = none. Not
+    /// streamed (the owner resets it), so it is as wide as the code.
+    int64_t LastPicLoaded = -1;
     THWSecTypes SecType = hws_Not;
     THWMechSupportTypes SupportType = hms_None;
     THWLynRConfigTypes LynRConfigType = hwlr_ClusterOnly;
@@ -363,6 +365,25 @@ protected:
 
 /// The name of the debug file.
 QString MechDebugFileName();
+
+// ================================================================ checked arithmetic
+// The calculators compute without traps and raise on the first value that
+// is not finite, so that their calculation error catches it.
+
+/// x when finite; a NaN or an infinity raises EOverflow.
+double MechChecked(double x);
+/// a / b; a zero divisor raises EZeroDivide, a quotient that is not finite EOverflow.
+double MechDiv(double a, double b);
+/// m := max(m, x) for a finite x; a NaN, which no comparison would let in, raises.
+void MechTakeMax(double x, double& m);
+/// The rounded working load in percent (halves up) and the safety factor at
+/// full allowed load to one decimal, for the largest working load of a
+/// configuration and its allowed safety factor. A working load that rounds
+/// to 0 % has no safety factor: raises EZeroDivide.
+void MechWorkingLoadAndSafetyFactor(double aMaxWorkingLoad, double aSafetyFactor, double& aWL, double& aSF);
+/// The largest number of cabinets a calculator takes: the stack of the last
+/// cabinet ends in the 100th entry of the per-cabinet tables.
+inline constexpr int32_t MechMaxCabinets = LynArrayMaxCabinets - 1;
 
 // ================================================================ result lists
 // The cluster, working-load and rig-angle lists of a mechanics page: texts

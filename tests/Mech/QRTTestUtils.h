@@ -1,37 +1,19 @@
 #pragma once
 // QRT clusters for the calculator tests: a system built from the shipped
-// catalogue's QRT products that answers the mechanics queries, columns of
-// cabinets described by their counts, and a private settings folder for the
-// debug trace.
+// catalogue's QRT products that answers the mechanics queries, and columns
+// of cabinets described by their counts.
 
 #include "HW_Mech_QRT.h"
 #include "HW_Mech_SystemQuery.h"
-#include "KP_Database.h"
 #include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_Items.h"
-#include "KP_Utils.h"
+#include "MechTestUtils.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
 #include <vector>
-
-/// The shipped catalogue, read once.
-inline const TKPDataBase& CatalogDatabase()
-{
-    static const std::unique_ptr<TKPDataBase> db = [] {
-        QFile f(QStringLiteral(SP_SOURCE_DIR "/data/KP_Lsp.xml"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        auto d = std::make_unique<TKPDataBase>();
-        d->ReadFromXML(QString::fromUtf8(f.readAll()));
-        return d;
-    }();
-    return *db;
-}
 
 /// Cabinets of one column, top to bottom: bass, main, sub, then down cabinets.
 struct TQRTColumn
@@ -93,6 +75,8 @@ public:
     }
     QString Get_MechSystemName() const override { return FCluster ? FCluster->Get_NameStr() : QString(); }
     double Get_MechPositionAngle() const override { return FBumperAngle; }
+    bool IsFlown() const override { return HasMechSupport(); }
+    TKPUserRadDirTypes Get_UserRadDirType() const override { return kpprd_Left; }
 
 private:
     TQRTColumn FColumn;
@@ -127,43 +111,3 @@ inline std::unique_ptr<THWMechCalc_QRT> QRTCalc(const TLynQRTMechRec& aRec, cons
     return std::make_unique<THWMechCalc_QRT>(aRec, aColumn.Main, aColumn.Bass, aColumn.Sub, aColumn.Down, aNumArrays,
                                              aBumperZ, angles, modes, aColumn.Kinds());
 }
-
-/// The texts of a list.
-inline QStringList Texts(const TChoiceItems& aList)
-{
-    QStringList t;
-    for (int32_t i = 0; i < aList.Count(); ++i) t << aList.Text(i);
-    return t;
-}
-
-/// The code of the first line that begins with the text; -999 when there is none.
-inline int32_t CodeOf(const TChoiceItems& aList, const QString& aStart)
-{
-    for (int32_t i = 0; i < aList.Count(); ++i)
-        if (aList.Text(i).startsWith(aStart)) return aList.Object(i);
-    return -999;
-}
-
-/// A configuration folder of its own for a test, with the debug switch set
-/// as asked; everything is put back afterwards.
-class TMechDebugEnv
-{
-public:
-    explicit TMechDebugEnv(bool aDebug) : FOldConfig(qgetenv("XDG_CONFIG_HOME")), FOldDebug(OutputMechDebug)
-    {
-        EXPECT_TRUE(FDir.isValid());
-        qputenv("XDG_CONFIG_HOME", FDir.path().toUtf8());
-        OutputMechDebug = aDebug;
-    }
-    ~TMechDebugEnv()
-    {
-        qputenv("XDG_CONFIG_HOME", FOldConfig);
-        OutputMechDebug = FOldDebug;
-    }
-    QString Root() const { return FDir.path(); }
-
-private:
-    QTemporaryDir FDir;
-    QByteArray FOldConfig;
-    bool FOldDebug;
-};

@@ -1,0 +1,230 @@
+#include "HW_Mech_R12Lists.h"
+
+#include "HW_Mech_Reports.h"
+#include "HW_Mech_SystemQuery.h"
+#include "KP_Common.h"
+#include "Mech_ResStr.h"
+#include "W_Strings.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+const QString Blank = QStringLiteral(" ");
+
+QString Allowed(double aSafeForce) { return Str(MechStr::SAllowedPlusMinus) + ForceToStr(aSafeForce); }
+
+/// The geometry and weight lines both R12 lists share, from the bumper angle
+/// on; aOnePoint: the touring array hangs from one rigging point.
+template <typename TCalc, typename TSet>
+void AddGeometryLines(THWMechLineWriter<TSet>& w, const TCalc& c, const THWMechSystemQuery& aSystem,
+                      const char* aAngleLabel, bool aOnePoint, double aRigPointHeight, bool aShowShares, TSet aFront,
+                      TSet aRear)
+{
+    w.Line(Str(aAngleLabel) + AngleToStr(aSystem.Get_MechPositionAngle()));
+    w.Line(Str(MechStr::SLowerCabAngle) + AngleToStr(c.Get_LowerCabAngle()), true);
+    w.Line(Str(MechStr::SClusterHeight) + LengthSIToStr(c.Hcluster));
+    w.Line(Str(MechStr::SClusterWidth) + LengthSIToStr(c.Wcluster));
+    w.Line(Str(MechStr::SClusterDepth) + LengthSIToStr(c.Dcluster), true);
+    if (aOnePoint) {
+        w.Line(Str(MechStr::SRigPointHeight) + LengthSIToStr(aRigPointHeight));
+    } else {
+        w.Line(Str(MechStr::SRearRigHeight) + LengthSIToStr(c.Hrp1));
+        w.Line(Str(MechStr::SFrontRigHeight) + LengthSIToStr(c.Hrp2));
+    }
+    w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(c.Zlower), true);
+    if (aOnePoint) {
+        w.Line(Str(MechStr::SFrontClearanceOne) + LengthSIToStr(c.CL2));
+        w.Line(Str(MechStr::SRearClearanceOne) + LengthSIToStr(c.CL1), true);
+        w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.Mcluster));
+    } else {
+        w.Line(Str(MechStr::SRigDistance) + LengthSIToStr(c.Get_DistanceBetweenRigPoints()));
+        w.Line(Str(MechStr::SGCToFront) + LengthSIToStr(c.Xgc2rp2), false, aFront);
+        w.Line(Str(MechStr::SGCToRear) + LengthSIToStr(c.Xgc2rp1), true, aRear);
+        w.Line(Str(MechStr::SFrontClearance) + LengthSIToStr(c.CL2));
+        w.Line(Str(MechStr::SRearClearance) + LengthSIToStr(c.CL1), true);
+        w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.Mcluster));
+        if (aShowShares) {
+            w.Line(Str(MechStr::SFrontWeight) + MassToStr(c.Mcluster_rp2), false, aFront);
+            w.Line(Str(MechStr::SRearWeight) + MassToStr(c.Mcluster_rp1), true, aRear);
+        }
+    }
+    w.Line(Blank);
+    w.Line(Str(MechStr::SForcesHeading));
+}
+
+/// The working-load list of both calculators up to the status messages;
+/// false when the list ends there.
+bool AddWorkingLoadHead(TChoiceItems& aList, bool aCalcError, bool aFlown, bool aTwoMotors,
+                        const std::function<void()>& aLoadLines)
+{
+    if (aCalcError) {
+        aList.AddObject(Str(MechStr::SCalcError), 100);
+        return false;
+    }
+    if (aFlown) {
+        aList.AddObject(Str(MechStr::SWLHeading), 0);
+        aList.AddObject(Str(MechStr::SR12Cluster), 0);
+        aLoadLines();
+        aList.AddObject(Blank, 0);
+    }
+    AddMechCautionLines(aList, aTwoMotors, true);
+    return aFlown;
+}
+
+void AddWindLine(TChoiceItems& aList, const TLynClassicMechRec& aSettings)
+{
+    aList.AddObject(Str(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
+}
+
+} // namespace
+
+// ================================================================ fixed installation
+
+void R12FReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& aSettings, const THWMechCalc_R12F& aCalc,
+                        const THWMechSystemQuery& aSystem)
+{
+    using S = THWMechR12FStatusSet;
+    TChoiceUpdateGuard guard(aList);
+    aList.Clear();
+    if (!AddClassicClusterHead(aList, aSystem)) return;
+    const THWMechCalc_R12F& c = aCalc;
+    THWMechLineWriter<S> w(aList, c.Status, R12FWarningStatusSet);
+    const S front = {hwms12F_FrontRigNotTensionNearly, hwms12F_FrontRigNotTension};
+    const S rear = {hwms12F_RearRigNotTensionNearly, hwms12F_RearRigNotTension};
+    const bool rigid = !c.IsCable;
+    const bool shares = aSettings.LynR12ConfigType != hw12c_FixedRigid && aSettings.LynR12ConfigType != hw12c_FixedRigid_ST;
+    AddGeometryLines(w, c, aSystem, rigid ? MechStr::STopCabAngle : MechStr::SBumperAngle, false, 0, shares, front,
+                     rear);
+
+    const TLyn12F_MechData& d = *c.D;
+    const QString allowedRp = Allowed(d.Safe(c.Get_Frp_Allowed()));
+    w.Line(Str(rigid ? MechStr::SR12AllowedFixFront : MechStr::SR12AllowedQWFNFront) + allowedRp);
+    w.Line(Str(rigid ? MechStr::SR12AppliedFixFront : MechStr::SR12AppliedQWFNFront) + ForceToStr(c.Frp2), true,
+           front + S{hwms12F_Overload_Frp2, hwms12F_Negative_Frp2});
+    w.Line(Str(rigid ? MechStr::SR12AllowedFixRear : MechStr::SR12AllowedQWFNRear) + allowedRp);
+    w.Line(Str(rigid ? MechStr::SR12AppliedFixRear : MechStr::SR12AppliedQWFNRear) + ForceToStr(c.Frp1), true,
+           rear + S{hwms12F_Overload_Frp1, hwms12F_Negative_Frp1});
+    w.Line(Str(MechStr::SAllowedBumperFrontS2) + Allowed(d.Safe(d.S2_max)));
+    w.Line(Str(MechStr::SAppliedBumperFrontS2) + ForceToStr(c.S2[0]), true, {hwms12F_Overload_Sb2});
+    w.Line(Str(MechStr::SAllowedBumperRearS1) + Allowed(d.Safe(d.S1_max)));
+    w.Line(Str(MechStr::SAppliedBumperRearS1) + ForceToStr(c.S1[0]), true, {hwms12F_Overload_Sb1});
+    w.Line(Str(MechStr::SR12AllowedPlatesS2) + Allowed(d.Safe(d.S2_max)));
+    w.Line(Str(MechStr::SR12AppliedPlatesS2) + ForceToStr(c.S2_max), true, {hwms12F_Overload_S2});
+    w.Line(Str(MechStr::SR12AllowedPlatesS1) + Allowed(d.Safe(d.S1_max)));
+    w.Line(Str(MechStr::SR12AppliedPlatesS1) + ForceToStr(c.S1_max), true, {hwms12F_Overload_S1});
+    w.Line(Blank);
+}
+
+void R12FReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSettings, bool aFlown,
+                            const THWMechCalc_R12F& aCalc)
+{
+    using S = THWMechR12FStatusSet;
+    TChoiceUpdateGuard guard(aList);
+    aList.Clear();
+    const S& st = aCalc.Status;
+    const bool goOn = AddWorkingLoadHead(aList, st.Contains(hwms12F_CalcError), aFlown, false, [&] {
+        THWMechLineWriter<S> w(aList, st);
+        w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12F_OverLoadArray});
+        w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true, {hwms12F_SafetyFactorArray});
+    });
+    if (!goOn) return;
+    AddWindLine(aList, aSettings);
+    const bool cable = aCalc.IsCable;
+    AddMechStatusMessages(aList, st == S{hwms12F_OK}, st.IsEmpty(),
+                          {{st.Contains(hwms12F_FrontRigNotTension),
+                            cable ? MechStr::SFrontNotTension : MechStr::SR12FrontCompression},
+                           {st.Contains(hwms12F_RearRigNotTension),
+                            cable ? MechStr::SRearNotTension : MechStr::SR12RearCompression},
+                           {st.Contains(hwms12F_OverLoadArray), MechStr::SR12FOverLoad},
+                           {st.Contains(hwms12F_SafetyFactorArray), MechStr::SSafetyFactorLow},
+                           {st.Contains(hwms12F_Overload_Qty), MechStr::SQtyCustomRigging},
+                           {st.Contains(hwms12F_RigAngleTooSmall), MechStr::SR12RigAngleTooSmall}});
+}
+
+void R12FReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_R12F& aCalc)
+{
+    FillMechAngleSequence(
+        aList, aCalc.Get_NumAngles(), Str(aCalc.IsCable ? MechStr::SAngleBumper : MechStr::SAngleTopCab),
+        [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); }, [&aCalc](int32_t i) { return aCalc.Get_TotalAngle(i); });
+}
+
+// ================================================================ touring
+
+void R12TReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettings*/, const THWMechCalc_R12T& aCalc,
+                        const THWMechSystemQuery& aSystem)
+{
+    using S = THWMechR12TStatusSet;
+    TChoiceUpdateGuard guard(aList);
+    aList.Clear();
+    if (!AddClassicClusterHead(aList, aSystem)) return;
+    const THWMechCalc_R12T& c = aCalc;
+    THWMechLineWriter<S> w(aList, c.Status, R12TWarningStatusSet);
+    const S front = {hwms12T_FrontRigNotTensionNearly, hwms12T_FrontRigNotTension};
+    const S rear = {hwms12T_RearRigNotTensionNearly, hwms12T_RearRigNotTension};
+    const bool one = c.IsOneRigPoint;
+    AddGeometryLines(w, c, aSystem, MechStr::SBumperAngle, one, std::fabs(c.HRP), true, front, rear);
+
+    const TLyn12T_MechData& d = *c.D;
+    const QString allowedRp = ForceToStr(d.Safe(d.Frp_max));
+    if (one) {
+        // the single rigging point carries the whole cluster: its own overload and push
+        w.Line(Str(MechStr::SR12AllowedBumperR) + allowedRp);
+        w.Line(Str(MechStr::SR12AppliedBumperR) + ForceToStr(c.Frp1), true,
+               {hwms12T_Overload_Frp, hwms12T_Overload_Frp1, hwms12T_Negative_Frp1});
+    } else {
+        w.Line(Str(MechStr::SAllowedBumperFrontRp) + allowedRp);
+        w.Line(Str(MechStr::SAppliedBumperFrontRp) + ForceToStr(c.Frp2), true,
+               front + S{hwms12T_Overload_Frp2, hwms12T_Negative_Frp2});
+        w.Line(Str(MechStr::SAllowedBumperRearRp) + allowedRp);
+        w.Line(Str(MechStr::SAppliedBumperRearRp) + ForceToStr(c.Frp1), true,
+               rear + S{hwms12T_Overload_Frp1, hwms12T_Negative_Frp1});
+    }
+    w.Line(Str(MechStr::SR12AllowedSb2v) + ForceToStr(d.Safe(d.S2v_max)));
+    w.Line(Str(MechStr::SR12AppliedSb2v) + ForceToStr(c.S2v[0]), true, {hwms12T_Overload_Sb2v});
+    w.Line(Str(MechStr::SR12AllowedSb2h) + ForceToStr(d.Safe(d.S2h_max)));
+    w.Line(Str(MechStr::SR12AppliedSb2h) + ForceToStr(c.S2h[0]), true, {hwms12T_Overload_Sb2h});
+    w.Line(Str(MechStr::SR12AllowedSb1) + ForceToStr(d.Safe(d.S1_max)));
+    w.Line(Str(MechStr::SR12AppliedSb1) + ForceToStr(c.S1[0]), true, {hwms12T_Overload_Sb1});
+    w.Line(Str(MechStr::SR12AllowedS2v) + ForceToStr(d.Safe(d.S2v_max)));
+    w.Line(Str(MechStr::SR12AppliedS2v) + ForceToStr(c.S2v_max), true, {hwms12T_Overload_S2v});
+    w.Line(Str(MechStr::SR12AllowedS2h) + ForceToStr(d.Safe(d.S2h_max)));
+    w.Line(Str(MechStr::SR12AppliedS2h) + ForceToStr(c.S2h_max), true, {hwms12T_Overload_S2h});
+    w.Line(Str(MechStr::SR12AllowedS1) + ForceToStr(d.Safe(d.S1_max)));
+    w.Line(Str(MechStr::SR12AppliedS1) + ForceToStr(c.S1_max), true, {hwms12T_Overload_S1});
+    w.Line(Blank);
+}
+
+void R12TReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSettings, bool aFlown,
+                            const THWMechCalc_R12T& aCalc)
+{
+    using S = THWMechR12TStatusSet;
+    TChoiceUpdateGuard guard(aList);
+    aList.Clear();
+    const S& st = aCalc.Status;
+    const bool goOn =
+        AddWorkingLoadHead(aList, st.Contains(hwms12T_CalcError), aFlown, !IsLynR12_OneRigPoint(aSettings), [&] {
+            THWMechLineWriter<S> w(aList, st);
+            w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12T_OverLoadArray});
+            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true,
+                   {hwms12T_SafetyFactorArray});
+        });
+    if (!goOn) return;
+    AddWindLine(aList, aSettings);
+    AddMechStatusMessages(aList, st == S{hwms12T_OK}, st.IsEmpty(),
+                          {{st.Contains(hwms12T_AngleOutOfRange), MechStr::SR12AngleOutOfRange},
+                           {st.Contains(hwms12T_FrontRigNotTension), MechStr::SFrontNotTension},
+                           {st.Contains(hwms12T_RearRigNotTension), MechStr::SRearNotTension},
+                           {st.Contains(hwms12T_OverLoadArray), MechStr::SR12TOverLoad},
+                           {st.Contains(hwms12T_SafetyFactorArray), MechStr::SSafetyFactorLow},
+                           {st.Contains(hwms12T_Qty), MechStr::SQtyCustomRigging}});
+}
+
+void R12TReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_R12T& aCalc)
+{
+    FillMechAngleSequence(
+        aList, aCalc.Get_NumAngles(), Str(MechStr::SAngleBumper), [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); },
+        [&aCalc](int32_t i) { return aCalc.Get_TotalAngle(i); });
+}

@@ -1,0 +1,67 @@
+#pragma once
+// What the mechanics tests share: the shipped catalogue, the texts and codes
+// of a result list, and a private settings folder for the debug trace.
+
+#include "KP_Database.h"
+#include "KP_Utils.h"
+#include "Platform/ChoiceItems.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+/// The shipped catalogue, read once.
+inline const TKPDataBase& CatalogDatabase()
+{
+    static const std::unique_ptr<TKPDataBase> db = [] {
+        QFile f(QStringLiteral(SP_SOURCE_DIR "/data/KP_Lsp.xml"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        auto d = std::make_unique<TKPDataBase>();
+        d->ReadFromXML(QString::fromUtf8(f.readAll()));
+        return d;
+    }();
+    return *db;
+}
+
+/// The texts of a list.
+inline QStringList Texts(const TChoiceItems& aList)
+{
+    QStringList t;
+    for (int32_t i = 0; i < aList.Count(); ++i) t << aList.Text(i);
+    return t;
+}
+
+/// The code of the first line that begins with the text; -999 when there is none.
+inline int32_t CodeOf(const TChoiceItems& aList, const QString& aStart)
+{
+    for (int32_t i = 0; i < aList.Count(); ++i)
+        if (aList.Text(i).startsWith(aStart)) return aList.Object(i);
+    return -999;
+}
+
+/// A configuration folder of its own for a test, with the debug switch set
+/// as asked; everything is put back afterwards.
+class TMechDebugEnv
+{
+public:
+    explicit TMechDebugEnv(bool aDebug) : FOldConfig(qgetenv("XDG_CONFIG_HOME")), FOldDebug(OutputMechDebug)
+    {
+        EXPECT_TRUE(FDir.isValid());
+        qputenv("XDG_CONFIG_HOME", FDir.path().toUtf8());
+        OutputMechDebug = aDebug;
+    }
+    ~TMechDebugEnv()
+    {
+        qputenv("XDG_CONFIG_HOME", FOldConfig);
+        OutputMechDebug = FOldDebug;
+    }
+    QString Root() const { return FDir.path(); }
+
+private:
+    QTemporaryDir FDir;
+    QByteArray FOldConfig;
+    bool FOldDebug;
+};

@@ -1,0 +1,244 @@
+// What every classic rigging family (R12 fixed and touring, E, U, R) must
+// hold: broken input ends in the calculation error with finite results and a
+// red light, the traffic light follows the status, and the report lists of a
+// calculation that was never judged or of a system that is not flown stay
+// short.
+
+#include "ClassicTestUtils.h"
+#include "HW_Mech_R12Lists.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+bool AllFinite(std::initializer_list<double> aValues)
+{
+    for (double x : aValues)
+        if (!std::isfinite(x)) return false;
+    return true;
+}
+
+/// What a run of a family gives: the calculation error, the light, whether
+/// the results the reports show are all finite, and the three lists.
+struct TOutcome
+{
+    bool Error = true;
+    int32_t LED = -1;
+    bool Finite = false;
+    TChoiceItems Cluster, WorkingLoad, Angles;
+};
+
+/// One family as the mechanics page drives it: calculate, judge (unless told
+/// not to) and write the three lists.
+struct TFamily
+{
+    const char* Name;
+    const char* ArrayID;
+    TClassicCounts Counts;
+    std::vector<double> Angles;   ///< of an ordinary, safe array
+    std::function<void(TLynClassicMechRec&)> Setup;
+    std::function<void(const TClassicCatalogSystem&, bool aCheck, TOutcome&)> Run;
+};
+
+template <typename TCalc>
+void Judge(TCalc& c, bool aCheck, TOutcome& o)
+{
+    c.Calc();
+    if (aCheck) c.Check();
+    o.Error = c.Status_CalcError;
+    o.LED = c.LED_Status();
+}
+
+std::vector<TFamily> Families()
+{
+    return {
+        {"R12 fixed rigid", "LynR12", {.Main = 6}, {5, 2, 2, 3, 3, 4},
+         [](TLynClassicMechRec& r) { r.LynR12ConfigType = hw12c_FixedRigid; },
+         [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
+             auto k = R12FCalc(s);
+             Judge(*k, check, o);
+             o.Finite = AllFinite({k->Mcluster, k->Xgc_cluster, k->Frp1, k->Frp2, k->S1_max, k->WL_R12, k->SF_R12,
+                                   k->Hcluster, k->Mcluster_rp1});
+             R12FReport_Cluster(o.Cluster, s.Settings, *k, s);
+             R12FReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
+             R12FReport_AngleSequence(o.Angles, *k);
+         }},
+        {"R12 touring", "LynR12", {.Main = 6, .Bass = 2}, {0, 1, 2, 2, 3, 3, 4, 5}, [](TLynClassicMechRec&) {},
+         [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
+             auto k = R12TCalc(s);
+             Judge(*k, check, o);
+             o.Finite = AllFinite({k->Mcluster, k->Xgc_cluster, k->Frp1, k->Frp2, k->S2v_max, k->WL_R12, k->SF_R12,
+                                   k->Hcluster, k->Fibumpp});
+             R12TReport_Cluster(o.Cluster, s.Settings, *k, s);
+             R12TReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
+             R12TReport_AngleSequence(o.Angles, *k);
+         }},
+        {"E", "LynE", {.Main = 9}, {0, 1, 2, 2, 3, 3, 4, 5, 6},
+         [](TLynClassicMechRec& r) { r.LynEBumperTopType = hwbt_Motor2Ext1; },
+         [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
+             auto k = ECalc(s);
+             Judge(*k, check, o);
+             o.Finite = AllFinite({k->Mcluster, k->Xgc_cluster, k->Frp1, k->Frp2, k->Fc, k->Sbot, k->WL_lynE,
+                                   k->SF_lynE, k->S1_MinMax.min, k->Hcluster});
+             LynEReport_Cluster(o.Cluster, s.Settings, *k, s);
+             LynEReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
+             LynEReport_AngleSequence(o.Angles, *k);
+         }},
+        {"U", "LynU", {.Main = 12, .Down = 2}, {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5}, [](TLynClassicMechRec&) {},
+         [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
+             auto k = UCalc(s);
+             Judge(*k, check, o);
+             o.Finite = AllFinite({k->Mcluster, k->Xgc_cluster, k->F_rp1, k->F_rp2, k->F_kc, k->WL_lynU, k->SF_lynU,
+                                   k->S1_U48_max, k->Hcluster});
+             LynUReport_Cluster(o.Cluster, s.Settings, *k, s);
+             LynUReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
+             LynUReport_AngleSequence(o.Angles, *k);
+         }},
+        {"R", "LynR", {.Main = 8, .Down = 1}, {0, 1, 1, 2, 2, 3, 3, 4, 6}, [](TLynClassicMechRec&) {},
+         [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
+             auto k = RCalc(s);
+             Judge(*k, check, o);
+             const THWMechCalc_Array_R& c = *k->Cluster;
+             o.Finite = AllFinite({c.M, c.GC_w.x, c.S1, c.S2, c.T, c.WL, c.SF_real, c.Dim_w.H, c.dPhi_bump});
+             LynRReport_Cluster(o.Cluster, s.Settings, *k, s);
+             LynRReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
+             LynRReport_AngleSequence(o.Angles, *k);
+         }},
+    };
+}
+
+TClassicCatalogSystem MakeSystem(const TFamily& f, TClassicCounts aCounts)
+{
+    TClassicCatalogSystem s(QString::fromUtf8(f.ArrayID), aCounts, f.Angles);
+    f.Setup(s.Settings);
+    return s;
+}
+
+} // namespace
+
+TEST(HW_Mech_Classic, AnOrdinaryArrayOfEveryFamilyIsSafe)
+{
+    for (const TFamily& f : Families()) {
+        TClassicCatalogSystem s = MakeSystem(f, f.Counts);
+        TOutcome o;
+        f.Run(s, true, o);
+        EXPECT_FALSE(o.Error) << f.Name;
+        EXPECT_TRUE(o.Finite) << f.Name;
+        EXPECT_EQ(o.LED, 1) << f.Name;
+        EXPECT_EQ(Texts(o.WorkingLoad).filter(QStringLiteral("!!!")), QStringList()) << f.Name;
+        EXPECT_EQ(o.Angles.Count(), 2 + s.Counts.Main + s.Counts.Down + s.Counts.Bass + s.Counts.Sub) << f.Name;
+    }
+}
+
+// A 100th cabinet, a count below 0 and values that are not numbers end in the
+// calculation error: red, the working-load list holds only its line, and no
+// exception leaves the calculator.
+TEST(HW_Mech_Classic, BrokenInputEndsInTheCalculationError)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        std::function<void(TClassicCounts&)> counts;
+        double angle1, bumperZ;
+        std::function<void(TLynClassicMechRec&)> settings = [](TLynClassicMechRec&) {};
+    };
+    const Case cases[] = {
+        {"a hundred cabinets", [](TClassicCounts& c) { c.Main = 100 - c.Down - c.Bass - c.Sub; }, 1, 8},
+        {"a negative count", [](TClassicCounts& c) { c.Main = -1; }, 1, 8},
+        {"a rig angle that is no number", [](TClassicCounts&) {}, nan, 8},
+        {"a bumper height that is no number", [](TClassicCounts&) {}, 1, nan},
+        {"wind of an unknown speed class", [](TClassicCounts&) {}, 1, 8,
+         [](TLynClassicMechRec& r) {
+             r.WindType = hww_front;
+             r.WindSpeedType = static_cast<THWWindSpeedTypes>(99);
+         }},
+    };
+    for (const TFamily& f : Families()) {
+        for (const Case& cs : cases) {
+            TClassicCounts counts = f.Counts;
+            cs.counts(counts);
+            TClassicCatalogSystem s = MakeSystem(f, counts);
+            s.Angles[1] = cs.angle1;
+            cs.settings(s.Settings);
+            s.BumperZ = cs.bumperZ;
+            TOutcome o;
+            ASSERT_NO_THROW(f.Run(s, true, o)) << f.Name << ": " << cs.name;
+            EXPECT_TRUE(o.Error) << f.Name << ": " << cs.name;
+            EXPECT_TRUE(o.Finite) << f.Name << ": " << cs.name;
+            EXPECT_EQ(o.LED, 0) << f.Name << ": " << cs.name;
+            EXPECT_EQ(Texts(o.WorkingLoad), QStringList{"!!! CALCULATION ERROR !!!"}) << f.Name << ": " << cs.name;
+            EXPECT_EQ(o.WorkingLoad.Object(0), 100) << f.Name;
+        }
+    }
+}
+
+TEST(HW_Mech_Classic, NinetyNineCabinetsStillCalculate)
+{
+    for (const TFamily& f : Families()) {
+        TClassicCounts counts = f.Counts;
+        counts.Main = 99 - counts.Down - counts.Bass - counts.Sub;
+        TClassicCatalogSystem s = MakeSystem(f, counts);
+        TOutcome o;
+        f.Run(s, true, o);
+        EXPECT_FALSE(o.Error) << f.Name << ": the last cabinet ends in the last table entry";
+        EXPECT_EQ(o.LED, 0) << f.Name << ": 99 cabinets overload every rigging";
+    }
+}
+
+// A calculation that was never judged has an empty status: the cluster list
+// stops after the quantity lines, the working-load list reports the undefined
+// error, and the light is red.
+TEST(HW_Mech_Classic, AnUnjudgedCalculationReportsAnUndefinedError)
+{
+    for (const TFamily& f : Families()) {
+        TClassicCatalogSystem s = MakeSystem(f, f.Counts);
+        TOutcome o;
+        f.Run(s, false, o);
+        EXPECT_EQ(o.LED, 0) << f.Name;
+        const QStringList cluster = Texts(o.Cluster);
+        ASSERT_GE(cluster.size(), 3) << f.Name;
+        EXPECT_TRUE(cluster.last().contains(QStringLiteral("Qty"))) << f.Name << ": " << cluster.last().toStdString();
+        EXPECT_TRUE(Texts(o.WorkingLoad).contains(QStringLiteral("!!! UNDEFINED ERROR OCCURRED !!!"))) << f.Name;
+        EXPECT_EQ(CodeOf(o.WorkingLoad, QStringLiteral("% allowed working load")), -999) << f.Name;
+    }
+}
+
+TEST(HW_Mech_Classic, ASystemThatIsNotFlownGetsOnlyItsHeadAndTheCautions)
+{
+    for (const TFamily& f : Families()) {
+        TClassicCatalogSystem s = MakeSystem(f, f.Counts);
+        s.Flown = false;
+        TOutcome o;
+        f.Run(s, true, o);
+        const QStringList cluster = Texts(o.Cluster);
+        ASSERT_FALSE(cluster.isEmpty()) << f.Name;
+        EXPECT_EQ(cluster.first(), QStringLiteral("//CLUSTER")) << f.Name;
+        EXPECT_EQ(cluster.last(), QStringLiteral("Mech analysis only for vertically flown configurations.")) << f.Name;
+        EXPECT_EQ(o.Cluster.Object(o.Cluster.Count() - 1), 100) << f.Name;
+        const QStringList wl = Texts(o.WorkingLoad);
+        ASSERT_FALSE(wl.isEmpty()) << f.Name;
+        EXPECT_EQ(wl.first(), QStringLiteral("//CAUTION")) << f.Name;
+        EXPECT_FALSE(wl.contains(QStringLiteral("CHECK WITH WIND FORCES IF OUTDOORS"))) << f.Name;
+    }
+}
+
+TEST(HW_Mech_Classic, WindTextSaysWhatTheCheckIncludes)
+{
+    for (const TFamily& f : Families()) {
+        for (THWWindTypes wind : {hww_None, hww_front}) {
+            TClassicCatalogSystem s = MakeSystem(f, f.Counts);
+            s.Settings.WindType = wind;
+            TOutcome o;
+            f.Run(s, true, o);
+            EXPECT_FALSE(o.Error) << f.Name;
+            EXPECT_TRUE(Texts(o.WorkingLoad).contains(wind == hww_None ? QStringLiteral("CHECK WITH WIND FORCES IF OUTDOORS")
+                                                           : QStringLiteral("CHECK WITHOUT WINDFORCES")))
+                << f.Name << " wind " << wind;
+        }
+    }
+}
