@@ -1269,7 +1269,8 @@ def readme_text():
          "| `Speakers/NFB/` | boundary-element result files of column elements |",
          "| `Speakers/Case/` | cabinet edges (`.xed`) and faces (`.xfc`), matching each cabinet's box |",
          "| `Thumb_White/`, `Thumb_Black/` | product and series pictures for light and dark colours |",
-         "| `MechPics/` | folder of the rigging pictures (none are shipped) |", "",
+         "| `MechPics/` | rigging configuration pictures of the mechanics pages, drawn by "
+         "`tools/make_mech_pictures.py` |", "",
          "## Products", "",
          "IDs marked * are IDs the program itself refers to; the others can be renamed freely.", "",
          "| ID | Kind | Product |", "|---|---|---|"]
@@ -1306,7 +1307,8 @@ def readme_text():
 # Writing and checking
 # ============================================================================================
 
-GENERATED = ["KP_Lsp", "Speakers", "Thumb_White", "Thumb_Black", "MechPics", "KP_Lsp.xml", "KP_LSP.qrc",
+# MechPics/ holds the rigging pictures that tools/make_mech_pictures.py draws: not rewritten here.
+GENERATED = ["KP_Lsp", "Speakers", "Thumb_White", "Thumb_Black", "KP_Lsp.xml", "KP_LSP.qrc",
              "Setups.txt", "README.md"]
 
 
@@ -1334,8 +1336,6 @@ def write_all(out):
         "<!DOCTYPE RCC>", '<RCC version="1.0">', '  <qresource prefix="/">',
         '    <file alias="KP_LSP">KP_Lsp.xml</file>', "  </qresource>", "</RCC>"])
     M.write_text(os.path.join(out, "Setups.txt"), setups_text())
-    M.write_text(os.path.join(out, "MechPics", "README.txt"),
-                 ["Rigging pictures are looked up here by the mechanics pages; none are shipped."])
     write_speaker_data(out)
     write_pictures(out)
     M.write_text(os.path.join(out, "README.md"), readme_text())
@@ -1345,6 +1345,8 @@ def tree_digest(out):
     h = hashlib.sha256()
     for base, dirs, files in sorted(os.walk(out)):
         dirs.sort()
+        if os.path.relpath(base, out).split(os.sep)[0] == "MechPics":
+            continue   # drawn by the pictures tool
         for f in sorted(files):
             p = os.path.join(base, f)
             h.update(os.path.relpath(p, out).encode())

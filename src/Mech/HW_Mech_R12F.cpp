@@ -139,11 +139,13 @@ void THWMechCalc_R12F::Add_ConstructionTrace(const TLynClassicMechRec& aSettings
     for (const auto& [title, kind] : kinds) {
         QString line = QString::fromUtf8(title);
         for (int32_t i = 0; i < Ntot; ++i)
-            line += QStringLiteral("\t") + (SpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
+            line +=
+                QStringLiteral("\t") + (SpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
         Add_DebugLine(line);
     }
     QString angles = QStringLiteral("Fi");
-    for (int32_t i = 0; i < Ntot; ++i) angles += QStringLiteral("\t") + Format(QStringLiteral("%.5g"), {aRigAngles[size_t(i)]});
+    for (int32_t i = 0; i < Ntot; ++i)
+        angles += QStringLiteral("\t") + Format(QStringLiteral("%.5g"), {aRigAngles[size_t(i)]});
     Add_DebugLine(angles);
     Add_DebugValue(QStringLiteral("Fitop"), QStringLiteral("Fitop"), FiTop * RadToDeg);
     Add_DebugValue(QStringLiteral("Fibump"), QStringLiteral("Fibump"), FiBump0Deg);

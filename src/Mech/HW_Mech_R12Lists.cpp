@@ -95,7 +95,8 @@ void R12FReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& aSettings
     const S front = {hwms12F_FrontRigNotTensionNearly, hwms12F_FrontRigNotTension};
     const S rear = {hwms12F_RearRigNotTensionNearly, hwms12F_RearRigNotTension};
     const bool rigid = !c.IsCable;
-    const bool shares = aSettings.LynR12ConfigType != hw12c_FixedRigid && aSettings.LynR12ConfigType != hw12c_FixedRigid_ST;
+    const bool shares =
+        aSettings.LynR12ConfigType != hw12c_FixedRigid && aSettings.LynR12ConfigType != hw12c_FixedRigid_ST;
     AddGeometryLines(w, c, aSystem, rigid ? MechStr::STopCabAngle : MechStr::SBumperAngle, false, 0, shares, front,
                      rear);
 

@@ -74,7 +74,8 @@ void THWMechCalc_R12T::Add_ConstructionTrace(const TLynClassicMechRec& aSettings
     for (const auto& [title, kind] : kinds) {
         QString line = QString::fromUtf8(title);
         for (int32_t i = 0; i < Ntot; ++i)
-            line += QStringLiteral("\t") + (SpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
+            line +=
+                QStringLiteral("\t") + (SpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
         Add_DebugLine(line);
     }
     QString angles = QStringLiteral("Fi");
@@ -416,10 +417,14 @@ void THWMechCalc_R12T::Check()
     if (!Status_CalcError) {
         try {
             const TLyn12T_MechData& d = *D;
-            if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0) Status.Include(hwms12T_FrontRigNotTension);
-            else if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0.05 * Mcluster) Status.Include(hwms12T_FrontRigNotTensionNearly);
-            if (Mcluster_rp1 < 0 && Mcluster_rp2 > 0) Status.Include(hwms12T_RearRigNotTension);
-            else if (Mcluster_rp1 < 0.05 * Mcluster && Mcluster_rp2 > 0) Status.Include(hwms12T_RearRigNotTensionNearly);
+            if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0)
+                Status.Include(hwms12T_FrontRigNotTension);
+            else if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0.05 * Mcluster)
+                Status.Include(hwms12T_FrontRigNotTensionNearly);
+            if (Mcluster_rp1 < 0 && Mcluster_rp2 > 0)
+                Status.Include(hwms12T_RearRigNotTension);
+            else if (Mcluster_rp1 < 0.05 * Mcluster && Mcluster_rp2 > 0)
+                Status.Include(hwms12T_RearRigNotTensionNearly);
             if (IsOneRigPoint) {
                 if (!AngleOK) Status.Include(hwms12T_AngleOutOfRange);
                 else if ((Index_Rp == 0 || Index_Rp == R12TNumHoles - 1) && std::fabs(DeltaFibump) < 5 * DegToRad)

@@ -236,8 +236,9 @@ TEST(HW_Mech_Classic, WindTextSaysWhatTheCheckIncludes)
             TOutcome o;
             f.Run(s, true, o);
             EXPECT_FALSE(o.Error) << f.Name;
-            EXPECT_TRUE(Texts(o.WorkingLoad).contains(wind == hww_None ? QStringLiteral("CHECK WITH WIND FORCES IF OUTDOORS")
-                                                           : QStringLiteral("CHECK WITHOUT WINDFORCES")))
+            EXPECT_TRUE(Texts(o.WorkingLoad)
+                            .contains(wind == hww_None ? QStringLiteral("CHECK WITH WIND FORCES IF OUTDOORS")
+                                                       : QStringLiteral("CHECK WITHOUT WINDFORCES")))
                 << f.Name << " wind " << wind;
         }
     }

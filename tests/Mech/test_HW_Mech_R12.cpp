@@ -1,5 +1,8 @@
 #include "ClassicTestUtils.h"
 #include "HW_Mech_R12Lists.h"
+#include "W_Files.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -306,8 +309,9 @@ TEST(HW_Mech_R12, ClusterListsOfTheConfigurations)
     const Case cases[] = {
         {"one rigging point",
          hw12c_Rig1,
-         {"Rigging point height\t", "Front clearance from rigging point (C2)\t", "Rear clearance from rigging point (C1)\t",
-          "Cluster weight (M)\t", "Applied force on bumper rigging point R\t"},
+         {"Rigging point height\t", "Front clearance from rigging point (C2)\t",
+          "Rear clearance from rigging point (C1)\t", "Cluster weight (M)\t",
+          "Applied force on bumper rigging point R\t"},
          {"Distance between rigging points (A)\t", "Gravity center to front rigging point (A2)\t",
           "Rear rigging point height\t", "Applied force on bumper front rigging point R2\t"},
          "Bumper"},
@@ -360,4 +364,42 @@ TEST(HW_Mech_R12, ClusterListsOfTheConfigurations)
         EXPECT_EQ(angles.Text(2), QString::fromUtf8(c.firstAngleLabel) + QStringLiteral("   \t4.00\t4.00")) << c.name;
         EXPECT_EQ(angles.Text(8), QStringLiteral("6   \t3.00\t-8.00")) << c.name;
     }
+}
+
+TEST(HW_Mech_R12, DebugFileHoldsTheTraceOfTheLastCalculation)
+{
+    struct Case
+    {
+        const char* name;
+        THWLynR12ConfigTypes config;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"fixed", hw12c_FixedCable,
+         {"NJ18\t1\t0\t0", "MNR12\tMNR12\t134.1", "IsCable\tC\ttrue", "2.1.2  Total Weight of cluster"}},
+        {"touring", hw12c_Rig1,
+         {"R1210\t0\t1\t1", "Mcluster\tMcluster\t153.16", "IsOneRigPoint\tC\ttrue", "One Rigging Point Position"}},
+    };
+    for (const Case& c : cases) {
+        TMechDebugEnv env(true);
+        const TClassicCatalogSystem s = R12(c.config, {.Main = 2, .Bass = 1}, {0, 1, 1});
+        QStringList trace;
+        if (IsLynR12_Fixed(s.Settings)) {
+            auto k = R12FCalc(s);
+            k->Calc();
+            trace = k->Get_TestLines();
+        } else {
+            auto k = R12TCalc(s);
+            k->Calc();
+            trace = k->Get_TestLines();
+        }
+        for (const QString& l : c.lines) EXPECT_TRUE(trace.contains(l)) << c.name << ": " << l.toStdString();
+        QFile f(GetAppDataFolder() + QStringLiteral("KP1_DebugFile.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')).mid(0, trace.size()), trace) << c.name;
+    }
+    const TClassicCatalogSystem quiet = R12(hw12c_Rig2, {.Main = 2});
+    auto k = R12TCalc(quiet);
+    k->Calc();
+    EXPECT_TRUE(k->Get_TestLines().isEmpty()) << "without the switch nothing is traced";
 }
