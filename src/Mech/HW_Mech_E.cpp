@@ -15,14 +15,7 @@
 
 namespace {
 
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
-
 QString Str(const char* s) { return QString::fromUtf8(s); }
-
-int32_t ClampCount(int64_t n) { return int32_t(std::clamp<int64_t>(n, 0, LynArrayMaxCabinets)); }
-
-double SignOf(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
 
 QString ForcePair(double a, double b) { return Format(Str(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
 
@@ -70,11 +63,11 @@ THWMechCalc_E::THWMechCalc_E(const TLynClassicMechRec& aSettings, int32_t aNE10,
     NHW = aNHW;
     const int64_t all = int64_t(aNE10) + aNHW;
     if (aNE10 < 0 || aNHW < 0 || all > MechMaxCabinets) FInputError = true;
-    NE = ClampCount(all);
+    NE = MechClampCount(all);
     ArrayTypes = aArrayTypes;
     for (int32_t n = 0; n < NE; ++n) {
         if (!std::isfinite(aRigAngles[size_t(n)])) FInputError = true;
-        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * DegToRad;
+        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     }
     Fibump = RigAngles[0];
     Fibump_sin = std::sin(Fibump);
@@ -95,12 +88,15 @@ double THWMechCalc_E::CabMass(int32_t n) const { return ArrayTypes.at(size_t(n))
 
 double THWMechCalc_E::Get_RigAngle(int32_t n) const
 {
-    return n >= 0 && n < NE ? RigAngles[size_t(n)] * RadToDeg : 0.0;
+    return n >= 0 && n < NE ? RigAngles[size_t(n)] * MechRadToDeg : 0.0;
 }
 
-double THWMechCalc_E::Get_TotalAngle(int32_t n) const { return n >= 0 && n < NE ? Psi[size_t(n)] * RadToDeg : 0.0; }
+double THWMechCalc_E::Get_TotalAngle(int32_t n) const
+{
+    return n >= 0 && n < NE ? Psi[size_t(n)] * MechRadToDeg : 0.0;
+}
 
-double THWMechCalc_E::Get_LowerCabAngle() const { return NE >= 1 ? Psi[size_t(NE - 1)] * RadToDeg : 0.0; }
+double THWMechCalc_E::Get_LowerCabAngle() const { return NE >= 1 ? Psi[size_t(NE - 1)] * MechRadToDeg : 0.0; }
 
 double THWMechCalc_E::Get_Slv_Allowed() const
 {
@@ -152,22 +148,18 @@ void THWMechCalc_E::ForEachResult(void (*aVisit)(double&))
 
 void THWMechCalc_E::Calc()
 {
-    try {
-        if (FInputError) throw ERangeError();
-        if (NE == 0) return;
-        MechChecked(Wind->FPressureFactor);
-        Total_Weight();
-        Dimensions_Clearance_without_wind();
-        Cluster_Gravity_Center_Position();
-        Internal_Forces();
-        Loads_Safety();
-        ForEachResult([](double& x) { MechChecked(x); });
-    } catch (...) {
-        Status_CalcError = true;
-        ForEachResult([](double& x) {
-            if (!std::isfinite(x)) x = 0;
-        });
-    }
+    Status_CalcError = MechRunCalculation(
+        [this] {
+            if (FInputError) throw ERangeError();
+            if (NE == 0) return;
+            MechChecked(Wind->FPressureFactor);
+            Total_Weight();
+            Dimensions_Clearance_without_wind();
+            Cluster_Gravity_Center_Position();
+            Internal_Forces();
+            Loads_Safety();
+        },
+        [this](void (*aVisit)(double&)) { ForEachResult(aVisit); });
 }
 
 void THWMechCalc_E::Total_Weight()
@@ -359,12 +351,12 @@ void THWMechCalc_E::Internal_Forces()
         const double A = V[k] * c + F[k] * s, B = -V[k] * s + F[k] * c;
         S1[k] = T[k] / 1.22;
         const double a = A / 2 - S1[k], b = B / 2;
-        S2[k] = std::sqrt(a * a + b * b) * SignOf(a * c - b * s);
+        S2[k] = std::sqrt(a * a + b * b) * MechSign(a * c - b * s);
         MechTakeMax(std::fabs(b), S2h_max);
     }
 
     const double theta = -Psi[l] - chi;
-    if (C1 + C2 == 1 && theta <= d.Fibt1_contact * DegToRad) {
+    if (C1 + C2 == 1 && theta <= d.Fibt1_contact * MechDegToRad) {
         const double u = Fc / 2 * std::cos(theta), v = Fc / 2 * std::sin(theta);
         const double v1 = (13.7 * u - 18.3 * v) / 6.5 + v;
         Sbot = std::sqrt(u * u + v1 * v1);
@@ -417,10 +409,8 @@ void THWMechCalc_E::Check()
     if (!Status_CalcError) {
         try {
             const TLynE_MechData& d = *D;
-            if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0) Status.Include(hwme_FrontRigNotTension);
-            else if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0.05 * Mcluster) Status.Include(hwme_FrontRigNotTensionNearly);
-            if (Mcluster_rp1 < 0 && Mcluster_rp2 > 0) Status.Include(hwme_RearRigNotTension);
-            else if (Mcluster_rp1 < 0.05 * Mcluster && Mcluster_rp2 > 0) Status.Include(hwme_RearRigNotTensionNearly);
+            IncludeRigTensionBits(Status, Mcluster_rp1, Mcluster_rp2, Mcluster, hwme_FrontRigNotTension,
+                                  hwme_FrontRigNotTensionNearly, hwme_RearRigNotTension, hwme_RearRigNotTensionNearly);
             if (Frp1 <= 0) Status.Include(hwme_Negative_Frp1);
             if (Frp2 <= 0) Status.Include(hwme_Negative_Frp2);
             if (WL_lynE > 100) Status.Include(hwme_OverLoadArray);
@@ -448,12 +438,7 @@ void THWMechCalc_E::Check()
     if (Status_CalcError) Status.Include(hwme_CalcError);
 }
 
-int32_t THWMechCalc_E::LED_Status() const
-{
-    if (Status == THWMechEStatusSet{hwme_OK}) return 1;
-    if (Status.IsEmpty() || !(Status - EWarningStatusSet).IsEmpty()) return 0;
-    return 2;
-}
+int32_t THWMechCalc_E::LED_Status() const { return MechLED(Status, EWarningStatusSet, hwme_OK); }
 
 // ================================================================ reports
 
@@ -471,42 +456,36 @@ void LynEReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& aSettings
     const S front = {hwme_FrontRigNotTensionNearly, hwme_FrontRigNotTension};
     const S rear = {hwme_RearRigNotTensionNearly, hwme_RearRigNotTension};
 
-    w.Line(Str(MechStr::SBumperAngle) + AngleToStr(aSystem.Get_MechPositionAngle()));
-    w.Line(Str(MechStr::SLowerCabAngle) + AngleToStr(c.Get_LowerCabAngle()), true);
-    if (one) {
-        w.Line(Str(MechStr::SBridleFrontAngle) + AngleToStr(std::fabs(c.alpha) * RadToDeg));
-        w.Line(Str(MechStr::SBridleRearAngle) + AngleToStr(std::fabs(c.beta) * RadToDeg));
-        w.Line(Str(MechStr::SBridleLegsAngle) + AngleToStr((std::fabs(c.gammaA) + std::fabs(c.gammaC)) * RadToDeg),
-               true);
-    }
-    w.Line(Str(MechStr::SClusterHeight) + LengthSIToStr(c.Hcluster));
-    w.Line(Str(MechStr::SClusterWidth) + LengthSIToStr(c.Wcluster));
-    w.Line(Str(MechStr::SClusterDepth) + LengthSIToStr(c.Dcluster), true);
-    if (one) {
-        w.Line(Str(MechStr::SRigPointHeight) + LengthSIToStr(c.Zbump + std::fabs(c.hAG)));
-    } else {
-        w.Line(Str(MechStr::SRearRigHeight) + LengthSIToStr(c.Hrp1));
-        w.Line(Str(MechStr::SFrontRigHeight) + LengthSIToStr(c.Hrp2));
-    }
-    w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(c.Zlower), true);
+    THWMechGeometryLines g;
+    g.Angle = aSystem.Get_MechPositionAngle();
+    g.LowerAngle = c.Get_LowerCabAngle();
+    g.Bridle = one;
+    g.BridleFront = std::fabs(c.alpha) * MechRadToDeg;
+    g.BridleRear = std::fabs(c.beta) * MechRadToDeg;
+    g.BridleLegs = (std::fabs(c.gammaA) + std::fabs(c.gammaC)) * MechRadToDeg;
+    g.Height = c.Hcluster;
+    g.Width = c.Wcluster;
+    g.Depth = c.Dcluster;
+    g.OnePoint = one;
+    g.RigPointHeight = c.Zbump + std::fabs(c.hAG);
+    g.RearHeight = c.Hrp1;
+    g.FrontHeight = c.Hrp2;
+    g.LowerHeight = c.Zlower;
+    g.Distance = c.Xrp1 - c.Xrp2;
+    g.GCToFront = c.Xgc2rp2;
+    g.GCToRear = c.Xgc2rp1;
     if (one) {
         // the single rigging point hangs above the centre of gravity
-        w.Line(Str(MechStr::SFrontClearanceOne) +
-               LengthSIToStr(c.CL2 + aSettings.LynEBridleLength * std::sin(std::fabs(c.gammaA))));
-        w.Line(Str(MechStr::SRearClearanceOne) + LengthSIToStr(c.CL1 + c.Xrp1 - c.Xgc_cluster), true);
-        w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.Mcluster));
+        g.FrontClearance = c.CL2 + aSettings.LynEBridleLength * std::sin(std::fabs(c.gammaA));
+        g.RearClearance = c.CL1 + c.Xrp1 - c.Xgc_cluster;
     } else {
-        w.Line(Str(MechStr::SRigDistance) + LengthSIToStr(c.Xrp1 - c.Xrp2));
-        w.Line(Str(MechStr::SGCToFront) + LengthSIToStr(c.Xgc2rp2), false, front);
-        w.Line(Str(MechStr::SGCToRear) + LengthSIToStr(c.Xgc2rp1), true, rear);
-        w.Line(Str(MechStr::SFrontClearance) + LengthSIToStr(c.CL2));
-        w.Line(Str(MechStr::SRearClearance) + LengthSIToStr(c.CL1), true);
-        w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.Mcluster));
-        w.Line(Str(MechStr::SFrontWeight) + MassToStr(c.Mcluster_rp2), false, front);
-        w.Line(Str(MechStr::SRearWeight) + MassToStr(c.Mcluster_rp1), true, rear);
+        g.FrontClearance = c.CL2;
+        g.RearClearance = c.CL1;
     }
-    w.Line(QStringLiteral(" "));
-    w.Line(Str(MechStr::SForcesHeading));
+    g.Mass = c.Mcluster;
+    g.FrontShare = c.Mcluster_rp2;
+    g.RearShare = c.Mcluster_rp1;
+    AddMechGeometryLines(g, MechGeometrySink(w, front, rear));
     if (one) {
         w.Line(Str(MechStr::SEAllowedBridle) + ForceToStr(d.Safe(d.Sbr_max)));
         w.Line(Str(MechStr::SEAppliedBridle) + ForceToStr(c.FcA), true, {hwme_Overload_FcA});
@@ -543,21 +522,14 @@ void LynEReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
     const S& st = aCalc.Status;
-    if (st.Contains(hwme_CalcError)) {
-        aList.AddObject(Str(MechStr::SCalcError), 100);
-        return;
-    }
-    if (aShowResults) {
-        aList.AddObject(Str(MechStr::SWLHeading), 0);
-        aList.AddObject(Str(MechStr::SECluster), 0);
-        THWMechLineWriter<S> w(aList, st);
-        w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_lynE, 0), false, {hwme_OverLoadArray});
-        w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynE, 1), true, {hwme_SafetyFactorArray});
-        aList.AddObject(QStringLiteral(" "), 0);
-    }
-    AddMechCautionLines(aList, !IsLynE_OneMotor(aSettings), true);
-    if (!aShowResults) return;
-    aList.AddObject(Str(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
+    const bool goOn = AddClassicWorkingLoadHead(
+        aList, aSettings, st.Contains(hwme_CalcError), aShowResults, MechStr::SECluster, !IsLynE_OneMotor(aSettings),
+        [&] {
+            THWMechLineWriter<S> w(aList, st);
+            w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_lynE, 0), false, {hwme_OverLoadArray});
+            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynE, 1), true, {hwme_SafetyFactorArray});
+        });
+    if (!goOn) return;
     AddMechStatusMessages(aList, st == S{hwme_OK}, st.IsEmpty(),
                           {{st.Contains(hwme_FrontRigNotTension), MechStr::SFrontNotTension},
                            {st.Contains(hwme_RearRigNotTension), MechStr::SRearNotTension},

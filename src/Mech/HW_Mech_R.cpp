@@ -15,14 +15,7 @@
 
 namespace {
 
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
-
 QString Str(const char* s) { return QString::fromUtf8(s); }
-
-int32_t ClampCount(int64_t n) { return int32_t(std::clamp<int64_t>(n, 0, LynArrayMaxCabinets)); }
-
-double SignOf(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
 
 THWGCRec operator+(const THWGCRec& a, const THWGCRec& b) { return {a.x + b.x, a.z + b.z}; }
 THWGCRec operator*(const THWGCRec& a, double f) { return {a.x * f, a.z * f}; }
@@ -111,11 +104,11 @@ THWMechCalc_R::THWMechCalc_R(const TLynClassicMechRec& aSettings, int32_t aNR805
     const int64_t all = int64_t(aNR805) + aNR830;
     if (aNR805 < 0 || aNR830 < 0 || NQB12 < 0 || all > MechMaxCabinets || NQB12 > MechMaxCabinets)
         FInputError = true;
-    NR8 = ClampCount(all);
-    if (FInputError) NQB12 = ClampCount(NQB12);
+    NR8 = MechClampCount(all);
+    if (FInputError) NQB12 = MechClampCount(NQB12);
     for (int32_t n = 0; n < NR8; ++n) {
         if (!std::isfinite(aRigAngles[size_t(n)])) FInputError = true;
-        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * DegToRad;
+        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     }
     Phi_bump = RigAngles[0];
     if (!std::isfinite(aZbump)) FInputError = true;
@@ -134,12 +127,15 @@ THWMechCalc_R::~THWMechCalc_R() = default;
 
 double THWMechCalc_R::Get_RigAngle(int32_t n) const
 {
-    return n >= 0 && n < NR8 ? RigAngles[size_t(n)] * RadToDeg : 0.0;
+    return n >= 0 && n < NR8 ? RigAngles[size_t(n)] * MechRadToDeg : 0.0;
 }
 
-double THWMechCalc_R::Get_TotalAngle(int32_t n) const { return n >= 0 && n < NR8 ? Psi_w[size_t(n)] * RadToDeg : 0.0; }
+double THWMechCalc_R::Get_TotalAngle(int32_t n) const
+{
+    return n >= 0 && n < NR8 ? Psi_w[size_t(n)] * MechRadToDeg : 0.0;
+}
 
-double THWMechCalc_R::Get_LowerCabAngle() const { return NR8 > 0 ? Psi_w[size_t(NR8 - 1)] * RadToDeg : 0.0; }
+double THWMechCalc_R::Get_LowerCabAngle() const { return NR8 > 0 ? Psi_w[size_t(NR8 - 1)] * MechRadToDeg : 0.0; }
 
 double THWMechCalc_R::Get_DistanceBetweenRigPoints() const { return std::fabs(Cluster->RP1_w.x - Cluster->RP2_w.x); }
 
@@ -193,25 +189,21 @@ void THWMechCalc_R::ForEachResult(void (*aVisit)(double&))
 
 void THWMechCalc_R::Calc()
 {
-    try {
-        if (FInputError) throw ERangeError();
-        MechChecked(Wind->FPressureFactor);
-        Calc_Weights();
-        Calc_Dimensions(Phi_bump, Psi, false);
-        Cluster->GC = Calc_GravityCenter(Phi_bump, Psi, GCNR8, GCNQB12);
-        Cluster->Weights_On_Rigging_Points_without_wind();
-        Calc_WindOffset();
-        Calc_Dimensions(Phi_bump_w, Psi_w, true);
-        Cluster->GC_w = Calc_GravityCenter(Phi_bump_w, Psi_w, GCNR8_w, GCNQB12_w);
-        Cluster->Weights_On_Rigging_Points_with_wind();
-        Calc_Forces();
-        ForEachResult([](double& x) { MechChecked(x); });
-    } catch (...) {
-        Status_CalcError = true;
-        ForEachResult([](double& x) {
-            if (!std::isfinite(x)) x = 0;
-        });
-    }
+    Status_CalcError = MechRunCalculation(
+        [this] {
+            if (FInputError) throw ERangeError();
+            MechChecked(Wind->FPressureFactor);
+            Calc_Weights();
+            Calc_Dimensions(Phi_bump, Psi, false);
+            Cluster->GC = Calc_GravityCenter(Phi_bump, Psi, GCNR8, GCNQB12);
+            Cluster->Weights_On_Rigging_Points_without_wind();
+            Calc_WindOffset();
+            Calc_Dimensions(Phi_bump_w, Psi_w, true);
+            Cluster->GC_w = Calc_GravityCenter(Phi_bump_w, Psi_w, GCNR8_w, GCNQB12_w);
+            Cluster->Weights_On_Rigging_Points_with_wind();
+            Calc_Forces();
+        },
+        [this](void (*aVisit)(double&)) { ForEachResult(aVisit); });
 }
 
 void THWMechCalc_R::Calc_Weights()
@@ -241,7 +233,7 @@ void THWMechCalc_R::Calc_Dimensions(double aPhi, TLynRigAngleArr& aPsi, bool aSw
         sumSin += s;
         sumCos += std::cos(aPsi[size_t(n)]);
         front += std::max(s, 0.0);
-        if (aSwung && n >= 1) Psi_w_deg[size_t(n)] = aPsi[size_t(n)] * RadToDeg;
+        if (aSwung && n >= 1) Psi_w_deg[size_t(n)] = aPsi[size_t(n)] * MechRadToDeg;
     }
     const double dNR8 = std::fabs(H8 * sumSin), hNR8 = std::fabs(H8 * sumCos);
     TMinMaxRec x;
@@ -356,7 +348,7 @@ void THWMechCalc_R::Calc_WindOffset()
             if (std::fabs(f) <= 1) {
                 c.dPhi_bump = std::asin(f);
             } else {
-                c.dPhi_bump = SignOf(f) * WConst::PiHalf;
+                c.dPhi_bump = MechSign(f) * WConst::PiHalf;
                 Status.Include(hwms_OverLoad);
             }
         }
@@ -382,7 +374,7 @@ void THWMechCalc_R::Calc_Forces()
     const double a1 = G8 / 2 - A * cw, b1 = A * sw;
     const double a2 = FWR8_w.x / 2 - B * cw, b2 = (FWR8_w.z - Fsec) / 2 + B * sw;
     c.Fs1 = A + B;
-    c.Fs2 = SignOf(a1) * std::hypot(a1, b1) + SignOf(a2) * std::hypot(a2, b2);
+    c.Fs2 = MechSign(a1) * std::hypot(a1, b1) + MechSign(a2) * std::hypot(a2, b2);
     c.Ffr = std::hypot(qs * QB12->Dim.H * NQB12, Gs) / 3;
     const double Lf = Wind->FHasWind ? 1.0 : R8->LF;
     c.S1 = c.Fs1 * R8->SF * Lf;
@@ -406,10 +398,8 @@ void THWMechCalc_R::Check()
             const THWMechCalc_Array_R& c = *Cluster;
             const bool wind = Wind->FHasWind;
             const double a = wind ? c.M_rp1_w : c.M_rp1, b = wind ? c.M_rp2_w : c.M_rp2, M = c.M;
-            if (a > 0 && b < 0) Status.Include(hwms_FrontRigNotTension);
-            else if (a > 0 && b < 0.05 * M) Status.Include(hwms_FrontRigNotTensionNearly);
-            if (a < 0 && b > 0) Status.Include(hwms_RearRigNotTension);
-            else if (a < 0.05 * M && b > 0) Status.Include(hwms_RearRigNotTensionNearly);
+            IncludeRigTensionBits(Status, a, b, M, hwms_FrontRigNotTension, hwms_FrontRigNotTensionNearly,
+                                  hwms_RearRigNotTension, hwms_RearRigNotTensionNearly);
             if (c.WL > 1) Status.Include(hwms_OverLoad);
             if (std::fabs(c.WLT) > 1 && bc_Ex == 1) Status.Include(hwms_LoadExtBar);
             if (std::fabs(c.WLT) > 1 && NQB12 > 0) Status.Include(hwms_LoadLinkBar);
@@ -425,12 +415,7 @@ void THWMechCalc_R::Check()
     if (Status_CalcError) Status.Include(hwms_CalcError);
 }
 
-int32_t THWMechCalc_R::LED_Status() const
-{
-    if (Status == THWMechRStatusSet{hwms_OK}) return 1;
-    if (Status.IsEmpty() || !(Status - RWarningStatusSet).IsEmpty()) return 0;
-    return 2;
-}
+int32_t THWMechCalc_R::LED_Status() const { return MechLED(Status, RWarningStatusSet, hwms_OK); }
 
 // ================================================================ reports
 
@@ -471,28 +456,25 @@ void LynRReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettin
     const THWLynRConfigSet exBar = {hwlr_ClusterOnly_ExRear, hwlr_ClusterOnly_ExFront};
     const THWLynRConfigSet linkBar = {hwlr_ClusterPlusQB};
 
-    w.Line(Str(MechStr::SBumperAngle) + AngleToStr(r.Phi_bump_w * RadToDeg));
-    w.Line(Str(MechStr::SLowerCabAngle) + AngleToStr(r.Get_LowerCabAngle()), true);
-    w.Line(Str(MechStr::SClusterHeight) + LengthSIToStr(c.Dim_w.H));
-    w.Line(Str(MechStr::SClusterWidth) + LengthSIToStr(c.Dim_w.W));
-    w.Line(Str(MechStr::SClusterDepth) + LengthSIToStr(c.Dim_w.D), true);
-    w.Line(Str(MechStr::SRearRigHeight) + LengthSIToStr(c.RP1_w.z));
-    w.Line(Str(MechStr::SFrontRigHeight) + LengthSIToStr(c.RP2_w.z));
-    w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(c.Z_lower_w), true);
-    w.Line(Str(MechStr::SRigDistance) + LengthSIToStr(r.Get_DistanceBetweenRigPoints()));
-    w.Line(Str(MechStr::SGCToFront) + LengthSIToStr(r.Get_DistanceGCToRP2()), false,
-           {hwms_FrontRigNotTension, hwms_FrontRigNotTensionNearly});
-    w.Line(Str(MechStr::SGCToRear) + LengthSIToStr(r.Get_DistanceGCToRP1()), true,
-           {hwms_RearRigNotTension, hwms_RearRigNotTensionNearly});
-    w.Line(Str(MechStr::SFrontClearance) + LengthSIToStr(c.C2_w));
-    w.Line(Str(MechStr::SRearClearance) + LengthSIToStr(c.C1_w), true);
-    w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.M));
-    w.Line(Str(MechStr::SFrontWeight) + MassToStr(c.M_rp2_w), false,
-           {hwms_FrontRigNotTension, hwms_FrontRigNotTensionNearly});
-    w.Line(Str(MechStr::SRearWeight) + MassToStr(c.M_rp1_w), true,
-           {hwms_RearRigNotTension, hwms_RearRigNotTensionNearly});
-    w.Line(QStringLiteral(" "));
-    w.Line(Str(MechStr::SForcesHeading));
+    THWMechGeometryLines g;
+    g.Angle = r.Phi_bump_w * MechRadToDeg;
+    g.LowerAngle = r.Get_LowerCabAngle();
+    g.Height = c.Dim_w.H;
+    g.Width = c.Dim_w.W;
+    g.Depth = c.Dim_w.D;
+    g.RearHeight = c.RP1_w.z;
+    g.FrontHeight = c.RP2_w.z;
+    g.LowerHeight = c.Z_lower_w;
+    g.Distance = r.Get_DistanceBetweenRigPoints();
+    g.GCToFront = r.Get_DistanceGCToRP2();
+    g.GCToRear = r.Get_DistanceGCToRP1();
+    g.FrontClearance = c.C2_w;
+    g.RearClearance = c.C1_w;
+    g.Mass = c.M;
+    g.FrontShare = c.M_rp2_w;
+    g.RearShare = c.M_rp1_w;
+    AddMechGeometryLines(g, MechGeometrySink(w, S{hwms_FrontRigNotTension, hwms_FrontRigNotTensionNearly},
+                                             S{hwms_RearRigNotTension, hwms_RearRigNotTensionNearly}));
     w.Line(Str(MechStr::SRAllowedS1) + r.Get_BR8_S1());
     w.Line(Str(MechStr::SRAppliedS1) + ForceToStr(c.S1), true, S{hwms_LoadArrayBumper1});
     w.Line(Str(MechStr::SRAllowedS2) + r.Get_BR8_S2());
@@ -504,7 +486,7 @@ void LynRReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettin
     w.Line(Str(MechStr::SRAllowedRails) + ForceToStr(r.BQB12->S_fr), false, {}, linkBar);
     w.Line(Str(MechStr::SRAppliedRails) + ForceToStr(c.S), true, S{hwms_LoadSubBumper}, linkBar);
     w.Line(Str(MechStr::SRWindForce) + ForceToStr(c.Fw));
-    w.Line(Str(MechStr::SRWindOffset) + AngleToStr(c.dPhi_bump * RadToDeg), true);
+    w.Line(Str(MechStr::SRWindOffset) + AngleToStr(c.dPhi_bump * MechRadToDeg), true);
     w.Line(QStringLiteral(" "));
 }
 
@@ -515,24 +497,17 @@ void LynRReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
     const S& st = aCalc.Status;
-    if (st.Contains(hwms_CalcError)) {
-        aList.AddObject(Str(MechStr::SCalcError), 100);
-        return;
-    }
     const THWMechCalc_Array_R& c = *aCalc.Cluster;
-    if (aShowResults) {
-        aList.AddObject(Str(MechStr::SWLHeading), 0);
-        THWMechLineWriter<S> w(aList, st);
-        w.Line(Str(MechStr::SRWLPercent) + ZahlToStrFixed(100 * c.WL, 0), false,
-               {hwms_OverLoad, hwms_LoadExtBar, hwms_LoadLinkBar, hwms_LoadArrayBumper1, hwms_LoadArrayBumper2,
-                hwms_LoadSubBumper});
-        w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(c.SF_real, 1), false, {hwms_SafetyFactor});
-        w.Line(Str(MechStr::SRLiftingFactor) + aCalc.Get_LiftingFactor(), true);
-        aList.AddObject(QStringLiteral(" "), 0);
-    }
-    AddMechCautionLines(aList, false, true);
-    if (!aShowResults) return;
-    aList.AddObject(Str(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
+    const bool goOn =
+        AddClassicWorkingLoadHead(aList, aSettings, st.Contains(hwms_CalcError), aShowResults, nullptr, false, [&] {
+            THWMechLineWriter<S> w(aList, st);
+            w.Line(Str(MechStr::SRWLPercent) + ZahlToStrFixed(100 * c.WL, 0), false,
+                   {hwms_OverLoad, hwms_LoadExtBar, hwms_LoadLinkBar, hwms_LoadArrayBumper1, hwms_LoadArrayBumper2,
+                    hwms_LoadSubBumper});
+            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(c.SF_real, 1), false, {hwms_SafetyFactor});
+            w.Line(Str(MechStr::SRLiftingFactor) + aCalc.Get_LiftingFactor(), true);
+        });
+    if (!goOn) return;
     AddMechStatusMessages(
         aList, st == S{hwms_OK}, st.IsEmpty(),
         {{st.Contains(hwms_FrontRigNotTension), MechStr::SFrontNotTension},

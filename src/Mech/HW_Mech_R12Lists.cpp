@@ -16,67 +16,29 @@ const QString Blank = QStringLiteral(" ");
 
 QString Allowed(double aSafeForce) { return Str(MechStr::SAllowedPlusMinus) + ForceToStr(aSafeForce); }
 
-/// The geometry and weight lines both R12 lists share, from the bumper angle
-/// on; aOnePoint: the touring array hangs from one rigging point.
-template <typename TCalc, typename TSet>
-void AddGeometryLines(THWMechLineWriter<TSet>& w, const TCalc& c, const THWMechSystemQuery& aSystem,
-                      const char* aAngleLabel, bool aOnePoint, double aRigPointHeight, bool aShowShares, TSet aFront,
-                      TSet aRear)
+/// The geometry lines of both R12 lists.
+template <typename TCalc>
+THWMechGeometryLines R12Geometry(const TCalc& c, const THWMechSystemQuery& aSystem, bool aOnePoint)
 {
-    w.Line(Str(aAngleLabel) + AngleToStr(aSystem.Get_MechPositionAngle()));
-    w.Line(Str(MechStr::SLowerCabAngle) + AngleToStr(c.Get_LowerCabAngle()), true);
-    w.Line(Str(MechStr::SClusterHeight) + LengthSIToStr(c.Hcluster));
-    w.Line(Str(MechStr::SClusterWidth) + LengthSIToStr(c.Wcluster));
-    w.Line(Str(MechStr::SClusterDepth) + LengthSIToStr(c.Dcluster), true);
-    if (aOnePoint) {
-        w.Line(Str(MechStr::SRigPointHeight) + LengthSIToStr(aRigPointHeight));
-    } else {
-        w.Line(Str(MechStr::SRearRigHeight) + LengthSIToStr(c.Hrp1));
-        w.Line(Str(MechStr::SFrontRigHeight) + LengthSIToStr(c.Hrp2));
-    }
-    w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(c.Zlower), true);
-    if (aOnePoint) {
-        w.Line(Str(MechStr::SFrontClearanceOne) + LengthSIToStr(c.CL2));
-        w.Line(Str(MechStr::SRearClearanceOne) + LengthSIToStr(c.CL1), true);
-        w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.Mcluster));
-    } else {
-        w.Line(Str(MechStr::SRigDistance) + LengthSIToStr(c.Get_DistanceBetweenRigPoints()));
-        w.Line(Str(MechStr::SGCToFront) + LengthSIToStr(c.Xgc2rp2), false, aFront);
-        w.Line(Str(MechStr::SGCToRear) + LengthSIToStr(c.Xgc2rp1), true, aRear);
-        w.Line(Str(MechStr::SFrontClearance) + LengthSIToStr(c.CL2));
-        w.Line(Str(MechStr::SRearClearance) + LengthSIToStr(c.CL1), true);
-        w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.Mcluster));
-        if (aShowShares) {
-            w.Line(Str(MechStr::SFrontWeight) + MassToStr(c.Mcluster_rp2), false, aFront);
-            w.Line(Str(MechStr::SRearWeight) + MassToStr(c.Mcluster_rp1), true, aRear);
-        }
-    }
-    w.Line(Blank);
-    w.Line(Str(MechStr::SForcesHeading));
-}
-
-/// The working-load list of both calculators up to the status messages;
-/// false when the list ends there.
-bool AddWorkingLoadHead(TChoiceItems& aList, bool aCalcError, bool aFlown, bool aTwoMotors,
-                        const std::function<void()>& aLoadLines)
-{
-    if (aCalcError) {
-        aList.AddObject(Str(MechStr::SCalcError), 100);
-        return false;
-    }
-    if (aFlown) {
-        aList.AddObject(Str(MechStr::SWLHeading), 0);
-        aList.AddObject(Str(MechStr::SR12Cluster), 0);
-        aLoadLines();
-        aList.AddObject(Blank, 0);
-    }
-    AddMechCautionLines(aList, aTwoMotors, true);
-    return aFlown;
-}
-
-void AddWindLine(TChoiceItems& aList, const TLynClassicMechRec& aSettings)
-{
-    aList.AddObject(Str(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
+    THWMechGeometryLines g;
+    g.Angle = aSystem.Get_MechPositionAngle();
+    g.LowerAngle = c.Get_LowerCabAngle();
+    g.Height = c.Hcluster;
+    g.Width = c.Wcluster;
+    g.Depth = c.Dcluster;
+    g.OnePoint = aOnePoint;
+    g.RearHeight = c.Hrp1;
+    g.FrontHeight = c.Hrp2;
+    g.LowerHeight = c.Zlower;
+    g.Distance = c.Get_DistanceBetweenRigPoints();
+    g.GCToFront = c.Xgc2rp2;
+    g.GCToRear = c.Xgc2rp1;
+    g.FrontClearance = c.CL2;
+    g.RearClearance = c.CL1;
+    g.Mass = c.Mcluster;
+    g.FrontShare = c.Mcluster_rp2;
+    g.RearShare = c.Mcluster_rp1;
+    return g;
 }
 
 } // namespace
@@ -95,10 +57,10 @@ void R12FReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& aSettings
     const S front = {hwms12F_FrontRigNotTensionNearly, hwms12F_FrontRigNotTension};
     const S rear = {hwms12F_RearRigNotTensionNearly, hwms12F_RearRigNotTension};
     const bool rigid = !c.IsCable;
-    const bool shares =
-        aSettings.LynR12ConfigType != hw12c_FixedRigid && aSettings.LynR12ConfigType != hw12c_FixedRigid_ST;
-    AddGeometryLines(w, c, aSystem, rigid ? MechStr::STopCabAngle : MechStr::SBumperAngle, false, 0, shares, front,
-                     rear);
+    THWMechGeometryLines g = R12Geometry(c, aSystem, false);
+    g.AngleLabel = rigid ? MechStr::STopCabAngle : MechStr::SBumperAngle;
+    g.Shares = aSettings.LynR12ConfigType != hw12c_FixedRigid && aSettings.LynR12ConfigType != hw12c_FixedRigid_ST;
+    AddMechGeometryLines(g, MechGeometrySink(w, front, rear));
 
     const TLyn12F_MechData& d = *c.D;
     const QString allowedRp = Allowed(d.Safe(c.Get_Frp_Allowed()));
@@ -126,13 +88,13 @@ void R12FReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
     const S& st = aCalc.Status;
-    const bool goOn = AddWorkingLoadHead(aList, st.Contains(hwms12F_CalcError), aFlown, false, [&] {
+    const bool goOn = AddClassicWorkingLoadHead(aList, aSettings, st.Contains(hwms12F_CalcError), aFlown,
+                                                MechStr::SR12Cluster, false, [&] {
         THWMechLineWriter<S> w(aList, st);
         w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12F_OverLoadArray});
         w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true, {hwms12F_SafetyFactorArray});
     });
     if (!goOn) return;
-    AddWindLine(aList, aSettings);
     const bool cable = aCalc.IsCable;
     AddMechStatusMessages(aList, st == S{hwms12F_OK}, st.IsEmpty(),
                           {{st.Contains(hwms12F_FrontRigNotTension),
@@ -166,7 +128,9 @@ void R12TReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettin
     const S front = {hwms12T_FrontRigNotTensionNearly, hwms12T_FrontRigNotTension};
     const S rear = {hwms12T_RearRigNotTensionNearly, hwms12T_RearRigNotTension};
     const bool one = c.IsOneRigPoint;
-    AddGeometryLines(w, c, aSystem, MechStr::SBumperAngle, one, std::fabs(c.HRP), true, front, rear);
+    THWMechGeometryLines g = R12Geometry(c, aSystem, one);
+    g.RigPointHeight = std::fabs(c.HRP);
+    AddMechGeometryLines(g, MechGeometrySink(w, front, rear));
 
     const TLyn12T_MechData& d = *c.D;
     const QString allowedRp = ForceToStr(d.Safe(d.Frp_max));
@@ -205,15 +169,15 @@ void R12TReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
     const S& st = aCalc.Status;
-    const bool goOn =
-        AddWorkingLoadHead(aList, st.Contains(hwms12T_CalcError), aFlown, !IsLynR12_OneRigPoint(aSettings), [&] {
+    const bool goOn = AddClassicWorkingLoadHead(
+        aList, aSettings, st.Contains(hwms12T_CalcError), aFlown, MechStr::SR12Cluster,
+        !IsLynR12_OneRigPoint(aSettings), [&] {
             THWMechLineWriter<S> w(aList, st);
             w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12T_OverLoadArray});
             w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true,
                    {hwms12T_SafetyFactorArray});
         });
     if (!goOn) return;
-    AddWindLine(aList, aSettings);
     AddMechStatusMessages(aList, st == S{hwms12T_OK}, st.IsEmpty(),
                           {{st.Contains(hwms12T_AngleOutOfRange), MechStr::SR12AngleOutOfRange},
                            {st.Contains(hwms12T_FrontRigNotTension), MechStr::SFrontNotTension},

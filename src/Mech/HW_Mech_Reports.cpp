@@ -1,6 +1,8 @@
 #include "HW_Mech_Reports.h"
 
 #include "HW_Mech_SystemQuery.h"
+#include "HW_Mech_Utils.h"
+#include "KP_Common.h"
 #include "Mech_ResStr.h"
 #include "Platform/SysUtils.h"
 
@@ -68,4 +70,74 @@ void AddMechStatusMessages(TChoiceItems& aList, bool aIsOK, bool aIsEmpty,
     if (aIsEmpty) aList.AddObject(Str(MechStr::SUndefinedError), 100);
     for (const auto& [on, text] : aMessages)
         if (on) aList.AddObject(Str(text), 100);
+}
+
+void AddMechGeometryLines(const THWMechGeometryLines& g, const THWMechGeometryLineSink& aSink)
+{
+    using namespace MechStr;
+    auto angle = [&](const char* aLabel, double v, bool aRule = false) {
+        aSink(Str(aLabel) + AngleToStr(v), aRule, hmlp_None);
+    };
+    auto length = [&](const char* aLabel, double v, bool aRule = false, THWMechLinePoint p = hmlp_None) {
+        aSink(Str(aLabel) + LengthSIToStr(v), aRule, p);
+    };
+    auto mass = [&](const char* aLabel, double v, bool aRule = false, THWMechLinePoint p = hmlp_None) {
+        aSink(Str(aLabel) + MassToStr(v), aRule, p);
+    };
+    angle(g.AngleLabel ? g.AngleLabel : SBumperAngle, g.Angle);
+    angle(SLowerCabAngle, g.LowerAngle, true);
+    if (g.Bridle) {
+        angle(SBridleFrontAngle, g.BridleFront);
+        angle(SBridleRearAngle, g.BridleRear);
+        angle(SBridleLegsAngle, g.BridleLegs, true);
+    }
+    length(SClusterHeight, g.Height);
+    length(SClusterWidth, g.Width);
+    length(SClusterDepth, g.Depth, true);
+    if (g.OnePoint) {
+        length(SRigPointHeight, g.RigPointHeight);
+    } else {
+        length(SRearRigHeight, g.RearHeight);
+        length(SFrontRigHeight, g.FrontHeight);
+    }
+    length(SLowerCabHeight, g.LowerHeight, true);
+    if (g.OnePoint) {
+        length(SFrontClearanceOne, g.FrontClearance);
+        length(SRearClearanceOne, g.RearClearance, true);
+        mass(SClusterWeight, g.Mass);
+    } else {
+        length(SRigDistance, g.Distance);
+        length(SGCToFront, g.GCToFront, false, hmlp_Front);
+        length(SGCToRear, g.GCToRear, true, hmlp_Rear);
+        if (g.FrontClearanceText.isEmpty()) length(SFrontClearance, g.FrontClearance);
+        else aSink(Str(SFrontClearance) + g.FrontClearanceText, false, hmlp_None);
+        length(SRearClearance, g.RearClearance, true);
+        mass(SClusterWeight, g.Mass);
+        if (g.Shares) {
+            mass(SFrontWeight, g.FrontShare, false, hmlp_Front);
+            mass(SRearWeight, g.RearShare, true, hmlp_Rear);
+        }
+    }
+    aSink(QStringLiteral(" "), false, hmlp_None);
+    aSink(Str(SForcesHeading), false, hmlp_None);
+}
+
+bool AddClassicWorkingLoadHead(TChoiceItems& aList, const TLynClassicMechRec& aSettings, bool aCalcError,
+                               bool aShowResults, const char* aClusterName, bool aTwoMotors,
+                               const std::function<void()>& aLoadLines)
+{
+    if (aCalcError) {
+        aList.AddObject(Str(MechStr::SCalcError), 100);
+        return false;
+    }
+    if (aShowResults) {
+        aList.AddObject(Str(MechStr::SWLHeading), 0);
+        if (aClusterName) aList.AddObject(Str(aClusterName), 0);
+        aLoadLines();
+        aList.AddObject(QStringLiteral(" "), 0);
+    }
+    AddMechCautionLines(aList, aTwoMotors, true);
+    if (!aShowResults) return false;
+    aList.AddObject(Str(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
+    return true;
 }

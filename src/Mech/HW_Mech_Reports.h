@@ -17,6 +17,7 @@
 #include <utility>
 
 class THWMechSystemQuery;
+struct TLynClassicMechRec;
 
 /// Adds the lines of a result list by the status of a calculation: nothing
 /// while the status is empty (the calculation was never judged); a line whose
@@ -58,6 +59,44 @@ private:
     TSet FWarnings;
 };
 
+/// The geometry and weight lines of a classic cluster list, from the bumper
+/// angle to the forces heading: angles in degrees, lengths in metres, masses
+/// in kilograms.
+struct THWMechGeometryLines
+{
+    const char* AngleLabel = nullptr;   ///< the first line's label; the bumper angle when null
+    double Angle = 0, LowerAngle = 0;
+    bool Bridle = false;                ///< one motor on a bridle: its three angles follow the lower angle
+    double BridleFront = 0, BridleRear = 0, BridleLegs = 0;
+    double Height = 0, Width = 0, Depth = 0;
+    bool OnePoint = false;              ///< one rigging point: its height, the two clearances from it and the weight
+    double RigPointHeight = 0;
+    double RearHeight = 0, FrontHeight = 0, LowerHeight = 0;
+    double Distance = 0, GCToFront = 0, GCToRear = 0;
+    double FrontClearance = 0, RearClearance = 0;
+    QString FrontClearanceText;         ///< replaces the front clearance of two points when given
+    double Mass = 0;
+    bool Shares = true;                 ///< the weight on each of two rigging points
+    double FrontShare = 0, RearShare = 0;
+};
+
+/// Which rigging point a geometry line speaks of, for its status mask.
+enum THWMechLinePoint : uint32_t { hmlp_None, hmlp_Front, hmlp_Rear };
+/// Writes a line through the family's line writer: text, rule flag, and the point whose mask applies.
+using THWMechGeometryLineSink = std::function<void(const QString& aText, bool aRule, THWMechLinePoint aPoint)>;
+
+/// Adds the geometry lines through the sink.
+void AddMechGeometryLines(const THWMechGeometryLines& g, const THWMechGeometryLineSink& aSink);
+
+/// A sink for a line writer with the masks of the front and the rear rigging point.
+template <typename TWriter, typename TSet>
+THWMechGeometryLineSink MechGeometrySink(TWriter& w, TSet aFront, TSet aRear)
+{
+    return [&w, aFront, aRear](const QString& aText, bool aRule, THWMechLinePoint aPoint) {
+        w.Line(aText, aRule, aPoint == hmlp_Front ? aFront : (aPoint == hmlp_Rear ? aRear : TSet{}));
+    };
+}
+
 /// Name and count of the cabinets of a role; false when the system holds none.
 using THWMechSpeakerInfos = std::function<bool(TLynArraySpeakerTypes aRole, QString& aName, int32_t& aCount)>;
 
@@ -80,9 +119,20 @@ void FillMechAngleSequence(TChoiceItems& aList, int32_t aCount, const QString& a
                            const std::function<double(int32_t)>& aRigAngle,
                            const std::function<double(int32_t)>& aTotalAngle);
 
+/// The head of a classic working-load list: with the calculation error only
+/// its line; for a system with results the heading, the cluster's name (none
+/// when null), the load lines and a blank line; then the caution block with
+/// the line on identical angle settings, and when there are results the line
+/// that tells whether the check includes the wind. False when the list ends
+/// there.
+bool AddClassicWorkingLoadHead(TChoiceItems& aList, const TLynClassicMechRec& aSettings, bool aCalcError,
+                               bool aShowResults, const char* aClusterName, bool aTwoMotors,
+                               const std::function<void()>& aLoadLines);
+
 /// The close of a working-load list when the status is not exactly OK: a
 /// blank line, "!!! UNDEFINED ERROR OCCURRED !!!" for an empty status, then
 /// the text of every message whose condition holds, in the order given (all
 /// red).
 void AddMechStatusMessages(TChoiceItems& aList, bool aIsOK, bool aIsEmpty,
                            std::initializer_list<std::pair<bool, const char*>> aMessages);
+

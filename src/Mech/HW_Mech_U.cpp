@@ -15,14 +15,7 @@
 
 namespace {
 
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
-
 QString Str(const char* s) { return QString::fromUtf8(s); }
-
-int32_t ClampCount(int64_t n) { return int32_t(std::clamp<int64_t>(n, 0, LynArrayMaxCabinets)); }
-
-double SignOf(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
 
 QString ForcePair(double a, double b) { return Format(Str(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
 
@@ -56,13 +49,13 @@ THWMechCalc_U::THWMechCalc_U(const TLynClassicMechRec& aSettings, int32_t aNU48,
     if (aNU48 < 0 || aNU28 < 0 || aNqb18 < 0 || all > MechMaxCabinets || aNqb18 > MechMaxCabinets)
         FInputError = true;
     if (FInputError) {   // keep the tables in range
-        NU48 = ClampCount(aNU48);
-        NU28 = ClampCount(std::min<int64_t>(aNU28, LynArrayMaxCabinets - NU48));
-        Nqb18 = ClampCount(aNqb18);
+        NU48 = MechClampCount(aNU48);
+        NU28 = MechClampCount(std::min<int64_t>(aNU28, LynArrayMaxCabinets - NU48));
+        Nqb18 = MechClampCount(aNqb18);
     }
     for (int32_t n = 0; n < Ncab(); ++n) {
         if (!std::isfinite(aRigAngles[size_t(n)])) FInputError = true;
-        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * DegToRad;
+        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     }
     Fibump = RigAngles[0];
     Fibump_sin = std::sin(Fibump);
@@ -80,12 +73,15 @@ double THWMechCalc_U::CabMass(int32_t n) const { return IsU48(n) ? D->MU48 : D->
 
 double THWMechCalc_U::Get_RigAngle(int32_t n) const
 {
-    return n >= 0 && n < Ncab() ? RigAngles[size_t(n)] * RadToDeg : 0.0;
+    return n >= 0 && n < Ncab() ? RigAngles[size_t(n)] * MechRadToDeg : 0.0;
 }
 
-double THWMechCalc_U::Get_TotalAngle(int32_t n) const { return n >= 0 && n < Ncab() ? Psi[size_t(n)] * RadToDeg : 0.0; }
+double THWMechCalc_U::Get_TotalAngle(int32_t n) const
+{
+    return n >= 0 && n < Ncab() ? Psi[size_t(n)] * MechRadToDeg : 0.0;
+}
 
-double THWMechCalc_U::Get_LowerCabAngle() const { return Ncab() > 0 ? Psi[size_t(Ncab() - 1)] * RadToDeg : 0.0; }
+double THWMechCalc_U::Get_LowerCabAngle() const { return Ncab() > 0 ? Psi[size_t(Ncab() - 1)] * MechRadToDeg : 0.0; }
 
 QString THWMechCalc_U::Get_PressureTensile_U48_S1() const { return ForcePair(D->S1_U48.min, D->S1_U48.max); }
 QString THWMechCalc_U::Get_PressureTensile_U48_S2() const { return ForcePair(D->S2_U48.min, D->S2_U48.max); }
@@ -126,24 +122,20 @@ void THWMechCalc_U::ForEachResult(void (*aVisit)(double&))
 
 void THWMechCalc_U::Calc()
 {
-    try {
-        if (FInputError) throw ERangeError();
-        if (Ncab() == 0) return;
-        FQ = MechChecked(Wind->FPressureFactor) * D->WU48;
-        Calc_Weights();
-        Calc_Dimensions();
-        Calc_GravityCenter();
-        Calc_ExternalForces();
-        Calc_InternalForces();
-        Calc_QB18();
-        Calc_Loads();
-        ForEachResult([](double& x) { MechChecked(x); });
-    } catch (...) {
-        Status_CalcError = true;
-        ForEachResult([](double& x) {
-            if (!std::isfinite(x)) x = 0;
-        });
-    }
+    Status_CalcError = MechRunCalculation(
+        [this] {
+            if (FInputError) throw ERangeError();
+            if (Ncab() == 0) return;
+            FQ = MechChecked(Wind->FPressureFactor) * D->WU48;
+            Calc_Weights();
+            Calc_Dimensions();
+            Calc_GravityCenter();
+            Calc_ExternalForces();
+            Calc_InternalForces();
+            Calc_QB18();
+            Calc_Loads();
+        },
+        [this](void (*aVisit)(double&)) { ForEachResult(aVisit); });
 }
 
 void THWMechCalc_U::Calc_Weights()
@@ -279,7 +271,7 @@ void THWMechCalc_U::Calc_ExternalForces()
     }
     const double Xm = MechDiv(mxSum, MNU8);
 
-    Fi_kb = (d.Fi3_kb * (C3 + C6) + d.Fi5_kb * C5) * DegToRad;
+    Fi_kb = (d.Fi3_kb * (C3 + C6) + d.Fi5_kb * C5) * MechDegToRad;
     const int32_t cT = C2 + C3 + C5 + C6;
     const double a2 = (cT * 0.45 + C1 * 0.2225) * Fibump_cos;
     const double b1 = cT * 0.55 + C1 * 0.3275;
@@ -317,7 +309,7 @@ void THWMechCalc_U::Calc_InternalForces()
         F += W * c + Fkx;
         S1[k] = MechDiv((T + 0.11 * V * c - 0.11 * F * s) / 2, Hl);
         const double a = F / 2 + S1[k] * s, b = V / 2 - S1[k] * c;
-        S2[k] = SignOf(-a * s + b * c) * std::sqrt(a * a + b * b);
+        S2[k] = MechSign(-a * s + b * c) * std::sqrt(a * a + b * b);
         if (IsU48(n)) {
             Widen(S1[k], S1_U48_min, S1_U48_max);
             Widen(S2[k], S2_U48_min, S2_U48_max);
@@ -371,10 +363,8 @@ void THWMechCalc_U::Check()
     if (!Status_CalcError) {
         try {
             const TLynU_MechData& d = *D;
-            if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0) Status.Include(hwmu_FrontRigNotTension);
-            else if (Mcluster_rp1 > 0 && Mcluster_rp2 < 0.05 * Mcluster) Status.Include(hwmu_FrontRigNotTensionNearly);
-            if (Mcluster_rp1 < 0 && Mcluster_rp2 > 0) Status.Include(hwmu_RearRigNotTension);
-            else if (Mcluster_rp1 < 0.05 * Mcluster && Mcluster_rp2 > 0) Status.Include(hwmu_RearRigNotTensionNearly);
+            IncludeRigTensionBits(Status, Mcluster_rp1, Mcluster_rp2, Mcluster, hwmu_FrontRigNotTension,
+                                  hwmu_FrontRigNotTensionNearly, hwmu_RearRigNotTension, hwmu_RearRigNotTensionNearly);
             if (WL_lynU > 1) Status.Include(hwmu_OverLoadArray);
             if (SF_lynU < 4) Status.Include(hwmu_SafetyFactorArray);
             const bool subs = Nqb18 > 0;
@@ -397,12 +387,7 @@ void THWMechCalc_U::Check()
     if (Status_CalcError) Status.Include(hwmu_CalcError);
 }
 
-int32_t THWMechCalc_U::LED_Status() const
-{
-    if (Status == THWMechUStatusSet{hwmu_OK}) return 1;
-    if (Status.IsEmpty() || !(Status - UWarningStatusSet).IsEmpty()) return 0;
-    return 2;
-}
+int32_t THWMechCalc_U::LED_Status() const { return MechLED(Status, UWarningStatusSet, hwmu_OK); }
 
 // ================================================================ reports
 
@@ -418,24 +403,24 @@ void LynUReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettin
     const S front = {hwmu_FrontRigNotTension, hwmu_FrontRigNotTensionNearly};
     const S rear = {hwmu_RearRigNotTension, hwmu_RearRigNotTensionNearly};
 
-    w.Line(Str(MechStr::SBumperAngle) + AngleToStr(aSystem.Get_MechPositionAngle()));
-    w.Line(Str(MechStr::SLowerCabAngle) + AngleToStr(c.Get_LowerCabAngle()), true);
-    w.Line(Str(MechStr::SClusterHeight) + LengthSIToStr(c.Hcluster));
-    w.Line(Str(MechStr::SClusterWidth) + LengthSIToStr(c.Wcluster));
-    w.Line(Str(MechStr::SClusterDepth) + LengthSIToStr(c.Dcluster), true);
-    w.Line(Str(MechStr::SRearRigHeight) + LengthSIToStr(c.Hrp1));
-    w.Line(Str(MechStr::SFrontRigHeight) + LengthSIToStr(c.Hrp2));
-    w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(c.Zlower), true);
-    w.Line(Str(MechStr::SRigDistance) + LengthSIToStr(c.Get_DistanceBetweenRigPoints()));
-    w.Line(Str(MechStr::SGCToFront) + LengthSIToStr(c.Xgc2rp2), false, front);
-    w.Line(Str(MechStr::SGCToRear) + LengthSIToStr(c.Xgc2rp1), true, rear);
-    w.Line(Str(MechStr::SFrontClearance) + c.Get_Clearance_C2());
-    w.Line(Str(MechStr::SRearClearance) + LengthSIToStr(c.CL1), true);
-    w.Line(Str(MechStr::SClusterWeight) + MassToStr(c.Mcluster));
-    w.Line(Str(MechStr::SFrontWeight) + MassToStr(c.Mcluster_rp2), false, front);
-    w.Line(Str(MechStr::SRearWeight) + MassToStr(c.Mcluster_rp1), true, rear);
-    w.Line(QStringLiteral(" "));
-    w.Line(Str(MechStr::SForcesHeading));
+    THWMechGeometryLines g;
+    g.Angle = aSystem.Get_MechPositionAngle();
+    g.LowerAngle = c.Get_LowerCabAngle();
+    g.Height = c.Hcluster;
+    g.Width = c.Wcluster;
+    g.Depth = c.Dcluster;
+    g.RearHeight = c.Hrp1;
+    g.FrontHeight = c.Hrp2;
+    g.LowerHeight = c.Zlower;
+    g.Distance = c.Get_DistanceBetweenRigPoints();
+    g.GCToFront = c.Xgc2rp2;
+    g.GCToRear = c.Xgc2rp1;
+    g.FrontClearanceText = c.Get_Clearance_C2();
+    g.RearClearance = c.CL1;
+    g.Mass = c.Mcluster;
+    g.FrontShare = c.Mcluster_rp2;
+    g.RearShare = c.Mcluster_rp1;
+    AddMechGeometryLines(g, MechGeometrySink(w, front, rear));
     w.Line(Str(MechStr::SUAllowedRear) + ForceToStr(c.Get_S1bmax_SFU48()));
     w.Line(Str(MechStr::SUAppliedRear) + ForceToStr(c.F_rp1), true, {hwmu_Overload_f_rp1});
     w.Line(Str(MechStr::SUAllowedFront) + ForceToStr(c.Get_S2bmax_SFU48()));
@@ -462,26 +447,19 @@ void LynUReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
     const S& st = aCalc.Status;
-    if (st.Contains(hwmu_CalcError)) {
-        aList.AddObject(Str(MechStr::SCalcError), 100);
-        return;
-    }
-    if (aShowResults) {
-        THWMechLineWriter<S> w(aList, st);
-        aList.AddObject(Str(MechStr::SWLHeading), 0);
-        aList.AddObject(Str(MechStr::SUCluster), 0);
-        w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_lynU, 0), false, {hwmu_OverLoadArray});
-        w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynU, 1), true, {hwmu_SafetyFactorArray});
-        if (aCalc.Nqb18 > 0) {
-            aList.AddObject(Str(MechStr::SUQB18Cluster), 0);
-            w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_qb18, 0), false, {hwmu_OverLoadSub});
-            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_qb18, 1), true, {hwmu_SafetyFactorSub});
-        }
-        aList.AddObject(QStringLiteral(" "), 0);
-    }
-    AddMechCautionLines(aList, true, true);
-    if (!aShowResults) return;
-    aList.AddObject(Str(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
+    const bool goOn = AddClassicWorkingLoadHead(
+        aList, aSettings, st.Contains(hwmu_CalcError), aShowResults, MechStr::SUCluster, true, [&] {
+            THWMechLineWriter<S> w(aList, st);
+            w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_lynU, 0), false, {hwmu_OverLoadArray});
+            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynU, 1), true, {hwmu_SafetyFactorArray});
+            if (aCalc.Nqb18 > 0) {
+                aList.AddObject(Str(MechStr::SUQB18Cluster), 0);
+                w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_qb18, 0), false, {hwmu_OverLoadSub});
+                w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_qb18, 1), true,
+                       {hwmu_SafetyFactorSub});
+            }
+        });
+    if (!goOn) return;
     AddMechStatusMessages(
         aList, st == S{hwmu_OK}, st.IsEmpty(),
         {{st.Contains(hwmu_FrontRigNotTension), MechStr::SFrontNotTension},

@@ -787,6 +787,21 @@ void MechWorkingLoadAndSafetyFactor(double aMaxWorkingLoad, double aSafetyFactor
     aSF = std::trunc(MechDiv(aSafetyFactor * 10, aWL * 0.01) + 0.5) * 0.1;
 }
 
+bool MechRunCalculation(const std::function<void()>& aSteps,
+                        const std::function<void(void (*aVisit)(double&))>& aForEachResult)
+{
+    try {
+        aSteps();
+        aForEachResult([](double& x) { MechChecked(x); });
+        return false;
+    } catch (...) {
+        aForEachResult([](double& x) {
+            if (!std::isfinite(x)) x = 0;
+        });
+        return true;
+    }
+}
+
 // ================================================================ result lists
 
 QString WorkingLoadLine(const QString& aLabel, double aValue, double aAllowed)

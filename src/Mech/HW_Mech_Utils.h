@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // ================================================================ enumerations
@@ -381,9 +382,49 @@ void MechTakeMax(double x, double& m);
 /// configuration and its allowed safety factor. A working load that rounds
 /// to 0 % has no safety factor: raises EZeroDivide.
 void MechWorkingLoadAndSafetyFactor(double aMaxWorkingLoad, double aSafetyFactor, double& aWL, double& aSF);
+/// Runs the steps of a calculation and tells whether it ended in the
+/// calculation error: any exception of a step (a range error, an overflow, a
+/// zero divisor, a value that is not finite) or a result that is not finite
+/// afterwards. Then every result that is not finite is set to 0, so that
+/// nothing but finite numbers reach the reports. aForEachResult visits every
+/// result of the calculator.
+bool MechRunCalculation(const std::function<void()>& aSteps,
+                        const std::function<void(void (*aVisit)(double&))>& aForEachResult);
+/// The traffic light of a status set: 1 (green) when it holds only the OK
+/// bit; 2 (yellow) when it holds warning bits and nothing else; 0 (red)
+/// otherwise, an empty status (a calculation never judged) included.
+template <typename TSet, typename E>
+int32_t MechLED(TSet aStatus, TSet aWarnings, E aOK)
+{
+    if (aStatus == TSet{aOK}) return 1;
+    if (aStatus.IsEmpty() || !(aStatus - aWarnings).IsEmpty()) return 0;
+    return 2;
+}
+/// The tension bits of the two rigging points from the mass on the rear (a)
+/// and on the front point (b) of a cluster of mass m: a point that would
+/// have to push, else one that carries less than 5 % of the cluster.
+template <typename TSet, typename E>
+void IncludeRigTensionBits(TSet& aStatus, double a, double b, double m, E aFront, E aFrontNearly, E aRear,
+                           E aRearNearly)
+{
+    if (a > 0 && b < 0) aStatus.Include(aFront);
+    else if (a > 0 && b < 0.05 * m) aStatus.Include(aFrontNearly);
+    if (a < 0 && b > 0) aStatus.Include(aRear);
+    else if (a < 0.05 * m && b > 0) aStatus.Include(aRearNearly);
+}
 /// The largest number of cabinets a calculator takes: the stack of the last
 /// cabinet ends in the 100th entry of the per-cabinet tables.
 inline constexpr int32_t MechMaxCabinets = LynArrayMaxCabinets - 1;
+/// A cabinet count limited to the per-cabinet tables (0 .. LynArrayMaxCabinets).
+inline int32_t MechClampCount(int64_t n)
+{
+    return int32_t(n < 0 ? 0 : (n > LynArrayMaxCabinets ? LynArrayMaxCabinets : n));
+}
+/// Degrees to radians and back, as the calculators hold and show their angles.
+inline constexpr double MechDegToRad = 0.017453292519943295;
+inline constexpr double MechRadToDeg = 57.29577951308232;
+/// -1, 0 or +1 by the sign of x.
+inline double MechSign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
 
 // ================================================================ result lists
 // The cluster, working-load and rig-angle lists of a mechanics page: texts
