@@ -19,9 +19,9 @@ TKPBallonData& Ballons()
         auto* data = new TKPBallonData(QStringLiteral("bench.xhn"));
         data->FAngleStep = 5;
         for (int b = 0; b < 31; ++b) {
-            auto* item = new TKPBallonDataItem(data, 5);
+            auto* item = data->FBallonDataItems.AddNew(data, 5);
             item->FFrequency = 20 * std::pow(2.0, b / 3.0);
-            item->FIndex = data->FBallonDataItems.Add(item);
+            item->FIndex = b;
             for (int r = 0; r < 72; ++r)
                 for (int c = 0; c < 37; ++c) item->FMatrix[size_t(r * 37 + c)] = -0.01 * c * c * (1 + b / 31.0);
         }

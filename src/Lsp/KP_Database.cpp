@@ -33,6 +33,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -439,8 +440,7 @@ void TKPDataBase::Read_DefSpeakerSettings()
     QStringList sections;
     ini.ReadSections(sections);
     for (const QString& section : sections) {
-        auto* setting = new TKPDefSpeakerSetting(section);
-        FDefSpeakerSetting.Add(setting);
+        auto* setting = FDefSpeakerSetting.AddNew(section);
         ini.ReadSectionValues(section, setting->FParamValues);
     }
 }
@@ -558,8 +558,9 @@ void TKPDataBase::Assign_Setups()
 
 TKPPrototype* TKPDataBase::Get_ProtoType(const QString& aIDStr) const
 {
-    for (const TObjList* list : {&FLynClusters, &FLynArrays, &FKdArrays, &FWxmArrays, &FCombiArrays, &FCardioSubs,
-                                 &FSpeakers, &FAccessoirs}) {
+    for (const TObjList* list : std::initializer_list<const TObjList*>{
+             &FLynClusters, &FLynArrays, &FKdArrays, &FWxmArrays, &FCombiArrays, &FCardioSubs, &FSpeakers,
+             &FAccessoirs}) {
         if (auto* pt = FindIn<TKPPrototype>(*list, [&](TKPPrototype* p) { return p->CompareID(aIDStr); })) return pt;
     }
     return nullptr;
@@ -572,8 +573,8 @@ TKPPrototype* TKPDataBase::Get_Prototype_Sim_Point() const
 
 TKPPrototype* TKPDataBase::SpeakerNameToProtoType(const QString& aNameStr) const
 {
-    for (const TObjList* list :
-         {&FSpeakers, &FLynArrays, &FLynClusters, &FCombiArrays, &FCardioSubs, &FKdArrays, &FWxmArrays}) {
+    for (const TObjList* list : std::initializer_list<const TObjList*>{
+             &FSpeakers, &FLynArrays, &FLynClusters, &FCombiArrays, &FCardioSubs, &FKdArrays, &FWxmArrays}) {
         if (auto* pt = FindIn<TKPPrototype>(*list, [&](TKPPrototype* p) { return SameTextStr(p->Get_NameStr(), aNameStr); }))
             return pt;
     }

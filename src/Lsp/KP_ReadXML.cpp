@@ -351,12 +351,11 @@ TKPPrototype* Resolve_ItemRef(const QString& aRefID, const QString& aOwnerID, co
 
 // ================================================================ documents and series
 
-void Read_Documents(TObjList& aDocuments, const pugi::xml_node& aRoot)
+void Read_Documents(TObjListOf<TKPDocument>& aDocuments, const pugi::xml_node& aRoot)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("Documents"), true);
     ForEachElement(section, [&](const pugi::xml_node& node) {
-        auto* doc = new TKPDocument();
-        aDocuments.Add(doc);
+        auto* doc = aDocuments.AddNew();
         const QString element = NodeName(node);
         doc->FIDStr = XmlGetAttrStr(node, QStringLiteral("ID"), QString(), true);
 
@@ -405,12 +404,11 @@ void Read_Documents(TObjList& aDocuments, const pugi::xml_node& aRoot)
     });
 }
 
-void Read_Series(TObjList& aSeries, const TObjList& aDocuments, const pugi::xml_node& aRoot)
+void Read_Series(TObjListOf<TKPSeries>& aSeries, const TObjList& aDocuments, const pugi::xml_node& aRoot)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("Series"), true);
     ForEachElement(section, [&](const pugi::xml_node& node) {
-        auto* series = new TKPSeries(NodeName(node));
-        aSeries.Add(series);
+        auto* series = aSeries.AddNew(NodeName(node));
         series->Set_Document(Resolve_Doc(node, aDocuments));
     });
 }
@@ -632,7 +630,7 @@ void ReadAdjustments(const pugi::xml_node& aItem, TKPAdjustmentsRec& aRec)
 
 } // namespace
 
-void Read_Speakers(TObjList& aSpeakers, const TObjList& aDocuments, const TObjList& aSeries,
+void Read_Speakers(TObjListOf<TKPProtoSpeaker>& aSpeakers, const TObjList& aDocuments, const TObjList& aSeries,
                    const pugi::xml_node& aRoot)
 {
     static constexpr std::array<TKPSpeakerTypes, 4> Kinds = {kpd_LynArraySpeaker, kpd_SingleSpeaker,
@@ -646,8 +644,7 @@ void Read_Speakers(TObjList& aSpeakers, const TObjList& aDocuments, const TObjLi
         const QString id = XmlGetAttrStr(node, QStringLiteral("ID"), QString(), true);
         const QString name = XmlGetItemStr(node, QStringLiteral("Name"), QString(), true);
         const QString shortName = XmlGetItemStr(node, QStringLiteral("ShortName"), QString(), true);
-        auto* speaker = new TKPProtoSpeaker(kind, id, name, shortName, showType);
-        aSpeakers.Add(speaker);
+        auto* speaker = aSpeakers.AddNew(kind, id, name, shortName, showType);
 
         const TSpeakerTypesRead types = ReadSpeakerTypes(node, kind);
         types.ApplyTo(*speaker, false);
@@ -670,7 +667,8 @@ void Read_Speakers(TObjList& aSpeakers, const TObjList& aDocuments, const TObjLi
 
 // ================================================================ rigging accessories
 
-void Read_Accessoirs(TObjList& aAccessoirs, const TObjList& aDocuments, const pugi::xml_node& aRoot)
+void Read_Accessoirs(TObjListOf<TKPProtoLynAccessoir>& aAccessoirs,
+                     const TObjList& aDocuments, const pugi::xml_node& aRoot)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("Accessoirs"), true);
     ForEachElement(section, [&](const pugi::xml_node& node) {
@@ -680,10 +678,9 @@ void Read_Accessoirs(TObjList& aAccessoirs, const TObjList& aDocuments, const pu
         const QString name = XmlGetItemStr(node, QStringLiteral("Name"), QString(), true);
         TKPProtoLynAccessoir* acc = nullptr;
         if (isRig)
-            acc = new TKPProtoLynRig(id, name);
+            acc = aAccessoirs.AddNew<TKPProtoLynRig>(id, name);
         else
-            acc = new TKPProtoLynBumper(id, name);
-        aAccessoirs.Add(acc);
+            acc = aAccessoirs.AddNew<TKPProtoLynBumper>(id, name);
         Resolve_Inherited(node, *acc, aAccessoirs);
         acc->Set_Document(Resolve_Doc(node, aDocuments));
         acc->FMass = ReadFloat(node, "Mass", acc->FMass);
@@ -829,7 +826,8 @@ void LinkRigMembers(TOwner& aOwner, const TKPMemberValueMap& aValues)
 
 } // namespace
 
-void Read_LynArraySection(TObjList& aLynArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
+void Read_LynArraySection(TObjListOf<TKPProtoLynArray>& aLynArrays,
+                          const TObjList& aSpeakers, const TObjList& aAccessoirs,
                           const TObjList& aDocuments, bool aSafetyRequired, const pugi::xml_node& aSection,
                           TKPMemberValueMap& aMemberValues)
 {
@@ -842,8 +840,7 @@ void Read_LynArraySection(TObjList& aLynArrays, const TObjList& aSpeakers, const
         const QString name = XmlGetItemStr(node, QStringLiteral("Name"), QString(), true);
         const QString mechID = XmlGetItemStr(node, QStringLiteral("MechID"), QString(), false);
         const auto type = ReadExactEnum(node, "Type", ClusterTypeStrs, false, hwc_FlownVert, element, LspStr::STypeUnknown);
-        auto* array = new TKPProtoLynArray(id, name, mechID, type, showType);
-        aLynArrays.Add(array);
+        auto* array = aLynArrays.AddNew(id, name, mechID, type, showType);
         InheritMemberValues(Resolve_Inherited(node, *array, aLynArrays), *array, aMemberValues);
         array->Set_Document(Resolve_Doc(node, aDocuments));
         array->FArrangementType =
@@ -900,7 +897,7 @@ void Read_LynArraySection(TObjList& aLynArrays, const TObjList& aSpeakers, const
     });
 }
 
-void Read_LynArrays(TObjList& aLynArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
+void Read_LynArrays(TObjListOf<TKPProtoLynArray>& aLynArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
                     const TObjList& aDocuments, const pugi::xml_node& aRoot, TKPMemberValueMap& aMemberValues)
 {
     for (const auto& [name, safetyRequired] :
@@ -910,7 +907,8 @@ void Read_LynArrays(TObjList& aLynArrays, const TObjList& aSpeakers, const TObjL
     }
 }
 
-void Read_LynClusters(TObjList& aLynClusters, const TObjList& aLynArrays, const TObjList& aAccessoirs,
+void Read_LynClusters(TObjListOf<TKPProtoLynCluster>& aLynClusters,
+                      const TObjList& aLynArrays, const TObjList& aAccessoirs,
                       const TObjList& aDocuments, const pugi::xml_node& aRoot)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("LynClusters"), true);
@@ -923,8 +921,7 @@ void Read_LynClusters(TObjList& aLynClusters, const TObjList& aLynArrays, const 
         const QString name = XmlGetItemStr(node, QStringLiteral("Name"), QString(), true);
         const QString mechID = XmlGetItemStr(node, QStringLiteral("MechID"), QString(), false);
         const auto type = ReadExactEnum(node, "Type", ClusterTypeStrs, false, hwc_FlownCluster, element, LspStr::STypeUnknown);
-        auto* cluster = new TKPProtoLynCluster(id, name, mechID, type, showType);
-        aLynClusters.Add(cluster);
+        auto* cluster = aLynClusters.AddNew(id, name, mechID, type, showType);
         Resolve_Inherited(node, *cluster, aLynClusters);
         cluster->Set_Document(Resolve_Doc(node, aDocuments));
         Read_Display(node, *cluster);
@@ -959,13 +956,12 @@ namespace {
 
 /// The start of a column-array row: everything before its members.
 template <typename TArray>
-TArray* ReadColumnArrayHead(TObjList& aList, const TObjList& aDocuments, const pugi::xml_node& aNode,
+TArray* ReadColumnArrayHead(TObjListOf<TArray>& aList, const TObjList& aDocuments, const pugi::xml_node& aNode,
                             TKPSpeakerListShowTypes aShowType)
 {
     const QString id = XmlGetAttrStr(aNode, QStringLiteral("ID"), QString(), true);
     const QString name = XmlGetItemStr(aNode, QStringLiteral("Name"), QString(), true);
-    auto* array = new TArray(id, name, aShowType);
-    aList.Add(array);
+    auto* array = aList.AddNew(id, name, aShowType);
     array->Set_Document(Resolve_Doc(aNode, aDocuments));
     Read_Display(aNode, *array);
     Read_Electronics(aNode, false, *array);
@@ -987,7 +983,7 @@ void ReadColumnArrayItems(TArray& aArray, const TObjList& aSpeakers, const pugi:
 
 } // namespace
 
-void Read_KdArrays(TObjList& aKdArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
+void Read_KdArrays(TObjListOf<TKPProtoKdArray>& aKdArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
                    const pugi::xml_node& aRoot)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("KdArrays"), true);
@@ -1009,7 +1005,7 @@ void Read_KdArrays(TObjList& aKdArrays, const TObjList& aSpeakers, const TObjLis
     });
 }
 
-void Read_WxmArrays(TObjList& aWxmArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
+void Read_WxmArrays(TObjListOf<TKPProtoWxmArray>& aWxmArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
                     const pugi::xml_node& aRoot)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("WxmArrays"), true);
@@ -1022,7 +1018,8 @@ void Read_WxmArrays(TObjList& aWxmArrays, const TObjList& aSpeakers, const TObjL
     });
 }
 
-void Read_CombiArrays(TObjList& aCombiArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
+void Read_CombiArrays(TObjListOf<TKPProtoCombiArray>& aCombiArrays,
+                      const TObjList& aSpeakers, const TObjList& aAccessoirs,
                       const TObjList& aDocuments, const pugi::xml_node& aRoot, TKPMemberValueMap& aMemberValues)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("CombiArrays"), true);
@@ -1034,8 +1031,7 @@ void Read_CombiArrays(TObjList& aCombiArrays, const TObjList& aSpeakers, const T
         const QString id = XmlGetAttrStr(node, QStringLiteral("ID"), QString(), true);
         const QString name = XmlGetItemStr(node, QStringLiteral("Name"), QString(), true);
         const auto type = ReadExactEnum(node, "Type", ClusterTypeStrs, false, hwc_FlownCombi, element, LspStr::STypeUnknown);
-        auto* combi = new TKPProtoCombiArray(id, name, type, showType);
-        aCombiArrays.Add(combi);
+        auto* combi = aCombiArrays.AddNew(id, name, type, showType);
         InheritMemberValues(Resolve_Inherited(node, *combi, aCombiArrays), *combi, aMemberValues);
         combi->Set_Document(Resolve_Doc(node, aDocuments));
         Read_Display(node, *combi);
@@ -1075,7 +1071,7 @@ void Read_CombiArrays(TObjList& aCombiArrays, const TObjList& aSpeakers, const T
     });
 }
 
-void Read_CardioSubs(TObjList& aCardioSubs, const TObjList& aSpeakers, const TObjList& aDocuments,
+void Read_CardioSubs(TObjListOf<TKPProtoCardioSub>& aCardioSubs, const TObjList& aSpeakers, const TObjList& aDocuments,
                      const pugi::xml_node& aRoot)
 {
     const pugi::xml_node section = XmlGetChild(aRoot, QStringLiteral("CardioSubs"), true);
@@ -1085,8 +1081,7 @@ void Read_CardioSubs(TObjList& aCardioSubs, const TObjList& aSpeakers, const TOb
         Read_ElementKind(node, {"CardioSub"});
         const QString id = XmlGetAttrStr(node, QStringLiteral("ID"), QString(), true);
         const QString name = XmlGetItemStr(node, QStringLiteral("Name"), QString(), true);
-        auto* cardio = new TKPProtoCardioSub(id, name, showType);
-        aCardioSubs.Add(cardio);
+        auto* cardio = aCardioSubs.AddNew(id, name, showType);
         Resolve_Inherited(node, *cardio, aCardioSubs);
         cardio->Set_Document(Resolve_Doc(node, aDocuments));
         Read_Display(node, *cardio);

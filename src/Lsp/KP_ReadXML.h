@@ -21,6 +21,14 @@
 #include <initializer_list>
 
 class TKPSeries;
+class TKPProtoSpeaker;
+class TKPProtoLynAccessoir;
+class TKPProtoLynArray;
+class TKPProtoLynCluster;
+class TKPProtoKdArray;
+class TKPProtoWxmArray;
+class TKPProtoCombiArray;
+class TKPProtoCardioSub;
 
 /// What the database keeps of a member of a line array or combination
 /// beside the member object, because the member prototype is shared with
@@ -74,31 +82,35 @@ TKPPrototype* Resolve_ItemRef(const QString& aRefID, const QString& aOwnerID, co
 
 // ---------------------------------------------------------------- sections
 
-void Read_Documents(TObjList& aDocuments, const pugi::xml_node& aRoot);
-void Read_Series(TObjList& aSeries, const TObjList& aDocuments, const pugi::xml_node& aRoot);
-void Read_Speakers(TObjList& aSpeakers, const TObjList& aDocuments, const TObjList& aSeries,
+void Read_Documents(TObjListOf<TKPDocument>& aDocuments, const pugi::xml_node& aRoot);
+void Read_Series(TObjListOf<TKPSeries>& aSeries, const TObjList& aDocuments, const pugi::xml_node& aRoot);
+void Read_Speakers(TObjListOf<TKPProtoSpeaker>& aSpeakers, const TObjList& aDocuments, const TObjList& aSeries,
                    const pugi::xml_node& aRoot);
-void Read_Accessoirs(TObjList& aAccessoirs, const TObjList& aDocuments, const pugi::xml_node& aRoot);
+void Read_Accessoirs(TObjListOf<TKPProtoLynAccessoir>& aAccessoirs,
+                     const TObjList& aDocuments, const pugi::xml_node& aRoot);
 /// The three line-array sections "LynArrays", "LynSubVerts", "LynSubHoriz",
 /// in this order, into one list. Each rig member's own connections link it
 /// to the cabinets it joins (also when several members, in one array or in
 /// several, share one rig prototype); they are kept in aMemberValues.
-void Read_LynArrays(TObjList& aLynArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
+void Read_LynArrays(TObjListOf<TKPProtoLynArray>& aLynArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
                     const TObjList& aDocuments, const pugi::xml_node& aRoot, TKPMemberValueMap& aMemberValues);
 /// One line-array section; "Safety" is required in it with aSafetyRequired.
-void Read_LynArraySection(TObjList& aLynArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
+void Read_LynArraySection(TObjListOf<TKPProtoLynArray>& aLynArrays,
+                          const TObjList& aSpeakers, const TObjList& aAccessoirs,
                           const TObjList& aDocuments, bool aSafetyRequired, const pugi::xml_node& aSection,
                           TKPMemberValueMap& aMemberValues);
-void Read_LynClusters(TObjList& aLynClusters, const TObjList& aLynArrays, const TObjList& aAccessoirs,
+void Read_LynClusters(TObjListOf<TKPProtoLynCluster>& aLynClusters,
+                      const TObjList& aLynArrays, const TObjList& aAccessoirs,
                       const TObjList& aDocuments, const pugi::xml_node& aRoot);
-void Read_KdArrays(TObjList& aKdArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
+void Read_KdArrays(TObjListOf<TKPProtoKdArray>& aKdArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
                    const pugi::xml_node& aRoot);
-void Read_WxmArrays(TObjList& aWxmArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
+void Read_WxmArrays(TObjListOf<TKPProtoWxmArray>& aWxmArrays, const TObjList& aSpeakers, const TObjList& aDocuments,
                     const pugi::xml_node& aRoot);
 /// The combinations. A member's "Coverage_Default" stays with the member
 /// (aMemberValues): the speaker prototype, shared with the whole database,
 /// keeps its own default. Rig members as for the line arrays.
-void Read_CombiArrays(TObjList& aCombiArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
+void Read_CombiArrays(TObjListOf<TKPProtoCombiArray>& aCombiArrays,
+                      const TObjList& aSpeakers, const TObjList& aAccessoirs,
                       const TObjList& aDocuments, const pugi::xml_node& aRoot, TKPMemberValueMap& aMemberValues);
-void Read_CardioSubs(TObjList& aCardioSubs, const TObjList& aSpeakers, const TObjList& aDocuments,
+void Read_CardioSubs(TObjListOf<TKPProtoCardioSub>& aCardioSubs, const TObjList& aSpeakers, const TObjList& aDocuments,
                      const pugi::xml_node& aRoot);

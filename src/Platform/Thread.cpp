@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <vector>
 
 #ifdef __linux__
 #include <pthread.h>
@@ -43,6 +45,30 @@ TSyncState& Sync()
     return *p;
 }
 
+/// The keeper of finished threads that free on terminate: they are handed
+/// over at the end of their run and freed (joined) on the main thread.
+struct TFinishedThreads
+{
+    std::mutex Mutex;
+    std::vector<std::unique_ptr<TThread>> Threads;
+};
+
+TFinishedThreads& Finished()
+{
+    static auto* p = new TFinishedThreads; // never destroyed: threads may hand over at exit
+    return *p;
+}
+
+void FreeFinishedThreads()
+{
+    std::vector<std::unique_ptr<TThread>> done;
+    {
+        std::lock_guard<std::mutex> lk(Finished().Mutex);
+        done.swap(Finished().Threads);
+    }
+    done.clear(); // each destructor joins a thread that has only returning left to do
+}
+
 } // namespace
 
 bool TThread::IsMainThread()
@@ -76,6 +102,7 @@ void TThread::Synchronize(const std::function<void()>& Method)
 bool TThread::CheckSynchronize(int TimeoutMs)
 {
     if (!IsMainThread()) return false;
+    FreeFinishedThreads();
     std::unique_lock<std::mutex> lk(Sync().Mutex);
     if (Sync().Queue.empty() && TimeoutMs > 0)
         Sync().Arrived.wait_for(lk, std::chrono::milliseconds(TimeoutMs), [] { return !Sync().Queue.empty(); });
@@ -223,5 +250,19 @@ void TThread::Run()
         FFinished.store(true);
     }
     FDoneCond.notify_all();
-    if (freeSelf) delete this;
+    if (!freeSelf) return;
+    // Handed to the keeper, which frees it on the main thread; nothing of the
+    // object is touched after this.
+    {
+        std::lock_guard<std::mutex> lk(Finished().Mutex);
+        try {
+            Finished().Threads.reserve(Finished().Threads.size() + 1);
+        } catch (...) {
+            return; // no memory for the hand-over: the object stays (a thread cannot free itself)
+        }
+        Finished().Threads.emplace_back(this);
+    }
+    Sync().Arrived.notify_all();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { CheckSynchronize(0); }, Qt::QueuedConnection);
 }

@@ -22,11 +22,13 @@ enum TThreadPriority : uint32_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher,
 ///
 /// When Execute ends (normally or by an exception, which is kept in
 /// FatalException) OnTerminate runs on the main thread through Synchronize.
-/// With FreeOnTerminate the object then deletes itself; otherwise the owner
-/// deletes it, and the destructor asks the thread to terminate and waits.
-/// Whether it frees itself is decided on the main thread after OnTerminate,
-/// so a host on the main thread that switches FreeOnTerminate off may then
-/// wait for the thread and delete it without a race.
+/// With FreeOnTerminate the thread then hands itself to the process's keeper
+/// of finished threads, which joins and frees it on the main thread (in
+/// CheckSynchronize, which the event loop runs); otherwise the owner deletes
+/// it, and the destructor asks the thread to terminate and waits. Whether it
+/// is handed over is decided on the main thread after OnTerminate, so a host
+/// on the main thread that switches FreeOnTerminate off may then wait for the
+/// thread and delete it without a race.
 ///
 /// A descendant whose Execute uses the descendant's own members calls
 /// Terminate() and WaitFor() at the start of its destructor (the base
@@ -69,7 +71,8 @@ public:
     /// at once.
     static void Synchronize(const std::function<void()>& Method);
     /// Runs the Synchronize calls that wait for the main thread; returns
-    /// whether there were any. Waits up to TimeoutMs for one to arrive.
+    /// whether there were any. Waits up to TimeoutMs for one to arrive. Also
+    /// frees the finished threads that were set to free on terminate.
     static bool CheckSynchronize(int TimeoutMs = 0);
     static bool IsMainThread();
 

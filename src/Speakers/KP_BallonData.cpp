@@ -147,10 +147,11 @@ TKPBallonDataItem* TKPBallonData::Open_Ballon(double aFrequency, double aSensiti
 {
     if (FBallonDataItems.Count() >= MaxBallonsPerFile)
         throw Exception(Format(Res(SpkStr::SBallonCount), {FDataFilename, MaxBallonsPerFile}));
-    auto* b = new TKPBallonDataItem(this, FAngleStep);
+    auto item = std::make_unique<TKPBallonDataItem>(this, FAngleStep);
+    TKPBallonDataItem* b = item.get();
     b->FFrequency = aFrequency;
     b->FSensitivity = aSensitivity;
-    b->FIndex = FBallonDataItems.Add(b);
+    b->FIndex = FBallonDataItems.Add(std::move(item));
     return b;
 }
 
@@ -351,8 +352,7 @@ TKPBallonData* TKPBallonDataList::Add_Ballon(const QString& aFilename, const TKP
 {
     // Numbers are read with "." whatever the locale; the process-wide number
     // format is not switched here (worker threads format numbers meanwhile).
-    auto* data = new TKPBallonData(FileNameOnly(aFilename));
-    FBallons.Add(data);
+    auto* data = FBallons.AddNew(FileNameOnly(aFilename));
     try {
         const QStringList lines = LoadLinesFromFile(aFilename);
         const int32_t kind = Get_BallonFileType(lines);

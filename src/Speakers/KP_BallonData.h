@@ -100,7 +100,7 @@ public:
     double Get_Directivity(double aFrequ, const T3Vector& aSphericalCoord, bool aRotHoriz,
                            TKPUserRadDirTypes aUserRadDirType) const;
 
-    TObjList FBallonDataItems;              ///< owned, in file order
+    TObjListOf<TKPBallonDataItem> FBallonDataItems; ///< in file order
     TMinMaxRec FFrequRange;                 ///< Hz
     QString FSpeakerName;                   ///< EASE only
     QString FDataFilename;                  ///< without folder
@@ -130,7 +130,7 @@ public:
     int32_t Count() const { return FBallons.Count(); }
     TKPBallonData* Get(int32_t aIndex) const { return FBallons.Get<TKPBallonData>(aIndex); }
 
-    TObjList FBallons;   ///< owned
+    TObjListOf<TKPBallonData> FBallons;
 };
 
 /// The most balloons one file may hold.

@@ -201,10 +201,7 @@ TKPDirData* TKPDirDataList::Add_Dir(const QString& aFilename, const TKPDataScale
     // process-wide number format (which worker threads may be using) is not
     // switched here.
     try {
-        auto owned = std::make_unique<TKPDirData>(aFilename, aScalingObj);
-        TKPDirData* dir = owned.get();
-        FDirs.Add(dir);
-        owned.release();
+        TKPDirData* dir = FDirs.AddNew(aFilename, aScalingObj);
         dir->Load();
         return dir;
     } catch (const Exception& e) {

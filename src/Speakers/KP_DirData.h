@@ -86,7 +86,7 @@ public:
     TKPDirData* Get(int32_t aIndex) const { return FDirs.Get<TKPDirData>(aIndex); }
 
 private:
-    TObjList FDirs;
+    TObjListOf<TKPDirData> FDirs;
 };
 
 /// Builds the curves of an import into the list: one per value column (or

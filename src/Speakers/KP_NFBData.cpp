@@ -25,8 +25,7 @@ double TKPNFBData::Calc_RadSide(int32_t aRadSide, double aTheta) const
 
 TKPNFBData* TKPNFBDataList::Add_NFB(const QString& aFilename, const TKPDataScaleRec* aScaling)
 {
-    auto* data = new TKPNFBData(aFilename, aScaling);
-    FNFBs.Add(data);
+    auto* data = FNFBs.AddNew(aFilename, aScaling);
     try {
         data->Load();
     } catch (const EFileVersion& e) {

@@ -48,5 +48,5 @@ public:
     int32_t Count() const { return FNFBs.Count(); }
     TKPNFBData* Get(int32_t aIndex) const { return FNFBs.Get<TKPNFBData>(aIndex); }
 
-    TObjList FNFBs;   ///< owned
+    TObjListOf<TKPNFBData> FNFBs;
 };

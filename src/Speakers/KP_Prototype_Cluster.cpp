@@ -80,7 +80,7 @@ void TKPProtoLynCluster::Assign_Prototypes(const TKPPrototype& Source, bool Keep
     }
     FMaxUnits = src->FMaxUnits;
     FPrototypeItems.Clear();
-    for (int32_t i = 0; i < src->Get_NumItems(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy().release());
+    for (int32_t i = 0; i < src->Get_NumItems(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy());
 }
 
 void TKPProtoLynCluster::Synchronize() {}
@@ -108,8 +108,7 @@ TKPProtoLynClusterItem* TKPProtoLynCluster::Add_ProtoLynItem(int32_t aID, TKPPro
                                                              int32_t aNumDefault, int32_t aClusterItemMaxUnits,
                                                              TQRTClusterHangSet aHangSet)
 {
-    auto* item = new TKPProtoLynClusterItem(aID, aPrototypeObj, aNumDefault, aClusterItemMaxUnits, aHangSet);
-    FPrototypeItems.Add(item);
+    auto* item = FPrototypeItems.AddNew(aID, aPrototypeObj, aNumDefault, aClusterItemMaxUnits, aHangSet);
     if (item->Get_Array() != nullptr && aClusterItemMaxUnits == 0)
         throw Exception(Format(SpkStr::SClusterItemMaxUnitsMissing, {aPrototypeObj->Get_IDStr()}));
     return item;

@@ -86,5 +86,5 @@ public:
     QString FMechIDStr;
     TLynClusterTypes FClusterType = hwc_FlownCluster;
     int32_t FMaxUnits = 0;      ///< cluster-wide unit limit
-    TObjList FPrototypeItems;   ///< TKPProtoLynClusterItem, owned
+    TObjListOf<TKPProtoLynClusterItem> FPrototypeItems;
 };

@@ -185,7 +185,7 @@ void TKPProtoCombiArray::Assign_Prototypes(const TKPPrototype& Source, bool Keep
     const auto* src = dynamic_cast<const TKPProtoCombiArray*>(&Source);
     if (src == nullptr) return;
     FPrototypeItems.Clear();
-    for (int32_t i = 0; i < src->Get_NumItems(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy().release());
+    for (int32_t i = 0; i < src->Get_NumItems(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy());
     if (!KeepID) {
         // A copy of the product is the whole product, its configurations included.
         FRefIDStr = src->FRefIDStr;
@@ -193,7 +193,7 @@ void TKPProtoCombiArray::Assign_Prototypes(const TKPPrototype& Source, bool Keep
         FClusterType = src->FClusterType;
         FConfigurations.Clear();
         for (int32_t i = 0; i < src->Get_NumConfigurations(); ++i)
-            FConfigurations.Add(src->Get_Configuration(i)->MakeCopy().release());
+            FConfigurations.Add(src->Get_Configuration(i)->MakeCopy());
     }
 }
 
@@ -210,17 +210,15 @@ TKPProtoCombiArrayItem* TKPProtoCombiArray::Add_ProtoCombiItem(int32_t aID, TKPP
                                                                TLynSteeringGroupTypes aSteeringGroupType,
                                                                TKPIndivCardioClusterSet aIndivCardioClusterSet)
 {
-    auto* item = new TKPProtoCombiArrayItem(aID, aPrototypeObj, aNumDefault, aMaxUnits, aSteeringGroupType,
-                                            aIndivCardioClusterSet);
-    FPrototypeItems.Add(item);
+    auto* item = FPrototypeItems.AddNew(aID, aPrototypeObj, aNumDefault, aMaxUnits, aSteeringGroupType,
+                                        aIndivCardioClusterSet);
     if (aPrototypeObj != nullptr) aPrototypeObj->Set_DefaultCoverageAngleIndex(aCoverageDefault);
     return item;
 }
 
 TKPProtoCombiArrayConfig* TKPProtoCombiArray::Add_CombiItem(const QString& aCombiIDStr, const QString& aParamStr)
 {
-    auto* config = new TKPProtoCombiArrayConfig(aCombiIDStr);
-    FConfigurations.Add(config);
+    auto* config = FConfigurations.AddNew(aCombiIDStr);
     config->Set_ParamStr(aParamStr);
     return config;
 }

@@ -133,6 +133,6 @@ public:
 
     TKPCombiSeriesTypes FCombiType = cst_Unknown;
     TLynClusterTypes FClusterType = hwc_FlownCombi;
-    TObjList FPrototypeItems;   ///< TKPProtoCombiArrayItem, owned
-    TObjList FConfigurations;   ///< TKPProtoCombiArrayConfig, owned
+    TObjListOf<TKPProtoCombiArrayItem> FPrototypeItems;
+    TObjListOf<TKPProtoCombiArrayConfig> FConfigurations;
 };

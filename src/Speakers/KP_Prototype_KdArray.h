@@ -44,7 +44,7 @@ public:
     /// The number of member items.
     int32_t NumSpeakerTypes() const { return FPrototypeItems.Count(); }
 
-    TObjList FPrototypeItems;                 ///< the member items of the series, owned
+    TObjListOf<TKPProtoColumnArrayItem> FPrototypeItems; ///< the member items of the series
     std::vector<TKPBallonData*> FBallonData;  ///< not owned
     std::vector<TKPDirData*> FDirData;        ///< not owned
 
@@ -59,15 +59,13 @@ protected:
         FDirData = aSource.FDirData;
         FPrototypeItems.Clear();
         for (int32_t i = 0; i < aSource.NumSpeakerTypes(); ++i)
-            FPrototypeItems.Add(aSource.FPrototypeItems.Get<TItem>(i)->MakeCopy().release());
+            FPrototypeItems.Add(aSource.FPrototypeItems.Get<TItem>(i)->MakeCopy());
     }
     /// A new member item, appended to the owned list.
     template <typename TItem>
     TItem* Add_ColumnItem(int32_t aID, TKPPrototype* aPrototypeObj)
     {
-        auto* item = new TItem(aID, aPrototypeObj);
-        FPrototypeItems.Add(item);
-        return item;
+        return FPrototypeItems.AddNew<TItem>(aID, aPrototypeObj);
     }
     /// The first member item whose speaker (as aSpeakerOf gives it) is not
     /// nil and passes aTest; nil when none does.

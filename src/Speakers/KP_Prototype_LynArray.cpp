@@ -156,7 +156,7 @@ void TKPProtoLynArray::Assign_Prototypes(const TKPPrototype& Source, bool KeepID
     FArrangementType = src->FArrangementType;
     FMaxUnits = src->FMaxUnits;
     FPrototypeItems.Clear();
-    for (int32_t i = 0; i < src->Get_NumItems(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy().release());
+    for (int32_t i = 0; i < src->Get_NumItems(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy());
 }
 
 std::unique_ptr<TKPPrototype> TKPProtoLynArray::MakeCopy() const
@@ -226,10 +226,9 @@ TKPProtoLynArrayItem* TKPProtoLynArray::Add_ProtoLynItem(int32_t aID, TKPPrototy
                                                          TLynAllowedPosTypes aAllowedPosType,
                                                          TKPIndivCardioClusterSet aIndivCardioClusterSet)
 {
-    auto* item = new TKPProtoLynArrayItem(aID, aPrototypeObj, aNumDefault, aHorizAngles, aMaxUnits,
-                                          aMaxSteeringGroupType, aCreatePosType, aAllowedPosType,
-                                          aIndivCardioClusterSet);
-    FPrototypeItems.Add(item);
+    auto* item = FPrototypeItems.AddNew(aID, aPrototypeObj, aNumDefault, aHorizAngles, aMaxUnits,
+                                        aMaxSteeringGroupType, aCreatePosType, aAllowedPosType,
+                                        aIndivCardioClusterSet);
     if (SpeakerOfPrototype(aPrototypeObj) != nullptr && FClusterType != hwc_StackedSubsHoriz) {
         const int64_t sum = int64_t(aMaxUnits.Standard) + aMaxUnits.SingleMotor + aMaxUnits.FixedInstallation +
                             aMaxUnits.Mixed + aMaxUnits.FlexaBumper;

@@ -251,5 +251,5 @@ public:
     TLynClusterTypes FClusterType = hwc_FlownVert;
     TLynArrangementTypes FArrangementType = hwar_Fixed;
     TKPArrayMaxUnitsRec FMaxUnits;   ///< limits of the whole array
-    TObjList FPrototypeItems;        ///< TKPProtoLynArrayItem, owned
+    TObjListOf<TKPProtoLynArrayItem> FPrototypeItems;
 };

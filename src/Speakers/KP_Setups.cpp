@@ -128,7 +128,7 @@ bool TKPSetups::Create_Setup(const QString& aSectionHeader, const QStringList& a
         return false;
     }
     if (Has_SameSetup(*setup)) return true;
-    FItems.Add(setup.release());
+    FItems.Add(std::move(setup));
     return true;
 }
 

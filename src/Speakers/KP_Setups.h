@@ -92,7 +92,7 @@ public:
     int32_t Count() const { return FItems.Count(); }
     TKPSetup* Get(int32_t aIndex) const { return FItems.Get<TKPSetup>(aIndex); }
 
-    TObjList FItems;       ///< owned, in file order
+    TObjListOf<TKPSetup> FItems; ///< in file order
     TZahlVector FFrequs;   ///< the frequency list of "INFO"
     QString FVersionStr;   ///< the version of "INFO"
 };

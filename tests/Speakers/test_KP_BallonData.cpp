@@ -53,8 +53,7 @@ struct TGridBallon
     TGridBallon()
     {
         Data.FAngleStep = 5;
-        Item = new TKPBallonDataItem(&Data, 5);
-        Data.FBallonDataItems.Add(Item);
+        Item = Data.FBallonDataItems.AddNew(&Data, 5);
         for (int r = 0; r < 72; ++r)
             for (int c = 0; c < 37; ++c) Item->FMatrix[size_t(r * 37 + c)] = -(r + 100.0 * c / 36);
     }

@@ -107,10 +107,10 @@ TComponent* TKTComponentList::ExtractComponent()
     return c;
 }
 
-void TKTComponentList::FreeOnlyList()
+void TKTComponentList::FreeOnlyList(std::unique_ptr<TKTComponentList> aList)
 {
-    for (int32_t i = ComponentCount() - 1; i >= 0; --i) RemoveComponent(Components(i));
-    delete this;
+    if (!aList) return;
+    for (int32_t i = aList->ComponentCount() - 1; i >= 0; --i) aList->RemoveComponent(aList->Components(i));
 }
 
 QByteArray TKTComponentList::ComponentBytes()

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 // ---------------------------------------------------------------- lists
 
@@ -65,6 +67,45 @@ public:
 
 private:
     bool FOwnsObjects = true;
+};
+
+/// An object list of items of one type that always owns them. Items come in
+/// as std::unique_ptr and the list takes them only once their slot exists, so
+/// an item is freed, never lost, when Add or Insert raises; the raw-pointer
+/// Add and Insert of TList are hidden. Get answers the item type.
+template <typename T>
+class TObjListOf : public TObjList
+{
+public:
+    /// Appends the item; returns its index.
+    int32_t Add(std::unique_ptr<T> aItem)
+    {
+        const int32_t i = TObjList::Add(aItem.get());
+        aItem.release(); // the list holds it now
+        return i;
+    }
+    /// Inserts before index i (i = Count appends).
+    void Insert(int32_t i, std::unique_ptr<T> aItem)
+    {
+        TObjList::Insert(i, aItem.get());
+        aItem.release();
+    }
+    /// Makes an item (of T or of a type derived from it), appends it and
+    /// returns it; the list owns it.
+    template <typename U = T, typename... A>
+    U* AddNew(A&&... aArgs)
+    {
+        auto item = std::make_unique<U>(std::forward<A>(aArgs)...);
+        U* p = item.get();
+        Add(std::move(item));
+        return p;
+    }
+    T* Get(int32_t i) const { return TObjList::Get<T>(i); }
+    template <typename U>
+    U* Get(int32_t i) const { return TObjList::Get<U>(i); }
+
+private:
+    using TObjList::Set_OwnsObjects;
 };
 
 /// Reverses the order of the entries in place.
@@ -143,15 +184,15 @@ public:
     /// Every owned component, in index order.
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     /// Accepts any name.
-    void ValidateRename(TComponent* AComponent, const QString& CurName, const QString& NewName) override {}
+    void ValidateRename(TComponent* /*AComponent*/, const QString& /*CurName*/, const QString& /*NewName*/) override {}
     QString ClassName() const override { return QStringLiteral("TKTComponentList"); }
 
     /// Removes the first owned component, clears its name and returns it;
     /// nil when the list owns nothing.
     TComponent* ExtractComponent();
-    /// Gives up every owned component (last to first) without freeing them,
-    /// then deletes the list itself (which must have been made with new).
-    void FreeOnlyList();
+    /// Gives up every owned component of the list (last to first) without
+    /// freeing them, then frees the list, which the caller hands over.
+    static void FreeOnlyList(std::unique_ptr<TKTComponentList> aList);
     /// Writes the list with the component writer and puts the bytes on the
     /// clipboard under the registered format. Raises EKTSystem 1560 when the
     /// memory cannot be had and an exception when the clipboard fails.
@@ -172,7 +213,7 @@ public:
     void Set_NumBytes(int32_t n) { FNumBytes = n; }
 
     int64_t Write(const void* Buffer, int64_t Count) override;
-    int64_t Read(void* Buffer, int64_t Count) override { return 0; }
+    int64_t Read(void* /*Buffer*/, int64_t /*Count*/) override { return 0; }
     /// Only the queries Seek(0, soCurrent) and Seek(0, soEnd) are answered
     /// (with the count); moving the position raises EStreamError.
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;

@@ -22,28 +22,21 @@
 
 namespace {
 
-size_t PointSize(const TCurvePointsRec& P) { return P.IsVector ? sizeof(TCurveComplex) : sizeof(double); }
-
 /// Resizes the storage of P to n elements of its kind. With aKeep the values
 /// that fit stay and added ones are zeroed, otherwise everything is zeroed.
 /// A failure frees the storage, sets N to 0 and raises "Out of memory".
 void ResizePoints(TCurvePointsRec& P, int32_t n, bool aKeep)
 {
     if (n < 0) throw ERangeError();
-    const int32_t old = P.R != nullptr ? P.N : 0;
     P.N = n;
     try {
         ReallocCurvePoints(P);
     } catch (const std::bad_alloc&) {
-        std::free(P.R);
-        P.R = nullptr;
         P.N = 0;
+        ReallocCurvePoints(P);
         throw Exception(QString::fromUtf8(XGStr::SOutOfMemory));
     }
-    if (n == 0) return;
-    const int32_t from = aKeep ? std::min(old, n) : 0;
-    std::memset(reinterpret_cast<char*>(P.R) + static_cast<size_t>(from) * PointSize(P), 0,
-                static_cast<size_t>(n - from) * PointSize(P));
+    if (!aKeep) ClearCurvePoints(P);
 }
 
 /// An enumeration value read from a stream; one this program does not know
@@ -231,11 +224,8 @@ void TCurveDataBase::Free_xAxis()
 void TCurveDataBase::Take_SharedxAxis(const TCurvePointsRec& aSharedXAxis)
 {
     Free_xAxis();
-    FXAxis.N = aSharedXAxis.N;
-    FXAxis.R = aSharedXAxis.R;
+    ShareCurvePoints(aSharedXAxis, FXAxis);
     FXAxis.IsContPhase = aSharedXAxis.IsContPhase;
-    FXAxis.IsVector = false;
-    FXAxis.IsShared = true;
 }
 
 void TCurveDataBase::Adjust_Alloc_Data()
@@ -298,7 +288,7 @@ void TCurveDataBase::Points_Add_Zero()
 
 bool TCurveDataBase::IsSameSharedAbsc(const TCurvePointsRec& aSharedxAxis) const
 {
-    return FXAxis.IsShared && FXAxis.R == aSharedxAxis.R;
+    return FXAxis.IsShared && FXAxis.R() == aSharedxAxis.R();
 }
 
 // ================================================================ filling
@@ -314,13 +304,13 @@ void TCurveDataBase::Point_Add(double x, const Complex& z) { Point_Add(x, z.x, z
 
 void TCurveDataBase::Point_Mod(int32_t Index, double x, double za, double zb)
 {
-    if (Index < 0 || Index >= FXAxis.N || FXAxis.R == nullptr || Index >= FValues.N) throw EKTSystem(612);
-    FXAxis.R[Index] = x;
+    if (Index < 0 || Index >= FXAxis.N || FXAxis.R() == nullptr || Index >= FValues.N) throw EKTSystem(612);
+    FXAxis.R()[Index] = x;
     if (FValues.IsVector) {
-        FValues.C[Index].x = za;
-        FValues.C[Index].y = zb;
+        FValues.C()[Index].x = za;
+        FValues.C()[Index].y = zb;
     } else {
-        FValues.R[Index] = za;
+        FValues.R()[Index] = za;
     }
 }
 
@@ -330,10 +320,10 @@ void TCurveDataBase::Value_Mod(int32_t Index, double za, double zb)
 {
     if (Index < 0 || Index >= FValues.N) throw EKTSystem(685);
     if (FValues.IsVector) {
-        FValues.C[Index].x = za;
-        FValues.C[Index].y = zb;
+        FValues.C()[Index].x = za;
+        FValues.C()[Index].y = zb;
     } else {
-        FValues.R[Index] = za;
+        FValues.R()[Index] = za;
     }
 }
 
@@ -341,8 +331,8 @@ void TCurveDataBase::Value_Mod(int32_t Index, const Complex& z) { Value_Mod(Inde
 
 void TCurveDataBase::Absc_Mod(int32_t Index, double x)
 {
-    if (Index < 0 || Index >= FXAxis.N || FXAxis.R == nullptr) throw EKTSystem(731);
-    FXAxis.R[Index] = x;
+    if (Index < 0 || Index >= FXAxis.N || FXAxis.R() == nullptr) throw EKTSystem(731);
+    FXAxis.R()[Index] = x;
 }
 
 bool TCurveDataBase::Check_Curve()
@@ -352,8 +342,8 @@ bool TCurveDataBase::Check_Curve()
         FXRange = TMinMaxRec{};
         return false;
     }
-    if (!FXAxis.IsShared) SortCurvePoints(FCount, FXAxis.R, FValues);
-    FXRange = MakeRange(FXAxis.R[0], FXAxis.R[FCount - 1]);
+    if (!FXAxis.IsShared) SortCurvePoints(FCount, FXAxis.R(), FValues);
+    FXRange = MakeRange(FXAxis.R()[0], FXAxis.R()[FCount - 1]);
     return true;
 }
 
@@ -434,7 +424,7 @@ T3Vector TCurveDataBase::Get_SphCoordRadiant() const
 
 // ================================================================ validity and abscissa
 
-bool TCurveDataBase::ValidData() const { return FXAxis.R != nullptr && FCount > 0; }
+bool TCurveDataBase::ValidData() const { return FXAxis.R() != nullptr && FCount > 0; }
 
 bool TCurveDataBase::ValidData(int32_t Index) const { return ValidData() && Index >= 0 && Index < FCount; }
 
@@ -463,8 +453,8 @@ double TCurveDataBase::Get_xAxisValue(int32_t Index) const { return Scale_xValue
 double TCurveDataBase::Get_xAxisValue_Org(int32_t Index) const
 {
     CheckIndex(Index);
-    if (FXAxis.R == nullptr) throw ERangeError();
-    return FXAxis.R[Index];
+    if (FXAxis.R() == nullptr) throw ERangeError();
+    return FXAxis.R()[Index];
 }
 
 int32_t TCurveDataBase::Get_xAxisIndex(double x) const
@@ -476,12 +466,12 @@ int32_t TCurveDataBase::Get_xAxisIndex(double x) const
     int32_t lo = 0, hi = last;
     while (hi - lo > 1) {
         const int32_t mid = lo + (hi - lo) / 2;
-        if (Scale_xValue(FXAxis.R[mid]) <= x)
+        if (Scale_xValue(FXAxis.R()[mid]) <= x)
             lo = mid;
         else
             hi = mid;
     }
-    if (Scale_xValue(FXAxis.R[hi]) <= x) return hi;
+    if (Scale_xValue(FXAxis.R()[hi]) <= x) return hi;
     return lo;
 }
 
@@ -490,7 +480,7 @@ int32_t TCurveDataBase::Get_NumPointsInRange(double x1, double x2) const
     if (!ValidData()) return 0;
     int32_t n = 0;
     for (int32_t i = 0; i < FCount; ++i) {
-        const double x = Scale_xValue(FXAxis.R[i]);
+        const double x = Scale_xValue(FXAxis.R()[i]);
         if (x1 <= x && x <= x2) ++n;
     }
     return n;
@@ -500,8 +490,8 @@ int32_t TCurveDataBase::Get_NumPointsInRange(double x1, double x2) const
 
 Complex TCurveDataBase::RawValue(int32_t i) const
 {
-    if (FValues.IsVector) return {FValues.C[i].x, FValues.C[i].y};
-    return {FValues.R[i], 0.0};
+    if (FValues.IsVector) return {FValues.C()[i].x, FValues.C()[i].y};
+    return {FValues.R()[i], 0.0};
 }
 
 Complex TCurveDataBase::Get_Value_Org(int32_t aIndex) const
@@ -705,8 +695,8 @@ void TCurveDataBase::Point_Mod_BodeType(TBodeTypes aBodeType, int32_t Comp, int3
     const TCurveScaleAxisRec& sx = Scaling.ScaleXAxis;
     if (sx.HasScale && sx.Stretch != 0)
         xs = (x - sx.Shift) / sx.Stretch;
-    else if (sx.HasScale && FXAxis.R != nullptr)
-        xs = FXAxis.R[Index]; // every point is shown at the shift: the abscissa stays
+    else if (sx.HasScale && FXAxis.R() != nullptr)
+        xs = FXAxis.R()[Index]; // every point is shown at the shift: the abscissa stays
     if (!FValues.IsVector) nv.y = 0;
     Point_Mod(Index, xs, nv);
 }
@@ -1012,10 +1002,10 @@ void TCurveDataBase::StreamWriter(TWStreamer& S)
     S.Write3Vector(CoordTripleToStream(ct, ExtParam.CoordFront));
     S.Write3Vector(CoordTripleToStream(ct, ExtParam.CoordTop));
     S.WriteString(LinkIDStr);
-    const int32_t upSize = UserParam.Data != nullptr ? std::max(UserParam.Size, 0) : 0;
+    const int32_t upSize = UserParam.Size();
     S.WriteInt(upSize);
     S.WriteString(UserParam.IDStr);
-    if (upSize > 0) S.WriteBytes(UserParam.Data, upSize);
+    if (upSize > 0) S.WriteBytes(UserParam.Data.data(), upSize);
     S.WriteZahl(sc.ScaleValue.DCOffset);
     S.WriteZahl(sc.Props.LevelRef);
     S.WriteType(ExtParam.AsYAxis);
@@ -1121,7 +1111,7 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID)
     FCount = count;
     FXRange = xRange;
     AllocCurveUserParam(upID, upSize, UserParam);
-    if (upSize > 0) std::memcpy(UserParam.Data, upData.get(), static_cast<size_t>(upSize));
+    if (upSize > 0) std::memcpy(UserParam.Data.data(), upData.get(), static_cast<size_t>(upSize));
 
     FIDPrev = id;
     if (WithID) {
@@ -1169,8 +1159,7 @@ void TCurveDataBase::Assign(TCurveDataBase& Source, bool ForceUnshared, bool /*K
     const TCurvePointsRec& src = Source.FXAxis;
     Free_xAxis();
     ResizePoints(FXAxis, src.N, false);
-    if (src.R != nullptr && src.N > 0)
-        std::memcpy(FXAxis.R, src.R, static_cast<size_t>(src.N) * sizeof(double));
+    if (src.R() != nullptr && src.N > 0) std::copy_n(src.R(), src.N, FXAxis.R());
 }
 
 // ================================================================ curve lists

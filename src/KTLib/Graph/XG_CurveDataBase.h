@@ -102,8 +102,8 @@ public:
     const TCurvePointsRec& Get_ValuesRec() const { return FValues; }
     /// The value storage, for the curve lists that sort a shared abscissa
     /// together with the values of all its curves (nullptr for the other kind).
-    double* Get_ValuesReal() { return FValues.IsVector ? nullptr : FValues.R; }
-    TCurveComplex* Get_ValuesComplex() { return FValues.IsVector ? FValues.C : nullptr; }
+    double* Get_ValuesReal() { return FValues.IsVector ? nullptr : FValues.R(); }
+    TCurveComplex* Get_ValuesComplex() { return FValues.IsVector ? FValues.C() : nullptr; }
     /// True when the abscissa is shared and points at the same array as aSharedxAxis.
     bool IsSameSharedAbsc(const TCurvePointsRec& aSharedxAxis) const;
     /// Zeroes the values and puts every abscissa point in use (value 0).
@@ -343,7 +343,7 @@ private:
     void Alloc_Values(int32_t n);
     void Alloc_Data(int32_t n);
     Complex Scale_Value(int32_t aIndex, const Complex& v) const;
-    double RawAbsc(int32_t i) const { return FXAxis.R[i]; }
+    double RawAbsc(int32_t i) const { return FXAxis.R()[i]; }
     Complex RawValue(int32_t i) const;
     void CheckIndex(int32_t aIndex) const;
 };

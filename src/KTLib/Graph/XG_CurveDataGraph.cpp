@@ -43,6 +43,12 @@ QString Num(double v, int digits, TUnitTypes u, bool blank) { return ValueToUnit
 
 void TCurveGraphHost::Remove_Curve(TCurveDataGraph* /*aCurve*/) { throw EInvalidCast(); }
 
+void TCurveGraphHost::Delete_Curve(TCurveDataGraph* aCurve)
+{
+    Remove_Curve(aCurve);
+    delete aCurve; // handed back by Remove_Curve: ours to free
+}
+
 bool TCurveGraphHost::Get_CurveSelected(const TCurveDataGraph* /*aCurve*/) const { throw EInvalidCast(); }
 
 void TCurveGraphHost::Set_CurveSelected(TCurveDataGraph* /*aCurve*/, bool /*aValue*/) { throw EInvalidCast(); }
@@ -225,9 +231,12 @@ std::unique_ptr<TCurveDataGraph> TCurveDataGraph::MakeCopy(bool aForceUnshared, 
 
 // ================================================================ identity, state, protection
 
-void TCurveDataGraph::AfterLoad_SetSharedXAxis(double* aXAxis)
+void TCurveDataGraph::AfterLoad_SetSharedXAxis(const TCurvePointsRec& aSharedXAxis)
 {
-    if (FXAxis.IsShared) FXAxis.R = aXAxis;
+    if (!FXAxis.IsShared) return;
+    const bool cont = FXAxis.IsContPhase;
+    ShareCurvePoints(aSharedXAxis, FXAxis);
+    FXAxis.IsContPhase = cont;
 }
 
 bool TCurveDataGraph::IsSystemCurve() const { return FCurveSourceType == gst_System && !FIsCopy; }
@@ -258,8 +267,7 @@ void TCurveDataGraph::Delete()
     if (FGraph == nullptr) throw EKTSystem(225);
     if (FXAxis.IsShared) throw EKTSystem(226);
     if (!FGraph->IsCurveGraph()) throw EInvalidCast();
-    FGraph->Remove_Curve(this);
-    delete this;
+    FGraph->Delete_Curve(this); // the graph frees the curve: nothing of it may be touched after this
 }
 
 bool TCurveDataGraph::Get_Selected() const

@@ -35,9 +35,13 @@ public:
     // ---- the curve graph (TWGraph_Curves)
     /// True for a curve graph, which keeps selections and can remove curves.
     virtual bool IsCurveGraph() const { return false; }
-    /// Takes the curve out of its ordinate's curve list without freeing it.
-    /// A graph that is not a curve graph raises EInvalidCast.
+    /// Takes the curve out of its ordinate's curve list without freeing it
+    /// (the caller owns it then). A graph that is not a curve graph raises
+    /// EInvalidCast.
     virtual void Remove_Curve(TCurveDataGraph* aCurve);
+    /// Takes the curve out with Remove_Curve and frees it: the graph owns its
+    /// curves, so it is the graph that frees one.
+    virtual void Delete_Curve(TCurveDataGraph* aCurve);
     /// The selection of the curve in the legends; EInvalidCast for other graphs.
     virtual bool Get_CurveSelected(const TCurveDataGraph* aCurve) const;
     virtual void Set_CurveSelected(TCurveDataGraph* aCurve, bool aValue);
@@ -101,7 +105,7 @@ public:
     TCurveGraphHost* Get_Graph() const { return FGraph; }
     void Set_Graph(TCurveGraphHost* aGraph) { FGraph = aGraph; }
     /// When the abscissa is shared, points it at the re-created array of the list.
-    void AfterLoad_SetSharedXAxis(double* aXAxis);
+    void AfterLoad_SetSharedXAxis(const TCurvePointsRec& aSharedXAxis);
     /// Source gst_System and not a copy.
     bool IsSystemCurve() const;
     bool CanBeManipulated() const;
@@ -115,8 +119,9 @@ public:
     void Set_Processing() { ++FProcessing; }
     void Reset_Processing();
     bool IsProcessing() const { return FProcessing > 0; }
-    /// Removes the curve from its curve graph and frees it. EKTSystem 225
-    /// without a graph, 226 on a shared abscissa.
+    /// Has its curve graph remove and free it (Delete_Curve); the curve is
+    /// gone when this returns. EKTSystem 225 without a graph, 226 on a shared
+    /// abscissa.
     void Delete();
     /// The selection in the graph's legends; EKTSystem 221 (read) or 215
     /// (write) without a graph.

@@ -78,10 +78,11 @@ void TCurveDataListBase::Get_YParams(TUnitTypes& aYUnit, TCurveScaleAxisRec& aYS
     aIsPeriodic = false;
 }
 
-TCurveDataGraph* TCurveDataListBase::Create_Curve(bool aIsVector, int32_t aNumPoints, const QString& aLegendStr)
+std::unique_ptr<TCurveDataGraph> TCurveDataListBase::Create_Curve(bool aIsVector, int32_t aNumPoints,
+                                                                  const QString& aLegendStr)
 {
-    if (HasSharedxAxis()) return new TCurveDataGraph(FGraph, FSharedxAxis, aIsVector);
-    return new TCurveDataGraph(FGraph, aNumPoints, aIsVector, aLegendStr);
+    if (HasSharedxAxis()) return std::make_unique<TCurveDataGraph>(FGraph, FSharedxAxis, aIsVector);
+    return std::make_unique<TCurveDataGraph>(FGraph, aNumPoints, aIsVector, aLegendStr);
 }
 
 void TCurveDataListBase::Assign(TCurveDataListBase& aSource)
@@ -148,7 +149,7 @@ void TCurveDataListBase::StreamReader(TWStreamer& S, bool WithID)
         S.ReadType(yUnit, 3);
         ReadCurvePointsRec(S, FSharedxAxis);
         // the list owns its array: a stored record without one is broken
-        if (FSharedxAxis.N > 0 && (FSharedxAxis.IsShared || FSharedxAxis.R == nullptr)) RaiseBrokenStream();
+        if (FSharedxAxis.N > 0 && (FSharedxAxis.IsShared || FSharedxAxis.R() == nullptr)) RaiseBrokenStream();
         FSharedxAxis.IsShared = false;
         S.ReadDummyBytes(16, 0, 5);
         S.ReadDummyBytes(8, 0, 4);
@@ -159,8 +160,7 @@ void TCurveDataListBase::StreamReader(TWStreamer& S, bool WithID)
         S.ReadInt(n);
         S.CheckReadCount(n, 1); // every curve takes bytes: a negative or too large count is a broken stream
         for (int32_t i = 0; i < n; ++i) {
-            auto* c = new TCurveDataGraph(FGraph);
-            FCurves.Add(c);
+            auto* c = FCurves.AddNew(FGraph);
             c->StreamReader(S, WithID);
             // a curve on the shared abscissa must fit the stored array
             if (c->Get_xAxisShared() && c->Get_xAxisRec().N != FSharedxAxis.N) RaiseBrokenStream();
@@ -196,7 +196,7 @@ void TCurveDataListBase::AfterLoad()
 {
     for (int32_t i = 0; i < FCurves.Count(); ++i) {
         TCurveDataGraph* c = CurveAt(i);
-        if (c->Get_xAxisShared()) c->AfterLoad_SetSharedXAxis(FSharedxAxis.R);
+        if (c->Get_xAxisShared()) c->AfterLoad_SetSharedXAxis(FSharedxAxis);
         c->AfterLoad();
     }
 }
@@ -221,28 +221,29 @@ void TCurveDataListBase::Add_Curve(TCurveDataGraph* aCD)
     TGlobalLockGuard lock;
     if ((HasSharedxAxis() || aCD->Get_xAxisShared()) && !aCD->IsSameSharedAbsc(FSharedxAxis)) throw EKTSystem(359);
     if (FCurves.Contains(aCD)) return;
-    FCurves.Add(aCD);
+    FCurves.TObjList::Add(aCD); // held from here on; when this raises, the caller keeps the curve
 }
 
 TCurveDataGraph* TCurveDataListBase::Add_Curve(int32_t aNumPoints, bool aIsVector, const QString& aLegendStr)
 {
     if (HasSharedxAxis()) throw EKTSystem(370);
-    std::unique_ptr<TCurveDataGraph> c(Create_Curve(aIsVector, aNumPoints, aLegendStr));
+    std::unique_ptr<TCurveDataGraph> c = Create_Curve(aIsVector, aNumPoints, aLegendStr);
+    TCurveDataGraph* cd = c.get();
     TGlobalLockGuard lock;
-    FCurves.Add(c.get());
-    return c.release();
+    FCurves.Add(std::move(c));
+    return cd;
 }
 
 void TCurveDataListBase::Create_SharedCurves(const TCreateSharedCurveRec& aParam)
 {
     Reset_SharedxAxis(aParam.NumAbscPoints);
     for (int32_t i = 0; i < aParam.NumCurves; ++i) {
-        std::unique_ptr<TCurveDataGraph> c(Create_Curve(aParam.IsVector, 0, QString()));
+        std::unique_ptr<TCurveDataGraph> c = Create_Curve(aParam.IsVector, 0, QString());
+        TCurveDataGraph* cd = c.get();
         {
             TGlobalLockGuard lock;
-            FCurves.Add(c.get());
+            FCurves.Add(std::move(c));
         }
-        TCurveDataGraph* cd = c.release();
         cd->Set_DataProps(aParam.DataProps, aParam.AbscUnits, aParam.ValUnits);
         cd->Set_yAxisOrgValue(i);
     }
@@ -252,13 +253,13 @@ TCurveDataGraph* TCurveDataListBase::Add_SharedCurve()
 {
     if (FCurves.Count() == 0 || !HasSharedxAxis()) throw EKTSystem(393);
     TCurveDataGraph* first = CurveAt(0);
-    std::unique_ptr<TCurveDataGraph> c(Create_Curve(first->Get_IsVector(), 0, QString()));
+    std::unique_ptr<TCurveDataGraph> c = Create_Curve(first->Get_IsVector(), 0, QString());
+    TCurveDataGraph* cd = c.get();
     int32_t index;
     {
         TGlobalLockGuard lock;
-        index = FCurves.Add(c.get());
+        index = FCurves.Add(std::move(c));
     }
-    TCurveDataGraph* cd = c.release();
     cd->Set_DataProps(first->Get_DataProps(), first->xUnits, first->ValUnits);
     cd->Set_yAxisOrgValue(index);
     return cd;
@@ -278,7 +279,6 @@ TCreateSharedCurveRec TCurveDataListBase::Get_CreateSharedCurveRec() const
 void TCurveDataListBase::Realloc_SharedxAxis(int32_t aNumPoints)
 {
     const int32_t n = std::max<int32_t>(aNumPoints, 0);
-    const int32_t old = FSharedxAxis.R != nullptr ? FSharedxAxis.N : 0;
     FSharedxAxis.IsVector = false;
     FSharedxAxis.IsShared = false;
     FSharedxAxis.N = n;
@@ -289,21 +289,20 @@ void TCurveDataListBase::Realloc_SharedxAxis(int32_t aNumPoints)
         FSharedxAxis.N = 0;
         throw Exception(QString::fromUtf8(XGStr::SOutOfMemory));
     }
-    if (n > old) std::memset(FSharedxAxis.R + old, 0, static_cast<size_t>(n - old) * sizeof(double));
 }
 
-void TCurveDataListBase::Follow_SharedxAxis(double* aOldArray)
+void TCurveDataListBase::Follow_SharedxAxis(const void* aOldArray)
 {
     if (aOldArray == nullptr) return;
     for (int32_t i = 0; i < FCurves.Count(); ++i) {
         TCurveDataGraph* c = CurveAt(i);
-        if (c->Get_xAxisShared() && c->Get_xAxisRec().R == aOldArray) c->Extend_SharedxAxis(FSharedxAxis);
+        if (c->Get_xAxisShared() && c->Get_xAxisRec().ArrayId() == aOldArray) c->Extend_SharedxAxis(FSharedxAxis);
     }
 }
 
 void TCurveDataListBase::Reset_SharedxAxis(int32_t aNumPoints)
 {
-    double* old = FSharedxAxis.R;
+    const void* old = FSharedxAxis.ArrayId();
     Realloc_SharedxAxis(aNumPoints);
     ClearCurvePoints(FSharedxAxis);
     Follow_SharedxAxis(old);
@@ -311,7 +310,7 @@ void TCurveDataListBase::Reset_SharedxAxis(int32_t aNumPoints)
 
 void TCurveDataListBase::Adjust_SharedxAxis()
 {
-    double* old = FSharedxAxis.R;
+    const void* old = FSharedxAxis.ArrayId();
     Realloc_SharedxAxis(FCurves.Count() > 0 ? CurveAt(0)->Get_NumPoints() : 0);
     Follow_SharedxAxis(old);
 }
@@ -718,12 +717,12 @@ void TCurveDataListBase::Sort_Curves(const TListSortCompare& aCompareFunc)
 void TCurveDataListBase::Sort_SharedxAxis()
 {
     const int32_t n = Get_NumAbscPoints();
-    if (n < 2 || n > FSharedxAxis.N || FSharedxAxis.R == nullptr) return;
+    if (n < 2 || n > FSharedxAxis.N || FSharedxAxis.R() == nullptr) return;
     const bool isVector = CurveAt(0)->Get_IsVector();
     // every curve on the array must hold n values of the first curve's kind
     for (int32_t i = 0; i < FCurves.Count(); ++i) {
         const TCurvePointsRec& v = CurveAt(i)->Get_ValuesRec();
-        if (v.IsVector != isVector || v.N < n || v.R == nullptr) return;
+        if (v.IsVector != isVector || v.N < n || v.R() == nullptr) return;
     }
     if (isVector) {
         TCurveComplexArrVector values;

@@ -42,7 +42,8 @@ public:
     /// A new curve for the list's graph, not yet in the list: on the shared
     /// abscissa when the list has one (aNumPoints and aLegendStr unused),
     /// else with aNumPoints points of its own.
-    virtual TCurveDataGraph* Create_Curve(bool aIsVector, int32_t aNumPoints, const QString& aLegendStr);
+    virtual std::unique_ptr<TCurveDataGraph> Create_Curve(bool aIsVector, int32_t aNumPoints,
+                                                          const QString& aLegendStr);
     /// The list block (version 7): identity, texts, y parameters, the shared
     /// abscissa once, then every curve's own block.
     virtual void StreamWriter(TWStreamer& S);
@@ -76,9 +77,10 @@ public:
     void Assign(TCurveDataListBase& aSource);
 
     // ------------------------------------------------------------ adding curves
-    /// Takes ownership of the curve. A curve on a shared abscissa, or any
-    /// curve of a list with one, must lie on this list's shared abscissa
-    /// (EKTSystem 359). A curve the list holds already is not added twice.
+    /// Takes ownership of the curve once it is added; when this raises the
+    /// caller keeps it. A curve on a shared abscissa, or any curve of a list
+    /// with one, must lie on this list's shared abscissa (EKTSystem 359). A
+    /// curve the list holds already is not added twice.
     void Add_Curve(TCurveDataGraph* aCD);
     /// A new curve of aNumPoints points appended and returned; EKTSystem 370
     /// for a list with a shared abscissa.
@@ -236,14 +238,15 @@ protected:
     /// Sorts the shared abscissa ascending with every curve's values.
     void Sort_SharedxAxis();
 
-    TObjList FCurves;
+    TObjListOf<TCurveDataGraph> FCurves;
 
 private:
     /// Sets N and resizes the array (contents kept, a grown part zeroed);
     /// "Out of memory" with N 0 when that fails.
     void Realloc_SharedxAxis(int32_t aNumPoints);
-    /// Curves on the shared abscissa follow a reallocated array.
-    void Follow_SharedxAxis(double* aOldArray);
+    /// Curves that held the array before it was resized or freed (ArrayId)
+    /// follow the shared abscissa.
+    void Follow_SharedxAxis(const void* aOldArray);
 
     QString FOrgInfoStr;
     double FOrgDate = 0;

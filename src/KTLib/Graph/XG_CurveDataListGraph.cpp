@@ -189,8 +189,9 @@ void TCurveDataListGraph::Move_Curves(TCurveDataListGraph& aSourceCDs)
     while (aSourceCDs.Get_NumCurves() > 0) {
         TCurveDataGraph* c = aSourceCDs.CurveAt(0);
         aSourceCDs.Remove_Curve(c); // 559 for a source with a shared abscissa, before anything moved
+        std::unique_ptr<TCurveDataGraph> owned(c); // handed back by Remove_Curve
         TGlobalLockGuard lock;
-        FCurves.Add(c);
+        FCurves.Add(std::move(owned));
     }
     Check_YRange();
 }

@@ -13,13 +13,6 @@
 #include <memory>
 #include <type_traits>
 
-namespace {
-struct TFreeDeleter
-{
-    void operator()(void* p) const { std::free(p); }
-};
-} // namespace
-
 void WriteCurvePointsRec(TWStreamer& S, const TCurvePointsRec& P)
 {
     S.WriteBegin(2);
@@ -27,8 +20,9 @@ void WriteCurvePointsRec(TWStreamer& S, const TCurvePointsRec& P)
     S.WriteBoolean(P.IsShared);
     S.WriteBoolean(P.IsVector);
     S.WriteBoolean(P.IsContPhase);
-    if (P.N > 0 && !P.IsShared && P.R != nullptr)
-        S.WriteBytes(P.R, static_cast<int64_t>(P.N) * (P.IsVector ? 16 : 8));
+    const void* values = P.IsVector ? static_cast<const void*>(P.C()) : static_cast<const void*>(P.R());
+    if (P.N > 0 && !P.IsShared && values != nullptr)
+        S.WriteBytes(values, static_cast<int64_t>(P.N) * (P.IsVector ? 16 : 8));
     S.WriteEnd();
 }
 
@@ -42,26 +36,28 @@ void ReadCurvePointsRec(TWStreamer& S, TCurvePointsRec& P)
     S.ReadBoolean(vec);
     S.ReadBoolean(cont, 2);
     if (n < 0) RaiseBrokenStream();
-    std::unique_ptr<void, TFreeDeleter> mem;
+    TCurvePointsRec r;
+    r.IsVector = vec;
     if (n > 0 && !shared) {
         const int64_t elem = vec ? 16 : 8;
         S.CheckReadCount(n, elem);
-        mem.reset(std::malloc(static_cast<size_t>(n) * static_cast<size_t>(elem)));
-        if (!mem) throw Exception(QString::fromUtf8(XGStr::SOutOfMemory));
-        S.ReadBytes(mem.get(), static_cast<int64_t>(n) * elem);
+        r.N = n;
+        try {
+            ReallocCurvePoints(r);
+        } catch (const std::bad_alloc&) {
+            throw Exception(QString::fromUtf8(XGStr::SOutOfMemory));
+        }
+        S.ReadBytes(vec ? static_cast<void*>(r.C()) : static_cast<void*>(r.R()), static_cast<int64_t>(n) * elem);
     }
     S.ReadEnd();
-    FreeCurvePointsRec(P);
-    P.N = n;
-    P.IsShared = shared;
-    P.IsVector = vec;
-    P.IsContPhase = cont;
-    P.R = static_cast<double*>(mem.release());
+    r.N = n;
+    r.IsShared = shared;
+    r.IsContPhase = cont;
+    P = std::move(r);
 }
 
 void FreeCurvePointsRec(TCurvePointsRec& P)
 {
-    if (!P.IsShared) std::free(P.R);
     P = TCurvePointsRec{};
 }
 

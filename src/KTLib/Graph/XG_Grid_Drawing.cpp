@@ -112,7 +112,7 @@ void TDrawAxisLegendList::Clear()
 void TDrawAxisLegendList::AddLegend(int32_t X, int32_t Y, int32_t W, int32_t HorizAlign, bool IsInside,
                                     const QString& LegendStr, TGraphLegendItemTypes ItemType, bool IsVertical)
 {
-    auto* a = new TAxisLegend;
+    auto a = std::make_unique<TAxisLegend>();
     TGraphLegendDrawRec& p = a->FParams;
     p.ItemType = ItemType;
     p.GraphAxisType = gar_DontCare;
@@ -125,13 +125,13 @@ void TDrawAxisLegendList::AddLegend(int32_t X, int32_t Y, int32_t W, int32_t Hor
     p.IsInside = IsInside;
     p.S = LegendStr;
     a->Setup(FGraph);
-    Add(a);
+    Add(std::move(a));
 }
 
 void TDrawAxisLegendList::AddNumLegend(int32_t X, int32_t Y, int32_t HorizAlign, TGraphAxisTypes GraphAxisType,
                                        TGraphGridLevelTypes GridLevel, const QString& LegendStr, bool IsInside)
 {
-    auto* a = new TAxisLegend;
+    auto a = std::make_unique<TAxisLegend>();
     TGraphLegendDrawRec& p = a->FParams;
     p.ItemType = glt_Number;
     p.LegendType = glg_Numbers;
@@ -143,7 +143,7 @@ void TDrawAxisLegendList::AddNumLegend(int32_t X, int32_t Y, int32_t HorizAlign,
     p.IsInside = IsInside;
     p.S = LegendStr;
     a->Setup(FGraph);
-    Add(a);
+    Add(std::move(a));
 }
 
 void TDrawAxisLegendList::PaintLegend(const TAxisLegend& aAxisLegend, QPainter& aCanvas)
@@ -286,10 +286,10 @@ TGridLine::TGridLine(double VL, double VR, int32_t X0, int32_t Y0, int32_t X1, i
     FValues = {VL, VR};
 }
 
-TGridLine* TGridLine::Create_Right(double V, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool anIsArc,
-                                   bool anForceSolid)
+std::unique_ptr<TGridLine> TGridLine::Create_Right(double V, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1,
+                                                   bool anIsArc, bool anForceSolid)
 {
-    auto* g = new TGridLine(V, X0, Y0, X1, Y1, anIsArc, anForceSolid);
+    auto g = std::make_unique<TGridLine>(V, X0, Y0, X1, Y1, anIsArc, anForceSolid);
     g->IsRight = true;
     return g;
 }
@@ -333,9 +333,9 @@ void TDrawGridList::AddLineValues(const TZahlVector& aValues, int32_t X0, int32_
                                   TGridTickTypes Tick, bool ForceSolid)
 {
     auto add = [&](int32_t a, int32_t b, int32_t c, int32_t d, bool withValues) {
-        auto* g = new TGridLine(a, b, c, d, false, ForceSolid);
+        auto g = std::make_unique<TGridLine>(a, b, c, d, false, ForceSolid);
         if (withValues) g->FValues = aValues;
-        AddItem(g);
+        AddItem(std::move(g));
     };
     if (Tick != gtt_Tick) {
         add(X0, Y0, X1, Y1, true);
@@ -381,23 +381,23 @@ void TDrawGridList::Add_Tickes_Right(double V, int32_t X0, int32_t Y0, bool Forc
 
 void TDrawGridList::Add_Rect(const TIntRect& R, bool ForceSolid)
 {
-    AddItem(new TGridLine(R.Left, R.Bottom, R.Right, R.Bottom, false, ForceSolid));
-    AddItem(new TGridLine(R.Right, R.Bottom, R.Right, R.Top, false, ForceSolid));
-    AddItem(new TGridLine(R.Left, R.Bottom, R.Left, R.Top, false, ForceSolid));
-    AddItem(new TGridLine(R.Left, R.Top, R.Right, R.Top, false, ForceSolid));
+    AddNew(R.Left, R.Bottom, R.Right, R.Bottom, false, ForceSolid);
+    AddNew(R.Right, R.Bottom, R.Right, R.Top, false, ForceSolid);
+    AddNew(R.Left, R.Bottom, R.Left, R.Top, false, ForceSolid);
+    AddNew(R.Left, R.Top, R.Right, R.Top, false, ForceSolid);
 }
 
 void TDrawGridList::Add_Arc(QPoint P0, int32_t R0, TGraphPolarTypes PolarType, TGridTickTypes Tick, bool ForceSolid)
 {
     const int32_t cx = P0.x(), cy = P0.y(), r = R0;
     if (Tick != gtt_Tick) {
-        AddItem(new TGridLine(cx, cy, r, static_cast<int32_t>(PolarType), true, false));
+        AddNew(cx, cy, r, static_cast<int32_t>(PolarType), true, false);
         return;
     }
     const int32_t n = FTickSize;
     const int32_t h = std::max(1, n / 2);
     auto add = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
-        AddItem(new TGridLine(a, b, c, d, false, ForceSolid));
+        AddNew(a, b, c, d, false, ForceSolid);
     };
     switch (PolarType) {
     case dpt_Full:
@@ -427,7 +427,7 @@ void TDrawGridList::Add_Radial(const T4Point& Pol, double cosphi, double sinphi,
     const TGraphPolarTypes t = Pol.PolarType;
     const bool upper = t == dpt_Full || t == dpt_SemiHi;
     const bool lower = t == dpt_Full || t == dpt_SemiLo;
-    auto add = [&](int32_t a, int32_t b, int32_t c, int32_t d) { AddItem(new TGridLine(a, b, c, d, false, false)); };
+    auto add = [&](int32_t a, int32_t b, int32_t c, int32_t d) { AddNew(a, b, c, d, false, false); };
     if (!IsTick) {
         if (upper) add(Cx + Xr, Cy - Yr, Cx + Xi, Cy - Yi);
         if (lower) add(Cx + Xr, Cy + Yr, Cx + Xi, Cy + Yi);

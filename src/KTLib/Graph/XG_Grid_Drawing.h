@@ -64,7 +64,7 @@ public:
     bool IsNumGridLevel(TGraphGridLevelSet GridLevels) const;
 };
 
-class TDrawAxisLegendList : public TObjList
+class TDrawAxisLegendList : public TObjListOf<TAxisLegend>
 {
 public:
     explicit TDrawAxisLegendList(TWGraph_Base* aGraph);
@@ -110,8 +110,8 @@ public:
     TGridLine(double VL, double VR, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool anIsArc,
               bool anForceSolid);
     /// One value, a tick of the right ordinate.
-    static TGridLine* Create_Right(double V, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool anIsArc,
-                                   bool anForceSolid);
+    static std::unique_ptr<TGridLine> Create_Right(double V, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1,
+                                                   bool anIsArc, bool anForceSolid);
 
     TZahlVector FValues; ///< none, one, or two (left and right ordinate)
     T4Point Pt;          ///< the line, or centre, radius and polar type of an arc
@@ -132,7 +132,7 @@ public:
     double Get_Value(int32_t Index) const;
 };
 
-class TDrawGridList : public TObjList
+class TDrawGridList : public TObjListOf<TGridLine>
 {
 public:
     explicit TDrawGridList(TWGraph_Base* aGraph);
@@ -172,7 +172,7 @@ public:
     void Set_GridLineColor(const TGridLineColorRec& aValue) { FGridLineColor = aValue; }
 
 private:
-    void AddItem(TGridLine* aItem) { Add(aItem); }
+    void AddItem(std::unique_ptr<TGridLine> aItem) { Add(std::move(aItem)); }
     void AddLineValues(const TZahlVector& aValues, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1,
                        TGridTickTypes Tick, bool ForceSolid);
 

@@ -287,69 +287,77 @@ void CopyContourLevels(const TContourLevelsRec& aSource, TContourLevelsRec& aTar
 
 uint8_t* AllocCurveUserParam(const QString& aIDStr, int32_t aSize, TCurveUserParamRec& R)
 {
-    delete[] R.Data;
-    R.Data = nullptr;
-    R.Size = 0;
+    std::vector<uint8_t>().swap(R.Data);
     R.IDStr = aIDStr;
     if (aSize <= 0) return nullptr;
-    R.Data = new uint8_t[static_cast<size_t>(aSize)]();
-    R.Size = aSize;
-    return R.Data;
+    R.Data.assign(static_cast<size_t>(aSize), 0);
+    return R.Data.data();
 }
 
-namespace {
-size_t CurvePointSize(const TCurvePointsRec& P)
+TCurvePointsRec::TCurvePointsRec(const TCurvePointsRec& o)
+    : N(o.N), IsShared(o.IsShared), IsContPhase(o.IsContPhase), IsVector(o.IsVector),
+      FReal(o.IsShared || !o.FReal ? o.FReal : std::make_shared<std::vector<double>>(*o.FReal)),
+      FComplex(o.FComplex)
 {
-    return P.IsVector ? sizeof(TCurveComplex) : sizeof(double);
 }
-} // namespace
+
+TCurvePointsRec& TCurvePointsRec::operator=(const TCurvePointsRec& o)
+{
+    if (this != &o) *this = TCurvePointsRec(o);
+    return *this;
+}
 
 void ClearCurvePoints(TCurvePointsRec& P)
 {
-    if (P.R != nullptr && P.N > 0) std::memset(static_cast<void*>(P.R), 0, static_cast<size_t>(P.N) * CurvePointSize(P));
+    if (P.N <= 0) return;
+    const size_t n = static_cast<size_t>(P.N);
+    if (P.FReal) std::fill_n(P.FReal->begin(), std::min(n, P.FReal->size()), 0.0);
+    std::fill_n(P.FComplex.begin(), std::min(n, P.FComplex.size()), TCurveComplex{});
 }
 
 void ReallocCurvePoints(TCurvePointsRec& P)
 {
-    // the old size is not known here; growing keeps the old values and the
-    // caller fills the rest
     if (P.N <= 0) {
-        std::free(P.R);
-        P.R = nullptr;
+        P.FReal.reset(); // a shared array is only let go
+        std::vector<TCurveComplex>().swap(P.FComplex);
         return;
     }
-    const size_t bytes = static_cast<size_t>(P.N) * CurvePointSize(P);
-    void* p = std::realloc(static_cast<void*>(P.R), bytes);
-    if (p == nullptr) throw std::bad_alloc();
-    P.R = static_cast<double*>(p);
+    const size_t n = static_cast<size_t>(P.N);
+    if (P.IsVector) {
+        P.FReal.reset();
+        P.FComplex.resize(n);
+        if (P.FComplex.capacity() > n) P.FComplex.shrink_to_fit();
+    } else {
+        std::vector<TCurveComplex>().swap(P.FComplex);
+        if (!P.FReal) P.FReal = std::make_shared<std::vector<double>>();
+        P.FReal->resize(n);
+        if (P.FReal->capacity() > n) P.FReal->shrink_to_fit();
+    }
+}
+
+void ShareCurvePoints(const TCurvePointsRec& aOwner, TCurvePointsRec& P)
+{
+    P.FReal = aOwner.FReal;
+    std::vector<TCurveComplex>().swap(P.FComplex);
+    P.N = aOwner.N;
+    P.IsShared = true;
+    P.IsVector = false;
 }
 
 void AllocContourMap(int32_t aRows, int32_t aCols, TContourMapRec& R)
 {
-    if (R.z != nullptr) {
-        for (int32_t i = 0; i < R.RowsMem; ++i) delete[] R.z[i];
-        delete[] R.z;
-    }
-    delete[] R.x;
-    delete[] R.y;
-    delete[] R.Xp;
-    delete[] R.Yp;
     R = TContourMapRec{};
     if (aRows <= 0) return;
     const size_t rows = static_cast<size_t>(aRows);
     const size_t cols = static_cast<size_t>(std::max<int32_t>(aCols, 0));
-    try {
-        R.z = new double*[rows]();
-        R.RowsMem = aRows;
-        for (size_t i = 0; i < rows; ++i) R.z[i] = new double[cols];
-        R.x = new double[cols];
-        R.y = new double[rows];
-        R.Xp = new int32_t[cols];
-        R.Yp = new int32_t[rows];
-    } catch (...) {
-        AllocContourMap(0, 0, R); // leave nothing half-allocated
-        throw;
-    }
+    TContourMapRec m;
+    m.z.assign(rows, std::vector<double>(cols));
+    m.RowsMem = aRows;
+    m.x.assign(cols, 0.0);
+    m.y.assign(rows, 0.0);
+    m.Xp.assign(cols, 0);
+    m.Yp.assign(rows, 0);
+    R = std::move(m); // nothing half-made when an allocation fails
 }
 
 // ---------------------------------------------------------------- user icons
@@ -1657,12 +1665,12 @@ void SortCurvePoints(int32_t n, double* x, TCurvePointsRec& P)
 {
     if (n <= 1 || x == nullptr) return;
     if (P.IsVector) {
-        TCurveComplex* c = P.C;
+        TCurveComplex* c = P.C();
         QuickSortAbscissa(x, 0, n - 1, [c](int32_t i, int32_t j) {
             if (c != nullptr) std::swap(c[i], c[j]);
         });
     } else {
-        double* r = P.R;
+        double* r = P.R();
         QuickSortAbscissa(x, 0, n - 1, [r](int32_t i, int32_t j) {
             if (r != nullptr) std::swap(r[i], r[j]);
         });
@@ -1671,8 +1679,8 @@ void SortCurvePoints(int32_t n, double* x, TCurvePointsRec& P)
 
 void SortSharedAbscissa(TCurvePointsRec& P, int32_t n, const TCurveRealArrVector& aValues)
 {
-    if (n < 2 || n > P.N || P.R == nullptr) return;
-    QuickSortAbscissa(P.R, 0, n - 1, [&aValues](int32_t i, int32_t j) {
+    if (n < 2 || n > P.N || P.R() == nullptr) return;
+    QuickSortAbscissa(P.R(), 0, n - 1, [&aValues](int32_t i, int32_t j) {
         for (double* v : aValues)
             if (v != nullptr) std::swap(v[i], v[j]);
     });
@@ -1680,8 +1688,8 @@ void SortSharedAbscissa(TCurvePointsRec& P, int32_t n, const TCurveRealArrVector
 
 void SortSharedAbscissaComplex(TCurvePointsRec& P, int32_t n, const TCurveComplexArrVector& aValues)
 {
-    if (n < 2 || n > P.N || P.R == nullptr) return;
-    QuickSortAbscissa(P.R, 0, n - 1, [&aValues](int32_t i, int32_t j) {
+    if (n < 2 || n > P.N || P.R() == nullptr) return;
+    QuickSortAbscissa(P.R(), 0, n - 1, [&aValues](int32_t i, int32_t j) {
         for (TCurveComplex* v : aValues)
             if (v != nullptr) std::swap(v[i], v[j]);
     });

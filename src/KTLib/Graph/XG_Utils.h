@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TMemoryStream;
@@ -235,16 +236,38 @@ struct TGraphRangeRec
 };
 
 /// The values of one curve: N doubles, or N complex values when IsVector.
+/// The record owns its values and a copy copies them, except for an abscissa
+/// shared by the curves of a list (IsShared): the holders of that array keep
+/// it through a shared pointer, and a copy shares it too. R() and C() give
+/// the values of the kind (null while there are none); the storage is sized
+/// by ReallocCurvePoints, ShareCurvePoints and the stream reader.
 struct TCurvePointsRec
 {
     int32_t N = 0;
     bool IsShared = false;    ///< the abscissa is shared with other curves
     bool IsContPhase = false;
     bool IsVector = false;
-    union {
-        double* R = nullptr;
-        TCurveComplex* C;
-    };
+
+    TCurvePointsRec() = default;
+    TCurvePointsRec(const TCurvePointsRec& o);
+    TCurvePointsRec& operator=(const TCurvePointsRec& o);
+    TCurvePointsRec(TCurvePointsRec&&) noexcept = default;
+    TCurvePointsRec& operator=(TCurvePointsRec&&) noexcept = default;
+
+    double* R() { return FReal && !FReal->empty() ? FReal->data() : nullptr; }
+    const double* R() const { return FReal && !FReal->empty() ? FReal->data() : nullptr; }
+    TCurveComplex* C() { return FComplex.empty() ? nullptr : FComplex.data(); }
+    const TCurveComplex* C() const { return FComplex.empty() ? nullptr : FComplex.data(); }
+    /// Which real array the record holds (a shared abscissa is the same array
+    /// for all its holders, also after it was resized); null for none.
+    const void* ArrayId() const { return FReal.get(); }
+
+private:
+    friend void ClearCurvePoints(TCurvePointsRec& P);
+    friend void ReallocCurvePoints(TCurvePointsRec& P);
+    friend void ShareCurvePoints(const TCurvePointsRec& aOwner, TCurvePointsRec& P);
+    std::shared_ptr<std::vector<double>> FReal;
+    std::vector<TCurveComplex> FComplex;
 };
 
 struct TCurvePaintStyleRec
@@ -394,16 +417,16 @@ struct TCurveExtParamRec
 };
 
 /// A colour map: z[row][col] over x[col] and y[row], with their pixel
-/// positions. The arrays belong to the record and are freed by
-/// AllocContourMap.
+/// positions. The arrays belong to the record (a copy copies them); their
+/// sizes are set by AllocContourMap.
 struct TContourMapRec
 {
     int32_t Rows = 0, Cols = 0, RowsMem = 0;
-    double** z = nullptr;
-    double* x = nullptr;
-    double* y = nullptr;
-    int32_t* Xp = nullptr;
-    int32_t* Yp = nullptr;
+    std::vector<std::vector<double>> z;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<int32_t> Xp;
+    std::vector<int32_t> Yp;
 };
 
 struct TContourLevelsRec
@@ -488,13 +511,13 @@ struct TCurveDefaultsRec
     int32_t LegendsDrawLimit = 0;
 };
 
-/// Free data attached to a curve; Data (Size bytes) belongs to the record's
-/// holder and is managed by AllocCurveUserParam.
+/// Free data attached to a curve; Data belongs to the record (a copy copies
+/// it) and is sized by AllocCurveUserParam.
 struct TCurveUserParamRec
 {
     QString IDStr;
-    int32_t Size = 0;
-    uint8_t* Data = nullptr;
+    std::vector<uint8_t> Data;
+    int32_t Size() const { return int32_t(Data.size()); }
 };
 
 using TCurveRealArrVector = std::vector<double*>;
@@ -620,18 +643,21 @@ void ClearContourLevels(TContourLevelsRec& R);
 /// Copies background colour and count; the target's arrays get N entries
 /// (entries the source lacks become 0); count 0 empties them.
 void CopyContourLevels(const TContourLevelsRec& aSource, TContourLevelsRec& aTarget);
-/// Frees the old data and stores the text; for a size above 0 allocates that
-/// many zero bytes, stores and returns them, else returns nullptr.
+/// Drops the old data and stores the text; for a size above 0 makes that
+/// many zero bytes and returns them, else returns nullptr.
 uint8_t* AllocCurveUserParam(const QString& aIDStr, int32_t aSize, TCurveUserParamRec& R);
 /// Zero-fills the N values (16 bytes each when IsVector, else 8).
 void ClearCurvePoints(TCurvePointsRec& P);
-/// Resizes the value array (std::malloc memory) to N values of the record's
-/// kind, keeping the values that fit; added values are not initialised;
-/// N = 0 frees it.
+/// Resizes the value array to N values of the record's kind, keeping the
+/// values that fit; added values are zero; N = 0 frees it. The array of a
+/// shared abscissa is resized for all its holders.
 void ReallocCurvePoints(TCurvePointsRec& P);
-/// Frees every array of the map and zero-fills it; for aRows > 0 allocates the
-/// row table (RowsMem = aRows), the rows of aCols doubles, x, y, Xp and Yp.
-/// The contents are not initialised; Rows and Cols are the caller's.
+/// P := N and the real array of aOwner, shared (IsShared, not a vector);
+/// the owner gets its array first when it has none.
+void ShareCurvePoints(const TCurvePointsRec& aOwner, TCurvePointsRec& P);
+/// Empties the map and zero-fills it; for aRows > 0 makes the row table
+/// (RowsMem = aRows), the rows of aCols doubles, x, y, Xp and Yp, all zero.
+/// Rows and Cols are the caller's.
 void AllocContourMap(int32_t aRows, int32_t aCols, TContourMapRec& R);
 
 // ---------------------------------------------------------------- user icons

@@ -131,6 +131,31 @@ TEST(W_Procs, ItemDestructorThatTouchesTheListIsSafe)
     EXPECT_EQ(l.Count(), 0);
 }
 
+TEST(W_Procs, TypedListFreesWhatItCannotTake)
+{
+    std::vector<int> freed;
+    {
+        TObjListOf<TTracked> l;
+        EXPECT_EQ(l.Add(std::make_unique<TTracked>(1, freed)), 0);
+        TTracked* two = l.AddNew(2, freed);
+        EXPECT_EQ(l.Get(1), two);
+        // an index the list rejects: the item is freed, not lost
+        EXPECT_THROW(l.Insert(5, std::make_unique<TTracked>(3, freed)), EListError);
+        EXPECT_EQ(freed, (std::vector<int>{3}));
+        l.Insert(0, std::make_unique<TTracked>(4, freed));
+        EXPECT_EQ(l.Get(0)->Id, 4);
+        EXPECT_EQ(l.Count(), 3);
+        // an item whose construction raises leaves nothing behind
+        struct TFailing : TTracked
+        {
+            TFailing(std::vector<int>& log) : TTracked(5, log) { throw Exception(QStringLiteral("no")); }
+        };
+        EXPECT_THROW(l.AddNew<TFailing>(freed), Exception);
+        EXPECT_EQ(l.Count(), 3);
+    }
+    EXPECT_EQ(freed, (std::vector<int>{3, 5, 4, 1, 2}));
+}
+
 TEST(W_Procs, ReverseListAndListAddUnique)
 {
     TZahl z[5] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
@@ -352,17 +377,17 @@ TEST(W_Procs, ComponentStreamRejectsBrokenInput)
 
 TEST(W_Procs, ComponentListExtractAndFreeOnlyList)
 {
-    auto* list = new TKTComponentList;
+    auto list = std::make_unique<TKTComponentList>();
     EXPECT_EQ(list->ExtractComponent(), nullptr);
-    auto* a = new TValueComponent(list);
-    auto* b = new TValueComponent(list);
+    auto* a = new TValueComponent(list.get());
+    auto* b = new TValueComponent(list.get());
     a->Set_Name(QStringLiteral("First"));
     TComponent* x = list->ExtractComponent();
     EXPECT_EQ(x, a);
     EXPECT_TRUE(a->Name().isEmpty());
     EXPECT_EQ(a->Owner(), nullptr);
     EXPECT_EQ(list->ComponentCount(), 1);
-    list->FreeOnlyList(); // b survives
+    TKTComponentList::FreeOnlyList(std::move(list)); // b survives
     EXPECT_EQ(b->Owner(), nullptr);
     delete a;
     delete b;

@@ -2,6 +2,7 @@
 // abscissa statistics, ranges, extrema, editing in a value kind, and the
 // stream block with its older versions and damaged blocks.
 
+#include "CurvePointsTestUtils.h"
 #include "Platform/List.h"
 #include "W_Math2.h"
 #include "W_MathZ.h"
@@ -142,11 +143,8 @@ TEST(XG_CurveDataBase_Fill, AdjustAllocShrinksToThePointsInUse)
 
 TEST(XG_CurveDataBase_Fill, SharedAbscissaIsNeitherSortedNorFreed)
 {
-    double x[3] = {3, 1, 2};
-    TCurvePointsRec shared;
-    shared.N = 3;
-    shared.IsShared = true;
-    shared.R = x;
+    const TCurvePointsRec shared = RealPoints({3, 1, 2}, true);
+    const double* x = shared.R();
     {
         TCurveDataBase cd(0, false);
         cd.Reset_Shared(shared, true, false);
@@ -576,8 +574,8 @@ void ExpectSameCurve(const TCurveDataBase& a, const TCurveDataBase& b)
     EXPECT_EQ(a.Coord, b.Coord);
     EXPECT_EQ(a.LinkIDStr, b.LinkIDStr);
     EXPECT_EQ(a.UserParam.IDStr, b.UserParam.IDStr);
-    ASSERT_EQ(a.UserParam.Size, b.UserParam.Size);
-    EXPECT_EQ(std::memcmp(a.UserParam.Data, b.UserParam.Data, static_cast<size_t>(a.UserParam.Size)), 0);
+    ASSERT_EQ(a.UserParam.Size(), b.UserParam.Size());
+    EXPECT_EQ(a.UserParam.Data, b.UserParam.Data);
 }
 
 /// Writes a curve block of an older version field by field, as earlier
@@ -650,16 +648,8 @@ struct TOldBlock
 
 struct TOldPoints
 {
-    double x[2] = {1, 2};
-    double y[2] = {3, 4};
-    TCurvePointsRec xa, va;
-    TOldPoints()
-    {
-        xa.N = 2;
-        xa.R = x;
-        va.N = 2;
-        va.R = y;
-    }
+    TCurvePointsRec xa = RealPoints({1, 2});
+    TCurvePointsRec va = RealPoints({3, 4});
 };
 
 } // namespace
@@ -809,7 +799,7 @@ TEST(XG_CurveDataBase_Stream, DamagedBlocksAreRefusedWithoutHarm)
     S->Reset();
     TCurvePointsRec p;
     EXPECT_TRUE(IsBrokenStream([&] { ReadCurvePointsRec(*S, p); }));
-    EXPECT_EQ(p.R, nullptr);
+    EXPECT_EQ(p.R(), nullptr);
     EXPECT_EQ(p.N, 0);
 
     auto neg = TWStreamer::Create_Memory();
@@ -846,11 +836,8 @@ TEST(XG_CurveDataBase_Stream, UnknownEnumerationsReadAsDefaults)
 
 TEST(XG_CurveDataBase_Stream, AssignOfASharedAbscissa)
 {
-    double x[3] = {1, 2, 3};
-    TCurvePointsRec shared;
-    shared.N = 3;
-    shared.IsShared = true;
-    shared.R = x;
+    TCurvePointsRec shared = RealPoints({1, 2, 3}, true);
+    double* x = shared.R();
     TCurveDataBase src(0, false);
     src.Reset_Shared(shared, false, false);
     src.Points_Add_Zero();
@@ -866,7 +853,7 @@ TEST(XG_CurveDataBase_Stream, AssignOfASharedAbscissa)
     TCurveDataBase own(0, false);
     own.Assign(src, true, false);
     EXPECT_FALSE(own.Get_xAxisShared());
-    EXPECT_NE(own.Get_xAxisRec().R, x);
+    EXPECT_NE(own.Get_xAxisRec().R(), x);
     x[2] = 30;
     EXPECT_EQ(own.Get_xAxisValue_Org(2), 3);
     EXPECT_EQ(same.Get_xAxisValue_Org(2), 30);

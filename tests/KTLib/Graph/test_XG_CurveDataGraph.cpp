@@ -2,6 +2,7 @@
 // legends, protection, the graph's processing window and the
 // data-properties text.
 
+#include "CurvePointsTestUtils.h"
 #include "W_ResStr.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
@@ -143,8 +144,8 @@ TEST(XG_CurveDataGraph_Stream, CurveAndGraphBlocksRoundTrip)
     EXPECT_EQ(dst.Tags, src.Tags);
     EXPECT_EQ(dst.LinkIDStr, QStringLiteral("ext-42"));
     EXPECT_EQ(dst.UserParam.IDStr, QStringLiteral("BLK"));
-    ASSERT_EQ(dst.UserParam.Size, 4);
-    EXPECT_EQ(std::memcmp(dst.UserParam.Data, "\x01\x02\x03\x04", 4), 0);
+    ASSERT_EQ(dst.UserParam.Size(), 4);
+    EXPECT_EQ(std::memcmp(dst.UserParam.Data.data(), "\x01\x02\x03\x04", 4), 0);
     EXPECT_EQ(dst.Get_LegendStrRaw(), QStringLiteral("user\r\n"));
     EXPECT_EQ(dst.Get_HistoryStr(), QStringLiteral("made"));
     EXPECT_EQ(dst.Get_Curvename(), QStringLiteral("C7"));
@@ -169,7 +170,7 @@ TEST(XG_CurveDataGraph_Stream, CurveAndGraphBlocksRoundTrip)
     EXPECT_EQ(copy->RefID, 0);
     EXPECT_EQ(copy->LinkIDStr, QStringLiteral("ext-42"));
     EXPECT_EQ(copy->Get_NumPoints(), 3);
-    EXPECT_EQ(copy->UserParam.Size, 4);
+    EXPECT_EQ(copy->UserParam.Size(), 4);
     EXPECT_EQ(copy->Get_Value_Org(2), (Complex{4, -4}));
 }
 
@@ -194,11 +195,7 @@ TEST(XG_CurveDataGraph_Stream, AssignKeepsAnnotationsWhenAsked)
 
 TEST(XG_CurveDataGraph_Stream, SharedAbscissaIsReattachedAfterReading)
 {
-    double x[2] = {1, 2};
-    TCurvePointsRec shared;
-    shared.N = 2;
-    shared.IsShared = true;
-    shared.R = x;
+    const TCurvePointsRec shared = RealPoints({1, 2}, true);
     TCurveDataGraph src(nullptr, shared, false);
     src.Points_Add_Zero();
     auto S = TWStreamer::Create_Memory();
@@ -209,7 +206,7 @@ TEST(XG_CurveDataGraph_Stream, SharedAbscissaIsReattachedAfterReading)
     EXPECT_TRUE(dst.Get_xAxisShared());
     EXPECT_FALSE(dst.ValidData()); // until the list gives it the array
     EXPECT_EQ(dst.Get_Value(1.5, false, true), (Complex{0, 0}));
-    dst.AfterLoad_SetSharedXAxis(x);
+    dst.AfterLoad_SetSharedXAxis(shared);
     EXPECT_TRUE(dst.Check_Curve());
     EXPECT_EQ(dst.Get_xRange(), MakeRange(1, 2));
 }
@@ -383,11 +380,7 @@ TEST(XG_CurveDataGraph_State, CopyProcessingAndDeletion)
     EXPECT_EQ(SystemCode([&] { cd.Set_Selected(true); }), 215);
 
     TFakeGraph g;
-    double x[1] = {1};
-    TCurvePointsRec shared;
-    shared.N = 1;
-    shared.IsShared = true;
-    shared.R = x;
+    const TCurvePointsRec shared = RealPoints({1}, true);
     TCurveDataGraph onShared(&g, shared, false);
     EXPECT_EQ(SystemCode([&] { onShared.Delete(); }), 226);
 

@@ -1,6 +1,7 @@
 // The owning curve list: shared abscissa, ownership, copies, the list block
 // with older and damaged blocks, texts and the readers over all curves.
 
+#include "CurvePointsTestUtils.h"
 #include "Platform/Stream.h"
 #include "Platform/SysUtils.h"
 #include "W_Files.h"
@@ -169,8 +170,8 @@ TEST(XG_CurveDataListBase, ReallocatedAbscissaIsFollowedByEveryCurve)
         EXPECT_EQ(c->Get_NumPoints(), 10);
         EXPECT_EQ(c->Get_Value_Org(9).x, 10.0 * k + 9);
     }
-    EXPECT_EQ(L.Get_SharedxAxis().R[9], 9);
-    EXPECT_EQ(L.Get_SharedxAxis().R[1009], 0);
+    EXPECT_EQ(L.Get_SharedxAxis().R()[9], 9);
+    EXPECT_EQ(L.Get_SharedxAxis().R()[1009], 0);
 
     // new curves on a renewed abscissa: the curves already there follow it
     L.Create_SharedCurves(MakeCreateSharedCurveRecDomain(5000, 1, dom_Freq, dbl_Peak, false, ut_SCI, ut_SCI));
@@ -218,7 +219,7 @@ TEST(XG_CurveDataListBase, CheckCurvesSortsTheSharedAbscissaWithAllValues)
         for (int i = 0; i < 5; ++i) L.Get_Curve(k)->Point_Add(50 - 10 * i, 100.0 * k + (50 - 10 * i), 0);
     EXPECT_TRUE(L.Check_Curves());
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(L.Get_SharedxAxis().R[i], 10 + 10 * i);
+        EXPECT_EQ(L.Get_SharedxAxis().R()[i], 10 + 10 * i);
         for (int k = 0; k < 2; ++k) EXPECT_EQ(L.Get_Curve(k)->Get_Value_Org(i).x, 100.0 * k + 10 + 10 * i);
     }
     TMinMaxRec r{};
@@ -243,7 +244,7 @@ TEST(XG_CurveDataListBase, AssignMakesAnIndependentDeepCopy)
     EXPECT_EQ(dst.Get_NameStr(), QStringLiteral("src"));
     ASSERT_EQ(dst.Get_NumCurves(), 3);
     ASSERT_TRUE(dst.HasSharedxAxis());
-    EXPECT_NE(dst.Get_SharedxAxis().R, src.Get_SharedxAxis().R);
+    EXPECT_NE(dst.Get_SharedxAxis().R(), src.Get_SharedxAxis().R());
     for (int k = 0; k < 3; ++k) {
         const TCurveDataGraph* c = dst.Get_Curve(k);
         EXPECT_TRUE(c->IsSameSharedAbsc(dst.Get_SharedxAxis()));
@@ -403,11 +404,7 @@ TEST(XG_CurveDataListBase, ACurveThatDoesNotFitTheStoredAbscissaIsRefused)
     for (int i = 0; i < 4; ++i) T->WriteString(QString());
     T->WriteDateTime(0);
     T->WriteType(ut_SCI);
-    TCurvePointsRec small;
-    double xs[3] = {1, 2, 3};
-    small.N = 3;
-    small.R = xs;
-    WriteCurvePointsRec(*T, small);
+    WriteCurvePointsRec(*T, RealPoints({1, 2, 3}));
     T->WriteZahl(0);
     T->WriteZahl(1);
     T->WriteBoolean(false);

@@ -1,6 +1,7 @@
 // Record blocks of curves and axes: round trips, the stored order of arrays
 // by value kind, older arrangements and out-of-range counts.
 
+#include "CurvePointsTestUtils.h"
 #include "W_Stream.h"
 #include "XG_Filer.h"
 
@@ -24,31 +25,25 @@ void RoundTrip(W write, R read, const T& in, T& out)
 
 TEST(XG_Filer_Curve, PointsAndPaintStyle)
 {
-    double c[4] = {1, -1, 2, -2};
-    TCurvePointsRec p;
-    p.N = 2;
-    p.IsVector = true;
+    const double c[4] = {1, -1, 2, -2};
+    TCurvePointsRec p = ComplexPoints({{1, -1}, {2, -2}});
     p.IsContPhase = true;
-    p.R = c;
     TCurvePointsRec q;
     RoundTrip(WriteCurvePointsRec, ReadCurvePointsRec, p, q);
     EXPECT_EQ(q.N, 2);
     EXPECT_TRUE(q.IsVector);
     EXPECT_TRUE(q.IsContPhase);
     EXPECT_FALSE(q.IsShared);
-    ASSERT_NE(q.R, nullptr);
-    EXPECT_EQ(std::memcmp(q.R, c, sizeof c), 0);
+    ASSERT_NE(q.C(), nullptr);
+    EXPECT_EQ(std::memcmp(q.C(), c, sizeof c), 0);
     FreeCurvePointsRec(q);
 
     // a shared record stores its header only
-    TCurvePointsRec s;
-    s.N = 2;
-    s.IsShared = true;
-    s.R = c;
+    const TCurvePointsRec s = RealPoints({1, -1}, true);
     RoundTrip(WriteCurvePointsRec, ReadCurvePointsRec, s, q);
     EXPECT_EQ(q.N, 2);
     EXPECT_TRUE(q.IsShared);
-    EXPECT_EQ(q.R, nullptr);
+    EXPECT_EQ(q.R(), nullptr);
 
     TCurvePaintStyleRec ps{7, true, cst_caro, true}, pr;
     RoundTrip(WriteCurvePaintStyleRec, ReadCurvePaintStyleRec, ps, pr);
@@ -73,7 +68,7 @@ TEST(XG_Filer_Curve, OlderPointsBlockHasNoContinuousPhase)
     ReadCurvePointsRec(*S, q);
     EXPECT_FALSE(q.IsContPhase);
     ASSERT_EQ(q.N, 1);
-    EXPECT_EQ(q.R[0], 42);
+    EXPECT_EQ(q.R()[0], 42);
     FreeCurvePointsRec(q);
 }
 

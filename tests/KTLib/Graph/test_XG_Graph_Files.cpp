@@ -87,7 +87,7 @@ protected:
             EXPECT_EQ(ca->Get_ID(), cb->Get_ID());
             EXPECT_EQ(ca->Get_LegendStr(), cb->Get_LegendStr());
             for (int32_t k = 0; k < ca->Get_NumPoints(); ++k) {
-                EXPECT_EQ(ca->Get_xAxisRec().R[k], cb->Get_xAxisRec().R[k]);
+                EXPECT_EQ(ca->Get_xAxisRec().R()[k], cb->Get_xAxisRec().R()[k]);
                 EXPECT_EQ(ca->Get_Value(k, false), cb->Get_Value(k, false));
             }
         }

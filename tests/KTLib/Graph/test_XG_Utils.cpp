@@ -172,7 +172,7 @@ TEST(XG_Utils, ContourMapAllocation)
 {
     TContourMapRec m;
     AllocContourMap(3, 4, m);
-    ASSERT_NE(m.z, nullptr);
+    ASSERT_FALSE(m.z.empty());
     EXPECT_EQ(m.RowsMem, 3);
     EXPECT_EQ(m.Rows, 0); // the caller's
     for (int i = 0; i < 3; ++i)
@@ -184,18 +184,18 @@ TEST(XG_Utils, ContourMapAllocation)
     EXPECT_EQ(m.z[2][3], 23);
 
     AllocContourMap(2, 0, m); // a row table and the row arrays even without columns
-    EXPECT_NE(m.z, nullptr);
-    EXPECT_NE(m.y, nullptr);
-    EXPECT_NE(m.Yp, nullptr);
+    EXPECT_FALSE(m.z.empty());
+    EXPECT_FALSE(m.y.empty());
+    EXPECT_FALSE(m.Yp.empty());
     EXPECT_EQ(m.RowsMem, 2);
 
     AllocContourMap(0, 5, m);
-    EXPECT_EQ(m.z, nullptr);
-    EXPECT_EQ(m.x, nullptr);
-    EXPECT_EQ(m.Yp, nullptr);
+    EXPECT_TRUE(m.z.empty());
+    EXPECT_TRUE(m.x.empty());
+    EXPECT_TRUE(m.Yp.empty());
     EXPECT_EQ(m.RowsMem, 0);
     AllocContourMap(-1, -1, m);
-    EXPECT_EQ(m.z, nullptr);
+    EXPECT_TRUE(m.z.empty());
 }
 
 TEST(XG_Utils, CurveUserParamAndPoints)
@@ -203,31 +203,83 @@ TEST(XG_Utils, CurveUserParamAndPoints)
     TCurveUserParamRec u;
     uint8_t* p = AllocCurveUserParam(QStringLiteral("ID"), 16, u);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(u.Size, 16);
+    EXPECT_EQ(u.Size(), 16);
     EXPECT_EQ(u.IDStr, QStringLiteral("ID"));
     for (int i = 0; i < 16; ++i) EXPECT_EQ(p[i], 0);
     EXPECT_EQ(AllocCurveUserParam(QStringLiteral("X"), 0, u), nullptr);
-    EXPECT_EQ(u.Data, nullptr);
-    EXPECT_EQ(u.Size, 0);
+    EXPECT_TRUE(u.Data.empty());
+    EXPECT_EQ(u.Size(), 0);
     EXPECT_EQ(u.IDStr, QStringLiteral("X"));
 
     TCurvePointsRec c;
     c.IsVector = true;
     c.N = 4;
     ReallocCurvePoints(c);
-    ASSERT_NE(c.C, nullptr);
-    c.C[3] = {1, 2};
+    ASSERT_NE(c.C(), nullptr);
+    c.C()[3] = {1, 2};
     ClearCurvePoints(c);
-    EXPECT_EQ(c.C[3].x, 0);
-    EXPECT_EQ(c.C[3].y, 0);
-    c.C[0] = {5, 6};
+    EXPECT_EQ(c.C()[3].x, 0);
+    EXPECT_EQ(c.C()[3].y, 0);
+    c.C()[0] = {5, 6};
     c.N = 8;
     ReallocCurvePoints(c);
-    EXPECT_EQ(c.C[0].y, 6); // kept
+    EXPECT_EQ(c.C()[0].y, 6); // kept
     c.N = 0;
     ReallocCurvePoints(c);
-    EXPECT_EQ(c.R, nullptr);
+    EXPECT_EQ(c.R(), nullptr);
     ClearCurvePoints(c); // no array: nothing happens
+}
+
+TEST(XG_Utils, OwningRecordsCopyTheirDataAndShareOnlyAnAbscissa)
+{
+    // own values: the copy is a copy, and both free on their own
+    TCurvePointsRec own;
+    own.N = 3;
+    ReallocCurvePoints(own);
+    own.R()[1] = 7;
+    TCurvePointsRec ownCopy = own;
+    ownCopy.R()[1] = 8;
+    EXPECT_EQ(own.R()[1], 7);
+    TCurvePointsRec cplx;
+    cplx.IsVector = true;
+    cplx.N = 2;
+    ReallocCurvePoints(cplx);
+    cplx.C()[1] = {1, 2};
+    TCurvePointsRec cplxCopy;
+    cplxCopy = cplx;
+    cplx.C()[1].y = 3;
+    EXPECT_EQ(cplxCopy.C()[1].y, 2);
+    // a shared abscissa: copies hold the same array, which lives as long as any holder
+    TCurvePointsRec shared;
+    {
+        TCurvePointsRec owner = own;
+        ShareCurvePoints(owner, shared);
+        TCurvePointsRec sharedCopy = shared;
+        EXPECT_TRUE(sharedCopy.IsShared);
+        EXPECT_EQ(sharedCopy.ArrayId(), owner.ArrayId());
+        owner.N = 5;
+        ReallocCurvePoints(owner); // resized for every holder
+        EXPECT_EQ(shared.R(), owner.R());
+    }
+    EXPECT_EQ(shared.R()[1], 7);
+    shared = TCurvePointsRec{}; // each copy frees what it holds, once
+    ownCopy = TCurvePointsRec{};
+
+    TContourMapRec map;
+    AllocContourMap(2, 3, map);
+    map.z[1][2] = 5;
+    TContourMapRec mapCopy = map;
+    mapCopy.z[1][2] = 6;
+    EXPECT_EQ(map.z[1][2], 5);
+    AllocContourMap(0, 0, map);
+    EXPECT_EQ(mapCopy.z[1][2], 6);
+
+    TCurveUserParamRec user;
+    AllocCurveUserParam(QStringLiteral("ID"), 4, user)[3] = 9;
+    TCurveUserParamRec userCopy = user;
+    AllocCurveUserParam(QString(), 0, user);
+    EXPECT_EQ(userCopy.Size(), 4);
+    EXPECT_EQ(userCopy.Data[3], 9);
 }
 
 TEST(XG_Utils, UserIconPresenceAndSameness)

@@ -1,5 +1,6 @@
 // Record operations and coordinate mapping of the graph records.
 
+#include "CurvePointsTestUtils.h"
 #include "XG_Utils.h"
 
 #include <gtest/gtest.h>
@@ -315,28 +316,20 @@ TEST(XG_Mapping, UserLegendTexts)
 TEST(XG_Mapping, SortingMovesTheValuesWithTheirAbscissas)
 {
     double x[] = {3, 1, 2, 1, 0};
-    double v[] = {30, 10, 20, 11, 0};
-    TCurvePointsRec P;
-    P.N = 5;
-    P.R = v;
+    TCurvePointsRec P = RealPoints({30, 10, 20, 11, 0});
+    const double* v = P.R();
     SortCurvePoints(5, x, P);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(std::floor(v[i] / 10), x[i]) << i;
 
     double cx[] = {2, 0, 1};
-    TCurveComplex c[] = {{2, -2}, {0, 0}, {1, -1}};
-    TCurvePointsRec PC;
-    PC.N = 3;
-    PC.IsVector = true;
-    PC.C = c;
+    TCurvePointsRec PC = ComplexPoints({{2, -2}, {0, 0}, {1, -1}});
+    const TCurveComplex* c = PC.C();
     SortCurvePoints(3, cx, PC);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c[i].y, -cx[i]);
 
-    double sx[] = {5, 4, 3, 2, 1, 0};
     double a[] = {5, 4, 3, 2, 1, 0}, b[] = {50, 40, 30, 20, 10, 0};
-    TCurvePointsRec S;
-    S.N = 6;
-    S.IsShared = true;
-    S.R = sx;
+    TCurvePointsRec S = RealPoints({5, 4, 3, 2, 1, 0}, true);
+    const double* sx = S.R();
     SortSharedAbscissa(S, 7, {a, b}); // more than the record holds: untouched
     EXPECT_EQ(sx[0], 5);
     SortSharedAbscissa(S, 4, {a, b});
