@@ -4,9 +4,9 @@
 // of one project item (a system or a venue item). The element belongs to its
 // hosting item, which creates it and frees it with itself.
 
-#include "Platform/Object.h"
+#include "KP_SimBaseItem.h"
 
-class TKPDrawElement : public TObject
+class TKPDrawElement : public TKPHostedDrawElement
 {
 public:
     /// An element of the hosting project item (not owned).
@@ -14,10 +14,10 @@ public:
     ~TKPDrawElement() override;
 
     /// Empties what the element derived from its host's last set-up.
-    virtual void Clear();
+    void Clear() override;
     /// The element that stands for the whole item (composite elements answer
     /// their main member); itself here.
-    virtual TKPDrawElement* Get_MainDrawElement();
+    TKPDrawElement* Get_MainDrawElement() override;
 
     TObject* Get_HostingBaseItem() const { return FHostingBaseItem; }
     bool Get_IsLaserPointInfinite() const { return FIsLaserPointInfinite; }

@@ -7,10 +7,10 @@
 #include "Platform/StringListText.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
+#include "W_OpenGL.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +137,7 @@ void TKPCaseEdgeData::ReadFile_Ease_xed(const QStringList& aLines)
         }
         if (f.size() > 2) {
             if (FItems.Count() >= MaxCaseVertices) throw Exception(Format(Res(SpkStr::SCaseVertexCount), {FDataFilename}));
-            FItems.Add(new T3VectorObj(ReadVertex(f, h.IsFeet), 0));
+            FItems.AddNew(ReadVertex(f, h.IsFeet), 0);
         }
     }
     if (!h.HasFileType || !h.HasFormat) throw Exception(Format(Res(SpkStr::SCaseXedHeader), {FDataFilename}));
@@ -154,8 +154,7 @@ void TKPCaseEdgeData::Correct_Position(const TKPDataScaleRec& aCaseScaling)
 
 TKPCaseEdgeData* TKPCaseEdgeDataList::Add_Case(const QString& aFilename, const TKPDataScaleRec& aCaseScaling)
 {
-    auto* data = new TKPCaseEdgeData(FileNameOnly(aFilename));
-    FCases.Add(data);
+    auto* data = FCases.AddNew(FileNameOnly(aFilename));
     const QStringList lines = LoadLinesFromFile(aFilename);
     if (IsEaseCaseFile(lines)) {
         data->ReadFile_Ease_xed(lines);
@@ -243,15 +242,16 @@ void TKPCaseFace::Calc_TopMarker(bool aIsFirst, T3Vector& aMarker) const
     });
 }
 
-void TKPCaseFace::OpenGL_Polygon(bool aSelected, bool aIsFill, uint32_t aWinColor, const T3Vector& aPosition) const
+void TKPCaseFace::OpenGL_Polygon(bool aSelected, bool aIsFill, uint32_t aWinColor, const T3Vector& aPosition,
+                                 TGLDrawList& aList) const
 {
     if (aIsFill) {
-        if (aWinColor == clNone) GLSetColor(aSelected ? KPGL::CaseFaceColorSel : FFillColor, 1);
-        else GLSetTColor(aSelected, aWinColor);
+        if (aWinColor == clNone) aList.Color(GLColorVec(aSelected ? KPGL::CaseFaceColorSel : FFillColor), 1);
+        else aList.Color(GLTColorVec(aSelected, aWinColor), 1);
     }
-    glBegin(GL_POLYGON);
-    ForVertices(FVertices, [&](T3Vector& p) { glVertex3d(p.x + aPosition.x, p.y + aPosition.y, p.z + aPosition.z); });
-    glEnd();
+    aList.Begin(glp_Polygon);
+    ForVertices(FVertices, [&](T3Vector& p) { aList.Vertex(p.x + aPosition.x, p.y + aPosition.y, p.z + aPosition.z); });
+    aList.End();
 }
 
 void TKPCaseFace::DXF_Polygon(const T3Vector& aPosition, const QString& aLayername, QStringList& aSL) const
@@ -298,7 +298,7 @@ void TKPCaseFaceData::ReadFile_Ease_xfc(const QStringList& aLines)
         if (!face) continue;
         if (f.size() == 1 && SameKeyword(f[0], "End")) {
             if (face->Get_NumVertices() < 3) throw Exception(Format(Res(SpkStr::SCaseFaceVertices), {FDataFilename}));
-            FFaces.Add(face.release());
+            FFaces.Add(std::move(face));
         } else if (f.size() > 2) {
             if (++vertices > MaxCaseVertices) throw Exception(Format(Res(SpkStr::SCaseVertexCount), {FDataFilename}));
             face->Add_Vertex(ReadVertex(f, h.IsFeet));
@@ -335,7 +335,8 @@ void TKPCaseFaceData::Calc_Bounds(TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ
     });
 }
 
-void TKPCaseFaceData::Get_FaceCopy(double axOff, double azOff, bool ayMirror, bool azMirror, TObjList& aList) const
+void TKPCaseFaceData::Get_FaceCopy(double axOff, double azOff, bool ayMirror, bool azMirror,
+                                   TObjListOf<TKPCaseFace>& aList) const
 {
     const bool feet = IsImperialUnits();
     ForFaces(FFaces, [&](TKPCaseFace& face) {
@@ -349,15 +350,14 @@ void TKPCaseFaceData::Get_FaceCopy(double axOff, double azOff, bool ayMirror, bo
             v.z += azOff;
             copy->Add_Vertex(v);
         });
-        aList.Add(copy.release());
+        aList.Add(std::move(copy));
     });
 }
 
 TKPCaseFaceData* TKPCaseFaceDataList::Add_Case(const QString& aFilename, const TKPDataScaleRec& aCaseScaling,
                                                int32_t aCulling)
 {
-    auto* data = new TKPCaseFaceData(FileNameOnly(aFilename), aCulling);
-    FCases.Add(data);
+    auto* data = FCases.AddNew(FileNameOnly(aFilename), aCulling);
     const QStringList lines = LoadLinesFromFile(aFilename);
     if (IsEaseCaseFile(lines)) {
         data->ReadFile_Ease_xfc(lines);
@@ -409,9 +409,9 @@ void CaseFaces_AlignFront(TObjList& aFaces)
 }
 
 void CaseFaces_GLDraw(const TObjList& aFaces, bool aSelected, bool aIsFill, uint32_t aWinColor,
-                      const T3Vector& aPosition)
+                      const T3Vector& aPosition, TGLDrawList& aList)
 {
-    ForFaces(aFaces, [&](TKPCaseFace& f) { f.OpenGL_Polygon(aSelected, aIsFill, aWinColor, aPosition); });
+    ForFaces(aFaces, [&](TKPCaseFace& f) { f.OpenGL_Polygon(aSelected, aIsFill, aWinColor, aPosition, aList); });
 }
 
 void CaseFaces_DXF(const TObjList& aFaces, const T3Vector& aPosition, const QString& aLayername, QStringList& aSL)

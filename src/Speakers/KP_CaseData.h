@@ -4,8 +4,9 @@
 // faces (".xfc", coloured polygons), brought into the cabinet's frame with
 // the data scaling of the database, and what the drawn speaker does with
 // them: copies placed and mirrored for a cabinet, rotations, translations,
-// mirroring for reverse mounting, the top marker, OpenGL drawing and DXF
-// output. Coordinates are held in metres.
+// mirroring for reverse mounting, the top marker, what OpenGL draws (into a
+// draw list, which the GL library renders) and DXF output. Coordinates are
+// held in metres.
 
 #include "KP_Utils.h"
 #include "W_Procs.h"
@@ -15,6 +16,8 @@
 #include <QStringList>
 
 #include <cstdint>
+
+class TGLDrawList;
 
 /// False for a line that is empty when trimmed or begins with ";".
 bool IsCaseDataLine(const QString& aLine);
@@ -44,7 +47,7 @@ public:
     void ReadFile_Ease_xed(const QStringList& aLines);
     void Correct_Position(const TKPDataScaleRec& aCaseScaling);
 
-    TObjList FItems;   ///< T3VectorObj; vertices 2i and 2i + 1 are the ends of edge i
+    TObjListOf<T3VectorObj> FItems; ///< vertices 2i and 2i + 1 are the ends of edge i
     QString FDataFilename;
 };
 
@@ -56,9 +59,9 @@ public:
     /// raised as they are.
     TKPCaseEdgeData* Add_Case(const QString& aFilename, const TKPDataScaleRec& aCaseScaling);
     int32_t Count() const { return FCases.Count(); }
-    TKPCaseEdgeData* Get(int32_t aIndex) const { return FCases.Get<TKPCaseEdgeData>(aIndex); }
+    TKPCaseEdgeData* Get(int32_t aIndex) const { return FCases.Get(aIndex); }
 
-    TObjList FCases;
+    TObjListOf<TKPCaseEdgeData> FCases;
 };
 
 // ---------------------------------------------------------------- faces
@@ -73,7 +76,7 @@ public:
     int32_t Get_NumVertices() const { return FVertices.Count(); }
     T3Vector Get_Vertex(int32_t aIndex) const { return FVertices.Get<T3VectorObj>(aIndex)->P; }
     void Set_Vertex(int32_t aIndex, const T3Vector& aCoord) { FVertices.Get<T3VectorObj>(aIndex)->P = aCoord; }
-    void Add_Vertex(const T3Vector& aCoord) { FVertices.Add(new T3VectorObj(aCoord, 0)); }
+    void Add_Vertex(const T3Vector& aCoord) { FVertices.AddNew(aCoord, 0); }
 
     /// Every vertex turned about an axis through the origin, given sine and
     /// cosine: x: y' = c y - s z, z' = s y + c z; y: x' = c x - s z,
@@ -100,16 +103,19 @@ public:
     /// every other vertex raises them to its own when those are larger.
     /// The marker's y is not touched.
     void Calc_TopMarker(bool aIsFirst, T3Vector& aMarker) const;
-    /// Filled: the colour first (without a window colour the selection
-    /// colour or the fill colour through GLSetColor, else the window colour,
-    /// darkened when selected); then one polygon of every vertex plus aPosition.
-    void OpenGL_Polygon(bool aSelected, bool aIsFill, uint32_t aWinColor, const T3Vector& aPosition) const;
+    /// Adds to the list: when filled the colour first (without a window
+    /// colour the selection colour or the fill colour through GLColorVec,
+    /// else the window colour, darkened when selected); then one polygon of
+    /// every vertex plus aPosition. Not filled, the polygon takes the colour
+    /// in force.
+    void OpenGL_Polygon(bool aSelected, bool aIsFill, uint32_t aWinColor, const T3Vector& aPosition,
+                        TGLDrawList& aList) const;
     /// Shifted by aPosition: a face of four vertices as one closed 3D
     /// polyline, any other face as lines from each vertex to the next and
     /// from the last back to the first.
     void DXF_Polygon(const T3Vector& aPosition, const QString& aLayername, QStringList& aSL) const;
 
-    TObjList FVertices;   ///< T3VectorObj, the corners in order
+    TObjListOf<T3VectorObj> FVertices; ///< the corners in order
     T3Vector FFillColor;
     QString FColorStr;    ///< the material name of the file
 };
@@ -131,12 +137,12 @@ public:
     void Correct_Position(const TKPDataScaleRec& aCaseScaling);
     /// The ranges over all vertices, each including 0.
     void Calc_Bounds(TMinMaxRec& aX, TMinMaxRec& aY, TMinMaxRec& aZ) const;
-    /// Appends to aList (which owns them) copies of every face: y negated
+    /// Appends to aList copies of every face: y negated
     /// when ayMirror, z replaced by H - z when azMirror, converted to feet
     /// when the program works in feet, then axOff added to x and azOff to z.
-    void Get_FaceCopy(double axOff, double azOff, bool ayMirror, bool azMirror, TObjList& aList) const;
+    void Get_FaceCopy(double axOff, double azOff, bool ayMirror, bool azMirror, TObjListOf<TKPCaseFace>& aList) const;
 
-    TObjList FFaces;
+    TObjListOf<TKPCaseFace> FFaces;
     QString FDataFilename;
     T3DimRec FCabinetDim;   ///< metres: W the y span, H the z span, D the x span (origin included)
     double FOffsetX = 0;    ///< metres: the largest x, 0 when all are negative
@@ -149,9 +155,9 @@ public:
     void Clear() { FCases.Clear(); }
     TKPCaseFaceData* Add_Case(const QString& aFilename, const TKPDataScaleRec& aCaseScaling, int32_t aCulling);
     int32_t Count() const { return FCases.Count(); }
-    TKPCaseFaceData* Get(int32_t aIndex) const { return FCases.Get<TKPCaseFaceData>(aIndex); }
+    TKPCaseFaceData* Get(int32_t aIndex) const { return FCases.Get(aIndex); }
 
-    TObjList FCases;
+    TObjListOf<TKPCaseFaceData> FCases;
 };
 
 /// The most vertices an edges or faces file may hold.
@@ -170,8 +176,9 @@ void CaseFaces_Reverse(TObjList& aFaces, double aOffset);
 void CaseFaces_RotAboutCenter(TObjList& aFaces, double s, double c, int32_t aAxis);
 /// Every face moved along x by minus the largest x of all vertices.
 void CaseFaces_AlignFront(TObjList& aFaces);
+/// OpenGL_Polygon of every face, in order.
 void CaseFaces_GLDraw(const TObjList& aFaces, bool aSelected, bool aIsFill, uint32_t aWinColor,
-                      const T3Vector& aPosition);
+                      const T3Vector& aPosition, TGLDrawList& aList);
 void CaseFaces_DXF(const TObjList& aFaces, const T3Vector& aPosition, const QString& aLayername, QStringList& aSL);
 /// False for an empty list; else the marker starts at the zero vector and
 /// every face updates it in order (the first one with aIsFirst).

@@ -6,10 +6,10 @@
 #include "W_Math0.h"
 #include "W_Math2.h"
 #include "W_MathInterpolate.h"
+#include "W_OpenGL.h"
 #include "W_Physics.h"
 #include "W_Stream_Utils.h"
 
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -332,9 +332,9 @@ Complex TNFBObj::Get_Pressure(double af, const TKPPosRec& aPos, int32_t aLidType
     return sum;
 }
 
-void TNFBObj::GLDraw(const TKPPosRec& aPos, int32_t aLidType) const
+void TNFBObj::GLDraw(const TKPPosRec& aPos, int32_t aLidType, TGLDrawList& aList) const
 {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    aList.PolygonMode(glf_FrontAndBack, glm_Line);
     const TNFBShapes& s = *FShapes;
     const int32_t n = Get_NumShapes();
     for (int32_t t = 0; t < n; ++t) {
@@ -343,23 +343,22 @@ void TNFBObj::GLDraw(const TKPPosRec& aPos, int32_t aLidType) const
         TTriRec tri;
         T3Vector c, nv;
         Get_TriInPos(t, aPos, tri, c, nv);
-        glBegin(GL_TRIANGLES);
-        for (int i = 0; i < 3; ++i) glVertex3d(tri[i].x, tri[i].y, tri[i].z);
-        glEnd();
+        aList.Begin(glp_Triangles);
+        for (int i = 0; i < 3; ++i) aList.Vertex(tri[i]);
+        aList.End();
     }
     if (aLidType == 1 || aLidType == -1) {
         const TPlacement pl(aPos);
         const T3Vector centre = Add3Vector(aPos.P, FCenterPos);
-        static constexpr double colors[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        glLineWidth(1);
-        glBegin(GL_LINES);
+        static constexpr T3Vector colors[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        aList.LineWidth(1);
         for (int i = 0; i < 3; ++i) {
-            const T3Vector e = Add3Vector(pl.Turn(FAxisTri[i]), aPos.P);
-            glColor3d(colors[i][0], colors[i][1], colors[i][2]);
-            glVertex3d(e.x, e.y, e.z);
-            glVertex3d(centre.x, centre.y, centre.z);
+            aList.Color(colors[i], 1);
+            aList.Begin(glp_Lines);
+            aList.Vertex(Add3Vector(pl.Turn(FAxisTri[i]), aPos.P));
+            aList.Vertex(centre);
+            aList.End();
         }
-        glEnd();
     }
 }
 

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <memory>
 
+class TGLDrawList;
+
 enum TNFBItemTypes : uint32_t { nfbi_Absc, nfbi_Nodes, nfbi_Shape, nfbi_Ordi };
 enum TNFBAbscTypes : uint32_t { nfba_Frequency };
 enum TNFBNodeTypes : uint32_t { nfbn_Cartesian3D };
@@ -125,9 +127,11 @@ public:
     /// integral over its disc of equal area.
     Complex Get_Pressure(double af, const TKPPosRec& aPos, int32_t aLidType, const T3Vector& aP1) const;
 
-    /// The placed triangles under aLidType as outlines; for aLidType +1 or -1
-    /// also the axis marker in red, green and blue.
-    void GLDraw(const TKPPosRec& aPos, int32_t aLidType) const;
+    /// Adds to the list: polygon mode line for front and back (left so),
+    /// the placed triangles under aLidType in the colour in force; for
+    /// aLidType +1 or -1 also the axis marker, lines of width 1 in red, green
+    /// and blue.
+    void GLDraw(const TKPPosRec& aPos, int32_t aLidType, TGLDrawList& aList) const;
 
     /// Corners, centre and normal of triangle t for the cabinet at aPos:
     /// turned about y by the first angle (positive lifts the front), then

@@ -1,6 +1,5 @@
 #include "KP_SimBaseItem.h"
 
-#include "KP_DrawGL_Element.h"
 #include "Speakers_ResStr.h"
 #include "Platform/List.h"
 #include "Platform/SysUtils.h"
@@ -117,7 +116,7 @@ void TKPSimBaseItem::AfterLoadProject() { Setup(true); }
 
 void TKPSimBaseItem::Setup(bool)
 {
-    if (FDrawElement) FDrawElement->Clear();
+    if (FDrawElementOwner) FDrawElementOwner->Clear();
 }
 
 void TKPSimBaseItem::UpdatePos() { Set_Position(Get_Position()); }
@@ -163,7 +162,7 @@ bool TKPSimBaseItem::IsMountedUpsideDown() const
 
 TKPDrawElement* TKPSimBaseItem::Get_MainDrawElement() const
 {
-    return FDrawElement ? FDrawElement->Get_MainDrawElement() : nullptr;
+    return FDrawElementOwner ? FDrawElementOwner->Get_MainDrawElement() : nullptr;
 }
 
 QString TKPSimBaseItem::Get_DXFLayernameStr() const
@@ -171,9 +170,10 @@ QString TKPSimBaseItem::Get_DXFLayernameStr() const
     return CollapseWhiteSpace(FNameStr, QLatin1Char(' '));
 }
 
-void TKPSimBaseItem::Set_DrawElement(std::unique_ptr<TKPDrawElement> aElement)
+void TKPSimBaseItem::Take_DrawElement(std::unique_ptr<TKPHostedDrawElement> aOwner, TKPDrawElement* aElement)
 {
-    FDrawElement = std::move(aElement);
+    FDrawElementOwner = std::move(aOwner);
+    FDrawElement = FDrawElementOwner ? aElement : nullptr;
 }
 
 // ================================================================ TKPItemCoord

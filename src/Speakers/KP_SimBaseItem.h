@@ -23,6 +23,20 @@ class TKPDrawElement;
 class TList;
 class TWStreamer;
 
+/// What an item needs of its draw element: the drawing library, which lies
+/// above this one, makes the element (TKPDrawElement derives from this), the
+/// item owns and frees it, empties it when its set-up changes and asks it for
+/// its main element. So the item names its element without depending on the
+/// drawing library.
+class TKPHostedDrawElement : public TObject
+{
+public:
+    /// Empties what the element derived from its host's last set-up.
+    virtual void Clear() = 0;
+    /// The element that stands for the whole item.
+    virtual TKPDrawElement* Get_MainDrawElement() = 0;
+};
+
 class TKPSimBaseItem : public TObject
 {
 public:
@@ -101,7 +115,7 @@ public:
     // ------------------------------------------------------------ properties
     int64_t Get_ID() const { return FID; }
     TKPItemTypes Get_ItemType() const { return FItemType; }
-    TKPDrawElement* Get_DrawElement() const { return FDrawElement.get(); }
+    TKPDrawElement* Get_DrawElement() const { return FDrawElement; }
     TWStreamer& Get_DialogStreamer() const { return *FDialogStreamer; }
     const QString& Get_NameStr() const { return FNameStr; }
     void Set_NameStr(const QString& aValue) { FNameStr = aValue; }
@@ -113,19 +127,30 @@ public:
     void Set_Tag(int32_t aValue) { FTag = aValue; }
 
 protected:
-    /// The kinds hand their draw element over; the item owns it.
-    void Set_DrawElement(std::unique_ptr<TKPDrawElement> aElement);
+    /// The kinds hand their draw element over (E is TKPDrawElement or a type
+    /// derived from it); the item owns it.
+    template <class E>
+    void Set_DrawElement(std::unique_ptr<E> aElement)
+    {
+        TKPDrawElement* element = aElement.get();
+        Take_DrawElement(std::move(aElement), element);
+    }
 
     int64_t FID = 0;
     TKPItemTypes FItemType = it_System;
     QString FNameStr;
     QString FInfoStr;
     uint32_t FColor = clNone;
-    std::unique_ptr<TKPDrawElement> FDrawElement;
+    TKPDrawElement* FDrawElement = nullptr; ///< the element that FDrawElementOwner holds
     std::unique_ptr<TWStreamer> FDialogStreamer;
     bool FIsSelected = false;
     bool FIsHidden = false;
     int32_t FTag = 0;
+
+private:
+    void Take_DrawElement(std::unique_ptr<TKPHostedDrawElement> aOwner, TKPDrawElement* aElement);
+
+    std::unique_ptr<TKPHostedDrawElement> FDrawElementOwner;
 };
 
 /// A snapshot of one item's position for undo records and move dialogs.

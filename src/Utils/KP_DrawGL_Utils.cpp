@@ -3,10 +3,7 @@
 #include "W_Math2.h"
 #include "W_OpenGL.h"
 
-#include <QOpenGLContext>
 #include <QPainter>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +20,6 @@ T3Vector Limited(const T3Vector& c)
 }
 
 T3Vector Scaled(const T3Vector& c, double f) { return Limited(Scale3Vector(c, f)); }
-
-void GLColorRec(const TKPGLColorRec& c) { glColor4d(c.Color.x, c.Color.y, c.Color.z, c.Opacity); }
 
 // ---- the texture bitmaps of the program
 
@@ -88,42 +83,23 @@ T3Vector GLColorVec(const T3Vector& aSrc)
     return IsWhiteOnBlackActive ? Complement(aSrc) : aSrc;
 }
 
-void GLSetColor(const T3Vector& aColor, double aOpacity)
-{
-    const T3Vector c = GLColorVec(aColor);
-    glColor4d(c.x, c.y, c.z, aOpacity);
-}
-
-void GLSetColorPlain(const T3Vector& aColor, double aOpacity) { glColor4d(aColor.x, aColor.y, aColor.z, aOpacity); }
-
-void GLSetGrey(double aLevel, double aOpacity)
-{
-    const double g = IsWhiteOnBlackActive ? 1 - aLevel : aLevel;
-    glColor4d(g, g, g, aOpacity);
-}
-
 T3Vector GLTColorVec(bool aDarken, uint32_t aColor)
 {
     return Scaled(ColorTo3Vector(aColor), aDarken ? 0.7 : 1.0);
 }
 
-void GLSetTColor(bool aDarken, uint32_t aColor) { GLSetColorPlain(GLTColorVec(aDarken, aColor), 1); }
+T3Vector GLGreyVec(double aLevel) { return GLColorVec({aLevel, aLevel, aLevel}); }
 
-void GLSetCabinetOutlineStyle(bool aSelected)
+TKPGLLineStyle GLCabinetOutlineStyle(bool aSelected)
 {
-    if (aSelected) {
-        glLineWidth(GLfloat(KPGL::CabinetOutlineWidthSel));
-        GLSetColorPlain(KPGL::CabinetOutlineColorSel, 1);
-    } else {
-        glLineWidth(GLfloat(KPGL::CabinetOutlineWidth));
-        GLSetColor(KPGL::CabinetOutlineColor, 1);
-    }
+    if (aSelected) return {KPGL::CabinetOutlineWidthSel, KPGL::CabinetOutlineColorSel};
+    return {KPGL::CabinetOutlineWidth, GLColorVec(KPGL::CabinetOutlineColor)};
 }
 
-void GLSetOutlineStyle(bool aHighlighted)
+TKPGLLineStyle GLOutlineStyle(bool aHighlighted)
 {
-    glLineWidth(GLfloat(aHighlighted ? KPGL::VenueOutlineWidthHighlighted : KPGL::VenueOutlineWidth));
-    GLSetColor(KPGL::VenueOutlineColor, 1);
+    return {aHighlighted ? KPGL::VenueOutlineWidthHighlighted : KPGL::VenueOutlineWidth,
+            GLColorVec(KPGL::VenueOutlineColor)};
 }
 
 TKPGLColorRec GLAudienceFillColor(bool aHighlighted, TKPAudienceTypes aAudienceType, uint32_t aColor,
@@ -143,11 +119,6 @@ TKPGLColorRec GLAudienceFillColor(bool aHighlighted, TKPAudienceTypes aAudienceT
         r.Opacity = aOpacity;
     }
     return r;
-}
-
-void GLSetAudienceFillColor(bool aHighlighted, TKPAudienceTypes aAudienceType, uint32_t aColor, double aOpacity)
-{
-    GLColorRec(GLAudienceFillColor(aHighlighted, aAudienceType, aColor, aOpacity));
 }
 
 // ---------------------------------------------------------------- pick names
@@ -217,59 +188,19 @@ const std::array<QImage, KPGLTextureCount>& GLTextureBitmaps()
     return bitmaps;
 }
 
-void GLCreateTextures()
-{
-    if (QOpenGLContext::currentContext() == nullptr) return;
-    const auto& bitmaps = GLTextureBitmaps();
-    glEnable(GL_TEXTURE_2D);
-    GLReserveTextureNames(KPGLTextureCount);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4); // the rows of GLBitmapToRGB are padded to 4 bytes
-    for (int32_t i = 0; i < GLTextureNameCount() && i < KPGLTextureCount; ++i) {
-        glBindTexture(GL_TEXTURE_2D, ::GLTextureName(i));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        const QImage& bmp = bitmaps[size_t(i)];
-        const QByteArray rgb = GLBitmapToRGB(bmp);
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, bmp.width(), bmp.height(), 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.constData());
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glDisable(GL_TEXTURE_2D);
-}
+TKPGLTextureTypes ArrayFrontTexture(bool aSelected) { return aSelected ? kgt_ArrayFrontSel : kgt_ArrayFront; }
 
-void GLFreeTextures() { GLReserveTextureNames(0); }
-
-void GLBindArrayFrontTexture(bool aSelected)
-{
-    glBindTexture(GL_TEXTURE_2D, GLTextureName(aSelected ? kgt_ArrayFrontSel : kgt_ArrayFront));
-}
-
-void GLBindArraySidesTexture(bool aSelected)
-{
-    glBindTexture(GL_TEXTURE_2D, GLTextureName(aSelected ? kgt_ArraySidesSel : kgt_ArraySides));
-}
-
-uint32_t GLTextureName(TKPGLTextureTypes aIndex)
-{
-    if (aIndex >= uint32_t(KPGLTextureCount)) throw EAssertionFailed(QStringLiteral("KP_DrawGL_Utils"), __LINE__);
-    return ::GLTextureName(int32_t(aIndex));
-}
+TKPGLTextureTypes ArraySidesTexture(bool aSelected) { return aSelected ? kgt_ArraySidesSel : kgt_ArraySides; }
 
 // ---------------------------------------------------------------- 2D overlays and conversions
 
-void GLDrawFocusRect(const TIntRect& aRect)
+T4Vector FocusRectCorners(const TIntRect& aRect)
 {
     double x1 = aRect.Left, x2 = aRect.Right;
     double y1 = -double(aRect.Top), y2 = -double(aRect.Bottom);
     if (x1 > x2) std::swap(x1, x2);
     if (y1 < y2) std::swap(y1, y2); // upper corner first
-    glLineWidth(1);
-    GLSetColor({1, 0, 0}, 1);
-    GLRectDotted(x1, y1, x2, y2);
+    return {x1, y1, x2, y2};
 }
 
 std::array<T2Vector, 36> RotationCirclePoints(double aRadius, const T2Vector& aCentre, double aRadiusFactor)
@@ -281,21 +212,6 @@ std::array<T2Vector, 36> RotationCirclePoints(double aRadius, const T2Vector& aC
         pts[size_t(k)] = {aCentre.x + r * std::cos(a), aCentre.y + r * std::sin(a)};
     }
     return pts;
-}
-
-void GLDrawRotationCircle(double aRadius, const T2Vector& aCentre)
-{
-    const auto inner = RotationCirclePoints(aRadius, aCentre, 1.0);
-    const auto outer = RotationCirclePoints(aRadius, aCentre, 1.01);
-    glBegin(GL_LINE_LOOP);
-    for (const T2Vector& p : inner) glVertex2d(p.x, p.y);
-    glEnd();
-    glBegin(GL_LINES);
-    for (size_t k = 0; k < inner.size(); ++k) {
-        glVertex2d(inner[k].x, inner[k].y);
-        glVertex2d(outer[k].x, outer[k].y);
-    }
-    glEnd();
 }
 
 T2Vector RealPosToPixel(double a, double b, QPoint C, const T2Vector& S, const T2Vector& N)
@@ -338,12 +254,4 @@ std::vector<TKPInfoTextLine> InfoTextLines(TKPShowSet aShowSet, const QString& a
         lines.push_back({x, y, aSPLPickStr});
     }
     return lines;
-}
-
-void GLDrawInfoTexts(uint32_t aGLFontList, TKPShowSet aShowSet, const QString& aLabelStr, const QString& aPosStr,
-                     const QString& aLaserPointStr, const QString& aSPLPickStr)
-{
-    GLSetColor(KPGL::TextColor, 1);
-    for (const TKPInfoTextLine& l : InfoTextLines(aShowSet, aLabelStr, aPosStr, aLaserPointStr, aSPLPickStr))
-        GLTextXYZ(l.x, l.y, 0, aGLFontList, l.Text);
 }

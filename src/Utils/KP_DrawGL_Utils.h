@@ -2,12 +2,13 @@
 
 // What all drawing of the 3D view shares: the drawing constants, the
 // white-on-black colour rule, outline and fill styles, the pick-name counter
-// and the search of selection hit records, the eight textures, the 2D
-// overlays of the move views, conversions between pixels and venue
-// coordinates, the text lines in the view's corner and the rotation cursor.
-//
-// The GL calls work on the context current on the calling thread (GUI thread
-// only); everything that is computed before a call is also offered on its own.
+// and the search of selection hit records, the eight texture bitmaps, the
+// geometry of the 2D overlays of the move views, conversions between pixels
+// and venue coordinates, the text lines in the view's corner and the rotation
+// cursor. Everything here is computed without OpenGL; the calls that set the
+// colours and styles, make and bind the textures and draw the overlays are
+// KP_DrawGL_UtilsGL's (library DrawGL). The unit sits in the utilities
+// library, below the speaker data, whose case faces take its colour rule.
 
 #include "KP_Utils.h"
 #include "W_Utils.h"
@@ -72,22 +73,23 @@ inline constexpr int crDrawGLRot = 10000;
 /// aSrc, or its complement (each component c becomes 1 - c) while the 3D
 /// view draws white on black (IsWhiteOnBlackActive, read at every call).
 T3Vector GLColorVec(const T3Vector& aSrc);
-/// Current colour := GLColorVec(aColor) with the opacity.
-void GLSetColor(const T3Vector& aColor, double aOpacity);
-/// Current colour := aColor with the opacity, never inverted.
-void GLSetColorPlain(const T3Vector& aColor, double aOpacity);
-/// Grey level (1 - level while white on black) with the opacity.
-void GLSetGrey(double aLevel, double aOpacity);
 /// The Windows-style colour resolved to RGB (system colours included); with
 /// aDarken each component times 0.7; limited to 0..1.
 T3Vector GLTColorVec(bool aDarken, uint32_t aColor);
-/// Current colour := GLTColorVec with opacity 1, never inverted.
-void GLSetTColor(bool aDarken, uint32_t aColor);
+/// GLColorVec of the grey level.
+T3Vector GLGreyVec(double aLevel);
+
+/// A line width with its colour (opacity 1).
+struct TKPGLLineStyle
+{
+    double Width = 1;
+    T3Vector Color;
+};
 /// Selected: width 3 and the selected outline colour, never inverted; else
-/// width 1 and black through GLSetColor; opacity 1.
-void GLSetCabinetOutlineStyle(bool aSelected);
-/// Width 3.5 when highlighted, else 1.5; the venue outline colour through GLSetColor.
-void GLSetOutlineStyle(bool aHighlighted);
+/// width 1 and black through GLColorVec.
+TKPGLLineStyle GLCabinetOutlineStyle(bool aSelected);
+/// Width 3.5 when highlighted, else 1.5; the venue outline colour through GLColorVec.
+TKPGLLineStyle GLOutlineStyle(bool aHighlighted);
 
 /// A colour with its opacity.
 struct TKPGLColorRec
@@ -102,8 +104,6 @@ struct TKPGLColorRec
 /// with the given opacity.
 TKPGLColorRec GLAudienceFillColor(bool aHighlighted, TKPAudienceTypes aAudienceType, uint32_t aColor,
                                   double aOpacity);
-/// Current colour := GLAudienceFillColor (never inverted further).
-void GLSetAudienceFillColor(bool aHighlighted, TKPAudienceTypes aAudienceType, uint32_t aColor, double aOpacity);
 
 // ---------------------------------------------------------------- pick names
 // Systems 10,000,000 + n, venue items 20,000,000 + n, venue vertices
@@ -144,20 +144,10 @@ QString GLTextureResourceName(int32_t aIndex);
 /// The eight bitmaps, loaded on first use in index order; they live to the
 /// end of the program.
 const std::array<QImage, KPGLTextureCount>& GLTextureBitmaps();
-
-/// In the current context: texturing on, eight texture names, decal
-/// environment, for every index: clamped wrapping, nearest filtering, the
-/// bitmap as level 0 RGB; texturing off. Nothing without a current context.
-void GLCreateTextures();
-/// Deletes the eight texture names.
-void GLFreeTextures();
-/// Binds texture 5 when selected, else 1.
-void GLBindArrayFrontTexture(bool aSelected);
-/// Binds texture 6 when selected, else 2.
-void GLBindArraySidesTexture(bool aSelected);
-/// The texture name of an index (0 while no textures exist); an index of 8
-/// or more raises EAssertionFailed.
-uint32_t GLTextureName(TKPGLTextureTypes aIndex);
+/// The texture of the array front (5 when selected, else 1) and of its
+/// sides (6, else 2); the index is also the texture's place in the pool.
+TKPGLTextureTypes ArrayFrontTexture(bool aSelected);
+TKPGLTextureTypes ArraySidesTexture(bool aSelected);
 
 /// The resource the program has no bitmap for.
 class EResNotFound : public Exception
@@ -168,15 +158,13 @@ public:
 
 // ---------------------------------------------------------------- 2D overlays and conversions
 
-/// The rubber band: the rectangle with y negated (overlay coordinates),
-/// ordered, line width 1, red through GLColorVec, drawn dotted.
-void GLDrawFocusRect(const TIntRect& aRect);
+/// The rubber band in overlay coordinates as Left, Top, Right, Bottom: the
+/// rectangle with y negated, ordered so that Left <= Right and Top >= Bottom.
+T4Vector FocusRectCorners(const TIntRect& aRect);
+
 /// The 36 points at k * 10 degrees on the circle (for aRadiusFactor 1) or on
 /// the circle of aRadiusFactor times the radius.
 std::array<T2Vector, 36> RotationCirclePoints(double aRadius, const T2Vector& aCentre, double aRadiusFactor);
-/// A closed loop through the 36 inner points and a short radial tick from
-/// each to the point at 1.01 times the radius. Colour and width are the caller's.
-void GLDrawRotationCircle(double aRadius, const T2Vector& aCentre);
 /// (C.x + (a - S.x) * N.x, C.y - (b - S.y) * N.y).
 T2Vector RealPosToPixel(double a, double b, QPoint C, const T2Vector& S, const T2Vector& N);
 /// ((p.x - C.x) / N.x + S.x, (C.y - p.y) / N.y + S.y).
@@ -189,11 +177,8 @@ struct TKPInfoTextLine
     double x = 0, y = 0;
     QString Text;
 };
-/// The lines GLDrawInfoTexts draws: the label at y = -16, the position at
+/// The lines of the view's corner: the label at y = -16, the position at
 /// -36, then the laser-point text (only with kps_LaserBeams and not empty)
 /// and the SPL pick text (when not empty), each 20 pixels below the last.
 std::vector<TKPInfoTextLine> InfoTextLines(TKPShowSet aShowSet, const QString& aLabelStr, const QString& aPosStr,
                                            const QString& aLaserPointStr, const QString& aSPLPickStr);
-/// Draws InfoTextLines in the text colour through GLColorVec with the font lists.
-void GLDrawInfoTexts(uint32_t aGLFontList, TKPShowSet aShowSet, const QString& aLabelStr, const QString& aPosStr,
-                     const QString& aLaserPointStr, const QString& aSPLPickStr);

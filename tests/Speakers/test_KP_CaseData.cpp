@@ -1,6 +1,9 @@
 // Cabinet edges and faces: the EASE readers, the placement by the case
-// scaling, the face helpers of the drawn speaker and the DXF output.
+// scaling, the face helpers of the drawn speaker, what they draw and the DXF
+// output.
 #include "KP_CaseData.h"
+#include "KP_DrawGL_Utils.h"
+#include "W_OpenGL.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,7 +77,7 @@ TEST(KP_CaseData, FacesFileInFeet)
     // with the program in feet a copy gives back the file's numbers
     const TKPUnitTypes saved = UnitType;
     UnitType = kpu_Feet;
-    TObjList copies;
+    TObjListOf<TKPCaseFace> copies;
     d.Get_FaceCopy(0, 0, false, false, copies);
     UnitType = saved;
     ASSERT_EQ(copies.Count(), 1);
@@ -344,4 +347,46 @@ TEST(KP_CaseData, DXFOutlinesAreClosed)
     CaseFaces_DXF(list, {}, QStringLiteral("Cab"), sl);
     EXPECT_EQ(sl.count(QStringLiteral("VERTEX")), 5); // a closed polyline of five vertices
     EXPECT_EQ(sl.count(QStringLiteral("POLYLINE")), 1);
+}
+
+TEST(KP_CaseData, FacesDrawAsPolygonsInTheirColours)
+{
+    TObjList faces;
+    for (const T3Vector& colour : {T3Vector{0, 0, 1}, T3Vector{0, 1, 0}}) {
+        auto* f = new TKPCaseFace(QString(), colour);
+        faces.Add(f);
+        for (const T3Vector& v : {T3Vector{0, 0, 0}, T3Vector{1, 0, 0}, T3Vector{1, 1, 0}}) f->Add_Vertex(v);
+    }
+    struct Case
+    {
+        const char* Name;
+        bool Selected, Fill;
+        uint32_t WinColor;
+        T3Vector First, Second; ///< the colours recorded for the two faces
+        bool HasColor;
+    };
+    const Case cases[] = {
+        {"own colours", false, true, clNone, {0, 0, 1}, {0, 1, 0}, true},
+        {"selected", true, true, clNone, KPGL::CaseFaceColorSel, KPGL::CaseFaceColorSel, true},
+        {"window colour", false, true, 0x0000FF, {1, 0, 0}, {1, 0, 0}, true},
+        {"window colour darkened", true, true, 0x0000FF, {0.7, 0, 0}, {0.7, 0, 0}, true},
+        {"outline only", false, false, clNone, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        TGLDrawList l;
+        CaseFaces_GLDraw(faces, c.Selected, c.Fill, c.WinColor, {10, 0, 0}, l);
+        const auto& cmds = l.Get_Commands();
+        ASSERT_EQ(cmds.size(), c.HasColor ? 4u : 2u) << c.Name;
+        const TGLDrawCmd& poly = cmds[c.HasColor ? 1 : 0];
+        EXPECT_EQ(poly.Arg, uint32_t(glp_Polygon)) << c.Name;
+        EXPECT_EQ(l.PrimitiveVertices(poly), (T3VectorVector{{10, 0, 0}, {11, 0, 0}, {11, 1, 0}})) << c.Name;
+        if (!c.HasColor) continue;
+        for (int i = 0; i < 2; ++i) {
+            const TGLDrawCmd& col = cmds[size_t(2 * i)];
+            const T3Vector& want = i == 0 ? c.First : c.Second;
+            EXPECT_EQ(col.Kind, gdc_Color) << c.Name;
+            ExpectVec(T3Vector(col.V[0], col.V[1], col.V[2]), want.x, want.y, want.z);
+            EXPECT_EQ(col.V[3], 1.0) << c.Name;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "KP_NFBData.h"
 #include "KP_NFB_Obj.h"
 #include "W_Math2.h"
+#include "W_OpenGL.h"
 #include "W_Physics.h"
 
 #include <QFile>
@@ -215,6 +216,44 @@ TEST(KP_NFB_Obj, LidsAndFrequencyColumns)
     cp.FOrdiPot->FIsContPhase = true;
     cp.AfterLoading(Identity());
     EXPECT_NEAR(std::abs(C(cp.Get_Pressure(150, pos, 0, P)) - cplx(0, 2) * term(0, 150)), 0, 1e-15);
+}
+
+TEST(KP_NFB_Obj, DrawListHoldsThePlacedTrianglesOfTheLidType)
+{
+    TNFBObj nfb;
+    ThreeTriangles(nfb);
+    nfb.FAbsc->FValues = {100};
+    FillValues(nfb, [](size_t, size_t) { return Complex{}; }, [](size_t, size_t) { return Complex{}; });
+    nfb.AfterLoading(Identity());
+    TKPPosRec pos;
+    pos.P = {10, 0, 0};
+    auto primitives = [](const TGLDrawList& l, TGLDrawCmdTypes kind) {
+        int n = 0;
+        for (const TGLDrawCmd& c : l.Get_Commands()) n += c.Kind == kind;
+        return n;
+    };
+
+    TGLDrawList side;
+    nfb.GLDraw(pos, 0, side); // the side triangle only, no axis marker
+    ASSERT_FALSE(side.IsEmpty());
+    EXPECT_EQ(side.Get_Commands()[0].Kind, gdc_PolygonMode);
+    EXPECT_EQ(side.Get_Commands()[0].Arg2, uint32_t(glm_Line));
+    ASSERT_EQ(primitives(side, gdc_Primitive), 1);
+    const TGLDrawCmd& t = side.Get_Commands()[1];
+    EXPECT_EQ(t.Arg, uint32_t(glp_Triangles));
+    TTriRec tri;
+    T3Vector c, n;
+    nfb.Get_TriInPos(0, pos, tri, c, n);
+    EXPECT_EQ(side.PrimitiveVertices(t), (T3VectorVector{tri.P1, tri.P2, tri.P3}));
+    EXPECT_EQ(primitives(side, gdc_Color), 0); // the caller's colour
+
+    TGLDrawList up;
+    nfb.GLDraw(pos, 1, up); // side and upper lid, then the red, green and blue axis lines
+    EXPECT_EQ(primitives(up, gdc_Primitive), 2 + 3);
+    EXPECT_EQ(primitives(up, gdc_Color), 3);
+    const TGLDrawCmd& last = up.Get_Commands().back();
+    EXPECT_EQ(last.Arg, uint32_t(glp_Lines));
+    EXPECT_EQ(up.PrimitiveVertices(last)[1], Add3Vector(pos.P, nfb.FCenterPos));
 }
 
 TEST(KP_NFB_Obj, PlacementByTheDataScaling)

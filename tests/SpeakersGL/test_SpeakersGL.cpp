@@ -1,4 +1,5 @@
-// Cabinet faces and boundary-element meshes drawn in a real OpenGL context.
+// Cabinet faces and boundary-element meshes drawn in a real OpenGL context,
+// through the draw lists they fill.
 #include "GLTestContext.h"
 #include "KP_CaseData.h"
 #include "KP_NFB_Obj.h"
@@ -22,39 +23,53 @@ TKPCaseFace* Square(const T3Vector& color)
 
 QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
+void DrawFaces(const TObjList& aFaces, bool aSelected, bool aIsFill, uint32_t aWinColor, const T3Vector& aPosition)
+{
+    TGLDrawList list;
+    CaseFaces_GLDraw(aFaces, aSelected, aIsFill, aWinColor, aPosition, list);
+    GLDrawList(list);
+}
+
+void DrawNFB(const TNFBObj& aNFB, const TKPPosRec& aPos, int32_t aLidType)
+{
+    TGLDrawList list;
+    aNFB.GLDraw(aPos, aLidType, list);
+    GLDrawList(list);
+}
+
 } // namespace
 
 TEST_F(TSpeakersGL, CaseFacesAreFilledInTheirColours)
 {
     TObjList faces;
     faces.Add(Square({0, 0, 1}));
-    CaseFaces_GLDraw(faces, false, true, clNone, {0, 0, 0});
+    DrawFaces(faces, false, true, clNone, {0, 0, 0});
     QImage img = Picture();
     EXPECT_EQ(At(img, 30, 30), 0x0000FFu);
     EXPECT_EQ(At(img, 10, 10), 0xFFFFFFu);
 
     glClear(GL_COLOR_BUFFER_BIT);
-    CaseFaces_GLDraw(faces, true, true, clNone, {10, 0, 0}); // selected, moved by 10 in x
+    DrawFaces(faces, true, true, clNone, {10, 0, 0}); // selected, moved by 10 in x
     img = Picture();
     EXPECT_EQ(qRed(img.pixel(45, 30)), 191); // (0.75, 0.1, 0.1)
     EXPECT_EQ(At(img, 25, 30), 0xFFFFFFu);
 
     glClear(GL_COLOR_BUFFER_BIT);
-    CaseFaces_GLDraw(faces, false, true, 0x00FF00, {0, 0, 0}); // the window colour
+    DrawFaces(faces, false, true, 0x00FF00, {0, 0, 0}); // the window colour
     EXPECT_EQ(At(Picture(), 30, 30), 0x00FF00u);
     glClear(GL_COLOR_BUFFER_BIT);
-    CaseFaces_GLDraw(faces, true, true, 0x00FF00, {0, 0, 0}); // darkened for the selection
+    DrawFaces(faces, true, true, 0x00FF00, {0, 0, 0}); // darkened for the selection
     EXPECT_EQ(qGreen(Picture().pixel(30, 30)), 178);
 
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3d(1, 0, 0);
-    CaseFaces_GLDraw(faces, false, false, clNone, {0, 0, 0}); // not filled: the current colour
+    DrawFaces(faces, false, false, clNone, {0, 0, 0}); // not filled: the current colour
     EXPECT_EQ(At(Picture(), 30, 30), 0xFF0000u);
 
     glClear(GL_COLOR_BUFFER_BIT);
     const bool saved = IsWhiteOnBlackActive;
     IsWhiteOnBlackActive = true;
-    CaseFaces_GLDraw(faces, false, true, clNone, {0, 0, 0});
+    DrawFaces(faces, false, true, clNone, {0, 0, 0});
     IsWhiteOnBlackActive = saved;
     EXPECT_EQ(At(Picture(), 30, 30), 0xFFFF00u); // blue drawn as its complement
 }
@@ -75,11 +90,11 @@ TEST_F(TSpeakersGL, BoundaryElementMeshAsOutlines)
 
     TKPPosRec pos;
     glColor3d(0, 0, 0);
-    nfb.GLDraw(pos, 0); // lids only with their own lid type: nothing
+    DrawNFB(nfb, pos, 0); // lids only with their own lid type: nothing
     EXPECT_EQ(InkCount(Picture()), 0);
 
     pos.P = {2, 2, 0};
-    nfb.GLDraw(pos, 1);
+    DrawNFB(nfb, pos, 1);
     const QImage img = Picture();
     EXPECT_TRUE(Ink(img, 30, 12)); // the lower edge of the big triangle, shifted by P
     EXPECT_FALSE(Ink(img, 22, 22)); // outlines only
@@ -90,7 +105,7 @@ TEST_F(TSpeakersGL, BoundaryElementMeshAsOutlines)
     nfb.FAxisTri = {{40.5, 2.5, 0}, {2.5, 40.5, 0}, {2.5, 2.5, 40}};
     nfb.FCenterPos = {2.5, 2.5, 0};
     glClear(GL_COLOR_BUFFER_BIT);
-    nfb.GLDraw(TKPPosRec{}, -1);
+    DrawNFB(nfb, TKPPosRec{}, -1);
     const QImage ax = Picture();
     EXPECT_EQ(At(ax, 20, 2), 0xFF0000u);
     EXPECT_EQ(At(ax, 2, 20), 0x00FF00u);

@@ -4,7 +4,7 @@
 // unit per pixel (y up). Test programs that use it bring their own main():
 // GLTestMain makes the GUI application on the X display when there is one
 // (else offscreen, and the fixture's tests fail: run them under xvfb-run).
-#include "W_OpenGL.h"
+#include "W_OpenGLGL.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,38 +1,19 @@
 #include "W_OpenGL.h"
 
-#include "Platform/OpenGLLoader.h"
 #include "Platform/SysColors.h"
 #include "W_Math2.h"
-#include "W_ResStr.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QPainter>
-#include <QWindow>
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
-#include <vector>
 
 namespace {
-
-constexpr int FontListCount = 256;
-constexpr int32_t MaxFontPixels = 512;
 
 // ---- floating-point guard state (the environment is per thread)
 thread_local int MaskDepth = 0;
 thread_local fenv_t SavedEnv;
-
-// ---- texture pool
-std::array<GLuint, GLMaxTextureNames> TextureNames{};
-int32_t TextureCount = 0;
 
 // ---- Windows-1252: the characters of the codes 0x80..0x9F (0: no character)
 constexpr char16_t Cp1252High[32] = {
@@ -40,62 +21,7 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-/// The character of a code of the code page; 0 for control codes and codes
-/// without a character.
-char16_t ansiChar(int code)
-{
-    if (code < 0x20 || code == 0x7F) return 0;
-    if (code >= 0x80 && code < 0xA0) return Cp1252High[code - 0x80];
-    return char16_t(code);
-}
-
-void vertex2(const T2Vector& p) { glVertex2d(p.x, p.y); }
-
-void vertex2(double x, double y) { glVertex2d(x, y); }
-
-/// One glyph as a 1-bit bitmap for glBitmap: rows from the bottom up, most
-/// significant bit first, rows byte-aligned.
-struct TGlyphBits
-{
-    int W = 0, H = 0, XOrig = 0, YOrig = 0, Advance = 0;
-    std::vector<GLubyte> Bits;
-};
-
-TGlyphBits rasteriseGlyph(const QFont& font, const QFontMetrics& fm, char16_t ch)
-{
-    TGlyphBits g;
-    if (ch == 0) return g;
-    const QString s(QChar{ch});
-    g.Advance = fm.horizontalAdvance(s);
-    const QRect br = fm.boundingRect(s);
-    const int left = std::min(0, br.left()), right = std::max(g.Advance, br.right() + 1);
-    const int top = std::min(-fm.ascent(), br.top()), bottom = std::max(fm.descent(), br.bottom() + 1);
-    g.W = right - left;
-    g.H = bottom - top;
-    g.XOrig = -left;
-    g.YOrig = bottom;
-    if (g.W <= 0 || g.H <= 0) {
-        g.W = g.H = 0;
-        return g;
-    }
-    QImage img(g.W, g.H, QImage::Format_ARGB32_Premultiplied);
-    img.fill(0u);
-    {
-        QPainter p(&img);
-        p.setFont(font);
-        p.setPen(QColor(255, 255, 255));
-        p.drawText(-left, -top, s);
-    }
-    const int rowBytes = (g.W + 7) / 8;
-    g.Bits.assign(size_t(rowBytes) * size_t(g.H), 0);
-    for (int y = 0; y < g.H; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        GLubyte* out = g.Bits.data() + size_t(g.H - 1 - y) * size_t(rowBytes);
-        for (int x = 0; x < g.W; ++x)
-            if (qAlpha(line[x]) >= 128) out[x / 8] |= GLubyte(0x80u >> (x % 8));
-    }
-    return g;
-}
+[[noreturn]] void DrawListMisuse(int aLine) { throw EAssertionFailed(QStringLiteral("W_OpenGL"), aLine); }
 
 } // namespace
 
@@ -124,161 +50,13 @@ void GLRestoreFPUExceptions()
 
 void GLClearFPUFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
-// ---------------------------------------------------------------- contexts
+// ---------------------------------------------------------------- text, colours, vectors
 
-QSurfaceFormat GLRequestedFormat(bool aForBitmap, bool aDoubleBuffered)
+char16_t GLAnsiChar(int aCode)
 {
-    QSurfaceFormat f;
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setRedBufferSize(8);
-    f.setGreenBufferSize(8);
-    f.setBlueBufferSize(8);
-    f.setAlphaBufferSize(0);
-    f.setDepthBufferSize(16);
-    f.setStencilBufferSize(8);
-    f.setSwapBehavior(!aForBitmap && aDoubleBuffered ? QSurfaceFormat::DoubleBuffer : QSurfaceFormat::SingleBuffer);
-    return f;
-}
-
-QSurfaceFormat GLSetPixelFormat(QSurface* aDC, bool aForBitmap, bool aDoubleBuffered)
-{
-    if (!aDC) throw Exception(QString::fromLatin1(WStr::SGLPixelFormat));
-    const QSurfaceFormat req = GLRequestedFormat(aForBitmap, aDoubleBuffered);
-    if (aDC->surfaceClass() == QSurface::Window) {
-        auto* w = static_cast<QWindow*>(aDC);
-        if (!w->handle()) {
-            w->setSurfaceType(QSurface::OpenGLSurface);
-            w->setFormat(req);
-            w->create();
-            if (!w->handle()) throw Exception(QString::fromLatin1(WStr::SGLPixelFormat));
-        }
-    } else {
-        auto* o = static_cast<QOffscreenSurface*>(aDC);
-        if (!o->isValid()) {
-            o->setFormat(req);
-            o->create();
-            if (!o->isValid()) throw Exception(QString::fromLatin1(WStr::SGLPixelFormat));
-        }
-    }
-    GLClearFPUFlags();
-    return aDC->format();
-}
-
-namespace {
-
-std::unique_ptr<QOpenGLContext> createContext(QSurface* aDC, bool aForBitmap, bool aDoubleBuffered)
-{
-    if (!IsOpenGLLoaded()) return nullptr;
-    TGLFPUGuard guard;
-    QSurfaceFormat f = GLSetPixelFormat(aDC, aForBitmap, aDoubleBuffered);
-    GLClearFPUFlags();
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    auto rc = std::make_unique<QOpenGLContext>();
-    rc->setFormat(f);
-    const bool ok = rc->create();
-    GLClearFPUFlags();
-    if (!ok) return nullptr;
-    return rc;
-}
-
-} // namespace
-
-std::unique_ptr<QOpenGLContext> GLCreateContextWindow(QSurface* aDC, bool aDoubleBuffered)
-{
-    return createContext(aDC, false, aDoubleBuffered);
-}
-
-std::unique_ptr<QOpenGLContext> GLCreateContextBitmap(QSurface* aDC) { return createContext(aDC, true, false); }
-
-bool GLActivateAndClear(QSurface* aDC, QOpenGLContext* aRC, const T3Vector& aBkColor)
-{
-    if (!aDC || !aRC) return false;
-    if (QOpenGLContext::currentContext() != aRC || aRC->surface() != aDC) {
-        const bool ok = aRC->makeCurrent(aDC);
-        GLClearFPUFlags();
-        if (!ok) return false;
-    }
-    GLClearFPUFlags();
-    glClearColor(GLclampf(aBkColor.x), GLclampf(aBkColor.y), GLclampf(aBkColor.z), 1.0f);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glPolygonOffset(1.0f, 1.0f);
-    GLClearFPUFlags();
-    return true;
-}
-
-void GLDeactivate(QSurface* /*aDC*/)
-{
-    GLClearFPUFlags();
-    if (QOpenGLContext* c = QOpenGLContext::currentContext()) c->doneCurrent();
-    GLClearFPUFlags();
-}
-
-void GLEnableSmoothing()
-{
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-}
-
-// ---------------------------------------------------------------- fonts and text
-
-uint32_t GLCreateFontLists(int32_t aHeight, int32_t aStyleBits, const QString& aFaceName)
-{
-    if (!QOpenGLContext::currentContext()) return 0;
-    QFont font(aFaceName);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setWeight((aStyleBits & 1) ? QFont::Bold : QFont::Normal);
-    font.setItalic((aStyleBits & 2) != 0);
-    font.setUnderline((aStyleBits & 4) != 0);
-    // glyph bitmaps of at most MaxFontPixels (a corrupt height costs no memory)
-    const int32_t h = std::clamp(aHeight, -MaxFontPixels, MaxFontPixels);
-    if (h < 0) {
-        font.setPixelSize(-h);
-    } else if (h > 0) {
-        // a positive height is the cell height (ascent plus descent)
-        font.setPixelSize(h);
-        const int cell = QFontMetrics(font).height();
-        if (cell > 0 && cell != h)
-            font.setPixelSize(std::clamp(int(std::lround(double(h) * h / cell)), 1, int(MaxFontPixels)));
-    }
-    const QFontMetrics fm(font);
-
-    const GLuint base = glGenLists(FontListCount);
-    if (base == 0) {
-        GLClearFPUFlags();
-        return 0;
-    }
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    for (int code = 0; code < FontListCount; ++code) {
-        const TGlyphBits g = rasteriseGlyph(font, fm, ansiChar(code));
-        glNewList(base + GLuint(code), GL_COMPILE);
-        glBitmap(g.W, g.H, GLfloat(g.XOrig), GLfloat(g.YOrig), GLfloat(g.Advance), 0.0f,
-                 g.Bits.empty() ? nullptr : g.Bits.data());
-        glEndList();
-    }
-    glPopClientAttrib();
-    GLClearFPUFlags();
-    return base;
-}
-
-void GLDeleteFontLists(uint32_t aBase)
-{
-    if (aBase == 0) return;
-    glDeleteLists(aBase, FontListCount);
-    GLClearFPUFlags();
+    if (aCode < 0x20 || aCode == 0x7F || aCode > 0xFF) return 0;
+    if (aCode >= 0x80 && aCode < 0xA0) return Cp1252High[aCode - 0x80];
+    return char16_t(aCode);
 }
 
 QByteArray GLTextToAnsi(const QString& aText)
@@ -302,28 +80,6 @@ QByteArray GLTextToAnsi(const QString& aText)
     return out;
 }
 
-void GLTextXYZ(double x, double y, double z, uint32_t aBase, const QString& aText)
-{
-    if (aBase == 0) return;
-    const QByteArray bytes = GLTextToAnsi(aText);
-    glRasterPos3d(x, y, z);
-    glPushAttrib(GL_LIST_BIT);
-    glListBase(aBase);
-    if (!bytes.isEmpty()) glCallLists(GLsizei(bytes.size()), GL_UNSIGNED_BYTE, bytes.constData());
-    glPopAttrib();
-    GLClearFPUFlags();
-}
-
-void GLText(const T3Vector& p, uint32_t aBase, const QString& aText) { GLTextXYZ(p.x, p.y, p.z, aBase, aText); }
-
-// ---------------------------------------------------------------- colours and vertices
-
-void GLColor(const T3Vector& aColor, double aAlpha) { glColor4d(aColor.x, aColor.y, aColor.z, aAlpha); }
-
-void GLColorTColor(uint32_t aColor, double aAlpha) { GLColor(ColorTo3Vector(aColor), aAlpha); }
-
-void GLColorGrey(double aLevel, double aAlpha) { glColor4d(aLevel, aLevel, aLevel, aAlpha); }
-
 T3Vector ColorTo3Vector(uint32_t aColor)
 {
     const uint32_t c = ColorToRGB(aColor);
@@ -337,115 +93,11 @@ void ScaleColor3Vector(double aFactor, T3Vector& aColor)
     for (double& v : aColor.P) v = std::clamp(v * aFactor, 0.0, 1.0);
 }
 
-void GLVertex(const T3Vector& p) { glVertex3d(p.x, p.y, p.z); }
-
-void GLVertexXYZ(double x, double y, double z) { glVertex3d(x, y, z); }
-
-void GLVertexSum(const T3Vector& p, const T3Vector& d) { glVertex3d(p.x + d.x, p.y + d.y, p.z + d.z); }
-
-void GLVertexPair(const T3Vector& p1, const T3Vector& p2)
-{
-    GLVertex(p1);
-    GLVertex(p2);
-}
-
-void GLVertexLine(const TLineRec& l) { GLVertexPair(l.P1, l.P2); }
-
-void GLVertexTri(const TTriRec& t)
-{
-    GLVertex(t.P1);
-    GLVertex(t.P2);
-    GLVertex(t.P3);
-}
-
-void GLVertexQuad(const TQuadRec& q)
-{
-    GLVertex(q.P1);
-    GLVertex(q.P2);
-    GLVertex(q.P3);
-    GLVertex(q.P4);
-}
-
 double Vector3HorizDist(const T3Vector& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 double Vector3VertDist(const T3Vector& v) { return std::fabs(v.y); }
 
-// ---------------------------------------------------------------- 2D overlay figures
-
-void GLRectDotted(double x1, double y1, double x2, double y2)
-{
-    if (x1 == x2 || y1 == y2) return;
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(9, 0x5555);
-    glBegin(GL_LINE_LOOP);
-    vertex2(x1, y1);
-    vertex2(x2, y1);
-    vertex2(x2, y2);
-    vertex2(x1, y2);
-    glEnd();
-    glDisable(GL_LINE_STIPPLE);
-}
-
-void GLSquareMarker(double aHalf, const T2Vector& c)
-{
-    const double h = aHalf;
-    glBegin(GL_LINE_LOOP);
-    vertex2(c.x - h, c.y - h);
-    vertex2(c.x + h, c.y - h);
-    vertex2(c.x + h, c.y + h);
-    vertex2(c.x - h, c.y + h);
-    glEnd();
-}
-
-void GLStarMarker(double aHalf, const T2Vector& c)
-{
-    const double h = aHalf, d = 0.707 * aHalf;
-    glBegin(GL_LINES);
-    vertex2(c.x - h, c.y);
-    vertex2(c.x + h, c.y);
-    vertex2(c.x, c.y + h);
-    vertex2(c.x, c.y - h);
-    vertex2(c.x - d, c.y - d);
-    vertex2(c.x + d, c.y + d);
-    vertex2(c.x - d, c.y + d);
-    vertex2(c.x + d, c.y - d);
-    glEnd();
-}
-
-void GLCircle2D(double r, const T2Vector& c, int32_t aMode, int32_t n)
-{
-    if (n < 1) return;
-    const double step = WConst::Pi2 / n;
-    const double cs = std::cos(step), sn = std::sin(step);
-    double ox = r, oy = 0;
-    glBegin(aMode == 1 ? GL_LINE_LOOP : GL_POLYGON);
-    for (int32_t i = 0; i < n; ++i) {
-        vertex2(c.x + ox, c.y + oy);
-        const double nx = cs * ox - sn * oy;
-        oy = sn * ox + cs * oy;
-        ox = nx;
-    }
-    glEnd();
-}
-
-void GLArrow2D(const T2Vector& aFrom, const T2Vector& aTo, double a)
-{
-    const double dx = aTo.x - aFrom.x, dy = aTo.y - aFrom.y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    if (d < 1e-100) return;
-    const double ux = dx / d, uy = dy / d;
-    const T2Vector base(aTo.x - 1.6 * a * ux, aTo.y - 1.6 * a * uy);
-    const double nx = -uy * 0.5 * a, ny = ux * 0.5 * a;
-    glBegin(GL_LINES);
-    vertex2(aFrom);
-    vertex2(base);
-    glEnd();
-    glBegin(GL_LINE_LOOP);
-    vertex2(base.x + nx, base.y + ny);
-    vertex2(base.x - nx, base.y - ny);
-    vertex2(aTo);
-    glEnd();
-}
+// ---------------------------------------------------------------- shapes, matrices, versions, bitmaps
 
 TGLArrowShape GLArrowShapePoints(double s)
 {
@@ -453,37 +105,6 @@ TGLArrowShape GLArrowShapePoints(double s)
     const double c = 0.309 * h + 0.5;
     return {T2Vector(0, 0), T2Vector(s - h, 0), T2Vector(s - h, c), T2Vector(s - h, -c), T2Vector(s, 0)};
 }
-
-void GLArrowShape(const TGLArrowShape& aShape, double aAngle, const T2Vector& aPos)
-{
-    const T2Matrix rot = RotMatrix2(aAngle * WConst::DegToRad);
-    TGLArrowShape p;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const T2Vector q = Rotate2Vector(rot, aShape[i]);
-        p[i] = T2Vector(q.x + aPos.x, q.y + aPos.y);
-    }
-    glBegin(GL_LINES);
-    vertex2(p[0]);
-    vertex2(p[1]);
-    glEnd();
-    glBegin(GL_LINE_LOOP);
-    vertex2(p[2]);
-    vertex2(p[3]);
-    vertex2(p[4]);
-    glEnd();
-}
-
-void GLSideArrows(double x1, double y1, double x2, double y2, double aSize)
-{
-    const TGLArrowShape shape = GLArrowShapePoints(aSize);
-    const double yc = (y1 + y2) / 2;
-    GLArrowShape(shape, 110, T2Vector(x2, yc));
-    GLArrowShape(shape, 250, T2Vector(x2, yc));
-    GLArrowShape(shape, 70, T2Vector(x1, yc));
-    GLArrowShape(shape, 290, T2Vector(x1, yc));
-}
-
-// ---------------------------------------------------------------- orientation cross
 
 TGLMatrixf4 EulerToGLMatrix(const T3Vector& aAngles)
 {
@@ -494,106 +115,11 @@ TGLMatrixf4 EulerToGLMatrix(const T3Vector& aAngles)
             float(m.a31), float(m.a32), float(m.a33), 0.0f, 0.0f,         0.0f,         0.0f,         1.0f};
 }
 
-void GLDrawAxesLines(const T3Vector& o, double aLength)
-{
-    glLineWidth(1.0f);
-    glBegin(GL_LINES);
-    glColor3d(1, 0, 0);
-    glVertex3d(o.x, o.y, o.z);
-    glVertex3d(o.x + aLength, o.y, o.z);
-    glColor3d(0, 1, 0);
-    glVertex3d(o.x, o.y, o.z);
-    glVertex3d(o.x, o.y + aLength, o.z);
-    glColor3d(0, 0, 1);
-    glVertex3d(o.x, o.y, o.z);
-    glVertex3d(o.x, o.y, o.z + aLength);
-    glEnd();
-}
-
-void GLDrawAxesLabels(uint32_t aBase, const T3Vector& aColor, const T3Vector& o, double aLength)
-{
-    GLColor(aColor, 1.0);
-    const double d = 1.01 * aLength;
-    GLTextXYZ(o.x + d, o.y, o.z, aBase, QStringLiteral("X"));
-    GLTextXYZ(o.x, o.y + d, o.z, aBase, QStringLiteral("Y"));
-    GLTextXYZ(o.x, o.y, o.z + d, aBase, QStringLiteral("Z"));
-}
-
-void GLDrawAxesCross(const TGLMatrixf4& aMatrix, uint32_t aBase, const T3Vector& aColor, const TRectRec& aViewport,
-                     double aSize)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const double rx = aViewport.W > 0 ? double(aViewport.X) / aViewport.W : 0.0;
-    const double ry = aViewport.H > 0 ? double(aViewport.Y) / aViewport.H : 0.0;
-    glTranslated(1.1 * aSize - rx, 1.1 * aSize - ry, 0);
-    glMultMatrixf(aMatrix.data());
-    const T3Vector origin(0, 0, 0);
-    GLDrawAxesLines(origin, aSize);
-    GLDrawAxesLabels(aBase, aColor, origin, aSize);
-    GLClearFPUFlags();
-}
-
-// ---------------------------------------------------------------- viewport, picking, read-back
-
 TRectRec GLSquareViewport(int32_t w, int32_t h)
 {
     // the halves are truncated towards zero
     if (w >= h) return {0, int32_t((int64_t(h) - w) / 2), w, w};
     return {int32_t((int64_t(w) - h) / 2), 0, h, h};
-}
-
-bool GLUnProjectPixel(int32_t x, int32_t y, T3Vector& aPoint)
-{
-    // errors left over from earlier drawing are not this pick's
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {}
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    GLfloat depth = 0;
-    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    GLdouble ox = 0, oy = 0, oz = 0;
-    const GLint ok = gluUnProject(GLdouble(x), GLdouble(y), GLdouble(depth), mv, pr, vp, &ox, &oy, &oz);
-    const GLenum err = glGetError();
-    GLClearFPUFlags();
-    if (err != GL_NO_ERROR || ok != GL_TRUE) return false;
-    aPoint = T3Vector(ox, oy, oz);
-    return true;
-}
-
-void GLGetVersions(int32_t& aGLMajor, int32_t& aGLMinor, int32_t& aGLUMajor, int32_t& aGLUMinor)
-{
-    aGLMajor = aGLMinor = aGLUMajor = aGLUMinor = 0;
-    if (!IsOpenGLLoaded()) return;
-    TGLFPUGuard guard;
-    QOpenGLContext* previous = QOpenGLContext::currentContext();
-    QSurface* previousSurface = previous ? previous->surface() : nullptr;
-    {
-        QOffscreenSurface surface;
-        surface.setFormat(GLRequestedFormat(false, false));
-        surface.create();
-        GLClearFPUFlags();
-        if (!surface.isValid()) return;
-        QOpenGLContext rc;
-        rc.setFormat(surface.format());
-        const bool made = rc.create() && rc.makeCurrent(&surface);
-        GLClearFPUFlags();
-        if (made) {
-            if (const GLubyte* v = glGetString(GL_VERSION))
-                GLSplitVersionString(QString::fromLatin1(reinterpret_cast<const char*>(v)), aGLMajor, aGLMinor);
-            if (const GLubyte* v = gluGetString(GLU_VERSION))
-                GLSplitVersionString(QString::fromLatin1(reinterpret_cast<const char*>(v)), aGLUMajor, aGLUMinor);
-            rc.doneCurrent();
-        }
-        GLClearFPUFlags();
-    }
-    if (previous && previousSurface) previous->makeCurrent(previousSurface);
-    GLClearFPUFlags();
 }
 
 void GLSplitVersionString(const QString& aText, int32_t& aMajor, int32_t& aMinor)
@@ -625,23 +151,88 @@ QByteArray GLBitmapToRGB(const QImage& aBitmap)
     return out;
 }
 
-// ---------------------------------------------------------------- texture pool
+// ---------------------------------------------------------------- draw lists
 
-void GLReserveTextureNames(int32_t n)
+void TGLDrawList::Clear()
 {
-    if (!IsOpenGLLoaded()) return;
-    const bool current = QOpenGLContext::currentContext() != nullptr;
-    if (current && TextureCount > 0) glDeleteTextures(TextureCount, TextureNames.data());
-    TextureNames.fill(0);
-    TextureCount = 0;
-    n = std::clamp(n, 0, GLMaxTextureNames);
-    if (current && n > 0) {
-        glGenTextures(n, TextureNames.data());
-        TextureCount = n;
-    }
-    GLClearFPUFlags();
+    FCommands.clear();
+    FVertices.clear();
+    FTexCoords.clear();
+    FTexts.clear();
+    FOpen = FOpenTextured = false;
 }
 
-int32_t GLTextureNameCount() { return TextureCount; }
+void TGLDrawList::Begin(TGLPrimitiveTypes aType)
+{
+    if (FOpen) DrawListMisuse(__LINE__);
+    FOpen = true;
+    FOpenTextured = false;
+    TGLDrawCmd c;
+    c.Kind = gdc_Primitive;
+    c.Arg = aType;
+    c.First = uint32_t(FVertices.size());
+    FCommands.push_back(c);
+}
 
-uint32_t GLTextureName(int32_t i) { return i >= 0 && i < TextureCount ? TextureNames[size_t(i)] : 0; }
+void TGLDrawList::TexVertex(const T3Vector& p, double s, double t)
+{
+    if (FTexCoords.size() < FVertices.size()) FTexCoords.resize(FVertices.size());
+    FVertices.push_back(p);
+    FTexCoords.emplace_back(s, t);
+    FOpenTextured = FOpen;
+}
+
+void TGLDrawList::End()
+{
+    if (!FOpen) DrawListMisuse(__LINE__);
+    FOpen = false;
+    TGLDrawCmd& c = FCommands.back();
+    c.Count = uint32_t(FVertices.size()) - c.First;
+    c.Arg2 = FOpenTextured ? 1 : 0;
+    if (c.Count == 0) FCommands.pop_back();
+}
+
+TGLDrawCmd& TGLDrawList::State(TGLDrawCmdTypes aKind, uint32_t aArg, uint32_t aArg2)
+{
+    if (FOpen) DrawListMisuse(__LINE__);
+    TGLDrawCmd c;
+    c.Kind = aKind;
+    c.Arg = aArg;
+    c.Arg2 = aArg2;
+    FCommands.push_back(c);
+    return FCommands.back();
+}
+
+void TGLDrawList::Color(const T3Vector& aColor, double aOpacity)
+{
+    State(gdc_Color).V = {aColor.x, aColor.y, aColor.z, aOpacity};
+}
+
+void TGLDrawList::LineWidth(double aWidth) { State(gdc_LineWidth).V[0] = aWidth; }
+
+void TGLDrawList::PointSize(double aSize) { State(gdc_PointSize).V[0] = aSize; }
+
+void TGLDrawList::PolygonMode(TGLFaceTypes aFaces, TGLPolygonModes aMode) { State(gdc_PolygonMode, aFaces, aMode); }
+
+void TGLDrawList::Enable(TGLCapabilities aCap) { State(gdc_Enable, aCap); }
+
+void TGLDrawList::Disable(TGLCapabilities aCap) { State(gdc_Disable, aCap); }
+
+void TGLDrawList::CullFace(TGLFaceTypes aFaces) { State(gdc_CullFace, aFaces); }
+
+void TGLDrawList::BindTexture(int32_t aPoolIndex) { State(gdc_BindTexture, uint32_t(aPoolIndex)); }
+
+void TGLDrawList::LoadName(uint32_t aName) { State(gdc_LoadName, aName); }
+
+void TGLDrawList::Text(const T3Vector& p, uint32_t aFontBase, const QString& aText)
+{
+    State(gdc_Text, aFontBase, uint32_t(FTexts.size())).V = {p.x, p.y, p.z, 0};
+    FTexts.append(aText);
+}
+
+T3VectorVector TGLDrawList::PrimitiveVertices(const TGLDrawCmd& aCmd) const
+{
+    if (aCmd.Kind != gdc_Primitive || size_t(aCmd.First) + aCmd.Count > FVertices.size()) return {};
+    const auto first = FVertices.begin() + aCmd.First;
+    return T3VectorVector(first, first + aCmd.Count);
+}

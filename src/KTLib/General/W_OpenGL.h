@@ -1,29 +1,27 @@
 #pragma once
 
-// OpenGL 1.x helpers around the drawing of the 3D views: the floating-point
-// guard while the driver runs, surface formats and rendering contexts, making
-// a context current and clearing it, blending and smoothing, bitmap-font
-// display lists and text, colours and vertices from the library's vector
-// records, 2D markers, arrows and circles for an orthographic overlay, the
-// orientation cross, a square viewport, turning a window pixel into a 3D
-// point, the OpenGL and GLU versions, and bitmaps as RGB texture buffers.
+// What the OpenGL drawing of the 3D views needs that runs without a rendering
+// context: the floating-point guard while the driver runs, colours from the
+// library's vector records, the arrow shape, the matrix of the orientation
+// cross, the square viewport, version texts, text in the code page of the
+// font lists, bitmaps as RGB texture rows, and the draw list.
 //
-// Unless said otherwise the helpers work on the context current on the
-// calling thread, which must be a compatibility-profile context.
+// The draw list is how a logic unit says what it draws: it records
+// primitives over its own vertices and the state between them, and the GL
+// library (W_OpenGLGL, GLDrawList) turns the list into OpenGL calls. Nothing
+// here calls OpenGL; the calls themselves are W_OpenGLGL's.
 
 #include "W_Utils.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QSurfaceFormat>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 class QImage;
-class QOpenGLContext;
-class QSurface;
 
 /// A 4 x 4 matrix of 16 single-precision values in OpenGL's memory order
 /// (column by column).
@@ -32,9 +30,6 @@ using TGLMatrixf4 = std::array<float, 16>;
 /// The five points of an arrow of size s along +x: shaft start (0, 0) and end
 /// (s - h, 0), the head's base corners (s - h, c) and (s - h, -c), the tip (s, 0).
 using TGLArrowShape = std::array<T2Vector, 5>;
-
-/// The most texture names the unit's pool holds.
-inline constexpr int32_t GLMaxTextureNames = 11;
 
 // ---------------------------------------------------------------- floating-point guard
 
@@ -60,122 +55,132 @@ public:
     TGLFPUGuard& operator=(const TGLFPUGuard&) = delete;
 };
 
-// ---------------------------------------------------------------- contexts
+// ---------------------------------------------------------------- text, colours, vectors
 
-/// The surface format requested for a window (double-buffered when asked) or
-/// for an off-screen picture (single-buffered): 8 bits for each of red, green
-/// and blue, no alpha, 16 depth bits, 8 stencil bits, compatibility profile.
-QSurfaceFormat GLRequestedFormat(bool aForBitmap, bool aDoubleBuffered);
-/// Gives a surface that is not yet created the requested format and creates
-/// it; a surface that exists keeps its format. Returns the surface's actual
-/// format. Raises Exception when the surface cannot be created.
-QSurfaceFormat GLSetPixelFormat(QSurface* aDC, bool aForBitmap, bool aDoubleBuffered);
-/// A rendering context for a window surface; null when OpenGL is not
-/// available or the driver gives no context.
-std::unique_ptr<QOpenGLContext> GLCreateContextWindow(QSurface* aDC, bool aDoubleBuffered);
-/// The same for an off-screen surface, never double-buffered.
-std::unique_ptr<QOpenGLContext> GLCreateContextBitmap(QSurface* aDC);
-/// Makes the context current on the surface (kept when it already is), then
-/// clears colour, depth and stencil buffers to the background colour (red,
-/// green, blue 0..1) with depth 1 and stencil 0, and sets the depth test
-/// (less-or-equal) and a polygon offset of 1, 1. False when the context
-/// cannot be made current (nothing is drawn then).
-bool GLActivateAndClear(QSurface* aDC, QOpenGLContext* aRC, const T3Vector& aBkColor);
-/// Makes no context current.
-void GLDeactivate(QSurface* aDC);
-/// Alpha blending (source alpha, one minus source alpha), nicest line
-/// smoothing, line and point smoothing.
-void GLEnableSmoothing();
-
-// ---------------------------------------------------------------- fonts and text
-
-/// 256 display lists, one per character code 0..255 of the Windows-1252 code
-/// page, each drawing that glyph as a bitmap at the raster position and
-/// moving it on by the glyph's advance. aHeight < 0: character height in
-/// pixels; > 0: cell height; 0: the default size. Style bits: 1 bold, 2
-/// italic, 4 underline. Returns the first list, 0 when no lists were made.
-uint32_t GLCreateFontLists(int32_t aHeight, int32_t aStyleBits, const QString& aFaceName);
-/// Deletes the 256 lists (nothing for base 0).
-void GLDeleteFontLists(uint32_t aBase);
-/// Writes the text at the raster position (x, y, z) with the font lists;
-/// nothing, and no state changed, for base 0.
-void GLTextXYZ(double x, double y, double z, uint32_t aBase, const QString& aText);
-void GLText(const T3Vector& p, uint32_t aBase, const QString& aText);
 /// The text in the Windows-1252 code page; characters outside it become '?'.
 QByteArray GLTextToAnsi(const QString& aText);
+/// The character of a code 0..255 of that code page; 0 for control codes and
+/// codes without a character.
+char16_t GLAnsiChar(int aCode);
 
-// ---------------------------------------------------------------- colours and vertices
-
-void GLColor(const T3Vector& aColor, double aAlpha);
-void GLColorTColor(uint32_t aColor, double aAlpha);
-void GLColorGrey(double aLevel, double aAlpha);
 /// A Windows-style colour (system colours resolved) as red, green, blue 0..1.
 T3Vector ColorTo3Vector(uint32_t aColor);
 T3Vector RGBTo3Vector(uint8_t r, uint8_t g, uint8_t b);
 /// Each component times the factor, limited to 0..1.
 void ScaleColor3Vector(double aFactor, T3Vector& aColor);
-void GLVertex(const T3Vector& p);
-void GLVertexXYZ(double x, double y, double z);
-void GLVertexSum(const T3Vector& p, const T3Vector& d);
-void GLVertexPair(const T3Vector& p1, const T3Vector& p2);
-void GLVertexLine(const TLineRec& l);
-void GLVertexTri(const TTriRec& t);
-void GLVertexQuad(const TQuadRec& q);
 /// sqrt(x² + z²): y is the vertical axis of the 3D scene.
 double Vector3HorizDist(const T3Vector& v);
 double Vector3VertDist(const T3Vector& v);
 
-// ---------------------------------------------------------------- 2D overlay figures
+// ---------------------------------------------------------------- shapes, matrices, versions, bitmaps
 
-/// Dotted outline (stipple factor 9, pattern 0x5555); nothing without width or height.
-void GLRectDotted(double x1, double y1, double x2, double y2);
-void GLSquareMarker(double aHalf, const T2Vector& c);
-void GLStarMarker(double aHalf, const T2Vector& c);
-/// n vertices on the circle, a line loop for mode 1, else a filled polygon;
-/// nothing for n below 1.
-void GLCircle2D(double r, const T2Vector& c, int32_t aMode, int32_t n);
-/// A line with a triangular head of size a ending at aTo; nothing for zero length.
-void GLArrow2D(const T2Vector& aFrom, const T2Vector& aTo, double a);
 TGLArrowShape GLArrowShapePoints(double s);
-/// The shape turned counter-clockwise by the angle (degrees) and moved to the position.
-void GLArrowShape(const TGLArrowShape& aShape, double aAngle, const T2Vector& aPos);
-/// Four arrows at the vertical centre of the rectangle's left and right
-/// edges, tilted 20 degrees from the vertical towards the inside.
-void GLSideArrows(double x1, double y1, double x2, double y2, double aSize);
-
-// ---------------------------------------------------------------- orientation cross
-
 /// The matrix that OpenGL applies as Rx(a) · Ry(b) · Rz(c) (angles in degrees).
 TGLMatrixf4 EulerToGLMatrix(const T3Vector& aAngles);
-void GLDrawAxesLines(const T3Vector& aOrigin, double aLength);
-void GLDrawAxesLabels(uint32_t aBase, const T3Vector& aColor, const T3Vector& aOrigin, double aLength);
-/// The labelled cross in an orthographic projection of its own, near the
-/// lower-left corner of the visible part of the viewport.
-void GLDrawAxesCross(const TGLMatrixf4& aMatrix, uint32_t aBase, const T3Vector& aColor, const TRectRec& aViewport,
-                     double aSize);
-
-// ---------------------------------------------------------------- viewport, picking, read-back
-
 /// The square of side max(w, h) centred over the client area.
 TRectRec GLSquareViewport(int32_t w, int32_t h);
-/// The 3D point under a window pixel (y counted from the bottom), from the
-/// matrices in force and the stored depth; false (point unchanged) when
-/// OpenGL reports an error or the matrices cannot be inverted.
-bool GLUnProjectPixel(int32_t x, int32_t y, T3Vector& aPoint);
-/// OpenGL and GLU versions read through a temporary context; zeros when
-/// OpenGL is not available.
-void GLGetVersions(int32_t& aGLMajor, int32_t& aGLMinor, int32_t& aGLUMajor, int32_t& aGLUMinor);
 /// "4.6.0 vendor" gives 4, 6; any text without digits around a dot gives 0, 0.
 void GLSplitVersionString(const QString& aText, int32_t& aMajor, int32_t& aMinor);
 /// The picture as rows of red, green, blue bytes from the bottom row up,
 /// each row padded to a multiple of 4 bytes; empty for an empty picture.
 QByteArray GLBitmapToRGB(const QImage& aBitmap);
 
-// ---------------------------------------------------------------- texture pool
+// ---------------------------------------------------------------- draw lists
 
-/// Deletes the names of the pool and, for n > 0, generates min(n, 11) new
-/// ones in the current context; nothing when OpenGL is not available.
-void GLReserveTextureNames(int32_t n);
-int32_t GLTextureNameCount();
-/// Name i of the pool; 0 outside the pool.
-uint32_t GLTextureName(int32_t i);
+/// The primitives, in the order of OpenGL's begin modes (GL_POINTS ... GL_POLYGON).
+enum TGLPrimitiveTypes : uint32_t {
+    glp_Points, glp_Lines, glp_LineLoop, glp_LineStrip, glp_Triangles, glp_TriangleStrip, glp_TriangleFan,
+    glp_Quads, glp_QuadStrip, glp_Polygon
+};
+enum TGLFaceTypes : uint32_t { glf_Front, glf_Back, glf_FrontAndBack };
+enum TGLPolygonModes : uint32_t { glm_Point, glm_Line, glm_Fill };
+/// The switches a draw list may turn on and off.
+enum TGLCapabilities : uint32_t { glc_PolygonOffsetFill, glc_CullFace, glc_Texture2D };
+
+enum TGLDrawCmdTypes : uint32_t {
+    gdc_Primitive,   ///< Arg the primitive type, First and Count its vertices, Arg2 1 with texture coordinates
+    gdc_Color,       ///< V red, green, blue, opacity
+    gdc_LineWidth,   ///< V[0] pixels
+    gdc_PointSize,   ///< V[0] pixels
+    gdc_PolygonMode, ///< Arg the faces, Arg2 the mode
+    gdc_Enable,      ///< Arg the capability
+    gdc_Disable,     ///< Arg the capability
+    gdc_CullFace,    ///< Arg the faces that are culled
+    gdc_BindTexture, ///< Arg the index in the texture pool of W_OpenGLGL
+    gdc_LoadName,    ///< Arg the pick name
+    gdc_Text         ///< V[0..2] the raster position, Arg the font lists, Arg2 the index of the text
+};
+
+/// One entry of a draw list.
+struct TGLDrawCmd
+{
+    TGLDrawCmdTypes Kind = gdc_Primitive;
+    uint32_t Arg = 0;
+    uint32_t Arg2 = 0;
+    uint32_t First = 0;
+    uint32_t Count = 0;
+    std::array<double, 4> V{};
+};
+
+/// What a unit draws, recorded in the order OpenGL is to draw it: primitives
+/// over one array of vertices (and, for textured primitives, texture
+/// coordinates), and the state set between them, which stays set after the
+/// list as it would after the calls. A primitive takes the colour and the
+/// other state in force when it is drawn; state is set between primitives,
+/// never inside one. Vertices given outside Begin .. End are not drawn; an
+/// End without vertices leaves no primitive.
+///
+/// A list is a plain value: a unit can fill it once and have it drawn as
+/// often as it likes; Clear keeps the storage for the next filling.
+class TGLDrawList
+{
+public:
+    void Clear();
+    bool IsEmpty() const { return FCommands.empty(); }
+
+    /// Starts a primitive; Begin inside a primitive raises EAssertionFailed.
+    void Begin(TGLPrimitiveTypes aType);
+    void Vertex(const T3Vector& p)
+    {
+        FVertices.push_back(p);
+        if (!FTexCoords.empty()) FTexCoords.emplace_back();
+    }
+    void Vertex(double x, double y, double z) { Vertex(T3Vector(x, y, z)); }
+    /// A vertex with its texture coordinates; a primitive that gives them
+    /// gives them for every vertex (others count as (0, 0)).
+    void TexVertex(const T3Vector& p, double s, double t);
+    /// Ends the primitive; End outside one raises EAssertionFailed.
+    void End();
+
+    /// State changes; each raises EAssertionFailed inside a primitive.
+    void Color(const T3Vector& aColor, double aOpacity);
+    void LineWidth(double aWidth);
+    void PointSize(double aSize);
+    void PolygonMode(TGLFaceTypes aFaces, TGLPolygonModes aMode);
+    void Enable(TGLCapabilities aCap);
+    void Disable(TGLCapabilities aCap);
+    void CullFace(TGLFaceTypes aFaces);
+    void BindTexture(int32_t aPoolIndex);
+    void LoadName(uint32_t aName);
+    /// The text at the raster position with the font lists (W_OpenGLGL's
+    /// GLCreateFontLists); nothing is drawn for base 0.
+    void Text(const T3Vector& p, uint32_t aFontBase, const QString& aText);
+
+    const std::vector<TGLDrawCmd>& Get_Commands() const { return FCommands; }
+    const T3VectorVector& Get_Vertices() const { return FVertices; }
+    /// Empty while no vertex has texture coordinates, else one per vertex.
+    const std::vector<T2Vector>& Get_TexCoords() const { return FTexCoords; }
+    const QStringList& Get_Texts() const { return FTexts; }
+    /// The vertices of a primitive entry.
+    T3VectorVector PrimitiveVertices(const TGLDrawCmd& aCmd) const;
+
+private:
+    TGLDrawCmd& State(TGLDrawCmdTypes aKind, uint32_t aArg = 0, uint32_t aArg2 = 0);
+
+    std::vector<TGLDrawCmd> FCommands;
+    T3VectorVector FVertices;
+    std::vector<T2Vector> FTexCoords;
+    QStringList FTexts;
+    bool FOpen = false;
+    bool FOpenTextured = false;
+};

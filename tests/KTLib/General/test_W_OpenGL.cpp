@@ -1,8 +1,7 @@
-// The OpenGL helpers that need no rendering context; the drawing ones are
-// tested under a display in GeneralGL.
+// The OpenGL helpers that need no rendering context, and the draw list; the
+// drawing ones are tested under a display in GeneralGL.
 #include "W_OpenGL.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -138,16 +137,73 @@ TEST(W_OpenGL, FloatingPointGuard)
     EXPECT_EQ(fegetexcept(), 0);
 }
 
-TEST(W_OpenGL, WithoutOpenGLNothingHappens)
+// ---------------------------------------------------------------- draw lists
+
+TEST(W_OpenGL, DrawListRecordsPrimitivesAndStateInOrder)
 {
-    // without the GUI application there is no OpenGL
-    if (QCoreApplication::instance()) GTEST_SKIP() << "another test made a GUI application";
-    int32_t a = -1, b = -1, c = -1, d = -1;
-    GLGetVersions(a, b, c, d);
-    EXPECT_EQ(a + b + c + d, 0);
-    EXPECT_EQ(GLCreateFontLists(-12, 0, QStringLiteral("Tahoma")), 0u);
-    GLTextXYZ(0, 0, 0, 0, QStringLiteral("no font, no call"));
-    GLReserveTextureNames(3);
-    EXPECT_EQ(GLTextureNameCount(), 0);
-    EXPECT_EQ(GLTextureName(0), 0u);
+    TGLDrawList l;
+    EXPECT_TRUE(l.IsEmpty());
+    l.Color({1, 0, 0}, 0.5);
+    l.Begin(glp_Triangles);
+    l.Vertex({0, 0, 0});
+    l.Vertex(1, 0, 0);
+    l.Vertex({0, 1, 0});
+    l.End();
+    l.Begin(glp_Lines); // an empty primitive leaves nothing
+    l.End();
+    l.PolygonMode(glf_FrontAndBack, glm_Line);
+    l.Begin(glp_Quads);
+    l.TexVertex({0, 0, 1}, 0, 0);
+    l.TexVertex({1, 0, 1}, 1, 0);
+    l.TexVertex({1, 1, 1}, 1, 1);
+    l.TexVertex({0, 1, 1}, 0, 1);
+    l.End();
+    l.Begin(glp_Points);
+    l.Vertex({5, 5, 5});
+    l.End();
+    l.Text({1, 2, 3}, 7, QStringLiteral("X"));
+
+    const auto& c = l.Get_Commands();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0].Kind, gdc_Color);
+    EXPECT_EQ(c[0].V, (std::array<double, 4>{1, 0, 0, 0.5}));
+    EXPECT_EQ(c[1].Kind, gdc_Primitive);
+    EXPECT_EQ(c[1].Arg, uint32_t(glp_Triangles));
+    EXPECT_EQ(l.PrimitiveVertices(c[1]), (T3VectorVector{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    EXPECT_EQ(c[1].Arg2, 0u);
+    EXPECT_EQ(c[2].Kind, gdc_PolygonMode);
+    EXPECT_EQ(c[2].Arg, uint32_t(glf_FrontAndBack));
+    EXPECT_EQ(c[2].Arg2, uint32_t(glm_Line));
+    EXPECT_EQ(c[3].First, 3u);
+    EXPECT_EQ(c[3].Count, 4u);
+    EXPECT_EQ(c[3].Arg2, 1u); // textured
+    EXPECT_EQ(c[4].Arg2, 0u);
+    // texture coordinates: one per vertex once any is given, (0, 0) for the others
+    ASSERT_EQ(l.Get_TexCoords().size(), l.Get_Vertices().size());
+    EXPECT_EQ(l.Get_TexCoords()[0], T2Vector(0, 0));
+    EXPECT_EQ(l.Get_TexCoords()[5], T2Vector(1, 1));
+    EXPECT_EQ(l.Get_TexCoords()[7], T2Vector(0, 0));
+    EXPECT_EQ(c[5].Kind, gdc_Text);
+    EXPECT_EQ(c[5].Arg, 7u);
+    EXPECT_EQ(l.Get_Texts().value(qsizetype(c[5].Arg2)), QStringLiteral("X"));
+
+    TGLDrawList copy = l; // a plain value
+    l.Clear();
+    EXPECT_TRUE(l.IsEmpty());
+    EXPECT_TRUE(l.Get_Vertices().empty());
+    EXPECT_EQ(copy.Get_Commands().size(), 6u);
+}
+
+TEST(W_OpenGL, DrawListStateOnlyBetweenPrimitives)
+{
+    TGLDrawList l;
+    EXPECT_THROW(l.End(), EAssertionFailed);
+    l.Begin(glp_LineStrip);
+    EXPECT_THROW(l.Begin(glp_Lines), EAssertionFailed);
+    EXPECT_THROW(l.Color({0, 0, 0}, 1), EAssertionFailed);
+    EXPECT_THROW(l.LineWidth(2), EAssertionFailed);
+    EXPECT_THROW(l.LoadName(1), EAssertionFailed);
+    l.Vertex({0, 0, 0});
+    l.End();
+    EXPECT_EQ(l.Get_Commands().size(), 1u);
 }

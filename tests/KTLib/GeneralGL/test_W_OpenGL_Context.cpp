@@ -312,3 +312,118 @@ TEST_F(TGLContext, WindowContextKeepsTheFloatingPointState)
     GLDeactivate(&w);
     EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 }
+
+// ---------------------------------------------------------------- draw lists
+
+TEST_F(TGLContext, DrawListDrawsItsPrimitivesAndLeavesItsState)
+{
+    TGLDrawList l;
+    l.Color({0, 0, 1}, 1);
+    l.Begin(glp_Quads); // lower left quarter, filled blue
+    for (const T3Vector& v : {T3Vector{0, 0, 0}, T3Vector{32, 0, 0}, T3Vector{32, 32, 0}, T3Vector{0, 32, 0}})
+        l.Vertex(v);
+    l.End();
+    l.LineWidth(3);
+    l.PointSize(5);
+    l.PolygonMode(glf_FrontAndBack, glm_Line);
+    l.Color({1, 0, 0}, 1);
+    l.Begin(glp_Triangles); // upper right: only the outline
+    l.Vertex(36.5, 36.5, 0);
+    l.Vertex(60.5, 36.5, 0);
+    l.Vertex(36.5, 60.5, 0);
+    l.End();
+    l.Enable(glc_CullFace);
+    l.CullFace(glf_Front);
+    l.Enable(glc_PolygonOffsetFill);
+    GLDrawList(l);
+
+    const QImage img = Picture();
+    EXPECT_EQ(img.pixel(16, 16) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(img.pixel(48, 37) & 0xFFFFFFu, 0xFF0000u); // on the lower edge
+    EXPECT_FALSE(Ink(img, 42, 42));                       // outlines only
+    GLfloat width = 0, size = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(width, 3.0f);
+    EXPECT_EQ(size, 5.0f);
+    GLint modes[2] = {0, 0}, cull = 0;
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+    EXPECT_EQ(modes[0], GL_LINE);
+    EXPECT_EQ(modes[1], GL_LINE);
+    EXPECT_EQ(cull, GL_FRONT);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)); // the client state is the caller's again
+
+    TGLDrawList off;
+    off.Disable(glc_CullFace);
+    off.Disable(glc_PolygonOffsetFill);
+    off.PolygonMode(glf_Front, glm_Fill);
+    GLDrawList(off);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_FILL);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TGLContext, DrawListTexturesTextsAndPickNames)
+{
+    // texture 0 of the pool: 2 x 1 texels, red and green
+    GLReserveTextureNames(1);
+    glBindTexture(GL_TEXTURE_2D, GLTextureName(0));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const unsigned char texels[8] = {255, 0, 0, 0, 255, 0, 0, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const uint32_t font = GLCreateFontLists(-12, 0, QStringLiteral("DejaVu Sans"));
+    ASSERT_NE(font, 0u);
+
+    TGLDrawList l;
+    l.LoadName(10000007);
+    l.BindTexture(0);
+    l.Enable(glc_Texture2D);
+    l.Begin(glp_Quads);
+    l.TexVertex({0, 0, 0}, 0, 0);
+    l.TexVertex({32, 0, 0}, 1, 0);
+    l.TexVertex({32, 16, 0}, 1, 1);
+    l.TexVertex({0, 16, 0}, 0, 1);
+    l.End();
+    l.Disable(glc_Texture2D);
+    l.Color({0, 0, 0}, 1);
+    l.Begin(glp_Lines); // without texture coordinates after a textured primitive
+    l.Vertex(0, 40.5, 0);
+    l.Vertex(20, 40.5, 0);
+    l.End();
+    l.Text({40, 30, 0}, font, QStringLiteral("W"));
+    GLDrawList(l);
+
+    const QImage img = Picture();
+    EXPECT_EQ(img.pixel(8, 8) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(img.pixel(24, 8) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(img.pixel(10, 40) & 0xFFFFFFu, 0x000000u);
+    EXPECT_GT(InkCount(img, QRect(38, 26, 20, 20)), 5);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), GLTextureName(0));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+    // in selection mode the primitives are hit under the list's pick name
+    GLuint buf[16] = {};
+    glSelectBuffer(16, buf);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    GLDrawList(l);
+    const GLint hits = glRenderMode(GL_RENDER);
+    ASSERT_GE(hits, 1);
+    EXPECT_EQ(buf[0], 1u);
+    EXPECT_EQ(buf[3], 10000007u);
+
+    GLDeleteFontLists(font);
+    GLReserveTextureNames(0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The OpenGL calls of the 3D view's shared drawing: the current colour by the
+// white-on-black rule, outline and fill styles, the eight textures in the
+// current context and their binding, the rubber band, the rotation circle and
+// the text lines in the view's corner. What they draw is computed by
+// KP_DrawGL_Utils; these work on the context current on the calling thread
+// (GUI thread only).
+
+#include "KP_DrawGL_Utils.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// ---------------------------------------------------------------- colours and styles
+
+/// Current colour := GLColorVec(aColor) with the opacity.
+void GLSetColor(const T3Vector& aColor, double aOpacity);
+/// Current colour := aColor with the opacity, never inverted.
+void GLSetColorPlain(const T3Vector& aColor, double aOpacity);
+/// Grey level (1 - level while white on black) with the opacity.
+void GLSetGrey(double aLevel, double aOpacity);
+/// Current colour := GLTColorVec with opacity 1, never inverted.
+void GLSetTColor(bool aDarken, uint32_t aColor);
+/// Line width and colour of GLCabinetOutlineStyle.
+void GLSetCabinetOutlineStyle(bool aSelected);
+/// Line width and colour of GLOutlineStyle.
+void GLSetOutlineStyle(bool aHighlighted);
+/// Current colour := GLAudienceFillColor (never inverted further).
+void GLSetAudienceFillColor(bool aHighlighted, TKPAudienceTypes aAudienceType, uint32_t aColor, double aOpacity);
+
+// ---------------------------------------------------------------- textures
+
+/// In the current context: texturing on, eight texture names, decal
+/// environment, for every index: clamped wrapping, nearest filtering, the
+/// bitmap as level 0 RGB; texturing off. Nothing without a current context.
+void GLCreateTextures();
+/// Deletes the eight texture names.
+void GLFreeTextures();
+/// Binds ArrayFrontTexture(aSelected).
+void GLBindArrayFrontTexture(bool aSelected);
+/// Binds ArraySidesTexture(aSelected).
+void GLBindArraySidesTexture(bool aSelected);
+/// The texture name of an index (0 while no textures exist); an index of 8
+/// or more raises EAssertionFailed.
+uint32_t GLTextureName(TKPGLTextureTypes aIndex);
+
+// ---------------------------------------------------------------- 2D overlays
+
+/// The rubber band: FocusRectCorners, line width 1, red through GLColorVec, drawn dotted.
+void GLDrawFocusRect(const TIntRect& aRect);
+/// A closed loop through the 36 inner points and a short radial tick from
+/// each to the point at 1.01 times the radius. Colour and width are the caller's.
+void GLDrawRotationCircle(double aRadius, const T2Vector& aCentre);
+/// Draws InfoTextLines in the text colour through GLColorVec with the font lists.
+void GLDrawInfoTexts(uint32_t aGLFontList, TKPShowSet aShowSet, const QString& aLabelStr, const QString& aPosStr,
+                     const QString& aLaserPointStr, const QString& aSPLPickStr);
