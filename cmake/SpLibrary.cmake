@@ -1,10 +1,70 @@
-# sp_add_library(<name> DIR <folder> [INCLUDE <dir>] [LIBS <targets>...])
+# Precompiled headers. A GCC precompiled header of the Qt (and GoogleTest)
+# headers is over 100 MB, which every compilation that uses it reads in, and
+# building one costs as much as a dozen ordinary files: so there is one for
+# all libraries and one for all tests, each built once and reused by every
+# target of its kind. Reuse needs the same compile flags in donor and user, so
+# the two kinds do not mix, and the donors are small object libraries with
+# the flags of their kind.
+set(SP_PCH_LIB_HEADERS
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
+    <vector> <memory> <string> <functional> <cmath> <cstdint>)
+set(SP_PCH_TEST_HEADERS <gtest/gtest.h> <QtCore/QString> <QtCore/QStringList>
+    "${CMAKE_SOURCE_DIR}/tests/common/QtPrinters.h" <vector> <memory> <cmath> <cstdint>)
+
+# Tests and benchmarks are compiled without full debug information (line
+# tables are enough for backtraces and sanitizer reports), and tests with
+# light optimisation: their own code is checking code, the libraries they
+# test keep the release flags.
+set(SP_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
+set(SP_BENCH_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-g1>)
+
+# Only the targets whose headers declare Qt meta-objects run moc.
+function(sp_automoc_if_needed name)
+  foreach(_h IN LISTS ARGN)
+    file(STRINGS ${_h} _meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+    if(_meta)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+function(sp_pch_donor_lib)
+  if(TARGET sp_pch_lib)
+    return()
+  endif()
+  add_library(sp_pch_lib OBJECT ${CMAKE_SOURCE_DIR}/cmake/sp_pch.cpp)
+  target_link_libraries(sp_pch_lib PRIVATE Qt6::Core Qt6::Gui)
+  target_precompile_headers(sp_pch_lib PRIVATE ${SP_PCH_LIB_HEADERS})
+endfunction()
+
+function(sp_pch_donor_test)
+  if(TARGET sp_pch_test)
+    return()
+  endif()
+  add_library(sp_pch_test OBJECT ${CMAKE_SOURCE_DIR}/cmake/sp_pch.cpp)
+  target_link_libraries(sp_pch_test PRIVATE Qt6::Core Qt6::Gui GTest::gtest)
+  sp_test_flags(sp_pch_test)
+  target_precompile_headers(sp_pch_test PRIVATE ${SP_PCH_TEST_HEADERS})
+endfunction()
+
+# The compile flags every test program shares (and its precompiled header).
+function(sp_test_flags name)
+  target_compile_definitions(${name} PRIVATE SP_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+                                             SP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_compile_options(${name} PRIVATE ${SP_TEST_COMPILE_OPTIONS})
+endfunction()
+
+# sp_add_library(<name> DIR <folder> [INCLUDE <dir>] [LIBS <targets>...]
+#                [PRIVATE_LIBS <targets>...])
 #   One static library per source folder: every .cpp of the folder (not of
 #   sub-folders), the folder itself as public include directory (or INCLUDE,
 #   for a layer whose headers are included qualified, "Platform/List.h"), and
-#   the Qt headers precompiled.
+#   the libraries' precompiled header. LIBS are what the library's headers
+#   show, PRIVATE_LIBS what only its sources use.
 function(sp_add_library name)
-  cmake_parse_arguments(ARG "" "DIR;INCLUDE" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;INCLUDE" "LIBS;PRIVATE_LIBS" ${ARGN})
   if(NOT ARG_INCLUDE)
     set(ARG_INCLUDE ${ARG_DIR})
   endif()
@@ -16,10 +76,10 @@ function(sp_add_library name)
   endif()
   add_library(${name} STATIC ${_src} ${_hdr} ${_qrc})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE
-    <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
-    <vector> <memory> <string> <functional> <cmath> <cstdint>)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  sp_automoc_if_needed(${name} ${_hdr})
+  sp_pch_donor_lib()
+  target_precompile_headers(${name} REUSE_FROM sp_pch_lib)
 endfunction()
 
 # sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...] [NOMAIN])
@@ -44,10 +104,11 @@ function(sp_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   endif()
-  target_compile_definitions(${name} PRIVATE SP_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-                                             SP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> "${CMAKE_SOURCE_DIR}/tests/common/QtPrinters.h")
+  sp_test_flags(${name})
+  file(GLOB _hdr CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  sp_automoc_if_needed(${name} ${_src} ${_hdr})
+  sp_pch_donor_test()
+  target_precompile_headers(${name} REUSE_FROM sp_pch_test)
   # The environment goes in through env(1), later entries winning, so ENV can
   # override the defaults. (gtest_discover_tests of CMake 3.25 passes only the
   # first entry of a list to the ENVIRONMENT test property.)

@@ -48,9 +48,9 @@ public:
     /// The name under which the class is registered for streaming.
     virtual QString ClassName() const { return QStringLiteral("TComponent"); }
     /// The component's own data in the component stream; nothing by default.
-    virtual void WriteProperties(TStream& S) {}
+    virtual void WriteProperties(TStream& /*S*/) {}
     /// Reads what WriteProperties wrote; S holds exactly those bytes.
-    virtual void ReadProperties(TStream& S) {}
+    virtual void ReadProperties(TStream& /*S*/) {}
 
 private:
     TComponent* FOwner = nullptr;

@@ -488,7 +488,7 @@ void CalcLogDecadeGridValues(TAxisTypes AxisType, TGraphStepLogTypes StepLog, co
     }
 }
 
-void LogGridLineVisibility(int32_t Density, int32_t LevelTag, int32_t Index, int32_t NDec, bool& ShowLine,
+void LogGridLineVisibility(int32_t Density, int32_t LevelTag, int32_t /*Index*/, int32_t NDec, bool& ShowLine,
                            bool& ShowLabel)
 {
     const int32_t lv = LevelTag;

@@ -73,7 +73,7 @@ QString TMainFilerHost::Get_PrincipalVersionStr() { throw EKTSystem(763); }
 
 QString TMainFilerHost::Get_DefaultExt() { throw EKTSystem(773); }
 
-QString TMainFilerHost::Get_FilterStr(int32_t aKind) { throw EKTSystem(778); }
+QString TMainFilerHost::Get_FilterStr(int32_t /*aKind*/) { throw EKTSystem(778); }
 
 void TMainFilerHost::Show_NewerVersionMsg(const QString& aFileVersion, const QString& aFileName)
 {
@@ -326,7 +326,7 @@ bool TMainFiler::OpenDirect(const QString& aFileName)
     return true;
 }
 
-bool TMainFiler::OpenDirectProc(void* aSender, const QString& aStoredName, QString& aNewName)
+bool TMainFiler::OpenDirectProc(void* /*aSender*/, const QString& aStoredName, QString& aNewName)
 {
     if (aStoredName.isEmpty() || !QFileInfo(aStoredName).isFile()) {
         const QString preset = aStoredName.isEmpty() ? QString() : QFileInfo(aStoredName).fileName();
@@ -345,7 +345,7 @@ bool TMainFiler::OpenDirectProc(void* aSender, const QString& aStoredName, QStri
     return true;
 }
 
-void TMainFiler::FolderRecentProc(void* aSender, const QString& aFolder)
+void TMainFiler::FolderRecentProc(void* /*aSender*/, const QString& aFolder)
 {
     const QString previous = FProjectInitialDir;
     FProjectInitialDir = aFolder;

@@ -64,21 +64,21 @@ public:
     virtual void Close_Window() = 0;
 
     // ------------------------------------------------------------ hooks
-    virtual void Project_StreamWriter(TWStreamer& S) {}
-    virtual void Project_StreamReader(TWStreamer& S, const TFileVersionRec& aFileVersion) {}
-    virtual void Project_SaveOther(const QString& aFileName) {}
-    virtual void Project_LoadOther(const QString& aFileName) {}
-    virtual void Settings_Write(TIniFile& aIni) {}
-    virtual void Settings_Read(TIniFile& aIni) {}
+    virtual void Project_StreamWriter(TWStreamer& /*S*/) {}
+    virtual void Project_StreamReader(TWStreamer& /*S*/, const TFileVersionRec& /*aFileVersion*/) {}
+    virtual void Project_SaveOther(const QString& /*aFileName*/) {}
+    virtual void Project_LoadOther(const QString& /*aFileName*/) {}
+    virtual void Settings_Write(TIniFile& /*aIni*/) {}
+    virtual void Settings_Read(TIniFile& /*aIni*/) {}
     virtual void Settings_AfterRead1() {}
     virtual void Settings_AfterRead2() {}
     virtual void Project_AfterLoad() {}
     virtual void Project_BeforeLoad() {}
     /// A file chosen in the Open dialog that the window opens itself.
-    virtual bool IsOtherFile(const QString& aFileName) { return false; }
-    virtual void Open_OtherFile(const QString& aFileName) {}
+    virtual bool IsOtherFile(const QString& /*aFileName*/) { return false; }
+    virtual void Open_OtherFile(const QString& /*aFileName*/) {}
     /// Save As chose a name without the project extension.
-    virtual void Save_OtherFile(const QString& aFileName) {}
+    virtual void Save_OtherFile(const QString& /*aFileName*/) {}
     /// Clears the modified flag (the base calls the filer's with skip set).
     virtual void ResetModified();
     virtual bool NeedsSaving() { return false; }

@@ -142,7 +142,7 @@ void TEditorParaParamClass::StreamReader(TWStreamer& S)
 }
 
 void TEditorParaParamClass::Assign_Compare(const TEditorParaParamClass& aNewBase,
-                                           const TEditorParaParamClass& aOldBase, bool aForStyleManager)
+                                           const TEditorParaParamClass& aOldBase, bool /*aForStyleManager*/)
 {
     auto merge = [](auto& field, const auto& newBase, const auto& oldBase) {
         if (field == oldBase) field = newBase;
