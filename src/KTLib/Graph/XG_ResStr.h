@@ -138,4 +138,16 @@ inline constexpr const char* SGraphFileVersionError =
     "File seems to be created by another program or by a new version of this application.";
 inline constexpr const char* SGraphTypeOpenError = "Cannot open this type of graph in this window";
 inline constexpr const char* SPictureCanvasError = "The picture cannot be drawn";
+// colour maps
+inline constexpr const char* SContourColorPairs = "Contour color map: Paires of values expected in ";
+inline constexpr const char* SContourColorFormat = "Contour color map: Formatting error of numerical value in ";
+inline constexpr const char* SContourColorNonUnique = "Contour color map: Non-unique abscissa values (%g) in %s";
+inline constexpr const char* SContourColorInternal = "%s (internal)";
+inline constexpr const char* SContourColorCurrent = "Current selection";
+inline constexpr const char* SContourColorSeparator = " ";
+inline constexpr const char* SContourColorFromFile = "From file: ";
+inline constexpr const char* SContourMapRainbow = "Rainbow (build-in)";
+inline constexpr const char* SContourMapNordpol = "Nordpol (build-in)";
+inline constexpr const char* SContourMapCorla = "Corla (build-in)";
+inline constexpr const char* SContourMapGray = "Gray (build-in)";
 } // namespace XGStr
