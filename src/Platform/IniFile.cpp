@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -128,7 +129,9 @@ bool LoadIniContent(const QString& fileName, TIniFile::TContent& content, QStrin
         error = QStringLiteral("The settings file \"%1\" cannot be read: %2").arg(fileName, f.errorString());
         return false;
     }
-    const QByteArray bytes = f.read(TIniFile::MaxFileSize + 1);
+    // room for the file as it is now (and one byte to see it grow past the
+    // limit), not for the largest file allowed
+    const QByteArray bytes = f.read(std::min<qint64>(f.size(), TIniFile::MaxFileSize) + 1);
     if (f.error() != QFileDevice::NoError || bytes.size() > TIniFile::MaxFileSize) {
         error = QStringLiteral("The settings file \"%1\" cannot be read: %2").arg(fileName, f.errorString());
         return false;

@@ -273,6 +273,30 @@ bool Load_ContourColorsFile(const QString& aFileName, TContourColorList& aList, 
     return true;
 }
 
+void WriteContourColorsBlock(TWStreamer& S, const TContourColor& aMap)
+{
+    S.WriteBegin(2);
+    S.WriteInt(1);
+    aMap.StreamWriter(S);
+    S.WriteEnd();
+}
+
+void ReadContourColorsBlock(TWStreamer& S, TContourColor& aMap)
+{
+    S.ReadBegin(2);
+    int32_t n = 0;
+    S.ReadInt(n);
+    // every map block takes at least its tags, end position and counts
+    S.CheckReadCount(n, 29);
+    TContourColor first;
+    for (int32_t i = 0; i < n; ++i) {
+        TContourColor scratch;
+        (i == 0 ? first : scratch).StreamReader(S);
+    }
+    S.ReadEnd();
+    if (n > 0) aMap.Assign(&first);
+}
+
 void Fill_ContourColorItems(const TContourColor* aSelected, const TContourColorList* aBuildIn,
                             const TContourColorList* aExtra, const QString& aExtraName, TContourColorItems& aItems)
 {

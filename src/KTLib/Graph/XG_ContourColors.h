@@ -108,6 +108,13 @@ void Add_BuildInContourColors(TContourColorList& aList);
 /// when given, and the rest are read.
 bool Load_ContourColorsFile(const QString& aFileName, TContourColorList& aList, QStringList* aErrors = nullptr);
 
+/// A block of version 2 holding colour maps: the count (1 written), then the
+/// maps. The reader reads the first into aMap and drops the others; a count
+/// beyond the block or a negative one is the broken-stream error, and a
+/// failed read leaves aMap as it was. The contour bitmap stores its map so.
+void WriteContourColorsBlock(TWStreamer& S, const TContourColor& aMap);
+void ReadContourColorsBlock(TWStreamer& S, TContourColor& aMap);
+
 /// One line of a map chooser: a header or separator (no map) or a map.
 struct TContourColorItem
 {

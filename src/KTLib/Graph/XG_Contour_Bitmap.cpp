@@ -392,26 +392,6 @@ bool TContourBitmap::MarkerOutLines_DeleteNonTagged()
 
 // ---------------------------------------------------------------- stream
 
-void TContourBitmap::StreamWriter(TWStreamer& S) const
-{
-    S.WriteBegin(2);
-    S.WriteInt(1);
-    FContourColor->StreamWriter(S);
-    S.WriteEnd();
-}
+void TContourBitmap::StreamWriter(TWStreamer& S) const { WriteContourColorsBlock(S, *FContourColor); }
 
-void TContourBitmap::StreamReader(TWStreamer& S)
-{
-    S.ReadBegin(2);
-    int32_t n = 0;
-    S.ReadInt(n);
-    // every map block takes at least its tags, end position and counts
-    S.CheckReadCount(n, 29);
-    TContourColor first;
-    for (int32_t i = 0; i < n; ++i) {
-        TContourColor scratch;
-        (i == 0 ? first : scratch).StreamReader(S);
-    }
-    S.ReadEnd();
-    if (n > 0) FContourColor->Assign(&first);
-}
+void TContourBitmap::StreamReader(TWStreamer& S) { ReadContourColorsBlock(S, *FContourColor); }

@@ -92,12 +92,10 @@ void TContourMarkerOutline::Get_CDs(const TContourMapZRec& aMapZParams, const TM
                                     TCurveDataBase& aCD1, TCurveDataBase& aCD2) const
 {
     try {
-        double* v1 = aCD1.Get_ValuesReal();
-        double* v2 = aCD2.Get_ValuesReal();
         const int32_t n = std::min(aCD1.Get_NumPoints(), aCD2.Get_NumPoints());
         std::vector<double> above, below;
         std::array<double, 2> ys;
-        for (int32_t i = 0; v1 && v2 && i < n; ++i) {
+        for (int32_t i = 0; i < n; ++i) {
             const double x = aCD1.Get_xAxisValue(i);
             if (!IsInRange(x, axRange)) continue;
             above.clear();
@@ -116,8 +114,8 @@ void TContourMarkerOutline::Get_CDs(const TContourMapZRec& aMapZParams, const TM
                 }
                 return l.front();
             };
-            if (!above.empty()) v1[i] = pick(above);
-            if (!below.empty()) v2[i] = pick(below);
+            if (!above.empty()) aCD1.Value_Mod(i, pick(above), 0);
+            if (!below.empty()) aCD2.Value_Mod(i, pick(below), 0);
         }
     } catch (...) {
         aCD1.Check_Curve();

@@ -6,6 +6,7 @@
 #include "ContourTestMap.h"
 #include "GraphTestApp.h"
 
+#include "XG_CurveDataBase.h"
 #include "XG_Graph_Base.h"
 #include "XG_HSL_Utils.h"
 
@@ -106,6 +107,7 @@ TEST(XG_Contour_Bitmap, FasterRenderingEqualsFillingEveryCellAtEveryLevel)
 
 TEST(XG_Contour_Bitmap, LevelsAndBackground)
 {
+    GraphTestApp();
     TTestContourMap g({{0, 10}, {10, 20}});
     TContourBitmap b(nullptr);
     b.SetSize(200, 60);
@@ -226,6 +228,33 @@ TEST(XG_Contour_Bitmap, MarkerOutlines)
     b.ResetValid();
     EXPECT_EQ(b.MarkerOutLines_Count(), 0);
     EXPECT_FALSE(b.Get_IsValid());
+}
+
+TEST(XG_Contour_Bitmap, MarkerOutlineAsCurves)
+{
+    // a circle of radius sqrt(9.5) around (4, 4): the nearest crossings above
+    // and below y = 4 at x = 4 and x = 3.5; x = 20 lies outside the range
+    TTestContourMap g(9, 9, 10, [](int32_t r, int32_t c) { return 16.0 - (c - 4) * (c - 4) - (r - 4) * (r - 4); });
+    TContourBitmap b(nullptr);
+    b.MarkerOutLines_AddAndCalc(6.5, false, g.M);
+    for (TContourMapZTypes kind : {cmz_First, cmz_Mean}) {
+        SCOPED_TRACE(kind);
+        TCurveDataBase up(3, false), down(3, false);
+        for (double x : {3.5, 4.0, 20.0}) {
+            up.Point_Add(x, 100, 0);
+            down.Point_Add(x, -100, 0);
+        }
+        TContourMapZRec z;
+        z.ProcType = kind;
+        b.MarkerOutLines_Get(0)->Get_CDs(z, {0, 8}, 4, up, down);
+        const double y = 4 + 0.5 / 7.0 + 3; // between rows 7 (z 7) and 8 (z 0)
+        EXPECT_NEAR(up.Get_Value_Org(1).x, y, 1e-12);
+        EXPECT_NEAR(down.Get_Value_Org(1).x, 8 - y, 1e-12);
+        EXPECT_GT(up.Get_Value_Org(0).x, 6.9);
+        EXPECT_LT(up.Get_Value_Org(0).x, y);
+        EXPECT_EQ(up.Get_Value_Org(2).x, 100);
+        EXPECT_EQ(down.Get_Value_Org(2).x, -100);
+    }
 }
 
 TEST(XG_Contour_Bitmap, Block)
