@@ -4,6 +4,7 @@
 #include "XG_ContourColors.h"
 
 #include "GraphTestApp.h"
+#include "ScreenshotImage.h"
 
 #include "W_Stream.h"
 
@@ -257,4 +258,18 @@ TEST(XG_ContourColors, ChooserItems)
         Draw_ContourColorItem(p, {0, 0, 300, 20}, 0, QStringLiteral("From file: x"), nullptr);
     }
     EXPECT_EQ(img.pixel(barLeft / 2, 10), qRgb(255, 255, 255)); // a header has no dot
+
+    // a look at the chooser's lines
+    Fill_ContourColorItems(&selected, &buildIn, &extra, QStringLiteral("CCC.ccc"), items);
+    QImage list(300, 20 * static_cast<int>(items.size()), QImage::Format_RGB32);
+    {
+        QPainter p(&list);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int32_t top = 20 * static_cast<int32_t>(i);
+            Draw_ContourColorItem(p, {0, top, 300, top + 20}, i == 1 ? 1u : 0u,
+                                  i == 1 ? QStringLiteral("Selected") : (items[i].Map ? QString() : items[i].Text),
+                                  items[i].Map);
+        }
+    }
+    ScreenshotImage(list, QStringLiteral("XG_ContourColors_Chooser"));
 }
