@@ -38,7 +38,6 @@
 
 namespace {
 
-using SpkDataFile::Res;
 
 const QString CRLF3 = QStringLiteral("\r\n\r\n\r\n");
 
@@ -109,13 +108,13 @@ bool ResolvePath(const QString& aPath, TListingCache* aCache, QString& aFound)
 QString ReadSourceText(QFile& aFile, const QString& aName)
 {
     if (!aFile.open(QIODevice::ReadOnly)) throw Exception(aFile.errorString() + QStringLiteral(": ") + aName);
-    if (aFile.size() > MaxReadFileSize) throw Exception(Format(Res(LspStr::SNotUTF8Text), {aName}));
+    if (aFile.size() > MaxReadFileSize) throw Exception(Format(ResStr(LspStr::SNotUTF8Text), {aName}));
     const QByteArray data = aFile.readAll();
     if (aFile.error() != QFileDevice::NoError) throw Exception(aFile.errorString() + QStringLiteral(": ") + aName);
-    if (data.contains('\0')) throw Exception(Format(Res(LspStr::SNotUTF8Text), {aName}));
+    if (data.contains('\0')) throw Exception(Format(ResStr(LspStr::SNotUTF8Text), {aName}));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder(data);
-    if (decoder.hasError()) throw Exception(Format(Res(LspStr::SNotUTF8Text), {aName}));
+    if (decoder.hasError()) throw Exception(Format(ResStr(LspStr::SNotUTF8Text), {aName}));
     return text;
 }
 
@@ -234,7 +233,7 @@ QString Get_DatabaseText()
         text.replace(QLatin1Char('\\'), QLatin1Char('/'));
         return text;
     }
-    throw Exception(Res(LspStr::SDatabaseMissing));
+    throw Exception(ResStr(LspStr::SDatabaseMissing));
 }
 
 QString TestReadDatabase()
@@ -244,9 +243,9 @@ QString TestReadDatabase()
         db.ReadFromXML(Get_DatabaseText());
         return QString();
     } catch (const Exception& E) {
-        return Format(Res(LspStr::SProblemReadingDatabase), {E.Message()});
+        return Format(ResStr(LspStr::SProblemReadingDatabase), {E.Message()});
     } catch (const std::bad_alloc&) {
-        return Format(Res(LspStr::SProblemReadingDatabase), {QStringLiteral("Out of memory")});
+        return Format(ResStr(LspStr::SProblemReadingDatabase), {QStringLiteral("Out of memory")});
     }
 }
 
@@ -332,7 +331,7 @@ void TKPDataBase::ClearAll()
 
 void TKPDataBase::Clear()
 {
-    if (PrototypesInUse()) throw Exception(Res(LspStr::SDatabaseInUse));
+    if (PrototypesInUse()) throw Exception(ResStr(LspStr::SDatabaseInUse));
     ClearAll();
 }
 
@@ -353,11 +352,11 @@ void TKPDataBase::ReadFromXML(const QString& XMLScript)
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
-    if (parsed.status == pugi::status_no_document_element) throw Exception(Res(WStr::SXmlMissingRoot));
+    if (parsed.status == pugi::status_no_document_element) throw Exception(ResStr(WStr::SXmlMissingRoot));
     if (!parsed) {
         const qsizetype offset = std::clamp<qsizetype>(qsizetype(parsed.offset), 0, utf8.size());
         const int line = 1 + static_cast<int>(std::count(utf8.constBegin(), utf8.constBegin() + offset, '\n'));
-        throw Exception(Format(Res(LspStr::SXmlParseError), {QString::fromUtf8(parsed.description()), line}));
+        throw Exception(Format(ResStr(LspStr::SXmlParseError), {QString::fromUtf8(parsed.description()), line}));
     }
     const pugi::xml_node root = XmlFindRoot(doc.first_child(), QStringLiteral("Database"));
     FVersionStr = XmlGetAttrStr(root, QStringLiteral("Version"), QString(), false);
@@ -377,7 +376,7 @@ void TKPDataBase::ReadFromXML(const QString& XMLScript)
 bool TKPDataBase::Load_Database()
 {
     if (PrototypesInUse()) {
-        MsgDlgError(Res(LspStr::SDatabaseInUse));
+        MsgDlgError(ResStr(LspStr::SDatabaseInUse));
         return false;
     }
     QString error;
@@ -398,10 +397,10 @@ bool TKPDataBase::Load_Database()
     }
     if (!error.isEmpty()) {
         ClearAll();
-        MsgDlgErrorFmt(Res(LspStr::SProblemReadingDatabase), {error});
+        MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {error});
         return false;
     }
-    if (!FMsgStrs.isEmpty()) MsgDlgErrorFmt(Res(LspStr::SProblemReadingDatabase), {FMsgStrs.join(QStringLiteral("\r\n"))});
+    if (!FMsgStrs.isEmpty()) MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {FMsgStrs.join(QStringLiteral("\r\n"))});
     return true;
 }
 
@@ -426,7 +425,7 @@ void TKPDataBase::Read_Setups()
         if (!FSetups->Create_Setup(section, values, err)) errors << err;
     }
     if (errors.isEmpty()) return;
-    errors.prepend(Res(LspStr::SSetupsErrorAt));
+    errors.prepend(ResStr(LspStr::SSetupsErrorAt));
     MsgDlgError(errors.join(QStringLiteral("\r\n")).left(100));
 }
 
@@ -454,7 +453,7 @@ void TKPDataBase::LoadDataFiles(const TKPDocument* aDoc, const TKPDataFileList& 
         const QString path = ProgramPath(aFiles.Get(i));
         QString found;
         if (!Resolve(path, found) || !QFileInfo(found).isFile()) {
-            FMsgStrs << Format(Res(aNotFound), {path});
+            FMsgStrs << Format(ResStr(aNotFound), {path});
             continue;
         }
         // A file that is there but cannot be read is reported like a
@@ -530,7 +529,7 @@ void TKPDataBase::Create_CaseData()
         const bool isEdges = HasFileExt(name, QStringLiteral("xed"));
         const bool isFaces = HasFileExt(name, QStringLiteral("xfc"));
         if (!Resolve(ProgramPath(name), found) || !QFileInfo(found).isFile() || (!isEdges && !isFaces)) {
-            FMsgStrs << Format(Res(LspStr::SUnknownCaseFile), {name});
+            FMsgStrs << Format(ResStr(LspStr::SUnknownCaseFile), {name});
             continue;
         }
         try {
@@ -539,7 +538,7 @@ void TKPDataBase::Create_CaseData()
             else
                 pt->FCaseFaceData = FCaseFaceDataList->Add_Case(found, doc->FCase_Scaling, doc->FCulling);
         } catch (const Exception& E) {
-            FMsgStrs << Format(Res(SpkStr::SErrorInFile), {E.Message(), found});
+            FMsgStrs << Format(ResStr(SpkStr::SErrorInFile), {E.Message(), found});
         }
     }
 }
@@ -625,7 +624,7 @@ void TKPDataBase::Setup_ImageList_Series(TKPImageList& aImageList)
         try {
             LoadPictureFile(found, picture);
         } catch (const Exception& E) {
-            FMsgStrs << Format(Res(LspStr::SPictureUnreadable), {found, E.Message()});
+            FMsgStrs << Format(ResStr(LspStr::SPictureUnreadable), {found, E.Message()});
             continue;
         }
         QImage cell = NewCell(aImageList);
@@ -645,7 +644,7 @@ void TKPDataBase::Setup_ImageList_Speaker(TKPImageList& aImageList)
         try {
             LoadPictureFile(found, picture);
         } catch (const Exception& E) {
-            FMsgStrs << Format(Res(LspStr::SPictureUnreadable), {found, E.Message()});
+            FMsgStrs << Format(ResStr(LspStr::SPictureUnreadable), {found, E.Message()});
             continue;
         }
         QImage cell = NewCell(aImageList);
@@ -767,7 +766,7 @@ TKPPrototype* TKPDataBase::SpeakerToSystemPrototype(TKPPrototype* aPT, TLynCreat
         return c;
     if (auto* c = FindIn<TKPProtoCardioSub>(FCardioSubs, [&](TKPProtoCardioSub* p) { return CardioHolds(p, id); }))
         return c;
-    throw Exception(Res(LspStr::SNoAssociatedArray));
+    throw Exception(ResStr(LspStr::SNoAssociatedArray));
 }
 
 TKPPrototype* TKPDataBase::KdSpeakerToArray(const TKPPrototype* aPT) const
@@ -778,7 +777,7 @@ TKPPrototype* TKPDataBase::KdSpeakerToArray(const TKPPrototype* aPT) const
                 return item != nullptr && item->Get_Speaker() != nullptr;
             }))
             return a;
-    throw Exception(Res(LspStr::SNoAssociatedArray));
+    throw Exception(ResStr(LspStr::SNoAssociatedArray));
 }
 
 TKPPrototype* TKPDataBase::WxmSpeakerToArray(const TKPPrototype* aPT) const
@@ -788,7 +787,7 @@ TKPPrototype* TKPDataBase::WxmSpeakerToArray(const TKPPrototype* aPT) const
                 return p->Get_ProtoTypeItem_Speaker(aPT->Get_IDStr()) != nullptr;
             }))
             return a;
-    throw Exception(Res(LspStr::SNoAssociatedArray));
+    throw Exception(ResStr(LspStr::SNoAssociatedArray));
 }
 
 void TKPDataBase::SpeakerProtoTypes_ResetTags()

@@ -21,21 +21,18 @@
 
 namespace {
 
-using SpkDataFile::Res;
-QString Str(const char* s) { return QString::fromUtf8(s); }
-
 [[noreturn]] void Fail(const char* aPattern, std::initializer_list<TFmtArg> aArgs)
 {
-    throw Exception(Format(Res(aPattern), aArgs));
+    throw Exception(Format(ResStr(aPattern), aArgs));
 }
 
 /// A broken reader rule, named like an assertion of this unit.
 [[noreturn]] void FailAssertion(const char* aText, int aLine)
 {
-    Fail(LspStr::SReaderAssertion, {Res(aText), QStringLiteral("KP_ReadXML"), aLine});
+    Fail(LspStr::SReaderAssertion, {ResStr(aText), QStringLiteral("KP_ReadXML"), aLine});
 }
 
-QString NodeName(const pugi::xml_node& aNode) { return Str(aNode.name()); }
+QString NodeName(const pugi::xml_node& aNode) { return QString::fromUtf8(aNode.name()); }
 
 bool NameIs(const pugi::xml_node& aNode, const char* aName) { return std::strcmp(aNode.name(), aName) == 0; }
 
@@ -63,7 +60,7 @@ template <typename E, size_t N>
 E ReadExactEnum(const pugi::xml_node& aItem, const char* aItemName, const std::array<const char*, N>& aTable,
                 bool aEmptyAllowed, E aDefault, const QString& aElementName, const char* aMessage)
 {
-    const QString s = XmlGetItemStr(aItem, Str(aItemName), QString(), false);
+    const QString s = XmlGetItemStr(aItem, ResStr(aItemName), QString(), false);
     if (s.isEmpty()) {
         if (aEmptyAllowed) return aDefault;
         Fail(aMessage, {aElementName});
@@ -80,7 +77,7 @@ TSet ReadSet(const pugi::xml_node& aNode, const char* aItemName, const std::arra
              const QString& aHolderName)
 {
     TSet result;
-    const QString s = XmlGetItemStr(aNode, Str(aItemName), QString(), false);
+    const QString s = XmlGetItemStr(aNode, ResStr(aItemName), QString(), false);
     if (s.isEmpty()) return result;
     for (const QString& word : CommaTextToList(s)) {
         const int i = ExactIndex(aTable, word.trimmed());
@@ -93,13 +90,13 @@ TSet ReadSet(const pugi::xml_node& aNode, const char* aItemName, const std::arra
 /// A number item; non-finite values count as not a number.
 double ReadFloat(const pugi::xml_node& aNode, const char* aItemName, double aDefault)
 {
-    const double v = XmlGetItemFloat(aNode, Str(aItemName), aDefault, false);
+    const double v = XmlGetItemFloat(aNode, ResStr(aItemName), aDefault, false);
     return std::isfinite(v) ? v : aDefault;
 }
 
 int32_t ReadInt(const pugi::xml_node& aNode, const char* aItemName, int32_t aDefault, bool aRequired = false)
 {
-    return XmlGetItemInt(aNode, Str(aItemName), aDefault, aRequired);
+    return XmlGetItemInt(aNode, ResStr(aItemName), aDefault, aRequired);
 }
 
 /// A number list of the XML helpers whose values must all be finite: a
@@ -108,7 +105,7 @@ int32_t ReadInt(const pugi::xml_node& aNode, const char* aItemName, int32_t aDef
 int ReadZahlList(const pugi::xml_node& aNode, const char* aItemName, int n, double aFill, bool aRequired,
                  bool aExact, TZahlVector& v)
 {
-    const QString name = Str(aItemName);
+    const QString name = ResStr(aItemName);
     // a required list that is missing altogether lacks its values, like an empty one
     if (aRequired && !XmlFindChild(aNode, name)) Fail(WStr::SXmlMissingListValues, {n, name});
     const int k = XmlGetItemZahlList(aNode, name, n, aFill, aRequired, aExact, v);
@@ -125,7 +122,7 @@ int ReadZahlList(const pugi::xml_node& aNode, const char* aItemName, int n, doub
 /// The items of a comma text (trimmed).
 QStringList ReadCommaText(const pugi::xml_node& aNode, const char* aItemName)
 {
-    const QString s = XmlGetItemStr(aNode, Str(aItemName), QString(), false);
+    const QString s = XmlGetItemStr(aNode, ResStr(aItemName), QString(), false);
     if (s.isEmpty()) return {};
     QStringList items = CommaTextToList(s);
     for (QString& item : items) item = item.trimmed();
@@ -160,7 +157,7 @@ constexpr std::array<const char*, 6> RotOrderStrs = {"zyx", "yxz", "xyz", "zxy",
 /// fixed order; true when one of those that attach a scaling is given.
 bool ReadDataScaleAttrs(const pugi::xml_node& aFileNode, const QString& aDocElement, TKPDataScaleRec& aRec)
 {
-    auto attr = [&](const char* aName) { return XmlGetAttrStr(aFileNode, Str(aName), QString(), false); };
+    auto attr = [&](const char* aName) { return XmlGetAttrStr(aFileNode, ResStr(aName), QString(), false); };
     bool any = false;
 
     const int order = ExactIndex(RotOrderStrs, attr("RotOrder"));
@@ -198,7 +195,7 @@ template <typename FAdd>
 void ReadNumberedItems(const pugi::xml_node& aDoc, const char* aBase, FAdd aAdd)
 {
     for (int i = 1;; ++i) {
-        const QString name = Str(aBase) + QString::number(i);
+        const QString name = ResStr(aBase) + QString::number(i);
         const pugi::xml_node node = XmlFindChild(aDoc, name);
         if (!node) return;
         if (!aAdd(node, XmlGetText(node, QString()))) return;
@@ -359,7 +356,7 @@ void Read_Documents(TObjListOf<TKPDocument>& aDocuments, const pugi::xml_node& a
         const QString element = NodeName(node);
         doc->FIDStr = XmlGetAttrStr(node, QStringLiteral("ID"), QString(), true);
 
-        auto item = [&](const char* aName) { return XmlGetItemStr(node, Str(aName), QString(), false); };
+        auto item = [&](const char* aName) { return XmlGetItemStr(node, ResStr(aName), QString(), false); };
         const pugi::xml_node icon = XmlFindChild(node, QStringLiteral("Icon_Speaker_Listbox_Filename"));
         if (icon) {
             doc->FIcon_Speaker_Listbox_Filename = XmlGetText(icon, QString());
@@ -443,7 +440,7 @@ TSpeakerTypesRead ReadSpeakerTypes(const pugi::xml_node& aItem, TKPSpeakerTypes 
 {
     const QString element = NodeName(aItem);
     TSpeakerTypesRead r;
-    auto text = [&](const char* aName) { return XmlGetItemStr(aItem, Str(aName), QString(), false); };
+    auto text = [&](const char* aName) { return XmlGetItemStr(aItem, ResStr(aName), QString(), false); };
 
     QString s = text("LynArrayType");
     r.HasLynArrayType = !s.isEmpty();
@@ -902,7 +899,7 @@ void Read_LynArrays(TObjListOf<TKPProtoLynArray>& aLynArrays, const TObjList& aS
 {
     for (const auto& [name, safetyRequired] :
          {std::pair{"LynArrays", true}, std::pair{"LynSubVerts", true}, std::pair{"LynSubHoriz", false}}) {
-        const pugi::xml_node section = XmlGetChild(aRoot, Str(name), true);
+        const pugi::xml_node section = XmlGetChild(aRoot, ResStr(name), true);
         Read_LynArraySection(aLynArrays, aSpeakers, aAccessoirs, aDocuments, safetyRequired, section, aMemberValues);
     }
 }

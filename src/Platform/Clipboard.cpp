@@ -1,7 +1,10 @@
 #include "Platform/Clipboard.h"
 
+#include "Platform/Application.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 #include <mutex>
@@ -25,7 +28,7 @@ constexpr uint32_t FirstFormat = 0xC000;
 
 QClipboard* Board()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    return HasGuiApplication() ? QGuiApplication::clipboard() : nullptr;
 }
 
 } // namespace
@@ -70,6 +73,27 @@ bool ClipboardSetData(uint32_t format, const QByteArray& data, const QString& te
     md->setData(mime, data);
     if (!text.isEmpty()) md->setText(text);
     cb->setMimeData(md); // the clipboard owns it and drops what it held
+    return true;
+}
+
+bool ClipboardSetImage(const QImage& image, const QString& aMime, const QByteArray& aData)
+{
+    QClipboard* cb = Board();
+    if (!cb) return false;
+    auto* md = new QMimeData;
+    md->setImageData(image);
+    if (!aMime.isEmpty()) md->setData(aMime, aData);
+    cb->setMimeData(md);
+    return true;
+}
+
+bool ClipboardSetMimeData(const QString& aMime, const QByteArray& aData)
+{
+    QClipboard* cb = Board();
+    if (!cb || aMime.isEmpty()) return false;
+    auto* md = new QMimeData;
+    md->setData(aMime, aData);
+    cb->setMimeData(md);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class QImage;
+
 // The clipboard with registered private formats. A format is registered by
 // name and travels as the MIME type
 //   application/x-qt-windows-mime;value="<name>"
@@ -26,6 +28,14 @@ bool ClipboardAvailable();
 /// that is not empty goes with them as plain text. False when there is no
 /// clipboard or the format is unknown.
 bool ClipboardSetData(uint32_t format, const QByteArray& data, const QString& text);
+
+/// Empties the clipboard and puts the picture on it as the desktop's image
+/// type, with the bytes under aMime beside it when aMime is not empty. False
+/// when there is no clipboard.
+bool ClipboardSetImage(const QImage& image, const QString& aMime = QString(), const QByteArray& aData = QByteArray());
+/// Empties the clipboard and puts the bytes on it under the MIME type (a
+/// picture file's own type, "image/png"). False when there is no clipboard.
+bool ClipboardSetMimeData(const QString& aMime, const QByteArray& aData);
 
 enum TClipboardReadResult : uint32_t {
     crd_Ok,         ///< data of the format were read

@@ -1,5 +1,7 @@
 #include "Platform/KeyState.h"
 
+#include "Platform/Application.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -95,7 +97,7 @@ void NoteKeyState(int vk, bool down)
 bool KeyIsDown(int vk)
 {
     if (!Valid(vk)) return false;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (HasGuiApplication()) {
         const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
         if (vk == VK::Shift && (m & Qt::ShiftModifier)) return true;
         if (vk == VK::Control && (m & Qt::ControlModifier)) return true;

@@ -1,6 +1,7 @@
 #include "Platform/OpenGLLoader.h"
 
-#include <QGuiApplication>
+#include "Platform/Application.h"
+
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
@@ -13,7 +14,7 @@ enum { gl_Unknown, gl_Available, gl_Missing } GLState = gl_Unknown;
 bool LoadOpenGL()
 {
     if (GLState != gl_Unknown) return GLState == gl_Available;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    if (!HasGuiApplication()) return false;
     QSurfaceFormat f;
     f.setRenderableType(QSurfaceFormat::OpenGL);
     f.setProfile(QSurfaceFormat::CompatibilityProfile);

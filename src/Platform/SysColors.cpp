@@ -1,5 +1,7 @@
 #include "Platform/SysColors.h"
 
+#include "Platform/Application.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -55,7 +57,7 @@ uint32_t ColorToRGB(uint32_t c)
     const uint32_t index = c & 0xFFu;
     if (index >= std::size(SysColors)) return 0x000000;
     const TSysColorEntry& e = SysColors[index];
-    if (e.Role >= 0 && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (e.Role >= 0 && HasGuiApplication()) {
         const QColor q = QGuiApplication::palette().color(e.Disabled ? QPalette::Disabled : QPalette::Active,
                                                           QPalette::ColorRole(e.Role));
         return QColorToColor(q);

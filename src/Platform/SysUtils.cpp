@@ -282,9 +282,50 @@ bool TryStrToFloat(const QString& s, double& value)
     return true;
 }
 
+namespace {
+
+const QDate DateTimeEpoch(1899, 12, 30);
+constexpr qint64 MSecsPerDay = 86400000;
+
+/// Whether the day of the date-time lies within the calendar (years 1 to 9999).
+bool InCalendar(double t)
+{
+    return std::isfinite(t) && t > -693594.0 && t < 2958466.0;
+}
+
+} // namespace
+
 double QDateTimeToDateTime(const QDateTime& t)
 {
     const QDateTime local = t.toLocalTime();
-    const qint64 days = QDate(1899, 12, 30).daysTo(local.date());
-    return static_cast<double>(days) + local.time().msecsSinceStartOfDay() / 86400000.0;
+    return QDateToDateTime(local.date()) + local.time().msecsSinceStartOfDay() / double(MSecsPerDay);
+}
+
+double QDateToDateTime(const QDate& d)
+{
+    return static_cast<double>(DateTimeEpoch.daysTo(d));
+}
+
+QDateTime DateTimeToQDateTime(double aDateTime, Qt::TimeSpec aSpec)
+{
+    if (!InCalendar(aDateTime)) return QDateTime();
+    const double day = std::trunc(aDateTime);
+    qint64 ms = static_cast<qint64>(std::nearbyint(std::fabs(aDateTime - day) * MSecsPerDay));
+    QDate d = DateTimeEpoch.addDays(static_cast<qint64>(day));
+    if (ms >= MSecsPerDay) {
+        ms -= MSecsPerDay;
+        d = d.addDays(1);
+    }
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), aSpec);
+}
+
+QDate DateTimeToQDate(double aDateTime)
+{
+    if (!InCalendar(aDateTime)) return QDate();
+    return DateTimeEpoch.addDays(static_cast<qint64>(std::trunc(aDateTime)));
+}
+
+double NowDateTime()
+{
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
 }

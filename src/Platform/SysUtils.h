@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+class QDate;
+class QDateTime;
+
 /// One argument of Format: an integer, a floating-point value or a text.
 class TFmtArg
 {
@@ -72,6 +75,23 @@ int32_t StrToInt(const QString& s);
 /// an exponent allowed, no thousands separators). False for anything else.
 bool TryStrToFloat(const QString& s, double& value);
 
-/// A date-time of the classic platform: days since 30 December 1899 (local
-/// time), the fraction being the time of day.
-double QDateTimeToDateTime(const class QDateTime& t);
+// ---------------------------------------------------------------- date-times
+// A date-time of the classic platform counts days since 30 December 1899,
+// 00:00: the whole part is the day (taken toward zero), the magnitude of the
+// fraction the time of day, also before 1899 (-1.25 is 29 December 1899,
+// 06:00). The calendar runs from 1 January 0001 to 31 December 9999.
+
+/// The local date and time of t as a date-time.
+double QDateTimeToDateTime(const QDateTime& t);
+/// The date-time of the date at midnight.
+double QDateToDateTime(const QDate& d);
+/// The date and time of day of a date-time, to the millisecond (a time that
+/// rounds up to midnight belongs to the next day), as local time unless aSpec
+/// says otherwise; Qt::UTC keeps every date and time as it stands, also one
+/// that local time skips. Invalid for a value that is not finite or lies
+/// outside the calendar.
+QDateTime DateTimeToQDateTime(double aDateTime, Qt::TimeSpec aSpec = Qt::LocalTime);
+/// The day of a date-time (its whole part); invalid outside the calendar.
+QDate DateTimeToQDate(double aDateTime);
+/// The current local date and time as a date-time.
+double NowDateTime();

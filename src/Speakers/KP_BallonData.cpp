@@ -17,7 +17,6 @@ namespace {
 
 using SpkDataFile::FileNameOnly;
 using SpkDataFile::ReadDataNumber;
-using SpkDataFile::Res;
 using SpkDataFile::SameKeyword;
 
 /// 10^(x / 20) without raising: levels above 600 dB (no loudspeaker's)
@@ -95,8 +94,8 @@ void TKPBallonDataItem::LineToMatrix(int32_t aRow, const QStringList& aLine)
 {
     const QString name = FBallonData ? FBallonData->FDataFilename : QString();
     if (aLine.size() != FNumThetaCols)
-        throw Exception(Format(Res(SpkStr::SBallonColumns), {name, FNumThetaCols, int(aLine.size())}));
-    if (aRow < 0 || aRow >= FNumPhiRows) throw Exception(Format(Res(SpkStr::SBallonRows), {name, FNumPhiRows}));
+        throw Exception(Format(ResStr(SpkStr::SBallonColumns), {name, FNumThetaCols, int(aLine.size())}));
+    if (aRow < 0 || aRow >= FNumPhiRows) throw Exception(Format(ResStr(SpkStr::SBallonRows), {name, FNumPhiRows}));
     const size_t base = size_t(aRow) * size_t(FNumThetaCols);
     for (int32_t c = 0; c < FNumThetaCols; ++c) FMatrix[base + size_t(c)] = -ReadDataNumber(aLine[c]);
 }
@@ -146,7 +145,7 @@ TKPBallonData::~TKPBallonData() { FBallonDataItems.Clear(); }
 TKPBallonDataItem* TKPBallonData::Open_Ballon(double aFrequency, double aSensitivity)
 {
     if (FBallonDataItems.Count() >= MaxBallonsPerFile)
-        throw Exception(Format(Res(SpkStr::SBallonCount), {FDataFilename, MaxBallonsPerFile}));
+        throw Exception(Format(ResStr(SpkStr::SBallonCount), {FDataFilename, MaxBallonsPerFile}));
     auto item = std::make_unique<TKPBallonDataItem>(this, FAngleStep);
     TKPBallonDataItem* b = item.get();
     b->FFrequency = aFrequency;
@@ -209,7 +208,7 @@ void TKPBallonData::ReadFile_Catt_sdn(const QStringList& aLines)
         if (f.size() == 1) {
             double frequency = 0;
             if (!TryReadUnitValue(f[0], ut_Eng, false, frequency) || !std::isfinite(frequency))
-                throw Exception(Format(Res(SpkStr::SBallonFrequency), {FDataFilename, f[0]}));
+                throw Exception(Format(ResStr(SpkStr::SBallonFrequency), {FDataFilename, f[0]}));
             ballon = Open_Ballon(frequency, 0);
             row = 0;
         } else if (f.size() == 19 && ballon) {
@@ -363,7 +362,7 @@ TKPBallonData* TKPBallonDataList::Add_Ballon(const QString& aFilename, const TKP
         data->Calc_Beamwidth();
         if (aScaling) data->Assign_Scaling(*aScaling);
     } catch (const Exception& e) {
-        throw Exception(Format(Res(SpkStr::SErrorInFile), {e.Message(), aFilename}));
+        throw Exception(Format(ResStr(SpkStr::SErrorInFile), {e.Message(), aFilename}));
     }
     return data;
 }

@@ -19,7 +19,6 @@ namespace {
 
 using SpkDataFile::FileNameOnly;
 using SpkDataFile::ReadDataNumber;
-using SpkDataFile::Res;
 using SpkDataFile::SameKeyword;
 
 /// The three header facts of both formats.
@@ -136,12 +135,12 @@ void TKPCaseEdgeData::ReadFile_Ease_xed(const QStringList& aLines)
             continue;
         }
         if (f.size() > 2) {
-            if (FItems.Count() >= MaxCaseVertices) throw Exception(Format(Res(SpkStr::SCaseVertexCount), {FDataFilename}));
+            if (FItems.Count() >= MaxCaseVertices) throw Exception(Format(ResStr(SpkStr::SCaseVertexCount), {FDataFilename}));
             FItems.AddNew(ReadVertex(f, h.IsFeet), 0);
         }
     }
-    if (!h.HasFileType || !h.HasFormat) throw Exception(Format(Res(SpkStr::SCaseXedHeader), {FDataFilename}));
-    if (FItems.Count() % 2 != 0) throw Exception(Format(Res(SpkStr::SCaseOddVertices), {FDataFilename}));
+    if (!h.HasFileType || !h.HasFormat) throw Exception(Format(ResStr(SpkStr::SCaseXedHeader), {FDataFilename}));
+    if (FItems.Count() % 2 != 0) throw Exception(Format(ResStr(SpkStr::SCaseOddVertices), {FDataFilename}));
 }
 
 void TKPCaseEdgeData::Correct_Position(const TKPDataScaleRec& aCaseScaling)
@@ -297,14 +296,14 @@ void TKPCaseFaceData::ReadFile_Ease_xfc(const QStringList& aLines)
         }
         if (!face) continue;
         if (f.size() == 1 && SameKeyword(f[0], "End")) {
-            if (face->Get_NumVertices() < 3) throw Exception(Format(Res(SpkStr::SCaseFaceVertices), {FDataFilename}));
+            if (face->Get_NumVertices() < 3) throw Exception(Format(ResStr(SpkStr::SCaseFaceVertices), {FDataFilename}));
             FFaces.Add(std::move(face));
         } else if (f.size() > 2) {
-            if (++vertices > MaxCaseVertices) throw Exception(Format(Res(SpkStr::SCaseVertexCount), {FDataFilename}));
+            if (++vertices > MaxCaseVertices) throw Exception(Format(ResStr(SpkStr::SCaseVertexCount), {FDataFilename}));
             face->Add_Vertex(ReadVertex(f, h.IsFeet));
         }
     }
-    if (!h.HasFileType || !h.HasFormat) throw Exception(Format(Res(SpkStr::SCaseXfcHeader), {FDataFilename}));
+    if (!h.HasFileType || !h.HasFormat) throw Exception(Format(ResStr(SpkStr::SCaseXfcHeader), {FDataFilename}));
 }
 
 void TKPCaseFaceData::Correct_Position(const TKPDataScaleRec& aCaseScaling)

@@ -10,8 +10,6 @@
 
 namespace SpkDataFile {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
-
 QString FileNameOnly(const QString& aPath)
 {
     const qsizetype k = std::max(aPath.lastIndexOf(u'/'), aPath.lastIndexOf(u'\\'));
@@ -23,7 +21,7 @@ bool SameKeyword(const QString& a, const char* b) { return a.compare(QLatin1Stri
 double ReadDataNumber(const QString& s)
 {
     const double v = StrToZahl(s.trimmed());
-    if (!std::isfinite(v)) throw EConvertError(Format(Res(WStr::SNotAFloat), {s}));
+    if (!std::isfinite(v)) throw EConvertError(Format(ResStr(WStr::SNotAFloat), {s}));
     return v;
 }
 

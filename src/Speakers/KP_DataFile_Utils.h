@@ -1,14 +1,11 @@
 #pragma once
 
 // Small readers shared by the text data files of the loudspeakers (balloon
-// and case files): resource texts, bare file names, keywords and numbers.
+// and case files): bare file names, keywords and numbers.
 
 #include <QString>
 
 namespace SpkDataFile {
-
-/// A resource string as a QString.
-QString Res(const char* s);
 
 /// The name without its folder ("/" or "\\" as separator).
 QString FileNameOnly(const QString& aPath);

@@ -2,6 +2,7 @@
 
 #include "Speakers_ResStr.h"
 #include "Platform/SysUtils.h"
+#include "W_Strings.h"
 
 TKPNFBData::TKPNFBData(const QString& aFilename, const TKPDataScaleRec* aScaling)
     : FFilename(aFilename), FNFB(std::make_unique<TNFBObj>())
@@ -30,9 +31,9 @@ TKPNFBData* TKPNFBDataList::Add_NFB(const QString& aFilename, const TKPDataScale
         data->Load();
     } catch (const EFileVersion& e) {
         // a foreign or newer file stays recognisable as such
-        throw EFileVersion(Format(QString::fromUtf8(SpkStr::SErrorInFile), {e.Message(), aFilename}));
+        throw EFileVersion(Format(ResStr(SpkStr::SErrorInFile), {e.Message(), aFilename}));
     } catch (const Exception& e) {
-        throw Exception(Format(QString::fromUtf8(SpkStr::SErrorInFile), {e.Message(), aFilename}));
+        throw Exception(Format(ResStr(SpkStr::SErrorInFile), {e.Message(), aFilename}));
     }
     return data;
 }

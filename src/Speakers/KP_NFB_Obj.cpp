@@ -9,13 +9,13 @@
 #include "W_OpenGL.h"
 #include "W_Physics.h"
 #include "W_Stream_Utils.h"
+#include "W_Strings.h"
 
 
 #include <cmath>
 
 namespace {
 
-using SpkDataFile::Res;
 
 constexpr double FourPi = 12.566370614359172;
 
@@ -201,7 +201,7 @@ void TNFBObj::Calc_ShapeData()
     const int64_t numShapes = int64_t(FShapes->FNodeIndices.size());
     const int64_t numAbsc = int64_t(FAbsc->FValues.size());
     auto mismatch = [&] {
-        return Exception(Format(Res(SpkStr::SNFBMismatch), {numNodes, numShapes, numAbsc}));
+        return Exception(Format(ResStr(SpkStr::SNFBMismatch), {numNodes, numShapes, numAbsc}));
     };
     // every index and every value the pressure sum reads must exist
     for (const TTriIndexRec& t : FShapes->FNodeIndices)
@@ -217,12 +217,12 @@ void TNFBObj::Calc_ShapeData()
     // values far beyond any sound field would overflow the sums of the worker threads
     auto usable = [](double v) { return std::isfinite(v) && std::fabs(v) < 1e100; };
     for (const T3Vector& p : FNodes->FCoords)
-        if (!usable(p.x) || !usable(p.y) || !usable(p.z)) throw Exception(Res(SpkStr::SNFBValues));
+        if (!usable(p.x) || !usable(p.y) || !usable(p.z)) throw Exception(ResStr(SpkStr::SNFBValues));
     for (const TNFBOrdi* o : {FOrdiPot.get(), FOrdiFlow.get()})
         for (int64_t r = 0; r < numShapes; ++r)
             for (int64_t c = 0; c < numAbsc; ++c) {
                 const Complex& z = o->FValues[size_t(r)][size_t(c)];
-                if (!usable(z.x) || !usable(z.y)) throw Exception(Res(SpkStr::SNFBValues));
+                if (!usable(z.x) || !usable(z.y)) throw Exception(ResStr(SpkStr::SNFBValues));
             }
     for (int64_t i = 1; i < numAbsc; ++i)
         if (!(FAbsc->FValues[size_t(i)] > FAbsc->FValues[size_t(i - 1)])) throw mismatch();
@@ -367,11 +367,11 @@ void TNFBObj::GLDraw(const TKPPosRec& aPos, int32_t aLidType, TGLDrawList& aList
 void ReadNFBFile(const QString& aFilename, TNFBObj& aNFB)
 {
     const std::unique_ptr<TWStreamer> S = TWStreamer::Create_OpenFile(aFilename, true);
-    if (!S->ReadPrincipalFileVersion(true)) throw EFileVersion(Res(SpkStr::SFileOtherProgram));
+    if (!S->ReadPrincipalFileVersion(true)) throw EFileVersion(ResStr(SpkStr::SFileOtherProgram));
     S->ReadBegin(1);
     TFileVersionRec version;
-    if (!S->ReadPrgVersion(QString::fromLatin1(NFBFileVersionStr), version))
-        throw EFileVersion(Res(SpkStr::SFileOtherProgram));
+    if (!S->ReadPrgVersion(ResStr(NFBFileVersionStr), version))
+        throw EFileVersion(ResStr(SpkStr::SFileOtherProgram));
     S->ReadBegin(1);
     S->ReadDummyString();
     aNFB.StreamReader(*S);

@@ -5,10 +5,12 @@
 #include "KP_DirData.h"
 #include "KP_NFBData.h"
 #include "KP_Setups.h"
+#include "Platform/ChoiceItems.h"
 #include "Speakers_ResStr.h"
 #include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math2.h"
+#include "W_Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,8 +312,8 @@ double TKPProtoSpeaker::Get_IndividualCardio_Distance(TKPIndividualCardioTypes a
 
 QString TKPProtoSpeaker::Get_IndividualCardioStr(TKPIndividualCardioTypes aValue) const
 {
-    if (!Has_IndividualCardio()) return QString::fromUtf8(SpkStr::SIndivCardioNone);
-    return QString::fromUtf8(aValue == inc_FR ? SpkStr::SIndivCardioFR : SpkStr::SIndivCardioBA);
+    if (!Has_IndividualCardio()) return ResStr(SpkStr::SIndivCardioNone);
+    return ResStr(aValue == inc_FR ? SpkStr::SIndivCardioFR : SpkStr::SIndivCardioBA);
 }
 
 double TKPProtoSpeaker::Get_XPR(int32_t aIndex) const
@@ -448,9 +450,9 @@ void TKPProtoSpeaker::Get_CoverageAngleStrsVP(THorizVertTypes aType, TChoiceItem
             object = horiz;
         } else {
             if (a.V1 == 20)
-                text = QString::fromUtf8(SpkStr::SCoverageVert20);
+                text = ResStr(SpkStr::SCoverageVert20);
             else if (a.V1 == 40)
-                text = QString::fromUtf8(SpkStr::SCoverageVert40);
+                text = ResStr(SpkStr::SCoverageVert40);
             else
                 text = Format(SpkStr::SCoverageRangeTo, {a.V1, a.V2});
             object = vert;
@@ -506,8 +508,8 @@ QString TKPProtoSpeaker::Get_CoverageHorizStr(int32_t aIndex) const
 {
     const TKPCoverageHorizRec h = Get_CoverageHoriz(aIndex);
     if (h.L + h.R == 0) return QString();
-    if (h.L == h.R) return Format(QString::fromUtf8(SpkStr::SCoverageHorizSym), {2 * h.L});
-    return Format(QString::fromUtf8(SpkStr::SCoverageHorizAsym), {h.L, h.R});
+    if (h.L == h.R) return Format(ResStr(SpkStr::SCoverageHorizSym), {2 * h.L});
+    return Format(ResStr(SpkStr::SCoverageHorizAsym), {h.L, h.R});
 }
 
 void TKPProtoSpeaker::Get_CoverageHorizStrs(QStringList* aStrs) const

@@ -438,8 +438,8 @@ QString TKPProtoLynArray::Get_ErrorString_ArraySizeOverflow(TKPMaxUnitTypes aMax
         const QString name = items[i] != nullptr ? items[i]->FPrototypeObj->Get_NameStr() : QString();
         s += Format(SpkStr::SOverflowTooManyOf, {name}) + CrLf;
     }
-    if (aErrSet.Contains(mue_NArray)) s += QString::fromUtf8(SpkStr::SOverflowTooManyInArray) + CrLf;
-    if (aErrSet.Contains(mue_LArray)) s += QString::fromUtf8(SpkStr::SOverflowLengthExceeded) + CrLf;
+    if (aErrSet.Contains(mue_NArray)) s += ResStr(SpkStr::SOverflowTooManyInArray) + CrLf;
+    if (aErrSet.Contains(mue_LArray)) s += ResStr(SpkStr::SOverflowLengthExceeded) + CrLf;
     return s;
 }
 

@@ -40,7 +40,7 @@ void TKPSetup::Set_Params(const QString& aSectionHeader, const QStringList& aPar
 {
     FSetupIdentifierStr = aSectionHeader;
     if (!Split_SetupHeader(aSectionHeader, FSeriesStr, FSetupIndex)) return;
-    auto value = [&](const char* key) { return SetupParamValue(aParamValues, QString::fromLatin1(key)); };
+    auto value = [&](const char* key) { return SetupParamValue(aParamValues, ResStr(key)); };
 
     const QString setNumber = value("setnumber");
     if (!setNumber.isEmpty()) FSetupNumber = StrToInt(setNumber);
@@ -82,7 +82,7 @@ QString TKPSetup::Get_ListLegend_Verbose() const
 QString TKPSetup::Get_ListLegend_Short() const
 {
     if (!FIsValid) return FSetupIdentifierStr;
-    return Format(QString::fromLatin1(SpkStr::SSetupLegendShort),
+    return Format(ResStr(SpkStr::SSetupLegendShort),
                   {RangeToStr(FFrequRange, 3, ut_Frequency, true, false), FConfigNameStr});
 }
 

@@ -2,26 +2,26 @@
 
 #include "KP_Common.h"
 #include "KP_ResStr.h"
+#include "Platform/ChoiceItems.h"
 #include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math2.h"
 #include "W_MathZ.h"
 #include "W_Physics.h"
 #include "W_Strings.h"
+#include "XG_Utils.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
-
 /// The index of the first word of the table equal to the text ignoring case; -1 when none.
 template <size_t N>
 int32_t IndexOfText(const std::array<const char*, N>& aWords, const QString& aText)
 {
     for (size_t i = 0; i < N; ++i)
-        if (SameTextStr(Str(aWords[i]), aText)) return static_cast<int32_t>(i);
+        if (SameTextStr(ResStr(aWords[i]), aText)) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -110,10 +110,10 @@ bool IsBarsType(TLynSPPointsTypes t) { return t == hwsp_Oct1Bars || t == hwsp_Oc
 QString SPPFrequAxisCaption(TLynSPPointsTypes aPointsType)
 {
     switch (aPointsType) {
-    case hwsp_Oct1Bars: return Str(KPStr::SFrequOctaves);
-    case hwsp_Oct3Bars: return Str(KPStr::SFrequ3rdOctaves);
-    case hwsp_Oct6Bars: return Str(KPStr::SFrequ6thOctaves);
-    default: return Str(KPStr::SFrequ);
+    case hwsp_Oct1Bars: return ResStr(KPStr::SFrequOctaves);
+    case hwsp_Oct3Bars: return ResStr(KPStr::SFrequ3rdOctaves);
+    case hwsp_Oct6Bars: return ResStr(KPStr::SFrequ6thOctaves);
+    default: return ResStr(KPStr::SFrequ);
     }
 }
 
@@ -154,7 +154,7 @@ TKPTranslateDirTypes SubArrayTranslateDir(TLynSubArrayTypes aSubArrayType)
 
 QString SecTypeStr(THWSecTypes aType)
 {
-    return aType < SecTypeStrs.size() ? Str(SecTypeStrs[aType]) : QString();
+    return aType < SecTypeStrs.size() ? ResStr(SecTypeStrs[aType]) : QString();
 }
 
 THWSecTypes SecTypeFromStr(const QString& aText)
@@ -166,7 +166,7 @@ THWSecTypes SecTypeFromStr(const QString& aText)
 QString WindTypeStr(THWWindTypes aType)
 {
     const auto& row = WindTypeStrs[IsImperialUnits() ? 1 : 0];
-    return aType < row.size() ? Str(row[aType]) : QString();
+    return aType < row.size() ? ResStr(row[aType]) : QString();
 }
 
 THWWindTypes WindTypeFromStr(const QString& aText)
@@ -194,7 +194,7 @@ bool ArrayPartsInStr(const QString& aText, TLynArraySpeakerSet& aParts)
     const QString text = aText.toUpper();
     aParts = {};
     for (size_t i = 0; i < ArraySpeakerTypeStrs.size(); ++i)
-        if (text.contains(Str(ArraySpeakerTypeStrs[i]).toUpper()))
+        if (text.contains(ResStr(ArraySpeakerTypeStrs[i]).toUpper()))
             aParts.Include(static_cast<TLynArraySpeakerTypes>(i));
     return !aParts.IsEmpty();
 }
@@ -219,7 +219,7 @@ TKPAxialRotTypes AxialRotTypeFromStr(const QString& aText)
         if (aText == QLatin1String(AxialRotTypeStrs[i])) return static_cast<TKPAxialRotTypes>(i);
     // A database word, not a program state: a data error the caller can show,
     // in release builds as well.
-    throw EConvertError(Str(KPStr::SAxialRotTypeInvalid) + Format(Str(KPStr::SAxialRotTypeFound), {aText}));
+    throw EConvertError(ResStr(KPStr::SAxialRotTypeInvalid) + Format(ResStr(KPStr::SAxialRotTypeFound), {aText}));
 }
 
 // ================================================================ option lists and captions
@@ -235,13 +235,13 @@ QString PressurePlotCaption(const TKPAirAbsRec& aAirAbs)
 {
     QString conditions;
     if (aAirAbs.Ignore)
-        conditions = Str(KPStr::SAirAbsOff);
+        conditions = ResStr(KPStr::SAirAbsOff);
     else
-        conditions = Format(Str(KPStr::SAirAbsConditions),
+        conditions = Format(ResStr(KPStr::SAirAbsConditions),
                             {ValueToUnitStr(aAirAbs.T0, 1, ut_Temperature, true),
                              ValueToUnitStr(CelsiusToFahrenheit(aAirAbs.T0), 1, ut_SCI, false),
                              ValueToUnitStr(aAirAbs.Hr, 1, ut_Percent, true)});
-    return Str(KPStr::SPressurePlot) + conditions + Str(KPStr::SUnweighted);
+    return ResStr(KPStr::SPressurePlot) + conditions + ResStr(KPStr::SUnweighted);
 }
 
 // ================================================================ choice lists of the acoustic tabs
@@ -251,10 +251,10 @@ void FillSPTypeCombo(TChoiceItems& aCombo, bool aOnlyBands)
     TChoiceUpdateGuard guard(aCombo);
     aCombo.Clear();
     if (!aOnlyBands)
-        for (TLynSPTypes t : {sp_MIF, sp_dBA, sp_dBLF, sp_SPL}) aCombo.AddObject(Str(SPTypeCaptions[t]), t);
+        for (TLynSPTypes t : {sp_MIF, sp_dBA, sp_dBLF, sp_SPL}) aCombo.AddObject(ResStr(SPTypeCaptions[t]), t);
     for (int32_t band = 0; band < KPFrequCount; ++band) {
         const TLynSPTypes t = BandToSPType(band);
-        aCombo.AddObject(Str(SPTypeCaptions[t]), t);
+        aCombo.AddObject(ResStr(SPTypeCaptions[t]), t);
     }
 }
 
@@ -263,16 +263,16 @@ void FillSPPTypeCombo(TChoiceItems& aCombo)
     TChoiceUpdateGuard guard(aCombo);
     aCombo.Clear();
     for (TLynSPPointsTypes t : {hwsp_Curve, hwsp_Oct1Bars, hwsp_Oct3Bars})
-        aCombo.AddObject(Str(SPPointsTypeCaptions[t]), t);
+        aCombo.AddObject(ResStr(SPPointsTypeCaptions[t]), t);
 }
 
 void FillHorizSubSPTypeCombo(TChoiceItems& aCombo)
 {
     TChoiceUpdateGuard guard(aCombo);
     aCombo.Clear();
-    aCombo.AddObject(Str(KPStr::SHorizSubBroadBand), HorizSubBroadBandObject);
+    aCombo.AddObject(ResStr(KPStr::SHorizSubBroadBand), HorizSubBroadBandObject);
     for (size_t i = 0; i < FrequSubTypeStrs.size(); ++i)
-        aCombo.AddObject(Str(FrequSubTypeStrs[i]), static_cast<int32_t>(i));
+        aCombo.AddObject(ResStr(FrequSubTypeStrs[i]), static_cast<int32_t>(i));
 }
 
 void SelectSPTypeCombo(TChoiceItems& aCombo, TLynSPTypes aType)
@@ -308,11 +308,11 @@ void FillQRTSubsConfigCombo(TChoiceItems& aCombo, bool aWithThreeUnits)
     TChoiceUpdateGuard guard(aCombo);
     aCombo.Clear();
     for (TQRTClusterSubsTypes t : {qrtsr_FR, qrtsr_BAFR, qrtsr_FRBA})
-        aCombo.AddObject(Str(QRTClusterSubsTypeCaptions[t]), t);
+        aCombo.AddObject(ResStr(QRTClusterSubsTypeCaptions[t]), t);
     if (aWithThreeUnits)
         for (TQRTClusterSubsTypes t : {qrtsr_BAFRFR, qrtsr_FRFRBA})
-            aCombo.AddObject(Str(QRTClusterSubsTypeCaptions[t]), t);
-    aCombo.AddObject(Str(QRTClusterSubsTypeCaptions[qrtsr_FRBA_B2B]), qrtsr_FRBA_B2B);
+            aCombo.AddObject(ResStr(QRTClusterSubsTypeCaptions[t]), t);
+    aCombo.AddObject(ResStr(QRTClusterSubsTypeCaptions[qrtsr_FRBA_B2B]), qrtsr_FRBA_B2B);
 }
 
 void SelectQRTSubsConfigCombo(TQRTClusterSubsTypes aConfig, TChoiceItems& aCombo)
@@ -440,7 +440,7 @@ const TKdConfigInfo* KdConfig(TKPKdArrayConfigTypes aConfig)
 
 QString KdRadWord(TKPKdArrayRadTypes aType)
 {
-    return aType < KdArrayRadTypeStrs.size() ? Str(KdArrayRadTypeStrs[aType]) : QString();
+    return aType < KdArrayRadTypeStrs.size() ? ResStr(KdArrayRadTypeStrs[aType]) : QString();
 }
 } // namespace
 
@@ -482,7 +482,7 @@ QString KdArrayConfigStr(TKPKdArrayConfigTypes aConfig, bool aUpsideDown)
 {
     const TKdConfigInfo* c = KdConfig(aConfig);
     if (!c) return {};
-    return Str(aUpsideDown ? c->LabelUpsideDown : c->Label);
+    return ResStr(aUpsideDown ? c->LabelUpsideDown : c->Label);
 }
 
 QString KdArrayConfigInfoStr(TKPKdArrayConfigTypes aConfig, TKPKdArrayRadTypes aRadA, TKPKdArrayRadTypes aRadB,
@@ -502,7 +502,7 @@ QString KdArrayConfigInfoStr(TKPKdArrayConfigTypes aConfig, TKPKdArrayRadTypes a
     case kdc_KD84L_2KD84_KD84L: parts = {A, A, B, B}; break;
     case kdc_2KD84_2KD84L: parts = {A, B, narrow, broad}; break;
     }
-    return parts.join(QStringLiteral(", ")) + Str(aFromBottom ? KPStr::SKdSeenFromBottom : KPStr::SKdSeenFromTop);
+    return parts.join(QStringLiteral(", ")) + ResStr(aFromBottom ? KPStr::SKdSeenFromBottom : KPStr::SKdSeenFromTop);
 }
 
 void KdArrayCabinetOrientation(TKPKdArrayConfigTypes aConfig, int32_t aIndex, int32_t& aLidType)
@@ -549,8 +549,8 @@ QString WxmArrayConfigStr(TKPWxmArrayConfigTypes aConfig, bool aOneLine)
 {
     const TWxmConfigInfo* c = WxmConfig(aConfig);
     if (!c) return {};
-    if (c->Label) return Str(c->Label);
-    return Str(KPStr::SWxmUpper24) + WxmLabelSeparator(aOneLine) + Str(KPStr::SWxmLower16);
+    if (c->Label) return ResStr(c->Label);
+    return ResStr(KPStr::SWxmUpper24) + WxmLabelSeparator(aOneLine) + ResStr(KPStr::SWxmLower16);
 }
 
 int32_t WxmArrayConfig_NumCabinets(TKPWxmArrayConfigTypes aConfig)
@@ -575,7 +575,7 @@ void WxmArrayConfig_Counts(TKPWxmArrayConfigTypes aConfig, int32_t& aNum8, int32
 
 QString WxmArrayRadStr(TKPWxmArrayConfigTypes aConfig, TKPArrayRadTypes aRadType, bool aOneLine)
 {
-    const QString word = aRadType < ArrayRadTypeStrs.size() ? Str(ArrayRadTypeStrs[aRadType]) : QString();
+    const QString word = aRadType < ArrayRadTypeStrs.size() ? ResStr(ArrayRadTypeStrs[aRadType]) : QString();
     switch (aConfig) {
     case wxmc_16:
     case wxmc_16sbs:
@@ -584,8 +584,8 @@ QString WxmArrayRadStr(TKPWxmArrayConfigTypes aConfig, TKPArrayRadTypes aRadType
     case wxmc_16sta:
     case wxmc_24sta:
     case wxmc_1624sta:
-        return Str(KPStr::SWxmUpper) + Str(ArrayRadTypeStrs[art_Normal]) + WxmLabelSeparator(aOneLine) +
-               Str(KPStr::SWxmLower) + word;
+        return ResStr(KPStr::SWxmUpper) + ResStr(ArrayRadTypeStrs[art_Normal]) + WxmLabelSeparator(aOneLine) +
+               ResStr(KPStr::SWxmLower) + word;
     default: return {};
     }
 }
@@ -902,7 +902,7 @@ void WxmRadPoints(int32_t aElementCount, int32_t aAnchor, T3VectorVector& aPoint
     case 8: d = 0.48; break;
     case 16: d = 0.846; break;
     case 24: d = 1.212; break;
-    default: throw Exception(Str(KPStr::SUnknownWxmType));
+    default: throw Exception(ResStr(KPStr::SUnknownWxmType));
     }
     const auto elementZ = [](int32_t i) { return 0.0425 * i + (i > 0 && i % 4 == 0 ? 0.012 : 0.0); };
     const double zLast = elementZ(aElementCount - 1);

@@ -14,11 +14,9 @@
 // radiation points and element responses run in the prediction's inner
 // loops: they allocate nothing beyond resizing the caller's point arrays.
 
-#include "Platform/ChoiceItems.h"
 #include "KP_Utils.h"
 #include "W_Set.h"
 #include "W_Utils.h"
-#include "XG_Utils.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +24,9 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+
+class TChoiceItems;
+enum TCurveOutlineTypes : uint32_t;
 
 // ================================================================ enumerations
 // Handled by ordinal everywhere (item objects, table indices, streams): keep the order.

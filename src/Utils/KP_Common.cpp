@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace {
-QString res(const char* s) { return QString::fromLatin1(s); }
 } // namespace
 
 TKPUnitTypes UnitType = kpu_Meter;
@@ -22,13 +21,13 @@ bool IsImperialUnits() { return UnitType == kpu_Feet; }
 QString LengthUnitName(bool aSmall)
 {
     const int i = IsImperialUnits() ? 1 : 0;
-    return QString::fromLatin1(aSmall ? SmallLengthUnitNames[i] : LengthUnitNames[i]);
+    return ResStr(aSmall ? SmallLengthUnitNames[i] : LengthUnitNames[i]);
 }
 
 QString LengthUnitSymbol(bool aSmall)
 {
     const int i = IsImperialUnits() ? 1 : 0;
-    return QString::fromLatin1(aSmall ? SmallLengthUnitSymbols[i] : LengthUnitSymbols[i]);
+    return ResStr(aSmall ? SmallLengthUnitSymbols[i] : LengthUnitSymbols[i]);
 }
 
 double LengthToSI(double x) { return IsImperialUnits() ? x * WConst::Foot : x; }
@@ -64,7 +63,7 @@ QString LineBreakStr(TKPTextLineBreakStyle aStyle)
 
 bool InstallerDefaultsFilename(QString& aName)
 {
-    aName = GetExeFolder() + res(KPStr::SInstallerDefaultsFile);
+    aName = GetExeFolder() + ResStr(KPStr::SInstallerDefaultsFile);
     return QFileInfo(aName).isFile();
 }
 
@@ -73,10 +72,10 @@ bool ReadInstallerDefaultUnits()
     QString name;
     if (!InstallerDefaultsFilename(name)) return false;
     const auto ini = CreateIniFile(name);
-    const QString units = ini->ReadString(res(KPStr::SInstallerSection), res(KPStr::SInstallerUnits), QString());
-    if (units.compare(res(KPStr::SInstallerMetric), Qt::CaseInsensitive) == 0)
+    const QString units = ini->ReadString(ResStr(KPStr::SInstallerSection), ResStr(KPStr::SInstallerUnits), QString());
+    if (units.compare(ResStr(KPStr::SInstallerMetric), Qt::CaseInsensitive) == 0)
         UnitType = kpu_Meter;
-    else if (units.compare(res(KPStr::SInstallerImperial), Qt::CaseInsensitive) == 0)
+    else if (units.compare(ResStr(KPStr::SInstallerImperial), Qt::CaseInsensitive) == 0)
         UnitType = kpu_Feet;
     return !units.isEmpty();
 }
@@ -89,7 +88,7 @@ QString fixed2(double x) { return ZahlToStrFixed(x, 2); }
 
 QString withSuffix(double x, bool aWithUnit, const char* aSuffix)
 {
-    return aWithUnit ? fixed2(x) + res(aSuffix) : fixed2(x);
+    return aWithUnit ? fixed2(x) + ResStr(aSuffix) : fixed2(x);
 }
 
 } // namespace
@@ -101,17 +100,17 @@ QString LengthToStr(double x, bool aWithUnit)
     return aWithUnit ? fixed2(x) + QLatin1Char(' ') + LengthUnitSymbol(false) : fixed2(x);
 }
 
-QString ForceToStr(double x) { return fixed2(x * 0.001) + res(KPStr::SSuffixkN); }
+QString ForceToStr(double x) { return fixed2(x * 0.001) + ResStr(KPStr::SSuffixkN); }
 
-QString MomentToStr(double x) { return fixed2(x * 0.001) + res(KPStr::SSuffixkNm); }
+QString MomentToStr(double x) { return fixed2(x * 0.001) + ResStr(KPStr::SSuffixkNm); }
 
 QString MassToStr(double x)
 {
-    if (IsImperialUnits()) return fixed2(x / WConst::Pound) + res(KPStr::SSuffixlb);
-    return fixed2(x) + res(KPStr::SSuffixkg);
+    if (IsImperialUnits()) return fixed2(x / WConst::Pound) + ResStr(KPStr::SSuffixlb);
+    return fixed2(x) + ResStr(KPStr::SSuffixkg);
 }
 
-QString AngleToStr(double x) { return fixed2(x) + res(KPStr::SSuffixdeg); }
+QString AngleToStr(double x) { return fixed2(x) + ResStr(KPStr::SSuffixdeg); }
 
 QString DelayToStr(double x, bool aWithUnit) { return withSuffix(x * 1000, aWithUnit, KPStr::SSuffixms); }
 

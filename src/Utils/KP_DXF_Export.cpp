@@ -79,7 +79,7 @@ QString DXF_ValueStr(double aValue)
         out = TrimFraction(sci.substr(0, e)) + "E" + std::to_string(exponent);
     }
     if (out == "-0") out = "0";
-    return QString::fromLatin1(out.c_str());
+    return QString::fromStdString(out);
 }
 
 void DXF_Value(double aValue, QStringList& aSL) { aSL << DXF_ValueStr(aValue); }

@@ -1,34 +1,42 @@
 #include "KP_Filer.h"
 
-#include "Platform/IniFile.h"
 #include "KP_Common.h"
 #include "KP_ResStr.h"
+#include "Platform/codecs/BmpImage.h"
+#include "Platform/codecs/JpegImage.h"
+#include "Platform/codecs/ZlibCodec.h"
+#include "Platform/IniFile.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Physics.h"
+#include "W_Stream.h"
+#include "W_Strings.h"
+#include "XG_Filer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
-QString res(const char* s) { return QString::fromLatin1(s); }
-QString section() { return res(KPStr::SIniProgram); }
+QString section() { return ResStr(KPStr::SIniProgram); }
 
 /// An ordinal 0..aMax of the key, else (missing, unreadable or out of range) aCurrent.
 template <typename E>
 E readOrdinal(const TIniFile& aIni, const char* aKey, E aCurrent, uint32_t aMax)
 {
-    const int32_t v = aIni.ReadInteger(section(), res(aKey), static_cast<int32_t>(aCurrent));
+    const int32_t v = aIni.ReadInteger(section(), ResStr(aKey), static_cast<int32_t>(aCurrent));
     return v >= 0 && static_cast<uint32_t>(v) <= aMax ? static_cast<E>(v) : aCurrent;
 }
 
 /// A real of the key inside lo..hi, else aCurrent.
 double readReal(const TIniFile& aIni, const char* aKey, double aCurrent, double lo, double hi)
 {
-    const double v = aIni.ReadFloat(section(), res(aKey), aCurrent);
+    const double v = aIni.ReadFloat(section(), ResStr(aKey), aCurrent);
     return v >= lo && v <= hi ? v : aCurrent;
 }
 
@@ -59,7 +67,7 @@ void writePrgIni(F aWrite)
 
 void writeFolder(const char* aKey, const QString& aFolder)
 {
-    writePrgIni([&](TIniFile& ini) { ini.WriteString(section(), res(aKey), aFolder); });
+    writePrgIni([&](TIniFile& ini) { ini.WriteString(section(), ResStr(aKey), aFolder); });
 }
 
 /// The key's folder from the program's ini file, else aDefault.
@@ -67,7 +75,7 @@ QString readFolder(const char* aKey, const QString& aDefault)
 {
     try {
         const auto ini = CreatePrgIniFile();
-        return ini->ReadString(section(), res(aKey), aDefault);
+        return ini->ReadString(section(), ResStr(aKey), aDefault);
     } catch (...) {
         return aDefault;
     }
@@ -77,7 +85,7 @@ QString readFolder(const char* aKey, const QString& aDefault)
 QString defaultPrgSubFolder(const char* aWord)
 {
     try {
-        const QString folder = GetExeFolder() + res(aWord);
+        const QString folder = GetExeFolder() + ResStr(aWord);
         if (QFileInfo(folder).isDir()) return folder + QLatin1Char('/');
         return GetMyDocumentsFolder();
     } catch (...) {
@@ -97,31 +105,31 @@ void ReadProgramSettings(TIniFile& aIni)
     // conditions outside the absorption formula's domain are no settings
     AirAbs.T0 = readReal(aIni, KPStr::SIniAirAbs_T, AirAbs.T0, -WPhys::KelvinOffset + 1e-6, 1000);
     AirAbs.Hr = readReal(aIni, KPStr::SIniAirAbs_Hr, AirAbs.Hr, 0, 100);
-    AirAbs.Ignore = aIni.ReadBool(section(), res(KPStr::SIniAirAbs_Ignore), AirAbs.Ignore);
-    IsWhiteOnBlack = aIni.ReadBool(section(), res(KPStr::SIniIsWhiteOnBlack), IsWhiteOnBlack);
-    ComPort = aIni.ReadString(section(), res(KPStr::SIniCom_Port), ComPort);
+    AirAbs.Ignore = aIni.ReadBool(section(), ResStr(KPStr::SIniAirAbs_Ignore), AirAbs.Ignore);
+    IsWhiteOnBlack = aIni.ReadBool(section(), ResStr(KPStr::SIniIsWhiteOnBlack), IsWhiteOnBlack);
+    ComPort = aIni.ReadString(section(), ResStr(KPStr::SIniCom_Port), ComPort);
     DelaySpecType = readOrdinal(aIni, KPStr::SIniDelaySpecType, DelaySpecType, dsp_Distance);
-    LoadDefaultFile = aIni.ReadBool(section(), res(KPStr::SIniLoadDefaultFile), LoadDefaultFile);
-    CustomColors = aIni.ReadString(section(), res(KPStr::SIniCustomColors), CustomColors);
+    LoadDefaultFile = aIni.ReadBool(section(), ResStr(KPStr::SIniLoadDefaultFile), LoadDefaultFile);
+    CustomColors = aIni.ReadString(section(), ResStr(KPStr::SIniCustomColors), CustomColors);
     IsWhiteOnBlackActive = IsWhiteOnBlack;
 }
 
 void WriteProgramSettings(TIniFile& aIni)
 {
-    aIni.WriteInteger(section(), res(KPStr::SIniUnitType), static_cast<int32_t>(UnitType));
-    aIni.WriteBool(section(), res(KPStr::SIniIsWhiteOnBlack), IsWhiteOnBlack);
-    aIni.WriteString(section(), res(KPStr::SIniCom_Port), ComPort);
-    aIni.WriteInteger(section(), res(KPStr::SIniDelaySpecType), static_cast<int32_t>(DelaySpecType));
-    aIni.WriteString(section(), res(KPStr::SIniCustomColors), CustomColors);
+    aIni.WriteInteger(section(), ResStr(KPStr::SIniUnitType), static_cast<int32_t>(UnitType));
+    aIni.WriteBool(section(), ResStr(KPStr::SIniIsWhiteOnBlack), IsWhiteOnBlack);
+    aIni.WriteString(section(), ResStr(KPStr::SIniCom_Port), ComPort);
+    aIni.WriteInteger(section(), ResStr(KPStr::SIniDelaySpecType), static_cast<int32_t>(DelaySpecType));
+    aIni.WriteString(section(), ResStr(KPStr::SIniCustomColors), CustomColors);
 }
 
 void WriteMainWindowRect(TIniFile& aIni, const TIntRect& aRect, bool aMaximized)
 {
-    aIni.WriteInteger(section(), res(KPStr::SIniMain_Left), aRect.Left);
-    aIni.WriteInteger(section(), res(KPStr::SIniMain_Top), aRect.Top);
-    aIni.WriteInteger(section(), res(KPStr::SIniMain_Right), aRect.Right);
-    aIni.WriteInteger(section(), res(KPStr::SIniMain_Bottom), aRect.Bottom);
-    aIni.WriteBool(section(), res(KPStr::SIniMain_Maximized), aMaximized);
+    aIni.WriteInteger(section(), ResStr(KPStr::SIniMain_Left), aRect.Left);
+    aIni.WriteInteger(section(), ResStr(KPStr::SIniMain_Top), aRect.Top);
+    aIni.WriteInteger(section(), ResStr(KPStr::SIniMain_Right), aRect.Right);
+    aIni.WriteInteger(section(), ResStr(KPStr::SIniMain_Bottom), aRect.Bottom);
+    aIni.WriteBool(section(), ResStr(KPStr::SIniMain_Maximized), aMaximized);
 }
 
 // ---------------------------------------------------------------- on the program's ini file
@@ -129,9 +137,9 @@ void WriteMainWindowRect(TIniFile& aIni, const TIntRect& aRect, bool aMaximized)
 void WriteAirAbsDefaults(const TKPAirAbsRec& aAirAbsRec)
 {
     writePrgIni([&](TIniFile& ini) {
-        ini.WriteFloat(section(), res(KPStr::SIniAirAbs_T), aAirAbsRec.T0);
-        ini.WriteFloat(section(), res(KPStr::SIniAirAbs_Hr), aAirAbsRec.Hr);
-        ini.WriteBool(section(), res(KPStr::SIniAirAbs_Ignore), aAirAbsRec.Ignore);
+        ini.WriteFloat(section(), ResStr(KPStr::SIniAirAbs_T), aAirAbsRec.T0);
+        ini.WriteFloat(section(), ResStr(KPStr::SIniAirAbs_Hr), aAirAbsRec.Hr);
+        ini.WriteBool(section(), ResStr(KPStr::SIniAirAbs_Ignore), aAirAbsRec.Ignore);
     });
 }
 
@@ -146,10 +154,10 @@ QString Read_VenuePicDir() { return readFolder(KPStr::SIniVenuePicDir, GetMyDocu
 void WriteSaveAsPicSettings(const QString& aFolder, const TKPSaveAsPicRec& aRec)
 {
     writePrgIni([&](TIniFile& ini) {
-        ini.WriteString(section(), res(KPStr::SIniSaveAsPicFolder), aFolder);
-        ini.WriteInteger(section(), res(KPStr::SIniSaveAsPicResType), static_cast<int32_t>(aRec.ResType));
-        ini.WriteInteger(section(), res(KPStr::SIniSaveAsPicFormatType), static_cast<int32_t>(aRec.FormatType));
-        ini.WriteInteger(section(), res(KPStr::SIniSaveAsPicFactor), aRec.Factor);
+        ini.WriteString(section(), ResStr(KPStr::SIniSaveAsPicFolder), aFolder);
+        ini.WriteInteger(section(), ResStr(KPStr::SIniSaveAsPicResType), static_cast<int32_t>(aRec.ResType));
+        ini.WriteInteger(section(), ResStr(KPStr::SIniSaveAsPicFormatType), static_cast<int32_t>(aRec.FormatType));
+        ini.WriteInteger(section(), ResStr(KPStr::SIniSaveAsPicFactor), aRec.Factor);
     });
 }
 
@@ -158,10 +166,10 @@ void ReadSaveAsPicSettings(QString& aFolder, TKPSaveAsPicRec& aRec)
     const QString docs = GetMyDocumentsFolder();
     try {
         const auto ini = CreatePrgIniFile();
-        aFolder = ini->ReadString(section(), res(KPStr::SIniSaveAsPicFolder), docs);
+        aFolder = ini->ReadString(section(), ResStr(KPStr::SIniSaveAsPicFolder), docs);
         aRec.ResType = readOrdinal(*ini, KPStr::SIniSaveAsPicResType, aRec.ResType, sapr_User);
         aRec.FormatType = readOrdinal(*ini, KPStr::SIniSaveAsPicFormatType, aRec.FormatType, sapf_BMP);
-        const int32_t factor = ini->ReadInteger(section(), res(KPStr::SIniSaveAsPicFactor), aRec.Factor);
+        const int32_t factor = ini->ReadInteger(section(), ResStr(KPStr::SIniSaveAsPicFactor), aRec.Factor);
         if (factor >= 1) aRec.Factor = factor;   // a factor below 1 makes no picture
     } catch (...) {
         aFolder = docs;
@@ -169,20 +177,6 @@ void ReadSaveAsPicSettings(QString& aFolder, TKPSaveAsPicRec& aRec)
 }
 
 // ================================================================ record streaming, picture dialogs
-
-#include "Platform/BmpImage.h"
-#include "W_Stream.h"
-#include "XG_Filer.h"
-
-#include <QFile>
-
-#include <cstdio>
-#include <csetjmp>
-#include <jpeglib.h>
-#include <zlib.h>
-
-#include <limits>
-#include <vector>
 
 namespace {
 
@@ -227,163 +221,9 @@ void readSet(TWStreamer& S, TSmallSet<E>& aSet)
     S.ReadEnd();
 }
 
-// ---------------------------------------------------------------- zlib
-
-/// Size of the work buffer of compression and decompression.
-constexpr int64_t ZBufferSize = 1048576;
 /// The largest BMP image a picture block may hold once decompressed: the
 /// largest picture read, with room for headers, colour table and padding.
 constexpr int64_t MaxStoredBmpBytes = MaxBmpImageBytes + (int64_t(1) << 20);
-
-QString zMessage(const z_stream& zs, int code)
-{
-    return QString::fromLatin1(zs.msg ? zs.msg : zError(code));
-}
-
-/// The bytes as a zlib stream (RFC 1950) of the default compression level.
-QByteArray zCompress(const QByteArray& aData)
-{
-    z_stream zs{};
-    int ret = deflateInit(&zs, Z_DEFAULT_COMPRESSION);
-    if (ret != Z_OK) throw EZCompressionError(zMessage(zs, ret));
-    struct TEnd
-    {
-        z_stream& z;
-        ~TEnd() { deflateEnd(&z); }
-    } end{zs};
-    if (aData.size() > std::numeric_limits<uInt>::max())
-        throw EZCompressionError(QStringLiteral("The bitmap is too large to be stored"));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(aData.constData()));
-    zs.avail_in = static_cast<uInt>(aData.size());
-    std::vector<char> buf(static_cast<size_t>(ZBufferSize));
-    QByteArray out;
-    do {
-        zs.next_out = reinterpret_cast<Bytef*>(buf.data());
-        zs.avail_out = static_cast<uInt>(buf.size());
-        ret = deflate(&zs, Z_FINISH);
-        if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR) throw EZCompressionError(zMessage(zs, ret));
-        out.append(buf.data(), static_cast<qsizetype>(buf.size() - zs.avail_out));
-    } while (ret != Z_STREAM_END);
-    return out;
-}
-
-/// The decompressed bytes of a zlib stream; bytes after the stream's end are
-/// ignored. A damaged or cut stream, or one that grows beyond aMaxSize,
-/// raises EZDecompressionError.
-QByteArray zDecompress(const QByteArray& aData, int64_t aMaxSize)
-{
-    z_stream zs{};
-    int ret = inflateInit(&zs);
-    if (ret != Z_OK) throw EZDecompressionError(zMessage(zs, ret));
-    struct TEnd
-    {
-        z_stream& z;
-        ~TEnd() { inflateEnd(&z); }
-    } end{zs};
-    if (aData.size() > std::numeric_limits<uInt>::max()) throw EZDecompressionError(zMessage(zs, Z_BUF_ERROR));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(aData.constData()));
-    zs.avail_in = static_cast<uInt>(aData.size());
-    std::vector<char> buf(static_cast<size_t>(ZBufferSize));
-    QByteArray out;
-    for (;;) {
-        zs.next_out = reinterpret_cast<Bytef*>(buf.data());
-        zs.avail_out = static_cast<uInt>(buf.size());
-        ret = inflate(&zs, Z_NO_FLUSH);
-        if (ret != Z_OK && ret != Z_STREAM_END) {
-            if (ret == Z_BUF_ERROR || ret == Z_NEED_DICT) ret = Z_DATA_ERROR;   // cut short or foreign
-            throw EZDecompressionError(zMessage(zs, ret));
-        }
-        const int64_t got = static_cast<int64_t>(buf.size() - zs.avail_out);
-        if (out.size() + got > aMaxSize)
-            throw EZDecompressionError(QStringLiteral("The stored bitmap is larger than any picture the program reads"));
-        out.append(buf.data(), static_cast<qsizetype>(got));
-        if (ret == Z_STREAM_END) return out;
-    }
-}
-
-// ---------------------------------------------------------------- JPEG through libjpeg
-
-struct TJpegError
-{
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-extern "C" void jpegErrorExit(j_common_ptr aInfo)
-{
-    auto* err = reinterpret_cast<TJpegError*>(aInfo->err);
-    (*aInfo->err->format_message)(aInfo, err->Message);
-    std::longjmp(err->Jump, 1);
-}
-
-extern "C" void jpegOutputMessage(j_common_ptr) {}   // warnings are not shown
-
-/// Decodes into *aImage, which exists before and after the jump back from an
-/// error (only C frames are left by it). False with aMessage on failure.
-bool decodeJpeg(const QByteArray& aData, QImage* aImage, QString* aMessage)
-{
-    jpeg_decompress_struct cinfo;
-    TJpegError err;
-    cinfo.err = jpeg_std_error(&err.Pub);
-    err.Pub.error_exit = jpegErrorExit;
-    err.Pub.output_message = jpegOutputMessage;
-    err.Message[0] = 0;
-    if (setjmp(err.Jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        *aMessage = QString::fromLatin1(err.Message);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<unsigned char*>(const_cast<char*>(aData.constData())),
-                 static_cast<unsigned long>(aData.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_calc_output_dimensions(&cinfo);
-    const int64_t w = cinfo.output_width, h = cinfo.output_height;
-    if (w <= 0 || h <= 0 || w * h > MaxBmpImageBytes / 4) {
-        jpeg_destroy_decompress(&cinfo);
-        *aMessage = QStringLiteral("The picture is too large");
-        return false;
-    }
-    *aImage = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
-    if (aImage->isNull()) {
-        jpeg_destroy_decompress(&cinfo);
-        *aMessage = QStringLiteral("Out of memory");
-        return false;
-    }
-    jpeg_start_decompress(&cinfo);
-    const bool inverted = cmyk && cinfo.saw_Adobe_marker;
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                cinfo.output_width * cinfo.output_components, 1);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const int y = static_cast<int>(cinfo.output_scanline);
-        jpeg_read_scanlines(&cinfo, row, 1);
-        QRgb* d = reinterpret_cast<QRgb*>(aImage->scanLine(y));
-        const JSAMPLE* s = row[0];
-        for (int64_t x = 0; x < w; ++x) {
-            if (gray) {
-                d[x] = qRgb(s[x], s[x], s[x]);
-            } else if (cmyk) {
-                int c = s[4 * x], m = s[4 * x + 1], yy = s[4 * x + 2], k = s[4 * x + 3];
-                if (!inverted) {
-                    c = 255 - c;
-                    m = 255 - m;
-                    yy = 255 - yy;
-                    k = 255 - k;
-                }
-                d[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (yy * k + 127) / 255);
-            } else {
-                d[x] = qRgb(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
-            }
-        }
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
-}
 
 // ---------------------------------------------------------------- dialogs
 
@@ -880,12 +720,12 @@ void WriteVenuePicture(const TKPVenuePicCtrlRec& aRec, const QImage* aBitmap, co
     S.WriteString(aFileName);
     S.WriteBoolean(aBitmap != nullptr);
     if (aBitmap) {
-        const QByteArray packed = zCompress(SaveBmpImage(*aBitmap));
+        const QByteArray packed = ZlibCompress(SaveBmpImage(*aBitmap));
         if (packed.size() > std::numeric_limits<int32_t>::max())
             throw EZCompressionError(QStringLiteral("The bitmap is too large to be stored"));
         const int32_t n = static_cast<int32_t>(packed.size());
         S.WriteBegin(2);
-        S.WriteString(QString::fromLatin1(KPStr::SBitmapZipTag));
+        S.WriteString(ResStr(KPStr::SBitmapZipTag));
         S.WriteInt(n);
         if (n > 0) S.WriteBytes(packed.constData(), n);
         S.WriteEnd();
@@ -918,7 +758,7 @@ void ReadVenuePicture(TWStreamer& S, TKPVenuePicCtrlRec& aRec, std::unique_ptr<Q
         S.CheckReadCount(n, 1);
         QByteArray stored(n, Qt::Uninitialized);
         S.ReadBytes(stored.data(), n);
-        const QByteArray bmp = w >= 2 ? zDecompress(stored, MaxStoredBmpBytes) : stored;
+        const QByteArray bmp = w >= 2 ? ZlibDecompress(stored, MaxStoredBmpBytes) : stored;
         S.ReadEnd();
         aBitmap = std::make_unique<QImage>(LoadBmpImage(bmp));
     }
@@ -945,13 +785,12 @@ void LoadPictureFile(const QString& aFileName, QImage& aPicture)
     QImage pic;
     if (IsBmpData(data)) {
         pic = LoadBmpImage(data);
-    } else if (data.startsWith("\xFF\xD8\xFF")) {
-        QString message;
-        if (!decodeJpeg(data, &pic, &message)) throw Exception(message);
+    } else if (IsJpegData(data)) {
+        pic = LoadJpegImage(data);
     } else if (data.startsWith("\x89PNG\r\n\x1A\n")) {
         if (!pic.loadFromData(data, "PNG")) throw Exception(QStringLiteral("The PNG picture cannot be read"));
     } else {
-        throw Exception(QString::fromLatin1(KPStr::SPictureUnknownFormat));
+        throw Exception(ResStr(KPStr::SPictureUnknownFormat));
     }
     aPicture = pic;
 }
@@ -965,7 +804,7 @@ bool OpenVenuePicture(const QString& aInitialDir, QImage& aPicture, QString& aFi
 {
     TKPFileDialogRequest r;
     r.Kind = kfd_OpenPicture;
-    r.Filter = QString::fromLatin1(KPStr::SOpenPictureFilter);
+    r.Filter = ResStr(KPStr::SOpenPictureFilter);
     r.FilterIndex = 1;
     r.InitialDir = folderOrDocuments(aInitialDir);
     if (!runFileDialog(r)) return false;
@@ -989,7 +828,7 @@ bool ExecuteSavePictureDialog(QString& aFolder, TKPSaveAsPicFormatTypes& aFormat
     const TKPSaveAsPicFormatTypes format = aFormat <= sapf_BMP ? aFormat : sapf_JPG;
     TKPFileDialogRequest r;
     r.Kind = kfd_SavePicture;
-    r.Filter = QString::fromLatin1(KPStr::SSavePictureFilter);
+    r.Filter = ResStr(KPStr::SSavePictureFilter);
     r.FilterIndex = static_cast<int32_t>(format) + 1;
     r.DefaultExt = pictureExt(format);
     r.InitialDir = folderOrDocuments(aFolder);
@@ -1006,7 +845,7 @@ bool ExecuteOpenAnyFileDialog(QString& aFileName)
 {
     TKPFileDialogRequest r;
     r.Kind = kfd_OpenAnyFile;
-    r.Filter = QString::fromLatin1(KPStr::SAnyFilesFilter);
+    r.Filter = ResStr(KPStr::SAnyFilesFilter);
     if (!runFileDialog(r)) return false;
     aFileName = r.FileName;
     return true;

@@ -5,12 +5,20 @@
 // delay entry, default project, custom colours, main window rectangle, the
 // folders last used and the picture export of the 3D view.
 
+#include "HW_Utils.h"
 #include "KP_Utils.h"
 #include "W_Utils.h"
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QImage;
 class TIniFile;
+class TWStreamer;
+struct TContourLevelsRec;
+struct TGraphRangeRec;
 
 // ---------------------------------------------------------------- on an ini file the caller opened
 // Errors of the ini-file object go to the caller.
@@ -60,28 +68,6 @@ void ReadSaveAsPicSettings(QString& aFolder, TKPSaveAsPicRec& aRec);
 // from the block versions that hold it and leaves the others as they were.
 // A damaged stream raises the block stream's broken-stream error; an
 // enumeration value beyond its type keeps the field's previous value.
-
-#include "HW_Utils.h"
-#include "XG_Utils.h"
-
-#include <QImage>
-
-#include <functional>
-#include <memory>
-
-class TWStreamer;
-
-/// A bitmap that could not be compressed or decompressed (the message is zlib's).
-class EZCompressionError : public Exception
-{
-public:
-    explicit EZCompressionError(const QString& message) : Exception(message) {}
-};
-class EZDecompressionError : public Exception
-{
-public:
-    explicit EZDecompressionError(const QString& message) : Exception(message) {}
-};
 
 void WriteAirAbsRec(const TKPAirAbsRec& aRec, TWStreamer& S);
 void ReadAirAbsRec(TWStreamer& S, TKPAirAbsRec& aRec);
@@ -141,8 +127,9 @@ void WriteVenuePicture(const TKPVenuePicCtrlRec& aRec, const QImage* aBitmap, co
                        TWStreamer& S);
 /// Reads a picture block. aBitmap is emptied first and receives the stored
 /// bitmap, if the block has one. A zlib stream that does not decompress
-/// raises EZDecompressionError, a stored image that is no readable bitmap
-/// EInvalidGraphic; aBitmap then stays empty.
+/// raises EZDecompressionError (Platform/codecs/ZlibCodec.h), a stored image
+/// that is no readable bitmap EInvalidGraphic (Platform/codecs/BmpImage.h);
+/// aBitmap then stays empty.
 void ReadVenuePicture(TWStreamer& S, TKPVenuePicCtrlRec& aRec, std::unique_ptr<QImage>& aBitmap,
                       QString& aFileName);
 

@@ -1,14 +1,22 @@
 #include "KP_Utils.h"
 
 #include "KP_ResStr.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/Clipboard.h"
+#include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math1.h"
+#include "W_Math2.h"
 #include "W_Physics.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
 #include "XG_CurveDataBase.h"
-#include "W_Math2.h"
+#include "XG_GraphStyles.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QRect>
 
 #include <algorithm>
 #include <cmath>
@@ -525,9 +533,9 @@ bool ElecValueStep(int32_t aSteps, bool aClampToZero, TKPElecTypes aKind, bool a
 void ShowElecValueLimitMsg(TKPElecTypes aKind, QObject* /*aOwner*/)
 {
     switch (aKind) {
-    case elec_Attenuation: MsgDlgError(QString::fromLatin1(KPStr::SAttenuationLimit)); break;
+    case elec_Attenuation: MsgDlgError(ResStr(KPStr::SAttenuationLimit)); break;
     case elec_DelayTime:
-    case elec_DelayDistance: MsgDlgError(QString::fromLatin1(KPStr::SDelayLimit)); break;
+    case elec_DelayDistance: MsgDlgError(ResStr(KPStr::SDelayLimit)); break;
     default: break;
     }
 }
@@ -682,23 +690,23 @@ QString ContourParamLegendStr(const TKPContourParamRec& aParam)
         const QString f = ValueToUnitStr(aParam.Frequ, 2, ut_Frequency, false);
         switch (aParam.DirectSoundFrequBandIntType) {
         case cdsi_SingleFrequ: s = f; break;
-        case cdsi_Oct3: s = Format(QString::fromLatin1(KPStr::SFrequBandLegend), {f, 3}); break;
-        case cdsi_Oct1: s = Format(QString::fromLatin1(KPStr::SFrequBandLegend), {f, 1}); break;
+        case cdsi_Oct3: s = Format(ResStr(KPStr::SFrequBandLegend), {f, 3}); break;
+        case cdsi_Oct1: s = Format(ResStr(KPStr::SFrequBandLegend), {f, 1}); break;
         }
         break;
     }
     case cdst_BroadBand: {
         const TKPContourDirectSoundBroadBandTypes bb = aParam.DirectSoundBroadBandType;
         const QString range = RangeToStr(ContourBroadBandRange(bb), 2, ut_Frequency, false, false);
-        const QString word = bb <= cdsbb_Sub ? QString::fromLatin1(ContourDirectSoundBroadBandTypeStrs[bb]) : QString();
-        s = Format(QString::fromLatin1(KPStr::SBroadBandLegend), {range, word});
+        const QString word = bb <= cdsbb_Sub ? ResStr(ContourDirectSoundBroadBandTypeStrs[bb]) : QString();
+        s = Format(ResStr(KPStr::SBroadBandLegend), {range, word});
         break;
     }
     }
     TKPContourDirectSoundSignalTypes signal = aParam.DirectSoundSignalType;
     CorrectDirectSoundSignalType(aParam.DirectSoundType, aParam.DirectSoundBroadBandType, signal);
     if (signal <= cdsst_PinkNoise268)
-        s += QStringLiteral(", ") + QString::fromLatin1(ContourDirectSoundSignalTypeStrs[signal]);
+        s += QStringLiteral(", ") + ResStr(ContourDirectSoundSignalTypeStrs[signal]);
     return s;
 }
 
@@ -1012,7 +1020,6 @@ TTriRec VertexPickTri(const T3Vector& v, const T3Vector& p, const T3Vector& q)
     return {v, Lerp3Vector(v, p, 0.25), Lerp3Vector(v, q, 0.25)};
 }
 
-// ================================================================================================
 // ================================================================ cabinet, coverage and drawing geometry
 
 // ---------------------------------------------------------------- point operations
@@ -1572,17 +1579,7 @@ bool IsMoveItemViewType(TKPDrawViewTypes aType) { return aType == dvt_MoveSpeake
 
 // ================================================================ labels, names, colours, speaker clipboard
 
-#include "Platform/Clipboard.h"
-#include "Platform/SysColors.h"
-#include "XG_GraphStyles.h"
-
-#include <QFileInfo>
-#include <QPainter>
-#include <QRect>
-
 namespace {
-
-QString kpRes(const char* s) { return QString::fromLatin1(s); }
 
 // Colour values as the desktop stores them (0x00BBGGRR; system colours by number).
 constexpr uint32_t ColorBlack = 0x000000;
@@ -1597,7 +1594,7 @@ constexpr int SysColorHighlightText = 14;
 
 /// The speaker-item clipboard format, registered once when the program starts.
 const bool sSpeakerClipboardFormatReady =
-    (SpeakerClipboardFormat = RegisterClipboardFormat(kpRes(KPStr::SSpeakerClipboardFormatName)), true);
+    (SpeakerClipboardFormat = RegisterClipboardFormat(ResStr(KPStr::SSpeakerClipboardFormatName)), true);
 
 TPdfReaderNoticeHook& pdfReaderNoticeHook()
 {
@@ -1630,7 +1627,7 @@ bool numberedName(const QString& aBaseName, const QString& aBlankText, QString& 
     if (!SplitTrailingInt(aBaseName, head, number)) return false;
     QString text = head.trimmed();
     if (text.isEmpty()) text = aBlankText.trimmed();
-    aName = Format(kpRes(KPStr::SNameNumberFmt), {text, static_cast<long long>(number) + 1});
+    aName = Format(ResStr(KPStr::SNameNumberFmt), {text, static_cast<long long>(number) + 1});
     return true;
 }
 
@@ -1638,46 +1635,46 @@ bool numberedName(const QString& aBaseName, const QString& aBlankText, QString& 
 
 QString MuteStateStr(bool aMute, bool aInvert)
 {
-    if (aMute) return kpRes(KPStr::SMute);
-    return kpRes(aInvert ? KPStr::SActivatedInverted : KPStr::SActivated);
+    if (aMute) return ResStr(KPStr::SMute);
+    return ResStr(aInvert ? KPStr::SActivatedInverted : KPStr::SActivated);
 }
 
 QString XOverStr(bool aHasChoice, bool aIsActive)
 {
     if (!aHasChoice) return {};
-    return kpRes(aIsActive ? KPStr::SActiveXOver : KPStr::SPassiveXOver);
+    return ResStr(aIsActive ? KPStr::SActiveXOver : KPStr::SPassiveXOver);
 }
 
 QString AudienceTypeStr(TKPAudienceTypes aType)
 {
-    return static_cast<size_t>(aType) < AudienceTypeNames.size() ? kpRes(AudienceTypeNames[aType]) : QString();
+    return static_cast<size_t>(aType) < AudienceTypeNames.size() ? ResStr(AudienceTypeNames[aType]) : QString();
 }
 
 TKPAudienceTypes AudienceTypeFromStr(const QString& aText)
 {
     for (size_t i = 0; i < AudienceTypeNames.size(); ++i)
-        if (SameTextStr(aText, kpRes(AudienceTypeNames[i]))) return static_cast<TKPAudienceTypes>(i);
+        if (SameTextStr(aText, ResStr(AudienceTypeNames[i]))) return static_cast<TKPAudienceTypes>(i);
     return kpa_NoAudience;
 }
 
 QString UnitsLabelStr(bool aWithPrefix)
 {
     const QString unit = LengthUnitName(false);
-    return aWithPrefix ? kpRes(KPStr::SUnitsPrefix) + unit : unit;
+    return aWithPrefix ? ResStr(KPStr::SUnitsPrefix) + unit : unit;
 }
 
 QString NewVenueItemName(const QString& aBaseName, int32_t aCount)
 {
     QString name;
-    if (numberedName(aBaseName, kpRes(KPStr::SVenueItemBaseName), name)) return name;
-    return Format(kpRes(KPStr::SVenueItemNumberFmt), {static_cast<long long>(aCount) + 1});
+    if (numberedName(aBaseName, ResStr(KPStr::SVenueItemBaseName), name)) return name;
+    return Format(ResStr(KPStr::SVenueItemNumberFmt), {static_cast<long long>(aCount) + 1});
 }
 
 QString NewSystemName(const QString& aBaseName, const QString& aPrototypeName, int32_t aCount)
 {
     QString name;
     if (numberedName(aBaseName, aPrototypeName, name)) return name;
-    return Format(kpRes(KPStr::SNameNumberFmt), {aPrototypeName, static_cast<long long>(aCount) + 1});
+    return Format(ResStr(KPStr::SNameNumberFmt), {aPrototypeName, static_cast<long long>(aCount) + 1});
 }
 
 void SetPdfReaderNoticeHook(TPdfReaderNoticeHook aHook) { pdfReaderNoticeHook() = std::move(aHook); }
@@ -1686,11 +1683,11 @@ void OpenDocumentFile(const QString& aFileName)
 {
     try {
         if (aFileName.isEmpty()) {
-            MsgDlgError(kpRes(KPStr::SNoDocumentation));
+            MsgDlgError(ResStr(KPStr::SNoDocumentation));
         } else if (QFileInfo(aFileName).isFile()) {
             if (!ShellOpen(aFileName) && pdfReaderNoticeHook()) pdfReaderNoticeHook()();
         } else {
-            MsgDlgErrorFmt(kpRes(KPStr::SDocumentationSoon), {aFileName});
+            MsgDlgErrorFmt(ResStr(KPStr::SDocumentationSoon), {aFileName});
         }
     } catch (...) {
         // a failure of the message or the notice itself is not passed on
@@ -1704,7 +1701,7 @@ void FillRadiationTypeCombo(TKPRadiationSet aAllowedSet, TChoiceItems& aCombo)
     aCombo.Clear();
     for (size_t i = 0; i < RadiationTypeStrs.size(); ++i)
         if (aAllowedSet.Contains(static_cast<TKPRadiationTypes>(i)))
-            aCombo.AddObject(kpRes(RadiationTypeStrs[i]), static_cast<int32_t>(i));
+            aCombo.AddObject(ResStr(RadiationTypeStrs[i]), static_cast<int32_t>(i));
 }
 
 void SelectRadiationTypeCombo(TKPRadiationTypes aType, TChoiceItems& aCombo)
@@ -1725,7 +1722,7 @@ void FillAudienceTypeCombo(TChoiceItems& aCombo, TSmallSet<TKPAudienceTypes> aAl
     aCombo.Clear();
     for (TKPAudienceTypes t : order)
         if (aAllowedSet.IsEmpty() || aAllowedSet.Contains(t))
-            aCombo.AddObject(kpRes(AudienceTypeCaptions[t]), static_cast<int32_t>(t));
+            aCombo.AddObject(ResStr(AudienceTypeCaptions[t]), static_cast<int32_t>(t));
 }
 
 void SelectAudienceTypeCombo(TKPAudienceTypes aType, TChoiceItems& aCombo)
@@ -1771,7 +1768,7 @@ void FillKdHFCoverageCombo(TKPKdArrayRadSet aAllowedSet, TChoiceItems& aCombo)
     TChoiceUpdateGuard guard(aCombo);
     aCombo.Clear();
     for (int32_t i = 0; i < 3; ++i)
-        if (aAllowedSet.Contains(static_cast<TKPKdArrayRadTypes>(i))) aCombo.AddObject(kpRes(captions[i]), i);
+        if (aAllowedSet.Contains(static_cast<TKPKdArrayRadTypes>(i))) aCombo.AddObject(ResStr(captions[i]), i);
 }
 
 void SelectKdHFCoverageCombo(TKPKdArrayRadTypes aValue, TChoiceItems& aCombo)

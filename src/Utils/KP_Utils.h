@@ -4,8 +4,9 @@
 // records that systems, prototypes, venue planes, maps and dialogs exchange,
 // the word tables of the product database and the user interface, the
 // program-wide settings and state, the record initialisers; the octave-band
-// and air-absorption helpers, electronics and map-parameter helpers; and the
-// venue-plane geometry, data scale and unit helpers.
+// and air-absorption helpers, electronics and map-parameter helpers; the
+// venue-plane geometry, data scale and unit helpers; the cabinet, coverage
+// and drawing geometry; and labels, names, choice lists and colours.
 
 #include "KP_Common.h"
 #include "W_Set.h"
@@ -13,13 +14,20 @@
 
 #include <QString>
 
-class QObject;
-class TCurveDataBase;
-
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
+
+class QObject;
+class QPainter;
+class QRect;
+class TChoiceItems;
+class TCurveDataBase;
+class TGraphStyle_Layout;
+enum TGraphTypes : uint32_t;
 
 // ================================================================ enumerations
 
@@ -787,7 +795,6 @@ bool ConvertVector4Units(TKPUnitTypes aTarget, TKPUnitTypes aSource, T4Vector& a
 /// Moves a position to the next default placement of a new item.
 void OffsetNextPosition(TKPPosRec& aPos);
 
-// ================================================================================================
 // ================================================================ cabinet, coverage and drawing geometry
 // The draw elements build cabinets, coverage cones, horn openings and markers
 // with these helpers; the systems place sub arrays and turn horns with them.
@@ -797,8 +804,6 @@ void OffsetNextPosition(TKPPosRec& aPos);
 //   about z and in the plane:  x' = c x - s y,  y' = s x + c y
 // A cabinet box has its front face at x = 0 and its back at x = -depth;
 // right is +y, top is +z (corners indexed by TKPVertexTypes).
-
-#include <span>
 
 // ---------------------------------------------------------------- point operations
 
@@ -961,15 +966,6 @@ bool IsMoveItemViewType(TKPDrawViewTypes aType);
 // "VxSpeaker_Items" (registered when the program starts, kept in
 // SpeakerClipboardFormat). The parts that take windows (the units label,
 // the open-form test) are in widgets/KP_UtilsWidgets.h.
-
-#include "Platform/ChoiceItems.h"
-#include "XG_Utils.h"
-
-#include <functional>
-
-class QPainter;
-class QRect;
-class TGraphStyle_Layout;
 
 /// "Mute" when muted, else "Activated (phase inverted)" or "Activated".
 QString MuteStateStr(bool aMute, bool aInvert);

@@ -1,8 +1,10 @@
 // The GL calls of the 3D view's shared drawing in a real context: colours
 // by the white-on-black rule, the textures, the overlays.
-#include "GLTestContext.h"
-#include "DrawTestUtils.h"
 #include "KP_DrawGL_UtilsGL.h"
+
+#include "DrawTestUtils.h"
+#include "GLTestContext.h"
+#include "GlobalGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ TEST_F(TKPDrawGLContext, ColourCallsFollowTheWhiteOnBlackRule)
 {
     double alpha = 0;
     {
-        TWhiteOnBlack w(true);
+        const TGlobalGuard w(IsWhiteOnBlackActive, true);
         GLSetColor(KPGL::TextColor, 0.5);
         ExpectColor(CurrentColor(&alpha), 1, 1, 1, 1e-6);
         EXPECT_NEAR(alpha, 0.5, 1e-6);

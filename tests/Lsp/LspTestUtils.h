@@ -6,6 +6,9 @@
 #include "KP_Utils.h"
 #include "Platform/MsgBox.h"
 
+#include "GlobalGuard.h"
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,16 +59,12 @@ protected:
         ASSERT_TRUE(FDir.isValid());
         SetProgramFilePathOverride(FDir.filePath(QStringLiteral("sonaplan")));
         Set_DatabaseResourcePath(FDir.filePath(QStringLiteral("no_resource")));
-        ShowDevPage = false;
-        IsWhiteOnBlack = false;
         HeadlessMsgBox::Clear();
     }
     void TearDown() override
     {
         SetProgramFilePathOverride(QString());
         Set_DatabaseResourcePath(DatabaseResourceName);
-        ShowDevPage = false;
-        IsWhiteOnBlack = false;
         HeadlessMsgBox::Clear();
     }
 
@@ -73,15 +72,7 @@ protected:
     QString Folder() const { return FDir.path() + QLatin1Char('/'); }
 
     /// Writes a file below the program folder (folders made as needed).
-    QString Write(const QString& aRelPath, const QByteArray& aData)
-    {
-        const QString path = FDir.filePath(aRelPath);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        f.write(aData);
-        return path;
-    }
+    QString Write(const QString& aRelPath, const QByteArray& aData) { return WriteFile(FDir, aRelPath, aData); }
     QString Write(const QString& aRelPath, const QString& aText) { return Write(aRelPath, aText.toUtf8()); }
 
     /// Copies a file of the test data below the program folder.
@@ -101,4 +92,6 @@ protected:
     }
 
     QTemporaryDir FDir;
+    TGlobalGuard<bool> FDevPage{ShowDevPage, false};
+    TGlobalGuard<bool> FScheme{IsWhiteOnBlack, false};
 };

@@ -7,6 +7,7 @@
 #include "Platform/WinMessages.h"
 
 #include "TestApp.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -162,12 +163,8 @@ protected:
     void TearDown() override { SetOpenUrlHook(nullptr); }
     QString Make(const char* name, const QByteArray& content, bool exec = false)
     {
-        const QString f = dir.filePath(QString::fromLatin1(name));
-        QFile q(f);
-        EXPECT_TRUE(q.open(QIODevice::WriteOnly));
-        q.write(content);
-        q.close();
-        if (exec) q.setPermissions(q.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        const QString f = WriteFile(dir, QString::fromUtf8(name), content);
+        if (exec) QFile::setPermissions(f, QFile::permissions(f) | QFile::ExeOwner | QFile::ExeUser);
         return f;
     }
 };

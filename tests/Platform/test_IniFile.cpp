@@ -1,6 +1,8 @@
 #include "Platform/IniFile.h"
 #include "Platform/MsgBox.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,19 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& f)
-{
-    QFile q(f);
-    return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& f, const QByteArray& b)
-{
-    QFile q(f);
-    ASSERT_TRUE(q.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    q.write(b);
-}
 
 class IniFileTest : public ::testing::Test
 {
@@ -35,7 +24,7 @@ protected:
 
 TEST_F(IniFileTest, FindsSectionsAndKeysIgnoringCaseAndKeepsTheirSpelling)
 {
-    WriteAll(File(), "; settings\n[Program]\nInitialDir=/home/x\nChildsMaximized=1\n\n[Desktop]\nAutoUpdating = 0\n");
+    WriteFile(File(), "; settings\n[Program]\nInitialDir=/home/x\nChildsMaximized=1\n\n[Desktop]\nAutoUpdating = 0\n");
     TIniFile ini(File());
     EXPECT_EQ(ini.ReadString("PROGRAM", "initialdir", "def"), "/home/x");
     EXPECT_TRUE(ini.ReadBool("program", "CHILDSMAXIMIZED", false));
@@ -47,7 +36,7 @@ TEST_F(IniFileTest, FindsSectionsAndKeysIgnoringCaseAndKeepsTheirSpelling)
 
     ini.WriteString("PROGRAM", "INITIALDIR", "/tmp");
     ini.UpdateFile();
-    const QByteArray text = ReadAll(File());
+    const QByteArray text = ReadFile(File());
     EXPECT_TRUE(text.contains("[Program]\nInitialDir=/tmp\n")) << text.constData();
     EXPECT_FALSE(text.contains("INITIALDIR"));
 }
@@ -55,7 +44,7 @@ TEST_F(IniFileTest, FindsSectionsAndKeysIgnoringCaseAndKeepsTheirSpelling)
 TEST_F(IniFileTest, KeepsFileOrderCommentsAndAppendsNewKeysToTheirSection)
 {
     const QByteArray original = "; head comment\n[B]\nz=1\n; note\n; a=b\ny = 2\n\n[A]\nk=v\n";
-    WriteAll(File(), original);
+    WriteFile(File(), original);
     {
         TIniFile ini(File());
         QStringList sections, keys;
@@ -67,7 +56,7 @@ TEST_F(IniFileTest, KeepsFileOrderCommentsAndAppendsNewKeysToTheirSection)
         ini.WriteString("C", "first", "x");   // a new section at the end
         ini.UpdateFile();
     }
-    EXPECT_EQ(ReadAll(File()), QByteArray("; head comment\n[B]\nz=1\n; note\n; a=b\ny = 2\nnew=3\n\n[A]\nk=v\n[C]\nfirst=x\n"));
+    EXPECT_EQ(ReadFile(File()), QByteArray("; head comment\n[B]\nz=1\n; note\n; a=b\ny = 2\nnew=3\n\n[A]\nk=v\n[C]\nfirst=x\n"));
 
     TIniFile again(File());
     QStringList lines;
@@ -97,12 +86,12 @@ TEST_F(IniFileTest, RoundTripsEveryValueKind)
     EXPECT_EQ(ini.ReadFloat("S", "Float", 0), 0.1 + 0.2);
     EXPECT_EQ(ini.ReadFloat("S", "Small", 0), -1.25e-300);
     EXPECT_EQ(ini.ReadString("grüße", "schlüssel", ""), "Wert µ");
-    EXPECT_EQ(ReadAll(File()).count("On=1"), 1);
+    EXPECT_EQ(ReadFile(File()).count("On=1"), 1);
 }
 
 TEST_F(IniFileTest, ReadsNumbersAndBooleansLikeTheProfileFunctions)
 {
-    WriteAll(File(), "[N]\nhex1=$1F\nhex2=0x1f\nneg=-7\nbad=12abc\nbig=99999999999\nt=2\nf=0\nword=true\n"
+    WriteFile(File(), "[N]\nhex1=$1F\nhex2=0x1f\nneg=-7\nbad=12abc\nbig=99999999999\nt=2\nf=0\nword=true\n"
                      "pt=2.5\ncomma=2,5\nexp=1e3\nq=\"quoted value\"\nsq='x'\nhalf=\"x\n");
     TIniFile ini(File());
     EXPECT_EQ(ini.ReadInteger("N", "hex1", 0), 31);
@@ -124,14 +113,14 @@ TEST_F(IniFileTest, ReadsNumbersAndBooleansLikeTheProfileFunctions)
 
 TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy)
 {
-    WriteAll(File(), "[Hint Forms]\na=1\n[Other]\nk=1\nK=2\nm=3\n[hint forms]\nb=2\n");
+    WriteFile(File(), "[Hint Forms]\na=1\n[Other]\nk=1\nK=2\nm=3\n[hint forms]\nb=2\n");
     TIniFile ini(File());
     ini.EraseSection("HINT FORMS");
     ini.DeleteKey("other", "k");
     EXPECT_FALSE(ini.SectionExists("Hint Forms"));
     EXPECT_FALSE(ini.ValueExists("Other", "K"));
     ini.UpdateFile();
-    EXPECT_EQ(ReadAll(File()), QByteArray("[Other]\nm=3\n"));
+    EXPECT_EQ(ReadFile(File()), QByteArray("[Other]\nm=3\n"));
 }
 
 TEST_F(IniFileTest, LineBreaksInWrittenValuesCannotBreakTheFile)
@@ -147,11 +136,11 @@ TEST_F(IniFileTest, LineBreaksInWrittenValuesCannotBreakTheFile)
 
 TEST_F(IniFileTest, KeepsTheLineBreaksOfTheFile)
 {
-    WriteAll(File(), "[A]\r\nx=1\r\n");
+    WriteFile(File(), "[A]\r\nx=1\r\n");
     TIniFile ini(File());
     ini.WriteString("A", "y", "2");
     ini.UpdateFile();
-    EXPECT_EQ(ReadAll(File()), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
+    EXPECT_EQ(ReadFile(File()), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
 }
 
 TEST_F(IniFileTest, WritingKeepsKeysThatAnotherProgramWroteMeanwhile)
@@ -170,7 +159,7 @@ TEST_F(IniFileTest, WritingKeepsKeysThatAnotherProgramWroteMeanwhile)
 
 TEST_F(IniFileTest, ReplacesTheFileAtomically)
 {
-    WriteAll(File(), "[A]\nold=1\n");
+    WriteFile(File(), "[A]\nold=1\n");
     struct stat before{};
     ASSERT_EQ(::stat(File().toLocal8Bit().constData(), &before), 0);
     QFile reader(File());
@@ -184,7 +173,7 @@ TEST_F(IniFileTest, ReplacesTheFileAtomically)
     ASSERT_EQ(::stat(File().toLocal8Bit().constData(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino); // a new file renamed over the old one
     EXPECT_EQ(reader.readAll(), QByteArray("[A]\nold=1\n"));
-    EXPECT_EQ(ReadAll(File()), QByteArray("[A]\nold=1\nnew=2\n"));
+    EXPECT_EQ(ReadFile(File()), QByteArray("[A]\nold=1\nnew=2\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"test.ini"})); // no temporary left over
 }
 

@@ -1,8 +1,12 @@
 #include "Platform/CheckedInt.h"
 #include "Platform/Exception.h"
 #include "Platform/GlobalLock.h"
+#include "Platform/SysUtils.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <thread>
 
 TEST(GlobalLock, IsReentrantAndExcludesOtherThreads)
@@ -34,5 +38,47 @@ TEST(Exception, CarriesItsMessage)
         throw Exception(QStringLiteral("Grüße"));
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Grüße");
+    }
+}
+
+TEST(DateTime, DayCountsOfTheClassicPlatform)
+{
+    const struct
+    {
+        const char* name;
+        double value;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {"the epoch", 0, {1899, 12, 30}, {0, 0}},
+        {"noon of the next day", 1.5, {1899, 12, 31}, {12, 0}},
+        {"before 1899 the fraction is the time of day", -1.25, {1899, 12, 29}, {6, 0}},
+        {"a day of this century", 45356.75, {2024, 3, 5}, {18, 0}},
+        {"to the millisecond", 45356 + 45296789 / 86400000.0, {2024, 3, 5}, {12, 34, 56, 789}},
+        {"a time that rounds to midnight is the next day", 45356.9999999999, {2024, 3, 6}, {0, 0}},
+        {"the first day of the calendar", -693593, {1, 1, 1}, {0, 0}},
+        {"the last day of the calendar", 2958465.5, {9999, 12, 31}, {12, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime dt = DateTimeToQDateTime(c.value, Qt::UTC);
+        EXPECT_EQ(dt.date(), c.date);
+        EXPECT_EQ(dt.time(), c.time);
+        EXPECT_EQ(DateTimeToQDate(std::trunc(c.value)), DateTimeToQDate(c.value));
+        if (c.time == QTime(0, 0) && c.value == std::trunc(c.value)) EXPECT_EQ(QDateToDateTime(c.date), c.value);
+    }
+    EXPECT_EQ(DateTimeToQDate(45356.99), QDate(2024, 3, 5));   // the day, however late
+    EXPECT_EQ(DateTimeToQDate(-1.25), QDate(1899, 12, 29));
+    EXPECT_EQ(QDateToDateTime(QDate(2024, 3, 5)), 45356.0);
+
+    // a local date and time comes back as it went in
+    const QDateTime local(QDate(2024, 3, 5), QTime(18, 30, 15, 250));
+    EXPECT_EQ(DateTimeToQDateTime(QDateTimeToDateTime(local)), local);
+    EXPECT_NEAR(NowDateTime(), QDateTimeToDateTime(QDateTime::currentDateTime()), 1.0 / 86400);
+
+    // outside the calendar, and values that are no number, have no date
+    for (double v : {-693594.0, 2958466.0, double(NAN), double(INFINITY), -1e300}) {
+        EXPECT_FALSE(DateTimeToQDateTime(v).isValid()) << v;
+        EXPECT_FALSE(DateTimeToQDate(v).isValid()) << v;
     }
 }

@@ -11,6 +11,8 @@
 #include "Platform/IniFile.h"
 #include "W_Math0.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,20 +85,13 @@ std::unique_ptr<Node> ParseXml(const QByteArray& aText, QString& aError)
     return root;
 }
 
-QByteArray ReadAll(const QString& aPath)
-{
-    QFile f(aPath);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << aPath.toStdString();
-    return f.readAll();
-}
-
 /// The database as the program assembles it from the folder form.
 QByteArray FolderDatabaseText()
 {
     QDir dir(DataPath(QStringLiteral("KP_Lsp")));
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n\r\n<Database Version=\"500\">\r\n\r\n\r\n";
     for (const QString& f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files))
-        text += ReadAll(dir.filePath(f)) + "\r\n\r\n\r\n";
+        text += ReadFile(dir.filePath(f)) + "\r\n\r\n\r\n";
     return text + "</Database>";
 }
 
@@ -106,7 +101,7 @@ protected:
     static void SetUpTestSuite()
     {
         QString err;
-        Doc = ParseXml(ReadAll(DataPath(QStringLiteral("KP_Lsp.xml"))), err);
+        Doc = ParseXml(ReadFile(DataPath(QStringLiteral("KP_Lsp.xml"))), err);
         ASSERT_TRUE(err.isEmpty()) << err.toStdString();
         Db = Doc->Child(QStringLiteral("Database"));
         ASSERT_NE(Db, nullptr);
@@ -179,7 +174,7 @@ TEST_F(CatalogData, FolderAndSingleFileHoldTheSameSections)
         for (const auto& s : fdb->Children) n += s->Name == QLatin1String(name);
         EXPECT_EQ(n, 1) << name;
     }
-    const QByteArray qrc = ReadAll(DataPath(QStringLiteral("KP_LSP.qrc")));
+    const QByteArray qrc = ReadFile(DataPath(QStringLiteral("KP_LSP.qrc")));
     EXPECT_TRUE(qrc.contains("alias=\"KP_LSP\">KP_Lsp.xml<")) << qrc.toStdString();
 }
 

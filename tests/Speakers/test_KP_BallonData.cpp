@@ -4,6 +4,8 @@
 #include "Platform/MsgBox.h"
 #include "W_Math0.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,15 +16,6 @@
 namespace {
 
 const QString FixtureFile = QStringLiteral(SP_TEST_DATA_DIR "/Speakers/TestBox12.xhn");
-
-QString WriteText(const QTemporaryDir& dir, const QString& name, const QString& text)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-    return path;
-}
 
 /// An EASE file of the given balloons; each row of 37 values is
 /// value(row, col, balloon).

@@ -5,6 +5,9 @@
 #include "KP_DrawGL_Utils.h"
 #include "W_OpenGL.h"
 
+#include "GlobalGuard.h"
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,15 +15,6 @@
 #include <cmath>
 
 namespace {
-
-QString WriteText(const QTemporaryDir& dir, const QString& name, const QString& text)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-    return path;
-}
 
 QStringList Lines(const char* text) { return QString::fromUtf8(text).split(QLatin1Char('\n')); }
 
@@ -75,11 +69,11 @@ TEST(KP_CaseData, FacesFileInFeet)
     ExpectVec(d.Get_Face(0)->FFillColor, 0.5, 0.5, 0.5);
 
     // with the program in feet a copy gives back the file's numbers
-    const TKPUnitTypes saved = UnitType;
-    UnitType = kpu_Feet;
     TObjListOf<TKPCaseFace> copies;
-    d.Get_FaceCopy(0, 0, false, false, copies);
-    UnitType = saved;
+    {
+        const TGlobalGuard feet(UnitType, kpu_Feet);
+        d.Get_FaceCopy(0, 0, false, false, copies);
+    }
     ASSERT_EQ(copies.Count(), 1);
     ExpectVec(copies.Get<TKPCaseFace>(0)->Get_Vertex(0), 1, 0, 0);
 }

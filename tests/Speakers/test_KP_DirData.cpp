@@ -5,6 +5,8 @@
 #include "W_MathZ.h"
 #include "XG_CurveDataListGraph.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -45,11 +47,7 @@ protected:
     {
         QStringList lines = {"; test data", "STARTSTRING_DATA=[DATA]", "ENDSTRING_DATA=[END]", "DATA_DOMAIN=FREQUENCY"};
         lines << keys << "[DATA]" << rows << "[END]";
-        const QString path = FDir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lines.join("\r\n").toUtf8());
-        return path;
+        return WriteText(FDir, name, lines.join("\r\n"));
     }
 
     /// Three angles at two frequencies, levels in dB.

@@ -4,21 +4,13 @@
 
 #include "KP_Setups.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-class TFeetGuard
-{
-public:
-    TFeetGuard() : FOld(UnitType) { UnitType = kpu_Feet; }
-    ~TFeetGuard() { UnitType = FOld; }
-
-private:
-    TKPUnitTypes FOld;
-};
 
 /// Three line arrays (main, side, sub) of their own cabinets and a bumper.
 struct TClusterFixture
@@ -73,7 +65,7 @@ TEST(KP_Prototype_Cluster, MountingDistancesAndSeparations)
     EXPECT_DOUBLE_EQ(c->GetMountingDistance_Rear(), 0.5);
     EXPECT_DOUBLE_EQ(c->GetMountingSeparation_Side(), 0.3048);
     {
-        TFeetGuard feet;
+        const TGlobalGuard feet(UnitType, kpu_Feet);
         EXPECT_NEAR(c->GetMountingDistance_Side(), 1.0 / 0.3048, 1e-12);
         EXPECT_NEAR(c->GetMountingSeparation_Side(), 1, 1e-12);
         EXPECT_NEAR(c->GetMountingSeparation_Rear(), 2, 1e-12);

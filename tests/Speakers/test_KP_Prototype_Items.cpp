@@ -11,23 +11,14 @@
 #include "KP_NFBData.h"
 #include "KP_Setups.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
 namespace {
-
-/// Switches the program to feet for the lifetime of the guard.
-class TFeetGuard
-{
-public:
-    TFeetGuard() : FOld(UnitType) { UnitType = kpu_Feet; }
-    ~TFeetGuard() { UnitType = FOld; }
-
-private:
-    TKPUnitTypes FOld;
-};
 
 std::unique_ptr<TKPProtoSpeaker> Speaker(TKPSpeakerTypes t = kpd_LynArraySpeaker)
 {
@@ -213,7 +204,7 @@ TEST(KP_Prototype_Items, DimensionsInTheCurrentUnit)
     EXPECT_EQ(s->GetCabinetAngleHoriz(), 12);
     EXPECT_TRUE(s->Has_RadPointOffset());
     {
-        TFeetGuard feet;
+        const TGlobalGuard feet(UnitType, kpu_Feet);
         EXPECT_NEAR(s->Get_Width(), 2, 1e-12);
         EXPECT_NEAR(s->Get_Height(), 1, 1e-12);
         EXPECT_NEAR(s->Get_Depth(), 3, 1e-12);
@@ -732,7 +723,7 @@ TEST(KP_Prototype_Items, Bumper)
     b.FSeparation_Rear = 0.4;
     EXPECT_DOUBLE_EQ(b.Get_Width(), 0.9144);
     {
-        TFeetGuard feet;
+        const TGlobalGuard feet(UnitType, kpu_Feet);
         EXPECT_NEAR(b.Get_Width(), 3, 1e-12);
         EXPECT_NEAR(b.Get_Depth(), 2, 1e-12);
         EXPECT_EQ(b.Get_Height(), 0);

@@ -1,8 +1,10 @@
 // Cabinet faces and boundary-element meshes drawn in a real OpenGL context,
 // through the draw lists they fill.
-#include "GLTestContext.h"
 #include "KP_CaseData.h"
 #include "KP_NFB_Obj.h"
+
+#include "GLTestContext.h"
+#include "GlobalGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +69,10 @@ TEST_F(TSpeakersGL, CaseFacesAreFilledInTheirColours)
     EXPECT_EQ(At(Picture(), 30, 30), 0xFF0000u);
 
     glClear(GL_COLOR_BUFFER_BIT);
-    const bool saved = IsWhiteOnBlackActive;
-    IsWhiteOnBlackActive = true;
-    DrawFaces(faces, false, true, clNone, {0, 0, 0});
-    IsWhiteOnBlackActive = saved;
+    {
+        const TGlobalGuard scheme(IsWhiteOnBlackActive, true);
+        DrawFaces(faces, false, true, clNone, {0, 0, 0});
+    }
     EXPECT_EQ(At(Picture(), 30, 30), 0xFFFF00u); // blue drawn as its complement
 }
 

@@ -9,6 +9,8 @@
 #include "KP_Utils.h"
 #include "W_Files.h"
 
+#include "GlobalGuard.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -29,10 +31,6 @@ protected:
         ASSERT_TRUE(FHome.isValid());
         QDir().mkpath(FHome.filePath(QStringLiteral("config")));
         QDir().mkpath(FHome.filePath(QStringLiteral("home/Documents")));
-        FOldHome = qgetenv("HOME");
-        FOldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", FHome.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8());
 
         const QByteArray key = QCryptographicHash::hash(GetExeFolder().toUtf8(), QCryptographicHash::Sha1).toHex();
         FLock = std::make_unique<QLockFile>(QDir::tempPath() + QStringLiteral("/sonaplan-installer-") +
@@ -40,24 +38,12 @@ protected:
         FLock->setStaleLockTime(0);
         ASSERT_TRUE(FLock->lock());
         RemoveInstallerFile();
-        FSaved = Saved{UnitType, AirAbs, IsWhiteOnBlack, IsWhiteOnBlackActive, ComPort, DelaySpecType,
-                       LoadDefaultFile, CustomColors};
     }
 
     void TearDown() override
     {
         RemoveInstallerFile();
         FLock->unlock();
-        qputenv("HOME", FOldHome);
-        qputenv("XDG_CONFIG_HOME", FOldConfig);
-        UnitType = FSaved.Unit;
-        AirAbs = FSaved.Air;
-        IsWhiteOnBlack = FSaved.WoB;
-        IsWhiteOnBlackActive = FSaved.WoBActive;
-        ComPort = FSaved.Port;
-        DelaySpecType = FSaved.Delay;
-        LoadDefaultFile = FSaved.LoadDefault;
-        CustomColors = FSaved.Colors;
     }
 
     static QString InstallerFile()
@@ -92,18 +78,17 @@ protected:
     QString DocumentsFolder() const { return FHome.filePath(QStringLiteral("home/Documents")) + QLatin1Char('/'); }
 
 private:
-    struct Saved
-    {
-        TKPUnitTypes Unit;
-        TKPAirAbsRec Air;
-        bool WoB, WoBActive;
-        QString Port;
-        TKPDelaySpecTypes Delay;
-        bool LoadDefault;
-        QString Colors;
-    };
     QTemporaryDir FHome;
-    QByteArray FOldHome, FOldConfig;
+    TEnvGuard FHomeEnv{"HOME", FHome.filePath(QStringLiteral("home")).toUtf8()};
+    TEnvGuard FConfigEnv{"XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8()};
     std::unique_ptr<QLockFile> FLock;
-    Saved FSaved{};
+    // the settings the tests read and write
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType};
+    TGlobalGuard<TKPAirAbsRec> FAir{AirAbs};
+    TGlobalGuard<bool> FWoB{IsWhiteOnBlack};
+    TGlobalGuard<bool> FWoBActive{IsWhiteOnBlackActive};
+    TGlobalGuard<QString> FPort{ComPort};
+    TGlobalGuard<TKPDelaySpecTypes> FDelay{DelaySpecType};
+    TGlobalGuard<bool> FLoadDefault{LoadDefaultFile};
+    TGlobalGuard<QString> FColors{CustomColors};
 };

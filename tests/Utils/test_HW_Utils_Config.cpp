@@ -1,5 +1,7 @@
 #include "HW_Utils.h"
 
+#include "Platform/ChoiceItems.h"
+
 #include <gtest/gtest.h>
 
 // ---------------------------------------------------------------- QRT clusters and system creation

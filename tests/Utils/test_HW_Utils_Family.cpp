@@ -1,5 +1,10 @@
 #include "HW_Utils.h"
 
+#include "Platform/ChoiceItems.h"
+#include "XG_Utils.h"
+
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,9 +12,7 @@ namespace {
 class HW_Utils_Family : public ::testing::Test
 {
 protected:
-    void SetUp() override { UnitType = kpu_Meter; }
-    void TearDown() override { UnitType = FSaved; }
-    TKPUnitTypes FSaved = UnitType;
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType, kpu_Meter};
 };
 
 QStringList texts(const TChoiceItems& c)

@@ -2,6 +2,9 @@
 #include "W_Math2.h"
 #include "W_MathZ.h"
 
+#include "GlobalGuard.h"
+#include "TestChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,26 +14,9 @@ namespace {
 class HW_Utils_RadPoints : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        UnitType = kpu_Meter;
-        TestBallonDirectivity = false;
-    }
-    void TearDown() override
-    {
-        UnitType = FSavedUnit;
-        TestBallonDirectivity = FSavedBallon;
-    }
-    TKPUnitTypes FSavedUnit = UnitType;
-    bool FSavedBallon = TestBallonDirectivity;
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType, kpu_Meter};
+    TGlobalGuard<bool> FBallon{TestBallonDirectivity, false};
 };
-
-void expectNear(const T3Vector& a, const T3Vector& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 void expectFinite(const T3VectorVector& pts)
 {
@@ -47,14 +33,14 @@ TEST_F(HW_Utils_RadPoints, ArcThroughTheEndsOfTheHeight)
     T3VectorVector pts;
     ArcRadPoints(60, 0.1, 1, 0, pts);
     ASSERT_EQ(pts.size(), 11u);
-    expectNear(pts.front(), {0, 0, -0.5}, 1e-12);
-    expectNear(pts.back(), {0, 0, 0.5}, 1e-12);
-    expectNear(pts[5], {1 - std::sqrt(0.75), 0, 0}, 1e-12);   // R = 1: the bulge R (1 - cos 30)
+    ExpectNear(pts.front(), {0, 0, -0.5}, 1e-12);
+    ExpectNear(pts.back(), {0, 0, 0.5}, 1e-12);
+    ExpectNear(pts[5], {1 - std::sqrt(0.75), 0, 0}, 1e-12);   // R = 1: the bulge R (1 - cos 30)
     EXPECT_NEAR(pts[5].x, 0.134, 1e-3);
     for (const T3Vector& p : pts) EXPECT_NEAR(std::hypot(p.x + std::sqrt(0.75), p.z), 1, 1e-12);
 
     ArcRadPoints(60, 0.1, 1, 2, pts);   // shifted by the z offset
-    expectNear(pts.front(), {0, 0, 1.5}, 1e-12);
+    ExpectNear(pts.front(), {0, 0, 1.5}, 1e-12);
 }
 
 TEST_F(HW_Utils_RadPoints, ArcDegenerateInputsGiveFinitePoints)
@@ -62,17 +48,17 @@ TEST_F(HW_Utils_RadPoints, ArcDegenerateInputsGiveFinitePoints)
     T3VectorVector pts;
     ArcRadPoints(30, 0.1, 0, 0.25, pts);   // no height: one point
     ASSERT_EQ(pts.size(), 1u);
-    expectNear(pts[0], {0, 0, 0.25});
+    ExpectNear(pts[0], {0, 0, 0.25});
     ArcRadPoints(0, 0.1, 1, 0, pts);   // no curvature: the straight line
     ASSERT_EQ(pts.size(), 10u);
-    expectNear(pts.front(), {0, 0, -0.5});
-    expectNear(pts.back(), {0, 0, 0.5});
+    ExpectNear(pts.front(), {0, 0, -0.5});
+    ExpectNear(pts.back(), {0, 0, 0.5});
     ArcRadPoints(60, 0, 1, 0, pts);   // a step of no use
     EXPECT_EQ(pts.size(), static_cast<size_t>(MaxRadPoints));
     expectFinite(pts);
     ArcRadPoints(60, 5, 1, 0, pts);   // a step longer than the arc: the two ends
     ASSERT_EQ(pts.size(), 2u);
-    expectNear(pts[1], {0, 0, 0.5}, 1e-12);
+    ExpectNear(pts[1], {0, 0, 0.5}, 1e-12);
 }
 
 TEST_F(HW_Utils_RadPoints, CabinetPointsByAngleHeightAndAnchor)
@@ -80,21 +66,21 @@ TEST_F(HW_Utils_RadPoints, CabinetPointsByAngleHeightAndAnchor)
     T3VectorVector pts;
     CabinetRadPoints(0, 0, 0.4, 1, 5, pts);
     ASSERT_EQ(pts.size(), 1u);
-    expectNear(pts[0], {0, 0, 0.2});
+    ExpectNear(pts[0], {0, 0, 0.2});
     CabinetRadPoints(30, 0, 0.4, 1, 3, pts);   // an arc without height: one point, not NaN
     ASSERT_EQ(pts.size(), 1u);
-    expectNear(pts[0], {0, 0, -0.2});
+    ExpectNear(pts[0], {0, 0, -0.2});
 
     CabinetRadPoints(90, 0.3, 0.4, 1, 4, pts);   // 90 degrees: the straight line
     ASSERT_EQ(pts.size(), 30u);
     for (const T3Vector& p : pts) EXPECT_EQ(p.x, 0);
-    expectNear(pts.front(), {0, 0, -0.15});
-    expectNear(pts.back(), {0, 0, 0.15});
+    ExpectNear(pts.front(), {0, 0, -0.15});
+    ExpectNear(pts.back(), {0, 0, 0.15});
 
     CabinetRadPoints(10, 0.3, 0.4, 2, 5, pts);   // the arc, at twice the base step
     EXPECT_EQ(pts.size(), 16u);
     EXPECT_GT(pts[pts.size() / 2].x, 0);
-    expectNear(pts.front(), {0, 0, 0.2 - 0.15}, 1e-12);
+    ExpectNear(pts.front(), {0, 0, 0.2 - 0.15}, 1e-12);
 
     CabinetRadPoints(90, 0.3, 0.4, 0, 4, pts);   // a step factor of 0 counts as 1
     EXPECT_EQ(pts.size(), 30u);
@@ -102,7 +88,7 @@ TEST_F(HW_Utils_RadPoints, CabinetPointsByAngleHeightAndAnchor)
     TestBallonDirectivity = true;
     CabinetRadPoints(10, 0.3, 0.4, 1, 3, pts);
     ASSERT_EQ(pts.size(), 1u);
-    expectNear(pts[0], {0, 0, -0.2});
+    ExpectNear(pts[0], {0, 0, -0.2});
 }
 
 TEST_F(HW_Utils_RadPoints, WedgeArcAlwaysHasUsablePoints)
@@ -126,18 +112,18 @@ TEST_F(HW_Utils_RadPoints, WedgeArcAlwaysHasUsablePoints)
 
     WedgeArcPoints(0, 0, 0.5, c, pts);   // no arc at all: one point in the middle
     ASSERT_EQ(pts.size(), 1u);
-    expectNear(pts[0], {1.5, 2, 3.5});
+    ExpectNear(pts[0], {1.5, 2, 3.5});
     WedgeArcPoints(60, 90, 0.5, c, pts);   // tilted upright: a radius of about 0
     EXPECT_LE(pts.size(), 2u);
     expectFinite(pts);
 
     WedgeArcPoints(60, 60, 0.5, c, pts);   // the tilt shortens the radius
-    expectNear(pts[pts.size() / 2], {1.25, 2, 3.25}, 1e-12);
+    ExpectNear(pts[pts.size() / 2], {1.25, 2, 3.25}, 1e-12);
 
     TestBallonDirectivity = true;
     WedgeArcPoints(60, 0, 0.5, c, pts);
     ASSERT_EQ(pts.size(), 1u);
-    expectNear(pts[0], {1.5, 2, 3.5});
+    ExpectNear(pts[0], {1.5, 2, 3.5});
 }
 
 // ---------------------------------------------------------------- Wxm and curved sources
@@ -183,7 +169,7 @@ TEST_F(HW_Utils_RadPoints, UnknownWxmCountLeavesThePoints)
         }
     }
     ASSERT_EQ(pts.size(), 1u);
-    expectNear(pts[0], {1, 2, 3});
+    ExpectNear(pts[0], {1, 2, 3});
 }
 
 TEST_F(HW_Utils_RadPoints, CurvedSourceOfTheK210)
@@ -202,16 +188,16 @@ TEST_F(HW_Utils_RadPoints, CurvedSourceOfTheK210)
         for (size_t i = 1; i < pts.size(); ++i) EXPECT_LT(pts[i].z, pts[i - 1].z);   // running downwards
     }
     CurvedSourceRadPoints(1, 5, pts, dirs);
-    expectNear(pts.front(), {0, 0, 0.588}, 1e-12);
+    ExpectNear(pts.front(), {0, 0, 0.588}, 1e-12);
     EXPECT_NEAR(dirs.front().x, 1, 1e-12);   // kind 1 radiates from its own centre
     const T3Vector top = pts.front();
     CurvedSourceRadPoints(1, 3, pts, dirs);
-    expectNear(pts.front(), Sub3Vector(top, {0, 0, 0.588}), 1e-12);
+    ExpectNear(pts.front(), Sub3Vector(top, {0, 0, 0.588}), 1e-12);
     const T3VectorVector ptsMetric = pts, dirsMetric = dirs;
     UnitType = kpu_Feet;
     CurvedSourceRadPoints(1, 3, pts, dirs);
-    expectNear(pts.back(), Scale3Vector(ptsMetric.back(), 1 / 0.3048), 1e-12);
-    expectNear(dirs.back(), dirsMetric.back(), 1e-15);   // directions are not converted
+    ExpectNear(pts.back(), Scale3Vector(ptsMetric.back(), 1 / 0.3048), 1e-12);
+    ExpectNear(dirs.back(), dirsMetric.back(), 1e-15);   // directions are not converted
 }
 
 // ---------------------------------------------------------------- element responses
@@ -219,10 +205,10 @@ TEST_F(HW_Utils_RadPoints, CurvedSourceOfTheK210)
 TEST_F(HW_Utils_RadPoints, WxmSubSourcesAndTheirWeights)
 {
     const T3Vector p{1, 1, 1}, d{0, 0, 1};
-    expectNear(WxmRadPointOffset(1, p, d), {1, 1, 1.0175}, 1e-15);
-    expectNear(WxmRadPointOffset(6, p, d), {1, 1, 0.9825}, 1e-15);
-    expectNear(WxmRadPointOffset(4, p, d), {1, 1, 0.9965}, 1e-15);
-    expectNear(WxmRadPointOffset(7, p, d), p, 0);
+    ExpectNear(WxmRadPointOffset(1, p, d), {1, 1, 1.0175}, 1e-15);
+    ExpectNear(WxmRadPointOffset(6, p, d), {1, 1, 0.9825}, 1e-15);
+    ExpectNear(WxmRadPointOffset(4, p, d), {1, 1, 0.9965}, 1e-15);
+    ExpectNear(WxmRadPointOffset(7, p, d), p, 0);
 
     for (double f : {0.0, 31.5, 1000.0, 7700.0, 20000.0}) {
         EXPECT_EQ(WxmElementFactor(3, f), (Complex{1, 0})) << f;

@@ -1,6 +1,8 @@
 #include "KP_Common.h"
 #include "KP_SettingsTestEnv.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,8 +10,7 @@ namespace {
 class KP_Common_Units : public ::testing::Test
 {
 protected:
-    void TearDown() override { UnitType = FSaved; }
-    TKPUnitTypes FSaved = UnitType;
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType};
 };
 
 using KP_Common_Installer = KP_SettingsTest;

@@ -1,8 +1,10 @@
 // Drawing helpers of the 3D view: pick names and the hit search, the colour
 // rules and styles, the texture bitmaps, overlays and conversions (the GL
 // calls are tested under a display in DrawGL).
-#include "DrawTestUtils.h"
 #include "KP_DrawGL_Utils.h"
+
+#include "DrawTestUtils.h"
+#include "GlobalGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +54,11 @@ TEST(KP_DrawGL_Utils, HitSearchTakesTheNearestNameOfTheRange)
 TEST(KP_DrawGL_Utils, WhiteOnBlackComplementsAllButThePlainColours)
 {
     {
-        TWhiteOnBlack w(false);
+        const TGlobalGuard w(IsWhiteOnBlackActive, false);
         ExpectColor(GLColorVec(KPGL::TextColor), 0, 0, 0);
         ExpectColor(GLColorVec({0.2, 0.5, 1}), 0.2, 0.5, 1);
     }
-    TWhiteOnBlack w(true);
+    const TGlobalGuard w(IsWhiteOnBlackActive, true);
     ExpectColor(GLColorVec(KPGL::TextColor), 1, 1, 1);
     ExpectColor(GLColorVec(KPGL::CabinetOutlineColor), 1, 1, 1);
     ExpectColor(GLColorVec({0.2, 0.5, 1}), 0.8, 0.5, 0);
@@ -64,7 +66,7 @@ TEST(KP_DrawGL_Utils, WhiteOnBlackComplementsAllButThePlainColours)
 
 TEST(KP_DrawGL_Utils, AudienceFillColours)
 {
-    TWhiteOnBlack w(false);
+    const TGlobalGuard w(IsWhiteOnBlackActive, false);
     TKPGLColorRec c = GLAudienceFillColor(false, kpa_Seated, clNone, 0.3);
     ExpectColor(c.Color, 0.05, 0.45, 0.45);
     EXPECT_DOUBLE_EQ(c.Opacity, 0.6);

@@ -1,8 +1,10 @@
 #include "KP_Filer.h"
 
-#include "Platform/BmpImage.h"
+#include "Platform/codecs/BmpImage.h"
 #include "Platform/MsgBox.h"
 #include "W_Files.h"
+
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +97,7 @@ protected:
         SetKPFileDialogHook({});
         HeadlessMsgBox::Clear();
     }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = FDir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteFile(FDir, name, bytes); }
 
     QTemporaryDir FDir;
     std::vector<TKPFileDialogRequest> FAsked;

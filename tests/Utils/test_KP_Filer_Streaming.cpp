@@ -1,11 +1,14 @@
 #include "KP_Filer.h"
 
 #include "../KTLib/General/StreamTestUtils.h"
-#include "Platform/BmpImage.h"
+#include "Platform/codecs/BmpImage.h"
+#include "Platform/codecs/ZlibCodec.h"
 #include "KP_ResStr.h"
 #include "W_Physics.h"
 #include "W_Stream.h"
 #include "XG_Filer.h"
+
+#include "GlobalGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +69,7 @@ bool SamePicCtrl(const TKPVenuePicCtrlRec& a, const TKPVenuePicCtrlRec& b)
 class KP_FilerStreaming : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        FUnit = UnitType;
-        UnitType = kpu_Meter;
-    }
-    void TearDown() override { UnitType = FUnit; }
-    TKPUnitTypes FUnit = kpu_Meter;
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType, kpu_Meter};
 };
 
 } // namespace

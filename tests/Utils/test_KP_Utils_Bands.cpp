@@ -2,6 +2,8 @@
 #include "Platform/MsgBox.h"
 #include "W_Physics.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,14 +14,12 @@ namespace {
 class KP_Utils_Bands : public ::testing::Test
 {
 protected:
-    void SetUp() override { UnitType = kpu_Meter; }
     void TearDown() override
     {
-        UnitType = FSaved;
         Calc_AirAbsTable(AirAbs_Default);
         ResetGlobalLevelFactor();
     }
-    TKPUnitTypes FSaved = UnitType;
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType, kpu_Meter};
 };
 
 } // namespace

@@ -1,18 +1,13 @@
 #include "KP_Utils.h"
 #include "W_Math2.h"
 
+#include "TestChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-void expectNear(const T3Vector& a, const T3Vector& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 TKPSpeakerVertexArr unitBox(int32_t anchor, T4Vector angles = {})
 {
@@ -30,14 +25,14 @@ const double Deg = WConst::DegToRad;
 TEST(KP_Utils_Cabinet, UnitBoxStandsOnZeroCentredWithFrontAtZero)
 {
     const TKPSpeakerVertexArr b = unitBox(1);
-    expectNear(b[ver_FrontTopRight], {0, 0.5, 1});
-    expectNear(b[ver_BackTopRight], {-1, 0.5, 1});
-    expectNear(b[ver_BackBottomRight], {-1, 0.5, 0});
-    expectNear(b[ver_FrontBottomRight], {0, 0.5, 0});
-    expectNear(b[ver_FrontTopLeft], {0, -0.5, 1});
-    expectNear(b[ver_BackTopLeft], {-1, -0.5, 1});
-    expectNear(b[ver_BackBottomLeft], {-1, -0.5, 0});
-    expectNear(b[ver_FrontBottomLeft], {0, -0.5, 0});
+    ExpectNear(b[ver_FrontTopRight], {0, 0.5, 1});
+    ExpectNear(b[ver_BackTopRight], {-1, 0.5, 1});
+    ExpectNear(b[ver_BackBottomRight], {-1, 0.5, 0});
+    ExpectNear(b[ver_FrontBottomRight], {0, 0.5, 0});
+    ExpectNear(b[ver_FrontTopLeft], {0, -0.5, 1});
+    ExpectNear(b[ver_BackTopLeft], {-1, -0.5, 1});
+    ExpectNear(b[ver_BackBottomLeft], {-1, -0.5, 0});
+    ExpectNear(b[ver_FrontBottomLeft], {0, -0.5, 0});
 }
 
 TEST(KP_Utils_Cabinet, AnchorsMoveTheBox)
@@ -77,23 +72,23 @@ TEST(KP_Utils_Cabinet, BoxMeasuresAndAnchorPoints)
 {
     TKPSpeakerVertexArr b;
     CabinetBoxVertices({0.6, 0.4, 0.5}, {}, 0, b);   // y 0..0.6, z 0..0.4
-    expectNear(BoxSize(b), {0.5, 0.6, 0.4});
-    expectNear(BoxCenter(b), {-0.25, 0.3, 0.2});
-    expectNear(BoxTopMarkerPos(b), {0, 0.3, 0.38});
+    ExpectNear(BoxSize(b), {0.5, 0.6, 0.4});
+    ExpectNear(BoxCenter(b), {-0.25, 0.3, 0.2});
+    ExpectNear(BoxTopMarkerPos(b), {0, 0.3, 0.38});
     T3Vector p;
     CabinetBoxAnchorPoint(0, b, p);
-    expectNear(p, {0, 0.3, 0.2});
+    ExpectNear(p, {0, 0.3, 0.2});
     CabinetBoxAnchorPoint(1, b, p);
-    expectNear(p, {0, 0, 0.2});
+    ExpectNear(p, {0, 0, 0.2});
     CabinetBoxAnchorPoint(2, b, p);
-    expectNear(p, {0, 0.3, 0.4});
+    ExpectNear(p, {0, 0.3, 0.4});
     CabinetBoxAnchorPoint(3, b, p);
-    expectNear(p, {0, 0.3, 0});
+    ExpectNear(p, {0, 0.3, 0});
     CabinetBoxAnchorPoint(4, b, p);
-    expectNear(p, {-0.25, 0.3, 0.2});
+    ExpectNear(p, {-0.25, 0.3, 0.2});
     p = {7, 8, 9};
     CabinetBoxAnchorPoint(9, b, p);
-    expectNear(p, {7, 8, 9});
+    ExpectNear(p, {7, 8, 9});
 
     OffsetBoxCorners({2, 0, 0}, b);
     AlignBoxFrontToZero(b);
@@ -104,14 +99,14 @@ TEST(KP_Utils_Cabinet, BoxMeasuresAndAnchorPoints)
 
     const T3Vector c = BoxCenter(b);
     RotBoxAboutCenter(std::sin(30 * Deg), std::cos(30 * Deg), b);
-    expectNear(BoxCenter(b), c, 1e-12);
+    ExpectNear(BoxCenter(b), c, 1e-12);
     EXPECT_NEAR(Distance3Vector(b[ver_FrontTopRight], b[ver_BackTopRight]), 0.5, 1e-12);
 }
 
 TEST(KP_Utils_Cabinet, PointsExtentsOfEmptyArrayAreZero)
 {
-    expectNear(PointsBoxCenter({}), {0, 0, 0});
-    expectNear(PointsBoxCenter({{1, 2, 3}, {3, -2, 5}}), {2, 0, 4});
+    ExpectNear(PointsBoxCenter({}), {0, 0, 0});
+    ExpectNear(PointsBoxCenter({{1, 2, 3}, {3, -2, 5}}), {2, 0, 4});
     TMinMaxRec x{5, 6}, y, z;
     PointsExtents({}, x, y, z);
     EXPECT_EQ(x, TMinMaxRec{});
@@ -150,16 +145,16 @@ TEST(KP_Utils_Cabinet, RotationRulesBySineAndCosine)
 {
     T3Vector p{0, 1, 0};
     RotVec_XAxis(1, 0, p);   // +90 about x: y goes to z
-    expectNear(p, {0, 0, 1});
+    ExpectNear(p, {0, 0, 1});
     p = {1, 0, 0};
     RotVec_YAxis(1, 0, p);   // z' = s x + c z
-    expectNear(p, {0, 0, 1});
+    ExpectNear(p, {0, 0, 1});
     p = {1, 0, 0};
     RotVec_ZAxis(1, 0, p);
-    expectNear(p, {0, 1, 0});
+    ExpectNear(p, {0, 1, 0});
     p = {1, 0, 5};
     RotVec_ZAxisDeg(90, p);
-    expectNear(p, {0, 1, 5});
+    ExpectNear(p, {0, 1, 5});
     T2Vector q{1, 0};
     RotVec2D(1, 0, q);
     EXPECT_NEAR(q.x, 0, 1e-15);
@@ -167,12 +162,12 @@ TEST(KP_Utils_Cabinet, RotationRulesBySineAndCosine)
 
     p = {1, 2, 3};
     RotVec90(p);
-    expectNear(p, {1, 3, -2});
+    ExpectNear(p, {1, 3, -2});
     T3VectorVector arr{{1, 2, 3}, {4, 5, 6}};
     RotPointArray90(arr);
-    expectNear(arr[1], {4, 6, -5});
+    ExpectNear(arr[1], {4, 6, -5});
     MirrorVecArrayX(0.5, arr);
-    expectNear(arr[0], {-1.5, 3, -2});
+    ExpectNear(arr[0], {-1.5, 3, -2});
     double x = 2;
     MirrorValue(1, x);
     EXPECT_EQ(x, -3);
@@ -180,9 +175,9 @@ TEST(KP_Utils_Cabinet, RotationRulesBySineAndCosine)
     T3Vector a{0, 1, 0}, b{0, 0, 1}, c{1, 1, 1};
     TTriRec t{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
     RotPointsTri90(a, b, c, t);
-    expectNear(a, {0, 0, -1});
-    expectNear(b, {0, 1, 0});
-    expectNear(t.P1, {0, 0, -1});
+    ExpectNear(a, {0, 0, -1});
+    ExpectNear(b, {0, 1, 0});
+    ExpectNear(t.P1, {0, 0, -1});
     EXPECT_EQ(HorizLength({3, 4, 12}), 5);
     EXPECT_EQ(VertLength({3, 4, -12}), 12);
 }
@@ -195,12 +190,12 @@ TEST(KP_Utils_Cabinet, CoverageOutlineDirections)
     T3Vector up, lo;
     for (double a : {0.0, 180.0, -200.0}) {
         CoverageOutlinePoints(a, m, up, lo);
-        expectNear(up, {0, 0, 1});
-        expectNear(lo, {0, 0, -1});
+        ExpectNear(up, {0, 0, 1});
+        ExpectNear(lo, {0, 0, -1});
     }
     CoverageOutlinePoints(90, m, up, lo);
-    expectNear(up, {WConst::Sqrt0_5, 0, WConst::Sqrt0_5}, 1e-12);
-    expectNear(lo, {WConst::Sqrt0_5, 0, -WConst::Sqrt0_5}, 1e-12);
+    ExpectNear(up, {WConst::Sqrt0_5, 0, WConst::Sqrt0_5}, 1e-12);
+    ExpectNear(lo, {WConst::Sqrt0_5, 0, -WConst::Sqrt0_5}, 1e-12);
     EXPECT_EQ(m.a11, 1);
     EXPECT_EQ(m.a22, 1);
     EXPECT_EQ(m.a12, 0);
@@ -211,11 +206,11 @@ TEST(KP_Utils_Cabinet, HornConeHasApexAndFourEdgesAtLength)
     T3VectorVector pts;
     RadConeVertices_Horn(2, 0, {40, 90}, {40, 90}, pts);   // V 40, H 90 symmetric
     ASSERT_EQ(pts.size(), 29u);
-    expectNear(pts[0], {0, 0, 0});
+    ExpectNear(pts[0], {0, 0, 0});
     for (size_t i = 1; i < pts.size(); ++i) EXPECT_NEAR(Length3Vector(pts[i]), 2, 1e-12) << i;
     // edges 1 and 2 start at the same corner, edge 4 ends where edge 3 ends
-    expectNear(pts[1], pts[8], 1e-12);
-    expectNear(pts[28], pts[21], 1e-12);
+    ExpectNear(pts[1], pts[8], 1e-12);
+    ExpectNear(pts[28], pts[21], 1e-12);
     // every point lies in front
     for (size_t i = 1; i < pts.size(); ++i) EXPECT_GT(pts[i].x, 0);
 }
@@ -229,8 +224,8 @@ TEST(KP_Utils_Cabinet, RoundConeSweepsBothCoveragesAroundTheTiltedAxis)
     RadConeVertices_Round(3, 0, a, pts);
     ASSERT_EQ(pts.size(), 38u);
     for (const T3Vector& p : pts) EXPECT_NEAR(Length3Vector(p), 3, 1e-12);
-    expectNear(pts[9], {3, 0, 0}, 1e-12);    // middle of the horizontal arc
-    expectNear(pts[28], {3, 0, 0}, 1e-12);   // middle of the vertical arc
+    ExpectNear(pts[9], {3, 0, 0}, 1e-12);    // middle of the horizontal arc
+    ExpectNear(pts[28], {3, 0, 0}, 1e-12);   // middle of the vertical arc
     EXPECT_NEAR(std::fabs(pts[0].z), 0, 1e-12);
     EXPECT_NEAR(std::atan2(std::fabs(pts[0].y), pts[0].x) / Deg, 45, 1e-9);
     EXPECT_NEAR(std::fabs(pts[19].y), 0, 1e-12);
@@ -247,29 +242,29 @@ TEST(KP_Utils_Cabinet, SlitAndFlangeOutlines)
     T3VectorVector pts;
     SlitVertices(0.2, 0.05, 1, 0, pts);
     ASSERT_EQ(pts.size(), 32u);
-    expectNear(pts[0], {0.05, 0.1, 0});
+    ExpectNear(pts[0], {0.05, 0.1, 0});
     for (const T3Vector& p : pts) {
         EXPECT_EQ(p.x, 0.05);
         EXPECT_NEAR(std::hypot(p.y, p.z), 0.1, 1e-12);
     }
-    expectNear(pts[8], {0.05, 0, 0.1}, 1e-12);
+    ExpectNear(pts[8], {0.05, 0, 0.1}, 1e-12);
     const T3VectorVector before = pts;
     SlitVertices(0.2, 0.05, 5, 0, pts);
     EXPECT_EQ(pts, before);
 
     SlitVertices(2, 0, 3, 90, pts);   // trapezoid turned a quarter about x
     ASSERT_EQ(pts.size(), 4u);
-    expectNear(pts[0], {0, -1, 0.618}, 1e-12);
-    expectNear(pts[2], {0, 1, -0.7 * 0.618}, 1e-12);
+    ExpectNear(pts[0], {0, -1, 0.618}, 1e-12);
+    ExpectNear(pts[2], {0, 1, -0.7 * 0.618}, 1e-12);
 
     FlangeVertices(1, 0.2, 0.3, pts);
     ASSERT_EQ(pts.size(), 24u);
-    expectNear(pts[0], {0.3, 1, 0});
-    expectNear(pts[1], {0.3, 1, 0.8});
-    expectNear(pts[3], {0.3, 0.8 + 0.2 * WConst::Sqrt0_5, 0.8 + 0.2 * WConst::Sqrt0_5}, 1e-12);
-    expectNear(pts[5], {0.3, 0.8, 1});
-    expectNear(pts[6], {0.3, 0, 1}, 1e-12);    // the next quarter starts on the top side
-    expectNear(pts[18], {0.3, 0, -1}, 1e-12);
+    ExpectNear(pts[0], {0.3, 1, 0});
+    ExpectNear(pts[1], {0.3, 1, 0.8});
+    ExpectNear(pts[3], {0.3, 0.8 + 0.2 * WConst::Sqrt0_5, 0.8 + 0.2 * WConst::Sqrt0_5}, 1e-12);
+    ExpectNear(pts[5], {0.3, 0.8, 1});
+    ExpectNear(pts[6], {0.3, 0, 1}, 1e-12);    // the next quarter starts on the top side
+    ExpectNear(pts[18], {0.3, 0, -1}, 1e-12);
     for (const T3Vector& p : pts) EXPECT_LE(std::max(std::fabs(p.y), std::fabs(p.z)), 1 + 1e-12);
 }
 
@@ -306,15 +301,15 @@ TEST(KP_Utils_Cabinet, PointToSpeakerPolarAndAngles)
 TEST(KP_Utils_Cabinet, SubArrayAnchorPositions)
 {
     const T3Vector p1{0, 0, 0}, p2{3, 4, 5};
-    expectNear(SubArrayAnchorPos(kptd_Vector, p1, p2, 0), p2);
-    expectNear(SubArrayAnchorPos(kptd_Vector, p1, {0, 0, 5e-7}, 1), {0, 0, 5e-7});
-    expectNear(SubArrayAnchorPos(kptd_Vector, p1, {3, 4, 0}, 2.5), {1.5, 2, 0}, 1e-12);
-    expectNear(SubArrayAnchorPos(kptd_Horiz, p1, p2, 1), {0, 1, 5});
-    expectNear(SubArrayAnchorPos(kptd_Horiz, p1, {1, -4, 2}, 1), {0, -1, 2});
-    expectNear(SubArrayAnchorPos(kptd_Horiz, p1, p2, 0), p2);
-    expectNear(SubArrayAnchorPos(kptd_Vert, p1, p2, 2), {0, 0, 2});
-    expectNear(SubArrayAnchorPos(kptd_Vert, p1, {3, 4, 0}, 2), {3, 4, 0});
-    expectNear(SubArrayAnchorPos(static_cast<TKPTranslateDirTypes>(7), p1, p2, 2), p2);
+    ExpectNear(SubArrayAnchorPos(kptd_Vector, p1, p2, 0), p2);
+    ExpectNear(SubArrayAnchorPos(kptd_Vector, p1, {0, 0, 5e-7}, 1), {0, 0, 5e-7});
+    ExpectNear(SubArrayAnchorPos(kptd_Vector, p1, {3, 4, 0}, 2.5), {1.5, 2, 0}, 1e-12);
+    ExpectNear(SubArrayAnchorPos(kptd_Horiz, p1, p2, 1), {0, 1, 5});
+    ExpectNear(SubArrayAnchorPos(kptd_Horiz, p1, {1, -4, 2}, 1), {0, -1, 2});
+    ExpectNear(SubArrayAnchorPos(kptd_Horiz, p1, p2, 0), p2);
+    ExpectNear(SubArrayAnchorPos(kptd_Vert, p1, p2, 2), {0, 0, 2});
+    ExpectNear(SubArrayAnchorPos(kptd_Vert, p1, {3, 4, 0}, 2), {3, 4, 0});
+    ExpectNear(SubArrayAnchorPos(static_cast<TKPTranslateDirTypes>(7), p1, p2, 2), p2);
 
     TKPHorizSubRec rec;
     rec.ArrayLength = 8;

@@ -1,5 +1,8 @@
 #include "KP_Utils.h"
 
+#include "GlobalGuard.h"
+#include "TestChecks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,9 +10,6 @@ namespace {
 class KP_Utils_Geometry : public ::testing::Test
 {
 protected:
-    void SetUp() override { UnitType = kpu_Meter; }
-    void TearDown() override { UnitType = FSaved; }
-
     static TKPDataScaleRec identity()
     {
         TKPDataScaleRec s;
@@ -17,22 +17,15 @@ protected:
         return s;
     }
 
-    TKPUnitTypes FSaved = UnitType;
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType, kpu_Meter};
 };
-
-void expectNear(const T3Vector& a, const T3Vector& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 void expectCorners(const TQuadRec& q, std::initializer_list<T3Vector> want, double tol = 1e-9)
 {
     int i = 0;
     for (const T3Vector& w : want) {
         SCOPED_TRACE(i);
-        expectNear(q[i++], w, tol);
+        ExpectNear(q[i++], w, tol);
     }
 }
 
@@ -106,9 +99,9 @@ TEST_F(KP_Utils_Geometry, WallAndSphereCorners)
     w.Pos = T3Vector(5, 6, 7);
     w.Pos_AnchorType = vawt_Right;
     TQuadRec c = WallParamsToCorners(w, identity());
-    expectNear(c.P2, w.Pos);
-    expectNear(c.P1, T3Vector(5, -26, 7));
-    expectNear(c.P3, T3Vector(5, 6, 27));
+    ExpectNear(c.P2, w.Pos);
+    ExpectNear(c.P1, T3Vector(5, -26, 7));
+    ExpectNear(c.P3, T3Vector(5, 6, 27));
 
     w.Pos_AnchorType = vawt_Center;
     w.Pos = T3Vector();
@@ -130,14 +123,14 @@ TEST_F(KP_Utils_Geometry, AnchorPoints)
     q.P2 = {2, 0, 0};
     q.P3 = {2, 4, 0};
     q.P4 = {0, 4, 2};
-    expectNear(QuadAnchorPoint(q, vat_P3), q.P3);
-    expectNear(QuadAnchorPoint(q, vat_P23), {2, 2, 0});
-    expectNear(QuadAnchorPoint(q, vat_P41), {0, 2, 1});
-    expectNear(QuadAnchorPoint(q, vat_PG), {1, 2, 0.5});
-    expectNear(QuadAnchorPoint(q, static_cast<TKPVenueAnchorTypes>(42)), {0, 0, 0});
-    expectNear(WallAnchorPoint(q, vawt_Center), {1, 0, 0});
-    expectNear(WallAnchorPoint(q, vawt_Left), q.P1);
-    expectNear(WallAnchorPoint(q, static_cast<TKPVenueAnchorWallTypes>(7)), {0, 0, 0});
+    ExpectNear(QuadAnchorPoint(q, vat_P3), q.P3);
+    ExpectNear(QuadAnchorPoint(q, vat_P23), {2, 2, 0});
+    ExpectNear(QuadAnchorPoint(q, vat_P41), {0, 2, 1});
+    ExpectNear(QuadAnchorPoint(q, vat_PG), {1, 2, 0.5});
+    ExpectNear(QuadAnchorPoint(q, static_cast<TKPVenueAnchorTypes>(42)), {0, 0, 0});
+    ExpectNear(WallAnchorPoint(q, vawt_Center), {1, 0, 0});
+    ExpectNear(WallAnchorPoint(q, vawt_Left), q.P1);
+    ExpectNear(WallAnchorPoint(q, static_cast<TKPVenueAnchorWallTypes>(7)), {0, 0, 0});
 }
 
 TEST_F(KP_Utils_Geometry, DataScaleTransforms)
@@ -154,15 +147,15 @@ TEST_F(KP_Utils_Geometry, DataScaleTransforms)
     s.Rot = T3Vector(30, 40, 90);   // only the z angle is applied
     s.Offset = T3Vector(10, 0, 1);
     ASSERT_TRUE(IsDataScaleActive(s));
-    expectNear(DataToWorld(p, s), {10 - 4, 2, 7});
-    expectNear(WorldToData(DataToWorld(p, s), s), p);
+    ExpectNear(DataToWorld(p, s), {10 - 4, 2, 7});
+    ExpectNear(WorldToData(DataToWorld(p, s), s), p);
 
     T3Vector a = p;
     ShiftRotPoint(a, s);   // ((1,2,3) + offset) turned by 90 about z, times 2
-    expectNear(a, {-4, 22, 8});
+    ExpectNear(a, {-4, 22, 8});
     T3Vector b = p;
     RotShiftPoint(b, T3Vector(1, 1, 0), s);   // (1,1,0) + Rz(0,1,3) + offset = (0,1,3) + (10,0,1), times 2
-    expectNear(b, {20, 2, 8});
+    ExpectNear(b, {20, 2, 8});
 
     s.ScaleFactor = 0;   // cannot be inverted: lengths stay unscaled, never infinite
     const T3Vector back = WorldToData(T3Vector(10, 5, 1), s);
@@ -189,7 +182,7 @@ TEST_F(KP_Utils_Geometry, PlaneParametersToWorldAndBack)
     const TKPVenueQuadParamsRec back = QuadParamsToData(w, s);
     EXPECT_NEAR(back.W1, q.W1, 1e-12);
     EXPECT_NEAR(back.Rot, -340, 1e-12);   // the same direction as 20: whole turns are removed toward zero
-    expectNear(back.Pos, q.Pos);
+    ExpectNear(back.Pos, q.Pos);
 
     TKPVenueWallParamsRec wall;
     InitWallParamsRec(wall, true);
@@ -205,8 +198,8 @@ TEST_F(KP_Utils_Geometry, PlaneParametersToWorldAndBack)
     const TKPVenueSphereParamsRec sw = SphereParamsToWorld(sp, s);
     EXPECT_EQ(sw.R, 5);
     EXPECT_EQ(sw.Delta, 10);
-    expectNear(sw.Pos, {2, 2, 3});   // scaled and shifted, not turned
-    expectNear(SphereParamsToData(sw, s).Pos, sp.Pos);
+    ExpectNear(sw.Pos, {2, 2, 3});   // scaled and shifted, not turned
+    ExpectNear(SphereParamsToData(sw, s).Pos, sp.Pos);
 }
 
 TEST_F(KP_Utils_Geometry, UnitDependentLengths)
@@ -241,9 +234,9 @@ TEST_F(KP_Utils_Geometry, UnitConversionsOfRecords)
 {
     T3Vector v(10, 0, 0);
     EXPECT_TRUE(ConvertVectorUnits(kpu_Meter, kpu_Feet, v));
-    expectNear(v, {3.048, 0, 0}, 1e-12);
+    ExpectNear(v, {3.048, 0, 0}, 1e-12);
     EXPECT_FALSE(ConvertVectorUnits(kpu_Meter, kpu_Meter, v));
-    expectNear(v, {3.048, 0, 0}, 1e-12);
+    ExpectNear(v, {3.048, 0, 0}, 1e-12);
 
     T3DimRec dim{0.3048, 0.6096, 3.048};
     EXPECT_TRUE(ConvertDimUnits(kpu_Feet, kpu_Meter, dim));
@@ -267,7 +260,7 @@ TEST_F(KP_Utils_Geometry, UnitConversionsOfRecords)
 TEST_F(KP_Utils_Geometry, VertexPickTriangle)
 {
     const TTriRec t = VertexPickTri(T3Vector(0, 0, 0), T3Vector(4, 0, 0), T3Vector(0, 8, 0));
-    expectNear(t.P1, {0, 0, 0});
-    expectNear(t.P2, {1, 0, 0});
-    expectNear(t.P3, {0, 2, 0});
+    ExpectNear(t.P1, {0, 0, 0});
+    ExpectNear(t.P2, {1, 0, 0});
+    ExpectNear(t.P3, {0, 2, 0});
 }

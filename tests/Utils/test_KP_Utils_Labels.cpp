@@ -1,11 +1,13 @@
 #include "KP_Utils.h"
 
+#include "Platform/ChoiceItems.h"
 #include "Platform/Clipboard.h"
 #include "Platform/MsgBox.h"
 #include "Platform/Shell.h"
 #include "Platform/SysColors.h"
 #include "XG_GraphStyles.h"
 
+#include "GlobalGuard.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +47,10 @@ TEST(KP_Utils_Labels, StateTextsAndAudienceNames)
 
 TEST(KP_Utils_Labels, UnitsLabelText)
 {
-    const TKPUnitTypes old = UnitType;
-    UnitType = kpu_Meter;
+    const TGlobalGuard unit(UnitType, kpu_Meter);
     EXPECT_EQ(UnitsLabelStr(true), QStringLiteral("Units: Meter"));
     UnitType = kpu_Feet;
     EXPECT_EQ(UnitsLabelStr(false), QStringLiteral("Feet"));
-    UnitType = old;
 }
 
 TEST(KP_Utils_Labels, NamesOfNewItems)
@@ -228,14 +228,12 @@ TEST(KP_Utils_Labels, AudienceItemColoursAndDrawing)
 
 TEST(KP_Utils_Labels, ListColoursFollowTheStoredScheme)
 {
-    const bool old = IsWhiteOnBlack;
-    IsWhiteOnBlack = true;
+    const TGlobalGuard scheme(IsWhiteOnBlack, true);
     EXPECT_EQ(BackgroundColor(), 0u);
     EXPECT_EQ(TextColor(), RGBToColor(204, 204, 204));
     IsWhiteOnBlack = false;
     EXPECT_EQ(BackgroundColor(), SystemColor(5));
     EXPECT_EQ(TextColor(), SystemColor(8));
-    IsWhiteOnBlack = old;
 }
 
 TEST(KP_Utils_Labels, EmbeddedGraphLayout)

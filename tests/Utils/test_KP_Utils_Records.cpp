@@ -1,5 +1,7 @@
 #include "KP_Utils.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,7 +151,7 @@ TEST(KP_Utils_Records, InitialisersForgetWhatTheRecordHeld)
 
 TEST(KP_Utils_Records, NewElectronicsTakeTheProgramsDelaySpecification)
 {
-    const TKPDelaySpecTypes saved = DelaySpecType;
+    const TGlobalGuard keep(DelaySpecType);
     for (TKPDelaySpecTypes t : {dsp_Distance, dsp_Time}) {
         DelaySpecType = t;
         TKPElectronicsRec e;
@@ -160,7 +162,6 @@ TEST(KP_Utils_Records, NewElectronicsTakeTheProgramsDelaySpecification)
         EXPECT_EQ(e.Attenuation, 0);
         EXPECT_FALSE(e.Mute);
     }
-    DelaySpecType = saved;
 }
 
 TEST(KP_Utils_Records, RadiationRecordsOwnTheirCoverageAngles)

@@ -1,13 +1,26 @@
 #include "W_Files.h"
 
 #include "Platform/CheckedInt.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Shell.h"
+#include "W_ProcsForms.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <QUrl>
 #include <QtEndian>
 
+#include <atomic>
 #include <type_traits>
+#include <unistd.h>
 
 // ---------------------------------------------------------------- stream primitives
 
@@ -16,7 +29,7 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the stream primitives assume a l
 
 void RaiseBrokenStream()
 {
-    throw EStreamError(QString::fromLatin1(WStr::SBrokenStream));
+    throw EStreamError(ResStr(WStr::SBrokenStream));
 }
 
 void CheckStreamVersion(int32_t Version)
@@ -212,22 +225,6 @@ bool ParseFileVersionStr(const QString& Text, TFileVersionClass& FV)
 
 // ---------------------------------------------------------------- names, folders, files, command line, prompts
 
-#include "Platform/FileSystem.h"
-#include "Platform/Shell.h"
-#include "W_ProcsForms.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMimeData>
-#include <QStringDecoder>
-#include <QTemporaryFile>
-#include <QUrl>
-
-#include <atomic>
-#include <unistd.h>
-
 namespace {
 
 inline bool IsPathSep(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -246,8 +243,6 @@ int ExtDot(const QString& s)
     const int dot = s.lastIndexOf(QLatin1Char('.'));
     return dot >= NameStart(s) ? dot : -1;
 }
-
-QString Res(const char* s) { return QString::fromUtf8(s); }
 
 QString WithSep(QString s)
 {
@@ -380,9 +375,9 @@ QString GetAppDataFolder()
     }
     const QString fallback =
         WithSep(JoinPath(TempFolderPath(), QStringLiteral("%1-settings-%2").arg(PrgMakerName).arg(getuid())));
-    if (!MakePrivateFolder(fallback)) throw Exception(Format(Res(WStr::SSettingsFolderFailed), {folder}));
+    if (!MakePrivateFolder(fallback)) throw Exception(Format(ResStr(WStr::SSettingsFolderFailed), {folder}));
     if (!SettingsFallbackTold.exchange(true))
-        MsgDlgError(Format(Res(WStr::SSettingsFolderFallback), {folder, fallback}));
+        MsgDlgError(Format(ResStr(WStr::SSettingsFolderFallback), {folder, fallback}));
     return fallback;
 }
 
@@ -429,7 +424,7 @@ void ExploreFileFolder(const QString& fileName)
 {
     QString folder = fileName.left(NameStart(fileName));
     if (folder.isEmpty()) folder = QStringLiteral("./");
-    if (!ShellExploreFolder(folder)) MsgDlgErrorFmt(Res(WStr::SExplorerFailed), {folder});
+    if (!ShellExploreFolder(folder)) MsgDlgErrorFmt(ResStr(WStr::SExplorerFailed), {folder});
 }
 
 bool IsMostlyTextStream(TStream& stream, bool strict)
@@ -465,11 +460,11 @@ QString ReadFileUTF8(const QString& fileName)
     if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadOnly))
         throw EFOpenError(fileName, f.errorString(), false);
     if (f.size() > MaxReadFileSize)
-        throw EInOutError(Format(Res(WStr::SFileTooLarge), {fileName, QString::number(f.size())}));
+        throw EInOutError(Format(ResStr(WStr::SFileTooLarge), {fileName, QString::number(f.size())}));
     const QByteArray bytes = f.read(MaxReadFileSize + 1);
     if (f.error() != QFileDevice::NoError) throw EInOutError(f.errorString());
     if (bytes.size() > MaxReadFileSize)
-        throw EInOutError(Format(Res(WStr::SFileTooLarge), {fileName, QString::number(bytes.size())}));
+        throw EInOutError(Format(ResStr(WStr::SFileTooLarge), {fileName, QString::number(bytes.size())}));
     QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return dec.decode(bytes);
 }
@@ -571,8 +566,8 @@ bool IsComServerStart()
 
 QString SaveProjectQueryText(const QString& fileName)
 {
-    const QString name = fileName.isEmpty() ? Res(WStr::SNewFileName) : fileName.mid(NameStart(fileName));
-    return Format(Res(WStr::SSaveProjectQuery), {name});
+    const QString name = fileName.isEmpty() ? ResStr(WStr::SNewFileName) : fileName.mid(NameStart(fileName));
+    return Format(ResStr(WStr::SSaveProjectQuery), {name});
 }
 
 int32_t MsgDlgSaveProject(const QString& fileName)
@@ -582,12 +577,12 @@ int32_t MsgDlgSaveProject(const QString& fileName)
 
 void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage)
 {
-    MsgDlgError(Res(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage);
+    MsgDlgError(ResStr(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage);
 }
 
 void MsgDlgUnableToSave(const QString& fileName)
 {
-    MsgDlgError(Res(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + fileName);
+    MsgDlgError(ResStr(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + fileName);
 }
 
 namespace {
@@ -600,8 +595,8 @@ QString ModifiedReason(const QString& fileName, double t)
     const double now = GetFileDateTime(fileName);
     if (now <= t) return {};
     switch (GetFileDriveType(fileName)) {
-    case drv_Remote: return Res(WStr::SModifiedOverNetwork);
-    case drv_Fixed: return Res(WStr::SModifiedByInstance);
+    case drv_Remote: return ResStr(WStr::SModifiedOverNetwork);
+    case drv_Fixed: return ResStr(WStr::SModifiedByInstance);
     default: return {};
     }
 }
@@ -612,12 +607,12 @@ int CheckFileModifiedOnSave(const QString& fileName, double t)
 {
     const QString reason = ModifiedReason(fileName, t);
     if (reason.isEmpty()) return 0;
-    return MsgDlgConfirmFmt(Res(WStr::SFileModifiedOnSave), {reason}) ? 1 : -1;
+    return MsgDlgConfirmFmt(ResStr(WStr::SFileModifiedOnSave), {reason}) ? 1 : -1;
 }
 
 bool CheckFileModifiedOnReload(const QString& fileName, double t)
 {
     const QString reason = ModifiedReason(fileName, t);
     if (reason.isEmpty()) return false;
-    return MsgDlgConfirmFmt(Res(WStr::SFileModifiedOnReload), {reason});
+    return MsgDlgConfirmFmt(ResStr(WStr::SFileModifiedOnReload), {reason});
 }

@@ -8,7 +8,12 @@
 #include "W_Utils.h"
 
 #include <QString>
+#include <QStringList>
+
 #include <cstdint>
+#include <initializer_list>
+
+class QMimeData;
 
 // ---------------------------------------------------------------- stream primitives
 //
@@ -93,11 +98,6 @@ bool ParseFileVersionStr(const QString& Text, TFileVersionClass& FV);
 // Paths use "/" as separator; the helpers also take "\" (the separator of
 // the Windows paths that older files hold) wherever they look for the folder
 // part of a name, and JoinPath turns it into "/".
-
-#include <QStringList>
-#include <initializer_list>
-
-class QMimeData;
 
 /// Folder and relative path joined with exactly one separator; "\" becomes
 /// "/" in both; an empty folder gives the relative path.

@@ -4,12 +4,7 @@
 #include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_ResStr.h"
-
-namespace {
-
-QString Res(const char* s) { return QString::fromUtf8(s); }
-
-} // namespace
+#include "W_Strings.h"
 
 std::unique_ptr<TIniFile> CreateIniFile(const QString& fileName)
 {
@@ -68,13 +63,13 @@ void IniReadFontStyleSet(TIniFile& ini, const QString& section, const QString& k
 void WriteIniAutoUpdating()
 {
     auto ini = CreatePrgIniFile();
-    ini->WriteBool(Res(WStr::SIniSectionDesktop), Res(WStr::SIniKeyAutoUpdating), AutoUpdatingFlag);
+    ini->WriteBool(ResStr(WStr::SIniSectionDesktop), ResStr(WStr::SIniKeyAutoUpdating), AutoUpdatingFlag);
     ini->UpdateFile();
 }
 
 void ReadIniAutoUpdating(TIniFile* ini)
 {
-    const QString sec = Res(WStr::SIniSectionDesktop), key = Res(WStr::SIniKeyAutoUpdating);
+    const QString sec = ResStr(WStr::SIniSectionDesktop), key = ResStr(WStr::SIniKeyAutoUpdating);
     if (ini) {
         AutoUpdatingFlag = ini->ReadBool(sec, key, AutoUpdatingFlag);
         return;

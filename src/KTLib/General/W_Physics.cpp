@@ -3,6 +3,7 @@
 #include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_ResStr.h"
+#include "W_Strings.h"
 
 // Constant-initialised with the values of SetStandardAir, so that code
 // running before this unit's initialisation already sees the standard medium.
@@ -25,7 +26,7 @@ void RaisePhysicsValue(int aKind, double aValue)
     case 3: pattern = WStr::SPhysArea; break;
     default: break;
     }
-    throw EPhysicsValue(Format(QString::fromUtf8(pattern), {FloatToStrShort(aValue)}));
+    throw EPhysicsValue(Format(ResStr(pattern), {FloatToStrShort(aValue)}));
 }
 
 double LevelTypeBasedB(TdBLevelTypes aLevelType)
@@ -51,7 +52,7 @@ double SetMedium(const TDualZahl& aMedium)
 {
     const double rho = aMedium.v1, c = aMedium.v2;
     if (!(rho > 0 && c > 0 && std::isfinite(rho) && std::isfinite(c))) [[unlikely]] {
-        throw EPhysicsValue(Format(QString::fromUtf8(WStr::SPhysMedium),
+        throw EPhysicsValue(Format(ResStr(WStr::SPhysMedium),
                                    {FloatToStrShort(rho) + QStringLiteral(", ") + FloatToStrShort(c)}));
     }
     c_Medium = c;

@@ -3,6 +3,7 @@
 #include "Platform/CheckedInt.h"
 #include "Platform/Clipboard.h"
 #include "W_ResStr.h"
+#include "W_Strings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,7 +128,7 @@ void TKTComponentList::CopyToClipboard(uint32_t Format)
     QByteArray mem = AllocGlobalMem(m.Size(), false);
     if (m.Size() > 0) std::memcpy(mem.data(), m.Memory(), static_cast<size_t>(m.Size()));
     if (!ClipboardSetData(Format, mem, QString()))
-        throw Exception(QString::fromUtf8(WStr::SClipboardFailed));
+        throw Exception(ResStr(WStr::SClipboardFailed));
 }
 
 // ---------------------------------------------------------------- TStream_WriteCounter

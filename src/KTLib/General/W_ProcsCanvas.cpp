@@ -1,5 +1,6 @@
 #include "W_ProcsCanvas.h"
 
+#include "Platform/Application.h"
 #include "Platform/CheckedInt.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
@@ -81,8 +82,6 @@ std::function<QPoint()>& printerDPIQuery()
     return q;
 }
 
-bool hasGuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
-
 } // namespace
 
 // ---------------------------------------------------------------- page units
@@ -91,7 +90,7 @@ int32_t ScreenPixelsPerInch()
 {
     static int32_t dpi = 0;
     if (dpi > 0) return dpi;
-    if (!hasGuiApp() || !QGuiApplication::primaryScreen()) return DefaultDPI;
+    if (!HasGuiApplication() || !QGuiApplication::primaryScreen()) return DefaultDPI;
     dpi = roundInt32(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
     if (dpi <= 0) dpi = DefaultDPI;
     return dpi;
@@ -151,7 +150,7 @@ double ConvertMarginUnits(TMarginUnitTypes aFrom, TMarginUnitTypes aTo, double a
 
 QPoint GetScreenDPI()
 {
-    if (!hasGuiApp() || !QGuiApplication::primaryScreen()) return {DefaultDPI, DefaultDPI};
+    if (!HasGuiApplication() || !QGuiApplication::primaryScreen()) return {DefaultDPI, DefaultDPI};
     const QScreen* s = QGuiApplication::primaryScreen();
     return {roundInt32(s->logicalDotsPerInchX()), roundInt32(s->logicalDotsPerInchY())};
 }

@@ -1,5 +1,6 @@
 #include "W_ProcsForms.h"
 
+#include "Platform/Application.h"
 #include "Platform/CheckedInt.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileSystem.h"
@@ -9,6 +10,7 @@
 #include "Platform/SysColors.h"
 #include "W_Math0.h"
 #include "W_ResStr.h"
+#include "W_Strings.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -26,12 +28,9 @@
 
 namespace {
 
-QString Res(const char* s) { return QString::fromUtf8(s); }
-
 bool OnGuiThread()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    return qobject_cast<QGuiApplication*>(app) && QThread::currentThread() == app->thread();
+    return HasGuiApplication() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 } // namespace
@@ -253,8 +252,8 @@ bool GetFileVersionRec(TVersionControlRecord& rec, const QString& fileName)
 
 QString VersionRecToStr(const TVersionControlRecord& rec, bool withBuild)
 {
-    QString s = Format(Res(WStr::SVersionRec), {rec.Major, rec.Minor, rec.Release});
-    if (withBuild) s += Format(Res(WStr::SVersionBuild), {rec.Build});
+    QString s = Format(ResStr(WStr::SVersionRec), {rec.Major, rec.Minor, rec.Release});
+    if (withBuild) s += Format(ResStr(WStr::SVersionBuild), {rec.Build});
     return s;
 }
 
@@ -262,7 +261,7 @@ QString GetWindowsVersionStr()
 {
     const QString name = QSysInfo::prettyProductName().trimmed();
     const QString kernel = QSysInfo::kernelVersion().trimmed();
-    if (name.isEmpty() && kernel.isEmpty()) return Res(WStr::SUnknownSystem);
+    if (name.isEmpty() && kernel.isEmpty()) return ResStr(WStr::SUnknownSystem);
     QString s = name.isEmpty() ? QSysInfo::kernelType() : name;
     if (!kernel.isEmpty()) s += QStringLiteral(" (Kernel ") + kernel + QLatin1Char(')');
     return s;
@@ -283,7 +282,7 @@ QString GetMemoryStatusStr()
     const int64_t page = sysconf(_SC_PAGESIZE);
     if (total < 0) total = static_cast<int64_t>(sysconf(_SC_PHYS_PAGES)) * page;
     if (avail < 0) avail = static_cast<int64_t>(sysconf(_SC_AVPHYS_PAGES)) * page;
-    return Format(Res(WStr::SMemoryStatus), {BytesToMegaBytes(std::max<int64_t>(avail, 0)),
+    return Format(ResStr(WStr::SMemoryStatus), {BytesToMegaBytes(std::max<int64_t>(avail, 0)),
                                              BytesToMegaBytes(std::max<int64_t>(total, 0))});
 }
 
@@ -294,7 +293,7 @@ void StreamToClipboard(uint32_t format, const QString& text, TMemoryStream& stre
     const int64_t size = stream.Size();
     QByteArray mem = AllocGlobalMem(size, false);
     if (size > 0) std::memcpy(mem.data(), stream.Memory(), static_cast<size_t>(size));
-    if (!ClipboardSetData(format, mem, text)) throw Exception(Res(WStr::SClipboardFailed));
+    if (!ClipboardSetData(format, mem, text)) throw Exception(ResStr(WStr::SClipboardFailed));
 }
 
 bool ClipboardToStream(uint32_t format, TStream& stream)
@@ -331,12 +330,12 @@ bool IsDevEnvironmentRunning()
 QString InputFieldMsg(TInputFieldTypes state)
 {
     switch (state) {
-    case if_Blank: return Res(WStr::SEntryMissing);
-    case if_Err: return Res(WStr::SFormatError);
+    case if_Blank: return ResStr(WStr::SEntryMissing);
+    case if_Err: return ResStr(WStr::SFormatError);
     case if_OverflowMin:
-    case if_OverflowMax: return Res(WStr::SInputOutOfRange);
-    case if_RangeErr: return Res(WStr::SInputRangeProblem);
-    case if_Info: return Res(WStr::SInputInfo);
+    case if_OverflowMax: return ResStr(WStr::SInputOutOfRange);
+    case if_RangeErr: return ResStr(WStr::SInputRangeProblem);
+    case if_Info: return ResStr(WStr::SInputInfo);
     default: return {};
     }
 }

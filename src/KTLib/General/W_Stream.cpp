@@ -3,6 +3,7 @@
 #include "Platform/CheckedInt.h"
 #include "W_Procs.h"
 #include "W_ProcsForms.h"
+#include "W_Strings.h"
 
 #include <QSaveFile>
 
@@ -398,7 +399,7 @@ bool TWStreamer::InVersionWindow(int32_t Vmin, int32_t Vmax)
 
 void TWStreamer::WritePrincipalFileVersion()
 {
-    WriteString(QString::fromLatin1(PrincipalFileVersionStr));
+    WriteString(ResStr(PrincipalFileVersionStr));
 }
 
 bool TWStreamer::ReadPrincipalFileVersion(bool DoReset)
@@ -433,7 +434,7 @@ void TWStreamer::WritePrgVersion(const QString& PrgVersionStr)
 {
     TVersionControlRecord rec;
     FPrgVersionNumberStr = GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, true)
-                                                             : QString::fromLatin1(UnknownPrgVersionStr);
+                                                             : ResStr(UnknownPrgVersionStr);
     WriteString(FPrgVersionNumberStr);
     if (!PrgVersionStr.isEmpty()) WriteString(PrgVersionStr);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/CheckedInt.h"
 #include "W_ResStr.h"
+#include "W_Strings.h"
 
 namespace {
 
@@ -59,17 +60,17 @@ bool CheckStreamFileKind(const QString& Filename, const QString& PrgVersionStr, 
 
 QString MsgNewerFileVersion()
 {
-    return QString::fromLatin1(WStr::SNewerFileVersion);
+    return ResStr(WStr::SNewerFileVersion);
 }
 
 QString MsgPartialRead()
 {
-    return QString::fromLatin1(WStr::SPartialRead);
+    return ResStr(WStr::SPartialRead);
 }
 
 QString MsgUnitConfigChange()
 {
-    return QString::fromLatin1(WStr::SUnitConfigChange);
+    return ResStr(WStr::SUnitConfigChange);
 }
 
 // ---------------------------------------------------------------- font style set

@@ -5,7 +5,7 @@
 #include "W_Math0.h"
 #include "W_ResStr.h"
 
-#include <QDate>
+#include <QDateTime>
 
 #include <algorithm>
 #include <array>
@@ -72,8 +72,6 @@ const char* const UnitWords[UnitTypeCount] = {
     "cm,m,dm,mm,um,nm,pm,km,in,ft"};
 
 namespace {
-
-QString L1(const char* s) { return QString::fromLatin1(s); }
 
 int checkedUnit(TUnitTypes u)
 {
@@ -260,7 +258,7 @@ double prefixedFactor(const QString& t, const QString& w, int p)
 
 double exactWordFactor(const QString& t, TUnitTypes u)
 {
-    const QStringList words = L1(UnitWords[u]).split(QLatin1Char(','));
+    const QStringList words = ResStr(UnitWords[u]).split(QLatin1Char(','));
     return words.contains(t) ? 1.0 : 0.0;
 }
 
@@ -299,7 +297,7 @@ double factorRule(const QString& t, TUnitTypes u)
     case ut_Conductance:
     case ut_Capacitance:
     case ut_Inductance:
-        return prefixedFactor(t, L1(UnitSymbols[u]), 1);
+        return prefixedFactor(t, ResStr(UnitSymbols[u]), 1);
     case ut_MechMass:
         f = lookup({{"t", 1e3}, {"kg", 1}, {"g", 1e-3}, {"mg", 1e-6}, {"ug", 1e-9}, {"ng", 1e-12}, {"pg", 1e-15}});
         return f >= 0 ? f : 0;
@@ -339,26 +337,19 @@ struct TMoment
     bool operator<(const TMoment& o) const { return d < o.d || (d == o.d && ms < o.ms); }
 };
 
-/// Date-time as days since 30 December 1899: the whole part is the day, the
-/// fraction (taken positive also before 1899) the time of day.
+/// The calendar day and time of a date-time, as it stands (no time zone).
 bool toMoment(double t, TMoment& m)
 {
-    if (!std::isfinite(t) || t < -693594.0 || t > 2958466.0) return false; // years 1 to 9999
-    const double day = std::trunc(t);
-    int64_t ms = static_cast<int64_t>(std::nearbyint(std::fabs(t - day) * 86400000.0));
-    QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        d = d.addDays(1);
-    }
-    m.d = d;
-    m.ms = ms;
-    return d.isValid();
+    const QDateTime dt = DateTimeToQDateTime(t, Qt::UTC);
+    if (!dt.isValid()) return false;
+    m.d = dt.date();
+    m.ms = dt.time().msecsSinceStartOfDay();
+    return true;
 }
 
 const QString& unitName(int u)
 {
-    static const QStringList names = L1(WStr::SUnitTypeNames).split(QLatin1Char(','));
+    static const QStringList names = ResStr(WStr::SUnitTypeNames).split(QLatin1Char(','));
     static const QString none;
     if (u <= static_cast<int>(ut_Eng) || u >= names.size()) return none;
     return names.at(u);
@@ -440,7 +431,7 @@ QString ValueToUnitStr(double v, int digits, TUnitTypes u, bool blank, bool keep
         return L == 0 ? M : Format(QStringLiteral("%se%d"), {M, L});
     }
 
-    const QString S = L1(UnitSymbols[u]);
+    const QString S = ResStr(UnitSymbols[u]);
     if (withLetter) return Format(blank ? QStringLiteral("%s %s%s") : QStringLiteral("%s%s%s"), {M, P, S});
     if (L != 0) return Format(blank ? QStringLiteral("%se%d %s") : QStringLiteral("%se%d%s"), {M, L, S});
     return Format(blank ? QStringLiteral("%s %s") : QStringLiteral("%s%s"), {M, S});
@@ -453,15 +444,15 @@ QString DeciUnitsToStr(double v, const TDeciUnitsRec& du, bool blank, bool keepZ
 
 QString ValueToStr(double v, int digits) { return ValueToUnitStr(v, digits, ut_SCI, false, false, false); }
 
-QString UnitSystemText(TUnitTypes u) { return L1(u == ut_SCI ? WStr::SUnitSystemSCI : WStr::SUnitSystemENG); }
+QString UnitSystemText(TUnitTypes u) { return ResStr(u == ut_SCI ? WStr::SUnitSystemSCI : WStr::SUnitSystemENG); }
 
 QString UnitBracketStr(TUnitTypes u, bool isDate, TUnitBracketTypes b, bool showSciEng)
 {
     QString s;
     if (isDate) {
-        s = L1(WStr::SDate);
+        s = ResStr(WStr::SDate);
     } else {
-        s = L1(UnitSymbols[checkedUnit(u)]);
+        s = ResStr(UnitSymbols[checkedUnit(u)]);
         if (s.isEmpty()) {
             if (!showSciEng) return {};
             s = UnitSystemText(u);
@@ -524,20 +515,20 @@ QString DurationStr(double t1, double t2)
                               rest % 1000};
     QString s;
     for (int i = 0; i < 7; ++i)
-        if (parts[i] > 0) s += Format(L1(WStr::SDurationParts[i]), {static_cast<long long>(parts[i])});
+        if (parts[i] > 0) s += Format(ResStr(WStr::SDurationParts[i]), {static_cast<long long>(parts[i])});
     return TrimSeparators(s);
 }
 
 QString BodeTypeName(TBodeTypes t)
 {
     if (t >= static_cast<uint32_t>(BodeTypeCount)) throw EKTSystem(1113);
-    return L1(WStr::SBodeTypeNames[t]);
+    return ResStr(WStr::SBodeTypeNames[t]);
 }
 
 QString AxisTypeName(TAxisTypes t)
 {
     if (t >= static_cast<uint32_t>(AxisTypeCount)) throw EKTSystem(1114);
-    return L1(WStr::SAxisTypeNames[t]);
+    return ResStr(WStr::SAxisTypeNames[t]);
 }
 
 QString DomainTypeName(TDomainTypes t) { return DomainName(t); }
@@ -545,13 +536,13 @@ QString DomainTypeName(TDomainTypes t) { return DomainName(t); }
 QString dBLevelTypeText(TdBLevelTypes t, const QString& middle)
 {
     if (t >= static_cast<uint32_t>(dBLevelTypeCount)) throw EKTSystem(1115);
-    return L1(WStr::SdBLevelTypeNames[t]) + middle + L1(WStr::SdBLevelTypeFormulas[t]);
+    return ResStr(WStr::SdBLevelTypeNames[t]) + middle + ResStr(WStr::SdBLevelTypeFormulas[t]);
 }
 
 QString dBLevelTypeTextRef(TdBLevelTypes t, const QString& middle)
 {
     if (t >= static_cast<uint32_t>(dBLevelTypeCount)) throw EKTSystem(1115);
-    return L1(WStr::SdBLevelTypeNames[t]) + middle + L1(WStr::SdBLevelTypeFormulasRef[t]);
+    return ResStr(WStr::SdBLevelTypeNames[t]) + middle + ResStr(WStr::SdBLevelTypeFormulasRef[t]);
 }
 
 QString BooleanToStr(bool b, bool asWords)
@@ -791,7 +782,7 @@ double UnitTextFactor(const QString& unit, TUnitTypes u, bool strict)
 {
     if (unit.isEmpty() || u == ut_SCI) return 1;
     if (u >= static_cast<uint32_t>(UnitTypeCount)) return 0;
-    if (!strict && L1(UnitWords[ut_Eng]).contains(unit)) {
+    if (!strict && ResStr(UnitWords[ut_Eng]).contains(unit)) {
         if (u == ut_Distance || u == ut_Scaling) {
             const QChar c = unit.at(0);
             if (c == QLatin1Char('k') || c == QLatin1Char('n') || c == QLatin1Char('p') || c == QLatin1Char('u'))
@@ -800,7 +791,7 @@ double UnitTextFactor(const QString& unit, TUnitTypes u, bool strict)
             u = ut_Eng;
         }
     }
-    if (!L1(UnitWords[u]).contains(unit)) return 0;
+    if (!ResStr(UnitWords[u]).contains(unit)) return 0;
     return factorRule(unit, u);
 }
 
@@ -854,8 +845,8 @@ double ReadUnitValue(const QString& s, TUnitTypes u, bool allowBlank)
     case if_Value: return v;
     case if_Blank:
         if (allowBlank) return 0;
-        throw EConvertError(L1(WStr::SEntryMissing));
-    default: throw EConvertError(L1(WStr::SFormatErrorNumValue) + quotedStr(s));
+        throw EConvertError(ResStr(WStr::SEntryMissing));
+    default: throw EConvertError(ResStr(WStr::SFormatErrorNumValue) + quotedStr(s));
     }
 }
 
@@ -878,7 +869,7 @@ double StrToZahl(const QString& s, bool tolerant)
     double v = 0;
     if (parseZahl(s, v)) return v;
     if (tolerant) return WConst::NoValue;
-    throw EConvertError(Format(L1(WStr::SNotAFloat), {s}));
+    throw EConvertError(Format(ResStr(WStr::SNotAFloat), {s}));
 }
 
 bool TryStrToZahl(const QString& s, double& value)
@@ -1026,7 +1017,7 @@ bool StrToBoolean(const QString& s, bool raiseOnError)
 {
     const int code = StrToBooleanCode(s);
     if (code < 0 && raiseOnError)
-        throw EConvertError(L1(WStr::SFormatError) + BooleanName(false) + QLatin1Char(' ') + BooleanName(true));
+        throw EConvertError(ResStr(WStr::SFormatError) + BooleanName(false) + QLatin1Char(' ') + BooleanName(true));
     return code == 1;
 }
 
@@ -1058,7 +1049,7 @@ QString HexToStr(const QString& s)
     r.reserve(b.size() / 2);
     for (qsizetype k = 0; k + 1 < b.size(); k += 2) {
         const int h = hexDigit(b.at(k)), l = hexDigit(b.at(k + 1));
-        if (h < 0 || l < 0) throw EConvertError(Format(L1(WStr::SNotAHexPair), {QString::fromLatin1(b.mid(k, 2))}));
+        if (h < 0 || l < 0) throw EConvertError(Format(ResStr(WStr::SNotAHexPair), {s.mid(k, 2)}));
         r += QChar(static_cast<char16_t>(h * 16 + l)); // single-byte code page: Latin-1
     }
     return r;

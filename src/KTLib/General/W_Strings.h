@@ -14,6 +14,13 @@
 #include <bitset>
 #include <initializer_list>
 
+// ---------------------------------------------------------------- resource texts
+
+/// A text constant of the program (the resource texts of every library, the
+/// word tables, stored tags) as a QString. The sources are UTF-8, so "°C" and
+/// "µm" arrive intact; no text constant is decoded any other way.
+inline QString ResStr(const char* s) { return QString::fromUtf8(s); }
+
 // ---------------------------------------------------------------- unit tables
 
 /// Symbol appended to a value of each quantity (empty for ut_SCI and ut_Eng).

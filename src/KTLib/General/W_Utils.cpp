@@ -3,6 +3,7 @@
 #include "Platform/CheckedInt.h"
 #include "Platform/SysUtils.h"
 #include "W_ResStr.h"
+#include "W_Strings.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -23,11 +24,11 @@ TMarginUnitTypes GlobalMarginUnit = mu_Millimeter;
 TEditorFontRec DefaultEditorFont{QStringLiteral("Courier New"), 10, {}, 0x000000, clNone};
 
 EKTSystem::EKTSystem(int32_t code)
-    : Exception(Format(QString::fromLatin1(WStr::SSystemError), {code})), FCode(code)
+    : Exception(Format(ResStr(WStr::SSystemError), {code})), FCode(code)
 {
 }
 
-EKTAbort::EKTAbort() : Exception(QString::fromLatin1(WStr::SProcessAborted)) {}
+EKTAbort::EKTAbort() : Exception(ResStr(WStr::SProcessAborted)) {}
 
 const QString& CoordSystemName(TCoordSystemTypes t)
 {

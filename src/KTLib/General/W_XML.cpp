@@ -8,9 +8,6 @@
 
 namespace {
 
-/// A resource text or a text of the document (both UTF-8).
-QString Str(const char* utf8) { return QString::fromUtf8(utf8); }
-
 /// Trimmed of blanks and control characters (codes up to 32) at both ends.
 QString TrimText(const QString& s)
 {
@@ -22,7 +19,7 @@ QString TrimText(const QString& s)
 
 bool NameIs(const pugi::xml_node& node, const QString& name)
 {
-    return Str(node.name()) == name;
+    return QString::fromUtf8(node.name()) == name;
 }
 
 /// A list error inside the guard of the list readers.
@@ -37,7 +34,7 @@ int ReadList(const pugi::xml_node& node, const QString& itemName, int n, bool re
 {
     const QString text = XmlGetItemStr(node, itemName, QString(), required);
     if (text.isEmpty()) {
-        if (required) throw Exception(Format(Str(WStr::SXmlMissingListValues), {n, itemName}));
+        if (required) throw Exception(Format(ResStr(WStr::SXmlMissingListValues), {n, itemName}));
         return 0;
     }
     int k = 0;
@@ -50,7 +47,7 @@ int ReadList(const pugi::xml_node& node, const QString& itemName, int n, bool re
         if (required) throw TListError();
         return 0;
     } catch (...) {
-        if (required) throw Exception(Format(Str(WStr::SXmlCommaListFormat), {itemName}));
+        if (required) throw Exception(Format(ResStr(WStr::SXmlCommaListFormat), {itemName}));
         return strict && k > 0 ? k : 0;
     }
 }
@@ -69,10 +66,10 @@ bool XmlIsElementNamed(const pugi::xml_node& node, const QString& name)
 
 pugi::xml_node XmlFindRoot(const pugi::xml_node& node, const QString& rootName)
 {
-    if (!node) throw Exception(Str(WStr::SXmlMissingRoot));
+    if (!node) throw Exception(ResStr(WStr::SXmlMissingRoot));
     for (pugi::xml_node n = node; n; n = n.next_sibling())
         if (XmlIsElementNamed(n, rootName)) return n;
-    throw Exception(Str(WStr::SXmlUnknownRoot));
+    throw Exception(ResStr(WStr::SXmlUnknownRoot));
 }
 
 pugi::xml_node XmlFindChild(const pugi::xml_node& node, const QString& name)
@@ -86,7 +83,7 @@ pugi::xml_node XmlFindChild(const pugi::xml_node& node, const QString& name)
 pugi::xml_node XmlGetChild(const pugi::xml_node& node, const QString& name, bool required)
 {
     const pugi::xml_node c = XmlFindChild(node, name);
-    if (!c && required) throw Exception(Format(Str(WStr::SXmlItemsNotFound), {name}));
+    if (!c && required) throw Exception(Format(ResStr(WStr::SXmlItemsNotFound), {name}));
     return c;
 }
 
@@ -94,14 +91,14 @@ QString XmlGetText(const pugi::xml_node& node, const QString& def)
 {
     const pugi::xml_node c = node ? node.first_child() : pugi::xml_node();
     if (!c) return def;
-    return TrimText(Str(c.value()));
+    return TrimText(QString::fromUtf8(c.value()));
 }
 
 QString XmlGetItemStr(const pugi::xml_node& node, const QString& itemName, const QString& def, bool required)
 {
     const pugi::xml_node item = XmlFindChild(node, itemName);
     if (!item) {
-        if (required) throw Exception(Format(Str(WStr::SXmlEssentialItem), {itemName}));
+        if (required) throw Exception(Format(ResStr(WStr::SXmlEssentialItem), {itemName}));
         return def;
     }
     return XmlGetText(item, def);
@@ -141,10 +138,10 @@ QString XmlGetAttrStr(const pugi::xml_node& node, const QString& attrName, const
     const QByteArray name = attrName.toUtf8();
     const pugi::xml_attribute a = node ? node.attribute(name.constData()) : pugi::xml_attribute();
     if (!a) {
-        if (required) throw Exception(Format(Str(WStr::SXmlEssentialAttribute), {attrName, Str(node.name())}));
+        if (required) throw Exception(Format(ResStr(WStr::SXmlEssentialAttribute), {attrName, QString::fromUtf8(node.name())}));
         return def;
     }
-    return TrimText(Str(a.value()));
+    return TrimText(QString::fromUtf8(a.value()));
 }
 
 int32_t XmlGetAttrInt(const pugi::xml_node& node, const QString& attrName, int32_t def, bool required)
@@ -152,12 +149,12 @@ int32_t XmlGetAttrInt(const pugi::xml_node& node, const QString& attrName, int32
     const QByteArray name = attrName.toUtf8();
     const pugi::xml_attribute a = node ? node.attribute(name.constData()) : pugi::xml_attribute();
     if (!a) {
-        if (required) throw Exception(Format(Str(WStr::SXmlEssentialAttribute), {attrName, Str(node.name())}));
+        if (required) throw Exception(Format(ResStr(WStr::SXmlEssentialAttribute), {attrName, QString::fromUtf8(node.name())}));
         return def;
     }
     int32_t v = 0;
-    if (TryStrToInt(TrimText(Str(a.value())), v)) return v;
-    if (required) throw Exception(Format(Str(WStr::SXmlEssentialAttributeInt), {Str(node.name())}));
+    if (TryStrToInt(TrimText(QString::fromUtf8(a.value())), v)) return v;
+    if (required) throw Exception(Format(ResStr(WStr::SXmlEssentialAttributeInt), {QString::fromUtf8(node.name())}));
     return def;
 }
 

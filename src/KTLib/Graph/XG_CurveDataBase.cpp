@@ -8,6 +8,7 @@
 #include "W_MathZ.h"
 #include "W_Physics.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 #include "XG_Filer.h"
 #include "XG_Processing_Utils.h"
 #include "XG_ResStr.h"
@@ -34,7 +35,7 @@ void ResizePoints(TCurvePointsRec& P, int32_t n, bool aKeep)
     } catch (const std::bad_alloc&) {
         P.N = 0;
         ReallocCurvePoints(P);
-        throw Exception(QString::fromUtf8(XGStr::SOutOfMemory));
+        throw Exception(ResStr(XGStr::SOutOfMemory));
     }
     if (!aKeep) ClearCurvePoints(P);
 }

@@ -19,20 +19,16 @@
 
 namespace {
 
-inline QString Str(const char* s) { return QString::fromUtf8(s); }
-
 const QString CrLf = QStringLiteral("\r\n");
 
-/// A date-time (days since 30 December 1899) in the short date and long time form.
+/// A date-time in the short date and long time form.
 QString DateTimeText(double t)
 {
-    const double days = std::floor(t);
-    const qint64 ms = static_cast<qint64>(std::llround((t - days) * 86400000.0));
-    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    const QTime tm = QTime(0, 0).addMSecs(static_cast<int>(std::min<qint64>(ms, 86399999)));
+    const QDateTime dt = DateTimeToQDateTime(t, Qt::UTC);
+    if (!dt.isValid()) return QString();
     const QLocale loc;
-    return loc.toString(d, loc.dateFormat(QLocale::ShortFormat)) + QLatin1Char(' ') +
-           tm.toString(QStringLiteral("HH:mm:ss"));
+    return loc.toString(dt.date(), loc.dateFormat(QLocale::ShortFormat)) + QLatin1Char(' ') +
+           dt.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString Num(double v, int digits, TUnitTypes u, bool blank) { return ValueToUnitStr(v, digits, u, blank); }
@@ -56,20 +52,20 @@ void TCurveGraphHost::Set_CurveSelected(TCurveDataGraph* /*aCurve*/, bool /*aVal
 // ================================================================ construction
 
 TCurveDataGraph::TCurveDataGraph(TCurveGraphHost* aGraph)
-    : TCurveDataBase(0, false), FOrgDate(QDateTimeToDateTime(QDateTime::currentDateTime())), FGraph(aGraph)
+    : TCurveDataBase(0, false), FOrgDate(NowDateTime()), FGraph(aGraph)
 {
 }
 
 TCurveDataGraph::TCurveDataGraph(TCurveGraphHost* aGraph, int32_t NumPoints, bool anIsVector,
                                  const QString& aLegendStr)
-    : TCurveDataBase(NumPoints, anIsVector), FOrgDate(QDateTimeToDateTime(QDateTime::currentDateTime())),
+    : TCurveDataBase(NumPoints, anIsVector), FOrgDate(NowDateTime()),
       FGraph(aGraph)
 {
     Set_LegendStr(aLegendStr);
 }
 
 TCurveDataGraph::TCurveDataGraph(TCurveGraphHost* aGraph, const TCurvePointsRec& SharedXAxis, bool anIsVector)
-    : TCurveDataBase(0, false), FOrgDate(QDateTimeToDateTime(QDateTime::currentDateTime())), FGraph(aGraph)
+    : TCurveDataBase(0, false), FOrgDate(NowDateTime()), FGraph(aGraph)
 {
     Reset_Shared(SharedXAxis, anIsVector, false);
 }
@@ -253,7 +249,7 @@ bool TCurveDataGraph::CompareInterfaced(const QString& aLinkIDStr) const
 void TCurveDataGraph::Set_IsCopy()
 {
     FIsCopy = true;
-    Set_HistoryStr(Str(XGStr::SCurveCopied));
+    Set_HistoryStr(ResStr(XGStr::SCurveCopied));
     if (FCurveSourceType == gst_Interfaced) FCurveSourceType = gst_InDifferent;
 }
 
@@ -342,13 +338,13 @@ void TCurveDataGraph::Setup_LegendStr(const QString& aLegendStr)
     }
     switch (FCurveSourceType) {
     case gst_Imported:
-        FLegendStr = Format(Str(XGStr::SCurveLegendImported), {ShortenPath(FFilename), FDataSetIndex + 1});
+        FLegendStr = Format(ResStr(XGStr::SCurveLegendImported), {ShortenPath(FFilename), FDataSetIndex + 1});
         break;
     case gst_Interfaced: {
         const TCurveParamTypes k = ExtParam.AsYAxis;
         // the general number format shows at most 15 significant digits
         const double v = QString::number(ExtParam.Params[k], 'g', 15).toDouble();
-        FLegendStr = Format(Str(XGStr::SCurveLegendLinked), {CurveParamTypeNames[k], v});
+        FLegendStr = Format(ResStr(XGStr::SCurveLegendLinked), {CurveParamTypeNames[k], v});
         break;
     }
     default:
@@ -367,45 +363,45 @@ void TCurveDataGraph::FormatGraphLegend(bool WithLoc, bool WithName, bool OnlyLe
     }
     Part1.clear();
     switch (FCurveSourceType) {
-    case gst_System: Part1 += Str(XGStr::SCurveCodeSystem); break;
-    case gst_Imported: Part1 += Str(XGStr::SCurveCodeImported); break;
-    case gst_Created: Part1 += Str(XGStr::SCurveCodeCreated); break;
-    case gst_Interfaced: Part1 += Str(XGStr::SCurveCodeInterfaced); break;
+    case gst_System: Part1 += ResStr(XGStr::SCurveCodeSystem); break;
+    case gst_Imported: Part1 += ResStr(XGStr::SCurveCodeImported); break;
+    case gst_Created: Part1 += ResStr(XGStr::SCurveCodeCreated); break;
+    case gst_Interfaced: Part1 += ResStr(XGStr::SCurveCodeInterfaced); break;
     default: break;
     }
     switch (Get_Domain()) {
-    case dom_Other: Part1 += Str(XGStr::SCurveCodeDomOther); break;
-    case dom_Time: Part1 += Str(XGStr::SCurveCodeDomTime); break;
-    case dom_Freq: Part1 += Str(XGStr::SCurveCodeDomFreq); break;
+    case dom_Other: Part1 += ResStr(XGStr::SCurveCodeDomOther); break;
+    case dom_Time: Part1 += ResStr(XGStr::SCurveCodeDomTime); break;
+    case dom_Freq: Part1 += ResStr(XGStr::SCurveCodeDomFreq); break;
     }
     if (WithLoc) {
-        if (FOrdiLocation == olt_Left) Part1 += Str(XGStr::SCurveCodeLeft);
-        if (FOrdiLocation == olt_Right) Part1 += Str(XGStr::SCurveCodeRight);
+        if (FOrdiLocation == olt_Left) Part1 += ResStr(XGStr::SCurveCodeLeft);
+        if (FOrdiLocation == olt_Right) Part1 += ResStr(XGStr::SCurveCodeRight);
     }
-    if (FIsCopy) Part1 += Str(XGStr::SCurveCodeCopy);
+    if (FIsCopy) Part1 += ResStr(XGStr::SCurveCodeCopy);
     if (WithName) {
         if (!Part1.isEmpty())
-            Part1 = Format(Str(XGStr::SCurveLegendName), {Part1, FCurvename});
+            Part1 = Format(ResStr(XGStr::SCurveLegendName), {Part1, FCurvename});
         else
-            Part1 = Format(Str(XGStr::SCurveLegendNameOnly), {FCurvename});
+            Part1 = Format(ResStr(XGStr::SCurveLegendNameOnly), {FCurvename});
     } else if (!Part1.isEmpty()) {
         Part1 += QStringLiteral(": ");
     }
     Part2 = Get_LegendStr();
     QString p3;
     if (CurvePaintStyle.Hide) {
-        p3 = Str(XGStr::SCurveLegendHidden);
+        p3 = ResStr(XGStr::SCurveLegendHidden);
     } else {
         if (!FMarkerStr.isEmpty()) p3 += FMarkerStr + QStringLiteral(", ");
         if (!FExtStr.isEmpty()) p3 += FExtStr + QStringLiteral(", ");
         const double ref = Scaling.Props.LevelRef;
-        if (ref > 0 && ref != 1) p3 += Str(XGStr::SCurveLegendLevelScaled);
-        if (Scaling.ScaleValue.HasScale) p3 += Str(XGStr::SCurveLegendValuesScaled);
-        if (Scaling.Phase.HasPhase) p3 += Str(XGStr::SCurveLegendPhaseScaled);
-        if (Scaling.ScaleXAxis.HasScale) p3 += Str(XGStr::SCurveLegendXScaled);
+        if (ref > 0 && ref != 1) p3 += ResStr(XGStr::SCurveLegendLevelScaled);
+        if (Scaling.ScaleValue.HasScale) p3 += ResStr(XGStr::SCurveLegendValuesScaled);
+        if (Scaling.Phase.HasPhase) p3 += ResStr(XGStr::SCurveLegendPhaseScaled);
+        if (Scaling.ScaleXAxis.HasScale) p3 += ResStr(XGStr::SCurveLegendXScaled);
     }
-    if (Aborted) p3 += Str(XGStr::SCurveLegendAborted);
-    if (IsProcessing()) p3 += Str(XGStr::SCurveLegendInProcess);
+    if (Aborted) p3 += ResStr(XGStr::SCurveLegendAborted);
+    if (IsProcessing()) p3 += ResStr(XGStr::SCurveLegendInProcess);
     Part3 = TrimSeparators(p3);
 }
 
@@ -423,11 +419,11 @@ QString TCurveDataGraph::FormatGraphLegend_Hint() const
     QString s;
     const QString name = CurveSourceTypeName(FCurveSourceType);
     if (!name.isEmpty()) s += name + QStringLiteral(", ");
-    if (FIsCopy) s += Str(XGStr::SCurveHintCopied);
-    if (FOrdiLocation == olt_Left) s += Str(XGStr::SCurveHintLeft);
-    if (FOrdiLocation == olt_Right) s += Str(XGStr::SCurveHintRight);
-    if (CurvePaintStyle.Hide) s += Str(XGStr::SCurveHintHidden);
-    if (Aborted) s += Str(XGStr::SCurveHintAborted);
+    if (FIsCopy) s += ResStr(XGStr::SCurveHintCopied);
+    if (FOrdiLocation == olt_Left) s += ResStr(XGStr::SCurveHintLeft);
+    if (FOrdiLocation == olt_Right) s += ResStr(XGStr::SCurveHintRight);
+    if (CurvePaintStyle.Hide) s += ResStr(XGStr::SCurveHintHidden);
+    if (Aborted) s += ResStr(XGStr::SCurveHintAborted);
     return TrimSeparators(s);
 }
 
@@ -459,7 +455,7 @@ void TCurveDataGraph::Setup_MarkerStrings(bool aShowMarker, bool aShowDiff, doub
     try {
         QString s;
         if (!aShowDiff) {
-            s = Str(XGStr::SMarkerSingle) + Get_ValueText(ax1, aBodeType, aDeci);
+            s = ResStr(XGStr::SMarkerSingle) + Get_ValueText(ax1, aBodeType, aDeci);
         } else {
             switch (aBodeType) {
             case btReal:
@@ -472,8 +468,8 @@ void TCurveDataGraph::Setup_MarkerStrings(bool aShowMarker, bool aShowDiff, doub
                     if (aBodeType == btImag) return Num(z.y, aDeci, u, true);
                     return ComplexToStr(z, aDeci, u, true);
                 };
-                s = Str(XGStr::SMarkerDiff) + part(ComplexSub(z2, z1), ValUnits);
-                if (ComplexAbs(z1) >= 1e-100) s += Str(XGStr::SMarkerRatioNext) + part(ComplexDiv(z2, z1), ut_SCI);
+                s = ResStr(XGStr::SMarkerDiff) + part(ComplexSub(z2, z1), ValUnits);
+                if (ComplexAbs(z1) >= 1e-100) s += ResStr(XGStr::SMarkerRatioNext) + part(ComplexDiv(z2, z1), ut_SCI);
                 break;
             }
             case btAmpl:
@@ -489,9 +485,9 @@ void TCurveDataGraph::Setup_MarkerStrings(bool aShowMarker, bool aShowDiff, doub
                 const bool withPhase = aBodeType == btAmplPhase || aBodeType == btMagPhase || aBodeType == btLevelPhase;
                 if (IsBodeLevel(aBodeType)) {
                     r.x += Get_LevelRefdB();
-                    s = Str(XGStr::SMarkerRatio) + Num(r.x, aDeci, ut_Level, true);
+                    s = ResStr(XGStr::SMarkerRatio) + Num(r.x, aDeci, ut_Level, true);
                 } else {
-                    s = Str(XGStr::SMarkerRatio) + Num(r.x, aDeci, ut_SCI, true);
+                    s = ResStr(XGStr::SMarkerRatio) + Num(r.x, aDeci, ut_SCI, true);
                 }
                 if (withPhase) s += QStringLiteral(", ") + Num(r.y, aDeci, ut_Degree, true);
                 break;
@@ -499,7 +495,7 @@ void TCurveDataGraph::Setup_MarkerStrings(bool aShowMarker, bool aShowDiff, doub
             case btPhase: {
                 const double p1 = Get_Value_BodeType(btPhase, ax1, false, false).x;
                 const double p2 = Get_Value_BodeType(btPhase, ax2, false, false).x;
-                s = Str(XGStr::SMarkerDiff) + Num(p2 - p1, aDeci, ut_Degree, true);
+                s = ResStr(XGStr::SMarkerDiff) + Num(p2 - p1, aDeci, ut_Degree, true);
                 break;
             }
             }
@@ -516,31 +512,31 @@ void TCurveDataGraph::Add_DataProperties(QStringList& aLines, const TGraphProper
     const QString plainX = UnitBracketStr(xUnits, false, ubt_NoBracket, false);
 
     if (wanted(gpy_xAxis)) {
-        aLines << Str(XGStr::SPropXAxis);
-        aLines << Str(XGStr::SPropNumPoints) + QString::number(FCount);
-        aLines << Str(XGStr::SPropDomain) + DomainTypeName(Get_Domain());
-        aLines << Str(XGStr::SPropUnits) + plainX;
+        aLines << ResStr(XGStr::SPropXAxis);
+        aLines << ResStr(XGStr::SPropNumPoints) + QString::number(FCount);
+        aLines << ResStr(XGStr::SPropDomain) + DomainTypeName(Get_Domain());
+        aLines << ResStr(XGStr::SPropUnits) + plainX;
         if (ValidData()) {
             const TMinMaxRec d = Calc_DeltaXMinMax(false);
-            QString line = Str(XGStr::SPropAxisType);
+            QString line = ResStr(XGStr::SPropAxisType);
             if (IsXAxisLinear()) {
-                line = Format(Str(XGStr::SPropLinear), {line, Num(d.min, 6, xUnits, true)});
+                line = Format(ResStr(XGStr::SPropLinear), {line, Num(d.min, 6, xUnits, true)});
                 if (!SameRelative(d.max, d.min, 1e-12))
-                    line = Format(Str(XGStr::SPropLinearTo), {line, Num(d.max, 6, xUnits, true)});
+                    line = Format(ResStr(XGStr::SPropLinearTo), {line, Num(d.max, 6, xUnits, true)});
             } else {
-                line = Format(Str(XGStr::SPropWarped), {line, Num(d.min, 6, xUnits, true), Num(d.max, 6, xUnits, true)});
+                line = Format(ResStr(XGStr::SPropWarped), {line, Num(d.min, 6, xUnits, true), Num(d.max, 6, xUnits, true)});
                 if (IsXAxisLogarithmic())
-                    line = Format(Str(XGStr::SPropLog), {line, Num(PointsPerOctave(), 3, ut_SCI, false)});
+                    line = Format(ResStr(XGStr::SPropLog), {line, Num(PointsPerOctave(), 3, ut_SCI, false)});
             }
             aLines << line;
         } else {
-            aLines << Str(XGStr::SPropNoData);
+            aLines << ResStr(XGStr::SPropNoData);
         }
-        aLines << Format(Str(XGStr::SPropTotalRange), {Num(Get_xMin(), 6, xUnits, true), Num(Get_xMax(), 6, xUnits, true)});
+        aLines << Format(ResStr(XGStr::SPropTotalRange), {Num(Get_xMin(), 6, xUnits, true), Num(Get_xMax(), 6, xUnits, true)});
         if (Scaling.ScaleXAxis.HasScale) {
-            aLines << Str(XGStr::SPropScaling);
-            aLines << Str(XGStr::SPropShift) + Num(Scaling.ScaleXAxis.Shift, 6, xUnits, false);
-            aLines << Str(XGStr::SPropStretch) + Num(Scaling.ScaleXAxis.Stretch, 6, ut_SCI, false);
+            aLines << ResStr(XGStr::SPropScaling);
+            aLines << ResStr(XGStr::SPropShift) + Num(Scaling.ScaleXAxis.Shift, 6, xUnits, false);
+            aLines << ResStr(XGStr::SPropStretch) + Num(Scaling.ScaleXAxis.Stretch, 6, ut_SCI, false);
         }
     }
 
@@ -548,55 +544,55 @@ void TCurveDataGraph::Add_DataProperties(QStringList& aLines, const TGraphProper
         TMinMaxRec r;
         int32_t i1 = 0, i2 = 0, imin = 0, imax = 0;
         if (Get_Range_ProcWin(r, i1, i2, imin, imax)) {
-            const QString line = Str(XGStr::SPropProcWin);
+            const QString line = ResStr(XGStr::SPropProcWin);
             if (i2 < i1)
-                aLines << Format(Str(XGStr::SPropProcWinBetween), {line, Num(r.min, 6, xUnits, true), Num(r.max, 6, xUnits, true)});
+                aLines << Format(ResStr(XGStr::SPropProcWinBetween), {line, Num(r.min, 6, xUnits, true), Num(r.max, 6, xUnits, true)});
             else
-                aLines << Format(Str(XGStr::SPropProcWinN), {line, i2 - i1 + 1});
+                aLines << Format(ResStr(XGStr::SPropProcWinN), {line, i2 - i1 + 1});
         }
     }
 
     if (wanted(gpy_Parameters)) {
-        aLines << QStringLiteral(" ") << Str(XGStr::SPropParameters);
+        aLines << QStringLiteral(" ") << ResStr(XGStr::SPropParameters);
         for (int k = 0; k <= static_cast<int>(cpy_Param); ++k)
-            aLines << Format(Str(XGStr::SPropParamLine), {k + 1}) + CurveParamText(static_cast<TCurveParamTypes>(k), ExtParam);
-        aLines << Str(XGStr::SPropUsedForY) + QString::number(static_cast<int>(ExtParam.AsYAxis) + 1);
-        aLines << Str(XGStr::SPropDrvIsRms) + BooleanToStr(ExtParam.DrvIsRms, true);
-        aLines << Str(XGStr::SPropCoordSystem) + CoordSystemName(ExtParam.CoordType);
+            aLines << Format(ResStr(XGStr::SPropParamLine), {k + 1}) + CurveParamText(static_cast<TCurveParamTypes>(k), ExtParam);
+        aLines << ResStr(XGStr::SPropUsedForY) + QString::number(static_cast<int>(ExtParam.AsYAxis) + 1);
+        aLines << ResStr(XGStr::SPropDrvIsRms) + BooleanToStr(ExtParam.DrvIsRms, true);
+        aLines << ResStr(XGStr::SPropCoordSystem) + CoordSystemName(ExtParam.CoordType);
     }
 
     if (wanted(gpy_Values)) {
-        aLines << QStringLiteral(" ") << Str(XGStr::SPropValues);
+        aLines << QStringLiteral(" ") << ResStr(XGStr::SPropValues);
         AddFormatLine(Get_IsVector(), Get_IsContPhase(), aLines);
-        aLines << Format(Str(XGStr::SPropValUnits), {UnitBracketStr(ValUnits, false, ubt_NoBracket, false)});
-        aLines << Format(Str(XGStr::SPropLevelType), {dBLevelTypeTextRef(Scaling.Props.LevelType, QStringLiteral(", "))});
-        aLines << Format(Str(XGStr::SPropLevelRef), {Num(Scaling.Props.LevelRef, 6, ut_SCI, false)});
+        aLines << Format(ResStr(XGStr::SPropValUnits), {UnitBracketStr(ValUnits, false, ubt_NoBracket, false)});
+        aLines << Format(ResStr(XGStr::SPropLevelType), {dBLevelTypeTextRef(Scaling.Props.LevelType, QStringLiteral(", "))});
+        aLines << Format(ResStr(XGStr::SPropLevelRef), {Num(Scaling.Props.LevelRef, 6, ut_SCI, false)});
         if (Scaling.ScaleValue.HasScale || Scaling.Phase.HasPhase) {
-            aLines << Str(XGStr::SPropScaling);
+            aLines << ResStr(XGStr::SPropScaling);
             // the DC offset acts on real values only
             AddScalingLines(Scaling.ScaleValue, Scaling.Phase, !Get_IsVector(), ValUnits, aLines, 4);
         }
     }
 
     if (wanted(gpy_Status)) {
-        aLines << QStringLiteral(" ") << Str(XGStr::SPropStatus);
-        aLines << Str(FOrdiLocation == olt_Right ? XGStr::SPropRightAxis : XGStr::SPropLeftAxis);
+        aLines << QStringLiteral(" ") << ResStr(XGStr::SPropStatus);
+        aLines << ResStr(FOrdiLocation == olt_Right ? XGStr::SPropRightAxis : XGStr::SPropLeftAxis);
         QString src = QStringLiteral("  ") + CurveSourceTypeName(FCurveSourceType);
         if (FCurveSourceType == gst_Interfaced) src += QStringLiteral(", ") + LinkIDStr;
         aLines << src;
-        if (IsCircularCompleted) aLines << Str(XGStr::SPropCircular);
-        if (CurvePaintStyle.Hide) aLines << Str(XGStr::SPropHidden);
-        if (FIsCopy) aLines << Str(XGStr::SPropCopied);
-        if (Aborted) aLines << Str(XGStr::SPropAborted);
+        if (IsCircularCompleted) aLines << ResStr(XGStr::SPropCircular);
+        if (CurvePaintStyle.Hide) aLines << ResStr(XGStr::SPropHidden);
+        if (FIsCopy) aLines << ResStr(XGStr::SPropCopied);
+        if (Aborted) aLines << ResStr(XGStr::SPropAborted);
     }
 }
 
 void TCurveDataGraph::Add_OrgProperties(QStringList& aLines) const
 {
-    aLines << Str(XGStr::SOrgInfo) << QStringLiteral(" ");
-    aLines << Str(XGStr::SOrgTimeStamp) + DateTimeText(FOrgDate);
-    aLines << Str(XGStr::SOrgLink) + LinkIDStr;
-    aLines << Str(XGStr::SOrgHandle) + QString::number(FID);
+    aLines << ResStr(XGStr::SOrgInfo) << QStringLiteral(" ");
+    aLines << ResStr(XGStr::SOrgTimeStamp) + DateTimeText(FOrgDate);
+    aLines << ResStr(XGStr::SOrgLink) + LinkIDStr;
+    aLines << ResStr(XGStr::SOrgHandle) + QString::number(FID);
     aLines << QStringLiteral(" ") << QStringLiteral(" ");
     if (!FOrgInfoStr.isEmpty()) aLines << FOrgInfoStr.split(CrLf);
 }

@@ -30,14 +30,11 @@ const QString CRLF = QStringLiteral("\r\n");
 /// unless it is midnight.
 QString DateTimeText(double aDateTime)
 {
-    if (!std::isfinite(aDateTime) || std::fabs(aDateTime) > 3e6) return QString();
-    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    const double days = std::floor(aDateTime);
-    const qint64 ms = static_cast<qint64>(std::llround((aDateTime - days) * 86400000.0));
-    const QDate d = epoch.date().addDays(static_cast<qint64>(days));
+    const QDateTime dt = DateTimeToQDateTime(aDateTime, Qt::UTC);
+    if (!dt.isValid()) return QString();
     const QLocale loc;
-    QString r = loc.toString(d, QLocale::ShortFormat);
-    if (ms != 0) r += QLatin1Char(' ') + loc.toString(QTime(0, 0).addMSecs(static_cast<int>(ms)), QLocale::LongFormat);
+    QString r = loc.toString(dt.date(), QLocale::ShortFormat);
+    if (dt.time() != QTime(0, 0)) r += QLatin1Char(' ') + loc.toString(dt.time(), QLocale::LongFormat);
     return r;
 }
 
@@ -50,9 +47,7 @@ TDataPropRec ZeroDataProps()
     return r;
 }
 
-double NowDateTime() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
-
-double TodayDate() { return QDateTimeToDateTime(QDateTime(QDate::currentDate(), QTime(0, 0))); }
+double TodayDate() { return QDateToDateTime(QDate::currentDate()); }
 
 } // namespace
 
@@ -287,7 +282,7 @@ void TCurveDataListBase::Realloc_SharedxAxis(int32_t aNumPoints)
     } catch (const std::bad_alloc&) {
         // the old array stays where it was: curves that point at it stay valid
         FSharedxAxis.N = 0;
-        throw Exception(QString::fromUtf8(XGStr::SOutOfMemory));
+        throw Exception(ResStr(XGStr::SOutOfMemory));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "W_Files.h"
 #include "W_Stream.h"
 #include "W_Stream_Utils.h"
+#include "W_Strings.h"
 #include "XG_Graph_Base.h"
 #include "XG_ResStr.h"
 
@@ -45,7 +46,7 @@ void ReadCurvePointsRec(TWStreamer& S, TCurvePointsRec& P)
         try {
             ReallocCurvePoints(r);
         } catch (const std::bad_alloc&) {
-            throw Exception(QString::fromUtf8(XGStr::SOutOfMemory));
+            throw Exception(ResStr(XGStr::SOutOfMemory));
         }
         S.ReadBytes(vec ? static_cast<void*>(r.C()) : static_cast<void*>(r.R()), static_cast<int64_t>(n) * elem);
     }
@@ -881,7 +882,7 @@ void ReadUserIconsRec(TWStreamer& S, TGraphUserIconsRec& R)
 void WriteGraphFile(TWGraph_Base& aGraph, const QString& aFileName)
 {
     auto S = TWStreamer::Create_SaveFile(aFileName);
-    S->WriteFileVersion(QString::fromLatin1(GraphFileVersionStr));
+    S->WriteFileVersion(ResStr(GraphFileVersionStr));
     S->WriteBegin(1);
     S->WriteType(aGraph.Get_GraphType());
     aGraph.StreamWriter(*S);
@@ -922,15 +923,15 @@ std::unique_ptr<TWStreamer> GraphSnapshot(TWGraph_Base& aGraph)
 void ReadGraphFile(TWGraph_Base& aGraph, const QString& aFileName)
 {
     auto S = TWStreamer::Create_OpenFile(aFileName, true);
-    if (!S->ReadFileVersion(QString::fromLatin1(GraphFileVersionStr), true))
-        throw EFileVersion(QString::fromUtf8(XGStr::SGraphFileVersionError));
+    if (!S->ReadFileVersion(ResStr(GraphFileVersionStr), true))
+        throw EFileVersion(ResStr(XGStr::SGraphFileVersionError));
     S->ReadBegin(1);
     uint32_t stored = 0;
     S->ReadCardinal(stored);
     if (stored >= static_cast<uint32_t>(GraphTypeCount))
-        throw EFileVersion(QString::fromUtf8(XGStr::SGraphFileVersionError));
+        throw EFileVersion(ResStr(XGStr::SGraphFileVersionError));
     if ((stored == gt_Contour) != (aGraph.Get_GraphType() == gt_Contour))
-        throw EGraphTypeOpen(QString::fromUtf8(XGStr::SGraphTypeOpenError));
+        throw EGraphTypeOpen(ResStr(XGStr::SGraphTypeOpenError));
 
     // the file goes into a fresh graph first: a failure leaves aGraph alone
     std::unique_ptr<TWGraph_Base> fresh = aGraph.NewEmptyGraph();

@@ -83,21 +83,12 @@ bool InCalendar(double v)
     return v >= FirstCalendarDay && v < LastCalendarDay + 1;
 }
 
-QDate DayToDate(double v)
-{
-    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(v)));
-}
-
-double DateToDay(const QDate& d)
-{
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(d));
-}
 } // namespace
 
 QString FormatDateAxisLabel(double Value, int32_t Kind)
 {
     if (!InCalendar(Value)) return QString();
-    const QDate d = DayToDate(Value);
+    const QDate d = DateTimeToQDate(Value);
     switch (Kind) {
     case 0: return QString::number(d.year());
     case 1: return QLocale().monthName(d.month(), QLocale::ShortFormat);
@@ -118,13 +109,13 @@ bool HasGridTicks(TGridStyleTypes GridStyle)
 
 QString GridErrorText(bool Flag)
 {
-    return Flag ? QString::fromUtf8(XGStr::SGridError) : QString();
+    return Flag ? ResStr(XGStr::SGridError) : QString();
 }
 
 QString ValueKindCaption(TBodeTypes BodeType)
 {
-    if (BodeType == btLevel) return QString::fromUtf8(XGStr::SValueKindLevel);
-    if (BodeType == btLevelPhase) return QString::fromUtf8(XGStr::SValueKindLevelPhase);
+    if (BodeType == btLevel) return ResStr(XGStr::SValueKindLevel);
+    if (BodeType == btLevelPhase) return ResStr(XGStr::SValueKindLevelPhase);
     return BodeTypeName(BodeType);
 }
 
@@ -199,7 +190,7 @@ QString FormatLegendUnitCaption(bool GridError, bool IsDate, TUnitBracketTypes B
 
 QString ContourLevelErrorText(bool Flag)
 {
-    return Flag ? QString::fromUtf8(XGStr::SContourLevelError) : QString();
+    return Flag ? ResStr(XGStr::SContourLevelError) : QString();
 }
 
 // ---------------------------------------------------------------- grid values
@@ -317,7 +308,7 @@ void CalcDateGridValues(const TMinMaxRec& R, double PixMin, double PixMax, int32
     if (!InCalendar(R.min) || !InCalendar(R.max) || R.max == R.min) return;
     if (sink.NoRoom()) return;
     const double scale = std::fabs((PixMax - PixMin) / (R.max - R.min));
-    const int y0 = DayToDate(R.min).year(), y1 = DayToDate(R.max).year();
+    const int y0 = DateTimeToQDate(R.min).year(), y1 = DateTimeToQDate(R.max).year();
     const int NY = y1 - y0 + 1;
 
     bool months[13] = {};
@@ -335,7 +326,7 @@ void CalcDateGridValues(const TMinMaxRec& R, double PixMin, double PixMax, int32
             if (!months[m]) continue;
             const int lastDay = everyDay ? QDate(y, m, 1).daysInMonth() : 1;
             for (int d = 1; d <= lastDay; ++d) {
-                const double v = DateToDay(QDate(y, m, d));
+                const double v = QDateToDateTime(QDate(y, m, d));
                 if (v < R.min || v > R.max) continue;
                 const double pos = (v - R.min) * scale;
                 int32_t pix = 0;

@@ -9,6 +9,7 @@
 #include "XG_Ranging.h"
 #include "XG_ResStr.h"
 
+#include "Platform/Application.h"
 #include "Platform/CheckedInt.h"
 #include "Platform/GlobalLock.h"
 #include "Platform/SysColors.h"
@@ -34,8 +35,6 @@
 #include <type_traits>
 
 namespace {
-
-bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 TWHRec CurrentScreenSize()
 {
@@ -994,7 +993,7 @@ void TWGraph_Base::Picture_Metafile(QPaintDevice& MF, TGraphDoExtPaintSet DoItem
 {
     const QRect P = Get_PictureRect(DoItems);
     QPainter canvas;
-    if (!canvas.begin(&MF)) throw Exception(QString::fromUtf8(XGStr::SPictureCanvasError));
+    if (!canvas.begin(&MF)) throw Exception(ResStr(XGStr::SPictureCanvasError));
     // one unit is one pixel, the top-left corner of the picture at the origin
     canvas.setWindow(P);
     canvas.setViewport(0, 0, P.width(), P.height());
@@ -1569,8 +1568,8 @@ bool TWGraph_Base::SaveGraphFile()
 {
     TGraphFileDialogRequest r;
     r.Save = true;
-    r.Filter = QString::fromUtf8(XGStr::SGraphFileFilter);
-    r.DefaultExt = QString::fromUtf8(XGStr::SGraphFileExt);
+    r.Filter = ResStr(XGStr::SGraphFileFilter);
+    r.DefaultExt = ResStr(XGStr::SGraphFileExt);
     r.InitialDir = ReadGraphInitialDir();
     if (!ExecuteGraphFileDialog(r)) return false;
     WriteGraphInitialDir(QFileInfo(r.FileName).absolutePath());
@@ -1589,8 +1588,8 @@ bool TWGraph_Base::OpenGraphFile()
 {
     TGraphFileDialogRequest r;
     r.Save = false;
-    r.Filter = QString::fromUtf8(XGStr::SGraphFileFilter);
-    r.DefaultExt = QString::fromUtf8(XGStr::SGraphFileExt);
+    r.Filter = ResStr(XGStr::SGraphFileFilter);
+    r.DefaultExt = ResStr(XGStr::SGraphFileExt);
     r.InitialDir = ReadGraphInitialDir();
     if (!ExecuteGraphFileDialog(r)) return false;
     WriteGraphInitialDir(QFileInfo(r.FileName).absolutePath());

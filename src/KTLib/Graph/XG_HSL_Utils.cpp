@@ -1,5 +1,6 @@
 #include "XG_HSL_Utils.h"
 
+#include "W_Strings.h"
 #include "XG_ResStr.h"
 #include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
@@ -146,7 +147,7 @@ void ParseCurveHSLs(const QString& aText, TCurveHSLArr& A)
 
 void DefaultCurveHSLs(TCurveHSLArr& A)
 {
-    ParseCurveHSLs(QString::fromUtf8(XGStr::SDefaultCurveHSLs), A);
+    ParseCurveHSLs(ResStr(XGStr::SDefaultCurveHSLs), A);
 }
 
 // ---------------------------------------------------------------- stream blocks

@@ -1,28 +1,29 @@
 #include "XG_Utils.h"
 
-#include "XG_ResStr.h"
+#include "Platform/Application.h"
 #include "Platform/Clipboard.h"
 #include "Platform/CursorTable.h"
 #include "Platform/Stream.h"
-#include "W_ProcsCanvas.h"
-
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "Platform/TextAlign.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
+#include "W_Physics.h"
+#include "W_ProcsCanvas.h"
+#include "W_Strings.h"
+#include "XG_ResStr.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QCursor>
+#include <QDateTime>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QMimeData>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
-
-#include <QDate>
-#include <QDateTime>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -37,19 +38,19 @@ const std::array<QString, CurveParamTypeCount> CurveParamTypeNames = {
     QStringLiteral("Drv"), QStringLiteral("Param"), QStringLiteral("Date")};
 
 const std::array<QString, CurveSourceTypeCount> CurveSourceTypeNames = {
-    QString(), QString::fromUtf8(XGStr::SCurveSourceSystem), QString::fromUtf8(XGStr::SCurveSourceImported),
-    QString::fromUtf8(XGStr::SCurveSourceCreated), QString::fromUtf8(XGStr::SCurveSourceInterfaced)};
+    QString(), ResStr(XGStr::SCurveSourceSystem), ResStr(XGStr::SCurveSourceImported),
+    ResStr(XGStr::SCurveSourceCreated), ResStr(XGStr::SCurveSourceInterfaced)};
 
 const std::array<QString, GraphStepLogTypeCount> StepLogTypeNames = {
     QString(),
-    QString::fromUtf8(XGStr::SStepLogDec01),
-    QString::fromUtf8(XGStr::SStepLogDec0125),
-    QString::fromUtf8(XGStr::SStepLogDec10),
-    QString::fromUtf8(XGStr::SStepLogOct1),
-    QString::fromUtf8(XGStr::SStepLogOct3),
-    QString::fromUtf8(XGStr::SStepLogOct6),
-    QString::fromUtf8(XGStr::SStepLogOct12),
-    QString::fromUtf8(XGStr::SStepLogOct24)};
+    ResStr(XGStr::SStepLogDec01),
+    ResStr(XGStr::SStepLogDec0125),
+    ResStr(XGStr::SStepLogDec10),
+    ResStr(XGStr::SStepLogOct1),
+    ResStr(XGStr::SStepLogOct3),
+    ResStr(XGStr::SStepLogOct6),
+    ResStr(XGStr::SStepLogOct12),
+    ResStr(XGStr::SStepLogOct24)};
 
 TCurveDefaultsRec DefaultCurveDefaults()
 {
@@ -104,7 +105,7 @@ void InitializeGraphUtils()
     ClipFormatGraphItems = RegisterClipboardFormat(QStringLiteral("KTLib Graph Items"));
 
     // cursor pictures need the GUI application
-    if (GraphCursorsLoaded || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    if (GraphCursorsLoaded || !HasGuiApplication()) return;
     InitGraphCursorResources();
     for (const TGraphCursorRes& c : GraphCursorRes) {
         const QPixmap pm(QStringLiteral(":/cursors/") + QLatin1String(c.Resource));
@@ -197,17 +198,6 @@ TCreateSharedCurveRec MakeCreateSharedCurveRec(int32_t aNumPoints, int32_t aNumC
     return r;
 }
 
-namespace {
-/// The current local date and time as days since 30 December 1899, the
-/// fraction being the time of day.
-double NowAsDays()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
-    return static_cast<double>(days) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-} // namespace
-
 void InitCurveExtParam(TCurveExtParamRec& R)
 {
     R = TCurveExtParamRec{};
@@ -216,7 +206,7 @@ void InitCurveExtParam(TCurveExtParamRec& R)
     R.CoordTop = T3Vector(1, 0, 0);
     R.Set_Coord(T3Vector(1, 90, 0));
     R.AsYAxis = cpy_x3;
-    R.Date() = NowAsDays();
+    R.Date() = NowDateTime();
 }
 
 void InitCopyPicRec(TGraphCopyPicRec& R)
@@ -954,12 +944,9 @@ void DrawUserIcons(QPainter& aCanvas, TGraphTypes aGraphType, TGraphPolarTypes a
 
 void CopyBitmapToClipboard(TCopyPicFormatTypes aFormat, const QImage& aBitmap)
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (app == nullptr || aFormat == cpf_WMF) return;
-    QClipboard* clip = QGuiApplication::clipboard();
-    if (clip == nullptr) return;
+    if (aFormat == cpf_WMF || !ClipboardAvailable()) return;
     if (aFormat == cpf_BMP) {
-        clip->setImage(aBitmap);
+        ClipboardSetImage(aBitmap);
         return;
     }
     QByteArray bytes;
@@ -967,20 +954,10 @@ void CopyBitmapToClipboard(TCopyPicFormatTypes aFormat, const QImage& aBitmap)
     buf.open(QIODevice::WriteOnly);
     const bool png = aFormat == cpf_PNG;
     if (!aBitmap.save(&buf, png ? "PNG" : "JPG", png ? -1 : 100)) return;
-    auto* mime = new QMimeData;
-    mime->setData(png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"), bytes);
-    clip->setMimeData(mime);
+    ClipboardSetMimeData(png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"), bytes);
 }
 
 // ================================================================ record operations and coordinate mapping
-
-#include "W_Math0.h"
-#include "W_Math2.h"
-#include "W_Physics.h"
-#include "W_Strings.h"
-
-#include <QLocale>
-#include <QStringList>
 
 int32_t MulDivInt(int32_t a, int32_t b, int32_t c)
 {
@@ -1012,17 +989,6 @@ int32_t PositionToPixel(double pos, int32_t aFallback)
 TMinMaxRec PixelRange(int32_t a, int32_t b)
 {
     return {static_cast<double>(a), static_cast<double>(b)};
-}
-
-/// A date-time of days since 30 December 1899 as a local date and time.
-QDateTime DaysToDateTime(double v)
-{
-    const double day = std::trunc(v);
-    double frac = std::fabs(v - day);
-    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
-    int ms = static_cast<int>(std::floor(frac * 86400000.0 + 0.5));
-    if (ms >= 86400000) ms = 86400000 - 1;
-    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(ms));
 }
 } // namespace
 
@@ -1498,15 +1464,15 @@ TUnitTypes CurveParamUnit(TCurveParamTypes k, TCoordSystemTypes c)
 QString CurveParamName(TCurveParamTypes k, TCoordSystemTypes c, bool aWithDate)
 {
     auto pick = [c](const char* cart, const char* sph, const char* cyl) {
-        return QString::fromUtf8(c == gcs_Spherical ? sph : (c == gcs_Cylindrical ? cyl : cart));
+        return ResStr(c == gcs_Spherical ? sph : (c == gcs_Cylindrical ? cyl : cart));
     };
     switch (k) {
     case cpy_x1: return pick(XGStr::SParamX, XGStr::SParamDistance, XGStr::SParamAxialDistance);
     case cpy_x2: return pick(XGStr::SParamY, XGStr::SParamPolar, XGStr::SParamRadial);
     case cpy_x3: return pick(XGStr::SParamZ, XGStr::SParamAxial, XGStr::SParamAngle);
-    case cpy_Drv: return QString::fromUtf8(XGStr::SParamDriving);
-    case cpy_Param: return QString::fromUtf8(XGStr::SParamParameter);
-    case cpy_Date: return aWithDate ? QString::fromUtf8(XGStr::SParamDate) : QString();
+    case cpy_Drv: return ResStr(XGStr::SParamDriving);
+    case cpy_Param: return ResStr(XGStr::SParamParameter);
+    case cpy_Date: return aWithDate ? ResStr(XGStr::SParamDate) : QString();
     default: return QString();
     }
 }
@@ -1522,9 +1488,8 @@ QString CurveParamValueText(TCurveParamTypes k, const TCurveExtParamRec& e)
 {
     if (k == cpy_Date) {
         const double v = e.Date();
-        // outside the calendar (years 1 to 9999) there is no date to show
-        if (!(v > -693594.0 && v < 2958466.0)) return QString();
-        const QDateTime dt = DaysToDateTime(v);
+        const QDateTime dt = DateTimeToQDateTime(v);
+        if (!dt.isValid()) return QString();   // outside the calendar there is no date to show
         const QLocale loc;
         if (dt.time().msecsSinceStartOfDay() == 0) return loc.toString(dt.date(), QLocale::ShortFormat);
         return loc.toString(dt, QLocale::ShortFormat);
@@ -1534,7 +1499,7 @@ QString CurveParamValueText(TCurveParamTypes k, const TCurveExtParamRec& e)
 
 QString CurveParamText(TCurveParamTypes k, const TCurveExtParamRec& e)
 {
-    return Format(QString::fromUtf8(XGStr::SPropParamText),
+    return Format(ResStr(XGStr::SPropParamText),
                   {CurveParamName(k, e.CoordType, true), CurveParamValueText(k, e)});
 }
 
@@ -1550,7 +1515,7 @@ void AddFormatLine(bool aIsVector, bool aIsContPhase, QStringList& aList)
 {
     const char* kind = !aIsVector ? XGStr::SPropFormatScalar
                                   : (aIsContPhase ? XGStr::SPropFormatContPhase : XGStr::SPropFormatComplex);
-    aList.append(QString::fromUtf8(XGStr::SPropFormat) + QString::fromUtf8(kind));
+    aList.append(ResStr(XGStr::SPropFormat) + ResStr(kind));
 }
 
 void AddScalingLines(const TCurveScaleValueRec& v, const TCurveScalePhaseRec& p, bool aWithDC, TUnitTypes aDCUnit,
@@ -1558,7 +1523,7 @@ void AddScalingLines(const TCurveScaleValueRec& v, const TCurveScalePhaseRec& p,
 {
     const QString ind(n > 0 ? n : 0, QLatin1Char(' '));
     auto line = [&](const char* label, double x, TUnitTypes u) {
-        aList.append(ind + QString::fromUtf8(label) + ValueToUnitStr(x, 6, u, false));
+        aList.append(ind + ResStr(label) + ValueToUnitStr(x, 6, u, false));
     };
     if (v.HasScale) {
         line(XGStr::SPropdBLevel, v.dBLevel, ut_Level);
@@ -1569,7 +1534,7 @@ void AddScalingLines(const TCurveScaleValueRec& v, const TCurveScalePhaseRec& p,
         line(XGStr::SPropPhaseT, p.t, ut_Time);
         line(XGStr::SPropPhaseX, p.x, ut_Distance);
         line(XGStr::SPropPhaseAngle, p.phi, ut_Degree);
-        if (p.Conj) aList.append(ind + QString::fromUtf8(XGStr::SPropConjugate));
+        if (p.Conj) aList.append(ind + ResStr(XGStr::SPropConjugate));
     }
 }
 

@@ -3,9 +3,12 @@
 #include "Platform/FileSystem.h"
 #include "Platform/MsgBox.h"
 #include "Platform/Shell.h"
+#include "Platform/SysUtils.h"
 #include "W_Utils.h"
 
+#include "GlobalGuard.h"
 #include "TestApp.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +20,6 @@
 #include <QUrl>
 
 namespace {
-
-QString Make(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
-{
-    const QString f = dir.filePath(name);
-    QFile q(f);
-    EXPECT_TRUE(q.open(QIODevice::WriteOnly));
-    q.write(content);
-    return f;
-}
-
-/// Restores an environment variable at the end of a test.
-class TEnvGuard
-{
-public:
-    explicit TEnvGuard(const char* name) : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {}
-    ~TEnvGuard()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
 
 } // namespace
 
@@ -99,13 +74,13 @@ TEST(W_Files, TextFileTest)
     QByteArray eighty(80, 'a');
     QByteArray mixed = eighty + QByteArray(20, '\x01');
     QByteArray high = QByteArray(50, 'a') + QByteArray(50, '\xe4');
-    EXPECT_TRUE(IsTextFile(Make(dir, "80of100.txt", mixed), true));
-    EXPECT_FALSE(IsTextFile(Make(dir, "zero.bin", QByteArray(1, '\0') + eighty), false));
-    EXPECT_FALSE(IsTextFile(Make(dir, "empty.txt", ""), false));
+    EXPECT_TRUE(IsTextFile(WriteFile(dir, "80of100.txt", mixed), true));
+    EXPECT_FALSE(IsTextFile(WriteFile(dir, "zero.bin", QByteArray(1, '\0') + eighty), false));
+    EXPECT_FALSE(IsTextFile(WriteFile(dir, "empty.txt", ""), false));
     EXPECT_FALSE(IsTextFile(dir.filePath("missing.txt"), false));
     EXPECT_FALSE(IsTextFile(dir.path(), false));
-    EXPECT_FALSE(IsTextFile(Make(dir, "high.txt", high), true)); // strictly, bytes above 127 are no text
-    EXPECT_TRUE(IsTextFile(Make(dir, "high2.txt", high), false));
+    EXPECT_FALSE(IsTextFile(WriteFile(dir, "high.txt", high), true)); // strictly, bytes above 127 are no text
+    EXPECT_TRUE(IsTextFile(WriteFile(dir, "high2.txt", high), false));
 
     // the stream test looks at what lies after the position only
     TMemoryStream s;
@@ -120,9 +95,9 @@ TEST(W_Files, TextFileTest)
 TEST(W_Files, ReadFileUTF8KeepsTheByteOrderMark)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(ReadFileUTF8(Make(dir, "bom.txt", "\xef\xbb\xbf" "Grüße")), QString(QChar(0xFEFF)) + "Grüße");
-    EXPECT_EQ(ReadFileUTF8(Make(dir, "plain.txt", "x\r\ny")), "x\r\ny");
-    EXPECT_EQ(ReadFileUTF8(Make(dir, "empty.txt", "")), "");
+    EXPECT_EQ(ReadFileUTF8(WriteFile(dir, "bom.txt", "\xef\xbb\xbf" "Grüße")), QString(QChar(0xFEFF)) + "Grüße");
+    EXPECT_EQ(ReadFileUTF8(WriteFile(dir, "plain.txt", "x\r\ny")), "x\r\ny");
+    EXPECT_EQ(ReadFileUTF8(WriteFile(dir, "empty.txt", "")), "");
     EXPECT_THROW(ReadFileUTF8(dir.filePath("missing.txt")), EFOpenError);
     EXPECT_THROW(ReadFileUTF8(dir.path()), EFOpenError);
 }
@@ -130,7 +105,7 @@ TEST(W_Files, ReadFileUTF8KeepsTheByteOrderMark)
 TEST(W_Files, SizesTimesAndReadOnly)
 {
     QTemporaryDir dir;
-    const QString f = Make(dir, "data.xml", QByteArray(1234, 'x'));
+    const QString f = WriteFile(dir, "data.xml", QByteArray(1234, 'x'));
     EXPECT_EQ(GetFileSize64(f), 1234);
     EXPECT_EQ(GetFileSize64(dir.filePath("*.xml")), 1234);
     EXPECT_EQ(GetFileSize64(dir.filePath("*.none")), 0);
@@ -146,7 +121,7 @@ TEST(W_Files, SizesTimesAndReadOnly)
     EXPECT_EQ(dos & 0xFFFF, (13u << 11) | (45u << 5) | 15u); // seconds in steps of two
     EXPECT_EQ(GetFileDosDate(dir.filePath("missing")), -1);
     EXPECT_EQ(GetFileDosDate(dir.path()), -1);
-    EXPECT_DOUBLE_EQ(GetFileDateTime(f), QDate(1899, 12, 30).daysTo(t.date()) + (13 * 3600 + 45 * 60 + 31) / 86400.0);
+    EXPECT_DOUBLE_EQ(GetFileDateTime(f), QDateToDateTime(t.date()) + (13 * 3600 + 45 * 60 + 31) / 86400.0);
     EXPECT_EQ(GetFileDateTime(dir.filePath("missing")), 0.0);
 
     EXPECT_FALSE(IsFileReadOnly(f));
@@ -161,10 +136,10 @@ TEST(W_Files, SizesTimesAndReadOnly)
 TEST(W_Files, ListsFilesByExtensionAndDroppedFiles)
 {
     QTemporaryDir dir;
-    Make(dir, "a.xml", "1");
-    Make(dir, "B.XML", "2");
-    Make(dir, "c.txt", "3");
-    Make(dir, ".hidden.xml", "4");
+    WriteFile(dir, "a.xml", "1");
+    WriteFile(dir, "B.XML", "2");
+    WriteFile(dir, "c.txt", "3");
+    WriteFile(dir, ".hidden.xml", "4");
     QDir(dir.path()).mkdir("folder.xml");
     QStringList list{"kept"};
     ListFilesByExt(dir.path(), "KP_Lsp", "xml", list);
@@ -185,8 +160,7 @@ TEST(W_Files, ListsFilesByExtensionAndDroppedFiles)
 TEST(W_Files, TempFilesAreNewAndEmpty)
 {
     QTemporaryDir dir;
-    TEnvGuard g("TMPDIR");
-    qputenv("TMPDIR", dir.path().toLocal8Bit());
+    const TEnvGuard g("TMPDIR", dir.path().toLocal8Bit());
     // the fourth character of the prefix is one that the unique part of a
     // name (letters and digits) never holds
     const QString a = NewTempFileName("~cl~one");
@@ -196,7 +170,7 @@ TEST(W_Files, TempFilesAreNewAndEmpty)
     EXPECT_FALSE(QFileInfo(a).fileName().startsWith("~cl~"));
     EXPECT_EQ(QFileInfo(a).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
     EXPECT_EQ(QFileInfo(a).size(), 0);
-    qputenv("TMPDIR", Make(dir, "not-a-folder", "x").toLocal8Bit());
+    qputenv("TMPDIR", WriteFile(dir, "not-a-folder", "x").toLocal8Bit());
     EXPECT_THROW(NewTempFileName("x"), EInOutError);
 }
 
@@ -242,7 +216,7 @@ TEST(W_Files, ProjectPromptsThroughTheMessageBoxes)
 TEST(W_Files, ModifiedOnDiskChecksAskOnlyForFixedAndNetworkDrives)
 {
     QTemporaryDir dir;
-    const QString f = Make(dir, "p.orva3", "x");
+    const QString f = WriteFile(dir, "p.orva3", "x");
     const double loaded = GetFileDateTime(f) - 1.0 / 24; // loaded an hour before the last write
     TDriveKind kind = drv_Fixed;
     SetDriveKindHook([&](const QString&) { return kind; });
@@ -287,11 +261,9 @@ TEST(W_Files, ModifiedOnDiskChecksAskOnlyForFixedAndNetworkDrives)
 TEST(W_Files, SettingsFolderUnderTheMakerWordWithAToldFallback)
 {
     QTemporaryDir dir;
-    TEnvGuard gc("XDG_CONFIG_HOME"), gt("TMPDIR");
-    const QString maker = PrgMakerName;
-    PrgMakerName = "ORVA";
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
-    qputenv("TMPDIR", dir.filePath("tmp").toLocal8Bit());
+    const TEnvGuard gc("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+    const TEnvGuard gt("TMPDIR", dir.filePath("tmp").toLocal8Bit());
+    const TGlobalGuard maker(PrgMakerName, "ORVA");
     QDir(dir.path()).mkdir("tmp");
     HeadlessMsgBox::Clear();
     EXPECT_EQ(GetAppDataFolder(), dir.filePath("config/ORVA/"));
@@ -299,7 +271,7 @@ TEST(W_Files, SettingsFolderUnderTheMakerWordWithAToldFallback)
     EXPECT_TRUE(HeadlessMsgBox::Log().empty());
 
     // the configuration folder cannot be created: a private temporary folder, said once
-    Make(dir, "blocker", "a file where a folder should be");
+    WriteFile(dir, "blocker", "a file where a folder should be");
     qputenv("XDG_CONFIG_HOME", dir.filePath("blocker/config").toLocal8Bit());
     const QString fallback = GetAppDataFolder();
     EXPECT_TRUE(fallback.startsWith(dir.filePath("tmp/ORVA-settings-")));
@@ -314,14 +286,12 @@ TEST(W_Files, SettingsFolderUnderTheMakerWordWithAToldFallback)
     // neither can be had: an error that says so instead of silently dropped settings
     qputenv("TMPDIR", dir.filePath("blocker").toLocal8Bit());
     EXPECT_THROW(GetAppDataFolder(), Exception);
-    PrgMakerName = maker;
 }
 
 TEST(W_Files, DocumentsAndSpecialFolders)
 {
     QTemporaryDir dir;
-    TEnvGuard g("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.filePath("cfg").toLocal8Bit());
+    const TEnvGuard g("XDG_CONFIG_HOME", dir.filePath("cfg").toLocal8Bit());
     EXPECT_THROW(GetSpecialFolder(9999, false), EOSError);
     EXPECT_EQ(GetSpecialFolder(CSIDL::LocalAppData, true), dir.filePath("cfg/"));
     EXPECT_TRUE(QFileInfo(dir.filePath("cfg")).isDir());
@@ -334,7 +304,7 @@ TEST(W_Files, DocumentsAndSpecialFolders)
 TEST(W_Files, ExploreFileFolderShowsTheFolderOrSaysItCouldNot)
 {
     QTemporaryDir dir;
-    const QString f = Make(dir, "venue.ovv", "x");
+    const QString f = WriteFile(dir, "venue.ovv", "x");
     std::vector<QUrl> shown;
     SetOpenUrlHook([&](const QUrl& u) {
         shown.push_back(u);

@@ -3,6 +3,8 @@
 #include "Platform/FileSystem.h"
 #include "W_Files.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,29 +18,18 @@ class IniLocation : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    QString savedMaker = PrgMakerName, savedIni = PrgIniName;
-    QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    TGlobalGuard<QString> FMaker{PrgMakerName, "ORVA"};
+    TGlobalGuard<QString> FIni{PrgIniName, "KP1.ini"};
+    TEnvGuard FXdg{"XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit()};
     QString marker;
 
     void SetUp() override
     {
-        PrgMakerName = "ORVA";
-        PrgIniName = "KP1.ini";
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
         QDir(dir.path()).mkdir("prg");
         SetProgramFilePathOverride(dir.filePath("prg/Tool"));
         marker = dir.filePath("prg/portable");
     }
-    void TearDown() override
-    {
-        SetProgramFilePathOverride(QString());
-        PrgMakerName = savedMaker;
-        PrgIniName = savedIni;
-        if (savedXdg.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", savedXdg);
-    }
+    void TearDown() override { SetProgramFilePathOverride(QString()); }
 };
 
 } // namespace
@@ -76,8 +67,7 @@ TEST_F(IniLocation, SettingsGoToATemporaryFolderWhenTheirFolderCannotBeMade)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     qputenv("XDG_CONFIG_HOME", dir.filePath("blocker").toLocal8Bit());
-    const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", dir.path().toLocal8Bit());
+    const TEnvGuard tmp("TMPDIR", dir.path().toLocal8Bit());
     {
         auto ini = CreatePrgIniFile();
         EXPECT_TRUE(ini->FileName().startsWith(dir.filePath("ORVA-settings-")));
@@ -85,17 +75,12 @@ TEST_F(IniLocation, SettingsGoToATemporaryFolderWhenTheirFolderCannotBeMade)
     }
     TIniFile back(GetIniPathAppData());
     EXPECT_TRUE(back.ReadBool("Desktop", "AutoUpdating", false)); // nothing was lost
-    if (tmp.isEmpty())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmp);
 }
 
 TEST_F(IniLocation, AutoUpdatingSwitchInTheDesktopSection)
 {
-    const bool saved = AutoUpdatingFlag;
+    const TGlobalGuard flag(AutoUpdatingFlag, true);
     TIniFile empty(dir.filePath("empty.ini"));
-    AutoUpdatingFlag = true;
     ReadIniAutoUpdating(&empty);
     EXPECT_TRUE(AutoUpdatingFlag); // no key: the flag keeps its value
     AutoUpdatingFlag = false;
@@ -109,7 +94,6 @@ TEST_F(IniLocation, AutoUpdatingSwitchInTheDesktopSection)
     AutoUpdatingFlag = false;
     ReadIniAutoUpdating(nullptr);
     EXPECT_TRUE(AutoUpdatingFlag);
-    AutoUpdatingFlag = saved;
 }
 
 TEST(W_IniFiles, FontStyleSetsAsOrdinalLists)

@@ -1,16 +1,14 @@
 #include "W_Math2.h"
 
+#include "TestChecks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 constexpr double kPi = WConst::Pi;
 
-void ExpectNear3(const T3Vector& a, const T3Vector& b, double tol = 1e-12)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+/// The tolerance of the coordinate conversions.
+constexpr double Tight = 1e-12;
 } // namespace
 
 TEST(W_Math2, CartesianToSpherical)
@@ -25,30 +23,30 @@ TEST(W_Math2, CartesianToSpherical)
         {{-1, -1, 0}, true, {std::sqrt(2.0), 90, 225}},
     };
     for (const Case& c : cases) {
-        ExpectNear3(CartesianToSpherical(c.in, c.deg), c.out, 1e-12);
+        ExpectNear(CartesianToSpherical(c.in, c.deg), c.out, 1e-12);
         // and back again (not for the poles, where phi is lost)
-        if (c.in.x != 0 || c.in.y != 0) ExpectNear3(SphericalToCartesian(c.out, c.deg), c.in, 1e-12);
+        if (c.in.x != 0 || c.in.y != 0) ExpectNear(SphericalToCartesian(c.out, c.deg), c.in, 1e-12);
     }
 }
 
 TEST(W_Math2, CylindricalConversions)
 {
-    ExpectNear3(CartesianToCylindrical({5, 0, -3}, true), {5, 3, 270});
-    ExpectNear3(CylindricalToCartesian({5, 3, 270}, true), {5, 0, -3});
+    ExpectNear(CartesianToCylindrical({5, 0, -3}, true), {5, 3, 270}, Tight);
+    ExpectNear(CylindricalToCartesian({5, 3, 270}, true), {5, 0, -3}, Tight);
     // the spherical-cylindrical pair works about the polar axis and folds onto theta <= 90
     const T3Vector cyl = SphericalToCylindrical({1, 120, 30}, true);
     EXPECT_NEAR(cyl.Axial, -0.5, 1e-12);
     EXPECT_EQ(cyl.Angular, 30);
-    ExpectNear3(CylindricalToSpherical(cyl, true), {1, 60, 30});
-    ExpectNear3(CylindricalToSpherical({0, 2, 5}, false), {2, kPi / 2, 5});
-    ExpectNear3(CylindricalToSpherical({0, 0, 5}, false), {0, 0, 5});
+    ExpectNear(CylindricalToSpherical(cyl, true), {1, 60, 30}, Tight);
+    ExpectNear(CylindricalToSpherical({0, 2, 5}, false), {2, kPi / 2, 5}, Tight);
+    ExpectNear(CylindricalToSpherical({0, 0, 5}, false), {0, 0, 5}, Tight);
 }
 
 TEST(W_Math2, ConvertCoordSystemAndAngles)
 {
     T3Vector r(9, 9, 9);
     ConvertCoordSystem(r, gcs_Cartesian, gcs_Spherical, {0, -1, 0}, true);
-    ExpectNear3(r, {1, 90, 270});
+    ExpectNear(r, {1, 90, 270}, Tight);
     ConvertCoordSystem(r, gcs_Spherical, gcs_Cylindrical, {1, 120, 30}, true);
     EXPECT_NEAR(r.Axial, -0.5, 1e-12);
     ConvertCoordSystem(r, gcs_Cylindrical, gcs_Cylindrical, {1, 2, 3}, true);
@@ -58,35 +56,35 @@ TEST(W_Math2, ConvertCoordSystemAndAngles)
 
     T3Vector out(1, 1, 1);
     CoordAnglesToRadians({2, 180, 90}, gcs_Spherical, out);
-    ExpectNear3(out, {2, kPi, kPi / 2});
+    ExpectNear(out, {2, kPi, kPi / 2}, Tight);
     CoordAnglesToRadians({2, 180, 90}, gcs_Cylindrical, out);
-    ExpectNear3(out, {2, 180, kPi / 2});
+    ExpectNear(out, {2, 180, kPi / 2}, Tight);
     CoordAnglesToRadians({2, 180, 90}, TCoordSystemTypes(5), out);
-    ExpectNear3(out, {2, 180, kPi / 2}); // untouched
-    ExpectNear3(AnglesToRadians({180, -90, 45}), {kPi, -kPi / 2, kPi / 4});
+    ExpectNear(out, {2, 180, kPi / 2}, Tight); // untouched
+    ExpectNear(AnglesToRadians({180, -90, 45}), {kPi, -kPi / 2, kPi / 4}, Tight);
 }
 
 TEST(W_Math2, Rotations)
 {
-    ExpectNear3(RotateZ3Vector({1, 0, 0}, kPi / 2), {0, 1, 0});
-    ExpectNear3(RotateAboutAxis({1, 0, 0}, kPi / 2, {0, 0, 5}), {0, 1, 0});
-    ExpectNear3(RotateX3Vector({0, 1, 0}, kPi / 2), {0, 0, 1});
-    ExpectNear3(RotateY3Vector({0, 0, 1}, kPi / 2), {1, 0, 0});
+    ExpectNear(RotateZ3Vector({1, 0, 0}, kPi / 2), {0, 1, 0}, Tight);
+    ExpectNear(RotateAboutAxis({1, 0, 0}, kPi / 2, {0, 0, 5}), {0, 1, 0}, Tight);
+    ExpectNear(RotateX3Vector({0, 1, 0}, kPi / 2), {0, 0, 1}, Tight);
+    ExpectNear(RotateY3Vector({0, 0, 1}, kPi / 2), {1, 0, 0}, Tight);
     // matrices agree with the single-axis rotations
     const T3Vector p(0.3, -1.2, 2.5);
-    ExpectNear3(MulMatrix3Vector(RotMatrixX(0.7), p), RotateX3Vector(p, 0.7));
-    ExpectNear3(MulMatrix3Vector(RotMatrixY(0.7), p), RotateY3Vector(p, 0.7));
-    ExpectNear3(MulMatrix3Vector(RotMatrixZ(0.7), p), RotateZ3Vector(p, 0.7));
+    ExpectNear(MulMatrix3Vector(RotMatrixX(0.7), p), RotateX3Vector(p, 0.7), Tight);
+    ExpectNear(MulMatrix3Vector(RotMatrixY(0.7), p), RotateY3Vector(p, 0.7), Tight);
+    ExpectNear(MulMatrix3Vector(RotMatrixZ(0.7), p), RotateZ3Vector(p, 0.7), Tight);
     const T3Vector ang(0.3, -0.3, 0);
     EXPECT_FALSE(RotateXYZ3Vector(p, ang) == p);
-    ExpectNear3(RotateXYZ3Vector(p, ang), MulMatrix3Vector(MulMatrix3(RotMatrixX(0.3), RotMatrixY(-0.3)), p));
+    ExpectNear(RotateXYZ3Vector(p, ang), MulMatrix3Vector(MulMatrix3(RotMatrixX(0.3), RotMatrixY(-0.3)), p), Tight);
     const T3Vector a3(0.2, -0.5, 1.1);
     EXPECT_EQ(RotateOrdered3Vector(p, a3, oar_xyz), RotateXYZ3Vector(p, a3));
     EXPECT_EQ(RotateOrdered3Vector(p, a3, oar_zyx), RotateZYX3Vector(p, a3));
-    ExpectNear3(RotateOrdered3Vector(p, a3, oar_yzx),
-                MulMatrix3Vector(MulMatrix3Triple(RotMatrixY(a3.y), RotMatrixZ(a3.z), RotMatrixX(a3.x)), p));
-    ExpectNear3(RotateOrdered3Vector(p, a3, oar_zxy),
-                MulMatrix3Vector(MulMatrix3Triple(RotMatrixZ(a3.z), RotMatrixX(a3.x), RotMatrixY(a3.y)), p));
+    ExpectNear(RotateOrdered3Vector(p, a3, oar_yzx),
+                MulMatrix3Vector(MulMatrix3Triple(RotMatrixY(a3.y), RotMatrixZ(a3.z), RotMatrixX(a3.x)), p), Tight);
+    ExpectNear(RotateOrdered3Vector(p, a3, oar_zxy),
+                MulMatrix3Vector(MulMatrix3Triple(RotMatrixZ(a3.z), RotMatrixX(a3.x), RotMatrixY(a3.y)), p), Tight);
     EXPECT_EQ(RotateOrdered3Vector(p, a3, TOrderAxisRotTypes(9)), T3Vector());
     EXPECT_EQ(RotateOrdered3Vector(p, {}, TOrderAxisRotTypes(9)), p);
     EXPECT_EQ(Rotate90X3Vector({1, 2, 3}), T3Vector(1, -3, 2));
@@ -94,13 +92,13 @@ TEST(W_Math2, Rotations)
     // a rotation matrix is orthogonal
     const T3Matrix R = MulMatrix3(RotMatrixX(0.4), RotMatrixZ(-1.3));
     const T3Matrix I = MulMatrix3(R, TransposeMatrix3(R));
-    ExpectNear3({I.a11, I.a22, I.a33}, {1, 1, 1});
-    ExpectNear3({I.a12, I.a13, I.a23}, {0, 0, 0});
+    ExpectNear({I.a11, I.a22, I.a33}, {1, 1, 1}, Tight);
+    ExpectNear({I.a12, I.a13, I.a23}, {0, 0, 0}, Tight);
     const T2Vector q = Rotate2Vector(RotMatrix2(kPi / 2), {1, 0});
     EXPECT_NEAR(q.x, 0, 1e-15);
     EXPECT_NEAR(q.y, 1, 1e-15);
-    ExpectNear3(MoveRotate3Vector(RotMatrixZ(kPi / 2), {1, 0, 0}, {1, 0, 0}), {0, 2, 0});
-    ExpectNear3(RotateMove3Vector(RotMatrixZ(kPi / 2), {1, 0, 0}, {1, 0, 0}), {1, 1, 0});
+    ExpectNear(MoveRotate3Vector(RotMatrixZ(kPi / 2), {1, 0, 0}, {1, 0, 0}), {0, 2, 0}, Tight);
+    ExpectNear(RotateMove3Vector(RotMatrixZ(kPi / 2), {1, 0, 0}, {1, 0, 0}), {1, 1, 0}, Tight);
 }
 
 TEST(W_Math2, MatrixBuilders)
@@ -109,7 +107,7 @@ TEST(W_Math2, MatrixBuilders)
     EXPECT_EQ(M.a12, 4);
     EXPECT_EQ(M.a31, 3);
     const T3Matrix N = MakeMatrixNormRows(2, {3, 0, 4}, {0, 0, 1e-31}, {0, 5, 0});
-    ExpectNear3({N.a11, N.a12, N.a13}, {1.2, 0, 1.6});
+    ExpectNear({N.a11, N.a12, N.a13}, {1.2, 0, 1.6}, Tight);
     EXPECT_EQ(N.a23, 2e-31); // a vanishing row is only scaled
     EXPECT_EQ(N.a32, 2);
 }
@@ -119,8 +117,8 @@ TEST(W_Math2, TriRotationTermsTurnTheEdgeAboutTheNormal)
     const TTriRec t{{0, 0, 0}, {2, 0, 0}, {0, 3, 0}};
     T3Vector a, b, c;
     TriRotationTerms(t, 1.5, a, b, c);
-    ExpectNear3(RotateByTerms(kPi / 2, a, b, c), {0, 1.5, 0});
-    ExpectNear3(RotateByTerms(0, a, b, c), {1.5, 0, 0});
+    ExpectNear(RotateByTerms(kPi / 2, a, b, c), {0, 1.5, 0}, Tight);
+    ExpectNear(RotateByTerms(0, a, b, c), {1.5, 0, 0}, Tight);
 }
 
 TEST(W_Math2, VectorArithmetic)
@@ -140,7 +138,7 @@ TEST(W_Math2, VectorArithmetic)
     EXPECT_TRUE(WithinSqrDistance3Vector({0, 0, 0}, {3, 4, 0}, 25));
     EXPECT_FALSE(WithinSqrDistance3Vector({0, 0, 0}, {3, 4, 0}, 24.9));
     EXPECT_EQ(Normalize3Vector({0, 0, 1e-31}), T3Vector(0, 0, 1e-31));
-    ExpectNear3(Normalize3Vector({0, 3, 4}), {0, 0.6, 0.8});
+    ExpectNear(Normalize3Vector({0, 3, 4}), {0, 0.6, 0.8}, Tight);
     EXPECT_EQ(Distance2Vector({0, 0}, {3, 4}), 5);
     EXPECT_EQ(MirrorY2Vector({1, 2}), T2Vector(1, -2));
     EXPECT_EQ(PointTo2Vector(QPoint(3, -4)), T2Vector(3, -4));
@@ -161,13 +159,13 @@ TEST(W_Math2, LinesPlanesAndRays)
     EXPECT_EQ(IntersectLinePlane({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, x), 0);
     EXPECT_EQ(x, T3Vector(7, 7, 7));
     EXPECT_EQ(IntersectLinePlane({1, 2, 0}, {0, 0, 2}, {0, 0, 1}, {0, 0, 1}, x), 2);
-    ExpectNear3(x, {1, 2, 1});
+    ExpectNear(x, {1, 2, 1}, Tight);
 
     // a segment ending 1 beyond the plane crosses; one stopping short gives the extension point
     EXPECT_TRUE(IntersectSegmentPlane({0, 0, 0}, {0, 0, 2}, {0, 0, 1}, {0, 0, 1}, x));
-    ExpectNear3(x, {0, 0, 1});
+    ExpectNear(x, {0, 0, 1}, Tight);
     EXPECT_FALSE(IntersectSegmentPlane({0, 0, 0}, {0, 0, 0.5}, {0, 0, 1}, {0, 0, 1}, x));
-    ExpectNear3(x, {0, 0, 1});
+    ExpectNear(x, {0, 0, 1}, Tight);
     x = {7, 7, 7};
     EXPECT_FALSE(IntersectSegmentPlane({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, x));
     EXPECT_EQ(x, T3Vector(7, 7, 7));
@@ -200,8 +198,8 @@ TEST(W_Math2, TriangleMeasures)
 {
     const TTriRec t = UnitTri();
     EXPECT_EQ(AreaTri(t), 0.5);
-    ExpectNear3(NormalTri(t, true), {0, 0, 1});
-    ExpectNear3(CenterTri(t), {1.0 / 3, 1.0 / 3, 0});
+    ExpectNear(NormalTri(t, true), {0, 0, 1}, Tight);
+    ExpectNear(CenterTri(t), {1.0 / 3, 1.0 / 3, 0}, Tight);
     EXPECT_NEAR(AngleAtTri(t, false), kPi / 4, 1e-15);
     EXPECT_NEAR(AngleAtTri(t, true), std::sqrt(0.5), 1e-15);
     EXPECT_NEAR(MeanEdgeTri(t), (2 + std::sqrt(2.0)) / 3, 1e-15);
@@ -218,9 +216,9 @@ TEST(W_Math2, TriangleMeasures)
     EXPECT_EQ(LongestEdgeTri({{0, 0, 0}, {1, 0, 0}, {0.5, std::sqrt(3.0) / 2, 0}}, len), 12);
 
     const T3Matrix B = BasisFromTri({{1, 1, 0}, {3, 1, 0}, {1, 5, 0}});
-    ExpectNear3({B.a11, B.a21, B.a31}, {1, 0, 0}); // edge
-    ExpectNear3({B.a12, B.a22, B.a32}, {0, 1, 0}); // toward P3
-    ExpectNear3({B.a13, B.a23, B.a33}, {0, 0, 1}); // normal
+    ExpectNear({B.a11, B.a21, B.a31}, {1, 0, 0}, Tight); // edge
+    ExpectNear({B.a12, B.a22, B.a32}, {0, 1, 0}, Tight); // toward P3
+    ExpectNear({B.a13, B.a23, B.a33}, {0, 0, 1}, Tight); // normal
 
     TTriRec f = t;
     FlipTri(f);
@@ -231,10 +229,10 @@ TEST(W_Math2, TriangleMeasures)
     MoveTriBack(f, {1, 1, 1});
     EXPECT_EQ(f.P1, T3Vector(2, 0, 0));
     MoveRotateTri({-2, 0, 0}, RotMatrixZ(kPi / 2), f);
-    ExpectNear3(f.P1, {0, 0, 0});
-    ExpectNear3(f.P2, {0, -2, 0});
+    ExpectNear(f.P1, {0, 0, 0}, Tight);
+    ExpectNear(f.P2, {0, -2, 0}, Tight);
     Rotate90XTri(f);
-    ExpectNear3(f.P2, {0, 0, -2});
+    ExpectNear(f.P2, {0, 0, -2}, Tight);
 }
 
 TEST(W_Math2, SplitTriAtEdge)
@@ -261,8 +259,8 @@ TEST(W_Math2, BarycentricAndPointInTri)
 {
     const TTriRec t = UnitTri();
     const T3Vector b = BarycentricTri({0.25, 0.25, 0}, t);
-    ExpectNear3(b, {0.5, 0.25, 0.25});
-    ExpectNear3(BarycentricTri(t.P1, t), {1, 0, 0});
+    ExpectNear(b, {0.5, 0.25, 0.25}, Tight);
+    ExpectNear(BarycentricTri(t.P1, t), {1, 0, 0}, Tight);
     EXPECT_EQ(BarycentricTri({0, 0, 0}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), T3Vector());
 
     EXPECT_TRUE(PointInTri(t.P1, t));
@@ -279,22 +277,22 @@ TEST(W_Math2, TransformTri)
     // b turns P3 about the edge P1P2
     TTriRec t{{1, 1, 1}, {2, 1, 1}, {1, 2, 1}};
     TransformTri(0, 90, 0, 0, t);
-    ExpectNear3(t.P3, {1, 1, 2});
-    ExpectNear3(t.P1, {1, 1, 1});
+    ExpectNear(t.P3, {1, 1, 2}, Tight);
+    ExpectNear(t.P1, {1, 1, 1}, Tight);
     // a turns about the normal, around P1
     t = {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}};
     TransformTri(90, 0, 0, 0, t);
-    ExpectNear3(t.P2, {1, 2, 1});
-    ExpectNear3(t.P3, {0, 1, 1});
+    ExpectNear(t.P2, {1, 2, 1}, Tight);
+    ExpectNear(t.P3, {0, 1, 1}, Tight);
     // c turns P2 about P1P3
     t = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     TransformTri(0, 0, 90, 0, t);
-    ExpectNear3(t.P2, {0, 0, -1});
+    ExpectNear(t.P2, {0, 0, -1}, Tight);
     // d moves along the normal
     t = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     TransformTri(0, 0, 0, 2.5, t);
-    ExpectNear3(t.P1, {0, 0, 2.5});
-    ExpectNear3(t.P3, {0, 1, 2.5});
+    ExpectNear(t.P1, {0, 0, 2.5}, Tight);
+    ExpectNear(t.P3, {0, 1, 2.5}, Tight);
     // nothing to do
     const TTriRec u{{3, 4, 5}, {6, 7, 8}, {1, 0, 2}};
     t = u;
@@ -311,11 +309,11 @@ TEST(W_Math2, Quads)
     EXPECT_DOUBLE_EQ(AreaQuad(big), 100);
     const TQuadRec rev{q.P4, q.P3, q.P2, q.P1};
     EXPECT_DOUBLE_EQ(AreaQuad(rev), 1);
-    ExpectNear3(NormalQuad(q, true), {0, 0, 1});
+    ExpectNear(NormalQuad(q, true), {0, 0, 1}, Tight);
     // a first corner repeated: the normal comes from P3
     const TQuadRec dup{{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    ExpectNear3(NormalQuad(dup, true), {0, 0, 1});
-    ExpectNear3(CenterQuad(q), {0.5, 0.5, 0});
+    ExpectNear(NormalQuad(dup, true), {0, 0, 1}, Tight);
+    ExpectNear(CenterQuad(q), {0.5, 0.5, 0}, Tight);
     TTriRec t1, t2;
     SplitQuadToTris(q, t1, t2);
     EXPECT_EQ(t1.P3, q.P3);

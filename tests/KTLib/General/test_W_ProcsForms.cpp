@@ -8,6 +8,7 @@
 #include "Platform/Shell.h"
 #include "W_Files.h"
 
+#include "GlobalGuard.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,8 @@ TEST(W_ProcsForms, HelpOpensTheProgramsHelpFileByKind)
     });
     int32_t active = 0;
     SetActiveHelpContextHook([&] { return active; });
-    const QString savedHelp = PrgHelpName, savedWin = PrgWinHelpName;
+    const TGlobalGuard help(PrgHelpName);
+    const TGlobalGuard winHelp(PrgWinHelpName);
     const QString file = GetExeFolder() + "W_ProcsForms_test.chm";
     QFile q(file);
     ASSERT_TRUE(q.open(QIODevice::WriteOnly));
@@ -220,8 +222,6 @@ TEST(W_ProcsForms, HelpOpensTheProgramsHelpFileByKind)
     EXPECT_TRUE(calls.empty());
 
     QFile::remove(file);
-    PrgHelpName = savedHelp;
-    PrgWinHelpName = savedWin;
     SetHelpViewer(nullptr);
     SetActiveHelpContextHook(nullptr);
 }

@@ -1,6 +1,8 @@
 #include "W_Strings.h"
 
 #include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
+#include "W_ResStr.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -207,7 +209,7 @@ namespace {
 
 double dt(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 {
-    return QDate(1899, 12, 30).daysTo(QDate(y, mo, d)) + QTime(h, mi, s, ms).msecsSinceStartOfDay() / 86400000.0;
+    return QDateToDateTime(QDate(y, mo, d)) + QTime(h, mi, s, ms).msecsSinceStartOfDay() / 86400000.0;
 }
 
 } // namespace
@@ -228,6 +230,15 @@ TEST(W_Strings, DurationIsTheElapsedTime)
     EXPECT_EQ(DurationStr(NAN, 1), QString());
     // before 1899 the fraction is the time of day: -1.25 is 29 December 1899, 06:00
     EXPECT_EQ(DurationStr(-1.25, -1.5), QStringLiteral("6h"));
+}
+
+TEST(W_Strings, ResourceTextsKeepTheirSigns)
+{
+    // the sources are UTF-8: a degree or micro sign is one character, not two
+    const QString t = ResStr("20 °C, 5 µm");
+    EXPECT_EQ(t, QStringLiteral("20 \u00B0C, 5 \u00B5m"));
+    EXPECT_EQ(t.size(), 11);
+    EXPECT_EQ(ResStr(WStr::SPhysTemperature), QStringLiteral("The temperature %s \u00B0C lies below absolute zero"));
 }
 
 TEST(W_Strings, TextHelpers)

@@ -11,6 +11,8 @@
 #include "XG_CurveDataBase.h"
 #include "XG_Filer.h"
 
+#include "TestChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,16 +23,6 @@
 #include <memory>
 
 namespace {
-
-int SystemCode(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKTSystem& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 /// A real or complex curve with the given abscissas and values, checked.
 std::unique_ptr<TCurveDataBase> MakeCurve(std::initializer_list<double> xs, std::initializer_list<Complex> zs,

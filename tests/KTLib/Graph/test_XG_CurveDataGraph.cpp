@@ -8,6 +8,8 @@
 #include "W_Strings.h"
 #include "XG_CurveDataGraph.h"
 
+#include "TestChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -19,16 +21,6 @@
 #include <vector>
 
 namespace {
-
-int SystemCode(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKTSystem& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 /// A marker graph with a cosine processing window from 1 to 2 (rising)
 /// and 3 to 4 (falling), and a curve graph's selection.

@@ -10,6 +10,8 @@
 #include "XG_CurveDataListGraph.h"
 #include "XG_Filer.h"
 
+#include "TestChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -21,16 +23,6 @@
 #include <set>
 
 namespace {
-
-int SystemCode(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKTSystem& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 /// Counts the curves freed while it lives.
 struct FreeCounter
@@ -346,7 +338,7 @@ TEST(XG_CurveDataListBase, FirstVersionBlockHasNoOrigin)
     EXPECT_EQ(L.Get_ID(), 11);
     EXPECT_EQ(L.Get_NameStr(), QStringLiteral("old"));
     EXPECT_TRUE(L.Get_OrgInfoStr().isEmpty());
-    EXPECT_EQ(L.Get_OrgDate(), QDateTimeToDateTime(QDateTime(QDate::currentDate(), QTime(0, 0))));
+    EXPECT_EQ(L.Get_OrgDate(), QDateToDateTime(QDate::currentDate()));
     EXPECT_EQ(L.Get_yUnit(), ut_SCI);
 }
 

@@ -9,6 +9,8 @@
 
 #include "Platform/GlobalLock.h"
 
+#include "TestChecks.h"
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -16,16 +18,6 @@
 #include <thread>
 
 namespace {
-
-int SystemCode(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKTSystem& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 /// The amplitude of the test fields: a plane in x and y, so that every
 /// linear or bilinear interpolation of it is exact.

@@ -2,6 +2,7 @@
 
 #include "XG_Graph_Axis_Utils.h"
 
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Strings.h"
 
@@ -31,10 +32,7 @@ struct TGridOut
     std::vector<int32_t> PixelList() const { return {Pixels.begin(), Pixels.begin() + Count}; }
 };
 
-double Day(int y, int m, int d)
-{
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
-}
+double Day(int y, int m, int d) { return QDateToDateTime(QDate(y, m, d)); }
 
 TEST(XG_AxisUtils, FormatAxisNumber)
 {
@@ -218,7 +216,7 @@ TEST(XG_AxisUtils, DateGridValues)
                        &g.Levels);
     ASSERT_EQ(g.Count, 18);
     for (int i = 0; i < g.Count; ++i) {
-        const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(g.Values[i]));
+        const QDate d = DateTimeToQDate(g.Values[i]);
         EXPECT_EQ(d.day(), 1);
         EXPECT_EQ(d.month() % 2, 1);
     }

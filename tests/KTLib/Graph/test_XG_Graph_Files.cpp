@@ -14,6 +14,8 @@
 #include "W_Files.h"
 #include "W_Stream.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,17 +30,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());
-        FOldXdg = qgetenv("XDG_CONFIG_HOME");
-        FOldIniName = PrgIniName;
-        qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
-        PrgIniName = QStringLiteral("XGGraphFiles.ini");
         HeadlessMsgBox::Clear();
     }
     void TearDown() override
     {
         SetGraphFileDialogHook({});
-        qputenv("XDG_CONFIG_HOME", FOldXdg);
-        PrgIniName = FOldIniName;
         HeadlessMsgBox::Clear();
     }
 
@@ -117,8 +113,8 @@ protected:
     }
 
     QTemporaryDir FDir;
-    QByteArray FOldXdg;
-    QString FOldIniName;
+    TEnvGuard FXdg{"XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8()};
+    TGlobalGuard<QString> FIniName{PrgIniName, QStringLiteral("XGGraphFiles.ini")};
     TGraphFileDialogRequest LastRequest;
 };
 

@@ -3,6 +3,8 @@
 
 #include "CurveTestGraph.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,13 +110,12 @@ TEST(XG_Graph_Registry, DataLinkIdentifiers)
 TEST(XG_Graph_Registry, PictureWindowLetsGoOfADestroyedGraph)
 {
     std::vector<TWGraph_Base*> reset;
-    PictureWindowReset = [&reset](TWGraph_Base* g) { reset.push_back(g); };
     TWGraph_Base* seen = nullptr;
     {
+        const TGlobalGuard hook(PictureWindowReset, [&reset](TWGraph_Base* g) { reset.push_back(g); });
         TWGraph_Base g;
         seen = &g;
     }
-    PictureWindowReset = nullptr;
     ASSERT_EQ(reset.size(), 1u);
     EXPECT_EQ(reset[0], seen);
 }

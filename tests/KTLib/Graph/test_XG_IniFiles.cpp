@@ -4,6 +4,8 @@
 #include "W_Files.h"
 #include "W_IniFiles.h"
 
+#include "GlobalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,23 +21,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());
-        FOldXdg = qgetenv("XDG_CONFIG_HOME");
-        FOldIniName = PrgIniName;
-        qputenv("XDG_CONFIG_HOME", FDir.path().toUtf8());
-        PrgIniName = QStringLiteral("XGGraphTest.ini");
         GraphCurveDefaults = DefaultCurveDefaults();
     }
-    void TearDown() override
-    {
-        qputenv("XDG_CONFIG_HOME", FOldXdg);
-        PrgIniName = FOldIniName;
-        GraphCurveDefaults = DefaultCurveDefaults();
-    }
+    void TearDown() override { GraphCurveDefaults = DefaultCurveDefaults(); }
     QString IniPath() const { return GetIniPathAppData(); }
 
     QTemporaryDir FDir;
-    QByteArray FOldXdg;
-    QString FOldIniName;
+    TEnvGuard FXdg{"XDG_CONFIG_HOME", FDir.path().toUtf8()};
+    TGlobalGuard<QString> FIniName{PrgIniName, QStringLiteral("XGGraphTest.ini")};
 };
 
 TEST_F(XG_IniFiles, CurveDefaultsStayWithoutSectionGraphs)

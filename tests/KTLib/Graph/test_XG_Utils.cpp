@@ -1,4 +1,5 @@
 #include "XG_Utils.h"
+#include "Platform/SysUtils.h"
 #include "XG_ResStr.h"
 
 #include "Platform/Stream.h"
@@ -108,10 +109,7 @@ TEST(XG_Utils, ExtParamDefaults)
     EXPECT_EQ(e.Params[cpy_x2], 90);
     EXPECT_EQ(e.Driving(), 0);
     EXPECT_EQ(e.AsYAxis, cpy_x3);
-    // the date is now, in days since 30 December 1899
-    const QDateTime now = QDateTime::currentDateTime();
-    const double expected = QDate(1899, 12, 30).daysTo(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
-    EXPECT_NEAR(e.Date(), expected, 1.0 / 24);
+    EXPECT_NEAR(e.Date(), NowDateTime(), 1.0 / 24);   // the date is now
 }
 
 TEST(XG_Utils, SmallInitialisers)

@@ -1,9 +1,12 @@
 #include "KP_FilerWidgets.h"
 #include "KP_UtilsWidgets.h"
 
-#include "Platform/BmpImage.h"
+#include "Platform/codecs/BmpImage.h"
+
+#include "GlobalGuard.h"
 #include "ModalWindow.h"
 #include "TestApp.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +27,6 @@ QApplication* App() { return EnsureTestApp<QApplication>(); }
 
 QWidget* ActiveModal() { return QApplication::activeModalWidget(); }
 
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
-
 /// Accepts the dialog; should it stay open (the test then fails), it is
 /// cancelled a little later, so that no test waits forever.
 void AcceptOrGiveUp(QFileDialog* dlg)
@@ -51,15 +45,13 @@ void AcceptOrGiveUp(QFileDialog* dlg)
 TEST(KP_UtilsWidgets, UnitsLabel)
 {
     ASSERT_TRUE(App());
-    const TKPUnitTypes old = UnitType;
-    UnitType = kpu_Feet;
+    const TGlobalGuard unit(UnitType, kpu_Feet);
     QLabel label;
     SetUnitsLabel(label, true);
     EXPECT_EQ(label.text(), QStringLiteral("Units: Feet"));
     UnitType = kpu_Meter;
     SetUnitsLabel(label, false);
     EXPECT_EQ(label.text(), QStringLiteral("Meter"));
-    UnitType = old;
 }
 
 TEST(KP_UtilsWidgets, LiveForms)

@@ -3,6 +3,7 @@
 #include "Platform/OpenGLLoader.h"
 #include "W_Math2.h"
 #include "W_ResStr.h"
+#include "W_Strings.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -97,7 +98,7 @@ QSurfaceFormat GLRequestedFormat(bool aForBitmap, bool aDoubleBuffered)
 
 QSurfaceFormat GLSetPixelFormat(QSurface* aDC, bool aForBitmap, bool aDoubleBuffered)
 {
-    if (!aDC) throw Exception(QString::fromLatin1(WStr::SGLPixelFormat));
+    if (!aDC) throw Exception(ResStr(WStr::SGLPixelFormat));
     const QSurfaceFormat req = GLRequestedFormat(aForBitmap, aDoubleBuffered);
     if (aDC->surfaceClass() == QSurface::Window) {
         auto* w = static_cast<QWindow*>(aDC);
@@ -105,14 +106,14 @@ QSurfaceFormat GLSetPixelFormat(QSurface* aDC, bool aForBitmap, bool aDoubleBuff
             w->setSurfaceType(QSurface::OpenGLSurface);
             w->setFormat(req);
             w->create();
-            if (!w->handle()) throw Exception(QString::fromLatin1(WStr::SGLPixelFormat));
+            if (!w->handle()) throw Exception(ResStr(WStr::SGLPixelFormat));
         }
     } else {
         auto* o = static_cast<QOffscreenSurface*>(aDC);
         if (!o->isValid()) {
             o->setFormat(req);
             o->create();
-            if (!o->isValid()) throw Exception(QString::fromLatin1(WStr::SGLPixelFormat));
+            if (!o->isValid()) throw Exception(ResStr(WStr::SGLPixelFormat));
         }
     }
     GLClearFPUFlags();

@@ -1,18 +1,15 @@
 #include "XG_GraphPictures.h"
 
+#include "Platform/Clipboard.h"
 #include "Platform/SysColors.h"
 #include "W_ProcsCanvas.h"
 #include "W_Utils.h"
 
 #include <QBuffer>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include <memory>
 
 QByteArray GraphPictureToSvg(TWGraph_Base& aGraph, TGraphDoExtPaintSet DoItems, TGraphCtrlExtPaintSet Ctrl)
 {
@@ -68,8 +65,5 @@ void CopyGraphToClipboard(TWGraph_Base& aGraph, TBmpPixelFormatTypes aPixelForma
 {
     TGraphBitmap bmp;
     aGraph.Picture_Bitmap(bmp, aPixelFormat, DoItems, Ctrl);
-    auto data = std::make_unique<QMimeData>();
-    data->setImageData(GraphBitmapForClipboard(bmp));
-    data->setData(GraphSvgMimeType, GraphPictureToSvg(aGraph, DoItems, Ctrl));
-    QGuiApplication::clipboard()->setMimeData(data.release());
+    ClipboardSetImage(GraphBitmapForClipboard(bmp), GraphSvgMimeType, GraphPictureToSvg(aGraph, DoItems, Ctrl));
 }

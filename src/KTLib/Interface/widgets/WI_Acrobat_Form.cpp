@@ -1,5 +1,6 @@
 #include "WI_Acrobat_Form.h"
 
+#include "W_Strings.h"
 #include "WI_ResStr.h"
 #include "Platform/WinMessages.h"
 
@@ -10,14 +11,14 @@
 
 TForm_Acrobat::TForm_Acrobat(QWidget* owner) : TForm_HelpBase(owner)
 {
-    setWindowTitle(QString::fromUtf8(WIStr::SAcrobatCaption));
+    setWindowTitle(ResStr(WIStr::SAcrobatCaption));
     auto* layout = new QVBoxLayout(this);
-    QString text = QString::fromUtf8(WIStr::SAcrobatText);
+    QString text = ResStr(WIStr::SAcrobatText);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     auto* label = new QLabel(text, this);
     label->setWordWrap(true);
     layout->addWidget(label);
-    const QString url = QString::fromUtf8(WIStr::SAcrobatDownloadUrl);
+    const QString url = ResStr(WIStr::SAcrobatDownloadUrl);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()), this);
     link->setTextFormat(Qt::RichText);
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -25,7 +26,7 @@ TForm_Acrobat::TForm_Acrobat(QWidget* owner) : TForm_HelpBase(owner)
     connect(link, &QLabel::linkActivated, this, [](const QString& u) { ShellOpen(u); });
     layout->addWidget(link);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(QString::fromUtf8(WIStr::SAcrobatClose), QDialogButtonBox::AcceptRole);
+    QPushButton* close = buttons->addButton(ResStr(WIStr::SAcrobatClose), QDialogButtonBox::AcceptRole);
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);

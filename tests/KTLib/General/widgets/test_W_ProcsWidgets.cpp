@@ -5,6 +5,7 @@
 #include "Platform/widgets/MsgBoxWidgets.h"
 #include "Platform/WinMessages.h"
 
+#include "GlobalGuard.h"
 #include "ModalWindow.h"
 #include "TestApp.h"
 
@@ -53,15 +54,13 @@ TEST(W_ProcsWidgets, F1ShowsTheHelpTopicOfTheActiveWindow)
     QFile q(file);
     ASSERT_TRUE(q.open(QIODevice::WriteOnly));
     q.close();
-    const QString saved = PrgHelpName;
-    PrgHelpName = "W_ProcsWidgets_test.chm";
+    const TGlobalGuard help(PrgHelpName, "W_ProcsWidgets_test.chm");
     SetHelpViewer([&](THelpSystem, const QString&, int32_t cmd, int32_t c) {
         if (cmd == HelpCmd::HelpContext) asked.push_back(c);
         return true;
     });
     PressKey(&form, Qt::Key_F1);
     SetHelpViewer(nullptr);
-    PrgHelpName = saved;
     QFile::remove(file);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], 4711);

@@ -6,6 +6,7 @@
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_BaseWidget.h"
 
+#include "GlobalGuard.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ public:
 TEST(XG_GraphPictures, SvgAndPdfDocuments)
 {
     App();
-    PrgMakerName = QStringLiteral("KTTeam");
+    const TGlobalGuard maker(PrgMakerName, QStringLiteral("KTTeam"));
     TPictureGraph g;
     g.SizeAll();
     const QRect P = g.Get_PictureRect({});

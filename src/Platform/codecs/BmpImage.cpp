@@ -1,4 +1,4 @@
-#include "Platform/BmpImage.h"
+#include "Platform/codecs/BmpImage.h"
 
 #include <QColor>
 
