@@ -38,7 +38,6 @@
 
 namespace {
 
-
 const QString CRLF3 = QStringLiteral("\r\n\r\n\r\n");
 
 /// The update information lies on the maker's update server under this path.

@@ -22,9 +22,9 @@
 // ("..") names no file.
 
 #include "HW_Utils.h"
-#include "KP_Prototype_Base.h"
 #include "KP_ReadXML.h"
 #include "KP_Utils.h"
+#include "Platform/Object.h"
 #include "W_Procs.h"
 
 #include <QImage>
@@ -39,9 +39,13 @@
 class TKPBallonDataList;
 class TKPCaseEdgeDataList;
 class TKPCaseFaceDataList;
+class TKPDataFileList;
+class TKPDefSpeakerSetting;
 class TKPDirDataList;
+class TKPDocument;
 class TKPNFBDataList;
 class TKPProtoSpeaker;
+class TKPPrototype;
 class TKPSetups;
 
 /// The name of the compiled-in copy of the product XML.

@@ -13,6 +13,7 @@
 #include "Platform/SysUtils.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
+#include "W_XML.h"
 
 #include <algorithm>
 #include <array>

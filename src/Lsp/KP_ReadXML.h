@@ -10,16 +10,15 @@
 // was read before the error stays in the lists, and the caller clears them.
 // The DOM is pugixml's, walked with the helpers of W_XML.
 
-#include "KP_Prototype_Base.h"
 #include "KP_Utils.h"
-#include "W_Procs.h"
-#include "W_XML.h"
 
 #include <QHash>
 #include <QString>
 
 #include <initializer_list>
 
+class TKPDocument;
+class TKPPrototype;
 class TKPSeries;
 class TKPProtoSpeaker;
 class TKPProtoLynAccessoir;
@@ -29,6 +28,13 @@ class TKPProtoKdArray;
 class TKPProtoWxmArray;
 class TKPProtoCombiArray;
 class TKPProtoCardioSub;
+class TObjList;
+template <typename T>
+class TObjListOf;
+class TObject;
+namespace pugi {
+class xml_node;
+}
 
 /// What the database keeps of a member of a line array or combination
 /// beside the member object, because the member prototype is shared with

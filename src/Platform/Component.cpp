@@ -1,4 +1,6 @@
 #include "Platform/Component.h"
+
+#include "Platform/Stream.h"
 #include "Platform/List.h"
 #include "Platform/SysUtils.h"
 

@@ -2,11 +2,12 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Object.h"
-#include "Platform/Stream.h"
 
 #include <QString>
 #include <functional>
 #include <vector>
+
+class TStream;
 
 /// A rename that would give a component the name of a sibling, or a broken
 /// component stream.

@@ -13,6 +13,7 @@
 // (const, no lock, no allocation).
 
 #include "KP_Utils.h"
+#include "Platform/Object.h"
 #include "W_Procs.h"
 #include "W_Utils.h"
 

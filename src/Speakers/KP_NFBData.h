@@ -5,6 +5,7 @@
 
 #include "KP_NFB_Obj.h"
 #include "KP_Utils.h"
+#include "Platform/Object.h"
 #include "W_Procs.h"
 
 #include <QString>

@@ -6,7 +6,15 @@
 // present, the flown or stacked state and the setups offered. Built once,
 // then only read.
 
+#include "HW_Utils.h"
+#include "KP_Prototype_Base.h"
 #include "KP_Prototype_LynArray.h"
+#include "KP_Utils.h"
+#include "Platform/Object.h"
+#include "W_Procs.h"
+
+class TKPProtoLynBumper;
+class TList;
 
 /// One member of a cluster: a line array or the bumper.
 class TKPProtoLynClusterItem : public TObject

@@ -7,7 +7,16 @@
 // their axial turn and offset, and the rig between them. Built once, then
 // only read.
 
+#include "HW_Utils.h"
+#include "KP_Prototype_Base.h"
 #include "KP_Prototype_LynArray.h"
+#include "KP_Utils.h"
+#include "Platform/Object.h"
+#include "W_Procs.h"
+
+class TKPProtoLynRig;
+class TKPProtoSpeaker;
+class TList;
 
 /// One member of a combination: a speaker, a rig or a bumper.
 class TKPProtoCombiArrayItem : public TObject

@@ -10,9 +10,11 @@
 // (apart from the texts of the editor windows). Lengths are held in metres
 // and returned in the current distance unit unless aKeepSIUnits is asked.
 
-#include "Platform/ChoiceItems.h"
+#include "HW_Utils.h"
 #include "KP_Prototype_Base.h"
+#include "KP_Utils.h"
 #include "Platform/List.h"
+#include "W_Utils.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class TChoiceItems;
 class TKPBallonData;
 class TKPCaseEdgeData;
 class TKPCaseFaceData;

@@ -6,8 +6,17 @@
 // data. Built once, then only read; the level and data lookups are called
 // from the map worker threads (const, no lock, no allocation).
 
+#include "HW_Utils.h"
+#include "KP_Prototype_Base.h"
 #include "KP_Prototype_Items.h"
+#include "KP_Utils.h"
+#include "Platform/Object.h"
 #include "W_Procs.h"
+#include "W_Utils.h"
+
+class TKPBallonData;
+class TKPDirData;
+class TList;
 
 /// One member of a column array of either series: a cabinet type.
 class TKPProtoColumnArrayItem : public TObject

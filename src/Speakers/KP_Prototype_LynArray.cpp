@@ -1,5 +1,6 @@
 #include "KP_Prototype_LynArray.h"
 
+#include "HW_Mech_Utils.h"
 #include "KP_Setups.h"
 #include "Speakers_ResStr.h"
 #include "Platform/SysUtils.h"

@@ -6,13 +6,20 @@
 // requested make-up against the limits with its overflow text, the default
 // setups and the default rigging family. Built once, then only read.
 
-#include "HW_Mech_Utils.h"
+#include "HW_Utils.h"
+#include "KP_Prototype_Base.h"
 #include "KP_Prototype_Items.h"
+#include "KP_Utils.h"
+#include "Platform/Object.h"
 #include "W_Procs.h"
+#include "W_Utils.h"
 
 #include <array>
 #include <memory>
 #include <vector>
+
+class TList;
+struct TLynClassicMechRec;
 
 /// Default value index per unit of an array member (100 entries).
 using TKPIndexArr = std::array<int32_t, LynArrayMaxCabinets>;

@@ -5,6 +5,12 @@
 // data. Built once, then only read.
 
 #include "KP_Prototype_KdArray.h"
+#include "KP_Utils.h"
+#include "W_Procs.h"
+
+class TKPProtoSpeaker;
+class TKPPrototype;
+class TList;
 
 /// One member of the series: a cabinet type.
 class TKPProtoWxmArrayItem : public TKPProtoColumnArrayItem

@@ -8,6 +8,7 @@
 // Read only after loading; Calc_Amplitude is called from the map worker
 // threads at the same time (const, no lock, no allocation).
 
+#include "Platform/Object.h"
 #include "W_Procs.h"
 #include "W_Utils.h"
 
@@ -16,6 +17,8 @@
 
 #include <cstdint>
 #include <vector>
+
+class TList;
 
 /// One preset of the controller.
 class TKPSetup : public TObject

@@ -9,6 +9,7 @@
 // Also: the position snapshot of undo records and move dialogs, one line of
 // the equipment list, and the helpers over lists of items.
 
+#include "KP_Common.h"
 #include "KP_Utils.h"
 #include "Platform/Object.h"
 #include "W_Utils.h"

@@ -1,6 +1,7 @@
 #include "KP_Common.h"
 
 #include "KP_ResStr.h"
+#include "Platform/IniFile.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Strings.h"

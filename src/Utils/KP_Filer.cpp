@@ -180,13 +180,11 @@ void ReadSaveAsPicSettings(QString& aFolder, TKPSaveAsPicRec& aRec)
 
 namespace {
 
-/// An enumeration field: a stored value beyond aLast keeps the previous one.
+/// An enumeration field up to its last value aLast.
 template <typename E>
 void readEnum(TWStreamer& S, E& aValue, E aLast, int32_t aVmin = 0)
 {
-    uint32_t v = static_cast<uint32_t>(aValue);
-    S.ReadCardinal(v, aVmin);
-    if (v <= static_cast<uint32_t>(aLast)) aValue = static_cast<E>(v);
+    S.ReadEnum(aValue, static_cast<uint32_t>(aLast) + 1, aVmin);
 }
 
 /// A value counts as set above this magnitude.

@@ -7,7 +7,6 @@
 
 #include "HW_Utils.h"
 #include "KP_Utils.h"
-#include "W_Utils.h"
 
 #include <QString>
 
@@ -19,6 +18,7 @@ class TIniFile;
 class TWStreamer;
 struct TContourLevelsRec;
 struct TGraphRangeRec;
+struct TIntRect;
 
 // ---------------------------------------------------------------- on an ini file the caller opened
 // Errors of the ini-file object go to the caller.

@@ -3,6 +3,7 @@
 // coverage choices, data sets, setups, copies), the rigging accessories
 // (angle steps of frames and links, connections, bumpers) and the cardioid
 // subwoofer arrangement.
+#include "Platform/ChoiceItems.h"
 #include "PrototypeImage.h"
 
 #include "KP_BallonData.h"

@@ -1,6 +1,7 @@
 // Line-array prototypes: members and their limits, the rig fix-up, the
 // make-up checks with the overflow text, default setups and rigging family,
 // arrangement predicates and copies.
+#include "HW_Mech_Utils.h"
 #include "PrototypeImage.h"
 
 #include "KP_Setups.h"

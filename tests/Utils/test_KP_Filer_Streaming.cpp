@@ -1,6 +1,5 @@
 #include "KP_Filer.h"
 
-#include "../KTLib/General/StreamTestUtils.h"
 #include "Platform/codecs/BmpImage.h"
 #include "Platform/codecs/ZlibCodec.h"
 #include "KP_ResStr.h"
@@ -9,6 +8,7 @@
 #include "XG_Filer.h"
 
 #include "GlobalGuard.h"
+#include "StreamTestUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The application object of a test program, made on first use (tests run
-// offscreen). Every test that needs one calls EnsureTestApp; the object lives
-// until the process ends.
+// The application object of a test program, made on first use (on the
+// offscreen platform unless QT_QPA_PLATFORM names another). Every test that
+// needs one calls EnsureTestApp; the object lives until the process ends.
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -9,6 +10,7 @@ template <class TApp = QGuiApplication>
 inline TApp* EnsureTestApp()
 {
     if (QCoreApplication::instance()) return qobject_cast<TApp*>(QCoreApplication::instance());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};

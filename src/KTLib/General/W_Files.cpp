@@ -3,6 +3,7 @@
 #include "Platform/CheckedInt.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Shell.h"
+#include "Platform/Stream.h"
 #include "W_ProcsForms.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"

@@ -4,7 +4,6 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Object.h"
-#include "Platform/Stream.h"
 #include "W_Utils.h"
 
 #include <QString>
@@ -14,6 +13,7 @@
 #include <initializer_list>
 
 class QMimeData;
+class TStream;
 
 // ---------------------------------------------------------------- stream primitives
 //

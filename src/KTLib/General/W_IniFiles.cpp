@@ -1,6 +1,7 @@
 #include "W_IniFiles.h"
 
 #include "Platform/FileSystem.h"
+#include "Platform/IniFile.h"
 #include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_ResStr.h"

@@ -4,13 +4,14 @@
 // every settings reader and writer works, the switch for automatic update
 // checks, and small ini helpers.
 
-#include "Platform/IniFile.h"
 #include "W_Utils.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+class TIniFile;
 
 /// A new ini-file object for the file (owned by the caller).
 std::unique_ptr<TIniFile> CreateIniFile(const QString& fileName);

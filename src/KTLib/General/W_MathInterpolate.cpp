@@ -1,5 +1,7 @@
 #include "W_MathInterpolate.h"
 
+#include "W_Math0.h"
+
 namespace WMathDetail {
 
 double RepairInterpolation(double r, double t, double y1, double y2, double x, double x1, double x2)

@@ -8,7 +8,6 @@
 // than the division can resolve) raises EOverflow instead of handing on an
 // infinity or a NaN; between two equal values it gives that value.
 
-#include "W_Math0.h"
 #include "W_Utils.h"
 
 #include <cmath>

@@ -7,6 +7,7 @@
 #include "Platform/Help.h"
 #include "Platform/KeyState.h"
 #include "Platform/Shell.h"
+#include "Platform/Stream.h"
 #include "Platform/SysColors.h"
 #include "W_Math0.h"
 #include "W_ResStr.h"

@@ -11,7 +11,6 @@
 // the printer start-up) are in widgets/W_ProcsWidgets.h.
 
 #include "Platform/MsgBox.h"
-#include "Platform/Stream.h"
 #include "Platform/SysUtils.h"
 #include "W_Utils.h"
 #include "Platform/WinMessages.h"
@@ -23,6 +22,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+
+class TMemoryStream;
+class TStream;
 
 // ---------------------------------------------------------------- help
 

@@ -1,6 +1,7 @@
 #include "W_Stream.h"
 
 #include "Platform/CheckedInt.h"
+#include "W_Files.h"
 #include "W_Procs.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"

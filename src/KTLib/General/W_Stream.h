@@ -20,8 +20,8 @@
 // that fails a check raises the broken-stream error
 // "File reading error due to a broken data-stream.\r\nPlease contact us.".
 
+#include "Platform/Object.h"
 #include "Platform/Stream.h"
-#include "W_Files.h"
 #include "W_Utils.h"
 
 #include <QStringList>
@@ -30,6 +30,8 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+struct TFileVersionRec;
 
 /// The string every file of the system begins with.
 inline constexpr const char* PrincipalFileVersionStr = "KTTeam File 000 1.000";
@@ -189,6 +191,15 @@ public:
     {
         static_assert(sizeof(E) == 4 && std::is_trivially_copyable_v<E>);
         ReadRaw(Value, Vmin, Vmax);
+    }
+    /// An enumeration of aCount values: a stored ordinal outside 0 .. aCount - 1
+    /// (of a newer program, or damage) keeps Value.
+    template <typename E>
+    void ReadEnum(E& Value, uint32_t aCount, int32_t Vmin = 0)
+    {
+        uint32_t v = static_cast<uint32_t>(Value);
+        ReadCardinal(v, Vmin);
+        if (v < aCount) Value = static_cast<E>(v);
     }
 
     // records of doubles, field by field

@@ -1,7 +1,9 @@
 #include "W_Stream_Utils.h"
 
 #include "Platform/CheckedInt.h"
+#include "W_Files.h"
 #include "W_ResStr.h"
+#include "W_Stream.h"
 #include "W_Strings.h"
 
 namespace {

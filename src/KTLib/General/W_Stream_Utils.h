@@ -4,10 +4,11 @@
 // to a program, the texts shown after loading, and the stream forms of a few
 // small value kinds that several persistent classes share.
 
-#include "W_Stream.h"
 #include "W_Utils.h"
 
 #include <QString>
+
+class TWStreamer;
 
 /// True when the file was written by the program `PrgVersionStr` names (the
 /// whole identification compared ignoring case), in its first or in a second

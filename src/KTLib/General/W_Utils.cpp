@@ -6,6 +6,7 @@
 #include "W_Strings.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QLocale>
 
 #include <atomic>

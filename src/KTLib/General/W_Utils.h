@@ -8,10 +8,10 @@
 #include "Platform/GlobalLock.h"
 #include "W_Set.h"
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QFont>
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,9 @@
 // processing marks, the marker read-out, and the graph's processing window,
 // which weights the values the graph reads.
 
+#include "W_Utils.h"
 #include "XG_CurveDataBase.h"
+#include "XG_Utils.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 #include <memory>
 
 class TCurveDataGraph;
+class TWStreamer;
 
 /// What a curve asks of the graph that holds it. The graph controls
 /// (TWGraph_Base and its descendants) implement it; the defaults are those of

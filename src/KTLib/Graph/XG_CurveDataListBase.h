@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+class TCurveDataBase;
 class TWStreamer;
 
 class TCurveDataListBase : public TObject

@@ -18,7 +18,14 @@
 // and allocate nothing: the prediction calls Get_Ampl on worker threads while
 // nobody changes the list.
 
+#include "W_Utils.h"
 #include "XG_CurveDataListBase.h"
+#include "XG_Utils.h"
+
+class TCurveDataBase;
+class TCurveDataGraph;
+class TCurveGraphHost;
+class TWStreamer;
 
 class TCurveDataListGraph : public TCurveDataListBase
 {

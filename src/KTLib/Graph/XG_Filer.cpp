@@ -123,15 +123,6 @@ const std::array<TBodeTypes, BodeTypeCount> BodeTypesStoredOrder = {
 
 namespace {
 
-/// Reads an enumeration; a value outside 0 .. aCount - 1 keeps aValue.
-template <typename E>
-void ReadKnown(TWStreamer& S, E& aValue, uint32_t aCount, int32_t Vmin = 0)
-{
-    uint32_t v = static_cast<uint32_t>(aValue);
-    S.ReadCardinal(v, Vmin);
-    if (v < aCount) aValue = static_cast<E>(v);
-}
-
 /// The range memory holds ten entries: a stored count is limited to 0 .. 10.
 int32_t ReadPrevCount(TWStreamer& S)
 {
@@ -158,7 +149,7 @@ void ReadIsoGridRec(TWStreamer& S, TIsoGridRec& R)
 {
     S.ReadBegin(1);
     S.ReadDummyBytes(1);
-    ReadKnown(S, R.Mode, static_cast<uint32_t>(ism_center) + 1);
+    S.ReadEnum(R.Mode, static_cast<uint32_t>(ism_center) + 1);
     S.ReadZahl(R.yLin_xLin);
     S.ReadZahl(R.yLin_xLog);
     S.ReadZahl(R.yLog_xLin);
@@ -177,7 +168,7 @@ void WriteContourRenderLevelRec(TWStreamer& S, const TContourRenderLevelRec& R)
 void ReadContourRenderLevelRec(TWStreamer& S, TContourRenderLevelRec& R)
 {
     S.ReadBegin(1);
-    ReadKnown(S, R.RenderLevelType, static_cast<uint32_t>(crl_BelowRelValue) + 1);
+    S.ReadEnum(R.RenderLevelType, static_cast<uint32_t>(crl_BelowRelValue) + 1);
     S.ReadZahl(R.Value);
     S.ReadEnd();
 }
@@ -192,7 +183,7 @@ void WriteAxisTypeArr(TWStreamer& S, const TAxisTypeArr& A)
 void ReadAxisTypeArr(TWStreamer& S, TAxisTypeArr& A)
 {
     S.ReadBegin(1);
-    for (TBodeTypes b : BodeTypesStoredOrder) ReadKnown(S, A[b], AxisTypeCount);
+    for (TBodeTypes b : BodeTypesStoredOrder) S.ReadEnum(A[b], AxisTypeCount);
     S.ReadEnd();
 }
 
@@ -250,9 +241,9 @@ void ReadAxisStepArr(TWStreamer& S, TAxisStepArr& A)
     for (TBodeTypes b : BodeTypesStoredOrder) S.ReadZahl(A[b].Lin);
     S.ReadEnd();
     S.ReadBegin(3);
-    for (TBodeTypes b : RoundingStoredOrder) ReadKnown(S, A[b].RoundingMode, static_cast<uint32_t>(rmt_Exact) + 1);
-    for (TBodeTypes b : BodeTypesStoredOrder) ReadKnown(S, A[b].Log, GraphStepLogTypeCount, 2);
-    for (TBodeTypes b : BodeTypesStoredOrder) ReadKnown(S, A[b].Oct, GraphStepLogTypeCount, 2);
+    for (TBodeTypes b : RoundingStoredOrder) S.ReadEnum(A[b].RoundingMode, static_cast<uint32_t>(rmt_Exact) + 1);
+    for (TBodeTypes b : BodeTypesStoredOrder) S.ReadEnum(A[b].Log, GraphStepLogTypeCount, 2);
+    for (TBodeTypes b : BodeTypesStoredOrder) S.ReadEnum(A[b].Oct, GraphStepLogTypeCount, 2);
     S.ReadDummyBytes(40, 2);
     for (TBodeTypes b : BodeTypesStoredOrder) S.ReadZahl(A[b].Ratio, 3);
     S.ReadEnd();
@@ -404,23 +395,23 @@ void WriteStyleGridStyleRec(TWStreamer& S, const TStyleGridStyleRec& R)
 void ReadStyleGridStyleRec(TWStreamer& S, TStyleGridStyleRec& R)
 {
     const int32_t v = S.ReadBegin(7);
-    ReadKnown(S, R.GridStyles[gt_Cartesian], GridStyleCount);
-    ReadKnown(S, R.GridStyles[gt_Polar], GridStyleCount);
-    ReadKnown(S, R.GridStyles[gt_Contour], GridStyleCount);
-    ReadKnown(S, R.SizingType, 2);
+    S.ReadEnum(R.GridStyles[gt_Cartesian], GridStyleCount);
+    S.ReadEnum(R.GridStyles[gt_Polar], GridStyleCount);
+    S.ReadEnum(R.GridStyles[gt_Contour], GridStyleCount);
+    S.ReadEnum(R.SizingType, 2);
     S.ReadZahl(R.AspectRatio);
-    ReadKnown(S, R.GraphFrameType, 6);
+    S.ReadEnum(R.GraphFrameType, 6);
     S.ReadInt(R.GraphLineWidth);
-    ReadKnown(S, R.LegendLayout, 2);
-    ReadKnown(S, R.HeaderAlign, 2);
+    S.ReadEnum(R.LegendLayout, 2);
+    S.ReadEnum(R.HeaderAlign, 2);
     ReadBkGroundHSLs(S, R.BkGroundHSLs);
     ReadGridLineHSLs(S, R.GridLineHSLs);
     ReadGridItemHSLs(S, R.GridItemHSLs);
-    ReadKnown(S, R.UnitBracketType, 4, 2);
+    S.ReadEnum(R.UnitBracketType, 4, 2);
     S.ReadBoolean(R.ShowBodeType, 2);
     S.ReadBoolean(R.LogDynAbsc, 3);
     S.ReadBoolean(R.LogDynOrdi, 3);
-    ReadKnown(S, R.RightOrdi, 4, 4);
+    S.ReadEnum(R.RightOrdi, 4, 4);
     S.ReadBoolean(R.HorizLegendCentered, 5);
     uint32_t ballon = static_cast<uint32_t>(R.GridStyleBallon);
     S.ReadCardinal(ballon, 6);
@@ -479,8 +470,8 @@ void ReadOldLayoutRec(TWStreamer& S, TStyleOldLayoutRec& R)
 {
     S.ReadBegin(1);
     ReadOldLayoutHead(S, R);
-    ReadKnown(S, R.LogAbscType, 6);
-    ReadKnown(S, R.LogOrdiType, 2);
+    S.ReadEnum(R.LogAbscType, 6);
+    S.ReadEnum(R.LogOrdiType, 2);
     S.ReadBoolean(R.LogDynAbsc);
     S.ReadBoolean(R.LogDynOrdi);
     S.ReadBoolean(R.Flag2);
@@ -504,7 +495,7 @@ void WriteGraphLegendFormatRec(TWStreamer& S, const TGraphLegendFormatRec& R)
 void ReadGraphLegendFormatRec(TWStreamer& S, TGraphLegendFormatRec& R)
 {
     S.ReadBegin(1);
-    ReadKnown(S, R.DeciUnits.U, UnitTypeCount);
+    S.ReadEnum(R.DeciUnits.U, UnitTypeCount);
     S.ReadInt(R.DeciUnits.D);
     S.ReadString(R.LegendStr);
     S.ReadBoolean(R.DefRangeActive);
@@ -568,8 +559,8 @@ void WriteStyleRangeRec(TWStreamer& S, const TStyleRangeRec& R)
 void ReadStyleRangeRec(TWStreamer& S, TStyleRangeRec& R)
 {
     const int32_t v = S.ReadBegin(3);
-    ReadKnown(S, R.BodeType, BodeTypeCount);
-    ReadKnown(S, R.AxisType, AxisTypeCount);
+    S.ReadEnum(R.BodeType, BodeTypeCount);
+    S.ReadEnum(R.AxisType, AxisTypeCount);
     S.ReadRange(R.Range);
     S.ReadDummyBytes(16);
     S.ReadZahl(R.LigShift);
@@ -612,7 +603,7 @@ void ReadStyleDefRangeRec(TWStreamer& S, TStyleDefRangeRec& R)
     ReadStyleRangeRec(S, R.Cartesian.zRAxis);
     ReadIsoGridRec(S, R.Cartesian.Iso_zLAxis);
     ReadIsoGridRec(S, R.Cartesian.Iso_zRAxis);
-    ReadKnown(S, R.Polar.PolarType, 3);
+    S.ReadEnum(R.Polar.PolarType, 3);
     ReadStyleRangeRec(S, R.Polar.zLAxis);
     ReadStyleRangeRec(S, R.Polar.zRAxis);
     ReadStyleRangeRec(S, R.Contour.xAxis);
@@ -664,7 +655,7 @@ void WriteStyleSpacingRec(TWStreamer& S, const TStyleSpacingRec& R)
 void ReadStyleSpacingRec(TWStreamer& S, TStyleSpacingRec& R)
 {
     S.ReadBegin(2);
-    ReadKnown(S, R.Units, 3);
+    S.ReadEnum(R.Units, 3);
     S.ReadZahl(R.Spacer);
     S.ReadZahl(R.NumLegLeft);
     S.ReadZahl(R.Top);
@@ -791,16 +782,16 @@ void WriteStyleCurveRec(TWStreamer& S, const TStyleCurveRec& R)
 void ReadStyleCurveRec(TWStreamer& S, TStyleCurveRec& R)
 {
     const int32_t v = S.ReadBegin(5);
-    ReadKnown(S, R.StyleMain, 5);
-    ReadKnown(S, R.StyleSub, 5);
+    S.ReadEnum(R.StyleMain, 5);
+    S.ReadEnum(R.StyleSub, 5);
     S.ReadInt(R.LineWidth);
     S.ReadBoolean(R.HaveSymbols);
-    ReadKnown(S, R.Outline, 4);
+    S.ReadEnum(R.Outline, 4);
     ReadCurveHSLs(S, R.HSLs);
-    ReadKnown(S, R.SymbolDensity, 7, 2);
+    S.ReadEnum(R.SymbolDensity, 7, 2);
     S.ReadBoolean(R.DrawDimmed, 2);
-    ReadKnown(S, R.BarType, 2, 3);
-    ReadKnown(S, R.SpikeType, 3, 3);
+    S.ReadEnum(R.BarType, 2, 3);
+    S.ReadEnum(R.SpikeType, 3, 3);
     S.ReadBoolean(R.BarFromBottom, 3);
     S.ReadInt(R.NumColumns, 4);
     S.ReadEnd();
@@ -835,15 +826,15 @@ void WriteCopyPicRec(TWStreamer& S, const TGraphCopyPicRec& R)
 void ReadCopyPicRec(TWStreamer& S, TGraphCopyPicRec& R)
 {
     S.ReadBegin(2);
-    ReadKnown(S, R.Units, 3);
+    S.ReadEnum(R.Units, 3);
     S.ReadZahl(R.GraphWidth);
     S.ReadZahl(R.GraphHeight);
     ReadExtPaintSet(S, R.DoItems);
-    ReadKnown(S, R.UserIconPos, 4);
-    ReadKnown(S, R.Bmp_PixelFormat, static_cast<uint32_t>(bpf_Custom) + 1);
+    S.ReadEnum(R.UserIconPos, 4);
+    S.ReadEnum(R.Bmp_PixelFormat, static_cast<uint32_t>(bpf_Custom) + 1);
     S.ReadDummyBytes(4);
-    ReadKnown(S, R.CopyFormat, 4);
-    ReadKnown(S, R.SizingMode, 2, 2);
+    S.ReadEnum(R.CopyFormat, 4);
+    S.ReadEnum(R.SizingMode, 2, 2);
     S.ReadEnd();
 }
 
@@ -867,12 +858,12 @@ void ReadUserIconsRec(TWStreamer& S, TGraphUserIconsRec& R)
     S.ReadBegin(1);
     S.ReadBoolean(R.Show);
     S.ReadBoolean(R.Transparent);
-    ReadKnown(S, R.IconPos, 4);
+    S.ReadEnum(R.IconPos, 4);
     S.ReadString(R.Name1);
-    ReadKnown(S, R.IconFormat1, 6);
+    S.ReadEnum(R.IconFormat1, 6);
     ReadMemoryStreamData(S, R.Stream1);
     S.ReadString(R.Name2);
-    ReadKnown(S, R.IconFormat2, 6);
+    S.ReadEnum(R.IconFormat2, 6);
     ReadMemoryStreamData(S, R.Stream2);
     S.ReadEnd();
 }

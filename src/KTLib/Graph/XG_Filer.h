@@ -4,8 +4,8 @@
 // and graphs store: one block per record, each reader taking a field only
 // from the block versions that hold it.
 
+#include "W_Utils.h"
 #include "XG_Graph_Axis_Utils.h"
-#include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
 #include "Platform/Exception.h"
@@ -17,6 +17,17 @@
 
 class TWGraph_Base;
 class TWStreamer;
+struct TStyleBallonRec;
+struct TStyleCurveRec;
+struct TStyleDefRangeRec;
+struct TStyleGraphFontRec;
+struct TStyleGraphFontSubRec;
+struct TStyleGridStyleRec;
+struct TStyleLegendsRec;
+struct TStyleOldLayoutRec;
+struct TStyleRangeLevelRec;
+struct TStyleRangeRec;
+struct TStyleSpacingRec;
 
 /// The points record of a curve as a block of version 2: N, IsShared,
 /// IsVector, IsContPhase, then (N > 0 and not shared) N doubles or N

@@ -4,6 +4,7 @@
 
 #include "Platform/CheckedInt.h"
 #include "W_Stream.h"
+#include "XG_Style_Contours.h"
 
 #include <QImage>
 #include <QPicture>

@@ -9,14 +9,15 @@
 // block). Its life as a graph item (ancestor merge, clipboard) comes with the
 // graph items.
 
-#include "XG_Style_Contours.h"
 #include "XG_Style_Utils.h"
 
 #include "Platform/Object.h"
 #include "Platform/Stream.h"
+#include "XG_Utils.h"
 
 #include <memory>
 
+class TStyleContours;
 class TWStreamer;
 
 class TGraphStyle_Layout : public TObject

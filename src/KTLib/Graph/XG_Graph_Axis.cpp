@@ -1,5 +1,6 @@
 #include "XG_Graph_Axis.h"
 
+#include "XG_CurveDataListGraph.h"
 #include "XG_Filer.h"
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Base.h"
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-/// Reads an enumeration; a stored value outside 0 .. aCount - 1 keeps aValue.
-template <typename E>
-void ReadKnown(TWStreamer& S, E& aValue, uint32_t aCount, int32_t Vmin = 0)
-{
-    uint32_t v = static_cast<uint32_t>(aValue);
-    S.ReadCardinal(v, Vmin);
-    if (v < aCount) aValue = static_cast<E>(v);
-}
 
 constexpr uint32_t PolarTypeCount = 3;
 constexpr uint32_t GridStyleCount = 4;
@@ -370,17 +362,17 @@ void TWAxisBase::StreamReader(TWStreamer& S)
     QString legend;
 
     const int32_t v = S.ReadBegin(6);
-    ReadKnown(S, gt, GraphTypeCount);
-    ReadKnown(S, FPolarType, PolarTypeCount);
+    S.ReadEnum(gt, GraphTypeCount);
+    S.ReadEnum(FPolarType, PolarTypeCount);
     S.ReadInt(oldLog);
     S.ReadInt(deci);
     S.ReadBoolean(FRangeShifting);
-    ReadKnown(S, unit, UnitTypeCount);
+    S.ReadEnum(unit, UnitTypeCount);
     S.ReadDummyBytes(1, 2);
-    ReadKnown(S, gs, GridStyleCount);
+    S.ReadEnum(gs, GridStyleCount);
     S.ReadString(legend);
     S.ReadZahl(FLigShift, 4);
-    ReadKnown(S, FAxisType, AxisTypeCount, 5);
+    S.ReadEnum(FAxisType, AxisTypeCount, 5);
     S.ReadDummyBytes(1, 6);
     S.ReadEnd();
 
@@ -499,7 +491,7 @@ void TWAxisX::StreamReader(TWStreamer& S)
     TWAxisBase::StreamReader(S);
     const int32_t v = S.ReadBegin(5);
     S.ReadZahl(FStep.Lin);
-    ReadKnown(S, FStep.RoundingMode, RoundingModeCount);
+    S.ReadEnum(FStep.RoundingMode, RoundingModeCount);
     S.ReadRange(FRange);
     ReadAxisPrevRangeArr(S, FPrevRanges);
     S.ReadDummyBytes(4, 2, 2);
@@ -775,7 +767,7 @@ void TWAxisY::StreamReader(TWStreamer& S)
     TWAxisBase::StreamReader(S);
     S.ReadBegin(5);
     S.ReadZahl(FStep.Lin);
-    ReadKnown(S, FStep.RoundingMode, RoundingModeCount);
+    S.ReadEnum(FStep.RoundingMode, RoundingModeCount);
     S.ReadRange(FRange);
     ReadAxisPrevRangeArr(S, FPrevRanges);
     S.ReadDummyBytes(4, 2, 2);
@@ -993,7 +985,7 @@ void TWAxisZ::StreamReader(TWStreamer& S)
     int32_t oldScaling = 0;
     bool wasPo4 = false;
     const int32_t v = S.ReadBegin(8);
-    ReadKnown(S, oldBode, BodeTypeCount);
+    S.ReadEnum(oldBode, BodeTypeCount);
     S.ReadInt(oldScaling);
     ReadAxisStepArr(S, FSteps);
     ReadAxisRangeArr(S, FRanges);
@@ -1006,7 +998,7 @@ void TWAxisZ::StreamReader(TWStreamer& S)
         ReadAxisRangeArr(S, FLogGaps);
         ReadAxisPrevRangeMat(S, FPrevLogGaps);
     }
-    ReadKnown(S, FBodeType, BodeTypeCount, 7);
+    S.ReadEnum(FBodeType, BodeTypeCount, 7);
     if (S.InVersionWindow(8, 0)) ReadIsoGridArr(S, FIsoGrids);
     S.ReadEnd();
 

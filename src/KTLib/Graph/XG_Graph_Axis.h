@@ -17,9 +17,8 @@
 // The axes belong to their graph and live on the GUI thread; only the copying
 // of scaling between the two ordinates takes the library's global lock.
 
-#include "XG_CurveDataListGraph.h"
+#include "W_Utils.h"
 #include "XG_Graph_Axis_Utils.h"
-#include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
 #include "Platform/Object.h"
@@ -27,10 +26,13 @@
 #include <cstdint>
 #include <memory>
 
-class TWGraph_Base;
+class TCurveDataGraph;
+class TCurveDataListGraph;
 class TGraphStyle_Layout;
-class TWStreamer;
 class TWAxisX;
+class TWGraph_Base;
+class TWStreamer;
+struct TStyleRangeRec;
 
 /// The common base of the axes.
 class TWAxisBase : public TObject

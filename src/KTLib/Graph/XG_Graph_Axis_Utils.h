@@ -18,6 +18,7 @@
 // All routines are free functions of their arguments; the only data is the
 // read-only mantissa table.
 
+#include "W_Utils.h"
 #include "XG_Utils.h"
 
 #include <array>

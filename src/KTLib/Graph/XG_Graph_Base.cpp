@@ -20,6 +20,7 @@
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
+#include "XG_Style_Contours.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

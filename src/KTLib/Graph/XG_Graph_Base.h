@@ -16,6 +16,7 @@
 // TWGraph_Server, the registry of all graphs of the running program, hands
 // every graph the handle by which requests name it. GUI thread only.
 
+#include "W_Utils.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_GraphStyles.h"
 #include "XG_Style_Utils.h"

@@ -4,6 +4,7 @@
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "W_ProcsCanvas.h"
+#include "XG_Graph_Base.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -11,7 +11,8 @@
 // The graph clears and refills the lists whenever its layout changes;
 // painting only walks them. Both lists own their items. GUI thread only.
 
-#include "XG_Graph_Base.h"
+#include "Platform/Object.h"
+#include "W_Utils.h"
 #include "XG_Style_Utils.h"
 #include "XG_Utils.h"
 
@@ -23,6 +24,7 @@
 
 class QPainter;
 class TBitmap32;
+class TWGraph_Base;
 
 // ---------------------------------------------------------------- axis legends
 

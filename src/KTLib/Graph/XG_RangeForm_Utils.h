@@ -5,6 +5,7 @@
 // chosen kind of automatic ranging asks for, measured against the range the
 // axis showed before.
 
+#include "W_Utils.h"
 #include "XG_Utils.h"
 
 /// Adjusts the automatic range NewRange against PrevRange, the range the axis

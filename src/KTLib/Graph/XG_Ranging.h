@@ -15,6 +15,7 @@
 // its minimum down; a negative value has its magnitude rounded the other way,
 // so that the range still widens.
 
+#include "W_Utils.h"
 #include "XG_Utils.h"
 
 // ---------------------------------------------------------------- range, log gap and widening

@@ -2,6 +2,7 @@
 
 #include "W_Files.h"
 #include "W_Stream.h"
+#include "XG_ContourColors.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 // the extra colour maps of the maps file and the colour map in use, with its
 // stream block, its three-way merge and its comparison.
 
+#include "Platform/Object.h"
 #include "XG_ContourColors.h"
 #include "XG_HSL_Utils.h"
+#include "XG_Utils.h"
 
 #include <memory>
 #include <vector>

@@ -10,6 +10,8 @@
 // otherwise the target keeps its own. For the fields a merge names as
 // flag-dependent, a false flag copies the source's value instead.
 
+#include "W_Set.h"
+#include "W_Utils.h"
 #include "XG_HSL_Utils.h"
 #include "XG_Utils.h"
 

@@ -1,5 +1,7 @@
 #include "Platform/widgets/MsgBoxWidgets.h"
 
+#include "Platform/MsgBox.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>

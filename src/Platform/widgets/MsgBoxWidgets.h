@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Platform/MsgBox.h"
-
 class QWidget;
+struct TMessageBoxRequest;
 
 /// Shows message boxes as modal QMessageBox windows from now on: centred on
 /// the active window, the title being the program's application name. Boxes

@@ -1,5 +1,7 @@
 #include "KP_FilerWidgets.h"
 
+#include "KP_Filer.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>

@@ -4,11 +4,10 @@
 // The logic (filters, folders, extensions, loading) is in KP_Filer.h; this
 // part only shows the dialog it asks for.
 
-#include "KP_Filer.h"
-
 #include <QStringList>
 
 class QWidget;
+struct TKPFileDialogRequest;
 
 /// Qt name filters of a filter text in pairs of description and patterns
 /// divided by "|": each description is kept as it reads; its patterns are

@@ -1,5 +1,7 @@
 #include "KP_UtilsWidgets.h"
 
+#include "KP_Utils.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>

@@ -4,8 +4,6 @@
 // and the test whether an object is one of the open forms. Everything these
 // show is computed in KP_Utils.h.
 
-#include "KP_Utils.h"
-
 class QLabel;
 class QObject;
 

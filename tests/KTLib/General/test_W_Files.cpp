@@ -1,3 +1,4 @@
+#include "Platform/Stream.h"
 #include "W_Files.h"
 
 #include "Platform/FileSystem.h"

@@ -1,3 +1,4 @@
+#include "Platform/IniFile.h"
 #include "W_IniFiles.h"
 
 #include "Platform/FileSystem.h"

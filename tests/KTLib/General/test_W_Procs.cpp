@@ -1,4 +1,5 @@
 #include "Platform/CheckedInt.h"
+#include "Platform/Clipboard.h"
 #include "W_Procs.h"
 #include "WaitUntil.h"
 
@@ -306,8 +307,6 @@ TEST(W_Procs, ProcessorCountAndWait)
     EXPECT_GE(GetNumProcessors(), 1);
     EXPECT_GE(WaitWithMessages(20), 20u);
 }
-
-#include "Platform/Clipboard.h"
 
 namespace {
 // a component with one property, to see that children travel with their data

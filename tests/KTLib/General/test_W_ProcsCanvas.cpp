@@ -2,6 +2,8 @@
 #include "Platform/SysColors.h"
 #include "W_ProcsCanvas.h"
 
+#include "TestApp.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,22 +12,11 @@
 
 namespace {
 
-// Fonts need the GUI application object (the offscreen platform in tests).
-void EnsureGuiApp()
-{
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_General";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives until the process ends
-}
-
 // A white picture to paint on, with the painter's usual state.
 struct TCanvasFixture : ::testing::Test
 {
     QImage Img{40, 40, QImage::Format_RGB32};
-    static void SetUpTestSuite() { EnsureGuiApp(); }
+    static void SetUpTestSuite() { EnsureTestApp(); }   // fonts need the GUI application
     void SetUp() override { Img.fill(Qt::white); }
     QRgb At(int x, int y) const { return Img.pixel(x, y) & 0xFFFFFFu; }
     bool Ink(int x, int y) const { return At(x, y) != 0xFFFFFFu; }

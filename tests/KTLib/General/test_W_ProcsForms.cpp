@@ -1,3 +1,4 @@
+#include "Platform/Stream.h"
 #include "W_ProcsForms.h"
 
 #include "Platform/CheckedInt.h"

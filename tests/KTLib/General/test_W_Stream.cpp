@@ -1,9 +1,10 @@
 // The block stream: byte layout, version windows, newer and damaged streams,
 // headers, memory, counting and file streamers.
 
-#include "StreamTestUtils.h"
 #include "W_Files.h"
 #include "W_Stream.h"
+
+#include "StreamTestUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // File probe, load messages and the small streamed kinds.
 
-#include "StreamTestUtils.h"
 #include "W_Stream_Utils.h"
+
+#include "StreamTestUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,11 @@
 // y and value axes whose range records it fills as the colour-map and curve
 // graphs do, and a record of every tick the axes hand to it.
 
-#include "GraphTestApp.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
 #include "XG_Ranging.h"
+
+#include "TestApp.h"
 
 #include <memory>
 #include <vector>
@@ -27,7 +28,7 @@ class TAxisTestGraph : public TWGraph_Base
 public:
     explicit TAxisTestGraph(const TIntRect& aGraphRect = {50, 20, 350, 220})
     {
-        GraphTestApp();
+        EnsureTestApp();
         StyleSpacing().Units = mu_Pixel;
         StyleSpacing().Spacer = 12;
         SetGraphRect(aGraphRect);

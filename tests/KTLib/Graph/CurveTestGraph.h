@@ -4,12 +4,13 @@
 // streams them (its own block around the base block, the axes and the
 // curves), and a switch that makes writing fail half-way.
 
-#include "GraphTestApp.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
 
 #include "W_Stream.h"
+
+#include "TestApp.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ class TCurveTestGraph : public TWGraph_Base
 public:
     explicit TCurveTestGraph(TGraphTypes aType = gt_Cartesian)
     {
-        GraphTestApp();
+        EnsureTestApp();
         FGraphType = aType;
         ZLR = std::make_unique<TWAxisZLR>(Get_XAxis(), this);
     }

@@ -1,11 +1,12 @@
 #include "XG_Utils.h"
 
 #include "Platform/Bitmap32.h"
-#include "GraphTestApp.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "Platform/TextAlign.h"
 #include "W_ProcsCanvas.h"
+
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -332,7 +333,7 @@ TEST(XG_Drawing, CircleMarkerInTheContrastColour)
 
 TEST(XG_Drawing, CurveLegendSample)
 {
-    GraphTestApp();
+    EnsureTestApp();
     const TCurveColorRec cc{cst_square, 0x0000FF}; // red
     {   // measuring draws nothing and returns left + 3 + w
         Canvas c;
@@ -368,7 +369,7 @@ TEST(XG_Drawing, CurveLegendSample)
 
 TEST(XG_Drawing, FitFontSizeToBox)
 {
-    GraphTestApp();
+    EnsureTestApp();
     Canvas c;
     QFont f(QStringLiteral("Sans"));
     f.setPointSize(30);
@@ -457,7 +458,7 @@ TEST(XG_Drawing, UserIcons)
 
 TEST(XG_Drawing, Texts)
 {
-    GraphTestApp();
+    EnsureTestApp();
     {   // right-aligned: the text ends at x
         Canvas c(200, 60);
         TextOutAligned(c.P, QStringLiteral("WWW"), 100, 10, TA_RIGHT | TA_TOP);
@@ -490,7 +491,7 @@ TEST(XG_Drawing, Texts)
 
 TEST(XG_Drawing, CopyBitmapToClipboard)
 {
-    GraphTestApp();
+    EnsureTestApp();
     QClipboard* clip = QGuiApplication::clipboard();
     ASSERT_NE(clip, nullptr);
     clip->setText(QStringLiteral("keep me"));

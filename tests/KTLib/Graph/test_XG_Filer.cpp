@@ -5,23 +5,11 @@
 #include "W_Stream.h"
 #include "XG_Filer.h"
 
+#include "StreamTestUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-namespace {
-
-template <typename W, typename R, typename T>
-void RoundTrip(W write, R read, const T& in, T& out)
-{
-    auto S = TWStreamer::Create_Memory();
-    write(*S, in);
-    S->Reset();
-    read(*S, out);
-    EXPECT_TRUE(S->Eof());
-}
-
-} // namespace
 
 TEST(XG_Filer_Curve, PointsAndPaintStyle)
 {

@@ -1,6 +1,6 @@
 #include "XG_Filer.h"
 
-#include "../General/StreamTestUtils.h"
+#include "StreamTestUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -6,21 +6,13 @@
 #include "XG_Filer.h"
 #include "XG_Style_Utils.h"
 
+#include "StreamTestUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-template <typename W, typename R, typename T>
-void RoundTrip(W write, R read, const T& in, T& out)
-{
-    auto S = TWStreamer::Create_Memory();
-    write(*S, in);
-    S->Reset();
-    read(*S, out);
-    EXPECT_TRUE(S->Eof());
-}
 
 /// A grid-style block of an older version: the fields up to that version.
 std::unique_ptr<TWStreamer> OldGridStyleBlock(int32_t aVersion, uint32_t aBallon)

@@ -7,6 +7,7 @@
 
 #include "W_Math0.h"
 #include "W_Stream.h"
+#include "XG_CurveDataListGraph.h"
 #include "XG_Filer.h"
 #include "XG_RangeForm_Utils.h"
 

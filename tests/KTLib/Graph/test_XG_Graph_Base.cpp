@@ -2,12 +2,13 @@
 // rectangles of every graph type, aspect fitting, the outer size of a
 // picture, the full layout sequence and the graph registry.
 
-#include "GraphTestApp.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
 #include "XG_Grid_Drawing.h"
 
 #include "W_ProcsCanvas.h"
+
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class TLayoutGraph : public TWGraph_Base
 public:
     TLayoutGraph(int w = 400, int h = 300)
     {
-        GraphTestApp();
+        EnsureTestApp();
         Set_Size(w, h);
         StyleSpacing().Units = mu_Pixel;
         StyleSpacing().Spacer = 12;

@@ -13,6 +13,7 @@
 #include "Platform/MsgBox.h"
 #include "W_Files.h"
 #include "W_Stream.h"
+#include "XG_Style_Contours.h"
 
 #include "GlobalGuard.h"
 

@@ -3,7 +3,6 @@
 // them; colour rules of the style; the static layer on screen; ticks,
 // captions and header placed by the layout.
 
-#include "GraphTestApp.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
 #include "XG_Grid_Drawing.h"
@@ -11,6 +10,9 @@
 
 #include "Platform/Bitmap32.h"
 #include "Platform/SysColors.h"
+#include "XG_Style_Contours.h"
+
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ class TPaintGraph : public TWGraph_Base
 public:
     TPaintGraph()
     {
-        GraphTestApp();
+        EnsureTestApp();
         Set_Size(400, 300);
         StyleSpacing().Units = mu_Pixel;
         StyleSpacing().Spacer = 12;

@@ -4,6 +4,7 @@
 #include "CurveTestGraph.h"
 
 #include "GlobalGuard.h"
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 class TLayoutCountGraph : public TWGraph_Base
 {
 public:
-    TLayoutCountGraph() { GraphTestApp(); }
+    TLayoutCountGraph() { EnsureTestApp(); }
     void LayoutChanged() override
     {
         ++Layouts;

@@ -9,6 +9,9 @@
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
 #include "Platform/WinMessages.h"
+#include "XG_Style_Contours.h"
+
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,7 @@ namespace {
 class TCommandGraph : public TWGraph_Base
 {
 public:
-    TCommandGraph() { GraphTestApp(); }
+    TCommandGraph() { EnsureTestApp(); }
     void Execute_Range(TGraphAxisTypes a) override { Ranges.push_back(a); }
     void Execute_Layout(TGraphAxisTypes a) override { Layouts.push_back(a); }
     void Execute_EditLegends(TGraphLegendItemTypes t) override { Legends.push_back(t); }
@@ -305,7 +308,7 @@ TEST(XG_Graph_Stream, KeyboardAndPrivateMessages)
 
 TEST(XG_Graph_Stream, RequestsToTheMainWindow)
 {
-    GraphTestApp();
+    EnsureTestApp();
     QObject mainWindow;
     SetMainWindowObject(&mainWindow);
     TCommandGraph g;

@@ -1,12 +1,14 @@
 // Axis legends, grid drawing lists, the grid-line search and the colour
 // rules of the graph core they read.
 
+#include "XG_Graph_Base.h"
 #include "XG_Grid_Drawing.h"
 
 #include "Platform/Bitmap32.h"
-#include "GraphTestApp.h"
 #include "Platform/SysColors.h"
 #include "W_ProcsCanvas.h"
+
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ struct TPicture
 {
     explicit TPicture(int w = 64, int h = 64) : Img(w, h, QImage::Format_RGB32)
     {
-        GraphTestApp();
+        EnsureTestApp();
         Img.fill(0xFFFFFFFF);
     }
     int CountNotWhite() const

@@ -2,8 +2,9 @@
 
 #include "Platform/Clipboard.h"
 #include "Platform/CursorTable.h"
-#include "GraphTestApp.h"
 #include "W_ProcsCanvas.h"
+
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(XG_StartUp, ClipboardFormatsAreRegisteredAtLoad)
 
 TEST(XG_StartUp, SevenGraphCursorsInTheirSlots)
 {
-    GraphTestApp();
+    EnsureTestApp();
     InitializeGraphUtils();
     for (int slot = crGraphMove; slot <= crGraphCreateMarker; ++slot) {
         ASSERT_TRUE(HasScreenCursor(slot)) << slot;

@@ -1,7 +1,10 @@
+#include "KP_Filer.h"
 #include "KP_FilerWidgets.h"
+#include "KP_Utils.h"
 #include "KP_UtilsWidgets.h"
 
 #include "Platform/codecs/BmpImage.h"
+#include "W_Utils.h"
 
 #include "GlobalGuard.h"
 #include "ModalWindow.h"

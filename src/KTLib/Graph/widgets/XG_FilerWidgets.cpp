@@ -1,5 +1,7 @@
 #include "XG_FilerWidgets.h"
 
+#include "XG_Filer.h"
+
 #include <QApplication>
 #include <QFileDialog>
 

@@ -3,9 +3,8 @@
 // The file dialog of graph files, shown for the graph library's requests
 // (XG_Filer: TGraphFileDialogRequest).
 
-#include "XG_Filer.h"
-
 class QWidget;
+struct TGraphFileDialogRequest;
 
 /// Shows the open or save dialog of the request; true when a file was
 /// chosen (its name in the request).

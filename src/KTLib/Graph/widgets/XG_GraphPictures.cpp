@@ -4,12 +4,12 @@
 #include "Platform/SysColors.h"
 #include "W_ProcsCanvas.h"
 #include "W_Utils.h"
+#include "XG_Graph_Base.h"
 
 #include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-
 
 QByteArray GraphPictureToSvg(TWGraph_Base& aGraph, TGraphDoExtPaintSet DoItems, TGraphCtrlExtPaintSet Ctrl)
 {

@@ -5,9 +5,12 @@
 // bitmap and the SVG picture together, so that other programs take the form
 // they prefer. One picture unit is one screen pixel of the graph.
 
-#include "XG_Graph_Base.h"
+#include "XG_Utils.h"
 
 #include <QByteArray>
+
+class TWGraph_Base;
+struct TGraphBitmap;
 
 /// The MIME type under which the clipboard carries the vector picture.
 inline const QString GraphSvgMimeType = QStringLiteral("image/svg+xml");

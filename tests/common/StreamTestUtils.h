@@ -1,9 +1,10 @@
 #pragma once
-// Helpers of the block-stream tests: hand-built byte images and the
-// broken-stream check.
+// Helpers of the block-stream tests: hand-built byte images, round trips
+// through a memory streamer and the broken-stream check.
 
 #include "W_ResStr.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,25 @@ inline QByteArray BytesOf(TWStreamer& s)
     return QByteArray(s.Memory(), static_cast<qsizetype>(s.Size()));
 }
 
+/// Writes `in` with `write` into a memory streamer and reads it back into
+/// `out` with `read`, expecting the reader to take every byte.
+template <typename W, typename R, typename T>
+void RoundTrip(W write, R read, const T& in, T& out)
+{
+    auto S = TWStreamer::Create_Memory();
+    write(*S, in);
+    S->Reset();
+    read(*S, out);
+    EXPECT_TRUE(S->Eof());
+}
+
 /// True when `fn` raises the broken-stream error (and nothing else).
 inline ::testing::AssertionResult RaisesBroken(const std::function<void()>& fn)
 {
     try {
         fn();
     } catch (const Exception& e) {
-        if (e.Message() == QString::fromLatin1(WStr::SBrokenStream)) return ::testing::AssertionSuccess();
+        if (e.Message() == ResStr(WStr::SBrokenStream)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "other error: " << e.Message().toStdString();
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "foreign error: " << e.what();
