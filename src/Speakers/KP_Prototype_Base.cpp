@@ -123,7 +123,7 @@ QString TKPDefSpeakerSetting::Get_ParamValue(const QString& aName) const
 bool TKPDefSpeakerSetting::Get_LynAngles(int32_t& aNumItems, TLynArraySpeakerTypeArr& aSpeakerTypes,
                                          TLynRigAngleArr& aRigAngles) const
 {
-    const QString value = Get_ParamValue(QLatin1String(SpkStr::SDefSpeakers));
+    const QString value = Get_ParamValue(ResStr(SpkStr::SDefSpeakers));
     if (value.isEmpty()) return false;
     int32_t n = 0;
     for (const QString& item : CommaTextToList(value)) {
@@ -144,7 +144,7 @@ bool TKPDefSpeakerSetting::Get_LynAngles(int32_t& aNumItems, TLynArraySpeakerTyp
 
 TQRTClusterHangSet TKPDefSpeakerSetting::Get_Hangset() const
 {
-    const QString value = Get_ParamValue(QLatin1String(SpkStr::SDefHangset)).toUpper();
+    const QString value = Get_ParamValue(ResStr(SpkStr::SDefHangset)).toUpper();
     TQRTClusterHangSet set{qrth_Main};
     if (value.contains(QLatin1String("LEFT"))) set.Include(qrth_Left);
     if (value.contains(QLatin1String("RIGHT"))) set.Include(qrth_Right);
@@ -154,7 +154,7 @@ TQRTClusterHangSet TKPDefSpeakerSetting::Get_Hangset() const
 double TKPDefSpeakerSetting::Get_Alpha() const
 {
     double v = 0;
-    return TryStrToFloat(Get_ParamValue(QLatin1String(SpkStr::SDefAlpha)), v) ? v : 0.0;
+    return TryStrToFloat(Get_ParamValue(ResStr(SpkStr::SDefAlpha)), v) ? v : 0.0;
 }
 
 // ================================================================ TKPPrototype

@@ -65,7 +65,9 @@ TEST(DateTime, DayCountsOfTheClassicPlatform)
         EXPECT_EQ(dt.date(), c.date);
         EXPECT_EQ(dt.time(), c.time);
         EXPECT_EQ(DateTimeToQDate(std::trunc(c.value)), DateTimeToQDate(c.value));
-        if (c.time == QTime(0, 0) && c.value == std::trunc(c.value)) EXPECT_EQ(QDateToDateTime(c.date), c.value);
+        if (c.time == QTime(0, 0) && c.value == std::trunc(c.value)) {
+            EXPECT_EQ(QDateToDateTime(c.date), c.value);
+        }
     }
     EXPECT_EQ(DateTimeToQDate(45356.99), QDate(2024, 3, 5));   // the day, however late
     EXPECT_EQ(DateTimeToQDate(-1.25), QDate(1899, 12, 29));

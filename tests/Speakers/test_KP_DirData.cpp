@@ -3,6 +3,7 @@
 #include "KP_Prototype_Base.h"
 #include "Speakers_ResStr.h"
 #include "W_MathZ.h"
+#include "W_Strings.h"
 #include "XG_CurveDataListGraph.h"
 
 #include "TestFiles.h"
@@ -214,14 +215,14 @@ TEST_F(KP_DirData, ErrorsNameTheFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("100, 94\r\n");
     f.close();
-    EXPECT_EQ(ErrorOf(noKeys), QString(SpkStr::SImportMissingStartEnd) + " in " + noKeys);
+    EXPECT_EQ(ErrorOf(noKeys), ResStr(SpkStr::SImportMissingStartEnd) + " in " + noKeys);
     const QString bad = WriteFile("bad.txt", {"DATA_FORMAT=REAL"}, {"100, 1", "200, 1,5"});
-    EXPECT_EQ(ErrorOf(bad), QString(SpkStr::SImportFormatValues) + " in " + bad);
+    EXPECT_EQ(ErrorOf(bad), ResStr(SpkStr::SImportFormatValues) + " in " + bad);
     const QString number = WriteFile("number.txt", {"DATA_FORMAT=REAL"}, {"100, 1", "200, 1;5"});
     EXPECT_EQ(ErrorOf(number), "'1;5' is not a valid floating point value (line 8) in " + number);
     // a two-column format whose rows hold one value column has no curve
     const QString half = WriteFile("half.txt", {"DATA_FORMAT=COMPLEX"}, {"100, 1"});
-    EXPECT_EQ(ErrorOf(half), QString(SpkStr::SImportMissingValues) + " in " + half);
+    EXPECT_EQ(ErrorOf(half), ResStr(SpkStr::SImportMissingValues) + " in " + half);
     const QString missing = FDir.filePath("missing.txt");
     EXPECT_TRUE(ErrorOf(missing).endsWith(" in " + missing));
     // the failed data sets stay in the list, as far as they were filled, and answer neutrally

@@ -201,13 +201,13 @@ bool IsNumberStartChar(QChar c)
 QString EditErrorText(TInputFieldTypes aError, const QString& aInfo)
 {
     QString s = InputFieldMsg(aError);
-    if (aError != if_Value && !aInfo.isEmpty()) s += WIRes(WIStr::SErrorInfoJoin) + aInfo;
+    if (aError != if_Value && !aInfo.isEmpty()) s += ResStr(WIStr::SErrorInfoJoin) + aInfo;
     return s;
 }
 
 QString EditPropertyTitle(const QString& aHeader, const QString& aCaption)
 {
-    if (!aHeader.isEmpty() && !aCaption.isEmpty()) return Format(WIRes(WIStr::SCaptionPattern), {aHeader, aCaption});
+    if (!aHeader.isEmpty() && !aCaption.isEmpty()) return Format(ResStr(WIStr::SCaptionPattern), {aHeader, aCaption});
     return aHeader.isEmpty() ? aCaption : aHeader;
 }
 
@@ -215,24 +215,24 @@ QString EditPropertyMessage(const QString& aMessage, const QString& aErrorStr, b
 {
     if (!aMessage.isEmpty()) return aMessage;
     if (!aErrorStr.isEmpty()) return aErrorStr;
-    return aWasAmbiguous ? WIRes(WIStr::SAmbiguousField) : QString();
+    return aWasAmbiguous ? ResStr(WIStr::SAmbiguousField) : QString();
 }
 
 QStringList EditPropertyLines(const QString& aTitle, const QString& aMessage, const QString& aHint,
                               TKTEditKinds aKind, const TWNPropRec& aProp)
 {
     QStringList lines;
-    if (!aTitle.isEmpty()) lines << QString() << aTitle << WIRes(WIStr::SEditPropRule) << QString();
+    if (!aTitle.isEmpty()) lines << QString() << aTitle << ResStr(WIStr::SEditPropRule) << QString();
     if (!aMessage.isEmpty()) {
         AppendSplit(lines, aMessage);
         lines << QString() << QString();
     }
     if (!aHint.isEmpty()) {
         const qsizetype bar = aHint.indexOf(QLatin1Char('|'));
-        lines << WIRes(WIStr::SEditPropParameter) + (bar >= 0 ? aHint.mid(bar + 1) : aHint) << QString();
+        lines << ResStr(WIStr::SEditPropParameter) + (bar >= 0 ? aHint.mid(bar + 1) : aHint) << QString();
     }
-    const QString sci = WIRes(WIStr::SFormatSCI);
-    const QString eng = WIRes(WIStr::SFormatENG);
+    const QString sci = ResStr(WIStr::SFormatSCI);
+    const QString eng = ResStr(WIStr::SFormatENG);
     if (aKind == kte_Integer) {
         QString range;
         try {
@@ -241,34 +241,34 @@ QStringList EditPropertyLines(const QString& aTitle, const QString& aMessage, co
         } catch (const Exception&) {
             range = RangeToStr(aProp.MM, 0, ut_SCI, true, false);
         }
-        lines << QString() << WIRes(WIStr::SEditPropRange) + range << QString() << WIRes(WIStr::SEnterIntegers);
+        lines << QString() << ResStr(WIStr::SEditPropRange) + range << QString() << ResStr(WIStr::SEnterIntegers);
         return lines;
     }
     if (aKind != kte_Real) return lines;
     const TUnitTypes u = aProp.UnitType;
     QString format;
     if (u == ut_SCI)
-        format = aProp.Deci == 0 ? WIRes(WIStr::SEditPropInteger) : sci;
+        format = aProp.Deci == 0 ? ResStr(WIStr::SEditPropInteger) : sci;
     else if (u == ut_Eng)
         format = eng;
     else
-        format = UnitTypeName(u) + QStringLiteral(", ") + QString::fromUtf8(UnitSymbols[u]);
-    lines << WIRes(WIStr::SEditPropFormat) + format << QString();
-    lines << WIRes(WIStr::SEditPropRange) + RangeToStr(aProp.MM, aProp.Deci, u, true, false) << QString();
+        format = UnitTypeName(u) + QStringLiteral(", ") + ResStr(UnitSymbols[u]);
+    lines << ResStr(WIStr::SEditPropFormat) + format << QString();
+    lines << ResStr(WIStr::SEditPropRange) + RangeToStr(aProp.MM, aProp.Deci, u, true, false) << QString();
     if (u == ut_SCI && aProp.Deci == 0) {
-        lines << WIRes(WIStr::SEnterIntegers);
+        lines << ResStr(WIStr::SEnterIntegers);
     } else if (u == ut_SCI || u == ut_Eng) {
-        lines << WIRes(WIStr::SEnterFloats) << sci << eng;
+        lines << ResStr(WIStr::SEnterFloats) << sci << eng;
     } else if (u == ut_Distance) {
-        AppendSplit(lines, WIRes(WIStr::SEnterDistance) + sci);
+        AppendSplit(lines, ResStr(WIStr::SEnterDistance) + sci);
     } else if (u == ut_Area) {
-        AppendSplit(lines, WIRes(WIStr::SEnterArea) + sci);
+        AppendSplit(lines, ResStr(WIStr::SEnterArea) + sci);
     } else if (u == ut_Volume) {
-        AppendSplit(lines, WIRes(WIStr::SEnterVolume) + sci);
+        AppendSplit(lines, ResStr(WIStr::SEnterVolume) + sci);
     } else if (u == ut_MechMass) {
-        AppendSplit(lines, WIRes(WIStr::SEnterMass) + sci);
+        AppendSplit(lines, ResStr(WIStr::SEnterMass) + sci);
     } else {
-        lines << WIRes(WIStr::SEnterFloatsNoUnit) << sci << eng;
+        lines << ResStr(WIStr::SEnterFloatsNoUnit) << sci << eng;
     }
     return lines;
 }

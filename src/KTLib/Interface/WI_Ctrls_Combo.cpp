@@ -141,7 +141,7 @@ bool IsCommonUnitType(TUnitTypes aType)
 
 void SetupUnitTypeCombos(std::initializer_list<TKTComboItems*> aCombos, uint64_t aSet)
 {
-    const QStringList names = QString::fromUtf8(WStr::SUnitTypeNames).split(QLatin1Char(','));
+    const QStringList names = ResStr(WStr::SUnitTypeNames).split(QLatin1Char(','));
     auto held = [aSet](int n) { return aSet == 0 || (aSet >> n) & 1u; };
     struct TItem
     {
@@ -158,8 +158,8 @@ void SetupUnitTypeCombos(std::initializer_list<TKTComboItems*> aCombos, uint64_t
     std::stable_sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) {
         return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0;
     });
-    if (held(ut_Eng)) items.insert(items.begin(), {WIRes(WIStr::SFormatENG), ut_Eng});
-    if (held(ut_SCI)) items.insert(items.begin(), {WIRes(WIStr::SFormatSCI), ut_SCI});
+    if (held(ut_Eng)) items.insert(items.begin(), {ResStr(WIStr::SFormatENG), ut_Eng});
+    if (held(ut_SCI)) items.insert(items.begin(), {ResStr(WIStr::SFormatSCI), ut_SCI});
     for (TKTComboItems* combo : aCombos) {
         if (!combo) continue;
         TChoiceUpdateGuard guard(*combo);

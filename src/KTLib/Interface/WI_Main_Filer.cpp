@@ -35,7 +35,7 @@ bool IsRemoteClientShare(const QString& aFileName)
 {
     QString upper = aFileName.toUpper();
     upper.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return upper == WIRes(WIStr::SRemoteClientShare);
+    return upper == ResStr(WIStr::SRemoteClientShare);
 }
 
 /// The cursor is the hour-glass while the object lives.
@@ -79,8 +79,8 @@ void TMainFilerHost::Show_NewerVersionMsg(const QString& aFileVersion, const QSt
 {
     TVersionControlRecord rec;
     const QString running =
-        GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, true) : QString::fromUtf8(UnknownPrgVersionStr);
-    MsgDlgErrorFmt(WIRes(WIStr::SNewerVersionMsg), {aFileVersion, running, aFileName});
+        GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, true) : ResStr(UnknownPrgVersionStr);
+    MsgDlgErrorFmt(ResStr(WIStr::SNewerVersionMsg), {aFileVersion, running, aFileName});
 }
 
 bool TMainFilerHost::IsClosing() const { return FMainFiler->Get_Closing(); }
@@ -110,7 +110,7 @@ QString TMainFilerHost::Get_ProjectFolder() const
 QString TMainFilerHost::Get_JustFilename() const
 {
     const QString& name = FMainFiler->Get_ProjectFilename();
-    return name.isEmpty() ? WIRes(WIStr::SNewProjectName) : ExtractJustFilename(name);
+    return name.isEmpty() ? ResStr(WIStr::SNewProjectName) : ExtractJustFilename(name);
 }
 
 void TMainFilerHost::Set_OnFileSaveBeforeEvent(TOnFileSaveBeforeEvent aHandler)
@@ -140,7 +140,7 @@ bool TMainFilerHost::HandleFilerMessage(uint32_t aMsg, WPARAM aWParam)
             return true;
         case WM_Filer::Startup: FMainFiler->Startup(); return true;
         case WM_Filer::Caption:
-            Set_Caption(Format(WIRes(WIStr::SCaptionPattern), {PrgTitle, Get_JustFilename()}));
+            Set_Caption(Format(ResStr(WIStr::SCaptionPattern), {PrgTitle, Get_JustFilename()}));
             return true;
         case WM_Filer::OpenNotice:
             if (aWParam == 1)
@@ -300,7 +300,7 @@ bool TMainFiler::Execute_Open(const QString& aPresetName)
 {
     TWIFileDialogRequest r;
     r.Save = false;
-    r.Title = WIRes(WIStr::SOpenFileTitle);
+    r.Title = ResStr(WIStr::SOpenFileTitle);
     r.Filter = FForm_Main->Get_FilterStr(3);
     r.FilterIndex = OpenFilterIndex;
     r.InitialDir = FProjectInitialDir;
@@ -369,7 +369,7 @@ bool TMainFiler::Execute_Save()
         return Execute_SaveAs();
     const QString folder = FolderOf(FProjectFilename);
     if (!QDir(folder).exists()) {
-        MsgDlgErrorFmt(WIRes(WIStr::SPathInvalid), {folder});
+        MsgDlgErrorFmt(ResStr(WIStr::SPathInvalid), {folder});
         return Execute_SaveAs();
     }
     switch (CheckFileModifiedOnSave(FProjectFilename, FProjectFile_TimeStamp)) {
@@ -399,12 +399,12 @@ bool TMainFiler::Execute_SaveAs()
     QString proposed = FProjectFilename.isEmpty() ? QString() : ExtractJustFilename(FProjectFilename);
     if (!DoFileSaveBefore(true)) return false;
     if (IsFileReadOnly(FProjectFilename)) {
-        if (!MsgDlgConfirm(WIRes(WIStr::SReadOnlySaveAs))) return false;
+        if (!MsgDlgConfirm(ResStr(WIStr::SReadOnlySaveAs))) return false;
         proposed = NextFreeName(proposed);
     }
     TWIFileDialogRequest r;
     r.Save = true;
-    r.Title = WIRes(WIStr::SSaveFileTitle);
+    r.Title = ResStr(WIStr::SSaveFileTitle);
     r.Filter = FForm_Main->Get_FilterStr(4);
     r.DefaultExt = FForm_Main->Get_DefaultExt();
     r.InitialDir = FProjectInitialDir;
@@ -501,7 +501,7 @@ bool TMainFiler::OpenFile(const QString& aFileName)
 {
     if (IsRemoteClientShare(aFileName)) {
         // refused before anything was touched: the open project stays
-        MsgDlgUnableToOpen(aFileName, Format(WIRes(WIStr::SFilenameNotToUse), {aFileName}));
+        MsgDlgUnableToOpen(aFileName, Format(ResStr(WIStr::SFilenameNotToUse), {aFileName}));
         return false;
     }
     bool newer = false, partial = false;
@@ -625,14 +625,14 @@ void TMainFiler::Startup()
 
 void TMainFiler::ReadSettings()
 {
-    const QString section = WIRes(WIStr::SProgramSection);
+    const QString section = ResStr(WIStr::SProgramSection);
     const QString version = RunningVersionStr();
     std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
-    if (ini->ReadString(section, WIRes(WIStr::SKeyPrgVersion), QString()).compare(version, Qt::CaseInsensitive) != 0)
-        ini->EraseSection(WIRes(WIStr::SHintFormsSection));
-    FProjectInitialDir = ini->ReadString(section, WIRes(WIStr::SKeyInitialDir), GetMyDocumentsFolder());
+    if (ini->ReadString(section, ResStr(WIStr::SKeyPrgVersion), QString()).compare(version, Qt::CaseInsensitive) != 0)
+        ini->EraseSection(ResStr(WIStr::SHintFormsSection));
+    FProjectInitialDir = ini->ReadString(section, ResStr(WIStr::SKeyInitialDir), GetMyDocumentsFolder());
     if (FFileRecentMenu) FFileRecentMenu->ReadFromIniFile(ini.get());
-    FChildsMaximized = ini->ReadBool(section, WIRes(WIStr::SKeyChildsMaximized), FChildsMaximized);
+    FChildsMaximized = ini->ReadBool(section, ResStr(WIStr::SKeyChildsMaximized), FChildsMaximized);
     ReadGraphIniSettings(*ini);
     FForm_Main->Settings_Read(*ini);
     ini->UpdateFile();
@@ -660,7 +660,7 @@ void TMainFiler::OpenStartupFile()
     if (!CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld()))
         return;
     const QString folder = FProjectInitialDir;
-    if (params.size() > 1 && params[1] == WIRes(WIStr::SDeleteAfterOpen)) {
+    if (params.size() > 1 && params[1] == ResStr(WIStr::SDeleteAfterOpen)) {
         // only the clone command's own temporary file goes, and only once it was read
         if (OpenFileAsCopy(name) && IsCloneTempFile(name)) QFile::remove(name);
     } else {
@@ -690,11 +690,11 @@ void TMainFiler::Shutdown()
 
 void TMainFiler::WriteSettings()
 {
-    const QString section = WIRes(WIStr::SProgramSection);
+    const QString section = ResStr(WIStr::SProgramSection);
     std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
-    ini->WriteString(section, WIRes(WIStr::SKeyInitialDir), FProjectInitialDir);
-    ini->WriteBool(section, WIRes(WIStr::SKeyChildsMaximized), FChildsMaximized);
-    ini->WriteString(section, WIRes(WIStr::SKeyPrgVersion), RunningVersionStr());
+    ini->WriteString(section, ResStr(WIStr::SKeyInitialDir), FProjectInitialDir);
+    ini->WriteBool(section, ResStr(WIStr::SKeyChildsMaximized), FChildsMaximized);
+    ini->WriteString(section, ResStr(WIStr::SKeyPrgVersion), RunningVersionStr());
     if (FFileRecentMenu) FFileRecentMenu->WriteToIniFile(ini.get());
     FForm_Main->Settings_Write(*ini);
     ini->UpdateFile();

@@ -1,10 +1,11 @@
 #include "WI_ProjectEnvelope.h"
 
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 namespace {
 
-[[noreturn]] void RaiseFileVersion() { throw EFileVersion(WIRes(WIStr::SFileVersionError)); }
+[[noreturn]] void RaiseFileVersion() { throw EFileVersion(ResStr(WIStr::SFileVersionError)); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QFileInfo>
 
@@ -49,7 +50,7 @@ QString SectionOf(const QString& aStem, int aList)
 
 } // namespace
 
-TWFileRecentMenu2::TWFileRecentMenu2() : FIniFilenameGroups(WIRes(WIStr::SRecentFiles)) {}
+TWFileRecentMenu2::TWFileRecentMenu2() : FIniFilenameGroups(ResStr(WIStr::SRecentFiles)) {}
 
 void TWFileRecentMenu2::Set_Sink(TWRecentMenuSink* aSink)
 {
@@ -165,7 +166,7 @@ void TWFileRecentMenu2::BuildMenu()
     }
     if (FShowOpenFiles) {
         FSink->Add_Separator();
-        FSink->Add_Item(WIRes(WIStr::SOpenFiles), rek_OpenFiles, 0, FEnabled);
+        FSink->Add_Item(ResStr(WIStr::SOpenFiles), rek_OpenFiles, 0, FEnabled);
     }
 }
 
@@ -222,7 +223,7 @@ void TWFileRecentMenu2::WriteToIniFile(TIniFile* aIni)
         const QString section = SectionOf(FIniFilenameGroups, k + 1);
         aIni->EraseSection(section);
         for (int32_t i = 0; i < lists[k]->size(); ++i)
-            aIni->WriteString(section, Format(WIRes(WIStr::SRecentKeyPattern), {i}), (*lists[k])[i]);
+            aIni->WriteString(section, Format(ResStr(WIStr::SRecentKeyPattern), {i}), (*lists[k])[i]);
     }
     if (own) own->UpdateFile();
 }

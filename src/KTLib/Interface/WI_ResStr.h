@@ -3,11 +3,6 @@
 // User-facing texts of the interface library, exactly as the program shows
 // them. Patterns such as "%s" and "%d" are filled in with Format().
 
-#include <QString>
-
-/// A text of this header as a string.
-inline QString WIRes(const char* s) { return QString::fromUtf8(s); }
-
 // The reader notice.
 namespace WIStr {
 inline constexpr const char* SAcrobatCaption = "Please note...";

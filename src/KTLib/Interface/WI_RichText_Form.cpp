@@ -3,6 +3,7 @@
 #include "Platform/Stream.h"
 #include "W_Stream.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -47,7 +48,7 @@ QByteArray RichTextToBytes(const QTextDocument& aDocument)
         }
     });
     std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
-    s->WriteFileVersion(WIRes(WIStr::SRichTextFormat));
+    s->WriteFileVersion(ResStr(WIStr::SRichTextFormat));
     s->WriteBegin(1);
     s->WriteString(aDocument.toHtml());
     std::vector<std::pair<QString, QByteArray>> pictures;
@@ -85,7 +86,7 @@ bool RichTextFromBytes(QTextDocument& aDocument, const QByteArray& aBytes, const
         m.WriteBuffer(aBytes.constData(), aBytes.size());
         m.Set_Position(0);
         std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory(&m, false);
-        if (!s->ReadFileVersion(WIRes(WIStr::SRichTextFormat), true)) throw Exception(QString());
+        if (!s->ReadFileVersion(ResStr(WIStr::SRichTextFormat), true)) throw Exception(QString());
         s->ReadBegin(1);
         s->ReadString(html, 1, 0, -1);
         int32_t n = 0;

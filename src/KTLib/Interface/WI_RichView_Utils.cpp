@@ -1,5 +1,6 @@
 #include "WI_RichView_Utils.h"
 
+#include "Platform/IniFile.h"
 #include "Platform/Stream.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
@@ -9,6 +10,7 @@
 #include "W_Stream_Utils.h"
 #include "WI_Dialogs.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 #include "WI_RichText_Form.h"
 #include "XG_Filer.h"
 #include "XG_Graph_Base.h"
@@ -32,14 +34,6 @@
 namespace {
 
 constexpr int SysColorWindowText = 8;
-
-template <typename E>
-void ReadEnum(TWStreamer& S, E& aValue, E aLast, int32_t Vmin)
-{
-    E v = aValue;
-    S.ReadType(v, Vmin);
-    if (static_cast<uint32_t>(v) <= static_cast<uint32_t>(aLast)) aValue = v;
-}
 
 TCurveLegendDrawer& legendDrawer()
 {
@@ -89,14 +83,14 @@ TCurveDataBase* LinkedCurve(TWGraph_Base* aGraph, const QString& aTag, bool& aIs
 
 void TEditorParaParamClass::Init()
 {
-    FParaName = WIRes(WIStr::SParaNormal);
+    FParaName = ResStr(WIStr::SParaNormal);
     FHorizAlign = epa_Left;
     FUnits = GlobalMarginUnit;
     FIndentLeft = FIndentRight = FIndentFirst = 0;
     FSpaceBefore = FSpaceAfter = 0;
     FLineSpacing = 100;
     FFont = TEditorFontRec();
-    FFont.Name = WIRes(WIStr::SParaFont);
+    FFont.Name = ResStr(WIStr::SParaFont);
     FFont.Size = 10;
     FFont.StyleSet = {};
     FFont.Color = SystemColor(SysColorWindowText);
@@ -127,8 +121,8 @@ void TEditorParaParamClass::StreamReader(TWStreamer& S)
 {
     S.ReadBegin(1);
     S.ReadString(FParaName, 1);
-    ReadEnum(S, FHorizAlign, epa_Justify, 1);
-    ReadEnum(S, FUnits, mu_Pixel, 1);
+    S.ReadEnum(FHorizAlign, static_cast<uint32_t>(epa_Justify) + 1, 1);
+    S.ReadEnum(FUnits, static_cast<uint32_t>(mu_Pixel) + 1, 1);
     S.ReadZahl(FIndentLeft, 1);
     S.ReadZahl(FIndentRight, 1);
     S.ReadZahl(FIndentFirst, 1);
@@ -206,7 +200,7 @@ void WriteEditorGraphSetupRec(const TEditorGraphSetupRec& R, TWStreamer& S)
 void ReadEditorGraphSetupRec(TWStreamer& S, TEditorGraphSetupRec& R)
 {
     S.ReadBegin(1);
-    ReadEnum(S, R.Units, mu_Pixel, 1);
+    S.ReadEnum(R.Units, static_cast<uint32_t>(mu_Pixel) + 1, 1);
     S.ReadDummyBytes(4, 1);
     S.ReadDummyBytes(48, 1);
     S.ReadString(R.StyleName, 1);
@@ -283,7 +277,7 @@ void WriteEditorPrintSetupRec(const TEditorPrintSetupRec& R, TWStreamer& S)
 void ReadEditorPrintSetupRec(TWStreamer& S, TEditorPrintSetupRec& R)
 {
     S.ReadBegin(2);
-    ReadEnum(S, R.Units, mu_Pixel, 1);
+    S.ReadEnum(R.Units, static_cast<uint32_t>(mu_Pixel) + 1, 1);
     S.ReadZahl(R.Margin_Left, 1);
     S.ReadZahl(R.Margin_Right, 1);
     S.ReadZahl(R.Margin_Top, 1);
@@ -307,7 +301,7 @@ void ReadEditorPrintSetupRec(TWStreamer& S, TEditorPrintSetupRec& R)
 
 QString CurveLinkTag(int64_t aCurveID)
 {
-    return Format(WIRes(WIStr::SCurveLinkPattern), {WIRes(WIStr::SCurveLinkKey), static_cast<long long>(aCurveID)});
+    return Format(ResStr(WIStr::SCurveLinkPattern), {ResStr(WIStr::SCurveLinkKey), static_cast<long long>(aCurveID)});
 }
 
 bool IsCurveLinkTag(const QString& aTag, int64_t& aCurveID)
@@ -316,7 +310,7 @@ bool IsCurveLinkTag(const QString& aTag, int64_t& aCurveID)
     if (aTag.isEmpty()) return false;
     const qsizetype eq = aTag.indexOf(QLatin1Char('='));
     const QString key = eq >= 0 ? aTag.left(eq) : aTag;
-    if (key.compare(WIRes(WIStr::SCurveLinkKey), Qt::CaseInsensitive) != 0) return false;
+    if (key.compare(ResStr(WIStr::SCurveLinkKey), Qt::CaseInsensitive) != 0) return false;
     if (eq >= 0) {
         bool ok = false;
         const qlonglong id = aTag.mid(eq + 1).trimmed().toLongLong(&ok);
@@ -332,7 +326,7 @@ void InsertCurveLink(QTextCursor& aCursor, int64_t aCurveID, const QString& aTex
     const QTextCharFormat plain = Untagged(aCursor.charFormat());
     aCursor.beginEditBlock();
     aCursor.insertText(QStringLiteral(" "), plain);
-    aCursor.insertText(WIRes(WIStr::SCurveLinkPlaceholder), Tagged(plain, CurveLinkTag(aCurveID)));
+    aCursor.insertText(ResStr(WIStr::SCurveLinkPlaceholder), Tagged(plain, CurveLinkTag(aCurveID)));
     aCursor.insertText(QStringLiteral(" "), plain);
     if (!aText.isEmpty()) {
         aCursor.insertText(aText, plain);
@@ -431,12 +425,12 @@ bool SaveCurveLinkItemToRTF(TWGraph_Base* aGraph, const QString& aTag, const QRe
 
 bool InsertPictureFromFile(const QString& aIniSection, QTextCursor& aCursor)
 {
-    const QString keyPath = Format(WIRes(WIStr::SKeyPattern), {WIRes(WIStr::SKeyRecentPath), WIRes(WIStr::SKeyPicture)});
+    const QString keyPath = Format(ResStr(WIStr::SKeyPattern), {ResStr(WIStr::SKeyRecentPath), ResStr(WIStr::SKeyPicture)});
     const QString keyIndex =
-        Format(WIRes(WIStr::SKeyPattern), {WIRes(WIStr::SKeyLastFilterIndex), WIRes(WIStr::SKeyPicture)});
+        Format(ResStr(WIStr::SKeyPattern), {ResStr(WIStr::SKeyLastFilterIndex), ResStr(WIStr::SKeyPicture)});
     TWIFileDialogRequest r;
     r.Save = false;
-    r.Filter = WIRes(WIStr::SPictureFilter);
+    r.Filter = ResStr(WIStr::SPictureFilter);
     try {
         std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
         r.InitialDir = ini->ReadString(aIniSection, keyPath, GetMyDocumentsFolder());

@@ -69,16 +69,16 @@ int32_t IniInt(const TIniFile::TSection* s, const QString& key)
 void ParseIniInfo(const QString& aText, TUpdateInfo& aInfo)
 {
     const TIniFile::TContent c = ParseIniText(aText);
-    const TIniFile::TSection* app = FindIniSection(c, WIRes(WIStr::SIniSectionApplication));
-    aInfo.AppName = IniValue(app, WIRes(WIStr::SIniKeyName), aInfo.AppName);
-    const TIniFile::TSection* version = FindIniSection(c, WIRes(WIStr::SIniSectionVersion));
-    if (!version) throw Exception(WIRes(WIStr::SMissingVersion));
-    aInfo.Version.Major = IniInt(version, WIRes(WIStr::SIniKeyMajor));
-    aInfo.Version.Minor = IniInt(version, WIRes(WIStr::SIniKeyMinor));
-    aInfo.Version.Release = IniInt(version, WIRes(WIStr::SIniKeyRelease));
-    aInfo.Version.Build = IniInt(version, WIRes(WIStr::SIniKeyBuild));
-    const TIniFile::TSection* download = FindIniSection(c, WIRes(WIStr::SIniSectionDownload));
-    aInfo.DownloadUrl = IniValue(download, WIRes(WIStr::SIniKeyHTML), QString());
+    const TIniFile::TSection* app = FindIniSection(c, ResStr(WIStr::SIniSectionApplication));
+    aInfo.AppName = IniValue(app, ResStr(WIStr::SIniKeyName), aInfo.AppName);
+    const TIniFile::TSection* version = FindIniSection(c, ResStr(WIStr::SIniSectionVersion));
+    if (!version) throw Exception(ResStr(WIStr::SMissingVersion));
+    aInfo.Version.Major = IniInt(version, ResStr(WIStr::SIniKeyMajor));
+    aInfo.Version.Minor = IniInt(version, ResStr(WIStr::SIniKeyMinor));
+    aInfo.Version.Release = IniInt(version, ResStr(WIStr::SIniKeyRelease));
+    aInfo.Version.Build = IniInt(version, ResStr(WIStr::SIniKeyBuild));
+    const TIniFile::TSection* download = FindIniSection(c, ResStr(WIStr::SIniSectionDownload));
+    aInfo.DownloadUrl = IniValue(download, ResStr(WIStr::SIniKeyHTML), QString());
 }
 
 void ParseXmlInfo(const QByteArray& aText, TUpdateInfo& aInfo)
@@ -88,11 +88,11 @@ void ParseXmlInfo(const QByteArray& aText, TUpdateInfo& aInfo)
     const pugi::xml_parse_result r =
         doc.load_buffer(aText.constData(), static_cast<size_t>(end < 0 ? 0 : end + 1), pugi::parse_default);
     if (!r && end >= 0) throw Exception(QString::fromUtf8(r.description()));
-    const pugi::xml_node root = XmlFindRoot(doc.first_child(), WIRes(WIStr::SXmlRoot));
-    aInfo.AppName = XmlGetItemStr(root, WIRes(WIStr::SXmlApplication), aInfo.AppName, false);
-    StrToVersionRec(XmlGetItemStr(root, WIRes(WIStr::SXmlVersion), QString(), true), aInfo.Version);
-    const pugi::xml_node download = XmlGetChild(root, WIRes(WIStr::SXmlDownloadUrl), false);
-    aInfo.DownloadUrl = download ? XmlGetItemStr(download, WIRes(WIStr::SXmlWin), QString(), true) : QString();
+    const pugi::xml_node root = XmlFindRoot(doc.first_child(), ResStr(WIStr::SXmlRoot));
+    aInfo.AppName = XmlGetItemStr(root, ResStr(WIStr::SXmlApplication), aInfo.AppName, false);
+    StrToVersionRec(XmlGetItemStr(root, ResStr(WIStr::SXmlVersion), QString(), true), aInfo.Version);
+    const pugi::xml_node download = XmlGetChild(root, ResStr(WIStr::SXmlDownloadUrl), false);
+    aInfo.DownloadUrl = download ? XmlGetItemStr(download, ResStr(WIStr::SXmlWin), QString(), true) : QString();
 }
 
 QString NormalizedName(const QString& s)
@@ -110,7 +110,7 @@ void CheckDownloadUrl(const QString& aUrl)
     const QUrl u(aUrl, QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
     if (!u.isValid() || u.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        throw Exception(WIRes(WIStr::SBadDownloadAddress) + QStringLiteral(": ") + aUrl);
+        throw Exception(ResStr(WIStr::SBadDownloadAddress) + QStringLiteral(": ") + aUrl);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void CheckDownloadUrl(const QString& aUrl)
 QByteArray TNetworkUpdateDownloader::Download(const QUrl& aUrl, const QString& aAgent)
 {
     if (aUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !QSslSocket::supportsSsl())
-        throw Exception(WIRes(WIStr::SInternetInitError));
+        throw Exception(ResStr(WIStr::SInternetInitError));
     QNetworkAccessManager manager;
     manager.setProxyFactory(new TSystemProxyFactory);
     QNetworkRequest request(aUrl);
@@ -140,7 +140,7 @@ QByteArray TNetworkUpdateDownloader::Download(const QUrl& aUrl, const QString& a
         }
     });
     if (!reply->isFinished()) loop.exec();
-    if (tooLarge || reply->error() != QNetworkReply::NoError) throw Exception(WIRes(WIStr::SConnectError));
+    if (tooLarge || reply->error() != QNetworkReply::NoError) throw Exception(ResStr(WIStr::SConnectError));
     return reply->readAll();
 }
 
@@ -184,11 +184,11 @@ QString VersionDiffVerdict(const TVersionControlRecord& aCur, const TVersionCont
     aIsNewer = false;
     for (int i = 0; i < 4; ++i) {
         if (neu[i] == cur[i]) continue;
-        if (neu[i] < cur[i]) return WIRes(WIStr::SVersionIsNewer);
+        if (neu[i] < cur[i]) return ResStr(WIStr::SVersionIsNewer);
         aIsNewer = true;
-        return WIRes(verdicts[i]);
+        return ResStr(verdicts[i]);
     }
-    return WIRes(WIStr::SUpToDate);
+    return ResStr(WIStr::SUpToDate);
 }
 
 // ---------------------------------------------------------------- the thread
@@ -229,10 +229,10 @@ QString TThread_Updating::DoCheckUpdateInfoFile()
     QString result;
     try {
         const QUrl url = UpdateInfoFileUrl(address, UpdateAllowPlainHttp);
-        if (url.isEmpty()) throw Exception(WIRes(WIStr::SConnectError));
-        const QByteArray text = NewDownloader()->Download(url, WIRes(WIStr::SUpdateAgent));
+        if (url.isEmpty()) throw Exception(ResStr(WIStr::SConnectError));
+        const QByteArray text = NewDownloader()->Download(url, ResStr(WIStr::SUpdateAgent));
         ParseUpdateInfo(text, HasFileExt(url.path(), QStringLiteral("xml")), info);
-        if (!SameApplicationName(PrgTitle, info.AppName)) throw Exception(WIRes(WIStr::SNotThisApplication));
+        if (!SameApplicationName(PrgTitle, info.AppName)) throw Exception(ResStr(WIStr::SNotThisApplication));
         CheckDownloadUrl(info.DownloadUrl);
         verdict = VersionDiffVerdict(cur, info.Version, newer);
         result = info.DownloadUrl;

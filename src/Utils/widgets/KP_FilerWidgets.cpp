@@ -1,6 +1,7 @@
 #include "KP_FilerWidgets.h"
 
 #include "KP_Filer.h"
+#include "W_ProcsWidgets.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -40,26 +41,6 @@ void addPreview(QFileDialog& aDialog)
 
 } // namespace
 
-QStringList KPFilterToNameFilters(const QString& aFilter)
-{
-    QStringList result;
-    const QStringList parts = aFilter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& raw : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString p = raw.trimmed();
-            if (p == QLatin1String("*.*")) {
-                patterns << QStringLiteral("*");
-                continue;
-            }
-            patterns << p;
-            if (p.toUpper() != p) patterns << p.toUpper();
-        }
-        result << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return result;
-}
-
 bool ShowKPFileDialog(TKPFileDialogRequest& aRequest, QWidget* aParent)
 {
     const bool picture = aRequest.Kind == kfd_OpenPicture || aRequest.Kind == kfd_SavePicture;
@@ -70,7 +51,7 @@ bool ShowKPFileDialog(TKPFileDialogRequest& aRequest, QWidget* aParent)
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setSizeGripEnabled(true);
-    const QStringList filters = KPFilterToNameFilters(aRequest.Filter);
+    const QStringList filters = FilterToNameFilters(aRequest.Filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         const qsizetype i = aRequest.FilterIndex >= 1 && aRequest.FilterIndex <= filters.size() ? aRequest.FilterIndex - 1 : 0;

@@ -4,16 +4,9 @@
 // The logic (filters, folders, extensions, loading) is in KP_Filer.h; this
 // part only shows the dialog it asks for.
 
-#include <QStringList>
-
 class QWidget;
 struct TKPFileDialogRequest;
 
-/// Qt name filters of a filter text in pairs of description and patterns
-/// divided by "|": each description is kept as it reads; its patterns are
-/// also matched in upper case ("*.jpg" finds "PHOTO.JPG") and "*.*" matches
-/// every file, with or without an extension.
-QStringList KPFilterToNameFilters(const QString& aFilter);
 /// Shows the dialog of the request (owned by aParent, else the active
 /// window): the picture dialogs with a preview of the current file, the save
 /// dialog asking before a file is overwritten, the open dialogs accepting

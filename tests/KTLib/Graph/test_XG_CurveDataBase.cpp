@@ -8,6 +8,7 @@
 #include "W_MathZ.h"
 #include "W_ResStr.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 #include "XG_CurveDataBase.h"
 #include "XG_Filer.h"
 
@@ -57,7 +58,7 @@ bool IsBrokenStream(const std::function<void()>& f)
     try {
         f();
     } catch (const Exception& e) {
-        return e.Message() == QString::fromUtf8(WStr::SBrokenStream);
+        return e.Message() == ResStr(WStr::SBrokenStream);
     }
     return false;
 }

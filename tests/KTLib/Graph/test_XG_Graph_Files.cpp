@@ -9,6 +9,7 @@
 #include "XG_Grid_Drawing.h"
 #include "XG_IniFiles.h"
 #include "XG_ResStr.h"
+#include "W_Strings.h"
 
 #include "Platform/MsgBox.h"
 #include "W_Files.h"
@@ -236,7 +237,7 @@ TEST_F(XG_Graph_Files, ForeignOrDamagedFileLeavesTheGraphAlone)
     EXPECT_FALSE(g.Execute_Open());
     auto log = HeadlessMsgBox::Log();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(log[0].Text.endsWith(QString::fromUtf8(XGStr::SGraphFileVersionError))) << log[0].Text.toStdString();
+    EXPECT_TRUE(log[0].Text.endsWith(ResStr(XGStr::SGraphFileVersionError))) << log[0].Text.toStdString();
     EXPECT_TRUE(log[0].Text.startsWith(QStringLiteral("Unable to open file \r\n") + foreign + QStringLiteral("\r\n")));
     EXPECT_EQ(g.Get_DrawGridList_Main()->Count(), gridLines); // not cleared
     EXPECT_EQ(g.Left().Get_NumCurves(), 2);

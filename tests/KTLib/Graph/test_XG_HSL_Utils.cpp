@@ -1,5 +1,6 @@
 #include "XG_HSL_Utils.h"
 #include "XG_ResStr.h"
+#include "W_Strings.h"
 
 #include "Platform/Exception.h"
 
@@ -80,7 +81,7 @@ TEST(XG_HSL_Utils, DefaultCurveTableParsesToTheListedEntries)
 
 TEST(XG_HSL_Utils, ParseTakesAnyNonDigitAsSeparator)
 {
-    QString semi = QString::fromUtf8(XGStr::SDefaultCurveHSLs);
+    QString semi = ResStr(XGStr::SDefaultCurveHSLs);
     semi.replace(QLatin1Char(','), QStringLiteral(" ; "));
     TCurveHSLArr a{}, b{};
     DefaultCurveHSLs(a);
@@ -88,7 +89,7 @@ TEST(XG_HSL_Utils, ParseTakesAnyNonDigitAsSeparator)
     for (int i = 0; i < CurveHSLCount; ++i) EXPECT_TRUE(SameCurveHSL(a[i], b[i])) << i;
 
     // signs and points separate as well: "-5.7" reads as the numbers 5 and 7
-    QString signs = QString::fromUtf8(XGStr::SDefaultCurveHSLs);
+    QString signs = ResStr(XGStr::SDefaultCurveHSLs);
     signs.prepend(QStringLiteral("4-2.1+0,"));
     ParseCurveHSLs(signs, b);
     EXPECT_EQ(b[0].Symbol, cst_square);
@@ -116,17 +117,17 @@ TEST(XG_HSL_Utils, ParseRejectsShortAndOutOfRangeTablesWithoutTouchingTheArray)
     EXPECT_THROW(ParseCurveHSLs(QStringLiteral("1,2,3,4"), a), EAbort);
     EXPECT_TRUE(unchanged());
 
-    QString big = QString::fromUtf8(XGStr::SDefaultCurveHSLs);
+    QString big = ResStr(XGStr::SDefaultCurveHSLs);
     big.replace(big.lastIndexOf(QStringLiteral("120")), 3, QStringLiteral("256"));
     EXPECT_THROW(ParseCurveHSLs(big, a), ERangeError);
     EXPECT_TRUE(unchanged());
 
-    QString huge = QString::fromUtf8(XGStr::SDefaultCurveHSLs);
+    QString huge = ResStr(XGStr::SDefaultCurveHSLs);
     huge.prepend(QStringLiteral("99999999999999999999999,"));
     huge.chop(QStringLiteral(",120").size()); // keep 48 numbers
     EXPECT_THROW(ParseCurveHSLs(huge, a), ERangeError);
 
-    QString symbol = QString::fromUtf8(XGStr::SDefaultCurveHSLs);
+    QString symbol = ResStr(XGStr::SDefaultCurveHSLs);
     symbol.replace(0, 1, QStringLiteral("12")); // no such symbol
     EXPECT_THROW(ParseCurveHSLs(symbol, a), ERangeError);
     EXPECT_TRUE(unchanged());

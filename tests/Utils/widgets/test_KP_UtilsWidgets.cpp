@@ -70,14 +70,6 @@ TEST(KP_UtilsWidgets, LiveForms)
     EXPECT_FALSE(IsLiveForm(gone));   // only compared
 }
 
-TEST(KP_UtilsWidgets, FilterTexts)
-{
-    EXPECT_EQ(KPFilterToNameFilters(QStringLiteral("All bitmaps (*.jpg;*.png)|*.jpg;*.png|Any files (*.*)|*.*")),
-              (QStringList{QStringLiteral("All bitmaps (*.jpg;*.png) (*.jpg *.JPG *.png *.PNG)"),
-                           QStringLiteral("Any files (*.*) (*)")}));
-    EXPECT_TRUE(KPFilterToNameFilters(QString()).isEmpty());
-}
-
 TEST(KP_UtilsWidgets, PictureDialogChoosesAFileAndItsFilter)
 {
     ASSERT_TRUE(App());

@@ -137,3 +137,23 @@ void InitPrinterIndex()
         // a broken default printer shows no message later either
     }
 }
+
+QStringList FilterToNameFilters(const QString& aFilter)
+{
+    QStringList result;
+    const QStringList parts = aFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& raw : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString p = raw.trimmed();
+            if (p == QLatin1String("*.*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            patterns << p;
+            if (p.toUpper() != p) patterns << p.toUpper(); // the file system tells case apart
+        }
+        result << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return result;
+}

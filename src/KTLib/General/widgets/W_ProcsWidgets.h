@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QRect>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -76,3 +77,11 @@ QRect RichViewRectToParent(const QRect& r, QWidget* control);
 void PostEditCaretToEnd(QWidget* edit, const QString& text);
 /// Asks for the default printer once at start-up, ignoring every error.
 void InitPrinterIndex();
+
+/// Qt name filters of a file dialog's filter text in pairs of description and
+/// patterns divided by "|" ("Text files (*.txt)|*.txt|..."): each description
+/// is kept as it reads (a dialog hides the appended list with
+/// HideNameFilterDetails); its patterns are also matched in upper case
+/// ("*.jpg" finds "PHOTO.JPG") and "*.*" matches every file, with or without
+/// an extension.
+QStringList FilterToNameFilters(const QString& aFilter);

@@ -3,6 +3,7 @@
 #include "W_ProcsForms.h"
 #include "W_Utils.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QDialogButtonBox>
 #include <QFont>
@@ -13,7 +14,7 @@
 
 TForm_About::TForm_About(QWidget* owner) : QDialog(owner)
 {
-    setWindowTitle(WIRes(WIStr::SAboutCaption));
+    setWindowTitle(ResStr(WIStr::SAboutCaption));
     auto* layout = new QVBoxLayout(this);
     FModule = new QLabel(this);
     QFont big = FModule->font();
@@ -21,29 +22,29 @@ TForm_About::TForm_About(QWidget* owner) : QDialog(owner)
     big.setBold(true);
     FModule->setFont(big);
     layout->addWidget(FModule);
-    auto* maker = new QLabel(WIRes(WIStr::SAboutMaker), this);
+    auto* maker = new QLabel(ResStr(WIStr::SAboutMaker), this);
     layout->addWidget(maker);
     auto* grid = new QGridLayout;
     FVersion = new QLabel(this);
     FOS = new QLabel(this);
     FMemory = new QLabel(this);
-    grid->addWidget(new QLabel(WIRes(WIStr::SAboutVersion), this), 0, 0);
+    grid->addWidget(new QLabel(ResStr(WIStr::SAboutVersion), this), 0, 0);
     grid->addWidget(FVersion, 0, 1);
-    grid->addWidget(new QLabel(WIRes(WIStr::SAboutOS), this), 1, 0);
+    grid->addWidget(new QLabel(ResStr(WIStr::SAboutOS), this), 1, 0);
     grid->addWidget(FOS, 1, 1);
-    grid->addWidget(new QLabel(WIRes(WIStr::SAboutMemory), this), 2, 0);
+    grid->addWidget(new QLabel(ResStr(WIStr::SAboutMemory), this), 2, 0);
     grid->addWidget(FMemory, 2, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
-    layout->addWidget(new QLabel(WIRes(WIStr::SAboutCopyright), this));
-    const QString url = WIRes(WIStr::SAboutWeb);
+    layout->addWidget(new QLabel(ResStr(WIStr::SAboutCopyright), this));
+    const QString url = ResStr(WIStr::SAboutWeb);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()), this);
     link->setTextFormat(Qt::RichText);
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(link, &QLabel::linkActivated, this, [](const QString& u) { ShellOpen(u); });
     layout->addWidget(link);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(WIRes(WIStr::SOk), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(ResStr(WIStr::SOk), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
@@ -55,7 +56,7 @@ void TForm_About::Setup(const QString& aModuleName)
     try {
         FModule->setText(aModuleName.isEmpty() ? PrgTitle : aModuleName);
         TVersionControlRecord rec;
-        FVersion->setText(GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, true) : WIRes(WIStr::SAboutUnknown));
+        FVersion->setText(GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, true) : ResStr(WIStr::SAboutUnknown));
         FOS->setText(GetWindowsVersionStr());
         FMemory->setText(GetMemoryStatusStr());
     } catch (const Exception&) {

@@ -2,6 +2,7 @@
 
 #include "WI_CtrlsWidgets.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,18 +12,18 @@
 
 TForm_Caption::TForm_Caption(QWidget* owner) : TForm_HelpBase(owner)
 {
-    setWindowTitle(WIRes(WIStr::SCaptionFormCaption));
+    setWindowTitle(ResStr(WIStr::SCaptionFormCaption));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    auto* label = new QLabel(WIRes(WIStr::SCaptionLabel), this);
+    auto* label = new QLabel(ResStr(WIStr::SCaptionLabel), this);
     FEdit = new TKTEdit(this);
     FEdit->setMinimumWidth(260);
     FEdit->Set_CaptionLabel(label);
     form->addRow(label, FEdit);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(WIRes(WIStr::SOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(WIRes(WIStr::SCancel), QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton(ResStr(WIStr::SOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ResStr(WIStr::SCancel), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include "W_ProcsWidgets.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -12,16 +13,16 @@
 
 TForm_Confirm::TForm_Confirm(QWidget* owner) : QDialog(owner)
 {
-    setWindowTitle(WIRes(WIStr::SConfirmCaption));
+    setWindowTitle(ResStr(WIStr::SConfirmCaption));
     auto* layout = new QVBoxLayout(this);
     FMemo = new QPlainTextEdit(this);
     FMemo->setReadOnly(true);
     layout->addWidget(FMemo);
-    FDoNotShow = new QCheckBox(WIRes(WIStr::SDoNotShowAgain), this);
+    FDoNotShow = new QCheckBox(ResStr(WIStr::SDoNotShowAgain), this);
     layout->addWidget(FDoNotShow);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(WIRes(WIStr::SOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(WIRes(WIStr::SCancel), QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton(ResStr(WIStr::SOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ResStr(WIStr::SCancel), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     ok->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -34,7 +35,7 @@ bool ShowConfirmDeleteForm(const QString& aText)
 {
     TForm_Confirm form(qobject_cast<QWidget*>(MainWindowObject()));
     form.DoNotShowAgain()->hide();
-    form.Memo()->setPlainText(WIRes(WIStr::SConfirmDelete) + QLatin1Char('\n') + aText);
+    form.Memo()->setPlainText(ResStr(WIStr::SConfirmDelete) + QLatin1Char('\n') + aText);
     PlaceFormOnWorkArea(QCursor::pos(), &form, true);
     return form.exec() == QDialog::Accepted;
 }
@@ -42,9 +43,9 @@ bool ShowConfirmDeleteForm(const QString& aText)
 bool ShowDebugTextForm(const QStringList& aLines)
 {
     TForm_Confirm form(qobject_cast<QWidget*>(MainWindowObject()));
-    form.setWindowTitle(WIRes(WIStr::SDebugCaption));
+    form.setWindowTitle(ResStr(WIStr::SDebugCaption));
     form.DoNotShowAgain()->hide();
-    QFont f(WIRes(WIStr::SDebugFont), 8);
+    QFont f(ResStr(WIStr::SDebugFont), 8);
     f.setStyleHint(QFont::Monospace);
     form.Memo()->setFont(f);
     form.Memo()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -453,7 +453,7 @@ void TKTNEdit::keyPressEvent(QKeyEvent* e)
     const QString t = e->text();
     if (!ctrl && t.size() == 1 && t.at(0).unicode() >= 32 && !isReadOnly() && !IsValidChar(t.at(0))) {
         if (CapsLockLikelyOn(t.at(0), e->modifiers() & Qt::ShiftModifier))
-            MsgDlgError(WIRes(WIStr::SSwitchOffCapsLock));
+            MsgDlgError(ResStr(WIStr::SSwitchOffCapsLock));
         else
             QApplication::beep();
         e->accept();

@@ -5,30 +5,11 @@
 #include "WI_Caption_Form.h"
 #include "WI_Confirm_Form.h"
 #include "WI_ReadOnly_Form.h"
+#include "W_ProcsWidgets.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-
-QStringList WIFilterToNameFilters(const QString& aFilter)
-{
-    QStringList result;
-    const QStringList parts = aFilter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& raw : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString p = raw.trimmed();
-            if (p == QLatin1String("*.*")) {
-                patterns << QStringLiteral("*");
-                continue;
-            }
-            patterns << p;
-            if (p.toUpper() != p) patterns << p.toUpper(); // the file system tells case apart
-        }
-        result << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return result;
-}
 
 bool ShowWIFileDialog(TWIFileDialogRequest& aRequest, QWidget* aParent)
 {
@@ -40,7 +21,7 @@ bool ShowWIFileDialog(TWIFileDialogRequest& aRequest, QWidget* aParent)
     dlg.setAcceptMode(aRequest.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(aRequest.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setSizeGripEnabled(true);
-    const QStringList filters = WIFilterToNameFilters(aRequest.Filter);
+    const QStringList filters = FilterToNameFilters(aRequest.Filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         const qsizetype i =

@@ -8,9 +8,6 @@
 
 class QWidget;
 
-/// The filter entries of a dialog ("Text files (*.txt)|*.txt|...") as the
-/// name filters of a file dialog.
-QStringList WIFilterToNameFilters(const QString& aFilter);
 /// Shows the file dialog; true when a file was chosen. A save dialog never
 /// asks for an existing file and asks before it overwrites one.
 bool ShowWIFileDialog(TWIFileDialogRequest& aRequest, QWidget* aParent = nullptr);

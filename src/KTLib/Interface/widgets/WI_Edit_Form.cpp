@@ -6,6 +6,7 @@
 #include "W_ProcsForms.h"
 #include "WI_Dialogs.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -32,10 +33,10 @@ TForm_Edit::TForm_Edit(QWidget* owner, TNotifyEvent aApplyEvent) : TForm_HelpBas
     layout->addWidget(FMemo, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* saveAs = new QPushButton(WIRes(WIStr::SEditSaveAs), this);
-    FSave = new QPushButton(WIRes(WIStr::SEditSave), this);
-    auto* close = new QPushButton(WIRes(WIStr::SEditClose), this);
-    auto* help = new QPushButton(WIRes(WIStr::SEditHelp), this);
+    auto* saveAs = new QPushButton(ResStr(WIStr::SEditSaveAs), this);
+    FSave = new QPushButton(ResStr(WIStr::SEditSave), this);
+    auto* close = new QPushButton(ResStr(WIStr::SEditClose), this);
+    auto* help = new QPushButton(ResStr(WIStr::SEditHelp), this);
     buttons->addWidget(saveAs);
     buttons->addWidget(FSave);
     buttons->addStretch();
@@ -61,17 +62,17 @@ TForm_Edit::TForm_Edit(QWidget* owner, TNotifyEvent aApplyEvent) : TForm_HelpBas
     connect(FMemo, &QPlainTextEdit::cursorPositionChanged, this, [this] { CaretMoved(); });
     connect(FMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu(this);
-        menu.addAction(WIRes(WIStr::SEditUndo), FMemo, &QPlainTextEdit::undo)->setEnabled(FMemo->document()->isUndoAvailable());
+        menu.addAction(ResStr(WIStr::SEditUndo), FMemo, &QPlainTextEdit::undo)->setEnabled(FMemo->document()->isUndoAvailable());
         menu.addSeparator();
         const bool sel = FMemo->textCursor().hasSelection();
-        menu.addAction(WIRes(WIStr::SEditCopy), FMemo, &QPlainTextEdit::copy)->setEnabled(sel);
-        menu.addAction(WIRes(WIStr::SEditCut), FMemo, &QPlainTextEdit::cut)->setEnabled(sel);
-        menu.addAction(WIRes(WIStr::SEditPaste), FMemo, &QPlainTextEdit::paste);
-        menu.addAction(WIRes(WIStr::SEditDelete), this, [this] { FMemo->textCursor().removeSelectedText(); })->setEnabled(sel);
-        menu.addAction(WIRes(WIStr::SEditSelectAll), FMemo, &QPlainTextEdit::selectAll);
+        menu.addAction(ResStr(WIStr::SEditCopy), FMemo, &QPlainTextEdit::copy)->setEnabled(sel);
+        menu.addAction(ResStr(WIStr::SEditCut), FMemo, &QPlainTextEdit::cut)->setEnabled(sel);
+        menu.addAction(ResStr(WIStr::SEditPaste), FMemo, &QPlainTextEdit::paste);
+        menu.addAction(ResStr(WIStr::SEditDelete), this, [this] { FMemo->textCursor().removeSelectedText(); })->setEnabled(sel);
+        menu.addAction(ResStr(WIStr::SEditSelectAll), FMemo, &QPlainTextEdit::selectAll);
         menu.addSeparator();
-        menu.addAction(WIRes(WIStr::SEditSave), this, [this] { Save(); })->setEnabled(FSave->isEnabled());
-        menu.addAction(WIRes(WIStr::SEditSaveAs), this, [this] { SaveAs(); });
+        menu.addAction(ResStr(WIStr::SEditSave), this, [this] { Save(); })->setEnabled(FSave->isEnabled());
+        menu.addAction(ResStr(WIStr::SEditSaveAs), this, [this] { SaveAs(); });
         menu.exec(FMemo->viewport()->mapToGlobal(p));
     });
     resize(640, 480);
@@ -80,7 +81,7 @@ TForm_Edit::TForm_Edit(QWidget* owner, TNotifyEvent aApplyEvent) : TForm_HelpBas
 
 void TForm_Edit::Set_Caption(const QString& aCaption)
 {
-    setWindowTitle(aCaption.isEmpty() ? WIRes(WIStr::SEditFormCaption) : aCaption);
+    setWindowTitle(aCaption.isEmpty() ? ResStr(WIStr::SEditFormCaption) : aCaption);
 }
 
 void TForm_Edit::Reset()
@@ -146,7 +147,7 @@ void TForm_Edit::SetParamClipboard()
         const QSignalBlocker block(FMemo);
         FMemo->setPlainText(QGuiApplication::clipboard()->text());
     }
-    AfterLoad(dst_Clipboard, WIRes(WIStr::SEditClipboard));
+    AfterLoad(dst_Clipboard, ResStr(WIStr::SEditClipboard));
 }
 
 void TForm_Edit::SetParamLines(const QStringList& aLines)
@@ -155,7 +156,7 @@ void TForm_Edit::SetParamLines(const QStringList& aLines)
         const QSignalBlocker block(FMemo);
         FMemo->setPlainText(aLines.join(QLatin1Char('\n')));
     }
-    AfterLoad(dst_Clipboard, WIRes(WIStr::SEditData));
+    AfterLoad(dst_Clipboard, ResStr(WIStr::SEditData));
 }
 
 bool TForm_Edit::Modified() const { return FMemo->document()->isModified(); }
@@ -166,13 +167,13 @@ void TForm_Edit::Changed()
 {
     if (!Modified()) return;
     FSave->setEnabled(true);
-    FMessage->setText(WIRes(WIStr::SEditModified));
+    FMessage->setText(ResStr(WIStr::SEditModified));
 }
 
 void TForm_Edit::CaretMoved()
 {
     const QTextCursor c = FMemo->textCursor();
-    FPosition->setText(Format(WIRes(WIStr::SEditPosPattern), {c.blockNumber() + 1, c.positionInBlock() + 1}));
+    FPosition->setText(Format(ResStr(WIStr::SEditPosPattern), {c.blockNumber() + 1, c.positionInBlock() + 1}));
 }
 
 bool TForm_Edit::WriteFile(const QString& aFileName)
@@ -186,7 +187,7 @@ bool TForm_Edit::WriteFile(const QString& aFileName)
     }
     FSave->setEnabled(false);
     FMemo->document()->setModified(false);
-    FMessage->setText(WIRes(WIStr::SEditSaved));
+    FMessage->setText(ResStr(WIStr::SEditSaved));
     FMemo->setFocus();
     if (FApplyEvent) FApplyEvent(this);
     return true;
@@ -209,7 +210,7 @@ bool TForm_Edit::SaveAs()
 {
     TWIFileDialogRequest r;
     r.Save = true;
-    r.Filter = WIRes(WIStr::SEditTextFilter);
+    r.Filter = ResStr(WIStr::SEditTextFilter);
     r.DefaultExt = QStringLiteral("txt");
     r.InitialDir = FSaveDir;
     r.FileName = FFileName.isEmpty() ? QString() : QFileInfo(FFileName).fileName();
@@ -227,12 +228,12 @@ void TForm_Edit::done(int r)
         return;
     }
     if (FSourceType == dst_File) {
-        const QString name = FFileName.isEmpty() ? WIRes(WIStr::SEditData) : FFileName;
-        const int32_t answer = MsgDlgYesNoCancel(Format(WIRes(WIStr::SEditSaveChanges), {name}));
+        const QString name = FFileName.isEmpty() ? ResStr(WIStr::SEditData) : FFileName;
+        const int32_t answer = MsgDlgYesNoCancel(Format(ResStr(WIStr::SEditSaveChanges), {name}));
         if (answer == mrCancel || (answer == mrYes && !Save())) return;
         if (answer != mrYes && answer != mrNo) return;
     } else {
-        const int32_t answer = MsgDlgYesNoCancel(WIRes(WIStr::SEditUseData));
+        const int32_t answer = MsgDlgYesNoCancel(ResStr(WIStr::SEditUseData));
         if (answer == mrYes) {
             if (FApplyEvent) FApplyEvent(this);
         } else if (answer != mrNo) {

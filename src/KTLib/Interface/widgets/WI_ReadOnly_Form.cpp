@@ -3,6 +3,7 @@
 #include "Platform/SysUtils.h"
 #include "W_Utils.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,27 +14,27 @@
 
 TForm_ReadOnly_Form::TForm_ReadOnly_Form(QWidget* owner) : TForm_HelpBase(owner)
 {
-    setWindowTitle(WIRes(WIStr::SReadOnlyCaption));
+    setWindowTitle(ResStr(WIStr::SReadOnlyCaption));
     auto* layout = new QVBoxLayout(this);
-    const QString program = PrgTitle.isEmpty() ? WIRes(WIStr::SReadOnlyDefaultProgram) : PrgTitle;
-    QString text = Format(WIRes(WIStr::SReadOnlyText), {program});
+    const QString program = PrgTitle.isEmpty() ? ResStr(WIStr::SReadOnlyDefaultProgram) : PrgTitle;
+    QString text = Format(ResStr(WIStr::SReadOnlyText), {program});
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     auto* reason = new QLabel(text, this);
     reason->setTextFormat(Qt::PlainText);
     layout->addWidget(reason);
-    auto* fileGroup = new QGroupBox(WIRes(WIStr::SReadOnlyFilename), this);
+    auto* fileGroup = new QGroupBox(ResStr(WIStr::SReadOnlyFilename), this);
     auto* fileLayout = new QVBoxLayout(fileGroup);
     FFilename = new QLabel(fileGroup);
     FFilename->setTextInteractionFlags(Qt::TextSelectableByMouse);
     FFilename->setWordWrap(true);
     fileLayout->addWidget(FFilename);
     layout->addWidget(fileGroup);
-    FClaim = new QCheckBox(WIRes(WIStr::SReadOnlyClaim), this);
+    FClaim = new QCheckBox(ResStr(WIStr::SReadOnlyClaim), this);
     layout->addWidget(FClaim);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(WIRes(WIStr::SOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(WIRes(WIStr::SCancel), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(WIRes(WIStr::SHelp), QDialogButtonBox::HelpRole);
+    QPushButton* ok = buttons->addButton(ResStr(WIStr::SOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ResStr(WIStr::SCancel), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(ResStr(WIStr::SHelp), QDialogButtonBox::HelpRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

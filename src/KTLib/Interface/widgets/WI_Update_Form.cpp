@@ -3,6 +3,7 @@
 #include "W_IniFiles.h"
 #include "W_ProcsForms.h"
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -17,7 +18,7 @@ namespace {
 
 QString Lines(const char* aText)
 {
-    QString s = WIRes(aText);
+    QString s = ResStr(aText);
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }
@@ -26,12 +27,12 @@ QString Lines(const char* aText)
 
 TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
 {
-    setWindowTitle(WIRes(WIStr::SUpdatingCaption));
+    setWindowTitle(ResStr(WIStr::SUpdatingCaption));
     auto* layout = new QVBoxLayout(this);
 
-    FCheckGroup = new QGroupBox(WIRes(WIStr::SUpdateCheckGroup), this);
+    FCheckGroup = new QGroupBox(ResStr(WIStr::SUpdateCheckGroup), this);
     auto* checkRow = new QHBoxLayout(FCheckGroup);
-    FInternet = new QPushButton(WIRes(WIStr::SUpdateInternet), FCheckGroup);
+    FInternet = new QPushButton(ResStr(WIStr::SUpdateInternet), FCheckGroup);
     checkRow->addWidget(FInternet);
     checkRow->addStretch();
     layout->addWidget(FCheckGroup);
@@ -39,7 +40,7 @@ TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
     auto* downloadGroup = new QGroupBox(this);
     auto* downloadRow = new QHBoxLayout(downloadGroup);
     auto* downloadText = new QLabel(Lines(WIStr::SUpdateDownloadText), downloadGroup);
-    FDownload = new QPushButton(WIRes(WIStr::SUpdateDownload), downloadGroup);
+    FDownload = new QPushButton(ResStr(WIStr::SUpdateDownload), downloadGroup);
     FDownload->setEnabled(false);
     downloadRow->addWidget(downloadText, 1);
     downloadRow->addWidget(FDownload);
@@ -47,7 +48,7 @@ TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
 
     auto* infoGroup = new QGroupBox(this);
     auto* grid = new QGridLayout(infoGroup);
-    grid->addWidget(new QLabel(WIRes(WIStr::SUpdateCurrentIs), infoGroup), 0, 0);
+    grid->addWidget(new QLabel(ResStr(WIStr::SUpdateCurrentIs), infoGroup), 0, 0);
     FCurVersion = new QLabel(infoGroup);
     grid->addWidget(FCurVersion, 0, 1);
     FVerdict = new QLabel(infoGroup);
@@ -55,19 +56,19 @@ TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
     bold.setBold(true);
     FVerdict->setFont(bold);
     grid->addWidget(FVerdict, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(WIRes(WIStr::SUpdateNewIs), infoGroup), 2, 0);
+    grid->addWidget(new QLabel(ResStr(WIStr::SUpdateNewIs), infoGroup), 2, 0);
     FNewVersion = new QLabel(infoGroup);
     grid->addWidget(FNewVersion, 2, 1);
     grid->setColumnStretch(1, 1);
     layout->addWidget(infoGroup);
 
-    FAuto = new QCheckBox(WIRes(WIStr::SUpdateAutoCheck), this);
+    FAuto = new QCheckBox(ResStr(WIStr::SUpdateAutoCheck), this);
     layout->addWidget(FAuto);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = new QPushButton(WIRes(WIStr::SUpdateClose), this);
-    auto* help = new QPushButton(WIRes(WIStr::SUpdateHelp), this);
+    auto* close = new QPushButton(ResStr(WIStr::SUpdateClose), this);
+    auto* help = new QPushButton(ResStr(WIStr::SUpdateHelp), this);
     close->setDefault(true);
     buttons->addWidget(close);
     buttons->addWidget(help);
@@ -84,7 +85,7 @@ TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
 
     TVersionControlRecord rec;
     GetFileVersionRec(rec, QString());
-    FCurVersion->setText(Format(WIRes(WIStr::SUpdateCurrentPattern), {VersionRecToStr(rec, true), PrgTitle}));
+    FCurVersion->setText(Format(ResStr(WIStr::SUpdateCurrentPattern), {VersionRecToStr(rec, true), PrgTitle}));
     FVerdict->setText(QString());
     FNewVersion->setText(QString());
     setMinimumWidth(420);
@@ -102,10 +103,10 @@ void TForm_Updating::Setup(const QString& aURLInfoFile, bool aBeta, bool aShowAu
 void TForm_Updating::ShowResult(const TThread_Updating& aThread)
 {
     const QString verdict = aThread.Get_VDiffInfoStr();
-    FVerdict->setText(FBeta && !verdict.isEmpty() ? WIRes(WIStr::SUpdateBetaVerdict) + verdict : verdict);
+    FVerdict->setText(FBeta && !verdict.isEmpty() ? ResStr(WIStr::SUpdateBetaVerdict) + verdict : verdict);
     const QString v = aThread.Get_VersionStr_New();
-    FNewVersion->setText(FBeta ? v + WIRes(WIStr::SUpdateBetaVersion) : v);
-    FCurVersion->setText(Format(WIRes(WIStr::SUpdateCurrentPattern), {aThread.Get_VersionStr_Cur(), PrgTitle}));
+    FNewVersion->setText(FBeta ? v + ResStr(WIStr::SUpdateBetaVersion) : v);
+    FCurVersion->setText(Format(ResStr(WIStr::SUpdateCurrentPattern), {aThread.Get_VersionStr_Cur(), PrgTitle}));
 }
 
 void TForm_Updating::SetupResult(const TThread_Updating& aThread)
@@ -142,7 +143,7 @@ void TForm_Updating::CheckNow()
 
 void TForm_Updating::OpenDownloadPage()
 {
-    if (!ShellOpen(FDownloadURL)) MsgDlgError(WIRes(WIStr::SNoBrowser));
+    if (!ShellOpen(FDownloadURL)) MsgDlgError(ResStr(WIStr::SNoBrowser));
 }
 
 bool ShowUpdatingDialog(const QString& aURLInfoFile, bool aBeta, bool aShowAutoSwitch)

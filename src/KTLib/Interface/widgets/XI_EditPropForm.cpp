@@ -1,6 +1,7 @@
 #include "XI_EditPropForm.h"
 
 #include "WI_ResStr.h"
+#include "W_Strings.h"
 
 #include <QDialogButtonBox>
 #include <QMouseEvent>
@@ -10,7 +11,7 @@
 
 TForm_EditProp::TForm_EditProp(QWidget* owner) : TForm_HelpBase(owner)
 {
-    setWindowTitle(WIRes(WIStr::SEditPropCaption));
+    setWindowTitle(ResStr(WIStr::SEditPropCaption));
     auto* layout = new QVBoxLayout(this);
     FMemo = new QPlainTextEdit(this);
     FMemo->setReadOnly(true);
@@ -18,8 +19,8 @@ TForm_EditProp::TForm_EditProp(QWidget* owner) : TForm_HelpBase(owner)
     FMemo->viewport()->installEventFilter(this);
     layout->addWidget(FMemo);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(WIRes(WIStr::SEditPropOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(WIRes(WIStr::SEditPropCancel), QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton(ResStr(WIStr::SEditPropOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ResStr(WIStr::SEditPropCancel), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

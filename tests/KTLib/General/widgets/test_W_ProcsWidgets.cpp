@@ -145,3 +145,25 @@ TEST(W_ProcsWidgets, WidgetMessageBoxesAnswerTheButtonClicked)
     QCoreApplication::sendEvent(&w, &release);
     EXPECT_FALSE(IsEscapePressed());
 }
+
+TEST(W_ProcsWidgets, FilterTextsBecomeNameFilters)
+{
+    const struct
+    {
+        const char* name;
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"pictures and every file", "All bitmaps (*.jpg;*.png)|*.jpg;*.png|Any files (*.*)|*.*",
+         {"All bitmaps (*.jpg;*.png) (*.jpg *.JPG *.png *.PNG)", "Any files (*.*) (*)"}},
+        {"projects", "Projects (*.orva3)|*.orva3|All (*.*)|*.*", {"Projects (*.orva3) (*.orva3 *.ORVA3)", "All (*.*) (*)"}},
+        {"graph files", "Graph files (*.grf)|*.grf", {"Graph files (*.grf) (*.grf *.GRF)"}},
+        {"upper-case and digit patterns stay single", " Data | *.TXT ; *.1 ", {"Data (*.TXT *.1)"}},
+        {"a description without patterns is dropped", "Lonely", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FilterToNameFilters(QString::fromUtf8(c.filter)), c.expected);
+    }
+}

@@ -239,8 +239,6 @@ TEST_F(DialogsTest, TheTextEditorAsksOnlyForChangedText)
 
 TEST_F(DialogsTest, ASaveDialogTakesANewFileAndTheFiltersKeepTheirEntries)
 {
-    EXPECT_EQ(WIFilterToNameFilters(QStringLiteral("Projects (*.orva3)|*.orva3|All (*.*)|*.*")),
-              (QStringList{"Projects (*.orva3) (*.orva3 *.ORVA3)", "All (*.*) (*)"}));
     TTempSettingsEnv env;
     const QString folder = env.Path(QStringLiteral("home/Documents"));
     QFileDialog* seen = nullptr;
@@ -251,6 +249,7 @@ TEST_F(DialogsTest, ASaveDialogTakesANewFileAndTheFiltersKeepTheirEntries)
             seen = dlg;
             EXPECT_EQ(dlg->fileMode(), QFileDialog::AnyFile);
             EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(dlg->nameFilters(), (QStringList{"Projects (*.orva3) (*.orva3 *.ORVA3)", "All (*.*) (*)"}));
             Screenshot(dlg, QStringLiteral("save_dialog"));
             dlg->selectFile(folder + QStringLiteral("/New hall"));
             QMetaObject::invokeMethod(dlg, "accept");
