@@ -6,6 +6,9 @@
 #include "KP_Utils.h"
 #include "Platform/ChoiceItems.h"
 
+#include "ChoiceTestUtils.h"
+#include "GlobalGuard.h"
+
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,14 +29,6 @@ inline const TKPDataBase& CatalogDatabase()
     return *db;
 }
 
-/// The texts of a list.
-inline QStringList Texts(const TChoiceItems& aList)
-{
-    QStringList t;
-    for (int32_t i = 0; i < aList.Count(); ++i) t << aList.Text(i);
-    return t;
-}
-
 /// The code of the first line that begins with the text; -999 when there is none.
 inline int32_t CodeOf(const TChoiceItems& aList, const QString& aStart)
 {
@@ -47,21 +42,11 @@ inline int32_t CodeOf(const TChoiceItems& aList, const QString& aStart)
 class TMechDebugEnv
 {
 public:
-    explicit TMechDebugEnv(bool aDebug) : FOldConfig(qgetenv("XDG_CONFIG_HOME")), FOldDebug(OutputMechDebug)
-    {
-        EXPECT_TRUE(FDir.isValid());
-        qputenv("XDG_CONFIG_HOME", FDir.path().toUtf8());
-        OutputMechDebug = aDebug;
-    }
-    ~TMechDebugEnv()
-    {
-        qputenv("XDG_CONFIG_HOME", FOldConfig);
-        OutputMechDebug = FOldDebug;
-    }
+    explicit TMechDebugEnv(bool aDebug) : FDebug(OutputMechDebug, aDebug) { EXPECT_TRUE(FDir.isValid()); }
     QString Root() const { return FDir.path(); }
 
 private:
     QTemporaryDir FDir;
-    QByteArray FOldConfig;
-    bool FOldDebug;
+    TEnvGuard FConfig{"XDG_CONFIG_HOME", FDir.path().toUtf8()};
+    TGlobalGuard<bool> FDebug;
 };

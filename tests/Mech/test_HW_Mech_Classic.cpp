@@ -129,7 +129,7 @@ TEST(HW_Mech_Classic, AnOrdinaryArrayOfEveryFamilyIsSafe)
         EXPECT_FALSE(o.Error) << f.Name;
         EXPECT_TRUE(o.Finite) << f.Name;
         EXPECT_EQ(o.LED, 1) << f.Name;
-        EXPECT_EQ(Texts(o.WorkingLoad).filter(QStringLiteral("!!!")), QStringList()) << f.Name;
+        EXPECT_EQ(ChoiceTexts(o.WorkingLoad).filter(QStringLiteral("!!!")), QStringList()) << f.Name;
         EXPECT_EQ(o.Angles.Count(), 2 + s.Counts.Main + s.Counts.Down + s.Counts.Bass + s.Counts.Sub) << f.Name;
     }
 }
@@ -171,7 +171,7 @@ TEST(HW_Mech_Classic, BrokenInputEndsInTheCalculationError)
             EXPECT_TRUE(o.Error) << f.Name << ": " << cs.name;
             EXPECT_TRUE(o.Finite) << f.Name << ": " << cs.name;
             EXPECT_EQ(o.LED, 0) << f.Name << ": " << cs.name;
-            EXPECT_EQ(Texts(o.WorkingLoad), QStringList{"!!! CALCULATION ERROR !!!"}) << f.Name << ": " << cs.name;
+            EXPECT_EQ(ChoiceTexts(o.WorkingLoad), QStringList{"!!! CALCULATION ERROR !!!"}) << f.Name << ": " << cs.name;
             EXPECT_EQ(o.WorkingLoad.Object(0), 100) << f.Name;
         }
     }
@@ -200,10 +200,10 @@ TEST(HW_Mech_Classic, AnUnjudgedCalculationReportsAnUndefinedError)
         TOutcome o;
         f.Run(s, false, o);
         EXPECT_EQ(o.LED, 0) << f.Name;
-        const QStringList cluster = Texts(o.Cluster);
+        const QStringList cluster = ChoiceTexts(o.Cluster);
         ASSERT_GE(cluster.size(), 3) << f.Name;
         EXPECT_TRUE(cluster.last().contains(QStringLiteral("Qty"))) << f.Name << ": " << cluster.last().toStdString();
-        EXPECT_TRUE(Texts(o.WorkingLoad).contains(QStringLiteral("!!! UNDEFINED ERROR OCCURRED !!!"))) << f.Name;
+        EXPECT_TRUE(ChoiceTexts(o.WorkingLoad).contains(QStringLiteral("!!! UNDEFINED ERROR OCCURRED !!!"))) << f.Name;
         EXPECT_EQ(CodeOf(o.WorkingLoad, QStringLiteral("% allowed working load")), -999) << f.Name;
     }
 }
@@ -215,12 +215,12 @@ TEST(HW_Mech_Classic, ASystemThatIsNotFlownGetsOnlyItsHeadAndTheCautions)
         s.Flown = false;
         TOutcome o;
         f.Run(s, true, o);
-        const QStringList cluster = Texts(o.Cluster);
+        const QStringList cluster = ChoiceTexts(o.Cluster);
         ASSERT_FALSE(cluster.isEmpty()) << f.Name;
         EXPECT_EQ(cluster.first(), QStringLiteral("//CLUSTER")) << f.Name;
         EXPECT_EQ(cluster.last(), QStringLiteral("Mech analysis only for vertically flown configurations.")) << f.Name;
         EXPECT_EQ(o.Cluster.Object(o.Cluster.Count() - 1), 100) << f.Name;
-        const QStringList wl = Texts(o.WorkingLoad);
+        const QStringList wl = ChoiceTexts(o.WorkingLoad);
         ASSERT_FALSE(wl.isEmpty()) << f.Name;
         EXPECT_EQ(wl.first(), QStringLiteral("//CAUTION")) << f.Name;
         EXPECT_FALSE(wl.contains(QStringLiteral("CHECK WITH WIND FORCES IF OUTDOORS"))) << f.Name;
@@ -236,7 +236,7 @@ TEST(HW_Mech_Classic, WindTextSaysWhatTheCheckIncludes)
             TOutcome o;
             f.Run(s, true, o);
             EXPECT_FALSE(o.Error) << f.Name;
-            EXPECT_TRUE(Texts(o.WorkingLoad)
+            EXPECT_TRUE(ChoiceTexts(o.WorkingLoad)
                             .contains(wind == hww_None ? QStringLiteral("CHECK WITH WIND FORCES IF OUTDOORS")
                                                        : QStringLiteral("CHECK WITHOUT WINDFORCES")))
                 << f.Name << " wind " << wind;

@@ -165,7 +165,7 @@ TEST(HW_Mech_E, ClusterListOfOneAndTwoMotors)
     TChoiceItems cl, wl;
     LynEReport_Cluster(cl, one.Settings, *k, one);
     LynEReport_WorkingLoad(wl, one.Settings, true, *k);
-    const QStringList t = Texts(cl);
+    const QStringList t = ChoiceTexts(cl);
     EXPECT_TRUE(t.contains(QStringLiteral("Bridle front leg to rear leg angle\t") +
                            AngleToStr((std::fabs(k->gammaA) + std::fabs(k->gammaC)) * Deg)));
     EXPECT_TRUE(t.contains(QStringLiteral("Rigging point height\t") + LengthSIToStr(k->Zbump + std::fabs(k->hAG))));
@@ -173,8 +173,8 @@ TEST(HW_Mech_E, ClusterListOfOneAndTwoMotors)
                            LengthSIToStr(k->CL1 + k->Xrp1 - k->Xgc_cluster)));
     EXPECT_TRUE(t.contains(QStringLiteral("Applied force on front bridle leg\t") + ForceToStr(k->FcA)));
     EXPECT_EQ(CodeOf(cl, QStringLiteral("Distance between rigging points")), -999);
-    EXPECT_TRUE(Texts(wl).contains(QStringLiteral("MOTORS MUST BE DIMENSIONED FOR TWO TIMES TOTAL CLUSTER WEIGHT")));
-    EXPECT_TRUE(Texts(wl).contains(QStringLiteral("% allowed working load (safety factor 4)\t") +
+    EXPECT_TRUE(ChoiceTexts(wl).contains(QStringLiteral("MOTORS MUST BE DIMENSIONED FOR TWO TIMES TOTAL CLUSTER WEIGHT")));
+    EXPECT_TRUE(ChoiceTexts(wl).contains(QStringLiteral("% allowed working load (safety factor 4)\t") +
                                    ZahlToStrFixed(k->WL_lynE, 0)));
 
     const TClassicCatalogSystem two = EArray(hwbt_Motor2Ext2F, {.Main = 9}, Curve);
@@ -186,11 +186,11 @@ TEST(HW_Mech_E, ClusterListOfOneAndTwoMotors)
     LynEReport_WorkingLoad(wl2, two.Settings, true, *t2);
     EXPECT_EQ(CodeOf(cl2, QStringLiteral("Bridle front leg")), -999);
     EXPECT_TRUE(
-        Texts(cl2).contains(QStringLiteral("Allowed force on bumper front connecting point S2\t-5 kN / 15 kN")));
+        ChoiceTexts(cl2).contains(QStringLiteral("Allowed force on bumper front connecting point S2\t-5 kN / 15 kN")));
     EXPECT_TRUE(
-        Texts(cl2).contains(QStringLiteral("Allowed force on cabinet rear connecting point S1\t-15 kN / 15 kN")));
-    EXPECT_TRUE(Texts(wl2).contains(QStringLiteral("BOTH MOTORS MUST BE DIMENSIONED FOR TOTAL CLUSTER WEIGHT")));
-    EXPECT_TRUE(Texts(wl2).contains(QStringLiteral("ENSURE THE ANGLES SETTINGS ARE IDENTICAL ON BOTH SIDES")));
+        ChoiceTexts(cl2).contains(QStringLiteral("Allowed force on cabinet rear connecting point S1\t-15 kN / 15 kN")));
+    EXPECT_TRUE(ChoiceTexts(wl2).contains(QStringLiteral("BOTH MOTORS MUST BE DIMENSIONED FOR TOTAL CLUSTER WEIGHT")));
+    EXPECT_TRUE(ChoiceTexts(wl2).contains(QStringLiteral("ENSURE THE ANGLES SETTINGS ARE IDENTICAL ON BOTH SIDES")));
 }
 
 TEST(HW_Mech_E, StatusMessages)

@@ -248,10 +248,10 @@ TEST(HW_Mech_QRT, K28OnlyInTwoColumnsReportsOnlyItsMessage)
     const TQRTCatalogSystem sys(Flown, col);
     TChoiceItems cluster, load;
     QRTReport_Cluster(cluster, *c, sys);
-    EXPECT_EQ(Texts(cluster), (QStringList{"//CLUSTER", "Cluster type\tQRT flown cluster",
+    EXPECT_EQ(ChoiceTexts(cluster), (QStringList{"//CLUSTER", "Cluster type\tQRT flown cluster",
                                            "K28 cluster down-fill (Down) Qty\t4"}));
     QRTReport_WorkingLoad(load, *c, sys);
-    const QStringList t = Texts(load);
+    const QStringList t = ChoiceTexts(load);
     ASSERT_GE(t.size(), 3);
     EXPECT_EQ(t.mid(0, 4), (QStringList{"//WORKING LOAD - SAFETY FACTOR", "QRT Cluster",
                                         "% allowed working load (safety factor 4)\t0",
@@ -318,7 +318,7 @@ TEST(HW_Mech_QRT, EveryQuantityLimitIsTested)
                                     {.Main = calc->FNmain, .Down = calc->FNDown, .Sub = calc->FNsub});
         TChoiceItems load;
         QRTReport_WorkingLoad(load, *calc, sys);
-        EXPECT_EQ(Texts(load).contains(QString::fromUtf8(c.message)), c.exceeded) << c.name;
+        EXPECT_EQ(ChoiceTexts(load).contains(QString::fromUtf8(c.message)), c.exceeded) << c.name;
         if (c.exceeded) {
             EXPECT_EQ(calc->LED_Status(), 0) << c.name;
         }
@@ -418,7 +418,7 @@ TEST(HW_Mech_QRT, ReportsOfASafeCluster)
 
     TChoiceItems cluster;
     QRTReport_Cluster(cluster, *calc, sys);
-    const QStringList t = Texts(cluster);
+    const QStringList t = ChoiceTexts(cluster);
     ASSERT_GE(t.size(), 6);
     EXPECT_EQ(t.mid(0, 6), (QStringList{"//CLUSTER", "Cluster type\tQRT flown cluster",
                                         "K46 cluster element (Main) Qty\t4", "Coupled columns\t1",
@@ -435,7 +435,7 @@ TEST(HW_Mech_QRT, ReportsOfASafeCluster)
 
     TChoiceItems load;
     QRTReport_WorkingLoad(load, *calc, sys);
-    EXPECT_EQ(Texts(load),
+    EXPECT_EQ(ChoiceTexts(load),
               (QStringList{"//WORKING LOAD - SAFETY FACTOR", "QRT Cluster",
                            QStringLiteral("% allowed working load (safety factor 4)\t") + ZahlToStrFixed(calc->FWL_QRT, 0),
                            QStringLiteral("Safety factor for 100% allowed working load\t") + ZahlToStrFixed(calc->FSF_QRT, 1),
@@ -463,8 +463,8 @@ TEST(HW_Mech_QRT, ReportsOfABridleClusterInWind)
     EXPECT_NE(CodeOf(cluster, QStringLiteral("Bumper rigging point R\t")), -999);
     EXPECT_EQ(CodeOf(cluster, QStringLiteral("Bumper front rigging point R1")), -999);
     QRTReport_WorkingLoad(load, *calc, sys);
-    EXPECT_TRUE(Texts(load).contains(QStringLiteral("MOTORS MUST BE DIMENSIONED FOR TWO TIMES TOTAL CLUSTER WEIGHT")));
-    EXPECT_TRUE(Texts(load).contains(QStringLiteral("CHECK WITHOUT WIND FORCES")));
+    EXPECT_TRUE(ChoiceTexts(load).contains(QStringLiteral("MOTORS MUST BE DIMENSIONED FOR TWO TIMES TOTAL CLUSTER WEIGHT")));
+    EXPECT_TRUE(ChoiceTexts(load).contains(QStringLiteral("CHECK WITHOUT WIND FORCES")));
 }
 
 TEST(HW_Mech_QRT, StackedClusterHasNoMechanicalAnalysis)
@@ -475,11 +475,11 @@ TEST(HW_Mech_QRT, StackedClusterHasNoMechanicalAnalysis)
     const TQRTCatalogSystem sys(QStringLiteral("QRT_Cluster_Stacked"), col);
     TChoiceItems cluster, load;
     QRTReport_Cluster(cluster, *calc, sys);
-    EXPECT_EQ(Texts(cluster).last(), QStringLiteral("Mech analysis only for vertically flown configurations."));
+    EXPECT_EQ(ChoiceTexts(cluster).last(), QStringLiteral("Mech analysis only for vertically flown configurations."));
     EXPECT_EQ(cluster.Object(cluster.Count() - 1), 100);
     EXPECT_EQ(CodeOf(cluster, QStringLiteral("Coupled columns")), -999);
     QRTReport_WorkingLoad(load, *calc, sys);
-    EXPECT_EQ(Texts(load).first(), QStringLiteral("//CAUTION")) << "caution lines only";
+    EXPECT_EQ(ChoiceTexts(load).first(), QStringLiteral("//CAUTION")) << "caution lines only";
     EXPECT_EQ(load.Count(), 4);
 }
 
@@ -489,7 +489,7 @@ TEST(HW_Mech_QRT, AngleSequence)
     calc->Calc();
     TChoiceItems l;
     QRTReport_AngleSequence(l, *calc);
-    EXPECT_EQ(Texts(l), (QStringList{"//ANGLE SEQUENCE", "#     \tDelta\tSum", "Bumper   \t-2.00\t-2.00",
+    EXPECT_EQ(ChoiceTexts(l), (QStringList{"//ANGLE SEQUENCE", "#     \tDelta\tSum", "Bumper   \t-2.00\t-2.00",
                                      "1   \t2.00\t-4.00", "2   \t4.00\t-8.00"}));
     EXPECT_DOUBLE_EQ(calc->Get_LowerCabAngle(), -8);
 
@@ -560,9 +560,9 @@ TEST(HW_Mech_QRT, BrokenInputEndsInTheCalculationError)
         QRTReport_Cluster(cluster, *calc, sys);
         EXPECT_EQ(cluster.Count(), 3) << c.name << ": heading, type and quantity only";
         QRTReport_WorkingLoad(load, *calc, sys);
-        EXPECT_EQ(Texts(load), QStringList{"!!! CALCULATION ERROR !!!"}) << c.name;
+        EXPECT_EQ(ChoiceTexts(load), QStringList{"!!! CALCULATION ERROR !!!"}) << c.name;
         QRTReport_AngleSequence(angles, *calc);
-        for (const QString& line : Texts(angles))
+        for (const QString& line : ChoiceTexts(angles))
             EXPECT_FALSE(line.contains(QStringLiteral("nan"), Qt::CaseInsensitive) ||
                          line.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
                 << c.name << ": " << line.toStdString();

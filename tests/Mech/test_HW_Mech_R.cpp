@@ -31,7 +31,7 @@ TEST(HW_Mech_R, LiftingFactorFollowsTheWind)
         EXPECT_NEAR(k->Cluster->S1, k->Cluster->Fs1 * 1.5 * factor.toDouble(), 1e-9);
         TChoiceItems wl;
         LynRReport_WorkingLoad(wl, s.Settings, true, *k);
-        EXPECT_TRUE(Texts(wl).contains(QStringLiteral("Lifting factor\t") + factor)) << wind;
+        EXPECT_TRUE(ChoiceTexts(wl).contains(QStringLiteral("Lifting factor\t") + factor)) << wind;
     }
 }
 
@@ -97,7 +97,7 @@ TEST(HW_Mech_R, UnbalancedWindMomentIsUnsafeLoading)
     EXPECT_EQ(k->LED_Status(), 0);
     TChoiceItems wl;
     LynRReport_WorkingLoad(wl, s.Settings, true, *k);
-    EXPECT_TRUE(Texts(wl).contains(QStringLiteral("UNSAFE LOADING")));
+    EXPECT_TRUE(ChoiceTexts(wl).contains(QStringLiteral("UNSAFE LOADING")));
     EXPECT_EQ(CodeOf(wl, QStringLiteral("% allowed working load (safety factor 1.5)")), 100);
 }
 

@@ -82,7 +82,7 @@ TEST(HW_Mech_R12, QuantityLimits)
             R12TReport_WorkingLoad(wl, s.Settings, true, *k);
         }
         EXPECT_EQ(bit, c.over) << c.name;
-        EXPECT_EQ(Texts(wl).contains(QStringLiteral("CLUSTER REQUIRES CUSTOM DESIGNED RIGGING SYSTEM")), c.over)
+        EXPECT_EQ(ChoiceTexts(wl).contains(QStringLiteral("CLUSTER REQUIRES CUSTOM DESIGNED RIGGING SYSTEM")), c.over)
             << c.name;
     }
 }
@@ -104,7 +104,7 @@ TEST(HW_Mech_R12, RigAngleBelowAnNJ18IsCheckedAtConstruction)
         k->Check();
         TChoiceItems wl;
         R12FReport_WorkingLoad(wl, s.Settings, true, *k);
-        EXPECT_EQ(Texts(wl).contains(QStringLiteral("RIG-ANGLE NJ18-1210/1230 SHOULD BE >= +0.20 Deg")), c.small)
+        EXPECT_EQ(ChoiceTexts(wl).contains(QStringLiteral("RIG-ANGLE NJ18-1210/1230 SHOULD BE >= +0.20 Deg")), c.small)
             << c.name;
         EXPECT_EQ(k->LED_Status() == 0, c.small) << c.name;
     }
@@ -145,7 +145,7 @@ TEST(HW_Mech_R12, RigidBumperPointInCompressionIsFlagged)
         TChoiceItems cl, wl;
         R12FReport_Cluster(cl, s.Settings, *k, s);
         R12FReport_WorkingLoad(wl, s.Settings, true, *k);
-        EXPECT_TRUE(Texts(wl).contains(QString::fromUtf8(c.message))) << c.name;
+        EXPECT_TRUE(ChoiceTexts(wl).contains(QString::fromUtf8(c.message))) << c.name;
         EXPECT_EQ(CodeOf(cl, QString::fromUtf8(c.line)), -100) << c.name;
         EXPECT_EQ(CodeOf(cl, QString::fromUtf8(c.other)), -2) << c.name << ": the other point is not in compression";
     }
@@ -229,7 +229,7 @@ TEST(HW_Mech_R12, OneRiggingPointPicksTheHoleAboveTheCentreOfGravity)
         }
         TChoiceItems wl;
         R12TReport_WorkingLoad(wl, s.Settings, true, *k);
-        EXPECT_EQ(Texts(wl).contains(QStringLiteral("ANGLE OUT OF RANGE")), !c.inRange) << c.name;
+        EXPECT_EQ(ChoiceTexts(wl).contains(QStringLiteral("ANGLE OUT OF RANGE")), !c.inRange) << c.name;
     }
 }
 
@@ -350,7 +350,7 @@ TEST(HW_Mech_R12, ClusterListsOfTheConfigurations)
             R12TReport_Cluster(cl, s.Settings, *k, s);
             R12TReport_AngleSequence(angles, *k);
         }
-        const QStringList t = Texts(cl);
+        const QStringList t = ChoiceTexts(cl);
         EXPECT_EQ(t.mid(0, 4), (QStringList{"//CLUSTER", "Cluster type\tR12 flown array",
                                             "R1210 line-array element (Main) Qty\t6",
                                             "NJ18 flown subwoofer (Bass) Qty\t1"}))

@@ -47,11 +47,11 @@ TEST(HW_Mech_U, ConfigurationsAndTheirTolvingChain)
         }
         TChoiceItems cl;
         LynUReport_Cluster(cl, s.Settings, *k, s);
-        EXPECT_TRUE(Texts(cl).contains(QStringLiteral("Applied load on Tolving chain\t") + ForceToStr(k->F_kc)))
+        EXPECT_TRUE(ChoiceTexts(cl).contains(QStringLiteral("Applied load on Tolving chain\t") + ForceToStr(k->F_kc)))
             << c.name;
-        EXPECT_TRUE(Texts(cl).contains(QStringLiteral("Allowed load on Tolving chain\t15 kN"))) << c.name;
+        EXPECT_TRUE(ChoiceTexts(cl).contains(QStringLiteral("Allowed load on Tolving chain\t15 kN"))) << c.name;
         const QString clearance = QStringLiteral("Clearance from front rigging point (C2)\t") + LengthSIToStr(k->CL2);
-        EXPECT_TRUE(Texts(cl).contains(c.config == hwlu_Tolving20RearCom
+        EXPECT_TRUE(ChoiceTexts(cl).contains(c.config == hwlu_Tolving20RearCom
                                            ? clearance + QStringLiteral(" (") + LengthSIToStr(1) + QStringLiteral(")")
                                            : clearance))
             << c.name;
@@ -73,10 +73,10 @@ TEST(HW_Mech_U, QB18Cluster)
         TChoiceItems cl, wl;
         LynUReport_Cluster(cl, s.Settings, *k, s);
         LynUReport_WorkingLoad(wl, s.Settings, true, *k);
-        EXPECT_TRUE(Texts(cl).contains(QStringLiteral("Applied load on QB18 flying rails\t") + ForceToStr(k->F_qb18)));
-        EXPECT_TRUE(Texts(cl).contains(QStringLiteral("Allowed load on QB18 flying rails\t1.9 kN")));
+        EXPECT_TRUE(ChoiceTexts(cl).contains(QStringLiteral("Applied load on QB18 flying rails\t") + ForceToStr(k->F_qb18)));
+        EXPECT_TRUE(ChoiceTexts(cl).contains(QStringLiteral("Allowed load on QB18 flying rails\t1.9 kN")));
         EXPECT_EQ(CodeOf(cl, QStringLiteral("Applied load on QB18 flying rails")), nqb18 * 400 > 1900 ? -100 : -2);
-        EXPECT_EQ(Texts(wl).contains(QStringLiteral("QB18 Cluster")), nqb18 > 0) << nqb18;
+        EXPECT_EQ(ChoiceTexts(wl).contains(QStringLiteral("QB18 Cluster")), nqb18 > 0) << nqb18;
         EXPECT_EQ(k->LED_Status(), nqb18 * 400 > 1900 ? 0 : 1) << nqb18;
     }
 }

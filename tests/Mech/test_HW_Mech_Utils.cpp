@@ -611,13 +611,13 @@ TEST(HW_Mech_Utils, CautionBlocks)
 {
     TChoiceItems l;
     AddMechCautionLines(l, true, true);
-    EXPECT_EQ(Texts(l), (QStringList{"//CAUTION", "READ USER MANUAL PRIOR TO OPERATION",
+    EXPECT_EQ(ChoiceTexts(l), (QStringList{"//CAUTION", "READ USER MANUAL PRIOR TO OPERATION",
                                      "CHECK LOCAL REGULATIONS ON LOUDSPEAKER RIGGING SYSTEMS",
                                      "BOTH MOTORS MUST BE DIMENSIONED FOR TOTAL CLUSTER WEIGHT",
                                      "ENSURE THE ANGLES SETTINGS ARE IDENTICAL ON BOTH SIDES"}));
     l.Clear();
     AddMechCautionLines(l, false, false);
-    EXPECT_EQ(Texts(l).last(), QStringLiteral("MOTORS MUST BE DIMENSIONED FOR TWO TIMES TOTAL CLUSTER WEIGHT"));
+    EXPECT_EQ(ChoiceTexts(l).last(), QStringLiteral("MOTORS MUST BE DIMENSIONED FOR TWO TIMES TOTAL CLUSTER WEIGHT"));
     EXPECT_EQ(l.Count(), 4);
 
     TChoiceItems stacked;
@@ -638,7 +638,7 @@ TEST(HW_Mech_Utils, CautionBlocks)
     TChoiceItems l1, l2, l3;
     l3.AddObject(QStringLiteral("angle"), 0);
     FillMechNoCalcLists(l1, l2, l3);
-    EXPECT_EQ(Texts(l1), (QStringList{"//CLUSTER", " ",
+    EXPECT_EQ(ChoiceTexts(l1), (QStringList{"//CLUSTER", " ",
                                       "Please refer to User Manual and Structural Analysis for allowed configurations."}));
     EXPECT_EQ(l2.Count(), 4);
     EXPECT_EQ(l2.Text(3), QStringLiteral("MOTORS MUST BE DIMENSIONED FOR TWO TIMES TOTAL CLUSTER WEIGHT"));

@@ -3,6 +3,7 @@
 #include "Platform/ChoiceItems.h"
 #include "XG_Utils.h"
 
+#include "ChoiceTestUtils.h"
 #include "GlobalGuard.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,6 @@ class HW_Utils_Family : public ::testing::Test
 protected:
     TGlobalGuard<TKPUnitTypes> FUnit{UnitType, kpu_Meter};
 };
-
-QStringList texts(const TChoiceItems& c)
-{
-    QStringList l;
-    for (int32_t i = 0; i < c.Count(); ++i) l << c.Text(i);
-    return l;
-}
-
-std::vector<int32_t> objects(const TChoiceItems& c)
-{
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < c.Count(); ++i) v.push_back(c.Object(i));
-    return v;
-}
 
 } // namespace
 
@@ -207,10 +194,10 @@ TEST_F(HW_Utils_Family, QuantityChoices)
     c.OnChange = [&] { ++changes; };
     FillSPTypeCombo(c, false);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(texts(c), (QStringList{"dB MIF", "dBA", "dBLF", "SPL", "f = 31.5 Hz", "f = 63 Hz", "f = 125 Hz",
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{"dB MIF", "dBA", "dBLF", "SPL", "f = 31.5 Hz", "f = 63 Hz", "f = 125 Hz",
                                      "f = 250 Hz", "f = 500 Hz", "f = 1 kHz", "f = 2 kHz", "f = 4 kHz", "f = 8 kHz",
                                      "f = 16 kHz"}));
-    EXPECT_EQ(objects(c), (std::vector<int32_t>{0, 1, 13, 3, 14, 11, 4, 5, 6, 7, 8, 9, 10, 12}));
+    EXPECT_EQ(ChoiceCodes(c), (std::vector<int32_t>{0, 1, 13, 3, 14, 11, 4, 5, 6, 7, 8, 9, 10, 12}));
     EXPECT_EQ(c.Get_ItemIndex(), -1);
     SelectSPTypeCombo(c, sp_dBLF);
     EXPECT_EQ(c.Get_ItemIndex(), 2);
@@ -226,7 +213,7 @@ TEST_F(HW_Utils_Family, QuantityChoices)
     EXPECT_EQ(c.Get_ItemIndex(), 8);
 
     FillSPPTypeCombo(c);
-    EXPECT_EQ(texts(c), (QStringList{"Curve 1/3 octave", "Bars octave", "Bars 1/3 octave"}));
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{"Curve 1/3 octave", "Bars octave", "Bars 1/3 octave"}));
     SelectSPPTypeCombo(c, hwsp_Oct6Bars);
     EXPECT_EQ(c.Get_ItemIndex(), 0);
     SelectSPPTypeCombo(c, hwsp_Oct3Bars);
@@ -241,8 +228,8 @@ TEST_F(HW_Utils_Family, HorizontalSubQuantityChoices)
 {
     TChoiceItems c;
     FillHorizSubSPTypeCombo(c);
-    EXPECT_EQ(texts(c), (QStringList{"dB LF (flat)", "31.5", "40", "50", "63", "80", "100", "125"}));
-    EXPECT_EQ(objects(c), (std::vector<int32_t>{9991, 0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{"dB LF (flat)", "31.5", "40", "50", "63", "80", "100", "125"}));
+    EXPECT_EQ(ChoiceCodes(c), (std::vector<int32_t>{9991, 0, 1, 2, 3, 4, 5, 6}));
 
     TKPFrequSubTypes f = kpfs_32;
     bool broad = true;
@@ -264,9 +251,9 @@ TEST_F(HW_Utils_Family, QRTSubConfigChoices)
 {
     TChoiceItems c;
     FillQRTSubsConfigCombo(c, false);
-    EXPECT_EQ(texts(c), (QStringList{"Omni Single", "S2S 1BA - 1FR Left", "S2S 1BA - 1FR Right", "B2B"}));
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{"Omni Single", "S2S 1BA - 1FR Left", "S2S 1BA - 1FR Right", "B2B"}));
     FillQRTSubsConfigCombo(c, true);
-    EXPECT_EQ(objects(c), (std::vector<int32_t>{qrtsr_FR, qrtsr_BAFR, qrtsr_FRBA, qrtsr_BAFRFR, qrtsr_FRFRBA,
+    EXPECT_EQ(ChoiceCodes(c), (std::vector<int32_t>{qrtsr_FR, qrtsr_BAFR, qrtsr_FRBA, qrtsr_BAFRFR, qrtsr_FRFRBA,
                                                 qrtsr_FRBA_B2B}));
     EXPECT_EQ(QRTSubsConfigComboValue(c), qrtsr_FR);   // nothing selected
     SelectQRTSubsConfigCombo(qrtsr_FRFRBA, c);

@@ -7,6 +7,7 @@
 #include "Platform/SysColors.h"
 #include "XG_GraphStyles.h"
 
+#include "ChoiceTestUtils.h"
 #include "GlobalGuard.h"
 #include "TestApp.h"
 
@@ -17,17 +18,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
-
-namespace {
-
-QStringList Texts(const TChoiceItems& c)
-{
-    QStringList l;
-    for (int32_t i = 0; i < c.Count(); ++i) l << c.Text(i);
-    return l;
-}
-
-} // namespace
 
 TEST(KP_Utils_Labels, StateTextsAndAudienceNames)
 {
@@ -142,9 +132,9 @@ TEST(KP_Utils_Labels, RadiationTypeChoices)
 {
     TChoiceItems c;
     FillRadiationTypeCombo(TKPRadiationSet{}, c);
-    EXPECT_EQ(Texts(c), QStringList{QStringLiteral("Omni")});
+    EXPECT_EQ(ChoiceTexts(c), QStringList{QStringLiteral("Omni")});
     FillRadiationTypeCombo(TKPRadiationSet{kprad_CardioRight, kprad_Cardio}, c);
-    EXPECT_EQ(Texts(c), (QStringList{QStringLiteral("Cardio"), QStringLiteral("Cardio-Right")}));
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{QStringLiteral("Cardio"), QStringLiteral("Cardio-Right")}));
     EXPECT_EQ(RadiationTypeComboValue(c), kprad_Omni);   // nothing selected
     SelectRadiationTypeCombo(kprad_CardioRight, c);
     EXPECT_EQ(c.Get_ItemIndex(), 1);
@@ -161,12 +151,12 @@ TEST(KP_Utils_Labels, AudienceTypeChoices)
 {
     TChoiceItems c;
     FillAudienceTypeCombo(c, {});
-    EXPECT_EQ(Texts(c), (QStringList{QStringLiteral("No audience (good for picture)"), QStringLiteral("Surface (SPL)"),
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{QStringLiteral("No audience (good for picture)"), QStringLiteral("Surface (SPL)"),
                                      QStringLiteral("Seated (SPL)"), QStringLiteral("Standing (SPL)"),
                                      QStringLiteral("Disabled")}));
     EXPECT_EQ(AudienceTypeComboValue(c), kpa_Seated);
     FillAudienceTypeCombo(c, {kpa_Seated, kpa_Surface});
-    EXPECT_EQ(Texts(c), (QStringList{QStringLiteral("Surface (SPL)"), QStringLiteral("Seated (SPL)")}));
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{QStringLiteral("Surface (SPL)"), QStringLiteral("Seated (SPL)")}));
     EXPECT_EQ(c.Object(0), kpa_Surface);
     SelectAudienceTypeCombo(kpa_Seated, c);
     EXPECT_EQ(AudienceTypeComboValue(c), kpa_Seated);
@@ -178,12 +168,12 @@ TEST(KP_Utils_Labels, KdCoverageChoices)
 {
     TChoiceItems c;
     FillKdHFCoverageCombo(TKPKdArrayRadSet{kdr_None, kdr_KD84B, kdr_KD84N}, c);
-    EXPECT_EQ(Texts(c), (QStringList{QStringLiteral(" - "), QStringLiteral("Broad"), QStringLiteral("Narrow")}));
+    EXPECT_EQ(ChoiceTexts(c), (QStringList{QStringLiteral(" - "), QStringLiteral("Broad"), QStringLiteral("Narrow")}));
     EXPECT_EQ(KdHFCoverageComboValue(c), kdr_KD84B);
     SelectKdHFCoverageCombo(kdr_KD84N, c);
     EXPECT_EQ(KdHFCoverageComboValue(c), kdr_KD84N);
     FillKdHFCoverageCombo(TKPKdArrayRadSet{kdr_KD84N}, c);
-    EXPECT_EQ(Texts(c), QStringList{QStringLiteral("Narrow")});
+    EXPECT_EQ(ChoiceTexts(c), QStringList{QStringLiteral("Narrow")});
     SelectKdHFCoverageCombo(kdr_None, c);
     EXPECT_EQ(KdHFCoverageComboValue(c), kdr_KD84N);
 }

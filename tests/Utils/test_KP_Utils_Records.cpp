@@ -10,8 +10,7 @@ namespace {
 class KP_Utils_UnitSystem : public ::testing::Test
 {
 protected:
-    void TearDown() override { UnitType = FSaved; }
-    TKPUnitTypes FSaved = UnitType;
+    TGlobalGuard<TKPUnitTypes> FUnit{UnitType};
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // program's ini file and the documents folder of the code under test lie in
 // a temporary folder; the environment is restored when the object goes.
 
+#include "GlobalGuard.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -15,15 +17,6 @@ public:
     {
         QDir().mkpath(FDir.filePath(QStringLiteral("config")));
         QDir().mkpath(FDir.filePath(QStringLiteral("home/Documents")));
-        FOldHome = qgetenv("HOME");
-        FOldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", FDir.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
-    }
-    ~TTempSettingsEnv()
-    {
-        qputenv("HOME", FOldHome);
-        qputenv("XDG_CONFIG_HOME", FOldConfig);
     }
     TTempSettingsEnv(const TTempSettingsEnv&) = delete;
     TTempSettingsEnv& operator=(const TTempSettingsEnv&) = delete;
@@ -34,5 +27,6 @@ public:
 
 private:
     QTemporaryDir FDir;
-    QByteArray FOldHome, FOldConfig;
+    TEnvGuard FHome{"HOME", FDir.filePath(QStringLiteral("home")).toUtf8()};
+    TEnvGuard FConfig{"XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8()};
 };

@@ -5,6 +5,7 @@
 
 #include "TestApp.h"
 #include "TempSettingsEnv.h"
+#include "TestFiles.h"
 #include "WI_Dialogs.h"
 #include "WI_Main_Filer.h"
 
@@ -136,9 +137,3 @@ public:
         return t;
     }
 };
-
-inline QByteArray FileBytes(const QString& aName)
-{
-    QFile f(aName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}

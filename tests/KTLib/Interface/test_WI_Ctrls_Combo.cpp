@@ -1,6 +1,8 @@
 #include "WI_Ctrls_Combo.h"
 
 #include "Platform/SysColors.h"
+
+#include "ChoiceTestUtils.h"
 #include "TestApp.h"
 #include "XG_Utils.h"
 
@@ -11,19 +13,6 @@
 
 namespace {
 
-QStringList Texts(const TKTComboItems& c)
-{
-    QStringList l;
-    for (int32_t i = 0; i < c.Count(); ++i) l << c.Text(i);
-    return l;
-}
-
-std::vector<int32_t> Values(const TKTComboItems& c)
-{
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < c.Count(); ++i) v.push_back(c.Object(i));
-    return v;
-}
 
 uint64_t Bits(std::initializer_list<TUnitTypes> l)
 {
@@ -38,8 +27,8 @@ TEST(WI_Ctrls_Combo, UnitTypesComeSortedAfterTheNumberFormats)
 {
     TKTComboItems a, b;
     SetupUnitTypeCombos({&a, &b}, Bits({ut_Distance, ut_Area}));
-    EXPECT_EQ(Texts(a), (QStringList{"Area\tm2", "Distance\tm"}));
-    EXPECT_EQ(Values(b), (std::vector<int32_t>{ut_Area, ut_Distance}));
+    EXPECT_EQ(ChoiceTexts(a), (QStringList{"Area\tm2", "Distance\tm"}));
+    EXPECT_EQ(ChoiceCodes(b), (std::vector<int32_t>{ut_Area, ut_Distance}));
 
     TKTComboItems all;
     SetupUnitTypeCombos({&all}, 0);
@@ -74,7 +63,7 @@ TEST(WI_Ctrls_Combo, CurveComponentsFollowTheFlags)
     for (const TCase& c : cases) {
         TKTComboItems combo;
         SetupBodeTypeCombo(c.ScalarOnly, combo, c.WithoutMag);
-        EXPECT_EQ(Values(combo), c.Values) << c.Name;
+        EXPECT_EQ(ChoiceCodes(combo), c.Values) << c.Name;
         EXPECT_EQ(combo.DropDownCount, std::max<int32_t>(8, combo.Count())) << c.Name;
     }
     TKTComboItems combo;
@@ -86,7 +75,7 @@ TEST(WI_Ctrls_Combo, CurveComponentsFollowTheFlags)
 
     TKTComboItems contour;
     SetupContourBodeTypeCombo(contour, true);
-    EXPECT_EQ(Values(contour), (std::vector<int32_t>{btReal, btAmpl, btLevel, btImag, btPhase}));
+    EXPECT_EQ(ChoiceCodes(contour), (std::vector<int32_t>{btReal, btAmpl, btLevel, btImag, btPhase}));
     SelectContourBodeTypeCombo(btComplex, contour, false); // not offered: the first item
     EXPECT_EQ(BodeTypeComboValue(contour), btReal);
 }
@@ -95,21 +84,21 @@ TEST(WI_Ctrls_Combo, AxisStepAndLevelListsKeepTheirOrder)
 {
     TKTComboItems axis;
     SetupAxisTypeCombo(0, axis);
-    EXPECT_EQ(Values(axis), (std::vector<int32_t>{dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_oct, dat_lon,
+    EXPECT_EQ(ChoiceCodes(axis), (std::vector<int32_t>{dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_oct, dat_lon,
                                                   dat_rne, dat_one, dat_Po4, dat_Ro4}));
     SetupAxisTypeCombo((1u << dat_Date) | (1u << dat_liz) | (1u << dat_lin), axis);
-    EXPECT_EQ(Values(axis), (std::vector<int32_t>{dat_lin, dat_liz, dat_Date}));
+    EXPECT_EQ(ChoiceCodes(axis), (std::vector<int32_t>{dat_lin, dat_liz, dat_Date}));
     SelectAxisTypeCombo(dat_Date, axis);
     EXPECT_EQ(AxisTypeComboValue(axis), dat_Date);
 
     TKTComboItems steps;
     SetupStepLogTypeCombo((1u << gsl_None) | (1u << gsl_oct3) | (1u << gsl_Dec10), steps);
-    EXPECT_EQ(Values(steps), (std::vector<int32_t>{gsl_Dec10, gsl_oct3}));
+    EXPECT_EQ(ChoiceCodes(steps), (std::vector<int32_t>{gsl_Dec10, gsl_oct3}));
     EXPECT_EQ(StepLogTypeComboValue(steps), gsl_Dec01); // nothing selected
 
     TKTComboItems levels;
     SetupLevelTypeCombo(levels, true);
-    EXPECT_EQ(Values(levels), (std::vector<int32_t>{0, 1, 2, 3, 7, 4, 5, 6}));
+    EXPECT_EQ(ChoiceCodes(levels), (std::vector<int32_t>{0, 1, 2, 3, 7, 4, 5, 6}));
     EXPECT_EQ(levels.Tag, 1);
     SelectLevelTypeCombo(dbl_Intensity_1m, levels);
     EXPECT_EQ(levels.Get_ItemIndex(), 4);

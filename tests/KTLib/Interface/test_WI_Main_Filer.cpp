@@ -98,7 +98,7 @@ TEST_F(FilerTest, TheEnvelopeHoldsHeaderVersionsAndTheWindowSection)
         SCOPED_TRACE(c.Name);
         QCoreApplication::setApplicationVersion(QString::fromUtf8(c.AppVersion));
         const QString name = SaveProject(QStringLiteral("Env.orva3"), QStringLiteral("Hall data"));
-        TBytes b{FileBytes(name)};
+        TBytes b{ReadFile(name)};
         EXPECT_EQ(b.Str(), QStringLiteral("KTTeam File 000 1.000"));
         EXPECT_EQ(b.Int(), 101);
         const int64_t end = b.Int64();
@@ -143,13 +143,6 @@ QByteArray HandMadeFile(const QString& aPrgVersion, bool aForeignFirst, bool aOl
     return QByteArray(s->Memory(), static_cast<qsizetype>(s->Size()));
 }
 
-void WriteBytes(const QString& aName, const QByteArray& aBytes)
-{
-    QFile f(aName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(aBytes);
-}
-
 } // namespace
 
 TEST_F(FilerTest, FilesOfThisProgramOpenAndOthersEndInANewProject)
@@ -176,7 +169,7 @@ TEST_F(FilerTest, FilesOfThisProgramOpenAndOthersEndInANewProject)
         HeadlessMsgBox::Clear();
         const QString name = File(QStringLiteral("sub/Probe.orva3"));
         QDir().mkpath(QFileInfo(name).absolutePath());
-        WriteBytes(name, c.Bytes);
+        WriteFile(name, c.Bytes);
         Host().Data = QStringLiteral("the project before");
         Filer().SetModified();
         EXPECT_EQ(Filer().OpenFile(name), c.Opens);
@@ -204,14 +197,14 @@ TEST_F(FilerTest, AFailedSaveKeepsTheFileItsTimeStampAndTheModifiedMark)
 {
     const QString name = SaveProject(QStringLiteral("Hall.orva3"), QStringLiteral("first version"));
     ASSERT_TRUE(Filer().OpenFile(name));
-    const QByteArray before = FileBytes(name);
+    const QByteArray before = ReadFile(name);
     const double stamp = Filer().Get_TimeStamp();
     Host().Data = QStringLiteral("second version, half written");
     Filer().SetModified();
     Host().FailWrite = true;
 
     EXPECT_FALSE(Filer().Execute_Save());
-    EXPECT_EQ(FileBytes(name), before);
+    EXPECT_EQ(ReadFile(name), before);
     EXPECT_TRUE(Filer().Get_Modified());
     EXPECT_EQ(Filer().Get_TimeStamp(), stamp);
     EXPECT_EQ(Host().Get_ProjectFilename(), name);
@@ -243,7 +236,7 @@ TEST_F(FilerTest, SaveGoesToSaveAsWhenTheProjectHasNoFileOfItsKind)
         QString Proposed;
     };
     const QString other = File(QStringLiteral("Hall.bak"));
-    WriteBytes(other, "x");
+    WriteFile(other, "x");
     const TCase cases[] = {{"untitled", QString(), QString()}, {"other extension", other, QStringLiteral("Hall")}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -347,7 +340,7 @@ TEST_F(FilerTest, SavingOverAFileChangedOnDiskAsksFirst)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
     f.close();
-    const QByteArray theirs = FileBytes(name);
+    const QByteArray theirs = ReadFile(name);
     Filer().SetModified();
 
     HeadlessMsgBox::QueueAnswer(mrCancel);
@@ -355,7 +348,7 @@ TEST_F(FilerTest, SavingOverAFileChangedOnDiskAsksFirst)
     ASSERT_EQ(FBoxes.Texts().size(), 1);
     EXPECT_TRUE(FBoxes.Texts()[0].startsWith(QStringLiteral("Attention !\r\nThe file has been modified. Possibly by "
                                                             "another instance of the application.")));
-    EXPECT_EQ(FileBytes(name), theirs);
+    EXPECT_EQ(ReadFile(name), theirs);
 
     // OK leads to Save As; choosing the same name again offers the dialog once more
     HeadlessMsgBox::QueueAnswer(mrOk);
@@ -481,7 +474,7 @@ TEST_F(FilerTest, TheDefaultProjectOpensUntitledInTheFormerFolder)
 
     // a first parameter that is no project of this program opens nothing
     const QString text = File(QStringLiteral("notes.orva3"));
-    WriteBytes(text, "notes");
+    WriteFile(text, "notes");
     SetProgramParams({text}, true);
     TFilerTestHost h;
     h.MainFiler().Startup();

@@ -1,5 +1,6 @@
 #include "WI_Update_Thread.h"
 
+#include "GlobalGuard.h"
 #include "TestApp.h"
 #include "W_Utils.h"
 
@@ -43,16 +44,12 @@ protected:
     {
         EnsureTestApp<QCoreApplication>();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.9.9.9"));
-        FTitle = PrgTitle;
-        PrgTitle = QStringLiteral("KP-1");
         SetUpdateDownloaderFactory([this] { return std::make_unique<TFakeDownloader>(FServer); });
     }
     void TearDown() override
     {
         SetUpdateDownloaderFactory({});
-        PrgTitle = FTitle;
         QCoreApplication::setApplicationVersion(QString());
-        UpdateAllowPlainHttp = false;
     }
     static QByteArray Ini(const QString& aName, const QString& aVersion, const QString& aUrl)
     {
@@ -69,7 +66,8 @@ protected:
     }
 
     TFakeServer FServer;
-    QString FTitle;
+    TGlobalGuard<QString> FTitle{PrgTitle, QStringLiteral("KP-1")};
+    TGlobalGuard<bool> FPlainHttp{UpdateAllowPlainHttp, false};
 };
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "WI_Update_Form.h"
 
+#include "Platform/IniFile.h"
 #include "Platform/MsgBox.h"
 #include "Platform/Shell.h"
+#include "W_IniFiles.h"
+
+#include "GlobalGuard.h"
+#include "ModalWindow.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
-#include "ModalWindow.h"
 #include "TestApp.h"
-#include "W_IniFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +41,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureTestApp<QApplication>());
-        FTitle = PrgTitle;
-        PrgTitle = QStringLiteral("KP-1");
         QCoreApplication::setApplicationVersion(QStringLiteral("1.9.9.9"));
         SetUpdateDownloaderFactory([this] { return std::make_unique<TAnswer>(Answer); });
         SetOpenUrlHook([this](const QUrl& u) {
@@ -52,15 +53,14 @@ protected:
     {
         SetUpdateDownloaderFactory({});
         SetOpenUrlHook({});
-        PrgTitle = FTitle;
         QCoreApplication::setApplicationVersion(QString());
         HeadlessMsgBox::Clear();
-        AutoUpdatingFlag = false;
     }
     QByteArray Answer = "[Application]\nName=KP-1\n[Version]\nMajor=2\nMinor=0\nRelease=0\nBuild=0\n"
                         "[Download]\nHTML=https://example.org/download\n";
     QStringList Opened;
-    QString FTitle;
+    TGlobalGuard<QString> FTitle{PrgTitle, QStringLiteral("KP-1")};
+    TGlobalGuard<bool> FAutoUpdating{AutoUpdatingFlag, false};
     TTempSettingsEnv FEnv;
 };
 
