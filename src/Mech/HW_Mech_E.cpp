@@ -15,9 +15,8 @@
 
 namespace {
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
 
-QString ForcePair(double a, double b) { return Format(Str(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
+QString ForcePair(double a, double b) { return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
 
 } // namespace
 
@@ -487,31 +486,31 @@ void LynEReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& aSettings
     g.RearShare = c.Mcluster_rp1;
     AddMechGeometryLines(g, MechGeometrySink(w, front, rear));
     if (one) {
-        w.Line(Str(MechStr::SEAllowedBridle) + ForceToStr(d.Safe(d.Sbr_max)));
-        w.Line(Str(MechStr::SEAppliedBridle) + ForceToStr(c.FcA), true, {hwme_Overload_FcA});
+        w.Line(ResStr(MechStr::SEAllowedBridle) + ForceToStr(d.Safe(d.Sbr_max)));
+        w.Line(ResStr(MechStr::SEAppliedBridle) + ForceToStr(c.FcA), true, {hwme_Overload_FcA});
     } else {
-        w.Line(Str(MechStr::SAllowedBumperFrontRp) + ForceToStr(d.Safe(d.Frp_b2_max)));
-        w.Line(Str(MechStr::SAppliedBumperFrontRp) + ForceToStr(c.Frp2), false,
+        w.Line(ResStr(MechStr::SAllowedBumperFrontRp) + ForceToStr(d.Safe(d.Frp_b2_max)));
+        w.Line(ResStr(MechStr::SAppliedBumperFrontRp) + ForceToStr(c.Frp2), false,
                {hwme_Negative_Frp2, hwme_Overload_Frp2});
-        w.Line(Str(MechStr::SAllowedBumperRearRp) + ForceToStr(d.Safe(d.Frp_b1_max)));
-        w.Line(Str(MechStr::SAppliedBumperRearRp) + ForceToStr(c.Frp1), true,
+        w.Line(ResStr(MechStr::SAllowedBumperRearRp) + ForceToStr(d.Safe(d.Frp_b1_max)));
+        w.Line(ResStr(MechStr::SAppliedBumperRearRp) + ForceToStr(c.Frp1), true,
                {hwme_Negative_Frp1, hwme_Overload_Frp1});
     }
-    w.Line(Str(MechStr::SAllowedBumperFrontS2) + c.Format_S_b2_AllowedMinMax_Safe());
-    w.Line(Str(MechStr::SAppliedBumperFrontS2) + ForceToStr(c.S2[0]), false, {hcmu_Overload_S2_0});
-    w.Line(Str(MechStr::SAllowedBumperRearS1) + c.Format_S_b1_AllowedMinMax_Safe());
-    w.Line(Str(MechStr::SAppliedBumperRearS1) + ForceToStr(c.S1[0]), true, {hcme_Overload_S1_0});
-    w.Line(Str(MechStr::SEAllowedCabFrontS2) + c.Format_S_AllowedMinMax_Safe());
-    w.Line(Str(MechStr::SEAppliedCabFrontS2) + c.Format_S2_MinMax(), false, {hcme_Overload_S2_MinMax});
-    w.Line(Str(MechStr::SEAllowedCabRearS1) + c.Format_S_AllowedMinMax_Safe());
-    w.Line(Str(MechStr::SEAppliedCabRearS1) + c.Format_S1_MinMax(), false,
+    w.Line(ResStr(MechStr::SAllowedBumperFrontS2) + c.Format_S_b2_AllowedMinMax_Safe());
+    w.Line(ResStr(MechStr::SAppliedBumperFrontS2) + ForceToStr(c.S2[0]), false, {hcmu_Overload_S2_0});
+    w.Line(ResStr(MechStr::SAllowedBumperRearS1) + c.Format_S_b1_AllowedMinMax_Safe());
+    w.Line(ResStr(MechStr::SAppliedBumperRearS1) + ForceToStr(c.S1[0]), true, {hcme_Overload_S1_0});
+    w.Line(ResStr(MechStr::SEAllowedCabFrontS2) + c.Format_S_AllowedMinMax_Safe());
+    w.Line(ResStr(MechStr::SEAppliedCabFrontS2) + c.Format_S2_MinMax(), false, {hcme_Overload_S2_MinMax});
+    w.Line(ResStr(MechStr::SEAllowedCabRearS1) + c.Format_S_AllowedMinMax_Safe());
+    w.Line(ResStr(MechStr::SEAppliedCabRearS1) + c.Format_S1_MinMax(), false,
            {hcme_Overload_S1_MinMax, hcme_S1_Max_NotInCompression});
-    w.Line(Str(MechStr::SEAllowedBar) + ForceToStr(d.Safe(d.S2h_max)));
-    w.Line(Str(MechStr::SEAppliedBar) + ForceToStr(c.S2h_max), true, {hwme_Overload_Sh_max});
-    w.Line(Str(MechStr::SEAllowedHoist) + ForceToStr(d.Safe(c.Get_Slv_Allowed())));
-    w.Line(Str(MechStr::SEAppliedHoist) + ForceToStr(c.Fc), true, {hwme_Overload_Fc});
-    w.Line(Str(MechStr::SEAllowedBottom) + ForceToStr(d.Safe(d.S_max)));
-    w.Line(Str(MechStr::SEAppliedBottom) + ForceToStr(c.Sbot), true, {hwme_Overload_Sbot});
+    w.Line(ResStr(MechStr::SEAllowedBar) + ForceToStr(d.Safe(d.S2h_max)));
+    w.Line(ResStr(MechStr::SEAppliedBar) + ForceToStr(c.S2h_max), true, {hwme_Overload_Sh_max});
+    w.Line(ResStr(MechStr::SEAllowedHoist) + ForceToStr(d.Safe(c.Get_Slv_Allowed())));
+    w.Line(ResStr(MechStr::SEAppliedHoist) + ForceToStr(c.Fc), true, {hwme_Overload_Fc});
+    w.Line(ResStr(MechStr::SEAllowedBottom) + ForceToStr(d.Safe(d.S_max)));
+    w.Line(ResStr(MechStr::SEAppliedBottom) + ForceToStr(c.Sbot), true, {hwme_Overload_Sbot});
     w.Line(QStringLiteral(" "));
 }
 
@@ -526,8 +525,8 @@ void LynEReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
         aList, aSettings, st.Contains(hwme_CalcError), aShowResults, MechStr::SECluster, !IsLynE_OneMotor(aSettings),
         [&] {
             THWMechLineWriter<S> w(aList, st);
-            w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_lynE, 0), false, {hwme_OverLoadArray});
-            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynE, 1), true, {hwme_SafetyFactorArray});
+            w.Line(ResStr(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_lynE, 0), false, {hwme_OverLoadArray});
+            w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynE, 1), true, {hwme_SafetyFactorArray});
         });
     if (!goOn) return;
     AddMechStatusMessages(aList, st == S{hwme_OK}, st.IsEmpty(),
@@ -541,6 +540,6 @@ void LynEReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
 void LynEReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_E& aCalc)
 {
     FillMechAngleSequence(
-        aList, aCalc.Get_NumAngles(), Str(MechStr::SAngleBumper), [&aCalc](int32_t n) { return aCalc.Get_RigAngle(n); },
+        aList, aCalc.Get_NumAngles(), ResStr(MechStr::SAngleBumper), [&aCalc](int32_t n) { return aCalc.Get_RigAngle(n); },
         [&aCalc](int32_t n) { return aCalc.Get_TotalAngle(n); });
 }

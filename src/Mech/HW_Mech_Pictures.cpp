@@ -2,6 +2,7 @@
 
 #include "KP_Filer.h"
 #include "W_Files.h"
+#include "W_Strings.h"
 #include "Platform/SysUtils.h"
 
 #include <QFileInfo>
@@ -18,16 +19,15 @@ struct TPictureFile
     bool Metafile = false;
 };
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
 
 TPictureFile Drawing(const char* aFolder, const char* aName)
 {
-    return {Str(aFolder) + QLatin1Char('/') + Str(aName) + QStringLiteral(".png"), true};
+    return {ResStr(aFolder) + QLatin1Char('/') + ResStr(aName) + QStringLiteral(".png"), true};
 }
 
 TPictureFile Photo(const char* aFolder, const QString& aName)
 {
-    return {Str(aFolder) + QLatin1Char('/') + aName + QStringLiteral(".jpg"), false};
+    return {ResStr(aFolder) + QLatin1Char('/') + aName + QStringLiteral(".jpg"), false};
 }
 
 template <size_t N>
@@ -92,7 +92,7 @@ TPictureFile LynR12File(const TLynClassicMechRec& r, int64_t nM, int64_t nS)
     if (nM > 0 && nS > 0) names = &both;
     else if (nM > 0) names = &mains;
     else if (nS > 0) names = &subs;
-    return names ? Photo("LynR12", Str((*names)[size_t(kind)])) : TPictureFile{};
+    return names ? Photo("LynR12", ResStr((*names)[size_t(kind)])) : TPictureFile{};
 }
 
 /// The settings of a K family, by ordinal: one rigging point, light bumper,
@@ -112,8 +112,8 @@ TPictureFile LynKFile(const TKSettings& k, int64_t nM, int64_t nS, TKPUserRadDir
     static constexpr std::array<const char*, 3> exts = {"EXrear", "noEX", "EXfront"};
     if (k.Ext >= exts.size()) return {};
     const QString points = k.OnePoint ? QStringLiteral("_1point") : QStringLiteral("_2points");
-    const QString ext = Str(exts[k.Ext]);
-    const QString cab = Str(k.Cab), sub = Str(k.Sub);
+    const QString ext = ResStr(exts[k.Ext]);
+    const QString cab = ResStr(k.Cab), sub = ResStr(k.Sub);
     if (k.Light) {
         if (nS != 0) return {};
         const QString base = cab + QStringLiteral("_LIGHTBUMP_") + ext + points;
@@ -261,7 +261,7 @@ QString QRTModePictureFile(int32_t aConfig, int32_t aNumArrays, bool aDownOnly, 
     aTag = int64_t(aConfig) * 10 + aNumArrays;
     static constexpr std::array<const char*, 3> suffixes = {"a", "b", "c"};
     const int32_t variant = aConfig % 10;
-    const QString suffix = Str(variant < 3 ? suffixes[size_t(variant)] : "a");
+    const QString suffix = ResStr(variant < 3 ? suffixes[size_t(variant)] : "a");
     const QString folder = aSubOnly ? QStringLiteral("QRT_R118") : QStringLiteral("QRT");
     return Format(QStringLiteral("%s/Mode %d%s.jpg"), {folder, aConfig / 10, suffix});
 }

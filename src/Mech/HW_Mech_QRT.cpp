@@ -19,7 +19,6 @@ namespace {
 constexpr double DegToRad = 0.017453292519943295;
 constexpr double RadToDeg = 57.29577951308232;
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
 const QString Tab = QStringLiteral("\t");
 const QString Blank = QStringLiteral(" ");
 
@@ -152,7 +151,7 @@ void THWMechCalc_QRT::Add_ConstructionTrace()
     const std::pair<const char*, TLynArraySpeakerTypes> kinds[] = {
         {"Main K46seq", kpa_Main}, {"Bass NV112", kpa_Bass}, {"Sub  NR118", kpa_Sub}, {"Down K28", kpa_Down}};
     for (const auto& [title, kind] : kinds) {
-        QString line = Str(title);
+        QString line = ResStr(title);
         for (int32_t i = 0; i < FNqrt; ++i)
             line += Tab + (FSpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
         Add_DebugLine(line);
@@ -1010,68 +1009,68 @@ void QRTReport_Cluster(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, const 
     const bool onePoint = aCalc.IsQRTOneRigPoint();
     const bool subOnly = aCalc.FIsR118Only;
     const bool flexa = aCalc.IsFlexa();
-    w.Line(Str(MechStr::SQRTCoupledColumns) + QString::number(aCalc.FNumArrays));
-    w.Line(Str(MechStr::SBumperAngle) + AngleToStr(aSystem.Get_MechPositionAngle()));
-    w.Line(Str(MechStr::SLowerCabAngle) + AngleToStr(aCalc.Get_LowerCabAngle()), true);
-    w.Line(Str(MechStr::SClusterHeight) + LengthSIToStr(aCalc.FClusterDim.H));
-    w.Line(Str(MechStr::SClusterWidth) + LengthSIToStr(aCalc.FClusterDim.W));
-    w.Line(Str(MechStr::SClusterDepth) + LengthSIToStr(aCalc.FClusterDim.D), true);
+    w.Line(ResStr(MechStr::SQRTCoupledColumns) + QString::number(aCalc.FNumArrays));
+    w.Line(ResStr(MechStr::SBumperAngle) + AngleToStr(aSystem.Get_MechPositionAngle()));
+    w.Line(ResStr(MechStr::SLowerCabAngle) + AngleToStr(aCalc.Get_LowerCabAngle()), true);
+    w.Line(ResStr(MechStr::SClusterHeight) + LengthSIToStr(aCalc.FClusterDim.H));
+    w.Line(ResStr(MechStr::SClusterWidth) + LengthSIToStr(aCalc.FClusterDim.W));
+    w.Line(ResStr(MechStr::SClusterDepth) + LengthSIToStr(aCalc.FClusterDim.D), true);
     const THWMechQRTStatusSet front = {hwmqrt_FrontRigNotTensionNearly, hwmqrt_FrontRigNotTension};
     const THWMechQRTStatusSet rear = {hwmqrt_RearRigNotTensionNearly, hwmqrt_RearRigNotTension};
     if (onePoint) {
         if (!subOnly && !flexa && !IsQRTLBumpMode(aCalc.FBumperMode)) {
-            w.Line(Str(MechStr::SBridleFrontAngle) + AngleToStr(std::fabs(aCalc.Falpha)));
-            w.Line(Str(MechStr::SBridleRearAngle) + AngleToStr(std::fabs(aCalc.Fbeta)));
-            w.Line(Str(MechStr::SBridleLegsAngle) + AngleToStr(aCalc.Fgamma), true);
+            w.Line(ResStr(MechStr::SBridleFrontAngle) + AngleToStr(std::fabs(aCalc.Falpha)));
+            w.Line(ResStr(MechStr::SBridleRearAngle) + AngleToStr(std::fabs(aCalc.Fbeta)));
+            w.Line(ResStr(MechStr::SBridleLegsAngle) + AngleToStr(aCalc.Fgamma), true);
         }
-        w.Line(Str(MechStr::SRigPointHeight) + LengthSIToStr(aCalc.Get_RigPointHeight()));
-        w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
-        w.Line(Str(MechStr::SQRTFrontClearance1) + LengthSIToStr(aCalc.FCL1));
-        w.Line(Str(MechStr::SQRTRearClearance1) + LengthSIToStr(aCalc.FCL2));
-        w.Line(Str(MechStr::SClusterWeight) + MassToStr(aCalc.FMcluster), true);
+        w.Line(ResStr(MechStr::SRigPointHeight) + LengthSIToStr(aCalc.Get_RigPointHeight()));
+        w.Line(ResStr(MechStr::SLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
+        w.Line(ResStr(MechStr::SQRTFrontClearance1) + LengthSIToStr(aCalc.FCL1));
+        w.Line(ResStr(MechStr::SQRTRearClearance1) + LengthSIToStr(aCalc.FCL2));
+        w.Line(ResStr(MechStr::SClusterWeight) + MassToStr(aCalc.FMcluster), true);
     } else {
-        w.Line(Str(MechStr::SFrontRigHeight) + LengthSIToStr(aCalc.FHrp1));
-        w.Line(Str(MechStr::SRearRigHeight) + LengthSIToStr(aCalc.FHrp2));
-        w.Line(Str(MechStr::SLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
-        w.Line(Str(MechStr::SRigDistance) + LengthSIToStr(aCalc.Get_DistanceBetweenRigPoints()));
-        w.Line(Str(MechStr::SQRTGCToFront) + LengthSIToStr(aCalc.FGC2_rp1x), false, front);
-        w.Line(Str(MechStr::SQRTGCToRear) + LengthSIToStr(aCalc.FGC2_rp2x), true, rear);
-        w.Line(Str(MechStr::SQRTFrontClearance2) + LengthSIToStr(aCalc.FCL1));
-        w.Line(Str(MechStr::SQRTRearClearance2) + LengthSIToStr(aCalc.FCL2), true);
-        w.Line(Str(MechStr::SClusterWeight) + MassToStr(aCalc.FMcluster));
-        w.Line(Str(MechStr::SQRTFrontWeight) + MassToStr(aCalc.FMcluster_rp1), false, front);
-        w.Line(Str(MechStr::SQRTRearWeight) + MassToStr(aCalc.FMcluster_rp2), true, rear);
+        w.Line(ResStr(MechStr::SFrontRigHeight) + LengthSIToStr(aCalc.FHrp1));
+        w.Line(ResStr(MechStr::SRearRigHeight) + LengthSIToStr(aCalc.FHrp2));
+        w.Line(ResStr(MechStr::SLowerCabHeight) + LengthSIToStr(aCalc.FZlower), true);
+        w.Line(ResStr(MechStr::SRigDistance) + LengthSIToStr(aCalc.Get_DistanceBetweenRigPoints()));
+        w.Line(ResStr(MechStr::SQRTGCToFront) + LengthSIToStr(aCalc.FGC2_rp1x), false, front);
+        w.Line(ResStr(MechStr::SQRTGCToRear) + LengthSIToStr(aCalc.FGC2_rp2x), true, rear);
+        w.Line(ResStr(MechStr::SQRTFrontClearance2) + LengthSIToStr(aCalc.FCL1));
+        w.Line(ResStr(MechStr::SQRTRearClearance2) + LengthSIToStr(aCalc.FCL2), true);
+        w.Line(ResStr(MechStr::SClusterWeight) + MassToStr(aCalc.FMcluster));
+        w.Line(ResStr(MechStr::SQRTFrontWeight) + MassToStr(aCalc.FMcluster_rp1), false, front);
+        w.Line(ResStr(MechStr::SQRTRearWeight) + MassToStr(aCalc.FMcluster_rp2), true, rear);
     }
     w.Line(Blank);
     if (aCalc.FBumperMode < 0) {
-        w.Line(Str(MechStr::SQRTNotSupported));
+        w.Line(ResStr(MechStr::SQRTNotSupported));
     } else {
-        w.Line(Str(MechStr::SQRTAllowedWorkloads));
+        w.Line(ResStr(MechStr::SQRTAllowedWorkloads));
         if (onePoint && !subOnly && !flexa)
-            w.Line(WorkingLoadLine(Str(MechStr::SQRTWLBridle), aCalc.FWL_Sbr, 100), true,
+            w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLBridle), aCalc.FWL_Sbr, 100), true,
                    {hwmqrt_BridleChain_Overload});
         if (onePoint) {
-            w.Line(WorkingLoadLine(Str(MechStr::SQRTWLBumperR), aCalc.FF1, aCalc.Get_Sb1_max()), true,
+            w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLBumperR), aCalc.FF1, aCalc.Get_Sb1_max()), true,
                    {hwmqrt_F1_Overload});
         } else {
-            w.Line(WorkingLoadLine(Str(MechStr::SQRTWLBumperR1), aCalc.FF1, aCalc.Get_Sb1_max()), false,
+            w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLBumperR1), aCalc.FF1, aCalc.Get_Sb1_max()), false,
                    {hwmqrt_F1_Overload});
-            w.Line(WorkingLoadLine(Str(MechStr::SQRTWLBumperR2), aCalc.FF2, aCalc.Get_Sb2_max()), true,
+            w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLBumperR2), aCalc.FF2, aCalc.Get_Sb2_max()), true,
                    {hwmqrt_F2_Overload});
         }
-        w.Line(WorkingLoadLine(Str(MechStr::SQRTWLS1II), aCalc.FWL_S1_II, 100), false, {hwmqrt_S1_II_Overload});
-        w.Line(WorkingLoadLine(Str(MechStr::SQRTWLS1I), aCalc.FWL_S1_I, 100), false, {hwmqrt_S1_I_Overload});
-        w.Line(WorkingLoadLine(Str(MechStr::SQRTWLS2), aCalc.FWL_S2, 100), true, {hwmqrt_S2_Overload});
-        w.Line(WorkingLoadLine(Str(MechStr::SQRTWLC1), aCalc.FC1_max, aCalc.FData->FC1_max), false,
+        w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLS1II), aCalc.FWL_S1_II, 100), false, {hwmqrt_S1_II_Overload});
+        w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLS1I), aCalc.FWL_S1_I, 100), false, {hwmqrt_S1_I_Overload});
+        w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLS2), aCalc.FWL_S2, 100), true, {hwmqrt_S2_Overload});
+        w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLC1), aCalc.FC1_max, aCalc.FData->FC1_max), false,
                {hwmqrt_C1_Overload});
-        w.Line(WorkingLoadLine(Str(MechStr::SQRTWLC2), aCalc.FC2_max, aCalc.FData->FC2_max), false,
+        w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLC2), aCalc.FC2_max, aCalc.FData->FC2_max), false,
                {hwmqrt_C2_Overload});
-        w.Line(WorkingLoadLine(Str(MechStr::SQRTWLMI), aCalc.FMBI_max, aCalc.FData->FMI_max), true,
+        w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLMI), aCalc.FMBI_max, aCalc.FData->FMI_max), true,
                {hwmqrt_MI_Overload});
         if (!aCalc.FIsFixed && !subOnly) {
-            w.Line(WorkingLoadLine(Str(MechStr::SQRTWLCompression), aCalc.FFc, aCalc.Get_CompressionDevice_Smax()),
+            w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLCompression), aCalc.FFc, aCalc.Get_CompressionDevice_Smax()),
                    true, {hwmqrt_CompressionDevice_Overload});
-            w.Line(WorkingLoadLine(Str(MechStr::SQRTWLBottomBumper), aCalc.FFc, aCalc.Get_S2bt_max()), false,
+            w.Line(WorkingLoadLine(ResStr(MechStr::SQRTWLBottomBumper), aCalc.FFc, aCalc.Get_S2bt_max()), false,
                    {hwmqrt_S2bt_Overload});
         }
     }
@@ -1084,23 +1083,23 @@ void QRTReport_WorkingLoad(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, co
     aList.Clear();
     const THWMechQRTStatusSet& st = aCalc.FStatus;
     if (st.Contains(hwmqrt_CalcError)) {
-        aList.AddObject(Str(MechStr::SCalcError), 100);
+        aList.AddObject(ResStr(MechStr::SCalcError), 100);
         return;
     }
     if (st.Contains(hwmqrt_NoData)) return;
     const bool support = aSystem.HasMechSupport();
     if (support) {
         THWMechLineWriter<THWMechQRTStatusSet> w(aList, st);
-        aList.AddObject(Str(MechStr::SWLHeading), 0);
-        aList.AddObject(Str(MechStr::SQRTWLCluster), 0);
-        w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.FWL_QRT, 0), false, {hwmqrt_OverLoadCluster});
-        w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.FSF_QRT, 1), true,
+        aList.AddObject(ResStr(MechStr::SWLHeading), 0);
+        aList.AddObject(ResStr(MechStr::SQRTWLCluster), 0);
+        w.Line(ResStr(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.FWL_QRT, 0), false, {hwmqrt_OverLoadCluster});
+        w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.FSF_QRT, 1), true,
                {hwmqrt_SafetyFactorCluster});
         aList.AddObject(Blank, 0);
     }
     AddMechCautionLines(aList, !aCalc.IsQRTOneRigPoint(), false);
     if (!support) return;
-    aList.AddObject(Str(aCalc.FMechSettings.WindType != hww_None ? MechStr::SQRTWithoutWind : MechStr::SWithWind),
+    aList.AddObject(ResStr(aCalc.FMechSettings.WindType != hww_None ? MechStr::SQRTWithoutWind : MechStr::SWithWind),
                     0);
     AddMechStatusMessages(aList, st == THWMechQRTStatusSet{hwmqrt_OK}, st.IsEmpty(), {
         {st.Contains(hwmqrt_ConfigNotSupported), MechStr::SQRTConfigNotSupported},
@@ -1135,6 +1134,6 @@ void QRTReport_WorkingLoad(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, co
 void QRTReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_QRT& aCalc)
 {
     FillMechAngleSequence(
-        aList, aCalc.Get_NumAngles(), Str(MechStr::SAngleBumper), [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); },
+        aList, aCalc.Get_NumAngles(), ResStr(MechStr::SAngleBumper), [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); },
         [&aCalc](int32_t i) { return aCalc.Get_TotalAngle(i); });
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
 
 THWGCRec operator+(const THWGCRec& a, const THWGCRec& b) { return {a.x + b.x, a.z + b.z}; }
 THWGCRec operator*(const THWGCRec& a, double f) { return {a.x * f, a.z * f}; }
@@ -145,17 +144,17 @@ double THWMechCalc_R::Get_DistanceGCToRP2() const { return Cluster->GC_w.x - Clu
 
 QString THWMechCalc_R::Get_LiftingFactor() const
 {
-    return Str(Wind->FHasWind ? MechStr::SRLiftingWind : MechStr::SRLiftingNoWind);
+    return ResStr(Wind->FHasWind ? MechStr::SRLiftingWind : MechStr::SRLiftingNoWind);
 }
 
 QString THWMechCalc_R::Get_BR8_S1() const
 {
-    return Format(Str(MechStr::SMinMaxPair), {ForceToStr(BR8->S1.min), ForceToStr(BR8->S1.max)});
+    return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(BR8->S1.min), ForceToStr(BR8->S1.max)});
 }
 
 QString THWMechCalc_R::Get_BR8_S2() const
 {
-    return Format(Str(MechStr::SMinMaxPair), {ForceToStr(BR8->S2.min), ForceToStr(BR8->S2.max)});
+    return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(BR8->S2.min), ForceToStr(BR8->S2.max)});
 }
 
 // ================================================================ calculation
@@ -475,18 +474,18 @@ void LynRReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettin
     g.RearShare = c.M_rp1_w;
     AddMechGeometryLines(g, MechGeometrySink(w, S{hwms_FrontRigNotTension, hwms_FrontRigNotTensionNearly},
                                              S{hwms_RearRigNotTension, hwms_RearRigNotTensionNearly}));
-    w.Line(Str(MechStr::SRAllowedS1) + r.Get_BR8_S1());
-    w.Line(Str(MechStr::SRAppliedS1) + ForceToStr(c.S1), true, S{hwms_LoadArrayBumper1});
-    w.Line(Str(MechStr::SRAllowedS2) + r.Get_BR8_S2());
-    w.Line(Str(MechStr::SRAppliedS2) + ForceToStr(c.S2), true, S{hwms_LoadArrayBumper2});
-    w.Line(Str(MechStr::SRAllowedExBar) + MomentToStr(r.Ex->T_limit), false, {}, exBar);
-    w.Line(Str(MechStr::SRAppliedExBar) + MomentToStr(c.T), true, S{hwms_LoadExtBar}, exBar);
-    w.Line(Str(MechStr::SRAllowedLinkBar) + MomentToStr(r.BQB12->LB->T_limit), false, {}, linkBar);
-    w.Line(Str(MechStr::SRAppliedLinkBar) + MomentToStr(c.T), true, S{hwms_LoadLinkBar}, linkBar);
-    w.Line(Str(MechStr::SRAllowedRails) + ForceToStr(r.BQB12->S_fr), false, {}, linkBar);
-    w.Line(Str(MechStr::SRAppliedRails) + ForceToStr(c.S), true, S{hwms_LoadSubBumper}, linkBar);
-    w.Line(Str(MechStr::SRWindForce) + ForceToStr(c.Fw));
-    w.Line(Str(MechStr::SRWindOffset) + AngleToStr(c.dPhi_bump * MechRadToDeg), true);
+    w.Line(ResStr(MechStr::SRAllowedS1) + r.Get_BR8_S1());
+    w.Line(ResStr(MechStr::SRAppliedS1) + ForceToStr(c.S1), true, S{hwms_LoadArrayBumper1});
+    w.Line(ResStr(MechStr::SRAllowedS2) + r.Get_BR8_S2());
+    w.Line(ResStr(MechStr::SRAppliedS2) + ForceToStr(c.S2), true, S{hwms_LoadArrayBumper2});
+    w.Line(ResStr(MechStr::SRAllowedExBar) + MomentToStr(r.Ex->T_limit), false, {}, exBar);
+    w.Line(ResStr(MechStr::SRAppliedExBar) + MomentToStr(c.T), true, S{hwms_LoadExtBar}, exBar);
+    w.Line(ResStr(MechStr::SRAllowedLinkBar) + MomentToStr(r.BQB12->LB->T_limit), false, {}, linkBar);
+    w.Line(ResStr(MechStr::SRAppliedLinkBar) + MomentToStr(c.T), true, S{hwms_LoadLinkBar}, linkBar);
+    w.Line(ResStr(MechStr::SRAllowedRails) + ForceToStr(r.BQB12->S_fr), false, {}, linkBar);
+    w.Line(ResStr(MechStr::SRAppliedRails) + ForceToStr(c.S), true, S{hwms_LoadSubBumper}, linkBar);
+    w.Line(ResStr(MechStr::SRWindForce) + ForceToStr(c.Fw));
+    w.Line(ResStr(MechStr::SRWindOffset) + AngleToStr(c.dPhi_bump * MechRadToDeg), true);
     w.Line(QStringLiteral(" "));
 }
 
@@ -501,11 +500,11 @@ void LynRReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     const bool goOn =
         AddClassicWorkingLoadHead(aList, aSettings, st.Contains(hwms_CalcError), aShowResults, nullptr, false, [&] {
             THWMechLineWriter<S> w(aList, st);
-            w.Line(Str(MechStr::SRWLPercent) + ZahlToStrFixed(100 * c.WL, 0), false,
+            w.Line(ResStr(MechStr::SRWLPercent) + ZahlToStrFixed(100 * c.WL, 0), false,
                    {hwms_OverLoad, hwms_LoadExtBar, hwms_LoadLinkBar, hwms_LoadArrayBumper1, hwms_LoadArrayBumper2,
                     hwms_LoadSubBumper});
-            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(c.SF_real, 1), false, {hwms_SafetyFactor});
-            w.Line(Str(MechStr::SRLiftingFactor) + aCalc.Get_LiftingFactor(), true);
+            w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(c.SF_real, 1), false, {hwms_SafetyFactor});
+            w.Line(ResStr(MechStr::SRLiftingFactor) + aCalc.Get_LiftingFactor(), true);
         });
     if (!goOn) return;
     AddMechStatusMessages(
@@ -523,6 +522,6 @@ void LynRReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
 void LynRReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_R& aCalc)
 {
     FillMechAngleSequence(
-        aList, aCalc.Get_NumAngles(), Str(MechStr::SAngleBumper), [&aCalc](int32_t n) { return aCalc.Get_RigAngle(n); },
+        aList, aCalc.Get_NumAngles(), ResStr(MechStr::SAngleBumper), [&aCalc](int32_t n) { return aCalc.Get_RigAngle(n); },
         [&aCalc](int32_t n) { return aCalc.Get_TotalAngle(n); });
 }

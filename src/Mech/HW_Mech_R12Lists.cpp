@@ -11,10 +11,9 @@
 
 namespace {
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
 const QString Blank = QStringLiteral(" ");
 
-QString Allowed(double aSafeForce) { return Str(MechStr::SAllowedPlusMinus) + ForceToStr(aSafeForce); }
+QString Allowed(double aSafeForce) { return ResStr(MechStr::SAllowedPlusMinus) + ForceToStr(aSafeForce); }
 
 /// The geometry lines of both R12 lists.
 template <typename TCalc>
@@ -64,20 +63,20 @@ void R12FReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& aSettings
 
     const TLyn12F_MechData& d = *c.D;
     const QString allowedRp = Allowed(d.Safe(c.Get_Frp_Allowed()));
-    w.Line(Str(rigid ? MechStr::SR12AllowedFixFront : MechStr::SR12AllowedQWFNFront) + allowedRp);
-    w.Line(Str(rigid ? MechStr::SR12AppliedFixFront : MechStr::SR12AppliedQWFNFront) + ForceToStr(c.Frp2), true,
+    w.Line(ResStr(rigid ? MechStr::SR12AllowedFixFront : MechStr::SR12AllowedQWFNFront) + allowedRp);
+    w.Line(ResStr(rigid ? MechStr::SR12AppliedFixFront : MechStr::SR12AppliedQWFNFront) + ForceToStr(c.Frp2), true,
            front + S{hwms12F_Overload_Frp2, hwms12F_Negative_Frp2});
-    w.Line(Str(rigid ? MechStr::SR12AllowedFixRear : MechStr::SR12AllowedQWFNRear) + allowedRp);
-    w.Line(Str(rigid ? MechStr::SR12AppliedFixRear : MechStr::SR12AppliedQWFNRear) + ForceToStr(c.Frp1), true,
+    w.Line(ResStr(rigid ? MechStr::SR12AllowedFixRear : MechStr::SR12AllowedQWFNRear) + allowedRp);
+    w.Line(ResStr(rigid ? MechStr::SR12AppliedFixRear : MechStr::SR12AppliedQWFNRear) + ForceToStr(c.Frp1), true,
            rear + S{hwms12F_Overload_Frp1, hwms12F_Negative_Frp1});
-    w.Line(Str(MechStr::SAllowedBumperFrontS2) + Allowed(d.Safe(d.S2_max)));
-    w.Line(Str(MechStr::SAppliedBumperFrontS2) + ForceToStr(c.S2[0]), true, {hwms12F_Overload_Sb2});
-    w.Line(Str(MechStr::SAllowedBumperRearS1) + Allowed(d.Safe(d.S1_max)));
-    w.Line(Str(MechStr::SAppliedBumperRearS1) + ForceToStr(c.S1[0]), true, {hwms12F_Overload_Sb1});
-    w.Line(Str(MechStr::SR12AllowedPlatesS2) + Allowed(d.Safe(d.S2_max)));
-    w.Line(Str(MechStr::SR12AppliedPlatesS2) + ForceToStr(c.S2_max), true, {hwms12F_Overload_S2});
-    w.Line(Str(MechStr::SR12AllowedPlatesS1) + Allowed(d.Safe(d.S1_max)));
-    w.Line(Str(MechStr::SR12AppliedPlatesS1) + ForceToStr(c.S1_max), true, {hwms12F_Overload_S1});
+    w.Line(ResStr(MechStr::SAllowedBumperFrontS2) + Allowed(d.Safe(d.S2_max)));
+    w.Line(ResStr(MechStr::SAppliedBumperFrontS2) + ForceToStr(c.S2[0]), true, {hwms12F_Overload_Sb2});
+    w.Line(ResStr(MechStr::SAllowedBumperRearS1) + Allowed(d.Safe(d.S1_max)));
+    w.Line(ResStr(MechStr::SAppliedBumperRearS1) + ForceToStr(c.S1[0]), true, {hwms12F_Overload_Sb1});
+    w.Line(ResStr(MechStr::SR12AllowedPlatesS2) + Allowed(d.Safe(d.S2_max)));
+    w.Line(ResStr(MechStr::SR12AppliedPlatesS2) + ForceToStr(c.S2_max), true, {hwms12F_Overload_S2});
+    w.Line(ResStr(MechStr::SR12AllowedPlatesS1) + Allowed(d.Safe(d.S1_max)));
+    w.Line(ResStr(MechStr::SR12AppliedPlatesS1) + ForceToStr(c.S1_max), true, {hwms12F_Overload_S1});
     w.Line(Blank);
 }
 
@@ -91,8 +90,8 @@ void R12FReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     const bool goOn = AddClassicWorkingLoadHead(aList, aSettings, st.Contains(hwms12F_CalcError), aFlown,
                                                 MechStr::SR12Cluster, false, [&] {
         THWMechLineWriter<S> w(aList, st);
-        w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12F_OverLoadArray});
-        w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true, {hwms12F_SafetyFactorArray});
+        w.Line(ResStr(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12F_OverLoadArray});
+        w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true, {hwms12F_SafetyFactorArray});
     });
     if (!goOn) return;
     const bool cable = aCalc.IsCable;
@@ -110,7 +109,7 @@ void R12FReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
 void R12FReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_R12F& aCalc)
 {
     FillMechAngleSequence(
-        aList, aCalc.Get_NumAngles(), Str(aCalc.IsCable ? MechStr::SAngleBumper : MechStr::SAngleTopCab),
+        aList, aCalc.Get_NumAngles(), ResStr(aCalc.IsCable ? MechStr::SAngleBumper : MechStr::SAngleTopCab),
         [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); }, [&aCalc](int32_t i) { return aCalc.Get_TotalAngle(i); });
 }
 
@@ -136,29 +135,29 @@ void R12TReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettin
     const QString allowedRp = ForceToStr(d.Safe(d.Frp_max));
     if (one) {
         // the single rigging point carries the whole cluster: its own overload and push
-        w.Line(Str(MechStr::SR12AllowedBumperR) + allowedRp);
-        w.Line(Str(MechStr::SR12AppliedBumperR) + ForceToStr(c.Frp1), true,
+        w.Line(ResStr(MechStr::SR12AllowedBumperR) + allowedRp);
+        w.Line(ResStr(MechStr::SR12AppliedBumperR) + ForceToStr(c.Frp1), true,
                {hwms12T_Overload_Frp, hwms12T_Overload_Frp1, hwms12T_Negative_Frp1});
     } else {
-        w.Line(Str(MechStr::SAllowedBumperFrontRp) + allowedRp);
-        w.Line(Str(MechStr::SAppliedBumperFrontRp) + ForceToStr(c.Frp2), true,
+        w.Line(ResStr(MechStr::SAllowedBumperFrontRp) + allowedRp);
+        w.Line(ResStr(MechStr::SAppliedBumperFrontRp) + ForceToStr(c.Frp2), true,
                front + S{hwms12T_Overload_Frp2, hwms12T_Negative_Frp2});
-        w.Line(Str(MechStr::SAllowedBumperRearRp) + allowedRp);
-        w.Line(Str(MechStr::SAppliedBumperRearRp) + ForceToStr(c.Frp1), true,
+        w.Line(ResStr(MechStr::SAllowedBumperRearRp) + allowedRp);
+        w.Line(ResStr(MechStr::SAppliedBumperRearRp) + ForceToStr(c.Frp1), true,
                rear + S{hwms12T_Overload_Frp1, hwms12T_Negative_Frp1});
     }
-    w.Line(Str(MechStr::SR12AllowedSb2v) + ForceToStr(d.Safe(d.S2v_max)));
-    w.Line(Str(MechStr::SR12AppliedSb2v) + ForceToStr(c.S2v[0]), true, {hwms12T_Overload_Sb2v});
-    w.Line(Str(MechStr::SR12AllowedSb2h) + ForceToStr(d.Safe(d.S2h_max)));
-    w.Line(Str(MechStr::SR12AppliedSb2h) + ForceToStr(c.S2h[0]), true, {hwms12T_Overload_Sb2h});
-    w.Line(Str(MechStr::SR12AllowedSb1) + ForceToStr(d.Safe(d.S1_max)));
-    w.Line(Str(MechStr::SR12AppliedSb1) + ForceToStr(c.S1[0]), true, {hwms12T_Overload_Sb1});
-    w.Line(Str(MechStr::SR12AllowedS2v) + ForceToStr(d.Safe(d.S2v_max)));
-    w.Line(Str(MechStr::SR12AppliedS2v) + ForceToStr(c.S2v_max), true, {hwms12T_Overload_S2v});
-    w.Line(Str(MechStr::SR12AllowedS2h) + ForceToStr(d.Safe(d.S2h_max)));
-    w.Line(Str(MechStr::SR12AppliedS2h) + ForceToStr(c.S2h_max), true, {hwms12T_Overload_S2h});
-    w.Line(Str(MechStr::SR12AllowedS1) + ForceToStr(d.Safe(d.S1_max)));
-    w.Line(Str(MechStr::SR12AppliedS1) + ForceToStr(c.S1_max), true, {hwms12T_Overload_S1});
+    w.Line(ResStr(MechStr::SR12AllowedSb2v) + ForceToStr(d.Safe(d.S2v_max)));
+    w.Line(ResStr(MechStr::SR12AppliedSb2v) + ForceToStr(c.S2v[0]), true, {hwms12T_Overload_Sb2v});
+    w.Line(ResStr(MechStr::SR12AllowedSb2h) + ForceToStr(d.Safe(d.S2h_max)));
+    w.Line(ResStr(MechStr::SR12AppliedSb2h) + ForceToStr(c.S2h[0]), true, {hwms12T_Overload_Sb2h});
+    w.Line(ResStr(MechStr::SR12AllowedSb1) + ForceToStr(d.Safe(d.S1_max)));
+    w.Line(ResStr(MechStr::SR12AppliedSb1) + ForceToStr(c.S1[0]), true, {hwms12T_Overload_Sb1});
+    w.Line(ResStr(MechStr::SR12AllowedS2v) + ForceToStr(d.Safe(d.S2v_max)));
+    w.Line(ResStr(MechStr::SR12AppliedS2v) + ForceToStr(c.S2v_max), true, {hwms12T_Overload_S2v});
+    w.Line(ResStr(MechStr::SR12AllowedS2h) + ForceToStr(d.Safe(d.S2h_max)));
+    w.Line(ResStr(MechStr::SR12AppliedS2h) + ForceToStr(c.S2h_max), true, {hwms12T_Overload_S2h});
+    w.Line(ResStr(MechStr::SR12AllowedS1) + ForceToStr(d.Safe(d.S1_max)));
+    w.Line(ResStr(MechStr::SR12AppliedS1) + ForceToStr(c.S1_max), true, {hwms12T_Overload_S1});
     w.Line(Blank);
 }
 
@@ -173,8 +172,8 @@ void R12TReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
         aList, aSettings, st.Contains(hwms12T_CalcError), aFlown, MechStr::SR12Cluster,
         !IsLynR12_OneRigPoint(aSettings), [&] {
             THWMechLineWriter<S> w(aList, st);
-            w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12T_OverLoadArray});
-            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true,
+            w.Line(ResStr(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.WL_R12, 0), false, {hwms12T_OverLoadArray});
+            w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_R12, 1), true,
                    {hwms12T_SafetyFactorArray});
         });
     if (!goOn) return;
@@ -190,6 +189,6 @@ void R12TReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
 void R12TReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_R12T& aCalc)
 {
     FillMechAngleSequence(
-        aList, aCalc.Get_NumAngles(), Str(MechStr::SAngleBumper), [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); },
+        aList, aCalc.Get_NumAngles(), ResStr(MechStr::SAngleBumper), [&aCalc](int32_t i) { return aCalc.Get_RigAngle(i); },
         [&aCalc](int32_t i) { return aCalc.Get_TotalAngle(i); });
 }

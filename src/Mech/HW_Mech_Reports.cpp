@@ -5,33 +5,33 @@
 #include "KP_Common.h"
 #include "Mech_ResStr.h"
 #include "Platform/SysUtils.h"
+#include "W_Strings.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
-QString Str(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 bool AddMechClusterHead(TChoiceItems& aList, const QString& aSystemName, const THWMechSpeakerInfos& aInfos,
                         bool aHasMechanics)
 {
-    aList.AddObject(Str(MechStr::SClusterHeading), 0);
-    aList.AddObject(Str(MechStr::SClusterType) + aSystemName, -2);
+    aList.AddObject(ResStr(MechStr::SClusterHeading), 0);
+    aList.AddObject(ResStr(MechStr::SClusterType) + aSystemName, -2);
     QStringList quantities;
     for (TLynArraySpeakerTypes kind : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub}) {
         QString name;
         int32_t count = 0;
         if (aInfos && aInfos(kind, name, count))
-            quantities << Format(Str(MechStr::SQuantityLine),
-                                 {name, Str(ArraySpeakerTypeStrs[kind]), QStringLiteral("\t"), count});
+            quantities << Format(ResStr(MechStr::SQuantityLine),
+                                 {name, ResStr(ArraySpeakerTypeStrs[kind]), QStringLiteral("\t"), count});
     }
     for (qsizetype i = 0; i < quantities.size(); ++i)
         aList.AddObject(quantities[i], i + 1 == quantities.size() ? -2 : 0);   // a rule under the last
     if (aHasMechanics) return true;
     aList.AddObject(QStringLiteral(" "), 0);
-    aList.AddObject(Str(MechStr::SMechOnlyFlownVert), 100);
+    aList.AddObject(ResStr(MechStr::SMechOnlyFlownVert), 100);
     return false;
 }
 
@@ -53,12 +53,12 @@ void FillMechAngleSequence(TChoiceItems& aList, int32_t aCount, const QString& a
     aList.Clear();
     const int32_t n = std::min(aCount, LynArrayMaxCabinets);
     if (n <= 0) return;
-    aList.AddObject(Str(MechStr::SAngleHeading), 0);
-    aList.AddObject(Str(MechStr::SAngleColumns), 0);
+    aList.AddObject(ResStr(MechStr::SAngleHeading), 0);
+    aList.AddObject(ResStr(MechStr::SAngleColumns), 0);
     const QString tab = QStringLiteral("\t");
     for (int32_t i = 0; i < n; ++i) {
         const QString label = i == 0 ? aFirstLabel : QString::number(i);
-        aList.AddObject(Format(Str(MechStr::SAngleLine), {label, tab, aRigAngle(i), tab, aTotalAngle(i)}), 0);
+        aList.AddObject(Format(ResStr(MechStr::SAngleLine), {label, tab, aRigAngle(i), tab, aTotalAngle(i)}), 0);
     }
 }
 
@@ -67,22 +67,22 @@ void AddMechStatusMessages(TChoiceItems& aList, bool aIsOK, bool aIsEmpty,
 {
     if (aIsOK) return;
     aList.AddObject(QStringLiteral(" "), 0);
-    if (aIsEmpty) aList.AddObject(Str(MechStr::SUndefinedError), 100);
+    if (aIsEmpty) aList.AddObject(ResStr(MechStr::SUndefinedError), 100);
     for (const auto& [on, text] : aMessages)
-        if (on) aList.AddObject(Str(text), 100);
+        if (on) aList.AddObject(ResStr(text), 100);
 }
 
 void AddMechGeometryLines(const THWMechGeometryLines& g, const THWMechGeometryLineSink& aSink)
 {
     using namespace MechStr;
     auto angle = [&](const char* aLabel, double v, bool aRule = false) {
-        aSink(Str(aLabel) + AngleToStr(v), aRule, hmlp_None);
+        aSink(ResStr(aLabel) + AngleToStr(v), aRule, hmlp_None);
     };
     auto length = [&](const char* aLabel, double v, bool aRule = false, THWMechLinePoint p = hmlp_None) {
-        aSink(Str(aLabel) + LengthSIToStr(v), aRule, p);
+        aSink(ResStr(aLabel) + LengthSIToStr(v), aRule, p);
     };
     auto mass = [&](const char* aLabel, double v, bool aRule = false, THWMechLinePoint p = hmlp_None) {
-        aSink(Str(aLabel) + MassToStr(v), aRule, p);
+        aSink(ResStr(aLabel) + MassToStr(v), aRule, p);
     };
     angle(g.AngleLabel ? g.AngleLabel : SBumperAngle, g.Angle);
     angle(SLowerCabAngle, g.LowerAngle, true);
@@ -110,7 +110,7 @@ void AddMechGeometryLines(const THWMechGeometryLines& g, const THWMechGeometryLi
         length(SGCToFront, g.GCToFront, false, hmlp_Front);
         length(SGCToRear, g.GCToRear, true, hmlp_Rear);
         if (g.FrontClearanceText.isEmpty()) length(SFrontClearance, g.FrontClearance);
-        else aSink(Str(SFrontClearance) + g.FrontClearanceText, false, hmlp_None);
+        else aSink(ResStr(SFrontClearance) + g.FrontClearanceText, false, hmlp_None);
         length(SRearClearance, g.RearClearance, true);
         mass(SClusterWeight, g.Mass);
         if (g.Shares) {
@@ -119,7 +119,7 @@ void AddMechGeometryLines(const THWMechGeometryLines& g, const THWMechGeometryLi
         }
     }
     aSink(QStringLiteral(" "), false, hmlp_None);
-    aSink(Str(SForcesHeading), false, hmlp_None);
+    aSink(ResStr(SForcesHeading), false, hmlp_None);
 }
 
 bool AddClassicWorkingLoadHead(TChoiceItems& aList, const TLynClassicMechRec& aSettings, bool aCalcError,
@@ -127,17 +127,17 @@ bool AddClassicWorkingLoadHead(TChoiceItems& aList, const TLynClassicMechRec& aS
                                const std::function<void()>& aLoadLines)
 {
     if (aCalcError) {
-        aList.AddObject(Str(MechStr::SCalcError), 100);
+        aList.AddObject(ResStr(MechStr::SCalcError), 100);
         return false;
     }
     if (aShowResults) {
-        aList.AddObject(Str(MechStr::SWLHeading), 0);
-        if (aClusterName) aList.AddObject(Str(aClusterName), 0);
+        aList.AddObject(ResStr(MechStr::SWLHeading), 0);
+        if (aClusterName) aList.AddObject(ResStr(aClusterName), 0);
         aLoadLines();
         aList.AddObject(QStringLiteral(" "), 0);
     }
     AddMechCautionLines(aList, aTwoMotors, true);
     if (!aShowResults) return false;
-    aList.AddObject(Str(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
+    aList.AddObject(ResStr(aSettings.WindType != hww_None ? MechStr::SWithoutWindForces : MechStr::SWithWind), 0);
     return true;
 }

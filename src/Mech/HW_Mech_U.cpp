@@ -15,9 +15,8 @@
 
 namespace {
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
 
-QString ForcePair(double a, double b) { return Format(Str(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
+QString ForcePair(double a, double b) { return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
 
 void Widen(double x, double& aMin, double& aMax)
 {
@@ -97,7 +96,7 @@ QString THWMechCalc_U::Get_LoadOnQB18Rig() const { return ForceToStr(D->F_qb18ri
 QString THWMechCalc_U::Get_Clearance_C2() const
 {
     if (ConfigType == hwlu_Tolving20RearCom)
-        return Format(Str(MechStr::SValueInBrackets), {LengthSIToStr(CL2), LengthSIToStr(CL2p)});
+        return Format(ResStr(MechStr::SValueInBrackets), {LengthSIToStr(CL2), LengthSIToStr(CL2p)});
     return LengthSIToStr(CL2);
 }
 
@@ -421,22 +420,22 @@ void LynUReport_Cluster(TChoiceItems& aList, const TLynClassicMechRec& /*aSettin
     g.FrontShare = c.Mcluster_rp2;
     g.RearShare = c.Mcluster_rp1;
     AddMechGeometryLines(g, MechGeometrySink(w, front, rear));
-    w.Line(Str(MechStr::SUAllowedRear) + ForceToStr(c.Get_S1bmax_SFU48()));
-    w.Line(Str(MechStr::SUAppliedRear) + ForceToStr(c.F_rp1), true, {hwmu_Overload_f_rp1});
-    w.Line(Str(MechStr::SUAllowedFront) + ForceToStr(c.Get_S2bmax_SFU48()));
-    w.Line(Str(MechStr::SUAppliedFront) + ForceToStr(c.F_rp2), true, {hwmu_Overload_f_rp2});
-    w.Line(Str(MechStr::SUAllowedU48S1) + c.Get_PressureTensile_U48_S1());
-    w.Line(Str(MechStr::SUAppliedU48S1) + c.Get_LoadApplied_U48_S1(), true, {hcmu_Overload_S1_U48});
-    w.Line(Str(MechStr::SUAllowedU48S2) + c.Get_PressureTensile_U48_S2());
-    w.Line(Str(MechStr::SUAppliedU48S2) + c.Get_LoadApplied_U48_S2(), true, {hcmu_Overload_S2_U48});
-    w.Line(Str(MechStr::SUAllowedU28S1) + c.Get_PressureTensile_U28_S1());
-    w.Line(Str(MechStr::SUAppliedU28S1) + c.Get_LoadApplied_U28_S1(), true, {hcmu_Overload_S1_U28});
-    w.Line(Str(MechStr::SUAllowedU28S2) + c.Get_PressureTensile_U28_S2());
-    w.Line(Str(MechStr::SUAppliedU28S2) + c.Get_LoadApplied_U28_S2(), true, {hcmu_Overload_S2_U28});
-    w.Line(Str(MechStr::SUAllowedChain) + c.Get_LoadOnTolvingBeamChain());
-    w.Line(Str(MechStr::SUAppliedChain) + ForceToStr(c.F_kc), true, {hwmu_Overload_f_kc});
-    w.Line(Str(MechStr::SUAllowedQB18) + c.Get_LoadOnQB18Rig());
-    w.Line(Str(MechStr::SUAppliedQB18) + ForceToStr(c.F_qb18), true, {hwmu_Overload_F_qb18});
+    w.Line(ResStr(MechStr::SUAllowedRear) + ForceToStr(c.Get_S1bmax_SFU48()));
+    w.Line(ResStr(MechStr::SUAppliedRear) + ForceToStr(c.F_rp1), true, {hwmu_Overload_f_rp1});
+    w.Line(ResStr(MechStr::SUAllowedFront) + ForceToStr(c.Get_S2bmax_SFU48()));
+    w.Line(ResStr(MechStr::SUAppliedFront) + ForceToStr(c.F_rp2), true, {hwmu_Overload_f_rp2});
+    w.Line(ResStr(MechStr::SUAllowedU48S1) + c.Get_PressureTensile_U48_S1());
+    w.Line(ResStr(MechStr::SUAppliedU48S1) + c.Get_LoadApplied_U48_S1(), true, {hcmu_Overload_S1_U48});
+    w.Line(ResStr(MechStr::SUAllowedU48S2) + c.Get_PressureTensile_U48_S2());
+    w.Line(ResStr(MechStr::SUAppliedU48S2) + c.Get_LoadApplied_U48_S2(), true, {hcmu_Overload_S2_U48});
+    w.Line(ResStr(MechStr::SUAllowedU28S1) + c.Get_PressureTensile_U28_S1());
+    w.Line(ResStr(MechStr::SUAppliedU28S1) + c.Get_LoadApplied_U28_S1(), true, {hcmu_Overload_S1_U28});
+    w.Line(ResStr(MechStr::SUAllowedU28S2) + c.Get_PressureTensile_U28_S2());
+    w.Line(ResStr(MechStr::SUAppliedU28S2) + c.Get_LoadApplied_U28_S2(), true, {hcmu_Overload_S2_U28});
+    w.Line(ResStr(MechStr::SUAllowedChain) + c.Get_LoadOnTolvingBeamChain());
+    w.Line(ResStr(MechStr::SUAppliedChain) + ForceToStr(c.F_kc), true, {hwmu_Overload_f_kc});
+    w.Line(ResStr(MechStr::SUAllowedQB18) + c.Get_LoadOnQB18Rig());
+    w.Line(ResStr(MechStr::SUAppliedQB18) + ForceToStr(c.F_qb18), true, {hwmu_Overload_F_qb18});
     w.Line(QStringLiteral(" "));
 }
 
@@ -450,12 +449,12 @@ void LynUReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
     const bool goOn = AddClassicWorkingLoadHead(
         aList, aSettings, st.Contains(hwmu_CalcError), aShowResults, MechStr::SUCluster, true, [&] {
             THWMechLineWriter<S> w(aList, st);
-            w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_lynU, 0), false, {hwmu_OverLoadArray});
-            w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynU, 1), true, {hwmu_SafetyFactorArray});
+            w.Line(ResStr(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_lynU, 0), false, {hwmu_OverLoadArray});
+            w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_lynU, 1), true, {hwmu_SafetyFactorArray});
             if (aCalc.Nqb18 > 0) {
-                aList.AddObject(Str(MechStr::SUQB18Cluster), 0);
-                w.Line(Str(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_qb18, 0), false, {hwmu_OverLoadSub});
-                w.Line(Str(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_qb18, 1), true,
+                aList.AddObject(ResStr(MechStr::SUQB18Cluster), 0);
+                w.Line(ResStr(MechStr::SWLPercent4) + ZahlToStrFixed(100 * aCalc.WL_qb18, 0), false, {hwmu_OverLoadSub});
+                w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.SF_qb18, 1), true,
                        {hwmu_SafetyFactorSub});
             }
         });
@@ -472,6 +471,6 @@ void LynUReport_WorkingLoad(TChoiceItems& aList, const TLynClassicMechRec& aSett
 void LynUReport_AngleSequence(TChoiceItems& aList, const THWMechCalc_U& aCalc)
 {
     FillMechAngleSequence(
-        aList, aCalc.Get_NumAngles(), Str(MechStr::SAngleBumper), [&aCalc](int32_t n) { return aCalc.Get_RigAngle(n); },
+        aList, aCalc.Get_NumAngles(), ResStr(MechStr::SAngleBumper), [&aCalc](int32_t n) { return aCalc.Get_RigAngle(n); },
         [&aCalc](int32_t n) { return aCalc.Get_TotalAngle(n); });
 }

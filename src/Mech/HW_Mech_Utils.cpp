@@ -16,12 +16,11 @@
 
 namespace {
 
-QString Str(const char* s) { return QString::fromUtf8(s); }
 
 template <size_t N>
 QString TextOf(const std::array<const char*, N>& aTexts, uint32_t aIndex)
 {
-    return aIndex < N ? Str(aTexts[aIndex]) : QString();
+    return aIndex < N ? ResStr(aTexts[aIndex]) : QString();
 }
 
 /// The position of the first text equal to aText (exact, with case); aFallback when none is.
@@ -29,7 +28,7 @@ template <typename E, size_t N>
 E IndexOfExact(const std::array<const char*, N>& aTexts, const QString& aText, E aFallback)
 {
     for (size_t i = 0; i < N; ++i)
-        if (Str(aTexts[i]) == aText) return static_cast<E>(i);
+        if (ResStr(aTexts[i]) == aText) return static_cast<E>(i);
     return aFallback;
 }
 
@@ -218,7 +217,7 @@ QString QRTBumperDirStr(THWQRTBumperDirTypes aDir, THWQRTRiggingModeTypes aMode,
 QString QRTCompressionStr(THWQRTCompressionTypes aDevice, THWQRTBumperTopTypes aTop, THWQRTRiggingModeTypes aMode)
 {
     if (!IsQRTDirMode(aMode)) return QStringLiteral(" ");
-    if (aTop == hwqrk_LBumpK28) return Str(QRTCompressionTexts[hwqrc_Hoist750]);
+    if (aTop == hwqrk_LBumpK28) return ResStr(QRTCompressionTexts[hwqrc_Hoist750]);
     return TextOf(QRTCompressionTexts, aDevice);
 }
 
@@ -716,7 +715,7 @@ THWMechCalc_WindForces::THWMechCalc_WindForces(THWWindTypes aWindType, THWWindSp
 
 // ================================================================ calculator base
 
-QString MechDebugFileName() { return Str(MechStr::SDebugFileName); }
+QString MechDebugFileName() { return ResStr(MechStr::SDebugFileName); }
 
 THWMechCalc_Base::THWMechCalc_Base(const QString& aTag) : FTestFileStr(aTag) {}
 
@@ -816,11 +815,11 @@ QString PercentLine(const QString& aLabel, double aPercent)
 
 void AddMechCautionLines(TChoiceItems& aList, bool aTwoMotors, bool aIdenticalAngles)
 {
-    aList.AddObject(Str(MechStr::SCautionHeading), 0);
-    aList.AddObject(Str(MechStr::SCautionManual), 0);
-    aList.AddObject(Str(MechStr::SCautionRegulations), 0);
-    aList.AddObject(Str(aTwoMotors ? MechStr::SCautionBothMotors : MechStr::SCautionTwoTimes), 0);
-    if (aIdenticalAngles) aList.AddObject(Str(MechStr::SCautionIdenticalAngles), 0);
+    aList.AddObject(ResStr(MechStr::SCautionHeading), 0);
+    aList.AddObject(ResStr(MechStr::SCautionManual), 0);
+    aList.AddObject(ResStr(MechStr::SCautionRegulations), 0);
+    aList.AddObject(ResStr(aTwoMotors ? MechStr::SCautionBothMotors : MechStr::SCautionTwoTimes), 0);
+    if (aIdenticalAngles) aList.AddObject(ResStr(MechStr::SCautionIdenticalAngles), 0);
 }
 
 void AddStackedCautionLines(TChoiceItems& aList)
@@ -829,7 +828,7 @@ void AddStackedCautionLines(TChoiceItems& aList)
          {MechStr::SStackedHeading, MechStr::SStackedHorizontal1, MechStr::SStackedHorizontal2, " ",
           MechStr::SStackedAudience1, MechStr::SStackedAudience2, MechStr::SStackedAudience3, " ",
           MechStr::SCautionHeading, MechStr::SCautionManual, MechStr::SCautionRegulations})
-        aList.AddObject(Str(s), 0);
+        aList.AddObject(ResStr(s), 0);
 }
 
 void FillMechNoCalcLists(TChoiceItems& aList1, TChoiceItems& aList2, TChoiceItems& aList3)
@@ -838,9 +837,9 @@ void FillMechNoCalcLists(TChoiceItems& aList1, TChoiceItems& aList2, TChoiceItem
     aList1.Clear();
     aList2.Clear();
     aList3.Clear();
-    aList1.AddObject(Str(MechStr::SClusterHeading), 0);
+    aList1.AddObject(ResStr(MechStr::SClusterHeading), 0);
     aList1.AddObject(QStringLiteral(" "), 0);
-    aList1.AddObject(Str(MechStr::SNoCalcConfig), 0);
+    aList1.AddObject(ResStr(MechStr::SNoCalcConfig), 0);
     AddMechCautionLines(aList2, false, false);
 }
 

@@ -5,6 +5,7 @@
 #include "W_Math2.h"
 #include "W_OpenGL.h"
 #include "W_Physics.h"
+#include "W_Strings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ cplx C(const Complex& z) { return {z.x, z.y}; }
 
 /// Writes the result in the layout of a result file; the identification and
 /// the principal header can be replaced to make foreign files.
-void WriteNFB(const QString& path, TNFBObj& nfb, const QString& ident = QString::fromLatin1(NFBFileVersionStr),
+void WriteNFB(const QString& path, TNFBObj& nfb, const QString& ident = ResStr(NFBFileVersionStr),
               bool principal = true)
 {
     auto S = TWStreamer::Create_SaveFile(path);
@@ -318,7 +319,7 @@ TEST(KP_NFB_Obj, FilesAndTheirErrors)
     const QString other = dir.filePath("other.nfb"), header = dir.filePath("header.nfb"),
                   none = dir.filePath("none.nfb");
     WriteNFB(other, nfb, QStringLiteral("KTTeam Graph 000 1.000"));
-    WriteNFB(header, nfb, QString::fromLatin1(NFBFileVersionStr), false);
+    WriteNFB(header, nfb, ResStr(NFBFileVersionStr), false);
     WriteNFB(none, nfb, QString());
     const QString msg = QStringLiteral("File seems to be created by another program or by a new version of this application.");
     for (const QString& path : {other, header, none}) {
