@@ -8,6 +8,7 @@
 #include "XG_Contour_Bitmap.h"
 #include "XG_Graph_Base.h"
 #include "XG_HSL_Utils.h"
+#include "XG_Style_Contours.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,7 @@
 #include "XG_Contour_Bitmap.h"
 
 #include "XG_Graph_Base.h"
+#include "XG_Style_Contours.h"
 
 #include "W_ProcsCanvas.h"
 #include "W_Stream.h"

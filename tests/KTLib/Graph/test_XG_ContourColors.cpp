@@ -3,7 +3,7 @@
 
 #include "XG_ContourColors.h"
 
-#include "GraphTestApp.h"
+#include "TestApp.h"
 #include "ScreenshotImage.h"
 
 #include "W_Stream.h"
@@ -241,7 +241,7 @@ TEST(XG_ContourColors, ChooserItems)
     EXPECT_EQ(items.size(), 2u);
 
     // painting: white around, the table's bands, the dot of the selection
-    GraphTestApp();
+    EnsureTestApp();
     QImage img(300, 20, QImage::Format_RGB32);
     img.fill(Qt::red);
     {

@@ -4,11 +4,12 @@
 #include "XG_Contour_Bitmap.h"
 
 #include "ContourTestMap.h"
-#include "GraphTestApp.h"
+#include "TestApp.h"
 
 #include "XG_CurveDataBase.h"
 #include "XG_Graph_Base.h"
 #include "XG_HSL_Utils.h"
+#include "XG_Style_Contours.h"
 
 #include "W_Stream.h"
 
@@ -39,7 +40,7 @@ struct TContourGraph
     TWGraph_Base G;
     TContourGraph(TContourTypes aType, int32_t aPenWidth, TContourOutlinePaintTypes aPaint, bool aBW)
     {
-        GraphTestApp();
+        EnsureTestApp();
         TStyleContours& c = *G.Get_LayoutStyle().FContours;
         c.Init(QStringLiteral("/nonexistent"));
         c.FContourType = aType;
@@ -107,7 +108,7 @@ TEST(XG_Contour_Bitmap, FasterRenderingEqualsFillingEveryCellAtEveryLevel)
 
 TEST(XG_Contour_Bitmap, LevelsAndBackground)
 {
-    GraphTestApp();
+    EnsureTestApp();
     TTestContourMap g({{0, 10}, {10, 20}});
     TContourBitmap b(nullptr);
     b.SetSize(200, 60);

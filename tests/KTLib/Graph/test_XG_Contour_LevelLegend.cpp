@@ -4,7 +4,7 @@
 #include "XG_Contour_LevelLegend.h"
 
 #include "ContourTestMap.h"
-#include "GraphTestApp.h"
+#include "TestApp.h"
 #include "ScreenshotImage.h"
 
 #include "XG_ContourColors.h"
@@ -88,7 +88,7 @@ TEST(XG_Contour_LevelLegend, SizesPoolAndConversions)
 
 TEST(XG_Contour_LevelLegend, BandsTicksAndLabels)
 {
-    GraphTestApp();
+    EnsureTestApp();
     const auto rainbow = TContourColor::Create_Rainbow();
     TContourLevelLegend l;
     l.Set_Sizes({10, 0, 50, 224}, {10, 10}, 12);
@@ -165,7 +165,7 @@ TEST(XG_Contour_LevelLegend, BandsTicksAndLabels)
 TEST(XG_Contour_LevelLegend, PictureOfAMapBesideItsLegend)
 {
     // a look at the whole: a map of two sources and its legend
-    GraphTestApp();
+    EnsureTestApp();
     TTestContourMap g(61, 91, 4, [](int32_t r, int32_t c) {
         const double a = std::hypot(c - 30.0, r - 35.0), b = std::hypot(c - 65.0, r - 20.0);
         return 100 - 12 * std::log1p(a * a / 40) + 6 * std::exp(-b * b / 60);
