@@ -243,6 +243,67 @@ struct TChannel
     }
 };
 
+/// Decodes run-length pixels (BI_RLE8 on 8 bits, BI_RLE4 on 4 bits) from pos
+/// on into the image, whose pixels hold palette[0] where no run writes.
+/// Rows are counted as stored (from the bottom unless top-down). A run may
+/// reach into the padding a row has in an uncompressed file (some writers
+/// encode it) and those pixels are dropped; a run or delta beyond that, a
+/// run past the last row, or data that end before every row is closed or
+/// the end-of-picture escape comes, is damage.
+void decodeRunLength(const TLEReader& rd, int64_t pos, int bpp, bool topDown, const std::vector<QRgb>& palette,
+                     QImage& img)
+{
+    const int64_t w = img.width(), h = img.height();
+    const int64_t rowLimit = ((w * bpp + 31) / 32) * 32 / bpp;
+    const int64_t end = rd.size();
+    int64_t x = 0, y = 0;
+    auto row = [&]() { return reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(topDown ? y : h - 1 - y))); };
+    for (;;) {
+        if (pos + 2 > end) {
+            if (y >= h) return;
+            invalid();
+        }
+        const int64_t n = rd.u8(pos);
+        const uint8_t c = rd.u8(pos + 1);
+        pos += 2;
+        if (n > 0) { // n pixels of one index, or of two alternating ones on 4 bits
+            if (y >= h || x + n > rowLimit) invalid();
+            QRgb* d = row();
+            const QRgb first = palette[bpp == 8 ? c : c >> 4], second = palette[bpp == 8 ? c : c & 0x0F];
+            for (int64_t k = 0, stop = std::min(n, w - x); k < stop; ++k) d[x + k] = (k & 1) ? second : first;
+            x += n;
+            continue;
+        }
+        switch (c) {
+        case 0: // end of line
+            x = 0;
+            ++y;
+            break;
+        case 1: // end of picture
+            return;
+        case 2: { // delta: skip right and up
+            const uint8_t* p = rd.at(pos, 2);
+            pos += 2;
+            x += p[0];
+            y += p[1];
+            if (x > rowLimit || y > h) invalid();
+            break;
+        }
+        default: { // c pixels stored one by one, padded to an even byte count
+            const int64_t bytes = bpp == 8 ? c : (c + 1) / 2;
+            const uint8_t* s = rd.at(pos, bytes);
+            pos += bytes + (bytes & 1);
+            if (y >= h || x + c > rowLimit) invalid();
+            QRgb* d = row();
+            for (int64_t k = 0, stop = std::min<int64_t>(c, w - x); k < stop; ++k)
+                d[x + k] = palette[bpp == 8 ? s[k] : (s[k >> 1] >> ((k & 1) ? 0 : 4)) & 0x0F];
+            x += c;
+            break;
+        }
+        }
+    }
+}
+
 } // namespace
 
 QImage LoadBmpImage(const QByteArray& aData)
@@ -279,8 +340,10 @@ QImage LoadBmpImage(const QByteArray& aData)
     if (topDown) height = -height;
     if (width <= 0 || height <= 0) invalid();
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) invalid();
-    if (compression == BI_RLE8 || compression == BI_RLE4) unsupported("run-length compression");
-    if (compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS) {
+    const bool runLength = compression == BI_RLE8 || compression == BI_RLE4;
+    if (runLength) {
+        if (bpp != (compression == BI_RLE8 ? 8 : 4)) invalid();
+    } else if (compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS) {
         if (bpp != 16 && bpp != 32) invalid();
     } else if (compression != BI_RGB) {
         unsupported("compression");
@@ -346,38 +409,43 @@ QImage LoadBmpImage(const QByteArray& aData)
     int64_t data = pos;
     if (offBits >= hdr + hs && offBits < static_cast<uint32_t>(rd.size())) data = offBits;
     // the last row may lack its padding
-    rd.at(data, rowBytes * (height - 1) + usedBytes);
+    if (!runLength) rd.at(data, rowBytes * (height - 1) + usedBytes);
 
     const TChannel R(rMask), G(gMask), B(bMask), A(aMask);
     QImage img(static_cast<int>(width), static_cast<int>(height),
                A.Present() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (img.isNull()) throw EInvalidGraphic(QStringLiteral("Out of memory while reading a bitmap"));
-    for (int64_t y = 0; y < height; ++y) {
-        const int64_t srcRow = topDown ? y : height - 1 - y;
-        const uint8_t* s = rd.at(data + srcRow * rowBytes, usedBytes);
-        QRgb* d = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
-        switch (bpp) {
-        case 1:
-            for (int64_t x = 0; x < width; ++x) d[x] = palette[(s[x >> 3] >> (7 - (x & 7))) & 1];
-            break;
-        case 4:
-            for (int64_t x = 0; x < width; ++x) d[x] = palette[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
-            break;
-        case 8:
-            for (int64_t x = 0; x < width; ++x) d[x] = palette[s[x]];
-            break;
-        case 24:
-            for (int64_t x = 0; x < width; ++x) d[x] = qRgb(s[3 * x + 2], s[3 * x + 1], s[3 * x]);
-            break;
-        case 16:
-        case 32:
-            for (int64_t x = 0; x < width; ++x) {
-                const uint32_t px = bpp == 16 ? uint32_t(s[2 * x] | (s[2 * x + 1] << 8))
-                                              : uint32_t(s[4 * x]) | (uint32_t(s[4 * x + 1]) << 8) |
-                                                    (uint32_t(s[4 * x + 2]) << 16) | (uint32_t(s[4 * x + 3]) << 24);
-                d[x] = qRgba(R.Value(px), G.Value(px), B.Value(px), A.Present() ? A.Value(px) : 255);
+    if (runLength) {
+        img.fill(palette[0]);
+        decodeRunLength(rd, data, bpp, topDown, palette, img);
+    } else {
+        for (int64_t y = 0; y < height; ++y) {
+            const int64_t srcRow = topDown ? y : height - 1 - y;
+            const uint8_t* s = rd.at(data + srcRow * rowBytes, usedBytes);
+            QRgb* d = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
+            switch (bpp) {
+            case 1:
+                for (int64_t x = 0; x < width; ++x) d[x] = palette[(s[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                for (int64_t x = 0; x < width; ++x) d[x] = palette[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+                break;
+            case 8:
+                for (int64_t x = 0; x < width; ++x) d[x] = palette[s[x]];
+                break;
+            case 24:
+                for (int64_t x = 0; x < width; ++x) d[x] = qRgb(s[3 * x + 2], s[3 * x + 1], s[3 * x]);
+                break;
+            case 16:
+            case 32:
+                for (int64_t x = 0; x < width; ++x) {
+                    const uint32_t px = bpp == 16 ? uint32_t(s[2 * x] | (s[2 * x + 1] << 8))
+                                                  : uint32_t(s[4 * x]) | (uint32_t(s[4 * x + 1]) << 8) |
+                                                        (uint32_t(s[4 * x + 2]) << 16) | (uint32_t(s[4 * x + 3]) << 24);
+                    d[x] = qRgba(R.Value(px), G.Value(px), B.Value(px), A.Present() ? A.Value(px) : 255);
+                }
+                break;
             }
-            break;
         }
     }
     const int32_t xRes = core ? 0 : rd.i32(hdr + 24), yRes = core ? 0 : rd.i32(hdr + 28);

@@ -10,8 +10,10 @@
 //
 // Read: the core (OS/2), 40-, 52-, 56-, 64-, 108- and 124-byte info headers;
 // 1, 4, 8, 16, 24 and 32 bits per pixel; bottom-up and top-down rows; BI_RGB,
-// BI_BITFIELDS and BI_ALPHABITFIELDS. A 32-bit BI_RGB image is opaque (its
-// fourth byte is padding), as every BMP reader takes it.
+// BI_BITFIELDS and BI_ALPHABITFIELDS; run-length pixels (BI_RLE8, BI_RLE4)
+// with the end-of-line, delta and end-of-picture escapes, where pixels no run
+// reaches take the first colour of the table. A 32-bit BI_RGB image is opaque
+// (its fourth byte is padding), as every BMP reader takes it.
 
 #include "Platform/Exception.h"
 

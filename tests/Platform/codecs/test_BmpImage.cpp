@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -244,7 +245,6 @@ TEST(BmpImage, DamagedAndForeignDataRaiseTheBitmapError)
     EXPECT_TRUE(raises(TBmpBuilder().info(4000, 3000, 24, 0).pixels().u32(0).bytes()));
     EXPECT_TRUE(raises(TBmpBuilder().info(0, 5, 24, 0).pixels().u32(0).bytes()));
     EXPECT_TRUE(raises(TBmpBuilder().info(1, 1, 7, 0).pixels().u32(0).bytes()));
-    EXPECT_TRUE(raises(TBmpBuilder().info(1, 1, 8, 1).pixels().u32(0).bytes()));   // run-length
     EXPECT_TRUE(raises(TBmpBuilder().info(1, 1, 24, 3).pixels().u32(0).bytes()));  // fields on 24 bits
     EXPECT_TRUE(raises(TBmpBuilder().u32(33).pixels().u32(0).bytes()));            // unknown header
     // every truncation of a valid file either reads or raises, never crashes
@@ -256,4 +256,107 @@ TEST(BmpImage, DamagedAndForeignDataRaiseTheBitmapError)
         }
     }
     EXPECT_TRUE(raises(good.left(good.size() - 4)));
+}
+
+// ---------------------------------------------------------------- run-length pictures
+
+namespace {
+
+/// A run-length picture (8 bits BI_RLE8, 4 bits BI_RLE4) of four colours:
+/// 0 white, 1 red, 2 green, 3 blue; the code bytes follow the table. The
+/// compression is the one of the bit depth unless given.
+QByteArray RunLengthBmp(int32_t w, int32_t h, uint16_t bpp, std::initializer_list<uint8_t> code, uint32_t comp = 0)
+{
+    TBmpBuilder b;
+    b.info(w, h, bpp, comp ? comp : bpp == 8 ? 1 : 2, 4).u32(0xFFFFFF).u32(0xFF0000).u32(0x00FF00).u32(0x0000FF).pixels();
+    for (uint8_t c : code) b.u8(c);
+    return b.bytes();
+}
+
+/// The colour indexes of the picture's rows, top row first, one digit a pixel.
+QStringList Indexes(const QImage& img)
+{
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    QStringList rows;
+    for (int y = 0; y < img.height(); ++y) {
+        QString r;
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb* c = std::find(std::begin(colours), std::end(colours), img.pixel(x, y));
+            r += c == std::end(colours) ? QChar(u'?') : QChar(u'0' + int(c - colours));
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+QByteArray TestFile(const char* name)
+{
+    QFile f(QStringLiteral(SP_TEST_DATA_DIR "/Platform/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(BmpImage, RunLengthPictureOfAnImageToolReadsAsItsUncompressedCopy)
+{
+    const QByteArray rle = TestFile("imagemagick_rle8.bmp"), plain = TestFile("imagemagick_plain8.bmp");
+    ASSERT_FALSE(rle.isEmpty());
+    ASSERT_EQ(rle[30], 1); // BI_RLE8
+    const QImage img = LoadBmpImage(rle);
+    ASSERT_EQ(img.size(), QSize(13, 7));
+    EXPECT_TRUE(SamePixels(img, LoadBmpImage(plain)));
+    EXPECT_TRUE(SamePixels(img, QtDecode(plain)));
+    EXPECT_EQ(img.pixel(11, 5), qRgb(0, 0, 255));
+}
+
+TEST(BmpImage, RunLengthEscapes)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList rows;
+    } cases[] = {
+        {"runs, a padded absolute run and ends of line",
+         RunLengthBmp(5, 3, 8, {2, 1, 0, 3, 2, 3, 1, 0, 0, 0, 5, 2, 0, 0, 1, 3, 0, 1}),
+         {"30000", "22222", "11231"}},
+        {"a delta skips pixels, which keep the first colour",
+         RunLengthBmp(5, 3, 8, {1, 1, 0, 2, 2, 1, 1, 3, 0, 1}), {"00000", "00030", "10000"}},
+        {"4 bits: a run alternates two colours, an absolute run of odd length",
+         RunLengthBmp(5, 2, 4, {5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}), {"31200", "12121"}},
+        {"a run into the row's padding is cut at the picture's edge", RunLengthBmp(5, 1, 8, {8, 1, 0, 1}), {"11111"}},
+        {"the last row closed without the end escape", RunLengthBmp(2, 2, 8, {2, 1, 0, 0, 2, 3, 0, 0}), {"33", "11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Indexes(LoadBmpImage(c.bytes)), c.rows);
+    }
+}
+
+TEST(BmpImage, BrokenRunsAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"run past the row", RunLengthBmp(5, 1, 8, {9, 1, 0, 1})},
+        {"absolute run past the row", RunLengthBmp(5, 1, 8, {0, 9, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1})},
+        {"4-bit run past the row", RunLengthBmp(3, 1, 4, {9, 0x11, 0, 1})},
+        {"run above the last row", RunLengthBmp(5, 1, 8, {0, 0, 1, 1, 0, 1})},
+        {"delta out of the picture", RunLengthBmp(5, 1, 8, {0, 2, 0, 2, 0, 1})},
+        {"delta cut short", RunLengthBmp(5, 1, 8, {0, 2, 1})},
+        {"absolute run cut short", RunLengthBmp(5, 1, 8, {0, 5, 1, 2})},
+        {"data end before the rows are closed", RunLengthBmp(5, 2, 8, {5, 1, 0, 0, 1, 1})},
+        {"8-bit run-length on 4 bits", RunLengthBmp(5, 1, 4, {0, 1}, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            LoadBmpImage(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Bitmap image is not valid"));
+        }
+    }
 }
