@@ -106,10 +106,9 @@ void TKPSimBaseItem::StreamReader(TWStreamer& S)
     S.ReadColor(FColor, 2);
     S.ReadBoolean(FIsHidden, 3);
     S.ReadEnd();
-    FID = id;
-    FItemType = itemType;
     // New items of this run must never take an identifier a file brought.
-    NoteLoadedUniqueID(FID);
+    FID = LoadedUniqueID(id);
+    FItemType = itemType;
 }
 
 void TKPSimBaseItem::AfterLoadProject() { Setup(true); }
@@ -247,10 +246,11 @@ void EnsureUniqueIDs(TList& aList)
     }
     if (n < 1) return;
     SortItemsOnID(aList);
-    int64_t last = ItemAt(aList, 0)->Get_ID();
-    for (int32_t i = 1; i < n; ++i) {
+    // one outside the counter's range is renewed as a repeated one is
+    int64_t last = 0;
+    for (int32_t i = 0; i < n; ++i) {
         TKPSimBaseItem* item = ItemAt(aList, i);
-        if (item->Get_ID() == last)
+        if ((i > 0 && item->Get_ID() == last) || !IsUniqueIDInRange(item->Get_ID()))
             item->Set_NewID();
         else
             last = item->Get_ID();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -148,6 +149,44 @@ TEST(KP_SimBaseItem, LoadedIDsAreNeverGivenAgain)
     EXPECT_EQ(item.Get_ID(), loaded);
     TTestItem later;
     EXPECT_GT(later.Get_ID(), loaded);
+}
+
+TEST(KP_SimBaseItem, StoredIDsOutsideTheCounterRangeAreRenumbered)
+{
+    struct Case
+    {
+        const char* name;
+        int64_t id;
+    } cases[] = {
+        {"largest int64", std::numeric_limits<int64_t>::max()},
+        {"all bytes 0xFF", -1},
+        {"zero", 0},
+        {"just above the counter's range", MaxUniqueID + 1},
+    };
+    std::set<int64_t> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestItem item;
+        item.StreamReader(*OldBlock(2, c.id, 0));
+        EXPECT_NE(item.Get_ID(), c.id);
+        EXPECT_TRUE(IsUniqueIDInRange(item.Get_ID()));
+        TTestItem later;
+        EXPECT_GT(later.Get_ID(), item.Get_ID());
+        EXPECT_TRUE(seen.insert(item.Get_ID()).second);
+        EXPECT_TRUE(seen.insert(later.Get_ID()).second);
+    }
+
+    // items that got such an identifier elsewhere are renewed with the repeated ones
+    TTestItem top, kept, again;
+    top.Force_ID(std::numeric_limits<int64_t>::max());
+    again.Force_ID(kept.Get_ID());
+    TList list;
+    list.Add(&top), list.Add(&kept), list.Add(&again);
+    const int64_t keptID = kept.Get_ID();
+    EnsureUniqueIDs(list);
+    EXPECT_EQ((kept.Get_ID() == keptID) + (again.Get_ID() == keptID), 1);
+    EXPECT_TRUE(IsUniqueIDInRange(top.Get_ID()));
+    EXPECT_EQ((std::set<int64_t>{top.Get_ID(), kept.Get_ID(), again.Get_ID()}).size(), 3u);
 }
 
 TEST(KP_SimBaseItem, DamagedBlocksRaiseTheBrokenStreamError)

@@ -196,17 +196,25 @@ int64_t NewUniqueID()
     auto& c = idCounter();
     int64_t cur = c.load(std::memory_order_relaxed);
     for (;;) {
-        if (cur == std::numeric_limits<int64_t>::max()) throw EIntOverflow();
+        if (cur >= MaxUniqueID) throw EIntOverflow();
         if (c.compare_exchange_weak(cur, cur + 1, std::memory_order_relaxed)) return cur + 1;
     }
 }
 
 void NoteLoadedUniqueID(int64_t id)
 {
+    if (!IsUniqueIDInRange(id)) return;
     auto& c = idCounter();
     int64_t cur = c.load(std::memory_order_relaxed);
     while (id > cur && !c.compare_exchange_weak(cur, id, std::memory_order_relaxed)) {
     }
+}
+
+int64_t LoadedUniqueID(int64_t storedID)
+{
+    if (!IsUniqueIDInRange(storedID)) return NewUniqueID();
+    NoteLoadedUniqueID(storedID);
+    return storedID;
 }
 
 int64_t CurrentUniqueID() { return idCounter().load(std::memory_order_relaxed); }

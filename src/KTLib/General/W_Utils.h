@@ -507,11 +507,23 @@ int32_t BytesToMegaBytes(int64_t n);
 inline TDataPropRec ResetDataProp() { return {dom_Other, dbl_Peak, 1.0}; }
 inline TDataPropRec MakeDataProp(TDomainTypes d, TdBLevelTypes l, double ref) { return {d, l, ref}; }
 
-/// Next element identifier of this run (strictly increasing).
+/// The identifiers the counter hands out lie in 1 .. MaxUniqueID. Its seeds
+/// (UniqueIDSeed) stay below 2^54 for every date up to the year 9999, so a
+/// run can count on from any of them for far longer than it lives.
+inline constexpr int64_t MaxUniqueID = (int64_t(1) << 55) - 1;
+inline bool IsUniqueIDInRange(int64_t id) { return id >= 1 && id <= MaxUniqueID; }
+
+/// Next element identifier of this run (strictly increasing); raises
+/// EIntOverflow once the counter has reached MaxUniqueID.
 int64_t NewUniqueID();
 /// A reader hands back an identifier that was stored earlier: later calls of
-/// NewUniqueID never return it or anything below it.
+/// NewUniqueID never return it or anything below it. An identifier outside
+/// the counter's range leaves the counter alone.
 void NoteLoadedUniqueID(int64_t id);
+/// The identifier a reader gives the object it read: the stored one, noted
+/// as above, when it lies in the counter's range; else (a damaged or foreign
+/// block) a fresh one.
+int64_t LoadedUniqueID(int64_t storedID);
 /// The counter's current value (for tests and diagnostics).
 int64_t CurrentUniqueID();
 /// The seed of the counter for a date-time: milliseconds of the day in the

@@ -1115,10 +1115,7 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID)
     if (upSize > 0) std::memcpy(UserParam.Data.data(), upData.get(), static_cast<size_t>(upSize));
 
     FIDPrev = id;
-    if (WithID) {
-        FID = id;
-        NoteLoadedUniqueID(id);
-    }
+    if (WithID) FID = LoadedUniqueID(id);
 
     // older blocks
     if (sc.Props.LevelRef == 0) sc.Props.LevelRef = 1;

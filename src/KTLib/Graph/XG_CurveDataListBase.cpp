@@ -170,7 +170,7 @@ void TCurveDataListBase::StreamReader(TWStreamer& S, bool WithID)
     }
 
     if (WithID) {
-        FID = id;
+        FID = LoadedUniqueID(id);
         FRefID = refID;
         FLinkIDStr = linkID;
     }

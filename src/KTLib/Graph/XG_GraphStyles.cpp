@@ -305,7 +305,8 @@ void TGraphStyle_Layout::StreamReader(TWStreamer& S)
 {
     const int32_t vb = S.ReadBegin(2);
     if (!FPreserveAdminOnStreaming) {
-        S.ReadID(FID);
+        int64_t id = FID;
+        S.ReadID(id);
         uint32_t kind = gst_Layout;
         S.ReadCardinal(kind);
         S.ReadDummyBytes(4);
@@ -315,7 +316,7 @@ void TGraphStyle_Layout::StreamReader(TWStreamer& S)
         S.ReadString(FNodePath);
         S.ReadString(FOldStyleName, 2);
         if (vb <= 1) FOldStyleName = FStylename;
-        NoteLoadedUniqueID(FID);
+        FID = LoadedUniqueID(id);
     }
     S.ReadEnd();
 

@@ -1450,10 +1450,7 @@ void TWGraph_Base::StreamReader(TWStreamer& S, bool WithID)
     const int32_t v = S.ReadBegin(4);
     int64_t id = FID;
     S.ReadID(id);
-    if (WithID) {
-        FID = id;
-        NoteLoadedUniqueID(id);
-    }
+    if (WithID) FID = LoadedUniqueID(id);
     uint32_t sizing = gsz_Window;
     S.ReadCardinal(sizing, 2);
     S.ReadDummyBytes(4, 0, 1);

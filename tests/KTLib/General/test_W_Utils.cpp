@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(W_Utils, EnumerationsAreFourBytesAndSetsOneByte)
 {
     static_assert(sizeof(TAxisTypes) == 4 && sizeof(TUnitTypes) == 4 && sizeof(TBodeTypes) == 4);
@@ -108,6 +110,26 @@ TEST(W_Utils, UniqueIdsIncreaseAndStayAboveLoadedOnes)
 
     const QDateTime t(QDate(1, 1, 2), QTime(0, 0, 1, 5));
     EXPECT_EQ(UniqueIDSeed(t), (int64_t(1) << 32) | 1005);
+    // the seeds of every date the calendar holds lie deep inside the counter's range
+    EXPECT_LT(UniqueIDSeed(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999))), MaxUniqueID / 2);
+}
+
+TEST(W_Utils, LoadedIdsOutsideTheCounterRangeNeitherStickNorMoveTheCounter)
+{
+    const int64_t top = std::numeric_limits<int64_t>::max();
+    for (int64_t stored : {top, top - 1, MaxUniqueID + 1, int64_t(0), int64_t(-1), std::numeric_limits<int64_t>::min()}) {
+        SCOPED_TRACE(stored);
+        const int64_t before = CurrentUniqueID();
+        NoteLoadedUniqueID(stored);
+        EXPECT_EQ(CurrentUniqueID(), before);
+        const int64_t given = LoadedUniqueID(stored);
+        EXPECT_EQ(given, before + 1);
+        EXPECT_EQ(NewUniqueID(), before + 2);
+    }
+    // one inside the range is kept and noted
+    const int64_t inRange = CurrentUniqueID() + 500;
+    EXPECT_EQ(LoadedUniqueID(inRange), inRange);
+    EXPECT_EQ(NewUniqueID(), inRange + 1);
 }
 
 TEST(W_Utils, ExceptionTexts)

@@ -24,6 +24,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+#include <set>
+
 namespace {
 
 class XG_Graph_Files : public ::testing::Test
@@ -270,6 +273,44 @@ TEST_F(XG_Graph_Files, ForeignOrDamagedFileLeavesTheGraphAlone)
     ChooseFile(QString());
     EXPECT_FALSE(g.Execute_Open());
     EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+}
+
+TEST_F(XG_Graph_Files, IdentifiersAtTheTopOfTheRangeAreRenumberedOnOpening)
+{
+    TCurveTestGraph g;
+    Fill(g);
+    const QString file = Path("ids.grf");
+    WriteGraphFile(g, file);
+    // the graph, its curve lists and its curves all carry the largest int64
+    std::vector<int64_t> stored = {g.Get_ID(), g.Left().Get_ID(), g.Right().Get_ID()};
+    for (TCurveDataListGraph* l : {&g.Left(), &g.Right()})
+        for (int32_t i = 0; i < l->Get_NumCurves(); ++i) stored.push_back(l->Get_Curve(i)->Get_ID());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const int64_t top = std::numeric_limits<int64_t>::max();
+    const QByteArray topBytes(reinterpret_cast<const char*>(&top), 8);
+    for (int64_t id : stored) {
+        const QByteArray idBytes(reinterpret_cast<const char*>(&id), 8);
+        ASSERT_TRUE(bytes.contains(idBytes));
+        bytes.replace(idBytes, topBytes);
+    }
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+
+    TCurveTestGraph opened;
+    ReadGraphFile(opened, file);
+    ASSERT_EQ(opened.Left().Get_NumCurves(), 2);
+    std::set<int64_t> ids = {opened.Get_ID(), opened.Left().Get_ID(), opened.Right().Get_ID()};
+    for (TCurveDataListGraph* l : {&opened.Left(), &opened.Right()})
+        for (int32_t i = 0; i < l->Get_NumCurves(); ++i) ids.insert(l->Get_Curve(i)->Get_ID());
+    EXPECT_EQ(ids.size(), stored.size());
+    EXPECT_EQ(ids.count(top), 0u);
+    // and new objects still get fresh identifiers above all of them
+    TCurveTestGraph later;
+    EXPECT_GT(later.Get_ID(), *ids.rbegin());
 }
 
 TEST_F(XG_Graph_Files, FailedSaveReportsAndKeepsTheOldFile)

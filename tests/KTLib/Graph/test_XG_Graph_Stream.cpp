@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QObject>
 
+#include <limits>
+
 namespace {
 
 /// A graph that counts its dialogs and can paste graph items itself.
@@ -251,6 +253,22 @@ TEST(XG_Graph_Stream, LayoutBlockOfVersionOneTakesTheLegacyRecord)
     EXPECT_EQ(s.FCompatibility.dB_Oct, 6);
     EXPECT_EQ(s.Get_ID(), 99);
     EXPECT_TRUE(S->Eof());
+}
+
+TEST(XG_Graph_Stream, AStyleWithTheLargestIdentifierGetsAFreshOne)
+{
+    TGraphStyle_Layout src;
+    src.Init_Base();
+    src.FID = std::numeric_limits<int64_t>::max();
+    auto S = TWStreamer::Create_Memory();
+    src.StreamWriter(*S);
+    S->Reset();
+    TGraphStyle_Layout s;
+    s.Init_Base();
+    s.StreamReader(*S);
+    EXPECT_TRUE(IsUniqueIDInRange(s.Get_ID()));
+    TGraphStyle_Layout later;
+    EXPECT_GT(later.Get_ID(), s.Get_ID());
 }
 
 TEST(XG_Graph_Stream, ModificationReports)
