@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -176,4 +177,32 @@ void SetDriveKindHook(std::function<TDriveKind(const QString&)> hook)
 bool IsProgramPortable()
 {
     return QFileInfo(ProgramFolder() + QStringLiteral("portable")).isFile();
+}
+
+TBoundedReadResult ReadFileBounded(QFile& aFile, qint64 aMaxSize, QByteArray& aData)
+{
+    aData.clear();
+    if (!aFile.isSequential() && aFile.size() - aFile.pos() > aMaxSize) return brr_TooLarge;
+    // the size the file reports, and one byte more to see that it did not
+    // grow; files without a known size (pipes, /proc) in steps
+    qint64 step = aFile.isSequential() ? 65536 : std::max<qint64>(aFile.size() - aFile.pos(), 0) + 1;
+    for (;;) {
+        const qint64 room = std::min(step, aMaxSize + 1 - aData.size());
+        if (room <= 0) break;
+        const qsizetype had = aData.size();
+        aData.resize(had + static_cast<qsizetype>(room));
+        const qint64 got = aFile.read(aData.data() + had, room);
+        if (got < 0) {
+            aData.clear();
+            return brr_Failed;
+        }
+        aData.resize(had + static_cast<qsizetype>(got));
+        if (got == 0 || (got < room && !aFile.isSequential())) break; // a file ends with a short read
+        step = 65536;
+    }
+    if (aData.size() > aMaxSize) {
+        aData.clear();
+        return brr_TooLarge;
+    }
+    return brr_Read;
 }

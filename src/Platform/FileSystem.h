@@ -81,3 +81,14 @@ void SetDriveKindHook(std::function<TDriveKind(const QString&)> hook);
 /// Whether the program runs portably: a file "portable" lies beside the
 /// program file; its settings then live beside the program.
 bool IsProgramPortable();
+
+/// How ReadFileBounded ended.
+enum TBoundedReadResult : int32_t {
+    brr_Read,     ///< the whole file is in the array
+    brr_TooLarge, ///< the file holds more than the cap (the array is empty)
+    brr_Failed    ///< a read failed (the array is empty; the file's errorString says why)
+};
+/// Reads an open file from its position to its end when that is at most
+/// aMaxSize bytes. Only what the file holds is allocated, never the cap: a
+/// reader may take a generous cap without a small file costing memory.
+TBoundedReadResult ReadFileBounded(class QFile& aFile, qint64 aMaxSize, QByteArray& aData);

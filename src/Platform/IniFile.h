@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 /// A settings file could not be read or written.
@@ -18,13 +19,14 @@ public:
 
 /// A Windows-style ini file: "[Section]" lines and "Key=Value" lines.
 ///
-/// Sections and keys are found ignoring letter case; the first of several
-/// equal sections (or keys of a section) is the one read and written. The
-/// file's order, comments and spelling are kept; new keys go to the end of
-/// their section, new sections to the end of the file. Values are stored as
-/// they are (no escaping); a value enclosed in matching quotes reads without
-/// them, and line breaks inside a written key or value become blanks so that
-/// a value can never break the file apart.
+/// Sections and keys are found ignoring letter case, through an index of
+/// their case-folded names; the first of several equal sections (or keys of
+/// a section) is the one read and written. The file's order, comments and
+/// spelling are kept; new keys go to the end of their section, new sections
+/// to the end of the file. Values are stored as they are (no escaping); a
+/// value enclosed in matching quotes reads without them, and line breaks
+/// inside a written key or value become blanks so that a value can never
+/// break the file apart.
 ///
 /// Changes are kept in memory until UpdateFile (or the destructor) writes
 /// them. Writing reads the file afresh, applies this object's changes to it
@@ -79,28 +81,11 @@ public:
     /// Empty when the file was read (or did not exist), else why it was not.
     const QString& LoadError() const { return FLoadError; }
 
-    /// Files above this size are not read (a settings file is never that big).
+    /// Files above this size are not read (a settings file is never that
+    /// big); a section, key and value written together may not be longer.
     static constexpr int64_t MaxFileSize = 32 * 1024 * 1024;
 
-    struct TEntry
-    {
-        QString Raw;      ///< the line as read, or empty when the entry was changed
-        bool IsKey = false;
-        QString Key;
-        QString Value;
-    };
-    struct TSection
-    {
-        QString Name;     ///< empty for the lines before the first section
-        bool HasHeader = false;
-        QString HeaderRaw;
-        std::vector<TEntry> Entries;
-    };
-    struct TContent
-    {
-        std::vector<TSection> Sections; ///< the first one holds the lines before any header
-        bool CrLf = false;              ///< line breaks of the file
-    };
+    struct TContent;
 
 private:
     enum TOp : uint8_t { op_Write, op_EraseSection, op_DeleteKey };
@@ -111,22 +96,13 @@ private:
     };
 
     static void Apply(TContent& c, const TJournalEntry& j);
-    const TEntry* FindKey(const QString& section, const QString& key) const;
     void Record(TOp op, const QString& section, const QString& key, const QString& value);
 
     QString FFileName;
-    TContent FContent;
+    std::unique_ptr<TContent> FContent;
     QString FLoadError;
     std::vector<TJournalEntry> FJournal;
 };
-
-/// Reads and parses an ini file. A missing file gives empty content and true;
-/// a file that cannot be read gives false and the reason.
-bool LoadIniContent(const QString& fileName, TIniFile::TContent& content, QString& error);
-/// Parses the text of an ini file.
-TIniFile::TContent ParseIniText(const QString& text);
-/// The text of the content as it is written to the file.
-QString IniContentToText(const TIniFile::TContent& content);
 
 /// What the destructor of TIniFile does when it cannot write its changes:
 /// the handler receives the message. The default shows it in an error box.

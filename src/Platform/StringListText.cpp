@@ -85,12 +85,12 @@ QStringList LoadLinesFromFile(const QString& aFilename)
     QFile f(aFilename);
     if (QFileInfo(aFilename).isDir() || !f.open(QIODevice::ReadOnly))
         throw EFOpenError(aFilename, f.errorString(), false);
-    if (f.size() > MaxTextFileSize)
-        throw EInOutError(QStringLiteral("File too large for a text file: %1").arg(aFilename));
-    const QByteArray bytes = f.read(MaxTextFileSize + 1);
-    if (f.error() != QFileDevice::NoError) throw EInOutError(f.errorString());
-    if (bytes.size() > MaxTextFileSize)
-        throw EInOutError(QStringLiteral("File too large for a text file: %1").arg(aFilename));
+    QByteArray bytes;
+    switch (ReadFileBounded(f, MaxTextFileSize, bytes)) {
+    case brr_Read: break;
+    case brr_TooLarge: throw EInOutError(QStringLiteral("File too large for a text file: %1").arg(aFilename));
+    case brr_Failed: throw EInOutError(f.errorString());
+    }
     QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return TextToLines(dec.decode(bytes));
 }

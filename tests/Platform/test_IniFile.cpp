@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -121,6 +123,61 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy)
     EXPECT_FALSE(ini.ValueExists("Other", "K"));
     ini.UpdateFile();
     EXPECT_EQ(ReadFile(File()), QByteArray("[Other]\nm=3\n"));
+}
+
+TEST_F(IniFileTest, RepeatedSectionsKeepTheirPlaceAndAreNeverRead)
+{
+    WriteFile(File(), "[A]\nx=1\n; c\n\n[B]\ny=1\n[a]\nx=2\nz=3\n\n[C]\nq=1\n[b]\n");
+    TIniFile ini(File());
+    QStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, QStringList({"A", "B", "C"}));
+    EXPECT_EQ(ini.ReadString("a", "x", "def"), "1");
+    EXPECT_EQ(ini.ReadString("A", "z", "def"), "def");
+    ini.WriteString("A", "w", "4");  // into the first section, before its blank line
+    ini.EraseSection("b");           // the repeated A behind B stays where it stands
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(File()), QByteArray("[A]\nx=1\n; c\nw=4\n\n[a]\nx=2\nz=3\n\n[C]\nq=1\n"));
+    ini.EraseSection("A");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(File()), QByteArray("[C]\nq=1\n"));
+}
+
+TEST_F(IniFileTest, LargeFilesKeepTheFirstOccurrenceRule)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QByteArray(int)> line; // line i of 100,000
+        QByteArray repeats;                  // at the end: names that came before
+        const char* section;                 // where "k7" and "k99999" are read
+    } cases[] = {
+        {"100,000 sections", [](int i) { return "[S" + QByteArray::number(i) + "]\nk" + QByteArray::number(i) + "=" +
+                                                QByteArray::number(i) + "\n"; },
+         "[s7]\nk7=repeat\n[S99999]\nk99999=repeat\n", nullptr},
+        {"100,000 keys in one section", [](int i) { return "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n"; },
+         "K7=repeat\nk99999=repeat\n", "Main"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = c.section ? "[" + QByteArray(c.section) + "]\n" : QByteArray();
+        for (int i = 0; i < 100000; ++i) text += c.line(i);
+        WriteFile(File(), text + c.repeats);
+        auto sectionOf = [&](int i) { return c.section ? QString::fromLatin1(c.section) : QStringLiteral("S%1").arg(i); };
+
+        TIniFile ini(File());
+        QStringList sections, keys;
+        ini.ReadSections(sections);
+        ini.ReadSection(sectionOf(99999), keys);
+        EXPECT_EQ(sections.size(), c.section ? 1 : 100000);
+        EXPECT_EQ(keys.size(), c.section ? 100000 : 1);
+        EXPECT_EQ(ini.ReadString(sectionOf(7), "K7", "def"), "7");
+        EXPECT_EQ(ini.ReadString(sectionOf(99999), "k99999", "def"), "99999");
+        ini.WriteString(sectionOf(99999), "k99999", "new");
+        EXPECT_EQ(ini.ReadString(sectionOf(99999), "k99999", "def"), "new");
+        ini.UpdateFile();
+        EXPECT_TRUE(ReadFile(File()).endsWith("k99999=new\n" + c.repeats));
+    }
 }
 
 TEST_F(IniFileTest, LineBreaksInWrittenValuesCannotBreakTheFile)

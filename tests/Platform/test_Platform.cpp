@@ -1,9 +1,12 @@
 #include "Platform/CheckedInt.h"
 #include "Platform/Exception.h"
+#include "Platform/FileSystem.h"
 #include "Platform/GlobalLock.h"
 #include "Platform/SysUtils.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,4 +86,42 @@ TEST(DateTime, DayCountsOfTheClassicPlatform)
         EXPECT_FALSE(DateTimeToQDateTime(v).isValid()) << v;
         EXPECT_FALSE(DateTimeToQDate(v).isValid()) << v;
     }
+}
+
+TEST(FileSystem, ReadFileBoundedReadsWhatTheFileHoldsUpToTheCap)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        qint64 cap;
+        TBoundedReadResult result;
+    } cases[] = {
+        {"empty file", {}, 10, brr_Read},
+        {"just the cap", QByteArray(10, 'x'), 10, brr_Read},
+        {"one byte over the cap", QByteArray(11, 'x'), 10, brr_TooLarge},
+        {"a small file under a huge cap", "[A]\nk=v\n", qint64(1) << 40, brr_Read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray data("old");
+        EXPECT_EQ(ReadFileBounded(f, c.cap, data), c.result);
+        EXPECT_EQ(data, c.result == brr_Read ? c.content : QByteArray());
+        EXPECT_LT(data.capacity(), 4096); // never the cap
+    }
+    // a file whose size the system does not know beforehand
+    QFile proc(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(proc.open(QIODevice::ReadOnly));
+    QByteArray status;
+    EXPECT_EQ(ReadFileBounded(proc, 1 << 20, status), brr_Read);
+    EXPECT_TRUE(status.contains("Name:"));
+    QFile proc2(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(proc2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadFileBounded(proc2, 8, status), brr_TooLarge);
 }

@@ -460,12 +460,12 @@ QString ReadFileUTF8(const QString& fileName)
     QFile f(fileName);
     if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadOnly))
         throw EFOpenError(fileName, f.errorString(), false);
-    if (f.size() > MaxReadFileSize)
-        throw EInOutError(Format(ResStr(WStr::SFileTooLarge), {fileName, QString::number(f.size())}));
-    const QByteArray bytes = f.read(MaxReadFileSize + 1);
-    if (f.error() != QFileDevice::NoError) throw EInOutError(f.errorString());
-    if (bytes.size() > MaxReadFileSize)
-        throw EInOutError(Format(ResStr(WStr::SFileTooLarge), {fileName, QString::number(bytes.size())}));
+    QByteArray bytes;
+    switch (ReadFileBounded(f, MaxReadFileSize, bytes)) {
+    case brr_Read: break;
+    case brr_TooLarge: throw EInOutError(Format(ResStr(WStr::SFileTooLarge), {fileName, QString::number(f.size())}));
+    case brr_Failed: throw EInOutError(f.errorString());
+    }
     QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return dec.decode(bytes);
 }
