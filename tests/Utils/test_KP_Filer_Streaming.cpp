@@ -448,7 +448,6 @@ TEST_F(KP_FilerStreaming, ReadersRepairValuesThatCannotBe)
     exp.BreakStyle = tlbs_LF;
     TKPDataScaleRec ds;
     ds.ScaleFactor = -2;
-    TKPDrawViewRec dv;
     auto s = Written([&](TWStreamer& w) {
         WriteHorizSubRec(hs, w);
         WriteExportSpeakerRec(exp, w);

@@ -30,7 +30,6 @@ TLogMantissaTable MakeLogMantissaTable()
 }
 
 constexpr int32_t MaxCandidates = 10000;
-constexpr double LigScale = 0.1;
 } // namespace
 
 const TLogMantissaTable LogMantissaTable = MakeLogMantissaTable();

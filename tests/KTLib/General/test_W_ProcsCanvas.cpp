@@ -248,8 +248,11 @@ TEST_F(TCanvasFixture, FrameShapesStayInsideTheirBox)
         EXPECT_GE(box.left(), 4) << s;
         EXPECT_GE(box.top(), 4) << s;
         EXPECT_FALSE(Ink(19, 14)) << s; // the inside stays clear
-        if (s == rst_Circle) EXPECT_LE(box.bottom(), 4 + 26) << s; // side (31 + 21) div 2
-        else EXPECT_EQ(box.bottom(), 24) << s;
+        if (s == rst_Circle) {
+            EXPECT_LE(box.bottom(), 4 + 26) << s; // side (31 + 21) div 2
+        } else {
+            EXPECT_EQ(box.bottom(), 24) << s;
+        }
         if (s != rst_Rounded) {
             EXPECT_FALSE(Ink(4, 4)) << s; // round corners
         }
