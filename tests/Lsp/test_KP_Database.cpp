@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDamage{"Truncated", SmallDb().toUtf8().left(SmallDb().size() / 2), "XML error in the speaker database"},
         TDamage{"Utf16", Utf16(SmallDb()), "no UTF-8 text"},
         TDamage{"Latin1", QByteArray("<Database><Documents><D ID=\"M\xfc\"/></Documents></Database>"), "no UTF-8 text"},
-        TDamage{"Garbage", QByteArray("\x89PNG\r\n\x1a\n\x01\x02\x03\x04\xff\xfe garbage", 24), "no UTF-8 text"},
+        TDamage{"Garbage", QByteArray("\x89PNG\r\n\x1a\n\x01\x02\x03\x04\xff\xfe garbage"), "no UTF-8 text"},
         TDamage{"Unclosed", QByteArray("<Database><Documents>"), "XML error in the speaker database"},
         TDamage{"Empty", QByteArray(), "Missing root node"},
         TDamage{"OtherRoot", QByteArray("<Catalog/>"), "Unknown root name"}),

@@ -28,7 +28,8 @@ TEST(Stream, MemoryStreamWritesReadsAndSeeks)
     EXPECT_EQ(m.Size(), 9);
     EXPECT_EQ(m.Bytes(), QByteArray("abcdef\0\0x", 9));
     m.Set_Position(0);
-    EXPECT_THROW(m.ReadBuffer(b, 10), EReadError);
+    char c[10] = {};
+    EXPECT_THROW(m.ReadBuffer(c, 10), EReadError);
     EXPECT_THROW(m.Seek(-1, soBeginning), EStreamError);
     EXPECT_THROW(m.SetSize(-1), EStreamError);
 }

@@ -35,8 +35,17 @@ void* operator new(std::size_t n)
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// The non-throwing form too, which the standard library's temporary buffers
+// use: a sanitizer build would otherwise pair its own allocation with the
+// free() below.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    if (CountAllocations) ++Allocations;
+    return std::malloc(n ? n : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QImage>
 #include <QPainter>
 
@@ -164,7 +166,7 @@ TEST(XG_GridDrawing, LinesAndTicks)
     EXPECT_TRUE(r.Items(0)->IsRight);
     EXPECT_EQ(r.Items(0)->FValues, TZahlVector{2.5});
     EXPECT_TRUE(r.Items(4)->ForceSolid);
-    EXPECT_EQ(TGridLine::Create_Right(1, 0, 0, 0, 0, false, false)->IsRight, true);
+    EXPECT_EQ(std::unique_ptr<TGridLine>(TGridLine::Create_Right(1, 0, 0, 0, 0, false, false))->IsRight, true);
 }
 
 TEST(XG_GridDrawing, PolarCirclesAndRadials)
