@@ -196,7 +196,7 @@ int64_t NewUniqueID()
     auto& c = idCounter();
     int64_t cur = c.load(std::memory_order_relaxed);
     for (;;) {
-        if (cur >= MaxUniqueID) throw EIntOverflow();
+        if (cur == std::numeric_limits<int64_t>::max()) throw EIntOverflow();
         if (c.compare_exchange_weak(cur, cur + 1, std::memory_order_relaxed)) return cur + 1;
     }
 }

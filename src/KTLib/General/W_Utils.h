@@ -507,18 +507,21 @@ int32_t BytesToMegaBytes(int64_t n);
 inline TDataPropRec ResetDataProp() { return {dom_Other, dbl_Peak, 1.0}; }
 inline TDataPropRec MakeDataProp(TDomainTypes d, TdBLevelTypes l, double ref) { return {d, l, ref}; }
 
-/// The identifiers the counter hands out lie in 1 .. MaxUniqueID. Its seeds
-/// (UniqueIDSeed) stay below 2^54 for every date up to the year 9999, so a
-/// run can count on from any of them for far longer than it lives.
-inline constexpr int64_t MaxUniqueID = (int64_t(1) << 55) - 1;
+/// The identifiers a run hands out lie in 1 .. MaxUniqueID: the counter's
+/// seeds (UniqueIDSeed) stay below it for every date up to the year 9999,
+/// with room for billions of identifiers after each. A stored identifier
+/// outside the range is none the program handed out, and the counter is
+/// never raised past the range: a run always has more than 2^62 identifiers
+/// ahead of it.
+inline constexpr int64_t MaxUniqueID = (int64_t(1) << 54) - 1;
 inline bool IsUniqueIDInRange(int64_t id) { return id >= 1 && id <= MaxUniqueID; }
 
 /// Next element identifier of this run (strictly increasing); raises
-/// EIntOverflow once the counter has reached MaxUniqueID.
+/// EIntOverflow at the end of the int64 range.
 int64_t NewUniqueID();
 /// A reader hands back an identifier that was stored earlier: later calls of
 /// NewUniqueID never return it or anything below it. An identifier outside
-/// the counter's range leaves the counter alone.
+/// 1 .. MaxUniqueID leaves the counter alone.
 void NoteLoadedUniqueID(int64_t id);
 /// The identifier a reader gives the object it read: the stored one, noted
 /// as above, when it lies in the counter's range; else (a damaged or foreign

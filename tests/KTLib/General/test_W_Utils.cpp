@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 TEST(W_Utils, EnumerationsAreFourBytesAndSetsOneByte)
@@ -110,8 +111,8 @@ TEST(W_Utils, UniqueIdsIncreaseAndStayAboveLoadedOnes)
 
     const QDateTime t(QDate(1, 1, 2), QTime(0, 0, 1, 5));
     EXPECT_EQ(UniqueIDSeed(t), (int64_t(1) << 32) | 1005);
-    // the seeds of every date the calendar holds lie deep inside the counter's range
-    EXPECT_LT(UniqueIDSeed(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999))), MaxUniqueID / 2);
+    // the seeds of every date up to the year 9999 lie inside the range, with room after the last
+    EXPECT_LT(UniqueIDSeed(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999))) + (int64_t(1) << 40), MaxUniqueID);
 }
 
 TEST(W_Utils, LoadedIdsOutsideTheCounterRangeNeitherStickNorMoveTheCounter)
@@ -130,6 +131,19 @@ TEST(W_Utils, LoadedIdsOutsideTheCounterRangeNeitherStickNorMoveTheCounter)
     const int64_t inRange = CurrentUniqueID() + 500;
     EXPECT_EQ(LoadedUniqueID(inRange), inRange);
     EXPECT_EQ(NewUniqueID(), inRange + 1);
+}
+
+TEST(W_UtilsDeathTest, AStoredIdAtTheTopOfTheRangeStillLeavesNewOnes)
+{
+    // in a child process, since the counter stays raised for the rest of a run
+    EXPECT_EXIT(
+        {
+            const bool kept = LoadedUniqueID(MaxUniqueID) == MaxUniqueID;
+            const int64_t a = NewUniqueID();
+            const int64_t b = NewUniqueID();
+            std::exit(kept && a == MaxUniqueID + 1 && b == a + 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(W_Utils, ExceptionTexts)
