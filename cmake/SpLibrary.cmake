@@ -84,7 +84,8 @@ endfunction()
 
 # sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...] [NOMAIN])
 #   One GoogleTest program per test folder; each test case becomes one CTest test
-#   with a time-out of SP_TEST_TIMEOUT seconds.
+#   with a time-out of SP_TEST_TIMEOUT seconds (in the sanitizer build, the
+#   logic test programs only, each one test as a whole).
 #   NOMAIN: the folder brings its own main() (e.g. to create the GUI application).
 set(SP_TEST_TIMEOUT 120 CACHE STRING "Seconds after which one test case counts as hung")
 function(sp_add_test name)
@@ -98,6 +99,12 @@ function(sp_add_test name)
       return() # the library under test has no code yet
     endif()
   endforeach()
+  if(SP_BUILD_FUZZ)
+    sp_is_logic_test(${name} _logic LIBS ${ARG_LIBS} ENV ${ARG_ENV})
+    if(NOT _logic)
+      return() # the sanitizer build runs the logic tests only
+    endif()
+  endif()
   add_executable(${name} ${_src})
   if(ARG_NOMAIN)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
@@ -115,5 +122,14 @@ function(sp_add_test name)
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
   # A test that hangs fails after SP_TEST_TIMEOUT seconds instead of holding the run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${SP_TEST_TIMEOUT})
+  if(SP_BUILD_FUZZ)
+    # The sanitizer build runs each program once, as one test: a process
+    # under the sanitizers takes seconds to start, which one test a case
+    # would pay hundreds of times.
+    add_test(NAME ${name} COMMAND ${name})
+    math(EXPR _timeout "${SP_TEST_TIMEOUT} * 10")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${SP_TEST_TIMEOUT})
+  endif()
 endfunction()

@@ -1,0 +1,267 @@
+// Writes the seed inputs of the fuzz targets into <folder>/<target>/, each
+// file named by the SHA-1 of its bytes: small inputs made by the project's
+// own writers, and data files of data/ and tests/data cut to a small size.
+// Run by hand when a format changes: fuzz_seeds tests/fuzz/corpus
+
+#include "../KTLib/Graph/CurveTestGraph.h"
+#include "FuzzStream.h"
+#include "KP_Filer.h"
+#include "KP_NFB_Obj.h"
+#include "KP_SimBaseItem.h"
+#include "Platform/codecs/BmpImage.h"
+#include "XG_Filer.h"
+#include "XG_GraphStyles.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString gRoot;
+
+void Seed(const char* target, const QByteArray& bytes)
+{
+    const QString dir = gRoot + QLatin1Char('/') + QLatin1String(target);
+    QDir().mkpath(dir);
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    QFile f(dir + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+}
+
+QByteArray SourceFile(const char* relPath)
+{
+    QFile f(QStringLiteral(SP_SOURCE_DIR "/") + QLatin1String(relPath));
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+    return f.readAll();
+}
+
+/// The text up to (not including) the n-th line that starts with the marker.
+QByteArray CutBefore(const QByteArray& text, const QByteArray& marker, int n)
+{
+    qsizetype pos = 0;
+    for (int seen = 0;; ++seen) {
+        pos = text.indexOf("\n" + marker, pos);
+        if (pos < 0) return text;
+        if (seen + 1 == n) return text.left(pos + 1);
+        ++pos;
+    }
+}
+
+/// What a writer puts into a memory streamer, with a lead byte.
+QByteArray Written(char lead, const std::function<void(TWStreamer&)>& write)
+{
+    auto S = TWStreamer::Create_Memory();
+    write(*S);
+    S->Reset();
+    QByteArray b(static_cast<qsizetype>(S->Size()), '\0');
+    S->Get_Stream().ReadBuffer(b.data(), b.size());
+    return lead + b;
+}
+
+QImage Picture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(40 * x, 90 * y, 200));
+    return img;
+}
+
+QByteArray Encoded(const QImage& img, const char* format)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return b;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Pictures()
+{
+    const QImage rgb = Picture(3, 2);
+    for (const QImage& img : {rgb, Picture(5, 4).convertToFormat(QImage::Format_Indexed8),
+                              Picture(9, 3).convertToFormat(QImage::Format_Mono),
+                              Picture(2, 2).convertToFormat(QImage::Format_ARGB32)})
+        Seed("BmpImage", SaveBmpImage(img));
+    Seed("BmpImage", SourceFile("tests/data/Platform/imagemagick_rle8.bmp"));
+    // 4-bit run-length: a run, an absolute run, a delta, the end escapes
+    QByteArray rle4("BM\0\0\0\0\0\0\0\0\x46\0\0\0", 14);
+    const unsigned char info[] = {40, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 1, 0, 4, 0, 2, 0, 0, 0,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+                                  0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0};
+    const unsigned char code[] = {5, 0x10, 0, 0, 0, 3, 0x10, 0x10, 0, 2, 1, 1, 2, 0x11, 0, 1};
+    rle4 += QByteArray(reinterpret_cast<const char*>(info), sizeof(info));
+    rle4 += QByteArray(reinterpret_cast<const char*>(code), sizeof(code));
+    Seed("BmpImage", rle4);
+
+    Seed("Picture", SaveBmpImage(rgb));
+    Seed("Picture", Encoded(rgb, "PNG"));
+    Seed("Picture", Encoded(rgb, "JPG"));
+
+    TKPVenuePicCtrlRec rec;
+    rec.PicSize = 512;
+    rec.Alpha = 0.5;
+    Seed("VenuePicture", Written(0, [&](TWStreamer& S) { WriteVenuePicture(rec, &rgb, QStringLiteral("hall.png"), S); }));
+    Seed("VenuePicture", Written(1, [&](TWStreamer& S) { WriteVenuePicture(rec, nullptr, QStringLiteral("x.bmp"), S); }));
+    // a small block that inflates to a picture of 3 MB
+    QImage black(1024, 1024, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    Seed("VenuePicture", Written(0, [&](TWStreamer& S) { WriteVenuePicture(rec, &black, QString(), S); }));
+}
+
+void Records()
+{
+    const std::vector<std::function<void(TWStreamer&)>> writers = {
+        [](TWStreamer& S) { WriteAirAbsRec(TKPAirAbsRec{}, S); },
+        [](TWStreamer& S) { WriteContourParamExRec(TKPContourParamExRec{}, S); },
+        [](TWStreamer& S) { WriteContourParamRec(TKPContourParamRec{}, S); },
+        [](TWStreamer& S) {
+            TContourLevelsRec r{};
+            r.N = 2;
+            r.Ls = {60, 70};
+            r.Cs = {0xFF, 0xFF00};
+            WriteContourLevelsRec(r, S);
+        },
+        [](TWStreamer& S) { WriteContourRangeRec(TGraphRangeRec{}, S); },
+        [](TWStreamer& S) { WriteElectronicsRec(TKPElectronicsRec{}, S); },
+        [](TWStreamer& S) { WriteHorizSubRec(TKPHorizSubRec{}, S); },
+        [](TWStreamer& S) { WritePosRec(TKPPosRec{}, S); },
+        [](TWStreamer& S) { WriteExportSpeakerRec(TKPExportSpeakerRec{}, S); },
+        [](TWStreamer& S) { WriteDataScaleRec(TKPDataScaleRec{}, S); },
+        [](TWStreamer& S) { WriteQuadParamsRec(TKPVenueQuadParamsRec{}, S); },
+        [](TWStreamer& S) { WriteWallParamsRec(TKPVenueWallParamsRec{}, S); },
+        [](TWStreamer& S) { WriteSphereParamsRec(TKPVenueSphereParamsRec{}, S); },
+        [](TWStreamer& S) { WriteDrawViewRec(TKPDrawViewRec{}, S); },
+        [](TWStreamer& S) { WriteShowSet(TKPShowSet{kps_LaserBeams}, S); },
+        [](TWStreamer& S) { WriteQRTClusterFlags(TQRTClusterHangSet{qrth_Main}, S); },
+    };
+    for (size_t i = 0; i < writers.size(); ++i) Seed("Records", Written(char(i), writers[i]));
+
+    class TItem : public TKPSimBaseItem
+    {
+    public:
+        TItem() : TKPSimBaseItem(it_Venue) {}
+    } item;
+    item.Set_NameStr(QStringLiteral("Wall"));
+    Seed("SimBaseItem", Written(0, [&](TWStreamer& S) { item.StreamWriter(S, false); }));
+}
+
+void Graphs()
+{
+    TCurveTestGraph g;
+    g.AddCurve(g.Left(), {{20, 1}, {200, 4}, {2000, 2}}, QStringLiteral("left"));
+    g.AddCurve(g.Right(), {{50, 0.5}, {500, 0.25}}, QStringLiteral("right"));
+    g.Set_InfoStr(QStringLiteral("hall"));
+    TCurveTestGraph map(gt_Contour);
+    map.AddCurve(map.Left(), {{1, 1}, {2, 2}}, QStringLiteral("map"));
+    for (TCurveTestGraph* graph : {&g, &map}) {
+        const QString path = fuzz::Folder().filePath(QStringLiteral("seed.grf"));
+        WriteGraphFile(*graph, path);
+        Seed("GraphFile", FileBytes(path));
+    }
+
+    TCurveDataGraph* c = g.Left().Get_Curve(0);
+    Seed("CurveBlocks", Written(0x40, [&](TWStreamer& S) { c->StreamWriter(S); }));
+    Seed("CurveBlocks", Written(0x41, [&](TWStreamer& S) { g.Left().StreamWriter(S); }));
+    Seed("CurveBlocks", Written(0x02, [&](TWStreamer& S) { g.Get_XAxis()->StreamWriter(S); }));
+    Seed("CurveBlocks", Written(0x43, [&](TWStreamer& S) {
+        g.ZLR->StreamWriter(S);
+        g.ZLR->StreamWriter_CurveData(S);
+    }));
+    Seed("CurveBlocks", Written(0x04, [&](TWStreamer& S) { g.Get_LayoutStyle().StreamWriter(S); }));
+}
+
+void SpeakerData()
+{
+    // one balloon of each kind, with the file heads
+    QByteArray sdn = SourceFile("data/Speakers/Balloon/C6_1.sdn");
+    qsizetype second = 0;
+    for (int line = 0; line < 3 + 1 + 36 && second >= 0; ++line) second = sdn.indexOf('\n', second) + 1;
+    Seed("BallonData", sdn.left(second));
+    Seed("BallonData", CutBefore(SourceFile("tests/data/Speakers/TestBox12.xhn"), "Frequency,", 2));
+    Seed("DirData", SourceFile("data/Speakers/Directivity/K210_14.txt"));
+    Seed("DirData", SourceFile("data/Speakers/Directivity/CS221_cardioid.txt"));
+    Seed("CaseData", SourceFile("data/Speakers/Case/NJ18.xed"));
+    Seed("CaseData", SourceFile("data/Speakers/Case/KDS.xfc"));
+
+    // a side triangle and two lids at two frequencies
+    TNFBObj nfb;
+    nfb.FAbsc->FValues = {100, 1000};
+    nfb.FNodes->FCoords = {{0, 0, 0}, {0, 0.1, 0}, {0, 0, 0.1}, {0, 0, 0.2}, {0.1, 0, 0.2},
+                           {0, 0.1, 0.2}, {0, 0, -0.2}, {0, 0.1, -0.2}, {0.1, 0, -0.2}};
+    nfb.FShapes->FNodeIndices = {{0, 0, 1, 2}, {0, 3, 4, 5}, {0, 6, 7, 8}};
+    for (TNFBOrdi* o : {nfb.FOrdiPot.get(), nfb.FOrdiFlow.get()}) {
+        o->FNumAbsc = 2;
+        o->FNumShapes = 3;
+        o->FValues.assign(3, TComplexVector(2, Complex{1, 0.5}));
+    }
+    nfb.FOrdiFlow->FType = nfbo_Velocity;
+    const QString path = fuzz::Folder().filePath(QStringLiteral("seed.nfb"));
+    auto S = TWStreamer::Create_SaveFile(path);
+    S->WritePrincipalFileVersion();
+    S->WriteBegin(1);
+    S->WritePrgVersion(QString::fromLatin1(NFBFileVersionStr));
+    S->WriteBegin(1);
+    S->WriteString(QStringLiteral("fuzz seed"));
+    nfb.StreamWriter(*S);
+    S->WriteEnd();
+    S->WriteEnd();
+    S->CloseFile();
+    Seed("NFBData", FileBytes(path));
+}
+
+void TextFiles()
+{
+    Seed("IniFile", "; settings\n[Program]\nInitialDir=/home/x\nChildsMaximized=1\n\n[Desktop]\nAutoUpdating = 0\n");
+    Seed("IniFile", "[A]\r\nx=1\r\n; note\r\ny = \"quoted\"\r\n\r\n[B]\r\nk=1\r\nK=2\r\n[a]\r\nx=3\r\n");
+    Seed("IniFile", "[Graphs]\nNewCurveName=Curve %d\nSelectedWidth=$1F\nfloat=2.5e3\n[]\n=x\n[Open\n");
+    // sections of the setups file, cut after the first few
+    Seed("Setups", CutBefore(SourceFile("data/Setups.txt"), "[", 6));
+    Seed("Setups", "[INFO]\nversion=2.1\nfreq=63 125 250 500 1000 2000 4000 8000\n[Main_1]\nsetnumber=3\n"
+                   "FrequRange=60,18000\nConfigName=Flown\n[Top2]\nFrequRange=x\n");
+
+    const char* units[][2] = {{"\x06", "3,5kHz"}, {"\x02", "12 mm"}, {"\x86", "2.2k"}, {"\x13", "-45.5"},
+                              {"\x0C", "94 dB"},  {"\x00", "1e-3"},  {"\x05", "1,000"}, {"\x26", "20 C"}};
+    for (const auto& u : units) Seed("UnitValue", QByteArray(u[0], 1) + u[1]);
+
+    // the database as a string and as one file of the database folder
+    const QByteArray wxm = SourceFile("data/KP_Lsp/10_WxmArrays.xml");
+    Seed("ReadXML", '\x01' + wxm);
+    Seed("ReadXML", '\x01' + SourceFile("data/KP_Lsp/08_LynClusters.xml"));
+    Seed("ReadXML", '\x00' + QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database Version=\"500\">\n") +
+                        wxm + "</Database>\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    fuzz::GuiApp();
+    gRoot = QString::fromLocal8Bit(argv[1]);
+    Pictures();
+    Records();
+    Graphs();
+    SpeakerData();
+    TextFiles();
+    return 0;
+}
