@@ -528,6 +528,15 @@ TIniFile::TIniFile(const QString& fileName) : FFileName(fileName), FContent(std:
     LoadIniContent(fileName, *FContent, FLoadError);
 }
 
+TIniFile::TIniFile() : FContent(std::make_unique<TContent>()) {}
+
+std::unique_ptr<TIniFile> TIniFile::FromText(const QString& text)
+{
+    std::unique_ptr<TIniFile> ini(new TIniFile());
+    ParseIniText(text, *ini->FContent);
+    return ini;
+}
+
 TIniFile::~TIniFile()
 {
     if (FJournal.empty()) return;

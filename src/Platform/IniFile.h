@@ -40,6 +40,9 @@ public:
     /// Writes pending changes; a failure is reported through the failure
     /// handler (see SetIniWriteFailureHandler), as a destructor cannot raise.
     ~TIniFile();
+    /// The settings of an ini text that is no file (an answer of a server),
+    /// for reading: there is no file to write changes to.
+    static std::unique_ptr<TIniFile> FromText(const QString& text);
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
@@ -88,6 +91,8 @@ public:
     struct TContent;
 
 private:
+    TIniFile();
+
     enum TOp : uint8_t { op_Write, op_EraseSection, op_DeleteKey };
     struct TJournalEntry
     {

@@ -45,40 +45,30 @@ public:
     }
 };
 
-const TIniFile::TSection* FindIniSection(const TIniFile::TContent& c, const QString& name)
+/// A value of the update information: trimmed and without its quotes.
+QString IniValue(const TIniFile& ini, const QString& section, const QString& key, const QString& def)
 {
-    for (const TIniFile::TSection& s : c.Sections)
-        if (s.HasHeader && s.Name.compare(name, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    return ini.ValueExists(section, key) ? DequoteStr(ini.ReadString(section, key, QString())) : def;
 }
 
-QString IniValue(const TIniFile::TSection* s, const QString& key, const QString& def)
-{
-    if (!s) return def;
-    for (const TIniFile::TEntry& e : s->Entries)
-        if (e.IsKey && e.Key.compare(key, Qt::CaseInsensitive) == 0) return DequoteStr(e.Value);
-    return def;
-}
-
-int32_t IniInt(const TIniFile::TSection* s, const QString& key)
+int32_t IniInt(const TIniFile& ini, const QString& section, const QString& key)
 {
     int32_t v = -1;
-    return TryStrToInt(IniValue(s, key, QString()), v) ? v : -1;
+    return TryStrToInt(IniValue(ini, section, key, QString()), v) ? v : -1;
 }
 
 void ParseIniInfo(const QString& aText, TUpdateInfo& aInfo)
 {
-    const TIniFile::TContent c = ParseIniText(aText);
-    const TIniFile::TSection* app = FindIniSection(c, ResStr(WIStr::SIniSectionApplication));
-    aInfo.AppName = IniValue(app, ResStr(WIStr::SIniKeyName), aInfo.AppName);
-    const TIniFile::TSection* version = FindIniSection(c, ResStr(WIStr::SIniSectionVersion));
-    if (!version) throw Exception(ResStr(WIStr::SMissingVersion));
-    aInfo.Version.Major = IniInt(version, ResStr(WIStr::SIniKeyMajor));
-    aInfo.Version.Minor = IniInt(version, ResStr(WIStr::SIniKeyMinor));
-    aInfo.Version.Release = IniInt(version, ResStr(WIStr::SIniKeyRelease));
-    aInfo.Version.Build = IniInt(version, ResStr(WIStr::SIniKeyBuild));
-    const TIniFile::TSection* download = FindIniSection(c, ResStr(WIStr::SIniSectionDownload));
-    aInfo.DownloadUrl = IniValue(download, ResStr(WIStr::SIniKeyHTML), QString());
+    const std::unique_ptr<TIniFile> ini = TIniFile::FromText(aText);
+    const QString app = ResStr(WIStr::SIniSectionApplication);
+    aInfo.AppName = IniValue(*ini, app, ResStr(WIStr::SIniKeyName), aInfo.AppName);
+    const QString version = ResStr(WIStr::SIniSectionVersion);
+    if (!ini->SectionExists(version)) throw Exception(ResStr(WIStr::SMissingVersion));
+    aInfo.Version.Major = IniInt(*ini, version, ResStr(WIStr::SIniKeyMajor));
+    aInfo.Version.Minor = IniInt(*ini, version, ResStr(WIStr::SIniKeyMinor));
+    aInfo.Version.Release = IniInt(*ini, version, ResStr(WIStr::SIniKeyRelease));
+    aInfo.Version.Build = IniInt(*ini, version, ResStr(WIStr::SIniKeyBuild));
+    aInfo.DownloadUrl = IniValue(*ini, ResStr(WIStr::SIniSectionDownload), ResStr(WIStr::SIniKeyHTML), QString());
 }
 
 void ParseXmlInfo(const QByteArray& aText, TUpdateInfo& aInfo)
