@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace fuzz {
 
@@ -27,7 +28,10 @@ inline int64_t DeclaredPixels(const QByteArray& b)
         if (le32(14) == 12) return le16(18) * le16(20);
         return std::llabs(int64_t(le32(18))) * std::llabs(int64_t(le32(22)));
     }
-    if (b.startsWith("\x89PNG")) return be32(16) * be32(20);
+    if (b.startsWith("\x89PNG")) {
+        const int64_t w = be32(16), h = be32(20); // each below 2^32
+        return w > 0 && h > std::numeric_limits<int64_t>::max() / w ? std::numeric_limits<int64_t>::max() : w * h;
+    }
     if (b.startsWith("\xFF\xD8")) {
         for (qsizetype i = 2; i + 9 < b.size();) {
             if (u8(i) != 0xFF) {
