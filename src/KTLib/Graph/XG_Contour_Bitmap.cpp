@@ -173,27 +173,34 @@ void TContourBitmap::Render_FillsPlain(const TContourLevelsRec& aLevels, const T
     QPainter p(&Image());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    TContourCellPoints pts;
-    TIntRect cell;
-    std::array<TOutlinePixSegment, 2> s;
     for (int32_t i = 0; i < n; ++i) {
         const TColor32 c = Color32(aLevels.Cs[static_cast<size_t>(i)]);
         p.setBrush(QColor::fromRgb(c));
         const double L = aLevels.Ls[static_cast<size_t>(i)];
         for (int32_t r = 0; r + 1 < aMap.Rows; ++r)
-            for (int32_t col = 0; col + 1 < aMap.Cols; ++col) {
-                TContourOutlineVertices o;
-                const int32_t k = Calc_ContourCell(aMap, col, r, L, pts, o, cell);
-                if (aColorsDrawn) {
-                    if (k > 0)
-                        p.drawPolygon(pts.data(), k);
-                    else if (k < 0)
-                        FillCellRect(cell, c);
-                }
-                const int32_t m = Get_OutlinePixSegment(&o, s);
-                for (int32_t j = 0; j < m; ++j) aSegs.push_back({s[static_cast<size_t>(j)].From, s[static_cast<size_t>(j)].To, c});
-            }
+            for (int32_t col = 0; col + 1 < aMap.Cols; ++col) Render_Cell(p, aMap, col, r, L, c, aColorsDrawn, aSegs);
     }
+}
+
+// One level in one cell: the part of the cell at or above the level is filled
+// (the whole cell when no corner lies below it) and the level's outline
+// pieces are kept for drawing over all fills.
+void TContourBitmap::Render_Cell(QPainter& p, const TContourMapRec& aMap, int32_t aCol, int32_t aRow, double aLevel,
+                                 TColor32 c, bool aColorsDrawn, std::vector<TSegment>& aSegs)
+{
+    TContourCellPoints pts;
+    TIntRect cell;
+    TContourOutlineVertices o;
+    const int32_t k = Calc_ContourCell(aMap, aCol, aRow, aLevel, pts, o, cell);
+    if (aColorsDrawn) {
+        if (k > 0)
+            p.drawPolygon(pts.data(), k);
+        else if (k < 0)
+            FillCellRect(cell, c);
+    }
+    std::array<TOutlinePixSegment, 2> s;
+    const int32_t m = Get_OutlinePixSegment(&o, s);
+    for (int32_t j = 0; j < m; ++j) aSegs.push_back({s[static_cast<size_t>(j)].From, s[static_cast<size_t>(j)].To, c});
 }
 
 void TContourBitmap::Render_Fills(const TContourLevelsRec& aLevels, const TContourMapRec& aMap, bool aColorsDrawn,
@@ -252,9 +259,6 @@ void TContourBitmap::Render_Fills(const TContourLevelsRec& aLevels, const TConto
     QPainter p(&Image());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    TContourCellPoints pts;
-    TIntRect cell;
-    std::array<TOutlinePixSegment, 2> s;
     for (int32_t i = 0; i < n; ++i) {
         const TColor32 c = Color32(aLevels.Cs[static_cast<size_t>(i)]);
         p.setBrush(QColor::fromRgb(c));
@@ -264,15 +268,11 @@ void TContourBitmap::Render_Fills(const TContourLevelsRec& aLevels, const TConto
             const int32_t r = idx / nc, col = idx % nc;
             if (v < 0) {
                 // whole: corners never below the level
-                cell = {aMap.Xp[col], aMap.Yp[r + 1], aMap.Xp[col + 1] + 1, aMap.Yp[r] + 1};
-                FillCellRect(cell, c);
+                FillCellRect({aMap.Xp[col], aMap.Yp[r + 1], aMap.Xp[col + 1] + 1, aMap.Yp[r] + 1}, c);
                 continue;
             }
-            TContourOutlineVertices o;
-            const int32_t k = Calc_ContourCell(aMap, col, r, aLevels.Ls[static_cast<size_t>(i)], pts, o, cell);
-            if (aColorsDrawn && k > 0) p.drawPolygon(pts.data(), k);
-            const int32_t m = Get_OutlinePixSegment(&o, s);
-            for (int32_t j = 0; j < m; ++j) aSegs.push_back({s[static_cast<size_t>(j)].From, s[static_cast<size_t>(j)].To, c});
+            // a crossed cell: some corner lies below the level, so never whole
+            Render_Cell(p, aMap, col, r, aLevels.Ls[static_cast<size_t>(i)], c, aColorsDrawn, aSegs);
         }
     }
 }

@@ -108,6 +108,8 @@ private:
                       std::vector<TSegment>& aSegs);
     void Render_FillsPlain(const TContourLevelsRec& aLevels, const TContourMapRec& aMap, bool aColorsDrawn,
                            std::vector<TSegment>& aSegs);
+    void Render_Cell(QPainter& p, const TContourMapRec& aMap, int32_t aCol, int32_t aRow, double aLevel, TColor32 c,
+                     bool aColorsDrawn, std::vector<TSegment>& aSegs);
     void Draw_OutlinesAA(const std::vector<TSegment>& aSegs);
     void Draw_Outlines(std::vector<TSegment>& aSegs, const TContourOutlineRec& aOutline, bool aUseOutlineColor,
                        bool aColorsDrawn);
