@@ -65,6 +65,12 @@ void FillMechAngleSequence(TChoiceItems& aList, int32_t aCount, const QString& a
 void AddMechStatusMessages(TChoiceItems& aList, bool aIsOK, bool aIsEmpty,
                            std::initializer_list<std::pair<bool, const char*>> aMessages)
 {
+    AddMechStatusMessages(aList, aIsOK, aIsEmpty, std::vector<std::pair<bool, const char*>>(aMessages));
+}
+
+void AddMechStatusMessages(TChoiceItems& aList, bool aIsOK, bool aIsEmpty,
+                           const std::vector<std::pair<bool, const char*>>& aMessages)
+{
     if (aIsOK) return;
     aList.AddObject(QStringLiteral(" "), 0);
     if (aIsEmpty) aList.AddObject(ResStr(MechStr::SUndefinedError), 100);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 class THWMechSystemQuery;
 struct TLynClassicMechRec;
@@ -135,4 +136,6 @@ bool AddClassicWorkingLoadHead(TChoiceItems& aList, const TLynClassicMechRec& aS
 /// red).
 void AddMechStatusMessages(TChoiceItems& aList, bool aIsOK, bool aIsEmpty,
                            std::initializer_list<std::pair<bool, const char*>> aMessages);
+void AddMechStatusMessages(TChoiceItems& aList, bool aIsOK, bool aIsEmpty,
+                           const std::vector<std::pair<bool, const char*>>& aMessages);
 

@@ -246,3 +246,40 @@ inline constexpr const char* SROverLoadLinkBar = "UNSAFE LOAD FOR LINK BAR";
 inline constexpr const char* SROverLoadBumper = "UNSAFE LOAD FOR LYN R BUMPER";
 inline constexpr const char* SROverLoadQB12 = "UNSAFE LOAD FOR QB12 BUMPER";
 } // namespace MechStr
+
+// Reports of the K12, K10 and K6 calculators.
+namespace MechStr {
+inline constexpr const char* SK12Cluster = "LYN K12 Cluster";
+inline constexpr const char* SK10Cluster = "LYN K10 Cluster";
+inline constexpr const char* SK6Cluster = "LYN K6 Cluster";
+inline constexpr const char* SKWLFrontS2v = "Cabinet front connection S2v";
+inline constexpr const char* SKWLFrontS2h = "Cabinet front connection S2h";
+inline constexpr const char* SKWLRearS1 = "Cabinet rear  connection S1";
+inline constexpr const char* SK12OverLoad = "UNSAFE LOAD FOR LYN-K12-CLUSTER";
+inline constexpr const char* SK10OverLoad = "UNSAFE LOAD FOR LYN-K10-CLUSTER";
+inline constexpr const char* SK6OverLoad = "UNSAFE LOAD FOR LYN-K6-CLUSTER";
+inline constexpr const char* SKSafetyFactorLow = "SAFETY-FACTOR TOO LOW";
+inline constexpr const char* SKFrontNotTension = "FRONT RIGGING-POINT NOT IN TENSION-LOAD";
+inline constexpr const char* SKRearNotTension = "REAR RIGGING-POINT NOT IN TENSION-LOAD";
+inline constexpr const char* SK12FibumpBass = "Zub BUMPER MUST BE SET AT 0\u00B0 +/-2.5\u00B0 WITH XQ18";
+inline constexpr const char* SK10FibumpBass = "Zub BUMPER MUST BE SET AT 0\u00B0 +/-2.5\u00B0 WITH XQ15";
+inline constexpr const char* SK6FibumpBass = "Zub BUMPER MUST BE SET AT 0\u00B0 +/-2.5\u00B0 WITH XQ12";
+inline constexpr const char* SKAngleError25 = "BUMPER ANGLE ERROR EXCEEDS 2.5\u00B0";
+inline constexpr const char* SKFibumpMain = "Zub BUMPER ANGLE MUST NOT EXCEED +/-20\u00B0";
+inline constexpr const char* SK12LightBumWithBass = "XQ18 NOT ALLOWED WITH LIGHT BUMPER";
+inline constexpr const char* SK10LightBumWithBass = "XQ15 NOT ALLOWED WITH LIGHT BUMPER";
+inline constexpr const char* SK6LightBumWithBass = "XQ12 NOT ALLOWED WITH LIGHT BUMPER";
+inline constexpr const char* SKTouringNoExtBar = "Zub BUMPER AT 1 RIG-POINT NEEDS EXTENSION-BAR";
+inline constexpr const char* SKMaxQty = "MAXIMUM ALLOWED QUANTITY EXCEEDED";
+inline constexpr const char* SKDeltaFibump = "BUMPER ANGLE ERROR EXCEEDS 5\u00B0";
+inline constexpr const char* SK6ExtBarNotAllowed = "EXTENSION BAR IS NOT ALLOWED";
+} // namespace MechStr
+
+// Caution lists of the KD84 and Wxm arrays.
+namespace MechStr {
+inline constexpr const char* SKdMountingAngle = "Vertical monting angle should be smaller than ";
+inline constexpr const char* SKdLimit1 = "10 deg";
+inline constexpr const char* SKdLimit2 = "5 deg";
+inline constexpr const char* SKdLimit3 = "3 deg";
+inline constexpr const char* SKdLimit4 = "2.5 deg";
+} // namespace MechStr

@@ -5,6 +5,9 @@
 // bumper height, the kind of each cabinet), and the calculators made from it.
 
 #include "HW_Mech_E.h"
+#include "HW_Mech_K10.h"
+#include "HW_Mech_K12.h"
+#include "HW_Mech_K6.h"
 #include "HW_Mech_R.h"
 #include "HW_Mech_R12F.h"
 #include "HW_Mech_R12T.h"
@@ -136,4 +139,22 @@ inline std::unique_ptr<THWMechCalc_R> RCalc(const TClassicCatalogSystem& s)
 {
     return std::make_unique<THWMechCalc_R>(s.Get_MechSettings(), s.Counts.Main, s.Counts.Down, s.BumperZ,
                                            s.RigAngles());
+}
+
+inline std::unique_ptr<THWMechCalc_K12> K12Calc(const TClassicCatalogSystem& s)
+{
+    return std::make_unique<THWMechCalc_K12>(s.Get_MechSettings(), s.Counts.Main, s.Counts.Down, s.Counts.Bass, s.Side,
+                                             s.BumperZ, s.RigAngles(), s.Kinds);
+}
+
+inline std::unique_ptr<THWMechCalc_K10> K10Calc(const TClassicCatalogSystem& s)
+{
+    return std::make_unique<THWMechCalc_K10>(s.Get_MechSettings(), s.Counts.Main, s.Counts.Down, s.Counts.Bass, s.Side,
+                                             s.BumperZ, s.RigAngles(), s.Kinds);
+}
+
+inline std::unique_ptr<THWMechCalc_K6> K6Calc(const TClassicCatalogSystem& s)
+{
+    return std::make_unique<THWMechCalc_K6>(s.Get_MechSettings(), s.Counts.Main, s.Counts.Down, s.Counts.Bass,
+                                            s.BumperZ, s.RigAngles(), s.Kinds);
 }
