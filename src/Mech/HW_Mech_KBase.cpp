@@ -437,22 +437,13 @@ void THWMechCalc_KBase::Calc_Clearances()
 void THWMechCalc_KBase::Calc_SectionForces(double q, double H, TLynRigAngleArr& A, TLynRigAngleArr& B,
                                            TLynRigAngleArr& C) const
 {
-    const int32_t n = FNtot - 1;
-    {
-        const size_t k = size_t(n);
-        const double L = ElemHeight(n), Fw = q * L, G = WeightOfMass(ElemMass(n));
-        A[k] = Fw * PsiN_cos - H;
-        B[k] = G - Fw * PsiN_sin;
-        C[k] = G * FGC_Rot[k].x + (Fw / 2 - H * PsiN_cos) * L;
-    }
-    for (int32_t i = n - 1; i >= 0; --i) {
-        const size_t k = size_t(i);
-        const double L = ElemHeight(i), Fw = q * L, G = WeightOfMass(ElemMass(i));
-        const double s = std::sin(FPsi[k]), c = std::cos(FPsi[k]);
-        A[k] = A[k + 1] + Fw * c;
-        B[k] = B[k + 1] + G - Fw * s;
-        C[k] = C[k + 1] + (A[k + 1] * c - B[k + 1] * s + Fw / 2) * L + G * FGC_Rot[k].x;
-    }
+    MechSectionForces(
+        FNtot,
+        [this](int32_t i) {
+            const size_t k = size_t(i);
+            return THWMechSectionElem{ElemHeight(i), WeightOfMass(ElemMass(i)), FPsi[k], FGC_Rot[k].x};
+        },
+        q, H, A, B, C);
 }
 
 void THWMechCalc_KBase::Take_Row(double S1, double S2v, double S2h, bool aSubRow)

@@ -275,22 +275,13 @@ void THWMechCalc_R12Base::Calc_ClusterGC(const THWGCRec& aBumperGC)
 void THWMechCalc_R12Base::Calc_SectionForces(double W, double aFBR, TLynRigAngleArr& Fx, TLynRigAngleArr& Fz,
                                              TLynRigAngleArr& M) const
 {
-    if (Ntot <= 0) return;
-    const size_t last = size_t(Ntot - 1);
-    {
-        const double h = CabHeight(Ntot - 1), wc = W * h, G = WeightOfMass(CabMass(Ntot - 1));
-        Fx[last] = wc * PsiN_cos - aFBR;
-        Fz[last] = G - wc * PsiN_sin;
-        M[last] = G * Xgc_rot[last] + (0.5 * wc - aFBR * PsiN_cos) * h;
-    }
-    for (int32_t i = Ntot - 2; i >= 0; --i) {
-        const size_t k = size_t(i);
-        const double h = CabHeight(i), wc = W * h, G = WeightOfMass(CabMass(i));
-        const double s = std::sin(Psi[k]), c = std::cos(Psi[k]);
-        Fx[k] = Fx[k + 1] + wc * c;
-        Fz[k] = Fz[k + 1] + G - wc * s;
-        M[k] = M[k + 1] + (Fx[k + 1] * c - Fz[k + 1] * s + 0.5 * wc) * h + G * Xgc_rot[k];
-    }
+    MechSectionForces(
+        Ntot,
+        [this](int32_t i) {
+            const size_t k = size_t(i);
+            return THWMechSectionElem{CabHeight(i), WeightOfMass(CabMass(i)), Psi[k], Xgc_rot[k]};
+        },
+        W, aFBR, Fx, Fz, M);
 }
 
 void THWMechCalc_R12Base::Section_NT(int32_t i, const TLynRigAngleArr& Fx, const TLynRigAngleArr& Fz, double& N,

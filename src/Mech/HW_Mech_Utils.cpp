@@ -801,6 +801,28 @@ bool MechRunCalculation(const std::function<void()>& aSteps,
     }
 }
 
+void MechSectionForces(int32_t n, const std::function<THWMechSectionElem(int32_t)>& aElem, double W, double aFBR,
+                       TLynRigAngleArr& Fx, TLynRigAngleArr& Fz, TLynRigAngleArr& M)
+{
+    if (n <= 0) return;
+    {
+        const size_t k = size_t(n - 1);
+        const THWMechSectionElem e = aElem(n - 1);
+        const double wc = W * e.H;
+        Fx.at(k) = wc * std::cos(e.Psi) - aFBR;
+        Fz[k] = e.G - wc * std::sin(e.Psi);
+        M[k] = e.G * e.Xgc + (0.5 * wc - aFBR * std::cos(e.Psi)) * e.H;
+    }
+    for (int32_t i = n - 2; i >= 0; --i) {
+        const size_t k = size_t(i);
+        const THWMechSectionElem e = aElem(i);
+        const double wc = W * e.H, s = std::sin(e.Psi), c = std::cos(e.Psi);
+        Fx[k] = Fx[k + 1] + wc * c;
+        Fz[k] = Fz[k + 1] + e.G - wc * s;
+        M[k] = M[k + 1] + (Fx[k + 1] * c - Fz[k + 1] * s + 0.5 * wc) * e.H + e.G * e.Xgc;
+    }
+}
+
 // ================================================================ result lists
 
 QString WorkingLoadLine(const QString& aLabel, double aValue, double aAllowed)

@@ -412,6 +412,19 @@ void IncludeRigTensionBits(TSet& aStatus, double a, double b, double m, E aFront
     if (a < 0 && b > 0) aStatus.Include(aRear);
     else if (a < 0.05 * m && b > 0) aStatus.Include(aRearNearly);
 }
+/// One element of a hanging column, for its section forces: height (m),
+/// weight (N), tilt (radians) and the x of its centre of gravity turned by
+/// the tilt, from its top front corner (m).
+struct THWMechSectionElem
+{
+    double H = 0, G = 0, Psi = 0, Xgc = 0;
+};
+/// The section forces at the top of each of n elements of a column, walked
+/// up from the lowest: along x (Fx), along z (Fz) and the moment (M). Each
+/// element takes the wind W x its own height (W per metre of height) and its
+/// weight; the restraint aFBR acts at the bottom of the lowest.
+void MechSectionForces(int32_t n, const std::function<THWMechSectionElem(int32_t)>& aElem, double W, double aFBR,
+                       TLynRigAngleArr& Fx, TLynRigAngleArr& Fz, TLynRigAngleArr& M);
 /// The largest number of cabinets a calculator takes: the stack of the last
 /// cabinet ends in the 100th entry of the per-cabinet tables.
 inline constexpr int32_t MechMaxCabinets = LynArrayMaxCabinets - 1;
