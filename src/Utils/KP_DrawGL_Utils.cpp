@@ -144,7 +144,7 @@ bool GLPickHitName(int32_t aHitCount, const uint32_t* aBuffer, int32_t aBufferSi
         if (pos + 3 > size) break;
         const uint32_t n = aBuffer[pos];
         if (pos + 3 + int64_t(n) > size) break;
-        if (n > 0 && aBuffer[pos + 3] / aBase == 1) {
+        if (n > 0 && IsPickNameInRange(aBuffer[pos + 3], aBase)) {
             const double depth = aBuffer[pos + 1] / 2.0 + aBuffer[pos + 2] / 2.0;
             if (!found || depth < best) {
                 found = true;

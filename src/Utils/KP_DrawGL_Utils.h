@@ -113,13 +113,24 @@ inline constexpr uint32_t PickNameBase_System = 10000000;
 inline constexpr uint32_t PickNameBase_Venue = 20000000;
 inline constexpr uint32_t PickNameBase_Vertex = 30000000;
 
+/// Every range holds ten million names: base <= name < base + 10,000,000.
+inline constexpr uint32_t PickNameRangeSize = 10000000;
+/// The name lies in the range of aBase (false for a base of 0). A range is
+/// told by its bounds, never by name div base, which would let the venue
+/// base 20,000,000 take the vertex names 30,000,000 + n.
+inline bool IsPickNameInRange(uint32_t aName, uint32_t aBase)
+{
+    return aBase != 0 && aName >= aBase && aName - aBase < PickNameRangeSize;
+}
+
 /// Counter := 0 (every new project).
 void ResetPickNameCounter();
 /// Counter := (counter + 1) mod 1,000,000; result aBase + counter.
 uint32_t NextPickName(uint32_t aBase);
 /// The nearest hit of a range in an OpenGL selection buffer of aBufferSize
 /// words: records of (n, zmin, zmax, n names) walked in order; a record
-/// takes part when n > 0 and its first name div aBase is 1; the smallest
+/// takes part when n > 0 and its first name lies in the range of aBase
+/// (IsPickNameInRange); the smallest
 /// mean depth wins, the earliest on equal depth; aName := its first name.
 /// False without such a record, for a negative hit count (a selection
 /// buffer that overflowed) and for a base of 0. A record that would reach

@@ -31,8 +31,12 @@ TEST(KP_DrawGL_Utils, HitSearchTakesTheNearestNameOfTheRange)
     uint32_t name = 0;
     ASSERT_TRUE(GLPickHitName(2, buf.data(), int32_t(buf.size()), PickNameBase_System, name));
     EXPECT_EQ(name, 10000003u);
-    ASSERT_TRUE(GLPickHitName(2, buf.data(), int32_t(buf.size()), PickNameBase_Venue, name));
-    EXPECT_EQ(name, 30000005u); // name div base = 1 also for vertex names
+    // a vertex name is never taken for a venue item, though 30,000,005 div 20,000,000 is 1
+    name = 7;
+    EXPECT_FALSE(GLPickHitName(2, buf.data(), int32_t(buf.size()), PickNameBase_Venue, name));
+    EXPECT_EQ(name, 7u);
+    ASSERT_TRUE(GLPickHitName(2, buf.data(), int32_t(buf.size()), PickNameBase_Vertex, name));
+    EXPECT_EQ(name, 30000005u);
 
     // equal mean depth: the first; records without names are stepped over; large depths stay exact
     const std::vector<uint32_t> eq = {0, 1, 2, 2, 4000000000u, 4000000002u, 10000001, 99, 1,

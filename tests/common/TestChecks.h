@@ -24,3 +24,9 @@ inline void ExpectNear(const T3Vector& a, const T3Vector& b, double tol = 1e-9)
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
 }
+
+inline void ExpectNear(const T2Vector& a, const T2Vector& b, double tol = 1e-9)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
