@@ -1,11 +1,11 @@
 // The draw element base: pick names of the three ranges, two-phase
 // selection, the 2D move views (pixel mapping per sketch plane, click and
 // rectangle tests, rotation drags), laser texts and the selection rectangle.
-#include "W_Math0.h"
-#include "W_Math2.h"
 #include "KP_DrawGL_Element.h"
 #include "KP_DrawGL_Utils.h"
 #include "Platform/List.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
 
 #include "DrawTestSystem.h"
 #include "GlobalGuard.h"

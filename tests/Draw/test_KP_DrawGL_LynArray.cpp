@@ -1,10 +1,9 @@
 // The line array: cabinets of the shipped catalogue hung one from the other
 // (flown) or stood one on the other (stacked), the rig chain, the laser
 // ray, the radiation vectors, the rig-angle lists and what the array draws.
-#include "W_Math0.h"
-#include "W_Math2.h"
 #include "KP_DrawGL_LynArray.h"
 #include "KP_DrawGL_Utils.h"
+#include "W_Math0.h"
 #include "W_Math2.h"
 #include "W_OpenGL.h"
 

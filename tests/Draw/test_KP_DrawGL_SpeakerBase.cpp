@@ -1,13 +1,13 @@
 // The drawn cabinet: derived points, the transform chain, the coverage fan
 // and cone, the top marker, the acoustic lookups (which never raise) and
 // what it draws and writes to DXF.
-#include "W_Math0.h"
-#include "W_Math2.h"
 #include "KP_DrawGL_SpeakerBase.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Setups.h"
 #include "Platform/List.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
 #include "W_OpenGL.h"
 
 #include "DrawTestSystem.h"

@@ -1,0 +1,182 @@
+// The directivity of a drawn cabinet toward a field point, as the map worker
+// threads ask it once per radiation point, frequency and mesh point: for a
+// cabinet with a balloon (K12) and one with directivity curves (XQ18) of the
+// shipped catalogue, each next to the landed lookup it wraps, fed with the
+// same directions already in the cabinet's frame. The difference is the
+// cabinet's own work: turning the field point into its frame.
+
+#include "Platform/FileSystem.h"
+#include "KP_BallonData.h"
+#include "KP_Database.h"
+#include "KP_DirData.h"
+#include "KP_DrawGL_LynArray.h"
+#include "KP_Prototype_Items.h"
+#include "KP_SimBaseItem.h"
+#include "KP_Utils.h"
+#include "W_MathInterpolate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+TKPDataBase& Catalogue()
+{
+    static TKPDataBase* db = [] {
+        SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+        auto* d = new TKPDataBase;
+        if (!d->Load_Database()) {
+            std::fprintf(stderr, "the catalogue in data/ does not load\n");
+            std::abort();
+        }
+        return d;
+    }();
+    return *db;
+}
+
+/// A flown line array of three cabinets of one product, 10 m up, tilted.
+class TBenchSystem : public TKPSimBaseItem, public TKPDrawLynArraySystemQuery
+{
+public:
+    explicit TBenchSystem(const char* aID) : TKPSimBaseItem(it_System)
+    {
+        Proto = dynamic_cast<TKPProtoSpeaker*>(Catalogue().Get_ProtoType(QString::fromLatin1(aID)));
+        if (Proto == nullptr) std::abort();
+        Pos.P = {0, 0, 10};
+        Pos.A = {-5, 20, 0};
+        Set_DrawElement(std::make_unique<TKPDrawGL_LynArray>(this));
+        Array().Setup_FromSystem(*this);
+    }
+    TKPDrawGL_LynArray& Array() const { return static_cast<TKPDrawGL_LynArray&>(*Get_DrawElement()); }
+    TKPPosRec Get_Position() const override { return Pos; }
+    bool IsLynArrayFlown() const override { return true; }
+    TLynClusterTypes Get_ClusterType() const override { return hwc_FlownVert; }
+    int32_t Get_NumArrayCabinets() const override { return 3; }
+    TKPProtoSpeaker* Get_CabinetPrototype(int32_t) const override { return Proto; }
+    TKPLynRigJointRec Get_CabinetJoint(int32_t i) const override { return {true, 2.0 * i, 0, 0}; }
+    int32_t Get_CabinetXPRIndex(int32_t) const override { return 0; }
+    bool Get_CabinetIsMute(int32_t) const override { return false; }
+    TKPIndividualCardioTypes Get_CabinetIndividualCardio(int32_t) const override { return inc_FR; }
+    TKPUserRadDirTypes Get_UserRadDirType() const override { return kpprd_Right; }
+    TKPSetup* Get_CabinetSetup(int32_t) const override { return nullptr; }
+
+    TKPProtoSpeaker* Proto = nullptr;
+    TKPPosRec Pos;
+};
+
+/// Field points on an audience plane in front of the array and a frequency each.
+struct TField
+{
+    std::vector<T3Vector> Points;
+    std::vector<double> Frequs;
+    TField()
+    {
+        for (int i = 0; i < 1024; ++i) {
+            Points.push_back({5.0 + (i % 32) * 1.3, -20.0 + (i / 32) * 1.25, 1.2});
+            Frequs.push_back(50 * std::pow(2.0, (i % 97) / 12.0));
+        }
+    }
+};
+
+const TField& Field()
+{
+    static const TField f;
+    return f;
+}
+
+const TKPDrawSpeakerBase& Cabinet(const char* aID)
+{
+    static std::vector<std::unique_ptr<TBenchSystem>> systems;
+    systems.push_back(std::make_unique<TBenchSystem>(aID));
+    return *systems.back()->Array().Get_DrawSpeaker(1);
+}
+
+void BM_Cabinet_Directivity(benchmark::State& state, const char* aID)
+{
+    const TKPDrawSpeakerBase& cab = Cabinet(aID);
+    const TField& f = Field();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cab.Get_Directivity(f.Frequs[i], f.Points[i], 0, false, false));
+        i = (i + 1) & 1023;
+    }
+}
+
+void BM_BallonData_Lookup(benchmark::State& state)
+{
+    const TKPDrawSpeakerBase& cab = Cabinet("K12");
+    TKPBallonData* ballon = nullptr;
+    TKPDirData* dir = nullptr;
+    cab.Get_Prototype()->Get_DirBase(0, ballon, dir);
+    const TField& f = Field();
+    std::vector<T3Vector> polar;
+    for (const T3Vector& p : f.Points)
+        polar.push_back(PointToSpeakerPolar(cab.Get_RadNormal(), cab.Get_RadPointBase(), p, false));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ballon->Get_Directivity(f.Frequs[i], polar[i], false, kpprd_Right));
+        i = (i + 1) & 1023;
+    }
+}
+
+void BM_DirData_Lookup(benchmark::State& state)
+{
+    const TKPDrawSpeakerBase& cab = Cabinet("XQ18");
+    TKPDirData* dir = nullptr;
+    cab.Get_Prototype()->Get_DirBase(0, dir);
+    const TField& f = Field();
+    struct TAngles
+    {
+        double Theta, Ratio, Cosine;
+    };
+    std::vector<TAngles> angles;
+    for (const T3Vector& p : f.Points) {
+        TAngles a{};
+        PointToSpeakerAngles(cab.Get_RadNormal(), cab.Get_RadPointBase(), p, a.Theta, a.Ratio, a.Cosine);
+        angles.push_back(a);
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        const TAngles& a = angles[i];
+        const double d = dir->Get_Directivity(f.Frequs[i], a.Theta, kpprd_Right);
+        const double k = CardioidFactorPos(a.Cosine, dir->Get_Ampl_Rear(f.Frequs[i]));
+        benchmark::DoNotOptimize(InterpolateCos2(a.Ratio, k, d));
+        i = (i + 1) & 1023;
+    }
+}
+
+/// The landed conversions of a field point into the cabinet's frame alone
+/// (what Get_Directivity adds to the lookups, besides reading its position).
+void BM_FrameConversion(benchmark::State& state, const char* aID)
+{
+    const TKPDrawSpeakerBase& cab = Cabinet(aID);
+    const TField& f = Field();
+    const TTriRec axes = cab.Get_RadNormal();
+    const bool polar = cab.Get_Prototype()->Get_NumBallonData() > 0;
+    size_t i = 0;
+    for (auto _ : state) {
+        const T3Vector p0 = cab.Get_RadPointBase();
+        if (polar) {
+            benchmark::DoNotOptimize(PointToSpeakerPolar(axes, p0, f.Points[i], true));
+        } else {
+            double t = 0, r = 0, c = 0;
+            PointToSpeakerAngles(axes, p0, f.Points[i], t, r, c);
+            benchmark::DoNotOptimize(t + r + c);
+        }
+        i = (i + 1) & 1023;
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_FrameConversion, Polar_K12, "K12");
+BENCHMARK_CAPTURE(BM_FrameConversion, Angles_XQ18, "XQ18");
+BENCHMARK_CAPTURE(BM_Cabinet_Directivity, Balloon_K12, "K12");
+BENCHMARK(BM_BallonData_Lookup);
+BENCHMARK_CAPTURE(BM_Cabinet_Directivity, DirFile_XQ18, "XQ18");
+BENCHMARK(BM_DirData_Lookup);
