@@ -76,6 +76,22 @@ bool ClipboardSetData(uint32_t format, const QByteArray& data, const QString& te
     return true;
 }
 
+bool ClipboardSetFormats(const std::vector<TClipboardFormatData>& aFormats, const QString& aText)
+{
+    QClipboard* cb = Board();
+    if (!cb) return false;
+    std::vector<QString> mimes;
+    for (const TClipboardFormatData& f : aFormats) {
+        mimes.push_back(ClipboardFormatMime(f.Format));
+        if (mimes.back().isEmpty()) return false;
+    }
+    auto* md = new QMimeData;
+    for (size_t i = 0; i < aFormats.size(); ++i) md->setData(mimes[i], aFormats[i].Data);
+    if (!aText.isEmpty()) md->setText(aText);
+    cb->setMimeData(md);
+    return true;
+}
+
 bool ClipboardSetImage(const QImage& image, const QString& aMime, const QByteArray& aData)
 {
     QClipboard* cb = Board();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QImage;
 
@@ -28,6 +29,18 @@ bool ClipboardAvailable();
 /// that is not empty goes with them as plain text. False when there is no
 /// clipboard or the format is unknown.
 bool ClipboardSetData(uint32_t format, const QByteArray& data, const QString& text);
+
+/// The bytes of one registered format in a clipboard write.
+struct TClipboardFormatData
+{
+    uint32_t Format = 0;
+    QByteArray Data;
+};
+/// Empties the clipboard and puts every format's bytes on it side by side in
+/// one write (an entry without bytes is offered as well), with the text as
+/// plain text when it is not empty. False when there is no clipboard or a
+/// format is unknown; nothing is written then.
+bool ClipboardSetFormats(const std::vector<TClipboardFormatData>& aFormats, const QString& aText);
 
 /// Empties the clipboard and puts the picture on it as the desktop's image
 /// type, with the bytes under aMime beside it when aMime is not empty. False

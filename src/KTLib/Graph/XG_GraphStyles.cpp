@@ -3,14 +3,164 @@
 #include "XG_Filer.h"
 
 #include "Platform/CheckedInt.h"
+#include "W_ProcsCanvas.h"
 #include "W_Stream.h"
 #include "XG_Style_Contours.h"
 
 #include <QImage>
 #include <QPicture>
 
+// ================================================================ base
+
+TGraphStyle_Base::TGraphStyle_Base(TGraphStyleTypes aStyleType, const QString& aName)
+    : TGraphItemBase(gi_Style, nullptr), FID(NewUniqueID()), FStylename(aName), FStyleType(aStyleType)
+{
+}
+
+TGraphStyle_Base::~TGraphStyle_Base() = default;
+
+void TGraphStyle_Base::StreamWriter(TWStreamer& S) const
+{
+    S.WriteBegin(2);
+    if (!FPreserveAdminOnStreaming) {
+        S.WriteID(FID);
+        S.WriteType(FStyleType);
+        S.WriteDummyBytes(4);
+        S.WriteString(FStylename);
+        S.WriteString(FAncestorName);
+        S.WriteString(FPrevStyleName);
+        S.WriteString(FNodePath);
+        S.WriteString(FOldStyleName);
+    }
+    S.WriteEnd();
+}
+
+void TGraphStyle_Base::StreamReader(TWStreamer& S)
+{
+    const int32_t vb = S.ReadBegin(2);
+    if (!FPreserveAdminOnStreaming) {
+        int64_t id = FID;
+        S.ReadID(id);
+        uint32_t kind = FStyleType; // the kind is the class's own
+        S.ReadCardinal(kind);
+        S.ReadDummyBytes(4);
+        S.ReadString(FStylename);
+        S.ReadString(FAncestorName);
+        S.ReadString(FPrevStyleName);
+        S.ReadString(FNodePath);
+        S.ReadString(FOldStyleName, 2);
+        if (vb <= 1) FOldStyleName = FStylename;
+        FID = LoadedUniqueID(id);
+    }
+    S.ReadEnd();
+}
+
+void TGraphStyle_Base::Assign_Compare(const TGraphStyle_Base& Source, const TGraphStyle_Base& Old, bool KeepNames)
+{
+    (void)Old;
+    if (KeepNames) return;
+    FStylename = Source.FStylename;
+    FNodePath = Source.FNodePath;
+    FAncestorName = Source.FAncestorName;
+    FOldStyleName = FPrevStyleName = FStylename;
+}
+
+void TGraphStyle_Base::Assign(const TGraphStyle_Base& Source, bool aPreserveAdmin)
+{
+    if (&Source == this || Source.FStyleType != FStyleType) return;
+    auto& src = const_cast<TGraphStyle_Base&>(Source);
+    src.FPreserveAdminOnStreaming = aPreserveAdmin;
+    FPreserveAdminOnStreaming = aPreserveAdmin;
+    try {
+        auto S = TWStreamer::Create_Memory();
+        S->WriteBegin(1);
+        Source.StreamWriter(*S);
+        S->WriteEnd();
+        S->Reset();
+        S->ReadBegin(1);
+        StreamReader(*S);
+        S->ReadEnd();
+    } catch (...) {
+        src.FPreserveAdminOnStreaming = false;
+        FPreserveAdminOnStreaming = false;
+        throw;
+    }
+    src.FPreserveAdminOnStreaming = false;
+    FPreserveAdminOnStreaming = false;
+}
+
+void TGraphStyle_Base::ResetAncestor()
+{
+    FAncestorName.clear();
+    FAnchestorStyle.reset();
+}
+
+void TGraphStyle_Base::Create_OrgAncStyle(const TGraphStyle_Base* aAncStyle)
+{
+    FAnchestorStyle.reset();
+    if (!aAncStyle) {
+        ResetAncestor();
+        return;
+    }
+    auto a = NewOfKind();
+    a->Assign(*aAncStyle, false);
+    FAnchestorStyle = std::move(a);
+}
+
+void TGraphStyle_Base::Assign_OrgAncStyle(const TGraphStyle_Base* aOrgAncStyle)
+{
+    if (!aOrgAncStyle) {
+        ResetAncestor();
+        return;
+    }
+    if (!FAnchestorStyle) Create_OrgAncStyle(aOrgAncStyle);
+    else FAnchestorStyle->Assign(*aOrgAncStyle, false);
+}
+
+void TGraphStyle_Base::Assign_NewAncestor(const TGraphStyle_Base& NewAnchestor)
+{
+    if (NewAnchestor.FStyleType != FStyleType) {
+        ResetAncestor();
+        return;
+    }
+    if (HasAncestor()) Assign_Compare(NewAnchestor, *FAnchestorStyle, true);
+    else Assign(NewAnchestor, true);
+    Assign_OrgAncStyle(&NewAnchestor);
+    FAncestorName = NewAnchestor.FStylename;
+}
+
+// ================================================================ picture style
+
+TGraphStyle_Picture::TGraphStyle_Picture(const QString& aName) : TGraphStyle_Base(gst_Picture, aName) {}
+
+void TGraphStyle_Picture::StreamWriter(TWStreamer& S) const
+{
+    TGraphStyle_Base::StreamWriter(S);
+    S.WriteBegin(1);
+    WriteCopyPicRec(S, FPic);
+    S.WriteEnd();
+}
+
+void TGraphStyle_Picture::StreamReader(TWStreamer& S)
+{
+    TGraphStyle_Base::StreamReader(S);
+    S.ReadBegin(1);
+    ReadCopyPicRec(S, FPic);
+    S.ReadEnd();
+}
+
+void TGraphStyle_Picture::Assign_Compare(const TGraphStyle_Base& Source, const TGraphStyle_Base& Old, bool KeepNames)
+{
+    TGraphStyle_Base::Assign_Compare(Source, Old, KeepNames);
+    const auto* src = dynamic_cast<const TGraphStyle_Picture*>(&Source);
+    const auto* old = dynamic_cast<const TGraphStyle_Picture*>(&Old);
+    if (src && old) AssignCompareCopyPicRec(src->FPic, old->FPic, true, FPic);
+}
+
+// ================================================================ layout style
+
 TGraphStyle_Layout::TGraphStyle_Layout(const QString& aName)
-    : FContours(std::make_unique<TStyleContours>()), FID(NewUniqueID()), FStylename(aName)
+    : TGraphStyle_Base(gst_Layout, aName), FContours(std::make_unique<TStyleContours>())
 {
     FUserIcons.Stream1 = &FIconStream1;
     FUserIcons.Stream2 = &FIconStream2;
@@ -69,8 +219,65 @@ void TGraphStyle_Layout::Init_Base()
     InitStyleGraphFontRec(FFont);
     InitStyleCurveRec(FCurves);
     InitStyleDefRangeRec(FDefRange);
-    FCompatibility = TStyleOldAxisCompatibilityRec{};
     FContours->Init();
+}
+
+void TGraphStyle_Layout::Assign_Compare(const TGraphStyle_Base& Source, const TGraphStyle_Base& Old, bool KeepNames)
+{
+    TGraphStyle_Base::Assign_Compare(Source, Old, KeepNames);
+    const auto* src = dynamic_cast<const TGraphStyle_Layout*>(&Source);
+    const auto* old = dynamic_cast<const TGraphStyle_Layout*>(&Old);
+    if (!src || !old) return;
+    AssignCompareStyleGridStyleRec(src->FGrid, old->FGrid, true, FGrid);
+    AssignCompareStyleLegendsRec(src->FLegends, old->FLegends, true, FLegends);
+    AssignCompareStyleSpacingRec(src->FSpacing, old->FSpacing, true, FSpacing);
+    AssignCompareStyleGraphFontRec(src->FFont, old->FFont, true, FFont);
+    AssignCompareStyleCurveRec(src->FCurves, old->FCurves, true, FCurves);
+    FContours->Assign_Compare(*src->FContours, *old->FContours, true);
+    AssignCompareUserIconsRec(src->FUserIcons, old->FUserIcons, true, FUserIcons);
+    CopyStyleRangeLevelRec(src->FRangeLevel, FRangeLevel);
+    CopyStyleDefRangeRec(src->FDefRange, FDefRange);
+}
+
+bool TGraphStyle_Layout::HasSameValues(const TGraphStyle_Base& aStyle) const
+{
+    const auto* o = dynamic_cast<const TGraphStyle_Layout*>(&aStyle);
+    return o && SameStyleGridStyleRec(FGrid, o->FGrid) && SameStyleLegendsRec(FLegends, o->FLegends) &&
+           SameStyleRangeLevelRec(FRangeLevel, o->FRangeLevel) && SameStyleDefRangeRec(FDefRange, o->FDefRange) &&
+           SameStyleSpacingRec(FSpacing, o->FSpacing) && SameStyleGraphFontRec(FFont, o->FFont) &&
+           SameStyleCurveRec(FCurves, o->FCurves) && SameStyleBallonRec(FBallon, o->FBallon) &&
+           SameUserIconsRec(FUserIcons, o->FUserIcons) && FContours->HasSameValues(*o->FContours);
+}
+
+TGraphDefRangeSet TGraphStyle_Layout::Get_DefRangeSet(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType) const
+{
+    TStyleRangeRec r;
+    r.DefRangeSet = TGraphDefRangeSet{};
+    Get_DefaultRangeAxis(aGraphType, aGraphAxisType, r);
+    return r.DefRangeSet;
+}
+
+void TGraphStyle_Layout::IsSpecified_Legend(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType, bool& aHasLegend,
+                                            bool& aHasUnits) const
+{
+    TGraphLegendFormatRec f;
+    Get_LegendFormat(aGraphType, aGraphAxisType, f);
+    aHasLegend = !f.LegendStr.isEmpty();
+    aHasUnits = f.DeciUnits.U != ut_SCI;
+}
+
+int32_t TGraphStyle_Layout::Get_Spacer() const { return MarginUnitsToPixels(FSpacing.Units, FSpacing.Spacer); }
+
+TIntRect TGraphStyle_Layout::Get_Space() const
+{
+    const TMarginUnitTypes u = FSpacing.Units;
+    return {MarginUnitsToPixels(u, FSpacing.NumLegLeft), MarginUnitsToPixels(u, FSpacing.Top),
+            MarginUnitsToPixels(u, FSpacing.NumLegRight), MarginUnitsToPixels(u, FSpacing.Bottom)};
+}
+
+int32_t TGraphStyle_Layout::Get_LevelLegendWidth() const
+{
+    return MarginUnitsToPixels(FSpacing.Units, FSpacing.ContourLevelLegendWidth);
 }
 
 void TGraphStyle_Layout::Get_DefaultRangeAxis(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType,
@@ -187,30 +394,16 @@ void TGraphStyle_Layout::Copy_GraphType(TGraphTypes aSource, TGraphTypes aTarget
     }
 }
 
-void TGraphStyle_Layout::Assign(const TGraphStyle_Layout& Source, bool aPreserveAdmin)
+void TGraphStyle_Layout::Assign(const TGraphStyle_Base& Source, bool aPreserveAdmin)
 {
-    if (&Source == this) return;
-    auto& src = const_cast<TGraphStyle_Layout&>(Source);
-    src.FPreserveAdminOnStreaming = aPreserveAdmin;
-    FPreserveAdminOnStreaming = aPreserveAdmin;
+    // the compatibility record belongs to the file the style was read from
     const TStyleOldAxisCompatibilityRec comp = FCompatibility;
     try {
-        auto S = TWStreamer::Create_Memory();
-        S->WriteBegin(1);
-        Source.StreamWriter(*S);
-        S->WriteEnd();
-        S->Reset();
-        S->ReadBegin(1);
-        StreamReader(*S);
-        S->ReadEnd();
+        TGraphStyle_Base::Assign(Source, aPreserveAdmin);
     } catch (...) {
-        src.FPreserveAdminOnStreaming = false;
-        FPreserveAdminOnStreaming = false;
         FCompatibility = comp;
         throw;
     }
-    src.FPreserveAdminOnStreaming = false;
-    FPreserveAdminOnStreaming = false;
     FCompatibility = comp;
 }
 
@@ -265,18 +458,7 @@ void TGraphStyle_Layout::Setup_UserIcons(TGraphPicture& aPic1, TGraphPicture& aP
 
 void TGraphStyle_Layout::StreamWriter(TWStreamer& S) const
 {
-    S.WriteBegin(2);
-    if (!FPreserveAdminOnStreaming) {
-        S.WriteID(FID);
-        S.WriteType(gst_Layout);
-        S.WriteDummyBytes(4);
-        S.WriteString(FStylename);
-        S.WriteString(FAncestorName);
-        S.WriteString(FPrevStyleName);
-        S.WriteString(FNodePath);
-        S.WriteString(FOldStyleName);
-    }
-    S.WriteEnd();
+    TGraphStyle_Base::StreamWriter(S);
 
     // the legacy record tells older readers the settings they know
     TStyleOldLayoutRec old;
@@ -303,22 +485,7 @@ void TGraphStyle_Layout::StreamWriter(TWStreamer& S) const
 
 void TGraphStyle_Layout::StreamReader(TWStreamer& S)
 {
-    const int32_t vb = S.ReadBegin(2);
-    if (!FPreserveAdminOnStreaming) {
-        int64_t id = FID;
-        S.ReadID(id);
-        uint32_t kind = gst_Layout;
-        S.ReadCardinal(kind);
-        S.ReadDummyBytes(4);
-        S.ReadString(FStylename);
-        S.ReadString(FAncestorName);
-        S.ReadString(FPrevStyleName);
-        S.ReadString(FNodePath);
-        S.ReadString(FOldStyleName, 2);
-        if (vb <= 1) FOldStyleName = FStylename;
-        FID = LoadedUniqueID(id);
-    }
-    S.ReadEnd();
+    TGraphStyle_Base::StreamReader(S);
 
     TStyleOldLayoutRec old;
     InitOldLayoutRec(old);

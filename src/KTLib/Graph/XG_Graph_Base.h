@@ -639,6 +639,15 @@ public:
     bool RoundToGridLines(TDirTypes aDir, int32_t aPos, bool aIsLargeStep, double& Value);
     /// The axis under a screen point.
     TGraphAxisTypes ScreenPointToGraphAxisType(QPoint aPoint);
+    /// The pixel spans A and B of the level legend's tick lines around the
+    /// rows aY1 .. aY2 for snapping a level; false (none here) without a
+    /// level legend.
+    virtual bool LevelLegendGridLinesToRange(int32_t aY1, int32_t aY2, const TGraphRangeRec& aRange,
+                                             TMinMaxIntRec& A, TMinMaxIntRec& B)
+    {
+        (void)aY1, (void)aY2, (void)aRange, (void)A, (void)B;
+        return false;
+    }
 
     // ------------------------------------------------------------ events
     TGraphSizingEvent FOnOuterSizing;

@@ -150,4 +150,8 @@ inline constexpr const char* SContourMapRainbow = "Rainbow (build-in)";
 inline constexpr const char* SContourMapNordpol = "Nordpol (build-in)";
 inline constexpr const char* SContourMapCorla = "Corla (build-in)";
 inline constexpr const char* SContourMapGray = "Gray (build-in)";
+
+// the graph-item clipboard
+inline constexpr const char* SIncompatibleCopyPaste = "Incompatible copy/paste operation";
+inline constexpr const char* SProblemCopyItems = "Problem with copying items to clipboard";
 } // namespace XGStr
