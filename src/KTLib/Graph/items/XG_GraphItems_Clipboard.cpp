@@ -50,7 +50,7 @@ QByteArray TGraphItemsClipboardList::FirstAnnotRTF() const
 QByteArray TGraphItemsClipboardList::WriteImage() const
 {
     auto S = TWStreamer::Create_Memory();
-    S->WriteString(QString::fromLatin1(GraphItemsClipFormatStr));
+    S->WriteFileVersion(QString::fromLatin1(GraphItemsClipFormatStr));
     S->WriteBegin(1);
     S->WriteInt(Count());
     for (int32_t i = 0; i < Count(); ++i) {
@@ -79,9 +79,7 @@ bool TGraphItemsClipboardList::ReadImage(const QByteArray& aImage)
     S->Reset();
     const QString expected = QString::fromLatin1(GraphItemsClipFormatStr);
     try {
-        QString fmt;
-        S->ReadString(fmt, 0, 0, int32_t(expected.size()));
-        if (fmt.compare(expected, Qt::CaseInsensitive) != 0) throw Incompatible();
+        if (!S->ReadFileVersion(expected, false)) throw Incompatible();
         S->ReadBegin(1);
         int32_t n = 0;
         S->ReadInt(n);
