@@ -9,7 +9,11 @@
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
 #include "Platform/codecs/BmpImage.h"
+#include "XG_Annot_Item.h"
 #include "XG_Filer.h"
+#include "XG_GraphItems_Clipboard.h"
+#include "XG_GraphStyles_Text.h"
+#include "XG_Marker_Items.h"
 #include "XG_GraphStyles.h"
 
 #include <QBuffer>
@@ -250,6 +254,30 @@ void TextFiles()
 
 } // namespace
 
+void GraphItems()
+{
+    TGraphMarkerLine line(nullptr);
+    TGraphMarkerLevelLegend level(nullptr);
+    TGraphAnnot annot(nullptr, QStringLiteral("Note"));
+    TGraphStyle_Annot style(QStringLiteral("A"));
+    TGraphStyle_Layout layout(QStringLiteral("L"));
+    layout.Init_Base();
+    TGraphItemsClipboardList markers(nullptr);
+    markers.Add(&line);
+    markers.Add(&level);
+    Seed("XG_GraphItems_Clipboard", markers.WriteImage());
+    TGraphItemsClipboardList texts(nullptr);
+    texts.Add(&annot);
+    texts.Add(&style);
+    Seed("XG_GraphItems_Clipboard", texts.WriteImage());
+    TGraphItemsClipboardList styles(nullptr);
+    styles.Add(&layout);
+    Seed("XG_GraphItems_Clipboard", styles.WriteImage());
+    markers.Clear();
+    texts.Clear();
+    styles.Clear();
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -263,5 +291,6 @@ int main(int argc, char** argv)
     Graphs();
     SpeakerData();
     TextFiles();
+    GraphItems();
     return 0;
 }

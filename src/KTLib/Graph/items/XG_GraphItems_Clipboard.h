@@ -10,11 +10,11 @@
 // its block end; an image that is not ours is refused.
 
 #include "Platform/List.h"
+#include "XG_GraphItemBase.h"
 
 #include <QByteArray>
 #include <QString>
 
-class TGraphItemBase;
 class TGraphStyle_Base;
 class TWGraph_Base;
 class TWStreamer;
