@@ -344,6 +344,11 @@ int32_t QRTSubsConfig_NumArrays(TQRTClusterSubsTypes aConfig)
     return 0;
 }
 
+int32_t SubsKindFactor(TLynSubArrayTypes aKind)
+{
+    return aKind == hwst_HorizFlown || aKind == hwst_HorizStacked ? 1 : 2;
+}
+
 bool IsQRTSubsCardioConfig(TQRTClusterSubsTypes aConfig)
 {
     switch (aConfig) {

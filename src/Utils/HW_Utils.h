@@ -283,6 +283,9 @@ TQRTClusterSubsTypes QRTSubsConfigComboValue(const TChoiceItems& aCombo);
 // ================================================================ QRT clusters and system creation
 
 int32_t QRTSubsConfig_NumArrays(TQRTClusterSubsTypes aConfig);   ///< 0 outside the enumeration
+/// The direction a sub array is chained in: 2 (kptd_Vert) for the two
+/// vertical kinds, 1 (kptd_Horiz) for the two horizontal kinds.
+int32_t SubsKindFactor(TLynSubArrayTypes aKind);
 bool IsQRTSubsCardioConfig(TQRTClusterSubsTypes aConfig);        ///< with a back-facing unit
 /// Unless aWithThreeUnits, a three-unit arrangement becomes its two-unit one.
 void ReduceQRTSubsConfig(bool aWithThreeUnits, TQRTClusterSubsTypes& aConfig);
