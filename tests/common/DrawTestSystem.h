@@ -5,7 +5,10 @@
 // cabinets. And the shipped product catalogue, loaded once per test program.
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
+#include "KP_DrawGL_ColumnArray.h"
+#include "KP_DrawGL_Composite.h"
 #include "KP_DrawGL_LynArray.h"
+#include "KP_DrawGL_SubArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SimBaseItem.h"
 
@@ -24,7 +27,12 @@ struct TTestCabinet
     TKPIndividualCardioTypes Cardio = inc_FR;
 };
 
-class TTestSystem : public TKPSimBaseItem, public TKPDrawLynArraySystemQuery
+class TTestSystem : public TKPSimBaseItem,
+                    public TKPDrawLynArraySystemQuery,
+                    public TKPDrawSubArraySystemQuery,
+                    public TKPDrawKdArraySystemQuery,
+                    public TKPDrawWxmArraySystemQuery,
+                    public TKPDrawCombiArraySystemQuery
 {
 public:
     TTestSystem() : TKPSimBaseItem(it_System) {}
@@ -47,6 +55,19 @@ public:
     TKPIndividualCardioTypes Get_CabinetIndividualCardio(int32_t i) const override { return Cabinets[size_t(i)].Cardio; }
     TKPUserRadDirTypes Get_UserRadDirType() const override { return kpprd_Right; }
     TKPSetup* Get_CabinetSetup(int32_t) const override { return nullptr; }
+    double Calc_SteeringAngle() const override { return Steering; }
+    TKPProtoKdArray* Get_ProtoKdArray() const override { return KdArray; }
+    TKPProtoWxmArray* Get_ProtoWxmArray() const override { return WxmArray; }
+    TKPCombiSeriesTypes Get_CombiType() const override { return CombiType; }
+
+    /// The item takes the element (of any kind).
+    template <class E>
+    E& Give(std::unique_ptr<E> aElement)
+    {
+        E& e = *aElement;
+        Set_DrawElement(std::move(aElement));
+        return e;
+    }
 
     /// Cabinets of one product, joined by rigs of the given angles (the
     /// first angle is the bumper's).
@@ -75,7 +96,19 @@ public:
     bool Mute = false;
     TZahlVector Beamwidth;
     std::vector<TTestCabinet> Cabinets;
+    double Steering = 0;
+    TKPProtoKdArray* KdArray = nullptr;
+    TKPProtoWxmArray* WxmArray = nullptr;
+    TKPCombiSeriesTypes CombiType = cst_eTq;
 };
+
+/// A system whose element is built by the test (of any kind).
+template <class E>
+E& Element(TTestSystem& aSystem)
+{
+    if (auto* e = dynamic_cast<E*>(aSystem.Get_DrawElement())) return *e;
+    return aSystem.Give(std::make_unique<E>(&aSystem));
+}
 
 /// The shipped catalogue of data/, with all its data files.
 inline TKPDataBase& Catalogue()
@@ -89,6 +122,15 @@ inline TKPDataBase& Catalogue()
         return d;
     }();
     return *db;
+}
+
+/// A product of the catalogue of the kind asked; fails the test when it is missing.
+template <class P>
+P* CatalogueProduct(const char* aID)
+{
+    auto* p = dynamic_cast<P*>(Catalogue().Get_ProtoType(QString::fromLatin1(aID)));
+    EXPECT_NE(p, nullptr) << aID;
+    return p;
 }
 
 /// A loudspeaker product of the catalogue; fails the test when it is missing.
