@@ -2,14 +2,19 @@
 // threads ask it once per radiation point, frequency and mesh point: for a
 // cabinet with a balloon (K12) and one with directivity curves (XQ18) of the
 // shipped catalogue, each next to the landed lookup it wraps, fed with the
-// same directions already in the cabinet's frame. The difference is the
+// same directions already in the cabinet's frame; and the column and wedge
+// lookups: a Kd column of two KD84 (two balloon factors), the sub of a KD84
+// on the Kd sub, and a wedge seen from its radiation sphere. The difference is the
 // cabinet's own work: turning the field point into its frame.
 
 #include "Platform/FileSystem.h"
 #include "KP_BallonData.h"
 #include "KP_Database.h"
 #include "KP_DirData.h"
+#include "KP_DrawGL_ColumnArray.h"
+#include "KP_DrawGL_FanArray.h"
 #include "KP_DrawGL_LynArray.h"
+#include "KP_Prototype_KdArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SimBaseItem.h"
 #include "KP_Utils.h"
@@ -172,8 +177,80 @@ void BM_FrameConversion(benchmark::State& state, const char* aID)
     }
 }
 
+/// A Kd column or a wedge, 6 m up, turned, as its system would place it.
+class TBenchColumn : public TKPSimBaseItem, public TKPDrawKdArraySystemQuery
+{
+public:
+    TBenchColumn() : TKPSimBaseItem(it_System)
+    {
+        Pos.P = {0, 0, 6};
+        Pos.A = {-5, 20, 0};
+    }
+    TKPPosRec Get_Position() const override { return Pos; }
+    TKPProtoKdArray* Get_ProtoKdArray() const override
+    {
+        return dynamic_cast<TKPProtoKdArray*>(Catalogue().Get_ProtoType(QStringLiteral("KdArray_KD84")));
+    }
+    template <class E>
+    E& Make()
+    {
+        Set_DrawElement(std::make_unique<E>(this));
+        return static_cast<E&>(*Get_DrawElement());
+    }
+    TKPPosRec Pos;
+};
+
+TBenchColumn& Column()
+{
+    static std::vector<std::unique_ptr<TBenchColumn>> columns;
+    columns.push_back(std::make_unique<TBenchColumn>());
+    return *columns.back();
+}
+
+void BM_KdColumn_Directivity(benchmark::State& state, TKPKdArrayConfigTypes aConfig)
+{
+    auto& kd = Column().Make<TKPDrawGL_KdArray>();
+    kd.Setup(aConfig, kdr_KD84B, kdr_KD84N, kdm_Top, false);
+    const T3Vector p0 = kd.Get_RadPoint();
+    const TField& f = Field();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kd.Get_Directivity(f.Frequs[i], p0, f.Points[i]));
+        i = (i + 1) & 1023;
+    }
+}
+
+void BM_KdSub_Directivity(benchmark::State& state)
+{
+    auto& kd = Column().Make<TKPDrawGL_KdArray>();
+    kd.Setup(kdc_KD84_KDS, kdr_KD84B, kdr_KD84B, kdm_Bottom, false);
+    const TField& f = Field();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kd.Get_Directivity_Sub(f.Frequs[i] * 0.25, f.Points[i]));
+        i = (i + 1) & 1023;
+    }
+}
+
+void BM_Wedge_Directivity(benchmark::State& state)
+{
+    auto& w = Column().Make<TKPDrawGL_WedgeArray>();
+    w.Setup(dynamic_cast<TKPProtoSpeaker*>(Catalogue().Get_ProtoType(QStringLiteral("M12W"))), 2, nullptr);
+    const TKPDrawSpeakerBase& cab = *w.Get_DrawSpeaker(1);
+    const TField& f = Field();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cab.Get_Directivity(f.Frequs[i], f.Points[i], 0, false, false));
+        i = (i + 1) & 1023;
+    }
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_KdColumn_Directivity, One_KD84, kdc_KD84);
+BENCHMARK_CAPTURE(BM_KdColumn_Directivity, Two_KD84, kdc_2KD84);
+BENCHMARK(BM_KdSub_Directivity);
+BENCHMARK(BM_Wedge_Directivity);
 BENCHMARK_CAPTURE(BM_FrameConversion, Polar_K12, "K12");
 BENCHMARK_CAPTURE(BM_FrameConversion, Angles_XQ18, "XQ18");
 BENCHMARK_CAPTURE(BM_Cabinet_Directivity, Balloon_K12, "K12");
