@@ -1,5 +1,6 @@
 #include "ClassicTestUtils.h"
 #include "KP_Common.h"
+#include "W_Math2.h"
 #include "W_Strings.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double Deg = 57.29577951308232;
 
 /// An E array of the catalogue with its top bumper and mix; E-Subs on top.
 TClassicCatalogSystem EArray(THWLynEBumperTopTypes aTop, TClassicCounts aCounts, std::vector<double> aAngles,
@@ -167,7 +166,7 @@ TEST(HW_Mech_E, ClusterListOfOneAndTwoMotors)
     LynEReport_WorkingLoad(wl, one.Settings, true, *k);
     const QStringList t = ChoiceTexts(cl);
     EXPECT_TRUE(t.contains(QStringLiteral("Bridle front leg to rear leg angle\t") +
-                           AngleToStr((std::fabs(k->gammaA) + std::fabs(k->gammaC)) * Deg)));
+                           AngleToStr((std::fabs(k->gammaA) + std::fabs(k->gammaC)) * WConst::RadToDeg)));
     EXPECT_TRUE(t.contains(QStringLiteral("Rigging point height\t") + LengthSIToStr(k->Zbump + std::fabs(k->hAG))));
     EXPECT_TRUE(t.contains(QStringLiteral("Rear clearance from rigging point (C1)\t") +
                            LengthSIToStr(k->CL1 + k->Xrp1 - k->Xgc_cluster)));

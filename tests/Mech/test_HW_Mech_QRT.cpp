@@ -2,6 +2,7 @@
 
 #include "QRTTestUtils.h"
 #include "W_Files.h"
+#include "W_Math2.h"
 #include "W_Strings.h"
 
 #include <QFile>
@@ -17,7 +18,6 @@ namespace {
 
 const QString Flown = QStringLiteral("QRT_Cluster_Flown");
 const QString FlownSubs = QStringLiteral("QRT_ClusterSubs_Flown");
-constexpr double Deg = 57.29577951308232;
 
 TLynQRTMechRec SubSettings(THWQRTR118MotorTypes aMotors, TQRTClusterSubsTypes aArrangement)
 {
@@ -134,7 +134,7 @@ TEST(HW_Mech_QRT, EveryBumperModeBalancesTheClusterWeight)
             EXPECT_TRUE(calc->FIsBridleLengthOK) << c.name;
             EXPECT_NEAR(calc->FF1 * std::cos(g1) + calc->FF2 * std::cos(g2), g, 1e-6) << c.name << ": vertical";
             EXPECT_NEAR(calc->FF1 * std::sin(g1), calc->FF2 * std::sin(g2), 1e-6) << c.name << ": horizontal";
-            EXPECT_NEAR(calc->Fgamma, (g1 + g2) * Deg, 1e-9) << c.name;
+            EXPECT_NEAR(calc->Fgamma, (g1 + g2) * WConst::RadToDeg, 1e-9) << c.name;
             break;
         }
         }

@@ -5,6 +5,7 @@
 #include "KP_DrawGL_Utils.h"
 #include "W_OpenGL.h"
 
+#include "DataScaleTestUtils.h"
 #include "GlobalGuard.h"
 #include "TestFiles.h"
 
@@ -23,13 +24,6 @@ void ExpectVec(const T3Vector& v, double x, double y, double z, double tol = 1e-
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
-}
-
-TKPDataScaleRec Identity()
-{
-    TKPDataScaleRec s;
-    InitDataScaleRec(s);
-    return s;
 }
 
 /// A box of 0.4 x 0.6 x 1.0 (depth, width, height) below the origin in x,
@@ -146,7 +140,7 @@ TEST(KP_CaseData, FilesAreRecognisedAndPlaced)
 {
     QTemporaryDir dir;
     TKPCaseFaceDataList faces;
-    TKPDataScaleRec s = Identity();
+    TKPDataScaleRec s = IdentityDataScale();
     s.Offset = {0.1, 0.2, 0.05};
     TKPCaseFaceData* f = faces.Add_Case(WriteText(dir, "box.xfc", BoxFaces), s, 1);
     EXPECT_EQ(f->FDataFilename, QStringLiteral("box.xfc"));
@@ -164,7 +158,7 @@ TEST(KP_CaseData, FilesAreRecognisedAndPlaced)
     ExpectVec(f->Get_Face(0)->Get_Vertex(0), 0.1, -0.1, 0.05);
 
     // lying above z = 0 it is not lowered
-    s = Identity();
+    s = IdentityDataScale();
     s.Offset.z = 2;
     TKPCaseFaceData* g = faces.Add_Case(
         WriteText(dir, "up.xfc", "; EASE\nFileType,Faces\nFormat,3\nLengthUnit,m\nMaterial\n0,0,1\n1,0,1\n0,1,2\nEnd\n"),
@@ -181,7 +175,7 @@ TEST(KP_CaseData, FilesAreRecognisedAndPlaced)
 TEST(KP_CaseData, EdgesAndFacesOfACabinetShareOneTransform)
 {
     QTemporaryDir dir;
-    TKPDataScaleRec s = Identity();
+    TKPDataScaleRec s = IdentityDataScale();
     s.Rot = {90, 0, 30};
     s.RotOrder = oar_zyx; // about x first, then about z
     s.ScaleFactor = 2;

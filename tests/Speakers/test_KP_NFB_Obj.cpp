@@ -7,6 +7,8 @@
 #include "W_Physics.h"
 #include "W_Strings.h"
 
+#include "DataScaleTestUtils.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -102,13 +104,6 @@ void ThreeTriangles(TNFBObj& nfb)
     nfb.FShapes->FNodeIndices = {{0, 0, 1, 2}, {0, 3, 4, 5}, {0, 6, 7, 8}};
 }
 
-TKPDataScaleRec Identity()
-{
-    TKPDataScaleRec s;
-    InitDataScaleRec(s);
-    return s;
-}
-
 } // namespace
 
 TEST(KP_NFB_Obj, PulsatingSphere)
@@ -127,7 +122,7 @@ TEST(KP_NFB_Obj, PulsatingSphere)
             return Complex{ps.real(), ps.imag()};
         },
         [&](size_t, size_t) { return Complex{v0, 0}; });
-    nfb.AfterLoading(Identity());
+    nfb.AfterLoading(IdentityDataScale());
     ASSERT_EQ(nfb.Get_NumShapes(), 5120);
     for (double f : {10.0, 200.0, 1000.0}) {
         const double k = GetWaveNumber(f);
@@ -177,7 +172,7 @@ TEST(KP_NFB_Obj, KernelTermsAndTheCentreOfATriangle)
     ThreeTriangles(nfb);
     nfb.FAbsc->FValues = {100};
     FillValues(nfb, [](size_t, size_t) { return Complex{1, 0}; }, [](size_t, size_t) { return Complex{0.01, 0}; });
-    nfb.AfterLoading(Identity());
+    nfb.AfterLoading(IdentityDataScale());
     const T3Vector centre = nfb.FShapes->FCenterPoints[0];
     const Complex p = nfb.Get_Pressure(100, TKPPosRec{}, 0, centre);
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
@@ -190,7 +185,7 @@ TEST(KP_NFB_Obj, LidsAndFrequencyColumns)
     nfb.FAbsc->FValues = {100, 200};
     FillValues(
         nfb, [](size_t, size_t f) { return Complex{f == 0 ? 1.0 : 3.0, 0}; }, [](size_t, size_t) { return Complex{}; });
-    nfb.AfterLoading(Identity());
+    nfb.AfterLoading(IdentityDataScale());
     ASSERT_EQ(nfb.FShapes->FLidTypes, (TIntegerVector{0, 1, -1}));
     EXPECT_NEAR(nfb.FShapes->FAreas[0], 0.005, 1e-15);
     EXPECT_NEAR(nfb.FShapes->FRadii[0], 2 * std::sqrt(0.005 / WConst::Pi), 1e-15);
@@ -215,7 +210,7 @@ TEST(KP_NFB_Obj, LidsAndFrequencyColumns)
     FillValues(
         cp, [](size_t, size_t f) { return Complex{2, f == 0 ? 0.0 : 180.0}; }, [](size_t, size_t) { return Complex{}; });
     cp.FOrdiPot->FIsContPhase = true;
-    cp.AfterLoading(Identity());
+    cp.AfterLoading(IdentityDataScale());
     EXPECT_NEAR(std::abs(C(cp.Get_Pressure(150, pos, 0, P)) - cplx(0, 2) * term(0, 150)), 0, 1e-15);
 }
 
@@ -225,7 +220,7 @@ TEST(KP_NFB_Obj, DrawListHoldsThePlacedTrianglesOfTheLidType)
     ThreeTriangles(nfb);
     nfb.FAbsc->FValues = {100};
     FillValues(nfb, [](size_t, size_t) { return Complex{}; }, [](size_t, size_t) { return Complex{}; });
-    nfb.AfterLoading(Identity());
+    nfb.AfterLoading(IdentityDataScale());
     TKPPosRec pos;
     pos.P = {10, 0, 0};
     auto primitives = [](const TGLDrawList& l, TGLDrawCmdTypes kind) {
@@ -263,7 +258,7 @@ TEST(KP_NFB_Obj, PlacementByTheDataScaling)
     ThreeTriangles(nfb);
     nfb.FAbsc->FValues = {100};
     FillValues(nfb, [](size_t, size_t) { return Complex{}; }, [](size_t, size_t) { return Complex{}; });
-    TKPDataScaleRec s = Identity();
+    TKPDataScaleRec s = IdentityDataScale();
     s.Rot = {0, 0, 90};
     s.Offset = {1, 2, 3};
     s.ScaleFactor = 5; // not applied
@@ -299,7 +294,7 @@ TEST(KP_NFB_Obj, FilesAndTheirErrors)
     WriteNFB(good, nfb);
 
     TKPNFBDataList list;
-    TKPDataScaleRec s = Identity();
+    TKPDataScaleRec s = IdentityDataScale();
     s.RadSideType = brs_Left;
     TKPNFBData* d = list.Add_NFB(good, &s);
     EXPECT_EQ(d->FFilename, good);
@@ -364,20 +359,20 @@ TEST(KP_NFB_Obj, FilesAndTheirErrors)
         badIndex.FAbsc->FValues = {100};
         FillValues(badIndex, [](size_t, size_t) { return Complex{}; }, [](size_t, size_t) { return Complex{}; });
         badIndex.FShapes->FNodeIndices[1].Index2 = c.index(int32_t(badIndex.FNodes->FCoords.size()));
-        EXPECT_THROW(badIndex.AfterLoading(Identity()), Exception) << c.name;
+        EXPECT_THROW(badIndex.AfterLoading(IdentityDataScale()), Exception) << c.name;
     }
     TNFBObj shortRows;
     ThreeTriangles(shortRows);
     shortRows.FAbsc->FValues = {100, 200};
     FillValues(shortRows, [](size_t, size_t) { return Complex{}; }, [](size_t, size_t) { return Complex{}; });
     shortRows.FOrdiFlow->FValues[2].resize(1);
-    EXPECT_THROW(shortRows.AfterLoading(Identity()), Exception);
+    EXPECT_THROW(shortRows.AfterLoading(IdentityDataScale()), Exception);
     shortRows.FOrdiFlow->FValues.resize(2);
-    EXPECT_THROW(shortRows.AfterLoading(Identity()), Exception);
+    EXPECT_THROW(shortRows.AfterLoading(IdentityDataScale()), Exception);
     TNFBObj nan;
     ThreeTriangles(nan);
     nan.FAbsc->FValues = {100};
     FillValues(nan, [](size_t, size_t) { return Complex{std::nan(""), 0}; }, [](size_t, size_t) { return Complex{}; });
-    EXPECT_THROW(nan.AfterLoading(Identity()), Exception);
+    EXPECT_THROW(nan.AfterLoading(IdentityDataScale()), Exception);
     EXPECT_EQ(list.Count(), 8); // every file object stays in the list
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = WConst::Pi;
-
 ::testing::AssertionResult NearRel(double actual, double expected, double tol = 1e-12)
 {
     if (std::fabs(actual - expected) <= tol * std::max(1.0, std::fabs(expected)))
@@ -205,14 +203,14 @@ TEST(W_Math0, GuardedInverseTrigonometry)
 {
     struct Case { double got, want; };
     const Case cases[] = {
-        {ArcTan2Full(0, -1), kPi},          {ArcTan2Full(-1, 0), 3 * kPi / 2},
-        {ArcTan2Full(-1, 1), 7 * kPi / 4},  {ArcTan2Full(1e-31, 1), 0},
-        {ArcTan2Full(1, 1e-31), kPi / 2},   {ArcTan2Safe(-2, 1e-31), -kPi / 2},
-        {ArcTan2Safe(0, 0), 0},             {ArcTanElevation(1, -1), kPi / 4},
-        {ArcTanElevation(-3, 0), -kPi / 2}, {ArcSinSafe(1.5), kPi / 2},
-        {ArcSinSafe(-1), -kPi / 2},         {ArcSinSafe(0.5), kPi / 6},
-        {ArcCosSafe(0.5), kPi / 3},         {ArcSinTan2(-1), -kPi / 2},
-        {ArcSinTan2(0.5), kPi / 6},         {SinC(0), 1},
+        {ArcTan2Full(0, -1), WConst::Pi},          {ArcTan2Full(-1, 0), 3 * WConst::Pi / 2},
+        {ArcTan2Full(-1, 1), 7 * WConst::Pi / 4},  {ArcTan2Full(1e-31, 1), 0},
+        {ArcTan2Full(1, 1e-31), WConst::Pi / 2},   {ArcTan2Safe(-2, 1e-31), -WConst::Pi / 2},
+        {ArcTan2Safe(0, 0), 0},             {ArcTanElevation(1, -1), WConst::Pi / 4},
+        {ArcTanElevation(-3, 0), -WConst::Pi / 2}, {ArcSinSafe(1.5), WConst::Pi / 2},
+        {ArcSinSafe(-1), -WConst::Pi / 2},         {ArcSinSafe(0.5), WConst::Pi / 6},
+        {ArcCosSafe(0.5), WConst::Pi / 3},         {ArcSinTan2(-1), -WConst::Pi / 2},
+        {ArcSinTan2(0.5), WConst::Pi / 6},         {SinC(0), 1},
         {HypotZahl(3e300, 4e300), 5e300},
     };
     for (size_t k = 0; k < std::size(cases); ++k) EXPECT_TRUE(NearRel(cases[k].got, cases[k].want)) << k;

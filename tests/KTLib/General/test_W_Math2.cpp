@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr double kPi = WConst::Pi;
 
 /// The tolerance of the coordinate conversions.
 constexpr double Tight = 1e-12;
@@ -15,9 +14,9 @@ TEST(W_Math2, CartesianToSpherical)
 {
     struct Case { T3Vector in; bool deg; T3Vector out; };
     const Case cases[] = {
-        {{0, 0, -2}, false, {2, kPi, 0}},
+        {{0, 0, -2}, false, {2, WConst::Pi, 0}},
         {{0, -1, 0}, true, {1, 90, 270}},
-        {{1, 0, 0}, false, {1, kPi / 2, 0}},
+        {{1, 0, 0}, false, {1, WConst::Pi / 2, 0}},
         {{0, 0, 3}, false, {3, 0, 0}},
         {{1, 1, std::sqrt(2.0)}, true, {2, 45, 45}},
         {{-1, -1, 0}, true, {std::sqrt(2.0), 90, 225}},
@@ -38,7 +37,7 @@ TEST(W_Math2, CylindricalConversions)
     EXPECT_NEAR(cyl.Axial, -0.5, 1e-12);
     EXPECT_EQ(cyl.Angular, 30);
     ExpectNear(CylindricalToSpherical(cyl, true), {1, 60, 30}, Tight);
-    ExpectNear(CylindricalToSpherical({0, 2, 5}, false), {2, kPi / 2, 5}, Tight);
+    ExpectNear(CylindricalToSpherical({0, 2, 5}, false), {2, WConst::Pi / 2, 5}, Tight);
     ExpectNear(CylindricalToSpherical({0, 0, 5}, false), {0, 0, 5}, Tight);
 }
 
@@ -56,20 +55,20 @@ TEST(W_Math2, ConvertCoordSystemAndAngles)
 
     T3Vector out(1, 1, 1);
     CoordAnglesToRadians({2, 180, 90}, gcs_Spherical, out);
-    ExpectNear(out, {2, kPi, kPi / 2}, Tight);
+    ExpectNear(out, {2, WConst::Pi, WConst::Pi / 2}, Tight);
     CoordAnglesToRadians({2, 180, 90}, gcs_Cylindrical, out);
-    ExpectNear(out, {2, 180, kPi / 2}, Tight);
+    ExpectNear(out, {2, 180, WConst::Pi / 2}, Tight);
     CoordAnglesToRadians({2, 180, 90}, TCoordSystemTypes(5), out);
-    ExpectNear(out, {2, 180, kPi / 2}, Tight); // untouched
-    ExpectNear(AnglesToRadians({180, -90, 45}), {kPi, -kPi / 2, kPi / 4}, Tight);
+    ExpectNear(out, {2, 180, WConst::Pi / 2}, Tight); // untouched
+    ExpectNear(AnglesToRadians({180, -90, 45}), {WConst::Pi, -WConst::Pi / 2, WConst::Pi / 4}, Tight);
 }
 
 TEST(W_Math2, Rotations)
 {
-    ExpectNear(RotateZ3Vector({1, 0, 0}, kPi / 2), {0, 1, 0}, Tight);
-    ExpectNear(RotateAboutAxis({1, 0, 0}, kPi / 2, {0, 0, 5}), {0, 1, 0}, Tight);
-    ExpectNear(RotateX3Vector({0, 1, 0}, kPi / 2), {0, 0, 1}, Tight);
-    ExpectNear(RotateY3Vector({0, 0, 1}, kPi / 2), {1, 0, 0}, Tight);
+    ExpectNear(RotateZ3Vector({1, 0, 0}, WConst::Pi / 2), {0, 1, 0}, Tight);
+    ExpectNear(RotateAboutAxis({1, 0, 0}, WConst::Pi / 2, {0, 0, 5}), {0, 1, 0}, Tight);
+    ExpectNear(RotateX3Vector({0, 1, 0}, WConst::Pi / 2), {0, 0, 1}, Tight);
+    ExpectNear(RotateY3Vector({0, 0, 1}, WConst::Pi / 2), {1, 0, 0}, Tight);
     // matrices agree with the single-axis rotations
     const T3Vector p(0.3, -1.2, 2.5);
     ExpectNear(MulMatrix3Vector(RotMatrixX(0.7), p), RotateX3Vector(p, 0.7), Tight);
@@ -94,11 +93,11 @@ TEST(W_Math2, Rotations)
     const T3Matrix I = MulMatrix3(R, TransposeMatrix3(R));
     ExpectNear({I.a11, I.a22, I.a33}, {1, 1, 1}, Tight);
     ExpectNear({I.a12, I.a13, I.a23}, {0, 0, 0}, Tight);
-    const T2Vector q = Rotate2Vector(RotMatrix2(kPi / 2), {1, 0});
+    const T2Vector q = Rotate2Vector(RotMatrix2(WConst::Pi / 2), {1, 0});
     EXPECT_NEAR(q.x, 0, 1e-15);
     EXPECT_NEAR(q.y, 1, 1e-15);
-    ExpectNear(MoveRotate3Vector(RotMatrixZ(kPi / 2), {1, 0, 0}, {1, 0, 0}), {0, 2, 0}, Tight);
-    ExpectNear(RotateMove3Vector(RotMatrixZ(kPi / 2), {1, 0, 0}, {1, 0, 0}), {1, 1, 0}, Tight);
+    ExpectNear(MoveRotate3Vector(RotMatrixZ(WConst::Pi / 2), {1, 0, 0}, {1, 0, 0}), {0, 2, 0}, Tight);
+    ExpectNear(RotateMove3Vector(RotMatrixZ(WConst::Pi / 2), {1, 0, 0}, {1, 0, 0}), {1, 1, 0}, Tight);
 }
 
 TEST(W_Math2, MatrixBuilders)
@@ -117,7 +116,7 @@ TEST(W_Math2, TriRotationTermsTurnTheEdgeAboutTheNormal)
     const TTriRec t{{0, 0, 0}, {2, 0, 0}, {0, 3, 0}};
     T3Vector a, b, c;
     TriRotationTerms(t, 1.5, a, b, c);
-    ExpectNear(RotateByTerms(kPi / 2, a, b, c), {0, 1.5, 0}, Tight);
+    ExpectNear(RotateByTerms(WConst::Pi / 2, a, b, c), {0, 1.5, 0}, Tight);
     ExpectNear(RotateByTerms(0, a, b, c), {1.5, 0, 0}, Tight);
 }
 
@@ -200,7 +199,7 @@ TEST(W_Math2, TriangleMeasures)
     EXPECT_EQ(AreaTri(t), 0.5);
     ExpectNear(NormalTri(t, true), {0, 0, 1}, Tight);
     ExpectNear(CenterTri(t), {1.0 / 3, 1.0 / 3, 0}, Tight);
-    EXPECT_NEAR(AngleAtTri(t, false), kPi / 4, 1e-15);
+    EXPECT_NEAR(AngleAtTri(t, false), WConst::Pi / 4, 1e-15);
     EXPECT_NEAR(AngleAtTri(t, true), std::sqrt(0.5), 1e-15);
     EXPECT_NEAR(MeanEdgeTri(t), (2 + std::sqrt(2.0)) / 3, 1e-15);
 
@@ -228,7 +227,7 @@ TEST(W_Math2, TriangleMeasures)
     EXPECT_EQ(f.P1, T3Vector(3, 1, 1));
     MoveTriBack(f, {1, 1, 1});
     EXPECT_EQ(f.P1, T3Vector(2, 0, 0));
-    MoveRotateTri({-2, 0, 0}, RotMatrixZ(kPi / 2), f);
+    MoveRotateTri({-2, 0, 0}, RotMatrixZ(WConst::Pi / 2), f);
     ExpectNear(f.P1, {0, 0, 0}, Tight);
     ExpectNear(f.P2, {0, -2, 0}, Tight);
     Rotate90XTri(f);

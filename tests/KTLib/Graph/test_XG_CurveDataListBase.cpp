@@ -1,6 +1,7 @@
 // The owning curve list: shared abscissa, ownership, copies, the list block
 // with older and damaged blocks, texts and the readers over all curves.
 
+#include "CurveFreeCounter.h"
 #include "CurvePointsTestUtils.h"
 #include "Platform/Stream.h"
 #include "Platform/SysUtils.h"
@@ -20,23 +21,8 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 
 namespace {
-
-/// Counts the curves freed while it lives.
-struct FreeCounter
-{
-    std::set<void*> freed;
-    int count = 0;
-    void Watch(TCurveDataGraph* c)
-    {
-        c->Set_OnFree([this](void* s) {
-            freed.insert(s);
-            ++count;
-        });
-    }
-};
 
 /// A curve with its own abscissa 0, 1, ... and the values given.
 TCurveDataGraph* AddOwnCurve(TCurveDataListBase& L, std::initializer_list<double> values, double y = 0)

@@ -9,6 +9,7 @@
 
 #include "Platform/GlobalLock.h"
 
+#include "CurveFreeCounter.h"
 #include "TestChecks.h"
 
 #include <chrono>
@@ -43,15 +44,6 @@ std::vector<double> Steps(double from, double to, double step)
     for (double v = from; v <= to + 1e-9; v += step) r.push_back(v);
     return r;
 }
-
-struct FreeCounter
-{
-    int count = 0;
-    void Watch(TCurveDataGraph* c)
-    {
-        c->Set_OnFree([this](void*) { ++count; });
-    }
-};
 
 TEST(XG_CurveDataListGraph, PeriodicTurnOfThirtySixCurves)
 {

@@ -18,8 +18,6 @@
 
 namespace {
 
-QApplication* App() { return EnsureTestApp<QApplication>(); }
-
 class TPictureGraph : public TWGraph_Base
 {
 public:
@@ -37,7 +35,7 @@ public:
 
 TEST(XG_GraphPictures, SvgAndPdfDocuments)
 {
-    App();
+    EnsureTestApp<QApplication>();
     const TGlobalGuard maker(PrgMakerName, QStringLiteral("KTTeam"));
     TPictureGraph g;
     g.SizeAll();
@@ -53,7 +51,7 @@ TEST(XG_GraphPictures, SvgAndPdfDocuments)
 
 TEST(XG_GraphPictures, ClipboardGetsBitmapAndVectorPicture)
 {
-    App();
+    EnsureTestApp<QApplication>();
     TPictureGraph g;
     g.SizeAll();
     g.StyleGrid().BkGroundHSLs[gbk_BkGround].PaintType = bp_Transparent;
@@ -72,7 +70,7 @@ TEST(XG_GraphPictures, ClipboardGetsBitmapAndVectorPicture)
 
 TEST(XG_GraphPictures, WindowHandsInputToTheGraph)
 {
-    App();
+    EnsureTestApp<QApplication>();
     auto graph = std::make_unique<TPictureGraph>();
     TPictureGraph* g = graph.get();
     TWGraph_BaseWidget w(std::move(graph));

@@ -12,8 +12,6 @@
 
 namespace {
 
-QApplication* App() { return EnsureTestApp<QApplication>(); }
-
 /// Counts the full layouts.
 class TCountingGraph : public TWGraph_Base
 {
@@ -31,7 +29,7 @@ public:
 
 TEST(XG_Graph_BaseWidget, ThreeResizesInARowRunOneLayout)
 {
-    App();
+    EnsureTestApp<QApplication>();
     auto graph = std::make_unique<TCountingGraph>();
     TCountingGraph* g = graph.get();
     TWGraph_BaseWidget w(std::move(graph));
@@ -66,7 +64,7 @@ TEST(XG_Graph_BaseWidget, ThreeResizesInARowRunOneLayout)
 
 TEST(XG_Graph_BaseWidget, PaintsTheGraphBitmap)
 {
-    App();
+    EnsureTestApp<QApplication>();
     TWGraph_BaseWidget w(std::make_unique<TWGraph_Base>());
     w.resize(200, 100);
     w.show();
