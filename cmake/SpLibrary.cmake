@@ -112,6 +112,11 @@ function(sp_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   sp_test_flags(${name})
+  # Test sources compile eight to a unit: each source alone spends much of its
+  # time on what they all share (the test framework, Qt, the headers under
+  # test). Helpers in a source's anonymous namespace therefore need names of
+  # their own in the program; a shared helper goes into a header. (GCC warns
+  # of such helpers as if they came from headers.)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   file(GLOB _hdr CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
