@@ -1403,12 +1403,11 @@ bool TWGraph_Base::RoundToGridLines(TDirTypes aDir, int32_t aPos, bool aIsLargeS
     else Get_yRangeEx(RE);
     const double lo = std::min(RE.R.min, RE.R.max), hi = std::max(RE.R.min, RE.R.max);
     Value = std::clamp(Value, lo, hi);
-    double snapped = Value;
-    SnapToGridLines(RE.GR, RE.R, aPos, horiz ? hv_Horiz : hv_Vert, FDrawGridList_Main.get(),
-                    FDrawGridList_Sub1.get(), FDrawGridList_Sub2.get(), aIsLargeStep, snapped);
-    if (snapped < lo || snapped > hi) return false;
-    Value = snapped;
-    return true;
+    if (!horiz && aDir != dtTop && aDir != dtBottom) return false;
+    // one step to the next grid value in the direction, kept only inside the range
+    StepToGridLine(RE.GR, RE.R, aPos, aDir, FDrawGridList_Main.get(), FDrawGridList_Sub1.get(),
+                   FDrawGridList_Sub2.get(), aIsLargeStep, Value);
+    return Value >= lo && Value <= hi;
 }
 
 TGraphAxisTypes TWGraph_Base::ScreenPointToGraphAxisType(QPoint aPoint)
@@ -1713,6 +1712,12 @@ void TWGraph_Base::Execute_Paste(bool aWantsHere, QPoint aPopupPoint)
 void TWGraph_Base::MouseDown()
 {
     if (FWindow && !FWindow->HasFocus()) FWindow->SetFocus();
+}
+
+void TWGraph_Base::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    MouseDown();
 }
 
 void TWGraph_Base::MouseUp()

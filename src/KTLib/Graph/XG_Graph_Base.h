@@ -52,6 +52,8 @@ class TWStreamer;
 constexpr uint32_t WM_GraphSizing = 0x8803;
 /// A range (LParam 0) or layout (LParam 1) dialog for the axis in WParam.
 constexpr uint32_t WM_GraphRangeLayout = 0x8805;
+/// The axis in WParam goes back to its previous range (LParam: Ctrl held).
+constexpr uint32_t WM_GraphResetRange = 0x8806;
 /// A legend edit for the legend item type in WParam.
 constexpr uint32_t WM_GraphEditLegends = 0x8807;
 /// Requests to the main window: import, paste (WParam the axis type) and
@@ -68,6 +70,24 @@ struct TGraphBitmap
     bool Transparent = false;
     uint32_t TransparentColor = 0;
 };
+
+/// The mouse buttons and the modifier keys of an input event.
+enum TMouseButton : uint32_t { mbLeft, mbRight, mbMiddle };
+struct TShiftState
+{
+    bool Shift = false, Ctrl = false, Alt = false;
+    bool Double = false; ///< the press is the second of a double click
+};
+
+/// Cursor numbers of the desktop's own shapes (the graph cursors are 1000 ..
+/// 1006): the window maps them to its cursor shapes.
+constexpr int crDefault = 0;
+constexpr int crSizeNS = -7;
+constexpr int crSizeWE = -9;
+constexpr int crHSplit = -14;
+constexpr int crVSplit = -15;
+constexpr int crNo = -18;
+constexpr int crHandPoint = -21;
 
 /// What a graph asks of the window that shows it.
 class TGraphWindowLink
@@ -90,6 +110,13 @@ public:
     virtual QPoint ScreenToClient(QPoint aScreenPoint) const { return aScreenPoint; }
     /// The mouse cursor goes back to the default one.
     virtual void ResetCursor() {}
+    /// The mouse cursor of a number (crDefault and the shapes above, or a
+    /// cursor of the program's table).
+    virtual void SetCursor(int aCursorId) { (void)aCursorId; }
+    /// The window takes the mouse capture.
+    virtual void SetMouseCapture() {}
+    /// The pointer's position in client coordinates.
+    virtual QPoint CursorPos() const { return QPoint(); }
 };
 
 class TWGraph_Base : public TObject, public TCurveGraphHost
@@ -568,7 +595,23 @@ public:
     /// Any key but Shift and Ctrl resets the cursor; Enter opens the range
     /// dialog, Ctrl+Enter runs Execute_Something (not with FNoDialogs or
     /// FNoKeyBoard).
-    void KeyDown(int aKey, bool aShiftKey, bool aCtrlKey);
+    virtual void KeyDown(int aKey, bool aShiftKey, bool aCtrlKey);
+    /// The input the marker layer handles (nothing here): a press with its
+    /// button (the base part takes the focus), a move, a key release and a
+    /// wheel turn (true: handled).
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y) { (void)Shift, (void)X, (void)Y; }
+    virtual void KeyUp(int aKey, TShiftState Shift) { (void)aKey, (void)Shift; }
+    virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, QPoint MousePos)
+    {
+        (void)Shift, (void)WheelDelta, (void)MousePos;
+        return false;
+    }
+    /// The mouse cursor of the window (nothing without one).
+    void SetCursor(int aCursorId)
+    {
+        if (FWindow) FWindow->SetCursor(aCursorId);
+    }
     /// A drag of the graph begins / ends; the drag object lives in between.
     TObject* DragStart();
     void DragEnd();
@@ -634,8 +677,9 @@ public:
     /// Snaps Value to the nearest grid line of the x (hv_Horiz) or y
     /// (hv_Vert) axis at pixel aPos; other directions change nothing.
     void RoundToGridLines(THorizVertTypes aDir, int32_t aPos, bool aIsLargeStep, double& Value);
-    /// The same by side (left and right: x, top and bottom: y); the value is
-    /// first limited to the range; true when the snapped value lies in it.
+    /// A key step by side (left and right: x, top and bottom: y): the value
+    /// is limited to the range and moved to the next grid value in the
+    /// direction (kept only inside the range); true when it lies in the range.
     bool RoundToGridLines(TDirTypes aDir, int32_t aPos, bool aIsLargeStep, double& Value);
     /// The axis under a screen point.
     TGraphAxisTypes ScreenPointToGraphAxisType(QPoint aPoint);

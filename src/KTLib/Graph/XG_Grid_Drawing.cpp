@@ -440,7 +440,6 @@ void TDrawGridList::Add_Radial(const T4Point& Pol, double cosphi, double sinphi,
     if (lower) add(Cx + Xr, Cy + Yr, Cx + Xr - a, Cy + Yr - b);
 }
 
-namespace {
 Qt::PenStyle CanvasPenStyle(TGraphPenStyleTypes s)
 {
     switch (s) {
@@ -451,6 +450,8 @@ Qt::PenStyle CanvasPenStyle(TGraphPenStyleTypes s)
     default: return Qt::SolidLine;
     }
 }
+
+namespace {
 
 /// A line on the canvas with its end pixel, as the desktop draws a line and
 /// then sets the end pixel: the line (in the painter's mode) stops short of

@@ -18,6 +18,7 @@
 
 #include "W_Procs.h"
 
+#include <QPen>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -187,6 +188,9 @@ private:
 // ---------------------------------------------------------------- grid-line search
 // The three lists are the main, sub-1 and sub-2 lists of one graph (any may
 // be null). A side without a line keeps what the caller put into VR and PR.
+
+/// The painter's pen style of a graph pen style.
+Qt::PenStyle CanvasPenStyle(TGraphPenStyleTypes s);
 
 /// The vertical lines with one value nearest left of P1 and right of P2.
 bool NearestGridLinesX(int32_t P1, int32_t P2, const TDrawGridList* Main, const TDrawGridList* Sub1,

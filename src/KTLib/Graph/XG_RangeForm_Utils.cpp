@@ -1,5 +1,8 @@
 #include "XG_RangeForm_Utils.h"
 
+#include "W_Strings.h"
+#include "XG_ResStr.h"
+
 #include <cmath>
 
 void AdjustAutoRange(TMaximizingTypes MaxType, TAxisTypes AxisType, const TMinMaxRec& PrevRange,
@@ -50,5 +53,48 @@ void AdjustAutoRange(TMaximizingTypes MaxType, TAxisTypes AxisType, const TMinMa
     case max_MinShift: N = {N.min, N.min * (P.max / P.min)}; break;
     case max_MaxShift: N = {N.max * (P.min / P.max), N.max}; break;
     default: break; // max_Shift, max_RangeSym
+    }
+}
+
+TMaximizingTypes GetAutoRangeMaxType(TAxisTypes AxisType, TBodeTypes BodeType)
+{
+    if (IsAxisLog(AxisType)) return max_Full_FixedDecades;
+    switch (BodeType) {
+    case btReal:
+    case btImag:
+    case btPhase:
+    case btComplex: return max_Full_SymRange;
+    case btAmpl:
+    case btAmplPhase: return max_Full_ZeroBased;
+    case btLevel:
+    case btLevelPhase: return max_Full_FixedLevel;
+    default: return max_Full;
+    }
+}
+
+TMaximizingTypes GetMaxType(bool IsShifting, int32_t Button)
+{
+    switch (Button) {
+    case 1: return IsShifting ? max_MinShift : max_Min;
+    case 2: return IsShifting ? max_MaxShift : max_Max;
+    default: return max_Full;
+    }
+}
+
+TMaximizingTypes GetMaxTypeEx(TAxisTypes AxisType, TBodeTypes BodeType, TGraphIsoModeTypes IsoMode, bool IsShifting,
+                              int32_t Button)
+{
+    if (Button == -1) return GetAutoRangeMaxType(AxisType, BodeType);
+    return GetMaxType(IsShifting || IsoMode != ism_off, Button);
+}
+
+QString GetFixedButtonCaption(TAxisTypes AxisType, TBodeTypes BodeType)
+{
+    switch (GetAutoRangeMaxType(AxisType, BodeType)) {
+    case max_Full_SymRange: return ResStr(XGStr::SMaxButtonSym);
+    case max_Full_ZeroBased: return ResStr(XGStr::SMaxButtonZeroBased);
+    case max_Full_FixedLevel:
+    case max_Full_FixedDecades: return ResStr(XGStr::SMaxButtonFixed);
+    default: return QString();
     }
 }

@@ -17,3 +17,18 @@
 /// found). max_Full and the kinds from max_Full_SymRange on leave it unchanged.
 void AdjustAutoRange(TMaximizingTypes MaxType, TAxisTypes AxisType, const TMinMaxRec& PrevRange,
                      TMinMaxRec& NewRange);
+
+/// The default automatic range of a value axis: fixed decades on any
+/// logarithmic type; on linear-stepped types by value kind: symmetric for
+/// real, imaginary, phase and complex, zero based for amplitudes, a fixed
+/// level span for levels, the full range for magnitudes.
+TMaximizingTypes GetAutoRangeMaxType(TAxisTypes AxisType, TBodeTypes BodeType);
+/// The kind a maximizing button asks for on an axis without iso grid:
+/// 0 full, 1 min (shifting: min shift), 2 max (max shift), others full.
+TMaximizingTypes GetMaxType(bool IsShifting, int32_t Button);
+/// The same for axes with a fourth button (-1: the axis' default kind); an
+/// iso grid counts as shifting.
+TMaximizingTypes GetMaxTypeEx(TAxisTypes AxisType, TBodeTypes BodeType, TGraphIsoModeTypes IsoMode, bool IsShifting,
+                              int32_t Button);
+/// The caption of the fourth button: "&Sym", "0..M&ax", "F&ixed" or empty.
+QString GetFixedButtonCaption(TAxisTypes AxisType, TBodeTypes BodeType);

@@ -154,4 +154,14 @@ inline constexpr const char* SContourMapGray = "Gray (build-in)";
 // the graph-item clipboard
 inline constexpr const char* SIncompatibleCopyPaste = "Incompatible copy/paste operation";
 inline constexpr const char* SProblemCopyItems = "Problem with copying items to clipboard";
+
+// the fourth maximizing button of the range dialogs
+inline constexpr const char* SMaxButtonSym = "&Sym";
+inline constexpr const char* SMaxButtonZeroBased = "0..M&ax";
+inline constexpr const char* SMaxButtonFixed = "F&ixed";
+
+// read-outs of the curve graph
+inline constexpr const char* SMarkerReadout = "M:  %s";
+inline constexpr const char* SPointReadout = "P:  x= %s,  z= %s";
+inline constexpr const char* SLegendsMore = "...";
 } // namespace XGStr

@@ -1,5 +1,6 @@
 #include "XG_Graph_BaseWidget.h"
 
+#include "Platform/CursorTable.h"
 #include "Platform/WinMessages.h"
 
 #include <QApplication>
@@ -8,12 +9,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QWheelEvent>
 
 TWGraph_BaseWidget::TWGraph_BaseWidget(std::unique_ptr<TWGraph_Base> aGraph, QWidget* aParent)
     : QWidget(aParent), FGraph(std::move(aGraph))
 {
     if (!FGraph) FGraph = std::make_unique<TWGraph_Base>();
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the graph sets its cursor by what lies under the idle mouse
     // the graph paints every pixel itself: no background erase before a paint
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(FGraph->Get_Width(), FGraph->Get_Height());
@@ -51,16 +54,74 @@ void TWGraph_BaseWidget::paintEvent(QPaintEvent*)
     FGraph->Paint(p);
 }
 
+namespace {
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m, bool aDouble = false)
+{
+    TShiftState s;
+    s.Shift = m.testFlag(Qt::ShiftModifier);
+    s.Ctrl = m.testFlag(Qt::ControlModifier);
+    s.Alt = m.testFlag(Qt::AltModifier);
+    s.Double = aDouble;
+    return s;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton b)
+{
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+} // namespace
+
+void TWGraph_BaseWidget::SetCursor(int aCursorId)
+{
+    switch (aCursorId) {
+    case crDefault: unsetCursor(); break;
+    case crSizeNS: setCursor(Qt::SizeVerCursor); break;
+    case crSizeWE: setCursor(Qt::SizeHorCursor); break;
+    case crHSplit: setCursor(Qt::SplitHCursor); break;
+    case crVSplit: setCursor(Qt::SplitVCursor); break;
+    case crNo: setCursor(Qt::ForbiddenCursor); break;
+    case crHandPoint: setCursor(Qt::PointingHandCursor); break;
+    default: setCursor(ScreenCursor(aCursorId)); break;
+    }
+}
+
 void TWGraph_BaseWidget::mousePressEvent(QMouseEvent* e)
 {
     QWidget::mousePressEvent(e);
-    FGraph->MouseDown();
+    const QPoint p = e->position().toPoint();
+    FGraph->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), p.x(), p.y());
+}
+
+void TWGraph_BaseWidget::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QWidget::mouseDoubleClickEvent(e);
+    const QPoint p = e->position().toPoint();
+    FGraph->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), true), p.x(), p.y());
+}
+
+void TWGraph_BaseWidget::mouseMoveEvent(QMouseEvent* e)
+{
+    QWidget::mouseMoveEvent(e);
+    const QPoint p = e->position().toPoint();
+    FGraph->MouseMove(ShiftOf(e->modifiers()), p.x(), p.y());
 }
 
 void TWGraph_BaseWidget::mouseReleaseEvent(QMouseEvent* e)
 {
     QWidget::mouseReleaseEvent(e);
     FGraph->MouseUp();
+    // the press held the window's implicit capture, which ends with this release
+    FGraph->CaptureReleased(e->modifiers().testFlag(Qt::ControlModifier));
+}
+
+void TWGraph_BaseWidget::wheelEvent(QWheelEvent* e)
+{
+    const int delta = e->angleDelta().y();
+    // wheel towards the user: a negative delta
+    if (FGraph->DoMouseWheel(ShiftOf(e->modifiers()), delta, e->position().toPoint())) e->accept();
+    else QWidget::wheelEvent(e);
 }
 
 void TWGraph_BaseWidget::keyPressEvent(QKeyEvent* e)
@@ -68,6 +129,12 @@ void TWGraph_BaseWidget::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
     const Qt::KeyboardModifiers m = e->modifiers();
     FGraph->KeyDown(e->key(), m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier));
+}
+
+void TWGraph_BaseWidget::keyReleaseEvent(QKeyEvent* e)
+{
+    QWidget::keyReleaseEvent(e);
+    if (!e->isAutoRepeat()) FGraph->KeyUp(e->key(), ShiftOf(e->modifiers()));
 }
 
 void TWGraph_BaseWidget::focusInEvent(QFocusEvent* e)

@@ -4,7 +4,8 @@
 // graph derived from it) and owns it. It hands the graph its size and its
 // resize steps, delivers the graph's posted messages (the deferred layout)
 // and paints it; everything the graph computes stays in the graph itself.
-// Mouse, keyboard, focus and visibility are handed on to the graph.
+// Mouse presses, moves and releases, the wheel, keys, focus and visibility
+// are handed on to the graph, and the graph sets the window's cursor.
 
 #include "XG_Graph_Base.h"
 
@@ -33,6 +34,8 @@ public:
     void ReleaseMouseCapture() override { releaseMouse(); }
     QPoint ScreenToClient(QPoint aScreenPoint) const override { return mapFromGlobal(aScreenPoint); }
     void ResetCursor() override { unsetCursor(); }
+    void SetCursor(int aCursorId) override;
+    QPoint CursorPos() const override { return mapFromGlobal(QCursor::pos()); }
 
 protected:
     bool event(QEvent* e) override;
@@ -40,6 +43,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

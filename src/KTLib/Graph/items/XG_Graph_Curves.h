@@ -1,0 +1,159 @@
+#pragma once
+
+// The curve graph: curves over one abscissa on a left and a right ordinate
+// (each with its own value kind, axis type, range and step), Cartesian or
+// polar. It adds curves with the next free colour, number and sorting index,
+// keeps the automatic ranges, lays out the ordinates' captions, ticks, labels
+// and phase grids, maps and paints the curves, shows the marker and point
+// read-outs, applies zooms, and measures, draws and writes the curve
+// legends. The curve selection belongs to a linked legend control; without
+// one the graph has none.
+
+#include "XG_Graph_Marker.h"
+
+#include "XG_Curves_Drawing.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Axis.h"
+
+#include <memory>
+
+
+/// Five phase levels and their labels.
+struct TPhaseGridLevel
+{
+    int32_t Degrees;
+    const char* Label;
+};
+extern const TPhaseGridLevel PhaseGridLevels[5];
+
+/// The first free colour index of the sorted indexes of the curves.
+int32_t NextColorIndex(std::vector<int32_t> aIndexes);
+
+class TWGraph_Curves : public TWGraph_Marker
+{
+public:
+    TWGraph_Curves();
+    ~TWGraph_Curves() override;
+
+    // ------------------------------------------------------------ ordinates
+    TWAxisZLR& zAxis() { return *FZAxis; }
+    TWAxisZ& zRAxis() { return *FZAxis->Get_ZAxisR(); }
+    TCurveDataListGraph* Get_zLCurveDataList() const { return FZAxis->Get_CurveDataList_Left(); }
+    TCurveDataListGraph* Get_zRCurveDataList() const { return FZAxis->Get_CurveDataList_Right(); }
+    TBodeTypes Get_zLBodeType() const { return FZAxis->Get_BodeType(); }
+    void Set_zLBodeType(TBodeTypes V);
+    TBodeTypes Get_zRBodeType() const { return FZAxis->Get_ZAxisR()->Get_BodeType(); }
+    void Set_zRBodeType(TBodeTypes V);
+    void Set_zLAxisType(TAxisTypes V);
+    void Set_zRAxisType(TAxisTypes V);
+    TMinMaxRec Get_zLRange() { return FZAxis->Get_Range(); }
+    void Set_zLRange(const TMinMaxRec& V);
+    TMinMaxRec Get_zRRange() { return FZAxis->Get_ZAxisR()->Get_Range(); }
+    void Set_zRRange(const TMinMaxRec& V);
+    void Set_zLStep(const TGraphStepRec& V);
+    void Set_zRStep(const TGraphStepRec& V);
+    TCurveDataListBase* Get_CurveDataList() override { return Get_zLCurveDataList(); }
+
+    void Get_zLRangeEx(TGraphRangeRec& RE) override;
+    void Get_zRRangeEx(TGraphRangeRec& RE) override;
+    void Get_zRangeEx(TGraphRangeRec& RE) override { Get_zLRangeEx(RE); }
+    bool HasValuesLeft(bool IgnoreHidden) override;
+    bool HasValuesRight(bool IgnoreHidden) override;
+    bool HasValues() override;
+    bool ValidData(bool AllValid) override { return FZAxis->ValidData(AllValid); }
+    TBodeTypes CurveToBodeType(TCurveDataBase* aCurve) override;
+
+    // ------------------------------------------------------------ curves
+    /// A new curve of the left (right) list with the next colour index,
+    /// the name "C" and the next number, the next sorting index (AsFirst:
+    /// before all others); nil when the list makes none. No update here.
+    TCurveDataGraph* AddLeftCurve(int32_t NumPoints, bool IsVector, const QString& LegendStr, bool AsFirst);
+    TCurveDataGraph* AddRightCurve(int32_t NumPoints, bool IsVector, const QString& LegendStr, bool AsFirst);
+    int32_t GetNextColorIndex() const;
+    int32_t GetNextCurveIndex() const;
+    int32_t GetNextSortingIndex(bool AsFirst);
+    void Get_AllCurves(std::vector<TCurveDataBase*>& aList, bool aOnlyVisible) override;
+    void Get_AllCurves(std::vector<TCurveDataBase*>& aList, TCurveSourceTypes aCurveSourceType,
+                       bool aOnlyVisible) override;
+    TCurveDataBase* Get_CurveOnID(int64_t anID) override;
+    TDrawCurveList& DrawCurveList() { return *FDrawCurveList; }
+
+    // ------------------------------------------------------------ selection (the linked legend control's)
+    bool HasLegends(bool CheckOnItems) override { (void)CheckOnItems; return false; }
+    int32_t NumSelectedCurves() const { return -1; }
+    bool HasSelectedCurves(bool SingleCountsAsSelected) override;
+    bool Get_CurveSelected(const TCurveDataGraph* aCurve) const override;
+    void Set_CurveSelected(TCurveDataGraph* aCurve, bool aValue) override;
+
+    // ------------------------------------------------------------ updates and ranges
+    using TWGraph_Base::UpdateGraph;
+    void UpdateGraph(TGraphAxisSet AutoRangeSet) override;
+    void AutoRange(TGraphAxisSet aAxes) override;
+    void AutoRange_xAxis(TMaximizingTypes MaxType) override;
+    void AutoRange_zLAxis(TMaximizingTypes MaxType);
+    void AutoRange_zRAxis(TMaximizingTypes MaxType);
+    void Set_ZoomRange(const TMinMaxRec& Range, bool NotForSibling, TGraphAxisTypes GraphAxisType) override;
+
+    // ------------------------------------------------------------ read-outs
+    void Show_MarkerReadout(TGraphMarkerLine* Marker1, TGraphMarkerLine* Marker2) override;
+    void Show_PointReadout(QPoint Pos, TCurveDataGraph* aCurve);
+    bool PixelToCurveValues(QPoint Pos, TCurveDataGraph* aCurve, TBodeTypes& aBodeType, double& x, double& v);
+
+    // ------------------------------------------------------------ layout and painting
+    void Calc_GridAndAxes() override;
+    void Update_DrawData() override;
+    void Paint_Background(QPainter& Canvas, TBitmap32* Bmp32) override;
+    void Paint_Data(QPainter& Canvas) override;
+    void SizeAxis_OrdiRight_Cartesian(TGraphRangeRec& RE, double Raster, int32_t Rast,
+                                      TGraphRightOrdiTypes RightOrdiType, TGraphGridLevelTypes GridLevel,
+                                      bool DoLegend) override;
+    void SizeAxis_OrdiBoth_Cartesian(TGraphRangeRec& REL, TGraphRangeRec& RER, double RasterL, double RasterR,
+                                     int32_t Rast, TGraphGridLevelTypes GridLevel, bool DoLegend) override;
+    bool SizeAxis_Ordi_Polar(TGraphRangeRec& RE, double Raster, const T4Point& Pol, int32_t aPolA, int32_t aPolB,
+                             int32_t Index, int32_t Rast, TGraphGridLevelTypes GridLevel,
+                             TGraphAxisTypes GraphAxisType, bool DoLegend) override;
+    bool SizeAxis_Ordi_Polar(TGraphRangeRec& REL, TGraphRangeRec& RER, double RasterL, double RasterR,
+                             const T4Point& Pol, int32_t aPolA, int32_t aPolB, int32_t Index, int32_t Rast,
+                             TGraphGridLevelTypes GridLevel, bool DoLegend) override;
+    /// The phase grid of an amplitude-and-phase ordinate (lines on the phase
+    /// list, labels at -90, 0 and +90).
+    void Add_PhaseGrid_Cartesian(bool PhaseLeft, bool PhaseRight);
+    void Add_PhaseGrid_Polar();
+    void Add_OrdiRangeLegends();
+    QString Get_zLAxisCaption(bool NoUnit, bool UnitFirst);
+    QString Get_zRAxisCaption(bool NoUnit, bool UnitFirst);
+    void ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoExtPaintSet DoItems,
+                       TGraphCtrlExtPaintSet Ctrl) override;
+    std::unique_ptr<TWGraph_Base> NewEmptyGraph() const override;
+
+    // ------------------------------------------------------------ legends
+    /// One legend entry; returns the right end of what was drawn.
+    int32_t DrawLegend(TCurveDataGraph* aCurve, QPainter& aCanvas, const TIntRect& Rect, bool WithText,
+                       bool IsSelected, bool IsExternal);
+    void DrawLegendMeasure(TCurveDataGraph* aCurve, QPainter& aCanvas, TIntRect& Rect);
+    /// The rectangle, row height and columns of all visible legends
+    /// (measured with aCanvas, else with the graph's own font).
+    bool DrawLegendsMeasure(TIntRect& aRect, int32_t& LegendHeight, int32_t& NumColumns) override;
+    void DrawLegends(QPainter& aCanvas, const TIntRect& aRect, int32_t aLegendHeight, int32_t aNumColumns);
+    QString LegendsToText();
+    /// The legend font: that of the curve legends.
+    QFont LegendFont() const;
+
+    bool FShowFormulaNames = false;
+    bool FShowOnlyLegends = false;
+
+protected:
+    TCurveDataGraph* AddCurve(TCurveDataListGraph& aList, TOrdiLocTypes aLoc, TGraphAxisTypes aAxis,
+                              int32_t NumPoints, bool IsVector, const QString& LegendStr, bool AsFirst);
+    void FillRangeEx(TWAxisZ& aAxis, TGraphAxisTypes aGraphAxis, TGraphRangeRec& RE);
+    void AutoRange_Ordinate(TWAxisZ& aAxis, TGraphAxisTypes aGraphAxis, TMaximizingTypes MaxType);
+    /// The visible curves in sorting order.
+    std::vector<TCurveDataGraph*> VisibleCurves();
+
+    std::unique_ptr<TWAxisZLR> FZAxis;
+    std::unique_ptr<TDrawCurveList> FDrawCurveList;
+};
+
+/// Installs the curve graph's legend entry as the drawer of curve links in
+/// rich texts (the interface library lies below the curve graph).
+void InstallCurveLegendDrawer();

@@ -1,0 +1,953 @@
+#include "XG_Graph_Marker.h"
+
+#include "XG_Annot_Item.h"
+#include "XG_Grid_Drawing.h"
+
+#include "W_Math0.h"
+#include "W_ProcsCanvas.h"
+
+#include "Platform/SysColors.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+TIntRect Grow(const TIntRect& r, int32_t d) { return {r.Left - d, r.Top - d, r.Right + d, r.Bottom + d}; }
+bool Inside(const TIntRect& r, QPoint p)
+{
+    return r.Right >= r.Left && r.Bottom >= r.Top && p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top &&
+           p.y() <= r.Bottom;
+}
+TIntRect Normalised(const TIntRect& r)
+{
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+}
+
+} // namespace
+
+void TWGraph_Marker::PostToSelf(uint32_t Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (FWindow) PostMessage(FWindow->Get_MessageTarget(), Msg, WParam, LParam);
+}
+
+double WheelZoomFactor(int32_t WheelDelta, bool Ctrl)
+{
+    if (WheelDelta < 0) return Ctrl ? 1.4 : 1.1;
+    return Ctrl ? 0.7 : 0.9;
+}
+
+bool WheelZoomRange(TAxisTypes aAxisType, const TMinMaxRec& aRange, double x0, double aFactor, TMinMaxRec& aNew)
+{
+    if (!IsValidRange(aRange, aAxisType) || !std::isfinite(x0)) return false;
+    if (IsAxisLog(aAxisType)) {
+        // in log space: both ends keep the sign of the range
+        if (x0 * aRange.min <= 0) return false;
+        aNew = {x0 * std::pow(aRange.min / x0, aFactor), x0 * std::pow(aRange.max / x0, aFactor)};
+    } else {
+        aNew = {(aRange.min - x0) * aFactor + x0, (aRange.max - x0) * aFactor + x0};
+    }
+    return IsValidRange(aNew, aAxisType);
+}
+
+TWGraph_Marker::TWGraph_Marker() : FProcWin(std::make_unique<TGraphProcWin>(this)) {}
+
+TWGraph_Marker::~TWGraph_Marker()
+{
+    FAnnots.Clear();
+    FProcWin.reset();
+    FMarkers.Clear();
+}
+
+// ================================================================ items
+
+TGraphMarkerLine* TWGraph_Marker::Add_Marker(TMarkerTypes aType, const T2Vector& aAbsc, const QPoint* aMousePos)
+{
+    std::unique_ptr<TGraphMarkerLine> m;
+    switch (aType) {
+    case mt_Cross: m = std::make_unique<TGraphMarkerCross>(this); break;
+    case mt_LevelLegend: m = std::make_unique<TGraphMarkerLevelLegend>(this); break;
+    default: m = std::make_unique<TGraphMarkerLine>(this); break;
+    }
+    DeSelectGraphItems(FMarkers, true);
+    TGraphMarkerLine* p = m.get();
+    FMarkers.Add(std::move(m));
+    p->Set_Absc(aAbsc);
+    p->Set_Selected(true);
+    if (aMousePos) p->ResetClickOffset();
+    Set_Modified();
+    return p;
+}
+
+void TWGraph_Marker::FireItemSel(TObject* aItem, TGraphItemSelTypes aSelType)
+{
+    if (FOnGraphItemSel) FOnGraphItemSel(this, aItem, aSelType);
+}
+
+void TWGraph_Marker::Execute_GraphItems_UnSelAll(bool aRepaint)
+{
+    (void)aRepaint;
+    ReleasePicture();
+    DeSelectGraphItems(FMarkers, true);
+    DeSelectGraphItems(FAnnots, true);
+    if (Get_ProcWinEnabled()) FProcWin->DeSelectAll();
+    FSelType = gis_Free;
+    Update_MarkerLegend();
+    Invalidate();
+}
+
+void TWGraph_Marker::Execute_GraphItems_Delete()
+{
+    bool deleted = false;
+    for (int32_t i = FMarkers.Count() - 1; i >= 0; --i)
+        if (FMarkers.Get(i)->Get_Selected()) FMarkers.FreeObject(i), deleted = true;
+    for (int32_t i = FAnnots.Count() - 1; i >= 0; --i)
+        if (FAnnots.Get(i)->Get_Selected()) FAnnots.FreeObject(i), deleted = true;
+    if (!deleted) return;
+    Update_MarkerLegend();
+    if (FOnAfterDeleteMarker) FOnAfterDeleteMarker(this);
+    Set_Modified();
+    Invalidate();
+}
+
+// ================================================================ marker legend
+
+void TWGraph_Marker::SetMarkerLegendPosition(int32_t X, int32_t Y, int32_t W, int32_t HorizAlign)
+{
+    FMarkerLegend.X = X;
+    FMarkerLegend.Y = Y;
+    FMarkerLegend.W = W;
+    FMarkerLegend.HorizAlign = HorizAlign;
+    FMarkerLegend.H = Get_FontHeight(glg_Marker);
+}
+
+void TWGraph_Marker::Update_MarkerLegend()
+{
+    if (FHideMarkers) {
+        FMarkerLegend.MarkerStr.clear();
+        return;
+    }
+    TGraphItemBase *a = nullptr, *b = nullptr;
+    int32_t n = 0;
+    if (!GetSelectedMarkerPair(FMarkers, a, b, n)) {
+        Show_MarkerReadout(nullptr, nullptr);
+        return;
+    }
+    auto* m1 = static_cast<TGraphMarkerLine*>(a);
+    auto* m2 = static_cast<TGraphMarkerLine*>(b);
+    SortMarkerPairByAbsc(m1, m2);
+    Show_MarkerReadout(m1, m2);
+}
+
+void TWGraph_Marker::Update_ProcWinLegend()
+{
+    FMarkerLegend.ProcWinStr = Get_ProcWinEnabled() ? FProcWin->Create_Legend() : QString();
+}
+
+void TWGraph_Marker::Draw_MarkerLegend(QPainter& aCanvas, bool aExternal)
+{
+    const TStyleGraphFontSubRec fs = Get_FontStyle(glg_Marker);
+    const uint32_t bk = Get_BkGroundColor(gbk_BkGround).C;
+    uint32_t color = fs.Color;
+    if (fs.ColorAuto || color == bk) color = GetContrastColor(bk);
+    QFont f = Get_CanvasFont();
+    f.setPointSize(std::max(2, Get_FontSize(glg_Marker)));
+    aCanvas.save();
+    aCanvas.setFont(f);
+    (void)aExternal;
+    DrawMarkerLegendText(aCanvas, color, Get_BkGroundColor(gbk_BkGround).PaintType == bp_Transparent,
+                         Get_GraphRects().Env, FMarkerLegend);
+    aCanvas.restore();
+}
+
+// ================================================================ pools and hit tests
+
+TIntRect TWGraph_Marker::Get_MarkerPoolRect_Left(bool ForClick) const
+{
+    const int32_t p = Get_PoolSize().W;
+    const TIntRect& G = Get_GraphRects().Graph;
+    TIntRect r;
+    if (IsPolar()) {
+        const T4Point pol = Get_PolarData();
+        const int32_t cx = pol.P.x();
+        if (pol.PolarType == dpt_SemiLo) r = {cx - p, G.Bottom + 1, cx + p, G.Bottom + p + 1};
+        else r = {cx - p, G.Top - p - 1, cx + p, G.Top - 1};
+    } else {
+        r = {G.Left - 2 - p, G.Bottom - 2 * p, G.Left - 2, G.Bottom};
+    }
+    return ForClick ? Grow(r, 2) : r;
+}
+
+TIntRect TWGraph_Marker::Get_MarkerPoolRect_Right(bool ForClick) const
+{
+    if (IsPolar()) return TIntRect{0, 0, -1, -1};
+    const int32_t p = Get_PoolSize().W;
+    const TIntRect& G = Get_GraphRects().Graph;
+    const TIntRect r{G.Right + 2, G.Bottom - 2 * p, G.Right + 2 + p, G.Bottom};
+    return ForClick ? Grow(r, 2) : r;
+}
+
+bool TWGraph_Marker::HitMarkerPool(QPoint P, TMarkerTypes& aType) const
+{
+    if (Inside(Get_MarkerPoolRect_Left(true), P) || Inside(Get_MarkerPoolRect_Right(true), P)) {
+        aType = IsContour() ? mt_Cross : mt_Line;
+        return true;
+    }
+    if (Inside(Get_MarkerPoolRect(true), P)) {
+        aType = IsContour() ? mt_LevelLegend : mt_Line;
+        return true;
+    }
+    return false;
+}
+
+bool TWGraph_Marker::HitZoomSlider(QPoint P)
+{
+    if (FNoDialogs || IsPolar() || IsBallon()) return false;
+    const TGraphRectRec& R = Get_GraphRects();
+    const TIntRect right = RightOrdiRect(Get_LayoutStyle().FGrid.RightOrdi, R.Graph, R.NumLeg, Get_Spacer());
+    TIntRect below, left, rightSlider;
+    SliderRects(R.Graph, R.Env, Get_Spacer(), below, left, rightSlider);
+    if (Inside(below, P)) {
+        FZoomAxisType = gar_xAxis;
+        FFocusRect = {P.x(), R.Graph.Top, P.x(), R.Graph.Bottom};
+        return true;
+    }
+    if (Inside(left, P)) {
+        if (IsContour()) FZoomAxisType = gar_yAxis;
+        else if (HasValuesLeft(false)) FZoomAxisType = gar_zLAxis;
+        else return false;
+        FFocusRect = {R.Graph.Left, P.y(), R.Graph.Right, P.y()};
+        return true;
+    }
+    if (Inside(rightSlider, P) && IsCartesian() && HasValuesRight(false)) {
+        FZoomAxisType = gar_zRAxis;
+        FFocusRect = {right.Left, P.y(), right.Right, P.y()};
+        return true;
+    }
+    return false;
+}
+
+TIntRect TWGraph_Marker::Get_FocusRect() const { return Normalised(FFocusRect); }
+
+// ================================================================ processing window
+
+bool TWGraph_Marker::Get_ProcWinEnabled() { return FProcWin->GenerallyEnabled && !IsPolar(); }
+
+void TWGraph_Marker::Set_ProcWinEnabled(bool Value)
+{
+    FProcWin->GenerallyEnabled = Value && !IsPolar();
+    if (!FProcWin->GenerallyEnabled) FProcWin->Set_Active(false);
+}
+
+bool TWGraph_Marker::Get_ProcWinActive() { return Get_ProcWinEnabled() && FProcWin->Get_Active(); }
+
+void TWGraph_Marker::Set_ProcWinActive(bool Value) { FProcWin->Set_Active(Get_ProcWinEnabled() && Value); }
+
+TMinMaxRec TWGraph_Marker::Get_ProcWinRange_xAxis()
+{
+    TMinMaxRec r = Get_xRange();
+    if (!Get_ProcWinActive()) return r;
+    double v = 0;
+    if (FProcWin->Get_LowerBound(v)) r.min = v;
+    if (FProcWin->Get_UpperBound(v)) r.max = v;
+    return r;
+}
+
+// ================================================================ painting
+
+void TWGraph_Marker::FreezePicture(bool SkipMarkers, bool SkipProcWin)
+{
+    if (FWidth <= 0 || FHeight <= 0) return;
+    FFrozen = QImage();
+    QImage img(FWidth, FHeight, QImage::Format_ARGB32_Premultiplied);
+    img.fill(ColorToQColor(Get_Color()));
+    {
+        QPainter p(&img);
+        FFrozenSkipsMarkers = SkipMarkers;
+        FFrozenSkipsProcWin = SkipProcWin;
+        // the static picture: everything but the moving kind of item
+        if (!FBmp32.Empty()) p.drawImage(0, 0, FBmp32.Image());
+        Paint_SizingHandles(p);
+        Paint_Data(p);
+        if (!SkipProcWin) Draw_ProcWin(p);
+        if (!SkipMarkers) Draw_Markers(p);
+        Paint_UserIcons(p);
+        Paint_Annots(p, false);
+    }
+    FFrozen = std::move(img);
+}
+
+void TWGraph_Marker::ReleasePicture() { FFrozen = QImage(); }
+
+void TWGraph_Marker::Paint(QPainter& aCanvas)
+{
+    if (FFrozen.isNull() || FDesigning) {
+        TWGraph_Base::Paint(aCanvas);
+        return;
+    }
+    aCanvas.drawImage(0, 0, FFrozen);
+    // only what moves is drawn over the kept picture
+    if (FFrozenSkipsProcWin) Draw_ProcWin(aCanvas);
+    if (FFrozenSkipsMarkers) Draw_Markers(aCanvas);
+    if (FSelType == gis_FocusRect || FSelType == gis_Zoom || FSelType == gis_ZoomContour) {
+        const TIntRect r = Normalised(FFocusRect);
+        aCanvas.save();
+        if (FSelType == gis_FocusRect) {
+            aCanvas.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+            aCanvas.setBrush(Qt::NoBrush);
+        } else {
+            aCanvas.setPen(QPen(QColor(0, 90, 200), 1, Qt::SolidLine));
+            aCanvas.setBrush(QColor(0, 90, 200, 50));
+        }
+        aCanvas.drawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+        aCanvas.restore();
+    }
+}
+
+void TWGraph_Marker::Draw_Markers(QPainter& Canvas)
+{
+    if (!FHideMarkers)
+        for (int32_t i = 0; i < FMarkers.Count(); ++i) FMarkers.Get(i)->Draw(Canvas, pmCopy);
+    Draw_MarkerLegend(Canvas, false);
+}
+
+void TWGraph_Marker::Draw_ProcWin(QPainter& Canvas)
+{
+    if (Get_ProcWinEnabled()) FProcWin->Draw(Canvas, pmCopy);
+}
+
+void TWGraph_Marker::Draw_Annots(QPainter& Canvas)
+{
+    for (int32_t i = FAnnots.Count() - 1; i >= 0; --i) FAnnots.Get(i)->Draw_Copy(Canvas, FHideAnnots);
+}
+
+void TWGraph_Marker::Paint_Markers(QPainter& Canvas, bool Skip)
+{
+    if (Skip) return;
+    Draw_ProcWin(Canvas);
+    Draw_Markers(Canvas);
+}
+
+void TWGraph_Marker::Paint_Annots(QPainter& Canvas, bool Skip)
+{
+    if (!Skip) Draw_Annots(Canvas);
+}
+
+void TWGraph_Marker::Paint_AxisHandles(QPainter& Canvas)
+{
+    const TBkGroundColorRec bk = Get_BkGroundColor(gbk_Handles);
+    if (bk.PaintType == bp_Transparent) return;
+    Canvas.save();
+    Canvas.setPen(Qt::NoPen);
+    Canvas.setBrush(QBrush(ColorToQColor(bk.C), Qt::SolidPattern));
+    FillRectIncl(Canvas, Get_MarkerPoolRect_Left(false));
+    if (!IsPolar()) FillRectIncl(Canvas, Get_MarkerPoolRect_Right(false));
+    FillRectIncl(Canvas, Get_MarkerPoolRect(false));
+    if (Get_ProcWinEnabled()) {
+        FillRectIncl(Canvas, FProcWin->Get_ClickRectPool1(false));
+        FillRectIncl(Canvas, FProcWin->Get_ClickRectPool2(false));
+    }
+    Canvas.restore();
+}
+
+void TWGraph_Marker::ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoExtPaintSet DoItems,
+                                   TGraphCtrlExtPaintSet Ctrl)
+{
+    TWGraph_Base::ExternalPaint(aCanvas, aBmp, DoItems, Ctrl);
+    aCanvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (DoItems.Contains(dxp_ProcWin) && Get_ProcWinEnabled()) FProcWin->DrawExternal(aCanvas);
+    if (!FHideMarkers && DoItems.Contains(dxp_Marker)) {
+        for (int32_t i = 0; i < FMarkers.Count(); ++i)
+            if (FMarkers.Get(i)->Get_MarkerType() != mt_Projection) FMarkers.Get(i)->DrawExternal(aCanvas);
+        Draw_MarkerLegend(aCanvas, true);
+    }
+    if (DoItems.Contains(dxp_Projection))
+        for (int32_t i = 0; i < FMarkers.Count(); ++i)
+            if (FMarkers.Get(i)->Get_MarkerType() == mt_Projection) FMarkers.Get(i)->DrawExternal(aCanvas);
+}
+
+void TWGraph_Marker::ExternalPaint_Annots(QPainter& aCanvas)
+{
+    if (FHideAnnots) return;
+    for (int32_t i = FAnnots.Count() - 1; i >= 0; --i) FAnnots.Get(i)->Draw_External(aCanvas);
+}
+
+void TWGraph_Marker::Resize_GraphItems()
+{
+    if (Get_ProcWinEnabled()) FProcWin->ResizeMarker();
+    for (int32_t i = 0; i < FMarkers.Count(); ++i) FMarkers.Get(i)->ResizeMarker();
+    for (int32_t i = 0; i < FAnnots.Count(); ++i) FAnnots.Get(i)->ResizeAnnot();
+    Update_MarkerLegend();
+    Update_ProcWinLegend();
+}
+
+void TWGraph_Marker::LayoutChanged()
+{
+    Update_MarkerLegend();
+    TWGraph_Base::LayoutChanged();
+}
+
+// ================================================================ mouse
+
+void TWGraph_Marker::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    TWGraph_Base::MouseDown(Button, Shift, X, Y);
+    FMousePos0 = FMousePos1 = QPoint(X, Y);
+    FClickOffset = QPoint();
+    FIsMouseDown = true;
+    FHasMovedMarker = FHasMovedAnnot = FHasMovedProcWin = false;
+    FSingleAnnotSelected = FSingleMarkerSelected = false;
+    FSelType = gis_Free;
+    FFocusRect = {X, Y, X, Y};
+    ReleasePicture();
+    SetCursor(crDefault);
+    if (Button != mbLeft) return;
+    if (Shift.Double) {
+        if (MouseDown_Double(Shift, FMousePos0)) return;
+    }
+    if (!MouseDown_SelectItems(Shift, FMousePos0)) {
+        Invalidate();
+        // with Ctrl the platform drags the control; no rubber band then
+        if (!Shift.Ctrl) FSelType = gis_FocusRect;
+    }
+}
+
+bool TWGraph_Marker::MouseDown_Double(TShiftState Shift, QPoint Pos)
+{
+    if (!FHideMarkers)
+        for (int32_t i = 0; i < FMarkers.Count(); ++i)
+            if (FMarkers.Get(i)->CheckForClick(Pos)) {
+                FireItemSel(FMarkers.Get(i), gis_EditMarker); // the edit command comes with the graph commands
+                return true;
+            }
+    const TGraphRectRec& R = Get_GraphRects();
+    const TGraphAxisTypes axis = PointToGraphAxisType(Pos, Get_GraphType(), R.Graph, R.LevelLeg);
+    if (Inside(R.Graph, Pos)) {
+        if (FOnDblClickGraphAreaProc) FOnDblClickGraphAreaProc(this, Pos, axis, Shift.Ctrl);
+        else if (!FNoDialogs) PostToSelf(WM_GraphRangeLayout, axis, Shift.Ctrl ? 1 : 0);
+        return true;
+    }
+    if (HitZoomSlider(Pos)) {
+        if (!FNoDialogs) PostToSelf(WM_GraphResetRange, FZoomAxisType, Shift.Ctrl ? 1 : 0);
+        FFocusRect = {Pos.x(), Pos.y(), Pos.x(), Pos.y()};
+        return true;
+    }
+    if (!FNoDialogs) PostToSelf(WM_GraphRangeLayout, axis, Shift.Ctrl ? 1 : 0);
+    return false;
+}
+
+bool TWGraph_Marker::MouseDown_SelectItems(TShiftState Shift, QPoint Pos)
+{
+    if (FSelType != gis_Free) return false;
+    const bool add = Shift.Ctrl;
+    // 1 annotations
+    if (!FHideAnnots && ClickSelectGraphItems(FAnnots, Pos, add, FSingleAnnotSelected)) {
+        if (Get_ProcWinEnabled()) FProcWin->DeSelectAll();
+        DeSelectGraphItems(FMarkers, true);
+        bool any = false;
+        for (int32_t i = FAnnots.Count() - 1; i >= 0; --i)
+            if (FAnnots.Get(i)->Get_Selected()) FAnnots.Get(i)->SetClickOffset(FMousePos1, FSingleAnnotSelected), any = true;
+        FSelType = any ? gis_MoveAnnot : gis_SelectAnnot;
+        Invalidate();
+        return true;
+    }
+    // 4 processing window
+    if (!FNoDialogs && Get_ProcWinEnabled() && FProcWin->MouseDownCheck(Pos, add)) {
+        DeSelectGraphItems(FMarkers, true);
+        DeSelectGraphItems(FAnnots, true);
+        const bool move = FProcWin->EnableFromPoolClick(add) || FProcWin->Get_Selected();
+        if (move) FProcWin->SetClickOffset(FMousePos1);
+        FSelType = move ? gis_MoveProcWin : gis_SelectProcWin;
+        Invalidate();
+        return true;
+    }
+    // 5 markers
+    if (!FHideMarkers && ClickSelectGraphItems(FMarkers, Pos, add, FSingleMarkerSelected)) {
+        if (Get_ProcWinEnabled()) FProcWin->DeSelectAll();
+        DeSelectGraphItems(FAnnots, true);
+        bool any = false;
+        for (int32_t i = 0; i < FMarkers.Count(); ++i)
+            if (FMarkers.Get(i)->Get_Selected()) FMarkers.Get(i)->SetClickOffset(FMousePos1), any = true;
+        FSelType = any ? gis_MoveMarker : gis_SelectMarker;
+        Update_MarkerLegend();
+        Invalidate();
+        return true;
+    }
+    // 6 marker pools
+    TMarkerTypes kind = mt_Line;
+    if (HitMarkerPool(Pos, kind)) {
+        if (Get_ProcWinEnabled()) FProcWin->DeSelectAll();
+        DeSelectGraphItems(FAnnots, true);
+        const TMinMaxRec xr = Get_xRange();
+        const bool left = Inside(Get_MarkerPoolRect_Left(true), Pos);
+        Add_Marker(kind, {left ? xr.min : xr.max, 0}, &Pos);
+        FSelType = gis_MoveMarker;
+        Update_MarkerLegend();
+        Invalidate();
+        return true;
+    }
+    // 7 level legend
+    TIntRect zr;
+    if ((IsContour() || IsBallon()) && !FNoDialogs && HasValues() && IsOnLevelLegend(Pos, zr)) {
+        FZoomAxisType = gar_zAxis;
+        FFocusRect = zr;
+        FSelType = gis_ZoomContour;
+        return true;
+    }
+    // 8 zoom sliders
+    if (HitZoomSlider(Pos)) {
+        FSelType = gis_Zoom;
+        return true;
+    }
+    // 9 a drag of the concrete graph
+    if (CustomDrag_Begin(Pos, add)) {
+        FSelType = gis_Rotation;
+        return true;
+    }
+    return false;
+}
+
+void TWGraph_Marker::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
+{
+    FMousePos1 = QPoint(X, Y);
+    if (FSelType == gis_Free) FMousePos0 = FMousePos1;
+    bool moved = false;
+    switch (FSelType) {
+    case gis_Free: MouseMove_Hover(Shift, FMousePos1); break;
+    case gis_FocusRect:
+        if (FFrozen.isNull()) FreezePicture(false, false);
+        FFocusRect.Right = X, FFocusRect.Bottom = Y;
+        Invalidate();
+        break;
+    case gis_MoveAnnot:
+        if (FMousePos1 == FMousePos0) break;
+        if (!FHasMovedAnnot) {
+            for (int32_t i = FAnnots.Count() - 1; i >= 0; --i)
+                if (FAnnots.Get(i)->Get_Selected()) FAnnots.Get(i)->StartMoving();
+            FHasMovedAnnot = true;
+        } else {
+            for (int32_t i = FAnnots.Count() - 1; i >= 0; --i)
+                if (FAnnots.Get(i)->Get_Selected()) FAnnots.Get(i)->Move_Annot(FMousePos1);
+        }
+        Invalidate();
+        moved = true;
+        break;
+    case gis_MoveMarker: moved = Move_Markers(Shift.Ctrl, Shift.Shift); break;
+    case gis_MoveProcWin:
+        if (FMousePos1 == FMousePos0 || !FProcWin->Get_Selected()) break;
+        if (FFrozen.isNull()) FreezePicture(false, true);
+        FProcWin->Move_Mouse(FMousePos1, Shift.Ctrl, Shift.Shift);
+        FHasMovedProcWin = true;
+        Update_ProcWinLegend();
+        Set_Modified();
+        Invalidate();
+        moved = true;
+        break;
+    case gis_Zoom:
+    case gis_ZoomContour: {
+        if (FFrozen.isNull()) FreezePicture(false, false);
+        SetZoomCorner(FMousePos1);
+        const bool valid = IsValidZoomRect(FFocusRect, Get_GraphRects().Env, FMousePos1, FZoomAxisType == gar_xAxis ? 0 : 1);
+        SetCursor(!valid ? crNo : FZoomAxisType == gar_xAxis ? crHSplit : crVSplit);
+        Invalidate();
+        moved = true;
+        break;
+    }
+    case gis_Rotation: moved = CustomDrag_Move(FMousePos0, FMousePos1, Shift.Ctrl); break;
+    default: break;
+    }
+    if (moved) FMousePos0 = FMousePos1;
+}
+
+bool TWGraph_Marker::Move_Markers(bool Ctrl, bool Shift)
+{
+    if (FMousePos1 == FMousePos0) return false;
+    if (FFrozen.isNull()) FreezePicture(true, false);
+    bool any = false;
+    for (int32_t i = 0; i < FMarkers.Count(); ++i) {
+        TGraphMarkerLine* m = FMarkers.Get(i);
+        if (!m->Get_Selected()) continue;
+        m->MoveMarker_Mouse(FMousePos1, Ctrl, Shift);
+        any = true;
+    }
+    if (any) FHasMovedMarker = true;
+    if (!FHasMovedMarker) return false;
+    Update_MarkerLegend();
+    Invalidate();
+    return true;
+}
+
+void TWGraph_Marker::SetZoomCorner(QPoint P)
+{
+    if (FZoomAxisType == gar_xAxis) FFocusRect.Right = P.x();
+    else FFocusRect.Bottom = P.y();
+}
+
+bool TWGraph_Marker::MouseMove_Hover(TShiftState Shift, QPoint Pos)
+{
+    (void)Shift;
+    SetCursor(crDefault);
+    if (Get_ProcWinEnabled() && FProcWin->CheckForClick(Pos)) {
+        SetCursor(FProcWin->Get_CursorID());
+        return true;
+    }
+    TMarkerTypes kind;
+    if (HitMarkerPool(Pos, kind)) {
+        SetCursor(crGraphCreateMarker);
+        return true;
+    }
+    if (!FHideAnnots)
+        for (int32_t i = 0; i < FAnnots.Count(); ++i)
+            if (FAnnots.Get(i)->Get_Selected() && FAnnots.Get(i)->CheckForClick(Pos)) {
+                SetCursor(FAnnots.Get(i)->Get_CursorId());
+                return true;
+            }
+    if (!FHideMarkers)
+        for (int32_t i = 0; i < FMarkers.Count(); ++i)
+            if (FMarkers.Get(i)->CheckForClick(Pos)) {
+                SetCursor(FMarkers.Get(i)->Get_CursorMoveId());
+                return true;
+            }
+    if (FNoDialogs) return false;
+    const TGraphRectRec& R = Get_GraphRects();
+    TIntRect below, left, right;
+    SliderRects(R.Graph, R.Env, Get_Spacer(), below, left, right);
+    if (!IsBallon() && Inside(below, Pos)) {
+        SetCursor(crHSplit);
+        return true;
+    }
+    if (Inside(left, Pos) && (IsContour() || (IsCartesian() && HasValuesLeft(false)))) {
+        SetCursor(crVSplit);
+        return true;
+    }
+    if (Inside(right, Pos) && IsCartesian() && ShowOrdiRight()) {
+        SetCursor(crVSplit);
+        return true;
+    }
+    return false;
+}
+
+void TWGraph_Marker::CaptureReleased(bool CtrlDown)
+{
+    TWGraph_Base::CaptureReleased(CtrlDown);
+    if (!FIsMouseDown) return;
+    FIsMouseDown = false;
+    switch (FSelType) {
+    case gis_FocusRect: {
+        FFocusRect = Normalised({FFocusRect.Left, FFocusRect.Top, FMousePos1.x(), FMousePos1.y()});
+        const bool empty = FFocusRect.Left == FFocusRect.Right || FFocusRect.Top == FFocusRect.Bottom;
+        if (empty) {
+            if (DeSelect_AllItems()) Show_MarkerReadout(nullptr, nullptr);
+        } else if (Select_ItemsInRect(FFocusRect)) {
+            Update_MarkerLegend();
+        }
+        break;
+    }
+    case gis_SelectAnnot:
+    case gis_MoveAnnot: MouseUp_Annots(); break;
+    case gis_SelectMarker:
+    case gis_MoveMarker: MouseUp_Markers(); break;
+    case gis_SelectProcWin:
+    case gis_MoveProcWin: MouseUp_ProcWin(); break;
+    case gis_Zoom:
+    case gis_ZoomContour: MouseUp_Zoom(CtrlDown); break;
+    case gis_Rotation: CustomDrag_End(FMousePos1); break;
+    default: break;
+    }
+    FHasMovedAnnot = FHasMovedMarker = FHasMovedProcWin = false;
+    FSelType = gis_Free;
+    ReleasePicture();
+    SetCursor(crDefault);
+    Invalidate();
+}
+
+void TWGraph_Marker::MouseUp_Annots()
+{
+    for (int32_t i = 0; i < FAnnots.Count(); ++i) {
+        TGraphAnnot* a = FAnnots.Get(i);
+        if (!FHasMovedAnnot) {
+            if (a->DoSelect == -1) a->Set_Selected(false);
+            else if (a->DoSelect == 1) a->Set_Selected(true);
+        }
+        a->DoSelect = 0;
+        a->ResetMoving();
+    }
+    if (FAnnots.Count() > 0) FireItemSel(nullptr, FHasMovedAnnot ? gis_MoveAnnot : gis_SelectAnnot);
+    Sort_SelectedFirst(FAnnots);
+    Set_Modified();
+}
+
+void TWGraph_Marker::MouseUp_Markers()
+{
+    bool deleted = false;
+    for (int32_t i = FMarkers.Count() - 1; i >= 0; --i) {
+        TGraphMarkerLine* m = FMarkers.Get(i);
+        if (m->ToBeDeleted()) {
+            FMarkers.FreeObject(i);
+            deleted = true;
+            continue;
+        }
+        if (!FHasMovedMarker) {
+            if (m->DoSelect == -1) m->Set_Selected(false);
+            else if (m->DoSelect == 1) m->Set_Selected(true);
+        }
+        m->DoSelect = 0;
+        m->ResetClickOffset();
+    }
+    Update_MarkerLegend();
+    FireItemSel(nullptr, FHasMovedMarker ? gis_MoveMarker : gis_SelectMarker);
+    if (deleted && FOnAfterDeleteMarker) FOnAfterDeleteMarker(this);
+    Set_Modified();
+}
+
+void TWGraph_Marker::MouseUp_ProcWin()
+{
+    if (!Get_ProcWinEnabled()) return;
+    FProcWin->MouseUpSelect(FHasMovedProcWin, FMousePos1);
+    if (FHasMovedProcWin) {
+        if (IsContour()) UpdateGraph();
+        else Update_DrawData();
+        Update_ProcWinLegend();
+        if (FOnProcWinChange) FOnProcWinChange(this);
+        FireItemSel(FProcWin.get(), gis_MoveProcWin);
+    } else {
+        Update_ProcWinLegend();
+        FireItemSel(FProcWin.get(), gis_SelectProcWin);
+    }
+    Set_Modified();
+}
+
+bool TWGraph_Marker::Select_ItemsInRect(const TIntRect& R)
+{
+    bool changed = false;
+    bool annotSelected = false;
+    if (!FHideAnnots) {
+        bool c = false;
+        for (int32_t i = 0; i < FAnnots.Count(); ++i) {
+            TGraphAnnot* a = FAnnots.Get(i);
+            const bool in = a->IsInRect(R);
+            if (in != a->Get_Selected()) c = true;
+            a->Set_Selected(in);
+            a->DoSelect = 0;
+            annotSelected = annotSelected || in;
+        }
+        if (c) FireItemSel(nullptr, gis_SelectAnnot), changed = true;
+    }
+    bool markerSelected = false;
+    if (!FHideMarkers && FMarkers.Count() > 0) {
+        if (annotSelected) {
+            changed = DeSelectGraphItems(FMarkers, true) || changed;
+        } else {
+            bool c = false, haveGroup = false;
+            int32_t group = 0;
+            for (int32_t i = 0; i < FMarkers.Count(); ++i) {
+                TGraphMarkerLine* m = FMarkers.Get(i);
+                const bool in = m->IsInRect(R) && (!haveGroup || m->GetGroup() == group);
+                if (in && !haveGroup) haveGroup = true, group = m->GetGroup();
+                if (in != m->Get_Selected()) c = true;
+                m->Set_Selected(in);
+                m->DoSelect = 0;
+                markerSelected = markerSelected || in;
+            }
+            if (c) FireItemSel(nullptr, gis_SelectMarker), changed = true;
+        }
+    }
+    if (Get_ProcWinEnabled()) {
+        const bool c = (annotSelected || markerSelected) ? FProcWin->DeSelectAll() : FProcWin->SelectInRect(R);
+        if (c) FireItemSel(nullptr, gis_SelectProcWin), changed = true;
+    }
+    return changed;
+}
+
+bool TWGraph_Marker::DeSelect_AllItems()
+{
+    bool changed = false;
+    if (Get_ProcWinEnabled()) changed = FProcWin->DeSelectAll() || changed;
+    changed = DeSelectGraphItems(FAnnots, true) || changed;
+    const bool markers = DeSelectGraphItems(FMarkers, true);
+    if (markers) FireItemSel(nullptr, gis_Free);
+    return changed || markers;
+}
+
+// ================================================================ zoom
+
+void TWGraph_Marker::MouseUp_Zoom(bool CtrlDown)
+{
+    SetZoomCorner(FMousePos1);
+    const TIntRect Z = Normalised(FFocusRect);
+    if (!IsValidZoomRect(FFocusRect, Get_GraphRects().Env, FMousePos1, FZoomAxisType == gar_xAxis ? 0 : 1)) return;
+    TGraphRangeRec R;
+    TMinMaxRec range;
+    TMinMaxIntRec pix;
+    switch (FZoomAxisType) {
+    case gar_xAxis: {
+        Get_xRangeEx(R);
+        range = R.R;
+        if (!NearestGridLinesX(Z.Left, Z.Right, FDrawGridList_Main.get(), FDrawGridList_Sub1.get(),
+                               FDrawGridList_Sub2.get(), range, pix))
+            return;
+        if (Z.Left < R.GR.Left) range.min = RoundDownSignificant(PointToAbscissa({Z.Left, R.GR.Top}, R));
+        if (Z.Right > R.GR.Right) range.max = RoundUpSignificant(PointToAbscissa({Z.Right, R.GR.Top}, R));
+        if (!IsValidRange(range, dat_lin)) PixelsToRangeX(Z.Left, Z.Right, R, range);
+        break;
+    }
+    case gar_yAxis:
+    case gar_zLAxis:
+    case gar_zRAxis: {
+        int32_t index = 0;
+        bool ok = false;
+        if (FZoomAxisType == gar_yAxis) Get_yRangeEx(R);
+        else if (FZoomAxisType == gar_zLAxis) Get_zLRangeEx(R);
+        else Get_zRRangeEx(R);
+        range = R.R;
+        TIntRect GR = R.GR;
+        if (FZoomAxisType == gar_zRAxis) {
+            const bool l = HasValuesLeft(false), r = HasValuesRight(false);
+            if (!r) return;
+            GR = R.GRR.Right > R.GRR.Left ? R.GRR : R.GR;
+            if (!l || IsRightOrdiDetached())
+                ok = NearestGridLinesRight(Z.Bottom, Z.Top, FDrawGridList_Main.get(), FDrawGridList_Sub1.get(),
+                                           FDrawGridList_Sub2.get(), range, pix);
+            else index = 1;
+        }
+        if (!ok && !(FZoomAxisType == gar_zRAxis && (!HasValuesLeft(false) || IsRightOrdiDetached())))
+            ok = NearestGridLinesY(index, Z.Bottom, Z.Top, FDrawGridList_Main.get(), FDrawGridList_Sub1.get(),
+                                   FDrawGridList_Sub2.get(), range, pix);
+        if (!ok) return;
+        if (Z.Bottom > GR.Bottom) range.min = RoundDownSignificant(PixelToValueY(Z.Bottom, R));
+        if (Z.Top < GR.Top) range.max = RoundUpSignificant(PixelToValueY(Z.Top, R));
+        if (!IsValidRange(range, dat_lin)) PixelsToRangeY(Z.Bottom, Z.Top, R, range);
+        break;
+    }
+    case gar_zAxis: range = {double(Z.Top), double(Z.Bottom)}; break;
+    default: return;
+    }
+    Set_ZoomRange(range, CtrlDown, FZoomAxisType);
+}
+
+bool TWGraph_Marker::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, QPoint MousePos)
+{
+    if (WheelDelta == 0) return true;
+    TGraphRangeRec R;
+    Get_xRangeEx(R);
+    if (!IsValidRange(R.R, R.AxisType)) return true;
+    TMinMaxRec nr;
+    if (WheelZoomRange(R.AxisType, R.R, PointToAbscissa(MousePos, R), WheelZoomFactor(WheelDelta, Shift.Ctrl), nr))
+        Set_ZoomRange(nr, false, gar_xAxis);
+    return true;
+}
+
+// ================================================================ keys
+
+void TWGraph_Marker::KeyDown(int aKey, bool aShiftKey, bool aCtrlKey)
+{
+    TWGraph_Base::KeyDown(aKey, aShiftKey, aCtrlKey);
+    if (FNoKeyBoard) return;
+    const int32_t step = aCtrlKey ? 10 : 1;
+    switch (aKey) {
+    case Qt::Key_Escape:
+    case Qt::Key_Cancel: Execute_GraphItems_UnSelAll(false); break;
+    case Qt::Key_Left: KeyMove(-step, aShiftKey, false); break;
+    case Qt::Key_Right: KeyMove(step, aShiftKey, false); break;
+    case Qt::Key_Up: KeyMove(step, aShiftKey, true); break;
+    case Qt::Key_Down: KeyMove(-step, aShiftKey, true); break;
+    case Qt::Key_Home:
+        if (aCtrlKey) KeyMove(0, false, false);
+        break;
+    case Qt::Key_End:
+        if (aCtrlKey) KeyMove(INT_MAX, false, false);
+        break;
+    case Qt::Key_Delete: Execute_GraphItems_Delete(); break;
+    default: break;
+    }
+}
+
+void TWGraph_Marker::KeyMove(int32_t Step, bool PixelMode, bool Vertical)
+{
+    TGraphItemBase *a = nullptr, *b = nullptr;
+    int32_t n = 0;
+    if (GetSelectedMarkerPair(FMarkers, a, b, n))
+        KeyMove_Markers(static_cast<TGraphMarkerLine*>(a), static_cast<TGraphMarkerLine*>(b), Step, PixelMode,
+                        Vertical);
+    else if (Get_ProcWinEnabled() && FProcWin->Get_Selected())
+        KeyMove_ProcWin(Step, PixelMode);
+}
+
+bool TWGraph_Marker::KeyMove_Markers(TGraphMarkerLine* First, TGraphMarkerLine* Second, int32_t Step,
+                                     bool PixelMode, bool Vertical)
+{
+    (void)Vertical;
+    SortMarkerPairByAbsc(First, Second);
+    const bool wasMoving = FSelType == gis_MoveMarker;
+    FSelType = gis_MoveMarker;
+    if (!wasMoving) FreezePicture(true, false);
+    bool ok = false;
+    try {
+        if (IsCartesian()) {
+            SortMarkerPairByPosition(Step >= 1 ? 1 : 0, First, Second);
+            const bool big = std::abs(Step) == 10;
+            const QPoint p0 = First->Get_Position();
+            const QPoint offset = Second ? Second->Get_Position() - p0 : QPoint();
+            if (PixelMode) First->MoveMarker_Mouse(StepPointX(Get_GraphRects().Graph, p0, Step), false, true);
+            else First->MoveMarker_Key(Step >= 1 ? dtRight : dtLeft, big);
+            const bool moved = First->Get_Position() != p0;
+            if (moved && Second) Second->MoveMarker_Mouse(First->Get_Position() + offset, false, true);
+            ok = true;
+        } else if (IsPolar()) {
+            const TMinMaxRec ar = PolarAngleLabelRange(Get_PolarType());
+            double a1 = StepAngle(ar.min, ar.max, First->Get_Absc().x, Step);
+            double a2 = Second ? StepAngle(ar.min, ar.max, Second->Get_Absc().x, Step) : 0;
+            double t1 = a1, t2 = a2;
+            if (!FitAngleToPolarType(Get_PolarType(), t1) && (!Second || !FitAngleToPolarType(Get_PolarType(), t2))) {
+                First->Set_Absc({a1, 0});
+                if (Second) Second->Set_Absc({a2, 0});
+                ok = true;
+            }
+        }
+    } catch (...) {
+        ok = false;
+    }
+    if (ok) {
+        Show_MarkerReadout(First, Second);
+        FireItemSel(First, gis_MoveMarker);
+        Set_Modified();
+    }
+    Invalidate();
+    return ok;
+}
+
+void TWGraph_Marker::KeyMove_ProcWin(int32_t Step, bool PixelMode)
+{
+    const bool wasMoving = FSelType == gis_MoveProcWin;
+    FSelType = gis_MoveProcWin;
+    if (!wasMoving) FreezePicture(false, true);
+    try {
+        if (PixelMode) FProcWin->Move_Mouse(StepPointX(Get_GraphRects().Graph, FProcWin->Get_Position(), Step), false, true);
+        else FProcWin->Move_Key(Step > 0 ? dtRight : dtLeft, std::abs(Step) == 10);
+        Update_ProcWinLegend();
+        Set_Modified();
+    } catch (...) {
+    }
+    Invalidate();
+}
+
+void TWGraph_Marker::KeyUp(int aKey, TShiftState Shift)
+{
+    (void)aKey, (void)Shift;
+    if (FSelType == gis_MoveMarker && !FIsMouseDown) {
+        FSelType = gis_Free;
+        ReleasePicture();
+        Invalidate();
+    } else if (FSelType == gis_MoveProcWin && !FIsMouseDown) {
+        if (IsContour()) UpdateGraph();
+        else Update_DrawData();
+        Update_ProcWinLegend();
+        FSelType = gis_Free;
+        ReleasePicture();
+        Invalidate();
+        if (FOnProcWinChange) FOnProcWinChange(this);
+    }
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+// The marker layer of every graph: markers, annotations and the processing
+// window that a user places on a graph, and the mouse, wheel and keyboard
+// gestures that select, move and create them, select by rubber band, zoom an
+// axis by a rectangle on a slider strip or by the wheel, and move markers by
+// arrow keys. The curve and colour-map graphs derive from it and fill its
+// hooks (read-outs, zoom, level legend).
+//
+// While something is dragged the picture is kept as it was at the first move
+// and only the moving items, the rubber band and the zoom rectangle are
+// drawn over it; the release repaints the graph in full. GUI thread only.
+
+#include "XG_Graph_Base.h"
+#include "XG_Marker_Items.h"
+#include "XG_Marker_ProcWin.h"
+
+#include "W_Procs.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class TGraphAnnot;
+
+
+/// A zoom of the graph's x range by the wheel: factor 1.1 (Ctrl 1.4)
+/// towards the user, 0.9 (Ctrl 0.7) away, around x0. On logarithmic axes
+/// the ends are scaled in log space (x' = x0 (x / x0)^factor), so they keep
+/// their sign. False when the range or x0 is not usable for the axis type.
+bool WheelZoomRange(TAxisTypes aAxisType, const TMinMaxRec& aRange, double x0, double aFactor, TMinMaxRec& aNew);
+/// The wheel's zoom factor for a turn (WheelDelta < 0: towards the user).
+double WheelZoomFactor(int32_t WheelDelta, bool Ctrl);
+
+class TWGraph_Marker : public TWGraph_Base
+{
+public:
+    TWGraph_Marker();
+    ~TWGraph_Marker() override;
+
+    // ------------------------------------------------------------ items
+    TObjListOf<TGraphMarkerLine>& MarkerList() { return FMarkers; }
+    TObjListOf<TGraphAnnot>& AnnotList() { return FAnnots; }
+    TGraphProcWin& ProcWin() { return *FProcWin; }
+    /// A new marker of the kind at the abscissa (placed by the mouse point
+    /// when aMousePos is given); selected alone.
+    TGraphMarkerLine* Add_Marker(TMarkerTypes aType, const T2Vector& aAbsc, const QPoint* aMousePos);
+    bool Get_HideMarkers() const { return FHideMarkers; }
+    void Set_HideMarkers(bool aValue) { FHideMarkers = aValue; }
+    bool Get_HideAnnots() const { return FHideAnnots; }
+    void Set_HideAnnots(bool aValue) { FHideAnnots = aValue; }
+    TGraphItemSelTypes Get_SelType() const { return FSelType; }
+    const TGraphMarkerLegendRec& Get_MarkerLegend() const { return FMarkerLegend; }
+    /// Deselects markers, annotations and the window; the gesture ends.
+    void Execute_GraphItems_UnSelAll(bool aRepaint);
+    /// Deletes the selected markers and annotations.
+    void Execute_GraphItems_Delete();
+
+    // ------------------------------------------------------------ marker legend
+    void SetMarkerLegendPosition(int32_t X, int32_t Y, int32_t W, int32_t HorizAlign) override;
+    void Set_MarkerLegendStr(const QString& S) { FMarkerLegend.MarkerStr = S; }
+    void Set_ManuLegendStr(const QString& S) { FMarkerLegend.ManuStr = S; }
+    void Update_MarkerLegend();
+    void Update_ProcWinLegend();
+    void Draw_MarkerLegend(QPainter& aCanvas, bool aExternal);
+
+    // ------------------------------------------------------------ pools and hit tests
+    TIntRect Get_MarkerPoolRect_Left(bool ForClick) const;
+    TIntRect Get_MarkerPoolRect_Right(bool ForClick) const;
+    virtual TIntRect Get_MarkerPoolRect(bool ForClick) const { (void)ForClick; return TIntRect{0, 0, -1, -1}; }
+    /// The pool under the point and the kind of marker it creates.
+    bool HitMarkerPool(QPoint P, TMarkerTypes& aType) const;
+    /// A press on a slider strip starts a zoom of its axis.
+    bool HitZoomSlider(QPoint P);
+
+    // ------------------------------------------------------------ input
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+    void CaptureReleased(bool CtrlDown) override;
+    void KeyDown(int aKey, bool aShiftKey, bool aCtrlKey) override;
+    void KeyUp(int aKey, TShiftState Shift) override;
+    bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, QPoint MousePos) override;
+    void KeyMove(int32_t Step, bool PixelMode, bool Vertical);
+
+    // ------------------------------------------------------------ painting
+    void Paint(QPainter& aCanvas) override;
+    void Paint_Markers(QPainter& Canvas, bool Skip) override;
+    void Paint_Annots(QPainter& Canvas, bool Skip) override;
+    void Paint_AxisHandles(QPainter& Canvas) override;
+    void ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoExtPaintSet DoItems,
+                       TGraphCtrlExtPaintSet Ctrl) override;
+    void ExternalPaint_Annots(QPainter& aCanvas);
+    void Resize_GraphItems() override;
+    void LayoutChanged() override;
+
+    bool Get_ProcWinEnabled() override;
+    void Set_ProcWinEnabled(bool Value) override;
+    bool Get_ProcWinActive() override;
+    void Set_ProcWinActive(bool Value) override;
+    /// The window's bounds where it is active, else the x range.
+    TMinMaxRec Get_ProcWinRange_xAxis();
+
+    // ------------------------------------------------------------ hooks of the concrete graphs
+    virtual void Show_MarkerReadout(TGraphMarkerLine* Marker1, TGraphMarkerLine* Marker2)
+    {
+        (void)Marker1, (void)Marker2;
+    }
+    /// Applies a zoom range (a value range, or for gar_zAxis two pixel rows).
+    virtual void Set_ZoomRange(const TMinMaxRec& Range, bool NotForSibling, TGraphAxisTypes GraphAxisType)
+    {
+        (void)Range, (void)NotForSibling, (void)GraphAxisType;
+    }
+    virtual bool IsOnLevelLegend(QPoint P, TIntRect& ZoomRect) { (void)P, (void)ZoomRect; return false; }
+    virtual bool CustomDrag_Begin(QPoint P, bool Ctrl) { (void)P, (void)Ctrl; return false; }
+    virtual bool CustomDrag_Move(QPoint P0, QPoint P1, bool Ctrl) { (void)P0, (void)P1, (void)Ctrl; return false; }
+    virtual void CustomDrag_End(QPoint P) { (void)P; }
+
+    // ------------------------------------------------------------ events
+    TGraphItemSelEvent FOnGraphItemSel; ///< OnMarkerClicked
+    TNotifyEvent FOnProcWinChange, FOnAfterDeleteMarker, FOnAfterNewAnnotation;
+    TDblClickGraphAreaProc FOnDblClickGraphAreaProc;
+
+    /// The rectangle of a running zoom or rubber band (normalised).
+    TIntRect Get_FocusRect() const;
+    TGraphAxisTypes Get_ZoomAxisType() const { return FZoomAxisType; }
+
+protected:
+    bool MouseDown_Double(TShiftState Shift, QPoint Pos);
+    bool MouseDown_SelectItems(TShiftState Shift, QPoint Pos);
+    bool MouseMove_Hover(TShiftState Shift, QPoint Pos);
+    bool Select_ItemsInRect(const TIntRect& R);
+    bool DeSelect_AllItems();
+    void Draw_Markers(QPainter& Canvas);
+    void Draw_ProcWin(QPainter& Canvas);
+    void Draw_Annots(QPainter& Canvas);
+    void MouseUp_Markers();
+    void MouseUp_Annots();
+    void MouseUp_ProcWin();
+    void MouseUp_Zoom(bool CtrlDown);
+    bool Move_Markers(bool Ctrl, bool Shift);
+    bool KeyMove_Markers(TGraphMarkerLine* First, TGraphMarkerLine* Second, int32_t Step, bool PixelMode,
+                         bool Vertical);
+    void KeyMove_ProcWin(int32_t Step, bool PixelMode);
+    /// Keeps the picture as it is now, without the moving kind of item,
+    /// for the rest of the gesture.
+    void FreezePicture(bool SkipMarkers, bool SkipProcWin);
+    void ReleasePicture();
+    void FireItemSel(TObject* aItem, TGraphItemSelTypes aSelType);
+    /// Posts a message to the graph's own window (none without a window).
+    void PostToSelf(uint32_t Msg, WPARAM WParam, LPARAM LParam);
+    /// The far corner of the zoom rectangle at the mouse (x or y by axis).
+    void SetZoomCorner(QPoint P);
+
+    TObjListOf<TGraphAnnot> FAnnots;
+    TObjListOf<TGraphMarkerLine> FMarkers;
+    TGraphMarkerLegendRec FMarkerLegend;
+    std::unique_ptr<TGraphProcWin> FProcWin;
+    bool FIsMouseDown = false;
+    QPoint FMousePos0, FMousePos1, FClickOffset;
+    TIntRect FFocusRect{0, 0, 0, 0};
+    TGraphItemSelTypes FSelType = gis_Free;
+    TGraphAxisTypes FZoomAxisType = gar_xAxis;
+    bool FHasMovedMarker = false, FHasMovedAnnot = false, FHasMovedProcWin = false;
+    bool FSingleMarkerSelected = false, FSingleAnnotSelected = false;
+    bool FHideMarkers = false, FHideAnnots = false;
+    /// The picture kept during a drag (null: none) and what moves over it.
+    QImage FFrozen;
+    bool FFrozenSkipsMarkers = false, FFrozenSkipsProcWin = false;
+};
