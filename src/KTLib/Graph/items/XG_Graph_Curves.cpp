@@ -790,8 +790,9 @@ void TWGraph_Curves::ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoE
     TIntRect r;
     int32_t lh = 0, nc = 0;
     if (DoItems.Contains(dxp_DrawLegends) && DrawLegendsMeasure(r, lh, nc)) {
-        const TIntRect O = Get_OuterRect();
-        const int32_t oh = O.Bottom - O.Top + 1;
+        // the band below the picture, which the core adds to its height
+        const TIntRect O = Get_GraphRects().Env;
+        const int32_t oh = O.Bottom + 1;
         r.Top += oh, r.Bottom += oh;
         aCanvas.save();
         aCanvas.setFont(LegendFont());
