@@ -1,0 +1,818 @@
+#include "KP_VenueContour_Mesh.h"
+
+#include "KP_DrawGL_Element.h"
+#include "KP_DrawGL_Utils.h"
+#include "KP_SimBaseItem.h"
+#include "Platform/SysUtils.h"
+#include "Venue_ResStr.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
+#include "W_OpenGL.h"
+#include "W_ResStr.h"
+#include "W_Stream.h"
+#include "W_Strings.h"
+#include "XG_ContourColors.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+constexpr int32_t MeshVersion = 1;
+constexpr int32_t ElementVersion = 2;
+constexpr int32_t ContourObjectVersion = 1;
+constexpr int32_t PointVersion = 1;
+constexpr int32_t MaxBisections = 30000;
+constexpr double SharedPointDistance = 1e-6;
+
+// Smallest stream images, for bounding counts before allocating: a block
+// holds at least its 4-byte tag besides its fields.
+constexpr int64_t MinElementBytes = 4 + 9 * 8 + 4 + 3 * 8 + 4;
+constexpr int64_t MinContourObjectBytes = 4 + 12 * 8;
+constexpr int64_t MinPointBytes = 4 + 8 + 3 * 8 + 8 + 1;
+
+std::atomic<double> ContourMeshAlpha{1.0};
+
+[[noreturn]] void RaiseBroken() { throw Exception(WStr::SBrokenStream); }
+
+/// The cell of a point in the spatial hash of the shared-point search.
+struct TCellKey
+{
+    int64_t x, y, z;
+    bool operator==(const TCellKey&) const = default;
+};
+
+struct TCellHash
+{
+    size_t operator()(const TCellKey& k) const
+    {
+        uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        return static_cast<size_t>(h ^ (h >> 31));
+    }
+};
+
+int64_t CellIndex(double v, double aCell)
+{
+    const double c = std::floor(v / aCell);
+    if (!(c > -4e18)) return std::isnan(c) ? 0 : -4000000000000000000LL;
+    if (!(c < 4e18)) return 4000000000000000000LL;
+    return static_cast<int64_t>(c);
+}
+
+} // namespace
+
+// ================================================================ points and objects
+
+TVenueContourPoint::TVenueContourPoint(const T3Vector& aP0, bool aNewID) : ID(aNewID ? NewUniqueID() : 0), P0(aP0) {}
+
+TVenueContourObject::TVenueContourObject(const T3Vector& a, const T3Vector& b, const T3Vector& c)
+{
+    C.Tri = {a, b, c};
+}
+
+bool TVenueImmersiveCountItem::IsSystemSel() const
+{
+    for (const TKPDrawElement* e : FDrawArrayBaseList)
+        if (e && e->Get_IsSelected()) return true;
+    return false;
+}
+
+// ================================================================ elements
+
+TVenueContourElement::TVenueContourElement(int32_t aIndex, const TTriRec& aTri)
+    : FOrgElementIndex(aIndex), FVertices(aTri), FTimePoint(CenterTri(aTri))
+{
+}
+
+std::unique_ptr<TVenueContourElement> TVenueContourElement::Create_Work(TVenueContourElement* aOrgElement,
+                                                                        const TTriRec& aTri)
+{
+    auto e = std::make_unique<TVenueContourElement>(aOrgElement ? aOrgElement->FOrgElementIndex : -1, aTri);
+    e->FOrgElement = aOrgElement;
+    return e;
+}
+
+std::unique_ptr<TVenueContourElement> TVenueContourElement::Create_Load()
+{
+    return std::unique_ptr<TVenueContourElement>(new TVenueContourElement());
+}
+
+const T3Vector& TVenueContourElement::Get_Vertex(int32_t Index) const
+{
+    if (Index < 0 || Index > 2) throw ERangeError();
+    return FVertices[Index];
+}
+
+TVenueContourPoint* TVenueContourElement::Get_Point(int32_t Index) const
+{
+    if (Index < 0 || Index > 2) throw ERangeError();
+    return FPoints[static_cast<size_t>(Index)];
+}
+
+void TVenueContourElement::Set_Point(int32_t Index, TVenueContourPoint* Value)
+{
+    if (Index < 0 || Index > 2) throw ERangeError();
+    FPoints[static_cast<size_t>(Index)] = Value;
+    FPointIDs[static_cast<size_t>(Index)] = Value ? Value->ID : 0;
+}
+
+bool TVenueContourElement::IsValid() const
+{
+    return FPoints[0] && FPoints[1] && FPoints[2] && FPoints[0]->IsValid && FPoints[1]->IsValid &&
+           FPoints[2]->IsValid;
+}
+
+void TVenueContourElement::Set_ValueToAll(double aValue)
+{
+    for (TVenueContourPoint* p : FPoints)
+        if (p) {
+            p->FieldValue = aValue;
+            p->IsValid = true;
+        }
+}
+
+void TVenueContourElement::Add_ImmersiveCountSpeaker(TKPDrawElement* aDrawArray)
+{
+    if (std::find(FImmersiveCountSpeakers.begin(), FImmersiveCountSpeakers.end(), aDrawArray) ==
+        FImmersiveCountSpeakers.end())
+        FImmersiveCountSpeakers.push_back(aDrawArray);
+}
+
+T3Vector TVenueContourElement::Get_PointsCenter() const
+{
+    T3Vector c;
+    int n = 0;
+    for (const TVenueContourPoint* p : FPoints)
+        if (p) {
+            c = Add3Vector(c, p->P0);
+            ++n;
+        }
+    return n > 0 ? Scale3Vector(c, 1.0 / n) : c;
+}
+
+int32_t TVenueContourElement::Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const
+{
+    const T3Vector Q{aCoord.x, aCoord.y, FTimePoint.z};
+    if (!PointInTri(Q, FVertices)) return 0;
+    if (!IsValid()) return -1;
+    if (FImmersiveCountSpeakers.empty()) {
+        const TTriRec t{FPoints[0]->P0, FPoints[1]->P0, FPoints[2]->P0};
+        const T3Vector w = BarycentricTri(Q, t);
+        if (w.x >= -0.001 && w.y >= -0.001 && w.x <= 1.001 && w.y <= 1.001) {
+            aValue = w.x * FPoints[0]->FieldValue + w.y * FPoints[1]->FieldValue + w.z * FPoints[2]->FieldValue;
+            return 1;
+        }
+        return 0;
+    }
+    aValue = std::max({FPoints[0]->FieldValue, FPoints[1]->FieldValue, FPoints[2]->FieldValue});
+    QString s = Format(ResStr(VenueStr::SImmersiveCountValue), {static_cast<long long>(RoundHalfEven(aValue))});
+    for (const TKPDrawElement* e : FImmersiveCountSpeakers) s += QStringLiteral(", ") + (e ? e->Get_LabelStr() : QString());
+    aStr = s;
+    return 1;
+}
+
+void TVenueContourElement::Sort_PointsByValue(std::array<int, 3>& o) const
+{
+    o = {0, 1, 2};
+    auto v = [&](int i) { return FPoints[static_cast<size_t>(o[static_cast<size_t>(i)])]->FieldValue; };
+    if (v(1) > v(0)) std::swap(o[0], o[1]);
+    if (v(2) > v(0)) {
+        std::swap(o[0], o[2]);
+        std::swap(o[1], o[2]);
+    } else if (v(2) > v(1)) {
+        std::swap(o[1], o[2]);
+    }
+}
+
+void TVenueContourElement::AddObject(const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor)
+{
+    auto* obj = FContourObjects.AddNew(a, b, c);
+    obj->C.Color = ColorTo3Vector(aColor);
+}
+
+void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
+{
+    FContourObjects.Clear();
+    const int32_t N = std::min<int32_t>({aLevels.N, static_cast<int32_t>(aLevels.Ls.size()),
+                                         static_cast<int32_t>(aLevels.Cs.size())});
+    if (N <= 0 || !FPoints[0] || !FPoints[1] || !FPoints[2]) return;
+    const auto& Ls = aLevels.Ls;
+    const auto& Cs = aLevels.Cs;
+    std::array<int, 3> o;
+    Sort_PointsByValue(o);
+    const TVenueContourPoint& pA = *FPoints[static_cast<size_t>(o[0])];
+    const TVenueContourPoint& pB = *FPoints[static_cast<size_t>(o[1])];
+    const TVenueContourPoint& pC = *FPoints[static_cast<size_t>(o[2])];
+    const T3Vector A = pA.P0, B = pB.P0, C = pC.P0;
+    const double a = pA.FieldValue, b = pB.FieldValue, c = pC.FieldValue;
+    const auto ci = [](int32_t k) { return static_cast<size_t>(k); };
+
+    if (c >= Ls[ci(N - 1)]) {
+        AddObject(C, B, A, Cs[ci(N - 1)]);
+        return;
+    }
+    if (a <= Ls[0]) {
+        AddObject(C, B, A, aLevels.BkColor);
+        return;
+    }
+    if (SameRelative(a, c, 1e-12)) {
+        int32_t k = N - 1;
+        while (k > 0 && !(Ls[ci(k)] < a)) --k;
+        AddObject(C, B, A, Cs[ci(k)]);
+        return;
+    }
+    const double t = (b - c) / (a - c);
+    const T3Vector M = t == 0 ? C : (t == 1 ? A : Lerp3Vector(C, A, t));
+    T3Vector X = M, Y = B;
+
+    if (t != 0) { // the lower part, apex C
+        bool finished = false;
+        for (int32_t k = N - 1; k >= 0 && !finished; --k) {
+            if (!(Ls[ci(k)] < b)) continue;
+            const double s = (Ls[ci(k)] - c) / (b - c);
+            const T3Vector E = X, F = Y;
+            if (s > 0) {
+                X = Lerp3Vector(C, M, s);
+                Y = Lerp3Vector(C, B, s);
+                AddObject(X, Y, F, Cs[ci(k)]);
+                AddObject(F, E, X, Cs[ci(k)]);
+            } else {
+                AddObject(C, F, E, Cs[ci(k)]);
+                finished = true;
+            }
+        }
+        // what lies below the lowest level takes the background colour
+        if (!finished) AddObject(C, Y, X, aLevels.BkColor);
+    }
+    if (t != 1) { // the upper part, apex A
+        bool first = true, finished = false;
+        X = M;
+        Y = B;
+        for (int32_t k = N - 1; k >= 0 && !finished; --k) {
+            if (!(Ls[ci(k)] < a)) continue;
+            const double s = (Ls[ci(k)] - b) / (a - b);
+            const T3Vector E = X, F = Y;
+            if (s > 0) {
+                X = Lerp3Vector(M, A, s);
+                Y = Lerp3Vector(B, A, s);
+            } else {
+                X = M;
+                Y = B;
+                finished = true;
+            }
+            if (first) AddObject(A, X, Y, Cs[ci(k)]);
+            else {
+                AddObject(X, Y, F, Cs[ci(k)]);
+                AddObject(F, E, X, Cs[ci(k)]);
+            }
+            first = false;
+        }
+        if (!finished && !first) {
+            AddObject(X, Y, B, aLevels.BkColor);
+            AddObject(B, M, X, aLevels.BkColor);
+        }
+    }
+}
+
+void TVenueContourElement::Calc_AreaAndMean()
+{
+    FArea = AreaTri(FVertices);
+    double sum = 0;
+    int n = 0;
+    for (const TVenueContourPoint* p : FPoints)
+        if (p) {
+            sum += p->FieldValue;
+            ++n;
+        }
+    FMeanValue = n > 0 ? sum / n : 0;
+}
+
+void TVenueContourElement::Reset_Values()
+{
+    FMeanValue = 0;
+    FContourObjects.Clear();
+}
+
+bool TVenueContourElement::Get_ImmersiveCountLabels(QString& aText) const
+{
+    if (FImmersiveCountSpeakers.empty()) return false;
+    QStringList labels;
+    for (const TKPDrawElement* e : FImmersiveCountSpeakers) labels << (e ? e->Get_LabelStr() : QString());
+    aText = TrimSeparators(labels.join(QStringLiteral(", ")));
+    return true;
+}
+
+void TVenueContourElement::Draw_Fills(TGLDrawList& aList) const
+{
+    const double alpha = Get_ContourMeshAlpha();
+    for (int32_t i = 0; i < FContourObjects.Count(); ++i) {
+        const TContourElementRec& r = FContourObjects.Get(i)->C;
+        aList.Color(r.Color, alpha);
+        aList.Begin(glp_Triangles);
+        aList.Vertex(r.Tri.P1);
+        aList.Vertex(r.Tri.P2);
+        aList.Vertex(r.Tri.P3);
+        aList.End();
+    }
+}
+
+void TVenueContourElement::Draw_Grid(TGLDrawList& aList) const
+{
+    aList.Begin(glp_Polygon);
+    aList.Vertex(FVertices.P1);
+    aList.Vertex(FVertices.P2);
+    aList.Vertex(FVertices.P3);
+    aList.End();
+}
+
+void TVenueContourElement::StreamWriter(TWStreamer& S, bool) const
+{
+    S.WriteBegin(ElementVersion);
+    for (int i = 0; i < 3; ++i) S.Write3Vector(FVertices[i]);
+    S.WriteInt(3);
+    for (int64_t id : FPointIDs) S.WriteID(id);
+    S.WriteInt(FContourObjects.Count());
+    for (int32_t i = 0; i < FContourObjects.Count(); ++i) {
+        const TContourElementRec& r = FContourObjects.Get(i)->C;
+        S.WriteBegin(ContourObjectVersion);
+        for (int k = 0; k < 3; ++k) S.Write3Vector(r.Tri[k]);
+        S.Write3Vector(r.Color);
+        S.WriteEnd();
+    }
+    S.WriteInt(FOrgElementIndex);
+    S.WriteEnd();
+}
+
+void TVenueContourElement::StreamReader(TWStreamer& S)
+{
+    S.ReadBegin(ElementVersion);
+    for (int i = 0; i < 3; ++i) S.Read3Vector(FVertices[i]);
+    int32_t nIDs = 0;
+    S.ReadInt(nIDs);
+    if (nIDs != 3) RaiseBroken();
+    for (int64_t& id : FPointIDs) S.ReadID(id);
+    int32_t n = 0;
+    S.ReadInt(n);
+    S.CheckReadCount(n, MinContourObjectBytes);
+    FContourObjects.Clear();
+    for (int32_t i = 0; i < n; ++i) {
+        TTriRec t;
+        T3Vector color;
+        S.ReadBegin(ContourObjectVersion);
+        for (int k = 0; k < 3; ++k) S.Read3Vector(t[k]);
+        S.Read3Vector(color);
+        S.ReadEnd();
+        FContourObjects.AddNew(t.P1, t.P2, t.P3)->C.Color = color;
+    }
+    FOrgElementIndex = -1;
+    S.ReadInt(FOrgElementIndex, 2);
+    S.ReadEnd();
+    FTimePoint = CenterTri(FVertices);
+}
+
+// ================================================================ the mesh
+
+TVenueContours::TVenueContours(TKPSimBaseItem* aVenueItem) : FVenueItem(aVenueItem)
+{
+    FEdgeLength = DefaultContourEdgeLength();
+}
+
+TVenueContours::~TVenueContours() = default;
+
+void TVenueContours::Set_EdgeLength(double aValue) { FEdgeLength = aValue > 0 ? aValue : DefaultContourEdgeLength(); }
+
+void TVenueContours::Setup_Vertices(int32_t aIndex, const TTriRec& aTri)
+{
+    FOrgElements.Add(std::make_unique<TVenueContourElement>(aIndex, aTri));
+}
+
+void TVenueContours::Split_Element(TVenueContourElement* aOrg, const TTriRec& aTri)
+{
+    // depth first, the first half before the second, without recursion
+    std::vector<TTriRec> stack{aTri};
+    while (!stack.empty()) {
+        const TTriRec t = stack.back();
+        stack.pop_back();
+        if (++FNumBiFu > MaxBisections) throw Exception(VenueStr::SMeshOverflow);
+        double len = 0;
+        const int32_t code = LongestEdgeTri(t, len);
+        if (len > FEdgeLength) {
+            TTriRec t1, t2;
+            SplitTriAtEdge(code, t, t1, t2);
+            stack.push_back(t2);
+            stack.push_back(t1);
+        } else {
+            FWorkElements.Add(TVenueContourElement::Create_Work(aOrg, t));
+        }
+    }
+}
+
+void TVenueContours::Create_Points()
+{
+    const int32_t n = FWorkElements.Count();
+    // A spatial hash of the corners still without a point: coinciding corners
+    // lie in one cell or in a neighbour next to the cell's border, so the
+    // search of each new point looks at a few corners instead of all.
+    const double cell = std::max(FEdgeLength * 0.25, 1e-3);
+    std::unordered_map<TCellKey, std::vector<uint32_t>, TCellHash> cells;
+    cells.reserve(static_cast<size_t>(n) * 2);
+    auto keyOf = [&](const T3Vector& p) {
+        return TCellKey{CellIndex(p.x, cell), CellIndex(p.y, cell), CellIndex(p.z, cell)};
+    };
+    for (int32_t e = 0; e < n; ++e) {
+        const TTriRec& t = FWorkElements.Get(e)->FVertices;
+        for (uint32_t j = 0; j < 3; ++j) cells[keyOf(t[static_cast<int>(j)])].push_back(static_cast<uint32_t>(e) * 3 + j);
+    }
+    std::vector<uint32_t> matches;
+    for (int32_t e = 0; e < n; ++e) {
+        TVenueContourElement* E = FWorkElements.Get(e);
+        for (int j = 0; j < 3; ++j) {
+            if (E->FPoints[static_cast<size_t>(j)]) continue;
+            const T3Vector p = E->FVertices[j];
+            TVenueContourPoint* point = FPoints.AddNew(p);
+            E->Set_Point(j, point);
+            // the neighbouring cells that a point within the distance may lie in
+            const TCellKey k = keyOf(p);
+            int64_t lo[3], hi[3];
+            const double c[3] = {p.x, p.y, p.z};
+            const int64_t kk[3] = {k.x, k.y, k.z};
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = kk[a] - (CellIndex(c[a] - SharedPointDistance, cell) < kk[a] ? 1 : 0);
+                hi[a] = kk[a] + (CellIndex(c[a] + SharedPointDistance, cell) > kk[a] ? 1 : 0);
+            }
+            matches.clear();
+            for (int64_t x = lo[0]; x <= hi[0]; ++x)
+                for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                    for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                        const auto it = cells.find(TCellKey{x, y, z});
+                        if (it == cells.end()) continue;
+                        for (uint32_t entry : it->second) {
+                            const int32_t f = static_cast<int32_t>(entry / 3);
+                            const int corner = static_cast<int>(entry % 3);
+                            if (f == e) continue;
+                            const TVenueContourElement* F = FWorkElements.Get(f);
+                            if (F->FPoints[static_cast<size_t>(corner)]) continue;
+                            if (Distance3Vector(F->FVertices[corner], p) < SharedPointDistance) matches.push_back(entry);
+                        }
+                    }
+            // every other element gives the point to its first matching corner
+            std::sort(matches.begin(), matches.end());
+            int32_t last = -1;
+            for (uint32_t entry : matches) {
+                const int32_t f = static_cast<int32_t>(entry / 3);
+                if (f == last) continue;
+                last = f;
+                FWorkElements.Get(f)->Set_Point(static_cast<int32_t>(entry % 3), point);
+            }
+        }
+    }
+}
+
+void TVenueContours::Setup_Mesh(double aEdgeLength)
+{
+    Set_EdgeLength(aEdgeLength);
+    for (int32_t i = 0; i < FOrgElements.Count(); ++i) {
+        FNumBiFu = 0;
+        TVenueContourElement* org = FOrgElements.Get(i);
+        Split_Element(org, org->FVertices);
+    }
+    Create_Points();
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) FWorkElements.Get(i)->Calc_AreaAndMean();
+}
+
+void TVenueContours::Reset_Total()
+{
+    FWorkElements.Clear();
+    FOrgElements.Clear();
+    FPoints.Clear();
+    FVenueImmersiveCounts.Clear();
+    Set_IsProcessing(false);
+}
+
+void TVenueContours::Reset_Values()
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) FWorkElements.Get(i)->Reset_Values();
+    for (int32_t i = 0; i < FPoints.Count(); ++i) FPoints.Get(i)->IsValid = false;
+    FVenueImmersiveCounts.Clear();
+    Set_IsProcessing(false);
+}
+
+bool TVenueContours::IsValid() const { return FWorkElements.Count() > 0 && !Get_IsProcessing(); }
+
+bool TVenueContours::HasValidValues() const
+{
+    if (!IsValid()) return false;
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i)
+        if (FWorkElements.Get(i)->FContourObjects.Count() > 0) return true;
+    return false;
+}
+
+void TVenueContours::CalculateDataRange(TMinMaxRec& aRange) const
+{
+    TMinMaxRec local;
+    bool first = true;
+    for (int32_t i = 0; i < FPoints.Count(); ++i) {
+        const TVenueContourPoint* p = FPoints.Get(i);
+        if (!p->IsValid) continue;
+        if (first) {
+            local = {p->FieldValue, p->FieldValue};
+            first = false;
+        } else {
+            local.min = std::min(local.min, p->FieldValue);
+            local.max = std::max(local.max, p->FieldValue);
+        }
+    }
+    if (aRange.max - aRange.min > 1e-30) {
+        aRange.min = std::min(aRange.min, local.min);
+        aRange.max = std::max(aRange.max, local.max);
+    } else {
+        aRange = local;
+    }
+}
+
+void TVenueContours::Factury_Contours(const TContourLevelsRec& aContourLevels)
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        TVenueContourElement* e = FWorkElements.Get(i);
+        e->Factury_Contours(aContourLevels);
+        e->Calc_AreaAndMean();
+    }
+}
+
+int32_t TVenueContours::Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        const TVenueContourElement* e = FWorkElements.Get(i);
+        if (e->FContourObjects.Count() == 0) continue;
+        const int32_t r = e->Get_ValueOnPos(aCoord, aValue, aStr);
+        if (r != 0) return r;
+    }
+    return 0;
+}
+
+void TVenueContours::Create_ImmersiveCountSpeakers()
+{
+    FVenueImmersiveCounts.Clear();
+    QString text;
+    TDrawElementList list;
+    bool haveNormal = false;
+    T3Vector normal;
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        const TVenueContourElement* e = FWorkElements.Get(i);
+        if (!e->IsValid()) continue;
+        if (e->Get_ImmersiveCountLabels(text)) list = e->FImmersiveCountSpeakers;
+        if (text.isEmpty()) continue;
+        if (!haveNormal) {
+            normal = NormalTri(e->FVertices, false);
+            haveNormal = true;
+        }
+        auto* item = FVenueImmersiveCounts.AddNew();
+        item->FCoord = e->Get_PointsCenter();
+        item->FNormal = normal;
+        item->FSystemLabels = text;
+        item->FDrawArrayBaseList = list;
+        item->FNumSystems = FVenueImmersiveCounts.Count();
+    }
+    const int32_t n = FVenueImmersiveCounts.Count();
+    if (n > 1) {
+        std::vector<TVenueImmersiveCountItem*> items;
+        for (int32_t i = 0; i < n; ++i) items.push_back(FVenueImmersiveCounts.Get(i));
+        std::sort(items.begin(), items.end(), [](const TVenueImmersiveCountItem* a, const TVenueImmersiveCountItem* b) {
+            if (a->FDrawArrayBaseList.size() != b->FDrawArrayBaseList.size())
+                return a->FDrawArrayBaseList.size() > b->FDrawArrayBaseList.size();
+            if (a->FSystemLabels.isEmpty() || b->FSystemLabels.isEmpty()) return false;
+            return QString::compare(a->FSystemLabels, b->FSystemLabels, Qt::CaseInsensitive) < 0;
+        });
+        for (int32_t i = 0; i < n; ++i) FVenueImmersiveCounts.Put(i, items[static_cast<size_t>(i)]);
+        for (int32_t i = n - 2; i >= 0; --i)
+            if (FVenueImmersiveCounts.Get(i + 1)->FSystemLabels == FVenueImmersiveCounts.Get(i)->FSystemLabels)
+                FVenueImmersiveCounts.FreeObject(i + 1);
+    }
+}
+
+void TVenueContours::Precalc_Statistics(double aBinSize, THistogramArr& aAreaValues, double& aAreaValueNorm,
+                                        double& aValueMeanValue, TMinMaxRec& aValueMinMax,
+                                        int32_t& aNumElements) const
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        const TVenueContourElement* e = FWorkElements.Get(i);
+        if (!e->IsValid() || !(e->FMeanValue > 0)) continue;
+        const double mean = e->FMeanValue;
+        aAreaValueNorm += e->FArea * mean;
+        for (TKPHistogramRec& bin : aAreaValues)
+            if (bin.Bin - aBinSize / 2 <= mean && mean < bin.Bin + aBinSize / 2) bin.Value += mean * e->FArea;
+        if (aNumElements == 0) aValueMinMax = {mean, mean};
+        else {
+            aValueMinMax.min = std::min(aValueMinMax.min, mean);
+            aValueMinMax.max = std::max(aValueMinMax.max, mean);
+        }
+        aValueMeanValue += mean;
+        ++aNumElements;
+    }
+}
+
+void TVenueContours::Precalc_StdDev(double aMeanValue, double& aStdDevKernel) const
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        const TVenueContourElement* e = FWorkElements.Get(i);
+        if (!e->IsValid() || !(e->FMeanValue > 0)) continue;
+        aStdDevKernel += (aMeanValue - e->FMeanValue) * (aMeanValue - e->FMeanValue);
+    }
+}
+
+double TVenueContours::Get_MaxDistance() const
+{
+    double d = 0;
+    for (int32_t i = 0; i < FPoints.Count(); ++i) d = std::max(d, Length3Vector(FPoints.Get(i)->P0));
+    return d;
+}
+
+void TVenueContours::Draw_Fills(TGLDrawList& aList) const
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        const TVenueContourElement* e = FWorkElements.Get(i);
+        if (e->IsValid()) e->Draw_Fills(aList);
+    }
+}
+
+void TVenueContours::Draw_Grid(TGLDrawList& aList) const
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) FWorkElements.Get(i)->Draw_Grid(aList);
+}
+
+void TVenueContours::DrawGL_ImmersiveCountSpeakers(TGLDrawList& aList, uint32_t aGLFontList) const
+{
+    aList.Color(GLColorVec({0, 0, 0}), 1);
+    for (int32_t i = 0; i < FVenueImmersiveCounts.Count(); ++i) {
+        const TVenueImmersiveCountItem* item = FVenueImmersiveCounts.Get(i);
+        if (item->IsSystemSel())
+            aList.Text(Add3Vector(item->FCoord, item->FNormal), aGLFontList, item->FSystemLabels);
+    }
+}
+
+void TVenueContours::StreamWriter(TWStreamer& S, bool aIncludeContours) const
+{
+    S.WriteBegin(MeshVersion);
+    for (const TObjListOf<TVenueContourElement>* list : {&FOrgElements, &FWorkElements}) {
+        S.WriteInt(aIncludeContours ? list->Count() : 0);
+        if (aIncludeContours)
+            for (int32_t i = 0; i < list->Count(); ++i) list->Get(i)->StreamWriter(S, aIncludeContours);
+    }
+    S.WriteInt(aIncludeContours ? FPoints.Count() : 0);
+    if (aIncludeContours)
+        for (int32_t i = 0; i < FPoints.Count(); ++i) {
+            const TVenueContourPoint* p = FPoints.Get(i);
+            S.WriteBegin(PointVersion);
+            S.WriteID(p->ID);
+            S.Write3Vector(p->P0);
+            S.WriteZahl(p->FieldValue);
+            S.WriteBoolean(p->IsValid);
+            S.WriteEnd();
+        }
+    S.WriteInt(FNumBiFu);
+    S.WriteZahl(FEdgeLength);
+    S.WriteEnd();
+}
+
+void TVenueContours::StreamReader(TWStreamer& S)
+{
+    // read into new lists, so that a broken stream leaves the mesh as it was
+    TObjListOf<TVenueContourElement> org, work;
+    TObjListOf<TVenueContourPoint> points;
+    S.ReadBegin(MeshVersion);
+    for (TObjListOf<TVenueContourElement>* list : {&org, &work}) {
+        int32_t n = 0;
+        S.ReadInt(n);
+        S.CheckReadCount(n, MinElementBytes);
+        for (int32_t i = 0; i < n; ++i) {
+            auto e = TVenueContourElement::Create_Load();
+            e->StreamReader(S);
+            list->Add(std::move(e));
+        }
+    }
+    int32_t n = 0;
+    S.ReadInt(n);
+    S.CheckReadCount(n, MinPointBytes);
+    for (int32_t i = 0; i < n; ++i) {
+        auto p = std::make_unique<TVenueContourPoint>(T3Vector{}, false);
+        S.ReadBegin(PointVersion);
+        S.ReadID(p->ID);
+        S.Read3Vector(p->P0);
+        S.ReadZahl(p->FieldValue);
+        S.ReadBoolean(p->IsValid);
+        S.ReadEnd();
+        points.Add(std::move(p));
+    }
+    int32_t numBiFu = FNumBiFu;
+    double edgeLength = FEdgeLength;
+    S.ReadInt(numBiFu);
+    S.ReadZahl(edgeLength);
+    S.ReadEnd();
+    Reset_Total();
+    auto move = [](auto& from, auto& to) {
+        while (from.Count() > 0) {
+            auto* x = from.Get(0);
+            from.Delete(0);
+            to.Add(std::unique_ptr<std::remove_pointer_t<decltype(x)>>(x));
+        }
+    };
+    move(org, FOrgElements);
+    move(work, FWorkElements);
+    move(points, FPoints);
+    FNumBiFu = numBiFu;
+    FEdgeLength = edgeLength;
+}
+
+void TVenueContours::AfterLoadProject()
+{
+    std::unordered_map<int64_t, TVenueContourPoint*> byID;
+    byID.reserve(static_cast<size_t>(FPoints.Count()));
+    for (int32_t i = FPoints.Count() - 1; i >= 0; --i) byID[FPoints.Get(i)->ID] = FPoints.Get(i);
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        TVenueContourElement* e = FWorkElements.Get(i);
+        if (e->FOrgElementIndex >= 0 && e->FOrgElementIndex < FOrgElements.Count())
+            e->FOrgElement = FOrgElements.Get(e->FOrgElementIndex);
+        for (size_t j = 0; j < 3; ++j) {
+            const auto it = byID.find(e->FPointIDs[j]);
+            if (it != byID.end()) e->FPoints[j] = it->second;
+        }
+        e->Calc_AreaAndMean();
+    }
+}
+
+// ================================================================ opacity, ranges and levels
+
+void Set_ContourMeshAlpha(double x) { ContourMeshAlpha.store(x, std::memory_order_relaxed); }
+double Get_ContourMeshAlpha() { return ContourMeshAlpha.load(std::memory_order_relaxed); }
+
+namespace {
+
+void InitContourRange(TGraphRangeRec& aRec, TBodeTypes aBodeType, int32_t aDecimals)
+{
+    InitGraphRangeRec(aRec);
+    aRec.GraphType = gt_Contour;
+    aRec.AxisType = dat_lin;
+    aRec.BodeType = aBodeType;
+    aRec.DeciUnits.U = BodeTypeUnit(aBodeType, ut_SCI);
+    aRec.DeciUnits.D = aDecimals;
+    aRec.Step.RoundingMode = rmt_Manual;
+}
+
+} // namespace
+
+void Init_ContourRange_SPL(TGraphRangeRec& aRec, const TMinMaxRec& aRange, TKPContourDirectSoundSPLStepTypes aStepType)
+{
+    InitContourRange(aRec, btLevel, 1);
+    static constexpr double Steps[] = {6, 3, 2, 1};
+    aRec.Step.Lin = aStepType <= cdsss_1 ? Steps[aStepType] : 6;
+    aRec.R = aRange;
+}
+
+void Init_ContourRange_ArrivalTime(TGraphRangeRec& aRec, const TMinMaxRec&, TKPContourAmplStepTypes aStepType)
+{
+    InitContourRange(aRec, btAmpl, 2);
+    static constexpr double Steps[] = {0.1, 0.05, 0.025};
+    aRec.Step.Lin = aStepType <= cast_025 ? Steps[aStepType] : 0.1;
+    aRec.R = {0, 1};
+}
+
+void Init_ContourRange_ImmersiveCount(TGraphRangeRec& aRec, const TMinMaxRec& aRange)
+{
+    InitContourRange(aRec, btAmpl, 2);
+    aRec.Step.Lin = 0.1 * aRange.max;
+    aRec.R = {0, aRange.max};
+}
+
+int32_t Get_NumContourLevels(const TMinMaxRec& aRange, double& aStep)
+{
+    const double span = std::fabs(aRange.max - aRange.min);
+    int64_t n;
+    if (aStep > 0 && std::isfinite(aStep) && std::isfinite(span)) n = RoundHalfEven(std::min(span / aStep, 1e9));
+    else n = span > 0 ? 100 : 2; // no usable step: as many levels as allowed
+    if (n < 2 || n > 100) {
+        n = std::clamp<int64_t>(n, 2, 100);
+        aStep = span / static_cast<double>(n);
+    }
+    return static_cast<int32_t>(n);
+}
+
+void Setup_ContourLevels(const TGraphRangeRec& aRec, TContourLevelsRec& aLevels)
+{
+    double step = aRec.Step.Lin;
+    const int32_t N = Get_NumContourLevels(aRec.R, step);
+    auto map = TContourColor::Create_Rainbow();
+    map->Set_NumColors(N);
+    const TColorVector& colors = map->Get_Colors();
+    aLevels.N = N;
+    aLevels.Ls.assign(static_cast<size_t>(N), 0);
+    aLevels.Cs.assign(static_cast<size_t>(N), 0);
+    for (int32_t i = 0; i < N; ++i) {
+        aLevels.Ls[static_cast<size_t>(N - 1 - i)] = aRec.R.max - (i + 1) * step;
+        aLevels.Cs[static_cast<size_t>(i)] = colors.at(static_cast<size_t>(i));
+    }
+    aLevels.BkColor = colors.at(0);
+}

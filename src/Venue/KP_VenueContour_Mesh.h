@@ -1,0 +1,241 @@
+#pragma once
+
+// The result mesh of a venue plane: the plane's audience triangles bisected
+// into working triangles no longer than an edge length, one shared result
+// point per distinct corner, the values the map calculation writes into the
+// points, the coloured contour triangles built from them for given levels,
+// the value under a position, histogram sums, the immersive-count labels,
+// and the mesh's stream section. Also the contour-range and level helpers of
+// the map calculation, the program-wide opacity of drawn maps and the
+// outline edge record of the obstruction test.
+//
+// Threads: the map's master thread builds the mesh and marks it as
+// processing (Set_IsProcessing) before its workers run; each worker writes
+// the point values, speaker lists and labels of its own meshes without a
+// lock; the master builds the contours and clears the mark, which publishes
+// everything written before. The GUI thread draws and queries a mesh only
+// while IsValid holds.
+
+#include "KP_Utils.h"
+#include "W_Procs.h"
+#include "W_Utils.h"
+#include "XG_Utils.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TGLDrawList;
+class TKPDrawElement;
+
+/// A coloured triangle: red, green, blue in 0..1 and its corners.
+struct TContourElementRec
+{
+    T3Vector Color;
+    TTriRec Tri;
+};
+class TKPSimBaseItem;
+class TWStreamer;
+class TVenueContours;
+
+/// One result point, shared by every working element that meets in it.
+class TVenueContourPoint : public TObject
+{
+public:
+    /// A fresh identifier from the program's counter (0 keeps none, for loading).
+    explicit TVenueContourPoint(const T3Vector& aP0, bool aNewID = true);
+    int64_t ID = 0;
+    T3Vector P0;
+    double FieldValue = 0;
+    bool IsValid = false;
+};
+
+/// One coloured contour triangle.
+class TVenueContourObject : public TObject
+{
+public:
+    TVenueContourObject(const T3Vector& a, const T3Vector& b, const T3Vector& c);
+    TContourElementRec C;
+};
+
+using TDrawElementList = std::vector<TKPDrawElement*>;
+
+/// A triangle of the mesh: an original element (one per plane triangle) or a
+/// working element cut from one.
+class TVenueContourElement : public TObject
+{
+public:
+    /// An original element for the plane's triangle aIndex.
+    TVenueContourElement(int32_t aIndex, const TTriRec& aTri);
+    /// A working element cut from aOrgElement (taking its index).
+    static std::unique_ptr<TVenueContourElement> Create_Work(TVenueContourElement* aOrgElement, const TTriRec& aTri);
+    /// An element the stream reader fills (index -1).
+    static std::unique_ptr<TVenueContourElement> Create_Load();
+
+    const TTriRec& Get_Tri() const { return FVertices; }
+    const T3Vector& Get_Vertex(int32_t Index) const;
+    /// Raises ERangeError outside 0..2.
+    TVenueContourPoint* Get_Point(int32_t Index) const;
+    void Set_Point(int32_t Index, TVenueContourPoint* Value);
+    int64_t Get_PointID(int32_t Index) const { return FPointIDs.at(static_cast<size_t>(Index)); }
+    int32_t Get_OrgElementIndex() const { return FOrgElementIndex; }
+    TVenueContourElement* Get_OrgElement() const { return FOrgElement; }
+    const T3Vector& Get_TimePoint() const { return FTimePoint; }
+    double Get_MeanValue() const { return FMeanValue; }
+    double Get_Area() const { return FArea; }
+    const TObjListOf<TVenueContourObject>& Get_ContourObjects() const { return FContourObjects; }
+    const TDrawElementList& Get_ImmersiveCountSpeakers() const { return FImmersiveCountSpeakers; }
+
+    /// All three points assigned and valid.
+    bool IsValid() const;
+    /// The value into the three points, which become valid.
+    void Set_ValueToAll(double aValue);
+    /// Appends the array's element unless listed.
+    void Add_ImmersiveCountSpeaker(TKPDrawElement* aDrawArray);
+    T3Vector Get_PointsCenter() const;
+    /// 1 with a value (and text), -1 over an element that is not valid, 0 elsewhere.
+    int32_t Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const;
+    void Factury_Contours(const TContourLevelsRec& aLevels);
+    void Calc_AreaAndMean();
+    void Reset_Values();
+    /// The labels of the listed arrays joined by ", "; false when none is listed.
+    bool Get_ImmersiveCountLabels(QString& aText) const;
+    void Draw_Fills(TGLDrawList& aList) const;
+    void Draw_Grid(TGLDrawList& aList) const;
+    void StreamWriter(TWStreamer& S, bool aIncludeContours) const;
+    void StreamReader(TWStreamer& S);
+
+private:
+    friend class TVenueContours;
+    TVenueContourElement() = default;
+    void Sort_PointsByValue(std::array<int, 3>& aOrder) const;
+    void AddObject(const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor);
+
+    TVenueContourElement* FOrgElement = nullptr;
+    int32_t FOrgElementIndex = -1;
+    TTriRec FVertices;
+    T3Vector FTimePoint;
+    std::array<TVenueContourPoint*, 3> FPoints{};
+    std::array<int64_t, 3> FPointIDs{};
+    TObjListOf<TVenueContourObject> FContourObjects;
+    double FMeanValue = 0;
+    double FArea = 0;
+    TDrawElementList FImmersiveCountSpeakers;
+};
+
+/// One label of the immersive-count map.
+class TVenueImmersiveCountItem : public TObject
+{
+public:
+    /// True when one of the listed arrays is selected.
+    bool IsSystemSel() const;
+    T3Vector FCoord;
+    T3Vector FNormal;
+    QString FSystemLabels;
+    TDrawElementList FDrawArrayBaseList;
+    int32_t FNumSystems = 0;
+};
+
+/// One outline edge of a venue plane for the obstruction test: the plane's
+/// result mesh and the plane itself ride along.
+class TKPEdgeObj : public TObject
+{
+public:
+    TKPEdgeObj(const T3Vector& aP1, const T3Vector& aP2, TVenueContours* aMesh, TKPSimBaseItem* aItem)
+        : P1(aP1), P2(aP2), Mesh(aMesh), Item(aItem) {}
+    T3Vector P1, P2;
+    TVenueContours* Mesh = nullptr;
+    TKPSimBaseItem* Item = nullptr;
+};
+
+/// One ground triangle of a venue plane with its mesh and plane.
+class TKPGroundTriObj : public TObject
+{
+public:
+    TKPGroundTriObj(const TTriRec& aTri, TVenueContours* aMesh, TKPSimBaseItem* aItem)
+        : Tri(aTri), Mesh(aMesh), Item(aItem) {}
+    TTriRec Tri;
+    TVenueContours* Mesh = nullptr;
+    TKPSimBaseItem* Item = nullptr;
+};
+
+class TVenueContours : public TObject
+{
+public:
+    explicit TVenueContours(TKPSimBaseItem* aVenueItem);
+    ~TVenueContours() override;
+
+    TKPSimBaseItem* Get_VenueItem() const { return FVenueItem; }
+    const TObjListOf<TVenueContourElement>& Get_OrgElements() const { return FOrgElements; }
+    const TObjListOf<TVenueContourElement>& Get_WorkElements() const { return FWorkElements; }
+    const TObjListOf<TVenueContourPoint>& Get_Points() const { return FPoints; }
+    const TObjListOf<TVenueImmersiveCountItem>& Get_ImmersiveCounts() const { return FVenueImmersiveCounts; }
+    TVenueContourElement* Get_WorkElement(int32_t i) const { return FWorkElements.Get(i); }
+    TVenueContourPoint* Get_Point(int32_t i) const { return FPoints.Get(i); }
+    int32_t Get_NumBiFu() const { return FNumBiFu; }
+    double Get_EdgeLength() const { return FEdgeLength; }
+    /// A value of 0 or below stores the default mesh edge length.
+    void Set_EdgeLength(double aValue);
+
+    void Setup_Vertices(int32_t aIndex, const TTriRec& aTri);
+    /// Bisects every original triangle to aEdgeLength, shares the corner
+    /// points, computes areas and means. More than 30000 bisections of one
+    /// original triangle raise "Overflow in venue contour-plot auto-mesher."
+    /// (the elements made so far stay).
+    void Setup_Mesh(double aEdgeLength);
+    void Reset_Total();
+    void Reset_Values();
+    /// Marks the mesh as worked on by a calculation (release: values written
+    /// before clearing the mark are seen by whoever then finds it valid).
+    void Set_IsProcessing(bool aValue) { FIsProcessing.store(aValue, std::memory_order_release); }
+    bool Get_IsProcessing() const { return FIsProcessing.load(std::memory_order_acquire); }
+    bool IsValid() const;
+    bool HasValidValues() const;
+    bool HasImmersiveCount() const { return FVenueImmersiveCounts.Count() > 0; }
+    void CalculateDataRange(TMinMaxRec& aRange) const;
+    void Factury_Contours(const TContourLevelsRec& aContourLevels);
+    int32_t Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const;
+    void Create_ImmersiveCountSpeakers();
+    void Precalc_Statistics(double aBinSize, THistogramArr& aAreaValues, double& aAreaValueNorm,
+                            double& aValueMeanValue, TMinMaxRec& aValueMinMax, int32_t& aNumElements) const;
+    void Precalc_StdDev(double aMeanValue, double& aStdDevKernel) const;
+    double Get_MaxDistance() const;
+    void Draw_Fills(TGLDrawList& aList) const;
+    void Draw_Grid(TGLDrawList& aList) const;
+    void DrawGL_ImmersiveCountSpeakers(TGLDrawList& aList, uint32_t aGLFontList) const;
+    /// Block of version 1; the elements and points only with aIncludeContours.
+    /// The reader bounds every count by the block before it allocates.
+    void StreamWriter(TWStreamer& S, bool aIncludeContours) const;
+    void StreamReader(TWStreamer& S);
+    void AfterLoadProject();
+
+private:
+    void Split_Element(TVenueContourElement* aOrg, const TTriRec& aTri);
+    void Create_Points();
+
+    TKPSimBaseItem* FVenueItem = nullptr;
+    TObjListOf<TVenueContourElement> FOrgElements;
+    TObjListOf<TVenueContourElement> FWorkElements;
+    TObjListOf<TVenueContourPoint> FPoints;
+    TObjListOf<TVenueImmersiveCountItem> FVenueImmersiveCounts;
+    int32_t FNumBiFu = 0;
+    double FEdgeLength = 0;
+    std::atomic<bool> FIsProcessing{false};
+};
+
+// ---------------------------------------------------------------- drawing opacity, ranges and levels
+
+void Set_ContourMeshAlpha(double x);
+double Get_ContourMeshAlpha();
+
+void Init_ContourRange_SPL(TGraphRangeRec& aRec, const TMinMaxRec& aRange, TKPContourDirectSoundSPLStepTypes aStepType);
+void Init_ContourRange_ArrivalTime(TGraphRangeRec& aRec, const TMinMaxRec& aRange, TKPContourAmplStepTypes aStepType);
+void Init_ContourRange_ImmersiveCount(TGraphRangeRec& aRec, const TMinMaxRec& aRange);
+/// |max - min| / aStep rounded (halves to even), limited to 2..100 with aStep adjusted.
+int32_t Get_NumContourLevels(const TMinMaxRec& aRange, double& aStep);
+/// N levels ascending to R.max - step, coloured from the Rainbow map in N colours.
+void Setup_ContourLevels(const TGraphRangeRec& aRec, TContourLevelsRec& aLevels);

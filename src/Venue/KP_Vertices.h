@@ -1,0 +1,124 @@
+#pragma once
+
+// The vertex set of a polygon venue plane: an ordered, implicitly closed
+// outline of 3D points stored in data coordinates (as entered or imported)
+// with the data-scale record that maps them into the venue. Every accessor
+// that hands out a vertex, triangle or quad maps through the record; the
+// stored points change only through the explicit transforms. The set also
+// keeps per-edge show flags and the plane's simulation points.
+
+#include "KP_Utils.h"
+#include "KP_Vertices_SimPoints.h"
+#include "W_Procs.h"
+#include "W_Utils.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TKPEdgeObj;
+class TWStreamer;
+
+class TKPVertices : public TObject
+{
+public:
+    /// Empty, identity data scale.
+    TKPVertices();
+
+    // ------------------------------------------------------------ copying and streaming
+    /// Points, edge flags, data scale and copies of the simulation points; nil does nothing.
+    void Assign(const TKPVertices* aSource);
+    /// The array as the stored points; the edge flags are emptied. An empty
+    /// array leaves the points as they are.
+    void Assign(const T3VectorVector& aSource);
+    void Set_DataScale(const TKPDataScaleRec& aScale) { FScale = aScale; }
+    const TKPDataScaleRec& Get_DataScale() const { return FScale; }
+    void Clear();
+    /// Block of version 1: count (at most 10000), points, data scale, edge
+    /// flags, simulation points. The reader bounds every count by the block
+    /// before it allocates; a count above 10000 raises EKTSystem 197.
+    void StreamWriter(TWStreamer& S) const;
+    void StreamReader(TWStreamer& S);
+
+    // ------------------------------------------------------------ filling (world points)
+    void SetFromArray(const T3VectorVector& aPoints);
+    void SetFromQuad(const TQuadRec& aQ);
+    /// The first point of every edge, as it is.
+    void SetFromEdges(const std::vector<const TKPEdgeObj*>& aEdges);
+    void SetFromVertex(int32_t aVertexIndex, const T3Vector& aCoord);
+    void Set_Vertex(int32_t aIndex, const T3Vector& aCoord) { SetFromVertex(aIndex, aCoord); }
+    void Set_DefaultEdgeShow();
+    void Set_EdgeShow(int32_t aIndex, bool aValue);
+
+    // ------------------------------------------------------------ reading (world points)
+    int32_t Get_NumVertices() const { return static_cast<int32_t>(FVertices.size()); }
+    /// Raises ERangeError outside the set.
+    T3Vector Get_Vertex(int32_t aIndex) const;
+    void Get_Vertices(T3VectorVector& aVertices) const;
+    const T3VectorVector& Get_StoredVertices() const { return FVertices; }
+    const std::vector<bool>& Get_EdgeShowFlags() const { return FEdgeShow; }
+    TObjListOf<TKPSimPoint>& Get_SimPoints() { return FSimPoints; }
+    void Get_TriIndices(int32_t Index, int32_t& i1, int32_t& i2, int32_t& i3) const;
+    void Get_QuadIndices(int32_t Index, int32_t& i1, int32_t& i2, int32_t& i3, int32_t& i4) const;
+    TTriRec Get_Tri(int32_t Index) const;
+    TQuadRec Get_Quad(int32_t Index) const;
+    /// The first up to four vertices, the rest zero; returns the count.
+    int32_t GetFirstQuad(TQuadRec& aQ) const;
+    TTriRec Get_PickVertex(int32_t aIndex) const;
+    T3Vector GetNormal() const;
+    T3Vector Get_CenterPoint() const;
+    T3Vector Get_CenterPoint_Unscaled() const;
+    T3Vector Get_TopPoint() const;
+    double Get_MinHeight() const;
+    double Get_Width() const;
+    double Get_Depth() const;
+    /// Data coordinates.
+    TLineRec Get_Edge(int32_t aIndex) const;
+    bool Get_DrawEdge(int32_t aIndex, TLineRec& aLine) const;
+    double Get_MeanEdgeLength() const;
+    TMinMaxRec Get_OrgEdgeLength() const;
+    bool HasVertex(const T3Vector& aPoint) const;
+    QString VerticesToStr() const;
+    bool IsUnique() const;
+    bool IsTrapezoidal() const;
+    bool IsRectangle() const;
+    int32_t IsParallelTri(const TKPVertices& aVertices) const;
+    bool IsNeighbourTri(double aSmallDistance, const TKPVertices& aVertices) const;
+    bool Has_Edge(double aSmallDistance, const TLineRec& aEdge) const;
+
+    // ------------------------------------------------------------ changing the stored points
+    void ConvertUnits_Vertices(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits);
+    void OffsetVertices(const T3Vector& aOffset);
+    void Offset_Height(double aOffset);
+    /// aOffset / ScaleFactor (aOffset itself for a factor of 0 or 1), not turned.
+    void Shift(const T3Vector& aOffset);
+    void MirrorVertices_x();
+    void MirrorVertices_y();
+    void ShiftRotVertices(const TKPDataScaleRec& aScale);
+    void RotShiftVertices(const TKPDataScaleRec& aScale, const T3Vector& aCenter);
+    void LocalRotVerticesXYZ(const T3Vector& aRot);
+    void LocalRotVerticesZ(double aRot);
+    void SwapNormal();
+    /// One ear-clipping step: the ear without an inner vertex whose middle
+    /// angle is nearest 60 degrees (index 0 when none qualifies); its middle
+    /// vertex is removed. False with fewer than three vertices.
+    bool CutWedge(TTriRec& aTri);
+    /// Keeps a point only when no later point coincides with it; true when
+    /// more than two remain.
+    bool Correct_Edges();
+
+    // ------------------------------------------------------------ position undo
+    void Get_UndoCoords(T3Vector& aCP, double& aHorizAngle) const;
+    void Set_Position_Undo(const T3Vector& aCP0, double aHorizAngle0);
+
+    int64_t FTag = 0;
+
+private:
+    T3Vector World(int32_t i) const { return DataToWorld(FVertices[static_cast<size_t>(i)], FScale); }
+
+    T3VectorVector FVertices;
+    TObjListOf<TKPSimPoint> FSimPoints;
+    std::vector<bool> FEdgeShow;
+    TKPDataScaleRec FScale;
+};

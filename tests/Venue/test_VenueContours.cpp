@@ -1,0 +1,239 @@
+// The result mesh: bisection and shared points, the overflow of a huge
+// triangle, levels from the Rainbow map, contour objects, the value under a
+// position, the processing mark, immersive labels, the stream section and
+// the planes' draw element (vertex pick names, labels, dragging).
+#include "KP_DrawGL_VenueItem.h"
+#include "KP_VenueContour_Mesh.h"
+#include "KP_VenueItemPoly.h"
+#include "KP_VenueItemQuad.h"
+#include "KP_DrawGL_Utils.h"
+#include "W_Math2.h"
+#include "W_OpenGL.h"
+
+#include "TestChecks.h"
+#include "W_Stream.h"
+#include "XG_ContourColors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A square of side a in two triangles, meshed at aEdge.
+void MeshSquare(TVenueContours& m, double a, double aEdge)
+{
+    m.Setup_Vertices(0, {{0, 0, 0}, {a, 0, 0}, {a, a, 0}});
+    m.Setup_Vertices(1, {{a, a, 0}, {0, a, 0}, {0, 0, 0}});
+    m.Setup_Mesh(aEdge);
+}
+
+TContourLevelsRec Levels(std::vector<double> ls)
+{
+    TContourLevelsRec r;
+    r.N = static_cast<int32_t>(ls.size());
+    r.Ls = ls;
+    for (size_t i = 0; i < ls.size(); ++i) r.Cs.push_back(static_cast<uint32_t>(0x10 * (i + 1)));
+    r.BkColor = 0x01;
+    return r;
+}
+
+} // namespace
+
+TEST(VenueContours, MeshSizesByEdgeLength)
+{
+    struct Case { const char* name; double edge; int elements; int points; };
+    const Case cases[] = {
+        {"edge above the diagonal", 2, 2, 4},
+        {"edge equal to the diagonal is not split", std::sqrt(2.0), 2, 4},
+        {"one split of each hypotenuse", 1.2, 4, 5},
+        {"zero gives the default", 0, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVenueContours m(nullptr);
+        MeshSquare(m, 1, c.edge);
+        EXPECT_EQ(m.Get_WorkElements().Count(), c.elements);
+        EXPECT_EQ(m.Get_Points().Count(), c.points);
+    }
+}
+
+TEST(VenueContours, SharedPointsMatchTheExhaustiveSearch)
+{
+    // every corner of every element holds a point at that corner, and no two points coincide
+    TVenueContours m(nullptr);
+    MeshSquare(m, 10, 0.7);
+    for (int32_t i = 0; i < m.Get_WorkElements().Count(); ++i)
+        for (int j = 0; j < 3; ++j) {
+            const TVenueContourElement* e = m.Get_WorkElement(i);
+            ASSERT_NE(e->Get_Point(j), nullptr);
+            EXPECT_LT(Distance3Vector(e->Get_Point(j)->P0, e->Get_Vertex(j)), 1e-6);
+        }
+    const int32_t n = m.Get_Points().Count();
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t k = i + 1; k < n; ++k)
+            ASSERT_GE(Distance3Vector(m.Get_Point(i)->P0, m.Get_Point(k)->P0), 1e-6);
+}
+
+TEST(VenueContours, HugeTriangleOverflowsAndThePlaneKeepsNoMesh)
+{
+    TVenueContours m(nullptr);
+    m.Setup_Vertices(0, {{0, 0, 0}, {1000, 0, 0}, {0, 1000, 0}});
+    try {
+        m.Setup_Mesh(0.01);
+        ADD_FAILURE() << "no overflow";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Overflow in venue contour-plot auto-mesher.");
+    }
+    TKPVenueItemQuad q(T3Vector{0, 0, 0}, kpa_Seated, 0, "Q");
+    q.Setup_ContourMesh(0.001);
+    EXPECT_EQ(q.Get_VenueContours().Get_WorkElements().Count(), 0);
+    TKPVenueItemQuad none(T3Vector{0, 0, 0}, kpa_NoAudience, 0, "Q");
+    none.Setup_ContourMesh(5);
+    EXPECT_EQ(none.Get_VenueContours().Get_WorkElements().Count(), 0);
+}
+
+TEST(VenueContours, LevelCountsAndRainbowColours)
+{
+    struct Case { const char* name; TMinMaxRec r; double step; int n; double stepOut; double top; };
+    const Case cases[] = {
+        {"two levels", {0, 10}, 6, 2, 6, 4},
+        {"limited to 100", {0, 150}, 1, 100, 1.5, 148.5},
+        {"at least two", {0, 2}, 6, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGraphRangeRec rec;
+        Init_ContourRange_SPL(rec, c.r, cdsss_6);
+        rec.Step.Lin = c.step;
+        TContourLevelsRec lv;
+        Setup_ContourLevels(rec, lv);
+        ASSERT_EQ(lv.N, c.n);
+        EXPECT_NEAR(lv.Ls[static_cast<size_t>(c.n - 1)], c.top, 1e-9);
+        EXPECT_NEAR(lv.Ls[static_cast<size_t>(c.n - 1)] - lv.Ls[static_cast<size_t>(c.n - 2)], c.stepOut, 1e-9);
+        auto map = TContourColor::Create_Rainbow();
+        map->Set_NumColors(c.n);
+        EXPECT_EQ(lv.Cs, map->Get_Colors());
+        EXPECT_EQ(lv.BkColor, map->Get_Colors()[0]);
+    }
+}
+
+TEST(VenueContours, ContourObjectsValueOnPosAndProcessingMark)
+{
+    TVenueContours m(nullptr);
+    MeshSquare(m, 1, 2);
+    const TContourLevelsRec lv = Levels({0, 5, 10});
+    struct Case { const char* name; double value; int objects; uint32_t color; };
+    const Case cases[] = {{"above the top", 20, 1, 0x30}, {"at the bottom", 0, 1, 0x01}, {"flat inside", 7, 1, 0x20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < m.Get_Points().Count(); ++i) {
+            m.Get_Point(i)->FieldValue = c.value;
+            m.Get_Point(i)->IsValid = true;
+        }
+        m.Factury_Contours(lv);
+        const auto& objs = m.Get_WorkElement(0)->Get_ContourObjects();
+        ASSERT_EQ(objs.Count(), c.objects);
+        ExpectNear(objs.Get(0)->C.Color, ColorTo3Vector(c.color));
+    }
+    // a slope 0 .. 10 across x: banded, and the value under a point interpolated
+    for (int32_t i = 0; i < m.Get_Points().Count(); ++i) m.Get_Point(i)->FieldValue = 10 * m.Get_Point(i)->P0.x;
+    m.Factury_Contours(lv);
+    EXPECT_GT(m.Get_WorkElement(0)->Get_ContourObjects().Count(), 1);
+    EXPECT_TRUE(m.HasValidValues());
+    double v = 0;
+    QString s;
+    EXPECT_EQ(m.Get_ValueOnPos({0.25, 0.1, 3}, v, s), 1);
+    EXPECT_NEAR(v, 2.5, 1e-9);
+    EXPECT_EQ(m.Get_ValueOnPos({5, 5, 0}, v, s), 0);
+    m.Get_Point(0)->IsValid = false;
+    EXPECT_EQ(m.Get_ValueOnPos({0.9, 0.05, 0}, v, s), -1);
+    m.Set_IsProcessing(true);
+    EXPECT_FALSE(m.IsValid());
+    EXPECT_FALSE(m.HasValidValues());
+    m.Reset_Values();
+    EXPECT_TRUE(m.IsValid());
+    EXPECT_FALSE(m.HasValidValues());
+}
+
+TEST(VenueContours, StatisticsAndStreamRoundTrip)
+{
+    TVenueContours m(nullptr);
+    MeshSquare(m, 2, 1);
+    for (int32_t i = 0; i < m.Get_Points().Count(); ++i) {
+        m.Get_Point(i)->FieldValue = 80;
+        m.Get_Point(i)->IsValid = true;
+    }
+    m.Factury_Contours(Levels({70, 90}));
+    THistogramArr bins{{75, 0}, {80, 0}, {85, 0}};
+    double norm = 0, meanSum = 0;
+    TMinMaxRec range;
+    int32_t n = 0;
+    m.Precalc_Statistics(5, bins, norm, meanSum, range, n);
+    EXPECT_EQ(n, m.Get_WorkElements().Count());
+    EXPECT_NEAR(norm, 4 * 80, 1e-9);
+    EXPECT_NEAR(bins[1].Value, 4 * 80, 1e-9);
+    EXPECT_EQ(bins[0].Value, 0);
+
+    for (bool maps : {true, false}) {
+        SCOPED_TRACE(maps ? "with maps" : "without maps");
+        auto S = TWStreamer::Create_Memory();
+        m.StreamWriter(*S, maps);
+        S->Reset();
+        TVenueContours back(nullptr);
+        back.StreamReader(*S);
+        back.AfterLoadProject();
+        EXPECT_TRUE(S->Eof());
+        EXPECT_EQ(back.Get_EdgeLength(), 1);
+        EXPECT_EQ(back.Get_WorkElements().Count(), maps ? m.Get_WorkElements().Count() : 0);
+        if (maps) {
+            EXPECT_TRUE(back.HasValidValues());
+            EXPECT_EQ(back.Get_WorkElement(3)->Get_Point(2)->ID, m.Get_WorkElement(3)->Get_Point(2)->ID);
+            EXPECT_EQ(back.Get_WorkElement(0)->Get_OrgElement(), back.Get_OrgElements().Get(0));
+        }
+    }
+}
+
+TEST(VenueDrawElement, VertexPickNamesLabelsAndDragging)
+{
+    ResetPickNameCounter();
+    TKPVenueItemPoly p(T3VectorVector{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, kpa_Seated, 0, "P", false);
+    TKPDrawGL_VenueItem& e = *p.Get_VenueDrawElement();
+    ASSERT_EQ(e.Get_NumDrawVertices(), 4);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(IsPickNameInRange(e.Get_DrawVertex(i)->FPickname, PickNameBase_Vertex));
+    EXPECT_TRUE(IsPickNameInRange(e.Get_Pickname(), PickNameBase_Venue));
+
+    // picking the third vertex clears the selection of those before it only
+    e.Get_DrawVertex(3)->FIsSelected = true;
+    ASSERT_TRUE(e.Set_SelectedOnPickname(e.Get_DrawVertex(2)->FPickname, true));
+    EXPECT_FALSE(e.Get_DrawVertex(0)->FIsSelected);
+    EXPECT_TRUE(e.Get_DrawVertex(2)->FIsSelected);
+    EXPECT_TRUE(e.Get_DrawVertex(3)->FIsSelected);
+    e.Get_DrawVertex(3)->FIsSelected = false;
+    p.Set_IsSelected(true);
+
+    TGLDrawList list;
+    e.GLDraw_Vertices(list, 1, false);
+    ASSERT_EQ(list.Get_Texts().size(), 4);
+    EXPECT_EQ(list.Get_Texts()[2], " P3  x=4 m, y=4 m, z=0 m");
+    EXPECT_EQ(list.Get_Texts()[0], " P1");
+
+    // dragging: a click 3 pixels right of the vertex, then the mouse moved by (10, 0)
+    const QPoint centre(100, 100);
+    const T2Vector shift{0, 0}, norm{10, 10};
+    e.Set_PixelPos(kpk_xy, centre, shift, norm);
+    const T2Vector pix = e.Get_DrawVertex(2)->FPixPos;
+    EXPECT_EQ(pix.x, 140);
+    EXPECT_EQ(pix.y, 60);
+    ASSERT_TRUE(e.Set_SelectedVertexClickOffset({pix.x + 3, pix.y}));
+    const T3Vector moved = e.Calc_RealPos_Vertex(2, {pix.x + 13, pix.y}, centre, shift, norm);
+    EXPECT_NEAR(moved.x, 5, 1e-12);
+    EXPECT_NEAR(moved.y, 4, 1e-12);
+    p.Set_AlteredVertex(2, moved);
+    EXPECT_NEAR(p.Get_OrgVertices().Get_Vertex(2).x, 5, 1e-12);
+
+    // a plane that is not enabled draws nothing
+    p.Set_AudienceType(kpa_Disabled);
+    list.Clear();
+    e.GlDraw(list, 1, TKPShowSet{kps_Contours}, dvt_3D, false, false);
+    e.GLDraw_Vertices(list, 1, true);
+    EXPECT_TRUE(list.IsEmpty());
+}
