@@ -8,6 +8,10 @@
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
+#include "KP_VenueItemPoly.h"
+#include "KP_VenueItemQuad.h"
+#include "KP_VenueItemSphere.h"
+#include "KP_VenueItemWall.h"
 #include "Platform/codecs/BmpImage.h"
 #include "XG_Annot_Item.h"
 #include "XG_Filer.h"
@@ -278,6 +282,22 @@ void GraphItems()
     styles.Clear();
 }
 
+void VenueItems()
+{
+    TKPVenueItemQuad quad(T3Vector{0, 0, 0}, kpa_Seated, 1, QStringLiteral("Q"));
+    quad.Setup_ContourMesh(8);
+    Seed("VenueItems", Written(0, [&](TWStreamer& S) { quad.StreamWriter(S, true); }));
+    TKPVenueItemPoly poly(T3VectorVector{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 1}}, kpa_Standing, 2,
+                          QStringLiteral("P"), false);
+    Seed("VenueItems", Written(1, [&](TWStreamer& S) { poly.StreamWriter(S, false); }));
+    TKPVenueItemWall wall(T3Vector{1, 2, 0}, kpa_Surface, 0, QStringLiteral("W"));
+    Seed("VenueItems", Written(2, [&](TWStreamer& S) { wall.StreamWriter(S, false); }));
+    TKPVenueItemSphere sphere(T3Vector{0, 0, 5}, kpa_Surface, 0, QStringLiteral("S"));
+    Seed("VenueItems", Written(3, [&](TWStreamer& S) { sphere.StreamWriter(S, false); }));
+    Seed("VenueItems", Written(4, [&](TWStreamer& S) { poly.Get_OrgVertices().StreamWriter(S); }));
+    Seed("VenueItems", Written(5, [&](TWStreamer& S) { quad.Get_VenueContours().StreamWriter(S, true); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -287,6 +307,7 @@ int main(int argc, char** argv)
     fuzz::GuiApp();
     gRoot = QString::fromLocal8Bit(argv[1]);
     Pictures();
+    VenueItems();
     Records();
     Graphs();
     SpeakerData();
