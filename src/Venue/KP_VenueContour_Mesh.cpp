@@ -37,22 +37,11 @@ std::atomic<double> ContourMeshAlpha{1.0};
 
 [[noreturn]] void RaiseBroken() { throw Exception(WStr::SBrokenStream); }
 
-/// The cell of a point in the spatial hash of the shared-point search.
+/// The cell of a point in the spatial index of the shared-point search.
 struct TCellKey
 {
     int64_t x, y, z;
     bool operator==(const TCellKey&) const = default;
-};
-
-struct TCellHash
-{
-    size_t operator()(const TCellKey& k) const
-    {
-        uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h ^ (h >> 31));
-    }
 };
 
 int64_t CellIndex(double v, double aCell)
@@ -414,19 +403,32 @@ void TVenueContours::Split_Element(TVenueContourElement* aOrg, const TTriRec& aT
 void TVenueContours::Create_Points()
 {
     const int32_t n = FWorkElements.Count();
-    // A spatial hash of the corners still without a point: coinciding corners
-    // lie in one cell or in a neighbour next to the cell's border, so the
-    // search of each new point looks at a few corners instead of all.
+    // A spatial index of the corners: coinciding corners lie in one cell or
+    // in a neighbour next to the cell's border, so the search of each new
+    // point looks at a few corners instead of all.
     const double cell = std::max(FEdgeLength * 0.25, 1e-3);
-    std::unordered_map<TCellKey, std::vector<uint32_t>, TCellHash> cells;
-    cells.reserve(static_cast<size_t>(n) * 2);
     auto keyOf = [&](const T3Vector& p) {
         return TCellKey{CellIndex(p.x, cell), CellIndex(p.y, cell), CellIndex(p.z, cell)};
     };
+    // one flat array of (cell, corner) sorted by cell: a cell's corners are one run
+    struct TCellEntry
+    {
+        TCellKey Key;
+        uint32_t Entry;
+    };
+    auto less = [](const TCellKey& a, const TCellKey& b) {
+        return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
+    };
+    std::vector<TCellEntry> cells;
+    cells.reserve(static_cast<size_t>(n) * 3);
     for (int32_t e = 0; e < n; ++e) {
         const TTriRec& t = FWorkElements.Get(e)->FVertices;
-        for (uint32_t j = 0; j < 3; ++j) cells[keyOf(t[static_cast<int>(j)])].push_back(static_cast<uint32_t>(e) * 3 + j);
+        for (uint32_t j = 0; j < 3; ++j)
+            cells.push_back({keyOf(t[static_cast<int>(j)]), static_cast<uint32_t>(e) * 3 + j});
     }
+    std::sort(cells.begin(), cells.end(), [&](const TCellEntry& a, const TCellEntry& b) {
+        return less(a.Key, b.Key) || (a.Key == b.Key && a.Entry < b.Entry);
+    });
     std::vector<uint32_t> matches;
     for (int32_t e = 0; e < n; ++e) {
         TVenueContourElement* E = FWorkElements.Get(e);
@@ -448,9 +450,11 @@ void TVenueContours::Create_Points()
             for (int64_t x = lo[0]; x <= hi[0]; ++x)
                 for (int64_t y = lo[1]; y <= hi[1]; ++y)
                     for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                        const auto it = cells.find(TCellKey{x, y, z});
-                        if (it == cells.end()) continue;
-                        for (uint32_t entry : it->second) {
+                        const TCellKey key{x, y, z};
+                        auto it = std::lower_bound(cells.begin(), cells.end(), key,
+                                                   [&](const TCellEntry& c, const TCellKey& k) { return less(c.Key, k); });
+                        for (; it != cells.end() && it->Key == key; ++it) {
+                            const uint32_t entry = it->Entry;
                             const int32_t f = static_cast<int32_t>(entry / 3);
                             const int corner = static_cast<int>(entry % 3);
                             if (f == e) continue;
