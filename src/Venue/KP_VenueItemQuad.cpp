@@ -25,6 +25,20 @@ T3Vector ToCartesian(const T3Vector& aPos, TCoordSystemTypes aSystem)
 }
 } // namespace
 
+T3Vector QuadTopPoint(const TQuadRec& aQ)
+{
+    T3Vector top;
+    double best = 0;
+    for (int i = 0; i < 3; ++i)
+        if (aQ[i].z > best) {
+            best = aQ[i].z;
+            top = aQ[i];
+        }
+    return top;
+}
+
+double QuadMinZ(const TQuadRec& aQ) { return std::min({aQ.P1.z, aQ.P2.z, aQ.P3.z, aQ.P4.z}); }
+
 bool QuadPickVertex(const TQuadRec& aQ, int32_t aIndex, TTriRec& aTri)
 {
     if (aIndex < 0 || aIndex > 3) return false;
@@ -278,24 +292,9 @@ TQuadRec TKPVenueItemQuad::Get_Quad() const { return QuadParamsToCorners(FParams
 
 T3Vector TKPVenueItemQuad::Get_CenterPoint() const { return CenterQuad(Get_Quad()); }
 
-T3Vector TKPVenueItemQuad::Get_TopPoint() const
-{
-    const TQuadRec q = Get_Quad();
-    T3Vector top;
-    double best = 0;
-    for (int i = 0; i < 3; ++i)
-        if (q[i].z > best) {
-            best = q[i].z;
-            top = q[i];
-        }
-    return top;
-}
+T3Vector TKPVenueItemQuad::Get_TopPoint() const { return QuadTopPoint(Get_Quad()); }
 
-double TKPVenueItemQuad::Get_Min_Vert() const
-{
-    const TQuadRec q = Get_Quad();
-    return std::min({q.P1.z, q.P2.z, q.P3.z, q.P4.z});
-}
+double TKPVenueItemQuad::Get_Min_Vert() const { return QuadMinZ(Get_Quad()); }
 
 bool TKPVenueItemQuad::Get_PickVertex(int32_t aIndex, TTriRec& aTri) const { return QuadPickVertex(Get_Quad(), aIndex, aTri); }
 

@@ -81,6 +81,10 @@ private:
     TKPDataScaleRec FScale;
 };
 
+/// The highest of the first three corners above height 0 (the origin when none is).
+T3Vector QuadTopPoint(const TQuadRec& aQ);
+/// The lowest height of the four corners.
+double QuadMinZ(const TQuadRec& aQ);
 /// The pick triangle of corner aIndex of a quadrangle (corner, a quarter
 /// towards the next and the previous corner); false for an index outside 0..3.
 bool QuadPickVertex(const TQuadRec& aQ, int32_t aIndex, TTriRec& aTri);

@@ -215,24 +215,9 @@ void TKPVenueItemWall::Get_Vertices(T3VectorVector& aVertices) const
 TQuadRec TKPVenueItemWall::Get_Quad() const { return WallParamsToCorners(FParams, FScale); }
 T3Vector TKPVenueItemWall::Get_CenterPoint() const { return CenterQuad(Get_Quad()); }
 
-T3Vector TKPVenueItemWall::Get_TopPoint() const
-{
-    const TQuadRec q = Get_Quad();
-    T3Vector top;
-    double best = 0;
-    for (int i = 0; i < 3; ++i)
-        if (q[i].z > best) {
-            best = q[i].z;
-            top = q[i];
-        }
-    return top;
-}
+T3Vector TKPVenueItemWall::Get_TopPoint() const { return QuadTopPoint(Get_Quad()); }
 
-double TKPVenueItemWall::Get_Min_Vert() const
-{
-    const TQuadRec q = Get_Quad();
-    return std::min({q.P1.z, q.P2.z, q.P3.z, q.P4.z});
-}
+double TKPVenueItemWall::Get_Min_Vert() const { return QuadMinZ(Get_Quad()); }
 
 bool TKPVenueItemWall::Get_PickVertex(int32_t aIndex, TTriRec& aTri) const { return QuadPickVertex(Get_Quad(), aIndex, aTri); }
 
