@@ -162,6 +162,22 @@ bool TGraphMarkerLine::MoveMarker_Mouse(QPoint aMousePos, bool aIsLargeStep, boo
     return result;
 }
 
+namespace {
+
+/// Where a duplicate of a marker at x goes: 1 % of the range's span to the
+/// right, or to the left when the range ends there.
+double DuplicatePosition(const TGraphRangeRec& RE, double x)
+{
+    if (IsValidRange(RE.R, dat_lin)) {
+        const double step = 0.01 * (RE.R.max - RE.R.min);
+        if (RE.R.max > x + step) x += step;
+        else if (RE.R.min < x - step) x -= step;
+    }
+    return x;
+}
+
+} // namespace
+
 bool TGraphMarkerLine::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep)
 {
     try {
@@ -179,14 +195,8 @@ std::unique_ptr<TGraphItemBase> TGraphMarkerLine::Duplicate()
     auto m = std::make_unique<TGraphMarkerLine>(FGraph);
     TGraphRangeRec RE;
     FGraph->Get_xRangeEx(RE);
-    double x = FAbsc.x;
-    if (IsValidRange(RE.R, dat_lin)) {
-        const double step = 0.01 * (RE.R.max - RE.R.min);
-        if (RE.R.max > x + step) x += step;
-        else if (RE.R.min < x - step) x -= step;
-    }
     m->ResizeMarker();
-    m->Set_Absc({x, 0});
+    m->Set_Absc({DuplicatePosition(RE, FAbsc.x), 0});
     return m;
 }
 
@@ -317,14 +327,8 @@ std::unique_ptr<TGraphItemBase> TGraphMarkerLevelLegend::Duplicate()
     auto m = std::make_unique<TGraphMarkerLevelLegend>(FGraph);
     TGraphRangeRec RE;
     FGraph->Get_zRangeEx(RE);
-    double x = FAbsc.x;
-    if (IsValidRange(RE.R, dat_lin)) {
-        const double step = 0.01 * (RE.R.max - RE.R.min);
-        if (RE.R.max > x + step) x += step;
-        else if (RE.R.min < x - step) x -= step;
-    }
     m->ResizeMarker();
-    m->Set_Absc({x, 0});
+    m->Set_Absc({DuplicatePosition(RE, FAbsc.x), 0});
     return m;
 }
 
