@@ -98,6 +98,9 @@ public:
     void StreamWriter(TWStreamer& S) const;
     void StreamReader(TWStreamer& S);
 
+protected:
+    TWGraph_Base* Get_Graph() const { return FGraph; }
+
 private:
     struct TSegment
     {
