@@ -1,7 +1,10 @@
 #include "XG_RangeForm_Utils.h"
 
 #include "W_Strings.h"
+#include "XG_Ranging.h"
 #include "XG_ResStr.h"
+
+#include "Platform/SysUtils.h"
 
 #include <cmath>
 
@@ -97,4 +100,40 @@ QString GetFixedButtonCaption(TAxisTypes AxisType, TBodeTypes BodeType)
     case max_Full_FixedDecades: return ResStr(XGStr::SMaxButtonFixed);
     default: return QString();
     }
+}
+
+namespace {
+
+QString RangeSpanStr(const TGraphRangeRec& Rec)
+{
+    return Format(ResStr(XGStr::SRangeInfoRange),
+                  {ValueToUnitStr(Rec.R.max - Rec.R.min, Rec.DeciUnits.D, Rec.DeciUnits.U)});
+}
+
+QString DecadesStr(const TGraphRangeRec& Rec)
+{
+    return Format(ResStr(XGStr::SRangeInfoDecades),
+                  {ValueToUnitStr(AxisRangeDecades(Rec.AxisType, Rec.R), Rec.DeciUnits.D, ut_SCI)});
+}
+
+QString OctavesStr(const TGraphRangeRec& Rec)
+{
+    return Format(ResStr(XGStr::SRangeInfoOctaves),
+                  {ValueToUnitStr(AxisRangeOctaves(Rec.AxisType, Rec.R), Rec.DeciUnits.D, ut_SCI)});
+}
+
+} // namespace
+
+QString RangeInfoStr(const TGraphRangeRec& Rec)
+{
+    if (IsAxisDate(Rec.AxisType)) return DurationStr(Rec.R.min, Rec.R.max);
+    if (IsAxisNonLog(Rec.AxisType)) return RangeSpanStr(Rec);
+    return DecadesStr(Rec) + QStringLiteral("\r\n") + OctavesStr(Rec);
+}
+
+QString RangeInfoStrX(const TGraphRangeRec& Rec, bool WithOctaves)
+{
+    if (IsAxisNonLog(Rec.AxisType)) return RangeSpanStr(Rec);
+    if (!WithOctaves) return DecadesStr(Rec);
+    return DecadesStr(Rec) + QStringLiteral("\r\n") + OctavesStr(Rec);
 }

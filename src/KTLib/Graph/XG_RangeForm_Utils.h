@@ -32,3 +32,13 @@ TMaximizingTypes GetMaxTypeEx(TAxisTypes AxisType, TBodeTypes BodeType, TGraphIs
                               int32_t Button);
 /// The caption of the fourth button: "&Sym", "0..M&ax", "F&ixed" or empty.
 QString GetFixedButtonCaption(TAxisTypes AxisType, TBodeTypes BodeType);
+
+/// The range summary of a value axis: the duration on a date axis, "Range
+/// = " and the span with the legend's decimals and unit on other
+/// linear-stepped axes, "Decades = " and, on a second line, "Octaves = " on
+/// logarithmic ones (decimals, no unit).
+QString RangeInfoStr(const TGraphRangeRec& Rec);
+/// The summary of an abscissa: "Range = " on linear-stepped axes (a date
+/// axis too), "Decades = " on logarithmic ones and with WithOctaves the
+/// octaves on a second line.
+QString RangeInfoStrX(const TGraphRangeRec& Rec, bool WithOctaves);

@@ -159,6 +159,10 @@ inline constexpr const char* SProblemCopyItems = "Problem with copying items to 
 inline constexpr const char* SMaxButtonSym = "&Sym";
 inline constexpr const char* SMaxButtonZeroBased = "0..M&ax";
 inline constexpr const char* SMaxButtonFixed = "F&ixed";
+// the range summaries of the range dialogs
+inline constexpr const char* SRangeInfoRange = "Range = %s";
+inline constexpr const char* SRangeInfoDecades = "Decades = %s";
+inline constexpr const char* SRangeInfoOctaves = "Octaves = %s";
 
 // read-outs of the curve graph
 inline constexpr const char* SMarkerReadout = "M:  %s";
