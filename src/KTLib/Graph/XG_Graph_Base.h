@@ -117,6 +117,10 @@ public:
     virtual void SetMouseCapture() {}
     /// The pointer's position in client coordinates.
     virtual QPoint CursorPos() const { return QPoint(); }
+    /// Shows the line of a running resize, a band in client coordinates that
+    /// may reach beyond the window (the parent shows it), or hides it
+    /// (aShow false).
+    virtual void ShowSizingLine(bool aShow, const QRect& aBand) { (void)aShow, (void)aBand; }
 };
 
 class TWGraph_Base : public TObject, public TCurveGraphHost

@@ -10,6 +10,7 @@
 #include "XG_ResStr.h"
 
 #include "W_Math0.h"
+#include "W_Stream.h"
 #include "W_ProcsCanvas.h"
 #include "W_Strings.h"
 
@@ -200,6 +201,177 @@ TCurveDataGraph* TWGraph_Curves::AddRightCurve(int32_t NumPoints, bool IsVector,
     return AddCurve(*Get_zRCurveDataList(), olt_Right, gar_zRAxis, NumPoints, IsVector, LegendStr, AsFirst);
 }
 
+void TWGraph_Curves::AddCurveDataList(TCurveDataListGraph& aTarget, TOrdiLocTypes aLoc, TCurveDataListGraph& aCDs)
+{
+    const int32_t s = GetNextSortingIndex(false);
+    for (int32_t i = 0; i < aCDs.Get_NumCurves(); ++i) {
+        std::unique_ptr<TCurveDataGraph> copy = aCDs.Get_Curve(i)->MakeCopy(true, this);
+        // colour and number follow the earlier copies, not the copy's own
+        const int32_t color = GetNextColorIndex(), number = GetNextCurveIndex();
+        TCurveDataGraph* cd = copy.get();
+        aTarget.Add_Curve(cd);
+        copy.release(); // the list owns it now
+        cd->SortingIndex = s + i;
+        cd->CurvePaintStyle.ColorIndex = color;
+        cd->Set_DefaultNameStr(number);
+        cd->Set_OrdiLocation(aLoc);
+    }
+    aTarget.Check_Curves();
+    Set_Modified();
+}
+
+void TWGraph_Curves::AddLeftCurveDataList(TCurveDataListGraph& aCDs)
+{
+    AddCurveDataList(*Get_zLCurveDataList(), olt_Left, aCDs);
+}
+
+void TWGraph_Curves::AddRightCurveDataList(TCurveDataListGraph& aCDs)
+{
+    AddCurveDataList(*Get_zRCurveDataList(), olt_Right, aCDs);
+}
+
+TCurveDataListGraph* TWGraph_Curves::ListOf(const TCurveDataGraph* aCurve) const
+{
+    if (!aCurve) return nullptr;
+    TCurveDataListGraph* l = aCurve->Get_OrdiLocation() == olt_Left    ? Get_zLCurveDataList()
+                             : aCurve->Get_OrdiLocation() == olt_Right ? Get_zRCurveDataList()
+                                                                       : nullptr;
+    if (!l) return nullptr;
+    for (int32_t i = 0; i < l->Get_NumCurves(); ++i)
+        if (l->Get_Curve(i) == aCurve) return l;
+    return nullptr;
+}
+
+void TWGraph_Curves::ForgetDrawCurves(const TCurveDataGraph* aCurve)
+{
+    for (int32_t i = FDrawCurveList->Count() - 1; i >= 0; --i)
+        if (FDrawCurveList->Get(i)->Get_Curve() == aCurve) FDrawCurveList->FreeObject(i);
+}
+
+void TWGraph_Curves::Delete_Curve(TCurveDataGraph* aCurve, bool SuppressUpdate)
+{
+    TCurveDataListGraph* l = ListOf(aCurve);
+    if (!l) return;
+    // without an update the drawn curves must not keep the freed one
+    ForgetDrawCurves(aCurve);
+    l->Delete_Curve(aCurve);
+    if (!SuppressUpdate) UpdateGraph();
+    Set_Modified();
+}
+
+void TWGraph_Curves::Delete_Curve(int64_t anID, bool SuppressUpdate)
+{
+    Delete_Curve(static_cast<TCurveDataGraph*>(Get_CurveOnID(anID)), SuppressUpdate);
+}
+
+void TWGraph_Curves::Remove_Curve(TCurveDataGraph* aCurve)
+{
+    if (!aCurve) return;
+    TCurveDataListGraph* l = ListOf(aCurve);
+    if (!l) {
+        // a curve of another location: whichever list holds it
+        for (TCurveDataListGraph* c : {Get_zLCurveDataList(), Get_zRCurveDataList()})
+            for (int32_t i = 0; i < c->Get_NumCurves() && !l; ++i)
+                if (c->Get_Curve(i) == aCurve) l = c;
+        if (!l) return;
+    }
+    ForgetDrawCurves(aCurve);
+    l->Remove_Curve(aCurve);
+    UpdateGraph();
+    Set_Modified();
+}
+
+void TWGraph_Curves::AssignGraphProperties(TWGraph_Base* Source)
+{
+    TWGraph_Marker::AssignGraphProperties(Source);
+    auto* src = dynamic_cast<TWGraph_Curves*>(Source);
+    if (!src || src == this) return;
+    std::lock_guard lock(GlobalMutex());
+    auto M = TWStreamer::Create_Memory();
+    M->WriteBegin(1);
+    src->FZAxis->StreamWriter(*M);
+    M->WriteEnd();
+    M->Reset();
+    M->ReadBegin(1);
+    FZAxis->StreamReader(*M);
+    M->ReadEnd();
+    FShowFormulaNames = src->FShowFormulaNames;
+    FShowOnlyLegends = src->FShowOnlyLegends;
+}
+
+// ================================================================ stream and clearing
+
+void TWGraph_Curves::StreamWriter(TWStreamer& S)
+{
+    TWGraph_Marker::StreamWriter(S);
+    const TStyleCurveRec& c = Get_LayoutStyle().FCurves;
+    S.WriteBegin(3);
+    S.WriteInt(c.HaveSymbols ? 1 : 0);
+    FZAxis->StreamWriter(S);
+    FZAxis->StreamWriter_CurveData(S);
+    S.WriteType(c.Outline);
+    S.WriteEnd();
+}
+
+void TWGraph_Curves::StreamReader(TWStreamer& S, bool WithID)
+{
+    // the lists are read anew: no drawn curve may keep one of the old curves
+    FDrawCurveList->Clear();
+    TWGraph_Marker::StreamReader(S, WithID);
+    TStyleCurveRec& c = Get_LayoutStyle().FCurves;
+    int32_t haveSymbols = c.HaveSymbols ? 1 : 0;
+    TCurveOutlineTypes outline = c.Outline;
+    const int32_t v = S.ReadBegin(3);
+    S.ReadInt(haveSymbols);
+    FZAxis->StreamReader(S);
+    FZAxis->StreamReader_CurveData(S, WithID);
+    S.ReadEnum(outline, go_LineManu + 1, 2);
+    S.ReadEnd();
+    // from version 3 on the style itself holds both
+    if (v < 3) {
+        c.HaveSymbols = haveSymbols != 0;
+        c.Outline = outline;
+    }
+}
+
+void TWGraph_Curves::AfterLoad()
+{
+    TWGraph_Marker::AfterLoad();
+    FZAxis->AfterLoad();
+}
+
+void TWGraph_Curves::StreamWriter_GraphProperties(TWStreamer& S)
+{
+    std::lock_guard lock(GlobalMutex());
+    TWGraph_Marker::StreamWriter_GraphProperties(S);
+    S.WriteBegin(1);
+    FZAxis->StreamWriter(S);
+    S.WriteEnd();
+}
+
+void TWGraph_Curves::StreamReader_GraphProperties(TWStreamer& S)
+{
+    TWGraph_Marker::StreamReader_GraphProperties(S);
+    std::lock_guard lock(GlobalMutex());
+    S.ReadBegin(1);
+    FZAxis->StreamReader(S);
+    S.ReadEnd();
+}
+
+void TWGraph_Curves::Clear()
+{
+    FDrawCurveList->Clear();
+    TWGraph_Marker::Clear();
+    FZAxis->Clear_Data();
+}
+
+void TWGraph_Curves::Clear_Data()
+{
+    FDrawCurveList->Clear();
+    TWGraph_Marker::Clear_Data();
+    FZAxis->Clear_Data();
+}
+
 void TWGraph_Curves::Get_AllCurves(std::vector<TCurveDataBase*>& aList, bool aOnlyVisible)
 {
     std::vector<TCurveDataGraph*> v;
@@ -373,6 +545,26 @@ void TWGraph_Curves::Show_PointReadout(QPoint Pos, TCurveDataGraph* aCurve)
     const TDeciUnitsRec dz{Get_DeciUnits(axis, bt).D, BodeTypeUnit(bt, aCurve->ValUnits)};
     Set_ManuLegendStr(Format(ResStr(XGStr::SPointReadout),
                              {ValueToUnitStr(x, dx.D, dx.U), ValueToUnitStr(v, dz.D, dz.U)}));
+}
+
+bool TWGraph_Curves::Modify_CurvePoint(QPoint Pos, TCurveDataGraph* aCurve)
+{
+    TBodeTypes bt;
+    double x = 0, v = 0;
+    if (!PixelToCurveValues(Pos, aCurve, bt, x, v)) return false;
+    const TCurveManuRec& m = aCurve->CurveManu;
+    if (m.Index < 0 || m.Index >= aCurve->Get_NumPoints()) return false;
+    aCurve->Point_Mod_BodeType(bt, m.Comp, m.Index, x, v);
+    aCurve->Check_Curve();
+    Update_DrawData();
+    Invalidate();
+    Set_Modified();
+    return true;
+}
+
+bool TWGraph_Curves::IsPointOnCurve(QPoint Pos, TCurveDataGraph*& aCurve)
+{
+    return FDrawCurveList->IsPixPointOnCurveManu(Pos, aCurve);
 }
 
 // ================================================================ layout

@@ -77,6 +77,35 @@ public:
                        bool aOnlyVisible) override;
     TCurveDataBase* Get_CurveOnID(int64_t anID) override;
     TDrawCurveList& DrawCurveList() { return *FDrawCurveList; }
+    /// Independent copies of every curve of aCDs appended, with consecutive
+    /// sorting indexes after the present ones, the next colours and numbers.
+    void AddLeftCurveDataList(TCurveDataListGraph& aCDs);
+    void AddRightCurveDataList(TCurveDataListGraph& aCDs);
+    using TWGraph_Base::Delete_Curve;
+    /// Frees the curve from the list its location names (nil, or a curve of
+    /// another location, does nothing), then updates unless suppressed.
+    void Delete_Curve(TCurveDataGraph* aCurve, bool SuppressUpdate);
+    void Delete_Curve(int64_t anID, bool SuppressUpdate);
+    /// Takes the curve out of its list without freeing it (the caller owns
+    /// it then); nil does nothing.
+    void Remove_Curve(TCurveDataGraph* aCurve) override;
+    /// The marker graph's properties, and from another curve graph the
+    /// settings of both ordinates and the legend switches.
+    void AssignGraphProperties(TWGraph_Base* Source) override;
+
+    // ------------------------------------------------------------ stream and clearing
+    /// The marker graph's blocks, then the curve graph block (version 3):
+    /// the style's symbol switch, both value axes, both curve lists and the
+    /// style's curve outline (older blocks carry these two for the style).
+    void StreamWriter(TWStreamer& S) override;
+    void StreamReader(TWStreamer& S, bool WithID) override;
+    void AfterLoad() override;
+    /// The core's record, then a block (version 1) with both value axes.
+    void StreamWriter_GraphProperties(TWStreamer& S) override;
+    void StreamReader_GraphProperties(TWStreamer& S) override;
+    /// The inherited clearing, then the drawn curves and both curve lists.
+    void Clear() override;
+    void Clear_Data() override;
 
     // ------------------------------------------------------------ selection (the linked legend control's)
     bool HasLegends(bool CheckOnItems) override { (void)CheckOnItems; return false; }
@@ -96,7 +125,11 @@ public:
 
     // ------------------------------------------------------------ read-outs
     void Show_MarkerReadout(TGraphMarkerLine* Marker1, TGraphMarkerLine* Marker2) override;
-    void Show_PointReadout(QPoint Pos, TCurveDataGraph* aCurve);
+    void Show_PointReadout(QPoint Pos, TCurveDataGraph* aCurve) override;
+    /// Moves the curve point under manipulation to the values of Pos on the
+    /// curve's ordinate; false when Pos cannot be converted.
+    bool Modify_CurvePoint(QPoint Pos, TCurveDataGraph* aCurve) override;
+    bool IsPointOnCurve(QPoint Pos, TCurveDataGraph*& aCurve) override;
     bool PixelToCurveValues(QPoint Pos, TCurveDataGraph* aCurve, TBodeTypes& aBodeType, double& x, double& v);
 
     // ------------------------------------------------------------ layout and painting
@@ -145,6 +178,11 @@ public:
 protected:
     TCurveDataGraph* AddCurve(TCurveDataListGraph& aList, TOrdiLocTypes aLoc, TGraphAxisTypes aAxis,
                               int32_t NumPoints, bool IsVector, const QString& LegendStr, bool AsFirst);
+    void AddCurveDataList(TCurveDataListGraph& aTarget, TOrdiLocTypes aLoc, TCurveDataListGraph& aCDs);
+    /// The list that holds the curve by its location (nil for none).
+    TCurveDataListGraph* ListOf(const TCurveDataGraph* aCurve) const;
+    /// Drops the draw curves of a curve that is going away.
+    void ForgetDrawCurves(const TCurveDataGraph* aCurve);
     void FillRangeEx(TWAxisZ& aAxis, TGraphAxisTypes aGraphAxis, TGraphRangeRec& RE);
     void AutoRange_Ordinate(TWAxisZ& aAxis, TGraphAxisTypes aGraphAxis, TMaximizingTypes MaxType);
     /// The visible curves in sorting order.

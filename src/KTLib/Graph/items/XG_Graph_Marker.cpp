@@ -292,6 +292,7 @@ void TWGraph_Marker::Paint(QPainter& aCanvas)
     // only what moves is drawn over the kept picture
     if (FFrozenSkipsProcWin) Draw_ProcWin(aCanvas);
     if (FFrozenSkipsMarkers) Draw_Markers(aCanvas);
+    if (FSelType == gis_CurveManu && FManuDC) Draw_CurveManuLines(aCanvas);
     if (FSelType == gis_FocusRect || FSelType == gis_Zoom || FSelType == gis_ZoomContour) {
         const TIntRect r = Normalised(FFocusRect);
         aCanvas.save();
@@ -398,13 +399,17 @@ void TWGraph_Marker::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X
     FMousePos0 = FMousePos1 = QPoint(X, Y);
     FClickOffset = QPoint();
     FIsMouseDown = true;
-    FHasMovedMarker = FHasMovedAnnot = FHasMovedProcWin = false;
+    FHasMovedMarker = FHasMovedAnnot = FHasMovedProcWin = FHasMovedSizer = false;
     FSingleAnnotSelected = FSingleMarkerSelected = false;
+    FManuDC = nullptr;
     FSelType = gis_Free;
     FFocusRect = {X, Y, X, Y};
     ReleasePicture();
     SetCursor(crDefault);
-    if (Button != mbLeft) return;
+    if (Button != mbLeft) {
+        if (Button == mbRight && !FNoDialogs && !Shift.Double) MouseDown_PickCurve(Shift, FMousePos0);
+        return;
+    }
     if (Shift.Double) {
         if (MouseDown_Double(Shift, FMousePos0)) return;
     }
@@ -451,6 +456,21 @@ bool TWGraph_Marker::MouseDown_SelectItems(TShiftState Shift, QPoint Pos)
         for (int32_t i = FAnnots.Count() - 1; i >= 0; --i)
             if (FAnnots.Get(i)->Get_Selected()) FAnnots.Get(i)->SetClickOffset(FMousePos1, FSingleAnnotSelected), any = true;
         FSelType = any ? gis_MoveAnnot : gis_SelectAnnot;
+        Invalidate();
+        return true;
+    }
+    // 2 sizing band
+    if (!FNoDialogs && IsOnSizingHandle(Pos, FSizeSide)) {
+        Sizing_Begin();
+        FSelType = gis_Sizing;
+        return true;
+    }
+    // 3 editable curve
+    if (PickManuCurve()) {
+        if (Get_ProcWinEnabled()) FProcWin->DeSelectAll();
+        DeSelectGraphItems(FMarkers, true);
+        DeSelectGraphItems(FAnnots, true);
+        FSelType = gis_CurveManu;
         Invalidate();
         return true;
     }
@@ -556,6 +576,8 @@ void TWGraph_Marker::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
         moved = true;
         break;
     }
+    case gis_CurveManu: moved = Move_CurvePoint(Shift.Ctrl); break;
+    case gis_Sizing: moved = Move_Sizer(); break;
     case gis_Rotation: moved = CustomDrag_Move(FMousePos0, FMousePos1, Shift.Ctrl); break;
     default: break;
     }
@@ -611,7 +633,12 @@ bool TWGraph_Marker::MouseMove_Hover(TShiftState Shift, QPoint Pos)
                 SetCursor(FMarkers.Get(i)->Get_CursorMoveId());
                 return true;
             }
-    if (FNoDialogs) return false;
+    TDirTypes side;
+    if (IsOnSizingHandle(Pos, side)) {
+        SetCursor(side == dtLeft || side == dtRight ? crSizeWE : crSizeNS);
+        return true;
+    }
+    if (FNoDialogs) return HoverOnCurve(Pos);
     const TGraphRectRec& R = Get_GraphRects();
     TIntRect below, left, right;
     SliderRects(R.Graph, R.Env, Get_Spacer(), below, left, right);
@@ -627,7 +654,20 @@ bool TWGraph_Marker::MouseMove_Hover(TShiftState Shift, QPoint Pos)
         SetCursor(crVSplit);
         return true;
     }
-    return false;
+    TIntRect zr;
+    if ((IsContour() || IsBallon()) && IsOnLevelLegend(Pos, zr)) {
+        SetCursor(crVSplit);
+        return true;
+    }
+    return HoverOnCurve(Pos);
+}
+
+bool TWGraph_Marker::HoverOnCurve(QPoint Pos)
+{
+    TCurveDataGraph* cd = nullptr;
+    if (!IsPointOnCurve(Pos, cd) || !cd || cd->CurveManu.Typ != gmt_OnDot) return false;
+    SetCursor(crHandPoint);
+    return true;
 }
 
 void TWGraph_Marker::CaptureReleased(bool CtrlDown)
@@ -652,12 +692,14 @@ void TWGraph_Marker::CaptureReleased(bool CtrlDown)
     case gis_MoveMarker: MouseUp_Markers(); break;
     case gis_SelectProcWin:
     case gis_MoveProcWin: MouseUp_ProcWin(); break;
+    case gis_CurveManu: MouseUp_CurvePoint(CtrlDown); break;
     case gis_Zoom:
     case gis_ZoomContour: MouseUp_Zoom(CtrlDown); break;
+    case gis_Sizing: MouseUp_Sizing(); break;
     case gis_Rotation: CustomDrag_End(FMousePos1); break;
     default: break;
     }
-    FHasMovedAnnot = FHasMovedMarker = FHasMovedProcWin = false;
+    FHasMovedAnnot = FHasMovedMarker = FHasMovedProcWin = FHasMovedSizer = false;
     FSelType = gis_Free;
     ReleasePicture();
     SetCursor(crDefault);
@@ -950,4 +992,166 @@ void TWGraph_Marker::KeyUp(int aKey, TShiftState Shift)
         Invalidate();
         if (FOnProcWinChange) FOnProcWinChange(this);
     }
+}
+
+// ================================================================ sizing
+
+TIntRect TWGraph_Marker::SizingReferenceRect() const
+{
+    return Get_SizingMode() == gsm_OuterFrame ? Get_OuterRect() : Get_GraphRects().Graph;
+}
+
+TIntRect TWGraph_Marker::Get_SizingBand(TDirTypes aSide) const
+{
+    if (!Get_SizingSet().Contains(aSide)) return TIntRect{0, 0, -1, -1};
+    const TIntRect O = SizingReferenceRect();
+    int32_t h = 0;
+    Get_HandleSize(h);
+    const TIntRect I{O.Left + h, O.Top + h, O.Right - h, O.Bottom - h};
+    switch (aSide) {
+    case dtLeft: return {O.Left, I.Top, I.Left, I.Bottom};
+    case dtRight: return {I.Right, I.Top, O.Right, I.Bottom};
+    case dtTop: return {I.Left, O.Top, I.Right, I.Top};
+    case dtBottom: return {I.Left, I.Bottom, I.Right, O.Bottom};
+    }
+    return TIntRect{0, 0, -1, -1};
+}
+
+bool TWGraph_Marker::IsOnSizingHandle(QPoint P, TDirTypes& aSide) const
+{
+    if (FNoDialogs || !HasSizing()) return false;
+    for (TDirTypes d : {dtLeft, dtRight, dtTop, dtBottom})
+        if (Inside(Get_SizingBand(d), P)) {
+            aSide = d;
+            return true;
+        }
+    return false;
+}
+
+void TWGraph_Marker::Paint_SizingHandles(QPainter& Canvas)
+{
+    if (FNoDialogs || !HasSizing()) return;
+    const uint32_t bk = Get_BkGroundColor(gbk_BkGround).C;
+    for (TDirTypes d : {dtLeft, dtRight, dtTop, dtBottom}) {
+        const TIntRect b = Get_SizingBand(d);
+        if (b.Right >= b.Left && b.Bottom >= b.Top) DrawCircleMarker(Canvas, b, bk);
+    }
+}
+
+void TWGraph_Marker::Sizing_Begin()
+{
+    const TIntRect O = SizingReferenceRect();
+    // the right and bottom bands keep the grab offset to the reference
+    // rectangle's edge; the left and top bands cut at the mouse itself
+    if (FSizeSide == dtRight || FSizeSide == dtBottom) FClickOffset = FMousePos0 - QPoint(O.Right, O.Bottom);
+    else FClickOffset = QPoint();
+    Draw_SizerLine(FMousePos0, true);
+}
+
+void TWGraph_Marker::Draw_SizerLine(QPoint P, bool aShow)
+{
+    if (!aShow) FSizerLine = QRect();
+    else if (FSizeSide == dtLeft || FSizeSide == dtRight) FSizerLine = QRect(P.x() - 2, 0, 5, std::max(FHeight, 1));
+    else FSizerLine = QRect(0, P.y() - 2, std::max(FWidth, 1), 5);
+    if (FWindow) FWindow->ShowSizingLine(aShow, FSizerLine);
+}
+
+bool TWGraph_Marker::Move_Sizer()
+{
+    if (FMousePos1 == FMousePos0) return false;
+    SetCursor(crDefault);
+    Draw_SizerLine(FMousePos1, true);
+    FHasMovedSizer = true;
+    return true;
+}
+
+void TWGraph_Marker::MouseUp_Sizing()
+{
+    Draw_SizerLine(QPoint(), false);
+    if (!HasSizing() || !FHasMovedSizer) return;
+    const QPoint P = FMousePos1 - FClickOffset;
+    // the part of the reference rectangle cut at P, towards the fixed side
+    const int dir = FSizeSide == dtLeft ? 0 : FSizeSide == dtRight ? 1 : FSizeSide == dtTop ? 2 : 3;
+    TWHRec size;
+    try {
+        size = RectPartFromPoint(dir, P, SizingReferenceRect());
+    } catch (...) {
+        return; // a cut beyond any pixel size: nothing to apply
+    }
+    if (size.W < 1 || size.H < 1) return;
+    FOnOuterSizing(this, FSizeSide == dtLeft || FSizeSide == dtRight ? gsd_Horiz : gsd_Vert, false, size);
+    Set_Modified();
+}
+
+// ================================================================ editable curves
+
+bool TWGraph_Marker::PickManuCurve()
+{
+    FManuDC = nullptr;
+    if (FNoDialogs) return false;
+    if (!IsPointOnCurve(FMousePos1, FManuDC) || !FManuDC) {
+        FManuDC = nullptr;
+        return false;
+    }
+    if (FManuDC->CurveManu.Typ == gmt_OnDot) SetCursor(crHandPoint);
+    return true;
+}
+
+bool TWGraph_Marker::MouseDown_PickCurve(TShiftState Shift, QPoint Pos)
+{
+    (void)Shift, (void)Pos;
+    if (FSelType != gis_Free) return false;
+    return PickManuCurve();
+}
+
+bool TWGraph_Marker::GraphContextPopup(QPoint MousePos)
+{
+    (void)MousePos;
+    return FManuDC && FManuDC->CurveManu.Typ != gmt_Off;
+}
+
+namespace {
+
+bool InsideShrunk(const TIntRect& G, QPoint P)
+{
+    return P.x() >= G.Left + 2 && P.x() <= G.Right - 2 && P.y() >= G.Top + 2 && P.y() <= G.Bottom - 2;
+}
+
+} // namespace
+
+void TWGraph_Marker::Draw_CurveManuLines(QPainter& Canvas)
+{
+    const TCurveManuRec& m = FManuDC->CurveManu;
+    const QPoint np(m.IsMoveXY ? FMousePos1.x() : m.P0.x(), FMousePos1.y());
+    Canvas.save();
+    Canvas.setPen(QPen(ColorToQColor(Get_CurveColor(FManuDC->CurvePaintStyle.ColorIndex).C), 0));
+    if (m.Index > 0) Canvas.drawLine(m.P_1, np);
+    if (m.Index < FManuDC->Get_NumPoints() - 1) Canvas.drawLine(np, m.P1);
+    Canvas.restore();
+}
+
+bool TWGraph_Marker::Move_CurvePoint(bool Ctrl)
+{
+    if (!FManuDC) return false;
+    FManuDC->CurveManu.IsMoveXY = Ctrl; // without Ctrl the point keeps its x
+    if (!InsideShrunk(Get_GraphRects().Graph, FMousePos1)) {
+        SetCursor(crNo);
+        return false;
+    }
+    SetCursor(crHandPoint);
+    if (FFrozen.isNull()) FreezePicture(false, false);
+    Show_PointReadout(FMousePos1, FManuDC);
+    Invalidate();
+    return true;
+}
+
+void TWGraph_Marker::MouseUp_CurvePoint(bool CtrlDown)
+{
+    if (!FManuDC) return;
+    TCurveManuRec& m = FManuDC->CurveManu;
+    m.IsMoveXY = CtrlDown;
+    const QPoint target(m.IsMoveXY ? FMousePos1.x() : m.P0.x(), FMousePos1.y());
+    if (InsideShrunk(Get_GraphRects().Graph, FMousePos1) && m.Typ == gmt_OnDot) Modify_CurvePoint(target, FManuDC);
+    else Invalidate();
+    Set_Modified();
 }

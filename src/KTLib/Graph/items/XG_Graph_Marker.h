@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class TCurveDataGraph;
 class TGraphAnnot;
 
 
@@ -73,6 +74,14 @@ public:
     bool HitMarkerPool(QPoint P, TMarkerTypes& aType) const;
     /// A press on a slider strip starts a zoom of its axis.
     bool HitZoomSlider(QPoint P);
+    /// The sizing band under the point (left, right, top, bottom tried in
+    /// this order); only with dialogs allowed and sizing set up.
+    bool IsOnSizingHandle(QPoint P, TDirTypes& aSide) const;
+    /// The band of one side between the reference rectangle and its inner
+    /// rectangle (empty for a side not in the sizing set).
+    TIntRect Get_SizingBand(TDirTypes aSide) const;
+    /// The line of a running resize in client coordinates (empty: none).
+    QRect Get_SizerLine() const { return FSizerLine; }
 
     // ------------------------------------------------------------ input
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
@@ -88,6 +97,7 @@ public:
     void Paint_Markers(QPainter& Canvas, bool Skip) override;
     void Paint_Annots(QPainter& Canvas, bool Skip) override;
     void Paint_AxisHandles(QPainter& Canvas) override;
+    void Paint_SizingHandles(QPainter& Canvas) override;
     void ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoExtPaintSet DoItems,
                        TGraphCtrlExtPaintSet Ctrl) override;
     void ExternalPaint_Annots(QPainter& aCanvas);
@@ -112,6 +122,16 @@ public:
         (void)Range, (void)NotForSibling, (void)GraphAxisType;
     }
     virtual bool IsOnLevelLegend(QPoint P, TIntRect& ZoomRect) { (void)P, (void)ZoomRect; return false; }
+    /// Read-out of a curve point being dragged.
+    virtual void Show_PointReadout(QPoint Pos, TCurveDataGraph* aCurve) { (void)Pos, (void)aCurve; }
+    /// Moves the dragged curve point to Pos; false when not possible.
+    virtual bool Modify_CurvePoint(QPoint Pos, TCurveDataGraph* aCurve) { (void)Pos, (void)aCurve; return false; }
+    /// An editable curve point lies under Pos.
+    virtual bool IsPointOnCurve(QPoint Pos, TCurveDataGraph*& aCurve) { (void)Pos, (void)aCurve; return false; }
+    /// The editable curve the last press picked (nil: none).
+    TCurveDataGraph* Get_ManuCurve() const { return FManuDC; }
+    /// No context menu over a picked editable curve.
+    bool GraphContextPopup(QPoint MousePos);
     virtual bool CustomDrag_Begin(QPoint P, bool Ctrl) { (void)P, (void)Ctrl; return false; }
     virtual bool CustomDrag_Move(QPoint P0, QPoint P1, bool Ctrl) { (void)P0, (void)P1, (void)Ctrl; return false; }
     virtual void CustomDrag_End(QPoint P) { (void)P; }
@@ -129,6 +149,13 @@ protected:
     bool MouseDown_Double(TShiftState Shift, QPoint Pos);
     bool MouseDown_SelectItems(TShiftState Shift, QPoint Pos);
     bool MouseMove_Hover(TShiftState Shift, QPoint Pos);
+    /// Right-button press without a running gesture: picks the editable curve.
+    bool MouseDown_PickCurve(TShiftState Shift, QPoint Pos);
+    bool PickManuCurve();
+    bool HoverOnCurve(QPoint Pos);
+    void Draw_CurveManuLines(QPainter& Canvas);
+    bool Move_CurvePoint(bool Ctrl);
+    void MouseUp_CurvePoint(bool CtrlDown);
     bool Select_ItemsInRect(const TIntRect& R);
     bool DeSelect_AllItems();
     void Draw_Markers(QPainter& Canvas);
@@ -138,6 +165,13 @@ protected:
     void MouseUp_Annots();
     void MouseUp_ProcWin();
     void MouseUp_Zoom(bool CtrlDown);
+    void Sizing_Begin();
+    bool Move_Sizer();
+    void MouseUp_Sizing();
+    /// The sizing line at P (nothing shown for an empty point).
+    void Draw_SizerLine(QPoint P, bool aShow);
+    /// The reference rectangle of the sizing mode.
+    TIntRect SizingReferenceRect() const;
     bool Move_Markers(bool Ctrl, bool Shift);
     bool KeyMove_Markers(TGraphMarkerLine* First, TGraphMarkerLine* Second, int32_t Step, bool PixelMode,
                          bool Vertical);
@@ -161,7 +195,10 @@ protected:
     TIntRect FFocusRect{0, 0, 0, 0};
     TGraphItemSelTypes FSelType = gis_Free;
     TGraphAxisTypes FZoomAxisType = gar_xAxis;
-    bool FHasMovedMarker = false, FHasMovedAnnot = false, FHasMovedProcWin = false;
+    bool FHasMovedMarker = false, FHasMovedAnnot = false, FHasMovedProcWin = false, FHasMovedSizer = false;
+    TDirTypes FSizeSide = dtLeft;
+    TCurveDataGraph* FManuDC = nullptr; ///< not owned
+    QRect FSizerLine;
     bool FSingleMarkerSelected = false, FSingleAnnotSelected = false;
     bool FHideMarkers = false, FHideAnnots = false;
     /// The picture kept during a drag (null: none) and what moves over it.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QRubberBand>
 #include <QShowEvent>
 #include <QWheelEvent>
 
@@ -25,6 +26,7 @@ TWGraph_BaseWidget::TWGraph_BaseWidget(std::unique_ptr<TWGraph_Base> aGraph, QWi
 
 TWGraph_BaseWidget::~TWGraph_BaseWidget()
 {
+    delete FSizingLine.data();
     FGraph->Set_Window(nullptr);
     FGraph.reset();
 }
@@ -162,4 +164,26 @@ void TWGraph_BaseWidget::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
     if (!e->spontaneous()) FGraph->Set_Visible(false); // a minimised window keeps its graphs shown
+}
+
+void TWGraph_BaseWidget::ShowSizingLine(bool aShow, const QRect& aBand)
+{
+    if (!aShow || aBand.isEmpty()) {
+        if (FSizingLine) FSizingLine->hide();
+        return;
+    }
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    if (!FSizingLine || FSizingLine->parentWidget() != host) {
+        delete FSizingLine.data();
+        FSizingLine = new QRubberBand(QRubberBand::Line, host);
+    }
+    const QRect r = host == this ? aBand : aBand.translated(pos());
+    FSizingLine->setGeometry(r);
+    FSizingLine->show();
+    FSizingLine->raise();
+}
+
+QWidget* TWGraph_BaseWidget::Get_SizingLine() const
+{
+    return FSizingLine && FSizingLine->isVisible() ? FSizingLine.data() : nullptr;
 }

@@ -5,10 +5,12 @@
 // resize steps, delivers the graph's posted messages (the deferred layout)
 // and paints it; everything the graph computes stays in the graph itself.
 // Mouse presses, moves and releases, the wheel, keys, focus and visibility
-// are handed on to the graph, and the graph sets the window's cursor.
+// are handed on to the graph, and the graph sets the window's cursor and
+// shows the line of a running resize through it.
 
 #include "XG_Graph_Base.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -36,6 +38,11 @@ public:
     void ResetCursor() override { unsetCursor(); }
     void SetCursor(int aCursorId) override;
     QPoint CursorPos() const override { return mapFromGlobal(QCursor::pos()); }
+    /// The line of a running resize, shown on the parent (over the window
+    /// itself when it has none), so that it can reach beyond the window.
+    void ShowSizingLine(bool aShow, const QRect& aBand) override;
+    /// The line's widget while one is shown (nil otherwise).
+    QWidget* Get_SizingLine() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -55,4 +62,5 @@ protected:
 
 private:
     std::unique_ptr<TWGraph_Base> FGraph;
+    QPointer<QWidget> FSizingLine;
 };

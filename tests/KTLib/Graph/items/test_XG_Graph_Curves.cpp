@@ -9,8 +9,9 @@
 #include "XG_RangeForm_Utils.h"
 
 #include "W_Math0.h"
+#include "W_Strings.h"
 
-#include "TestApp.h"
+#include "CurveGraphTestUtils.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,36 +21,6 @@
 #include <cmath>
 
 namespace {
-
-/// A curve graph laid out at a fixed size, without a window.
-class TTestCurves : public TWGraph_Curves
-{
-public:
-    TTestCurves(int32_t w = 700, int32_t h = 460)
-    {
-        EnsureTestApp();
-        StyleSpacing().Units = mu_Pixel;
-        StyleSpacing().Spacer = 10;
-        Set_Size(w, h);
-    }
-    TCurveDataGraph* Line(bool aRight, std::vector<std::pair<double, double>> pts, const QString& legend = QString())
-    {
-        TCurveDataGraph* c = aRight ? AddRightCurve(int32_t(pts.size()), false, legend, false)
-                                    : AddLeftCurve(int32_t(pts.size()), false, legend, false);
-        for (auto& p : pts) c->Point_Add(p.first, p.second, 0);
-        c->Check_Curve();
-        return c;
-    }
-    void Layout() { SizeAll(); }
-    using TWGraph_Marker::FSelType;
-};
-
-std::vector<std::pair<double, double>> Ramp(double x0, double x1, int n, double v0, double v1)
-{
-    std::vector<std::pair<double, double>> r;
-    for (int i = 0; i < n; ++i) r.push_back({x0 + (x1 - x0) * i / (n - 1), v0 + (v1 - v0) * i / (n - 1)});
-    return r;
-}
 
 // ------------------------------------------------------------------ adding curves
 
@@ -109,6 +80,28 @@ TEST(RangeProcedures, DefaultAutoRangeKindByAxisAndValueKind)
     EXPECT_EQ(GetMaxTypeEx(dat_lin, btReal, ism_max, false, 1), max_MinShift); // an iso grid shifts
     EXPECT_EQ(GetMaxTypeEx(dat_lin, btAmpl, ism_off, false, -1), max_Full_ZeroBased);
     EXPECT_EQ(GetFixedButtonCaption(dat_log, btReal), QStringLiteral("F&ixed"));
+}
+
+TEST(RangeProcedures, RangeSummariesByAxisType)
+{
+    TGraphRangeRec r;
+    r.DeciUnits = {2, ut_SCI};
+    r.AxisType = dat_lin;
+    r.R = {-20, 80};
+    EXPECT_TRUE(RangeInfoStr(r).startsWith(QStringLiteral("Range = 100"))) << RangeInfoStr(r).toStdString();
+    EXPECT_EQ(RangeInfoStrX(r, true), RangeInfoStr(r));
+    r.AxisType = dat_log;
+    r.R = {20, 20000};
+    const QStringList lines = RangeInfoStr(r).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2) << RangeInfoStr(r).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Decades = 3"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Octaves = 9.9"))) << lines[1].toStdString();
+    EXPECT_EQ(RangeInfoStrX(r, false), lines[0]); // one line without octaves
+    EXPECT_EQ(RangeInfoStrX(r, true), RangeInfoStr(r));
+    r.AxisType = dat_Date;
+    r.R = {0, 1.5};
+    EXPECT_EQ(RangeInfoStr(r), DurationStr(0, 1.5));
+    EXPECT_TRUE(RangeInfoStrX(r, false).startsWith(QStringLiteral("Range = "))); // the abscissa shows its span
 }
 
 // ------------------------------------------------------------------ phase grid

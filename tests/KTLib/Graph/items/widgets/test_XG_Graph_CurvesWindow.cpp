@@ -1,6 +1,7 @@
 // The curve graph in its window, driven as a user drives it: a marker
 // dragged out of the pool, moved by arrow keys, the x range zoomed by the
-// wheel and by a rectangle on the slider strip below the graph.
+// wheel and by a rectangle on the slider strip below the graph; the window
+// resized by dragging its right sizing band beyond its edge.
 
 #include "XG_Graph_BaseWidget.h"
 #include "XG_Graph_Curves.h"
@@ -148,6 +149,51 @@ TEST(CurveGraphWindow, MarkerFromPoolKeysAndZooms)
     g->Picture_Bitmap32(bmp, items, TGraphCtrlExtPaintSet{});
     const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
     if (!dir.isEmpty()) bmp.Image().save(QString::fromLocal8Bit(dir) + QStringLiteral("/curve_graph_picture.png"));
+}
+
+TEST(CurveGraphWindow, RightSizingBandResizesTheWindowThroughItsLine)
+{
+    EnsureTestApp<QApplication>();
+    InitializeGraphUtils();
+    QWidget host;
+    host.resize(1000, 560);
+    host.setStyleSheet(QStringLiteral("background: #d8d8d8"));
+    std::unique_ptr<TWGraph_Curves> owner;
+    TWGraph_Curves* g = MakeGraph(owner);
+    auto* w = new TWGraph_BaseWidget(std::move(owner), &host);
+    w->setGeometry(10, 10, 700, 460);
+    g->Setup_Sizing(TDirSet{dtRight, dtBottom}, gsm_OuterFrame,
+                    [w](void*, TGraphSizingDirTypes, bool, TWHRec s) { w->resize(s.W, s.H); });
+    host.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    g->UpdateGraph(GraphAxesAll);
+    g->SizeAllAndUpdate();
+    QApplication::processEvents();
+
+    const TIntRect band = g->Get_SizingBand(dtRight);
+    ASSERT_GE(band.Right, band.Left);
+    const QPoint p((band.Left + band.Right) / 2, (band.Top + band.Bottom) / 2);
+    MoveTo(*w, p);
+    EXPECT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
+    Press(*w, p);
+    EXPECT_EQ(g->Get_SelType(), gis_Sizing);
+    // the line follows the mouse beyond the window's right edge, on the host
+    const QPoint out = p + QPoint(180, 0);
+    MoveTo(*w, p + QPoint(90, 0));
+    MoveTo(*w, out);
+    QWidget* line = w->Get_SizingLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->parentWidget(), &host);
+    EXPECT_GT(line->geometry().left(), w->geometry().right());
+    host.repaint();
+    Screenshot(&host, QStringLiteral("curve_graph_sizing_line"));
+    const int oldWidth = w->width();
+    Release(*w, out);
+    EXPECT_EQ(w->Get_SizingLine(), nullptr);
+    EXPECT_EQ(w->width(), oldWidth + 180);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    host.repaint();
+    Screenshot(&host, QStringLiteral("curve_graph_sized"));
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A curve graph laid out at a fixed size without a window, for the tests of
+// the curve and marker graphs, and evenly spaced points of a straight line.
+
+#include "XG_Graph_Curves.h"
+
+#include "TestApp.h"
+
+#include <utility>
+#include <vector>
+
+/// A curve graph laid out at a fixed size, without a window.
+class TTestCurves : public TWGraph_Curves
+{
+public:
+    TTestCurves(int32_t w = 700, int32_t h = 460)
+    {
+        EnsureTestApp();
+        StyleSpacing().Units = mu_Pixel;
+        StyleSpacing().Spacer = 10;
+        Set_Size(w, h);
+    }
+    TCurveDataGraph* Line(bool aRight, std::vector<std::pair<double, double>> pts, const QString& legend = QString())
+    {
+        TCurveDataGraph* c = aRight ? AddRightCurve(int32_t(pts.size()), false, legend, false)
+                                    : AddLeftCurve(int32_t(pts.size()), false, legend, false);
+        for (auto& p : pts) c->Point_Add(p.first, p.second, 0);
+        c->Check_Curve();
+        return c;
+    }
+    void Layout() { SizeAll(); }
+    using TWGraph_Marker::FSelType;
+    using TWGraph_Base::FNoDialogs;
+};
+
+inline std::vector<std::pair<double, double>> Ramp(double x0, double x1, int n, double v0, double v1)
+{
+    std::vector<std::pair<double, double>> r;
+    for (int i = 0; i < n; ++i) r.push_back({x0 + (x1 - x0) * i / (n - 1), v0 + (v1 - v0) * i / (n - 1)});
+    return r;
+}
