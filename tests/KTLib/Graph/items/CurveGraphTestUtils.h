@@ -29,6 +29,21 @@ public:
         return c;
     }
     void Layout() { SizeAll(); }
+    /// Press, a move half-way, a move to b and the release.
+    void Drag(QPoint a, QPoint b)
+    {
+        MouseDown(mbLeft, {}, a.x(), a.y());
+        MouseMove({}, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+        MouseMove({}, b.x(), b.y());
+        CaptureReleased(false);
+    }
+    /// The pixel column of an x value.
+    int32_t Px(double x)
+    {
+        TGraphRangeRec R;
+        Get_xRangeEx(R);
+        return ValueToPixelX(x, R);
+    }
     using TWGraph_Marker::FSelType;
     using TWGraph_Base::FNoDialogs;
 };

@@ -188,20 +188,8 @@ struct TZoomFixture
         g.Layout();
     }
     const TIntRect& G() const { return g.Get_GraphRects().Graph; }
-    void Drag(QPoint a, QPoint b)
-    {
-        g.MouseDown(mbLeft, {}, a.x(), a.y());
-        g.MouseMove({}, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-        g.MouseMove({}, b.x(), b.y());
-        g.CaptureReleased(false);
-    }
-    /// The pixel column of an x value.
-    int32_t Px(double x)
-    {
-        TGraphRangeRec R;
-        g.Get_xRangeEx(R);
-        return ValueToPixelX(x, R);
-    }
+    void Drag(QPoint a, QPoint b) { g.Drag(a, b); }
+    int32_t Px(double x) { return g.Px(x); }
 };
 
 TEST(MarkerGraphZoom, SliderRectangleSnapsToGridLines)

@@ -53,19 +53,8 @@ struct TGestureGraph
         s.Ctrl = ctrl;
         g.MouseDown(mbLeft, s, p.x(), p.y());
     }
-    void Drag(QPoint a, QPoint b)
-    {
-        Press(a);
-        g.MouseMove({}, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-        g.MouseMove({}, b.x(), b.y());
-        g.CaptureReleased(false);
-    }
-    int32_t Px(double x)
-    {
-        TGraphRangeRec R;
-        g.Get_xRangeEx(R);
-        return ValueToPixelX(x, R);
-    }
+    void Drag(QPoint a, QPoint b) { g.Drag(a, b); }
+    int32_t Px(double x) { return g.Px(x); }
 };
 
 // ------------------------------------------------------------------ rubber band
