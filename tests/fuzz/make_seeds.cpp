@@ -16,6 +16,7 @@
 #include "XG_Annot_Item.h"
 #include "XG_Filer.h"
 #include "XG_GraphItems_Clipboard.h"
+#include "XG_Graph_Curves.h"
 #include "XG_GraphStyles_Text.h"
 #include "XG_Marker_Items.h"
 #include "XG_GraphStyles.h"
@@ -193,6 +194,17 @@ void Graphs()
         g.ZLR->StreamWriter_CurveData(S);
     }));
     Seed("CurveBlocks", Written(0x04, [&](TWStreamer& S) { g.Get_LayoutStyle().StreamWriter(S); }));
+
+    // a curve graph with a vector curve on the left and a real one on the right
+    TWGraph_Curves cg;
+    cg.Set_zLBodeType(btLevelPhase);
+    TCurveDataGraph* l = cg.AddLeftCurve(3, true, QStringLiteral("main"), false);
+    for (double f : {20.0, 200.0, 2000.0}) l->Point_Add(f, 1 / f, -0.5);
+    TCurveDataGraph* r = cg.AddRightCurve(2, false, QStringLiteral("sub"), false);
+    r->Point_Add(50, 2, 0);
+    r->Point_Add(100, 3, 0);
+    Seed("XG_Graph_Curves", Written(0x00, [&](TWStreamer& S) { cg.StreamWriter(S); }));
+    Seed("XG_Graph_Curves", Written(0x01, [&](TWStreamer& S) { cg.StreamWriter_GraphProperties(S); }));
 }
 
 void SpeakerData()
