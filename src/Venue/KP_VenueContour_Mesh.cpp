@@ -820,3 +820,152 @@ void Setup_ContourLevels(const TGraphRangeRec& aRec, TContourLevelsRec& aLevels)
     }
     aLevels.BkColor = colors.at(0);
 }
+
+// ---------------------------------------------------------------- obstruction of a path
+
+namespace {
+
+/// Coincident crossings of one plane (on an edge between two of its triangles).
+constexpr double SameCrossingDistance = 1e-6;
+
+/// The front test of an own triangle: the source on the side its normal points to, or in it.
+bool SourceInFront(const T3Vector& n, const T3Vector& P1, const T3Vector& aSource)
+{
+    return n.z > 0 ? Dot3Vector(n, Sub3Vector(P1, aSource)) <= 0 : true;
+}
+
+/// Records the crossing unless the plane was already crossed at that point.
+void AddCrossing(TKPObstructionCrossings& c, const TKPSimBaseItem* aItem, const T3Vector& X, double aExtentSI)
+{
+    for (int32_t i = 0; i < c.Count; ++i)
+        if (c.Item[size_t(i)] == aItem && WithinSqrDistance3Vector(c.Point[size_t(i)], X, SameCrossingDistance * SameCrossingDistance))
+            return;
+    if (c.Count >= TKPObstructionCrossings::MaxCrossings) return;
+    c.Item[size_t(c.Count)] = aItem;
+    c.Point[size_t(c.Count)] = X;
+    c.Extent[size_t(c.Count)] = aExtentSI;
+    ++c.Count;
+}
+
+/// Extent of a plane around X from its edges: geometric mean of the nearest
+/// and farthest edge whose perpendicular foot lies on it; 0 without one.
+template <class EdgeAt>
+double ExtentAt(const T3Vector& X, int32_t aCount, EdgeAt aEdge)
+{
+    TMinMaxRec r{0, 0};
+    bool any = false;
+    for (int32_t i = 0; i < aCount; ++i) {
+        const TLineRec& e = aEdge(i);
+        double d = 0;
+        if (!PointToSegmentDistance(e.P1, e.P2, X, d)) continue;
+        if (!any) r = {d, d};
+        else r = {std::min(r.min, d), std::max(r.max, d)};
+        any = true;
+    }
+    return any ? RangeGeoMean(r) : 0.0;
+}
+
+} // namespace
+
+double TKPObstructionCrossings::Factor(double k) const
+{
+    double f = 1;
+    for (int32_t i = 0; i < Count; ++i) f *= 20.0 / (20.0 + Extent[size_t(i)] * k);
+    return f;
+}
+
+TKPObstructionScene::TKPObstructionScene(const TObjListOf<TKPGroundTriObj>& aTriList,
+                                         const TObjListOf<TKPEdgeObj>& aEdgeList, double aLengthToSI)
+    : FLengthToSI(aLengthToSI)
+{
+    // The edges grouped by plane, in list order within each plane.
+    std::vector<int32_t> order(size_t(aEdgeList.Count()));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
+    const std::less<const TKPSimBaseItem*> before;
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        return before(aEdgeList.Get(a)->Item, aEdgeList.Get(b)->Item);
+    });
+    std::vector<const TKPSimBaseItem*> edgeItems;
+    FEdges.reserve(order.size());
+    for (int32_t i : order) {
+        FEdges.push_back({aEdgeList.Get(i)->P1, aEdgeList.Get(i)->P2});
+        edgeItems.push_back(aEdgeList.Get(i)->Item);
+    }
+    FTris.reserve(size_t(aTriList.Count()));
+    for (int32_t i = 0; i < aTriList.Count(); ++i) {
+        const TKPGroundTriObj& t = *aTriList.Get(i);
+        TTri r;
+        r.Tri = t.Tri;
+        r.N = NormalTri(t.Tri, false);
+        r.BoxMin = {std::min({t.Tri.P1.x, t.Tri.P2.x, t.Tri.P3.x}), std::min({t.Tri.P1.y, t.Tri.P2.y, t.Tri.P3.y}),
+                    std::min({t.Tri.P1.z, t.Tri.P2.z, t.Tri.P3.z})};
+        r.BoxMax = {std::max({t.Tri.P1.x, t.Tri.P2.x, t.Tri.P3.x}), std::max({t.Tri.P1.y, t.Tri.P2.y, t.Tri.P3.y}),
+                    std::max({t.Tri.P1.z, t.Tri.P2.z, t.Tri.P3.z})};
+        r.Mesh = t.Mesh;
+        r.Item = t.Item;
+        const auto range = std::equal_range(edgeItems.begin(), edgeItems.end(), t.Item, before);
+        r.EdgeFirst = int32_t(range.first - edgeItems.begin());
+        r.EdgeCount = int32_t(range.second - range.first);
+        FTris.push_back(r);
+    }
+}
+
+void TKPObstructionScene::Find_Crossings(const TVenueContours* aOwnMesh, const T3Vector& aSource,
+                                         const T3Vector& aReceiver, TKPObstructionCrossings& aCrossings) const
+{
+    aCrossings.Count = 0;
+    aCrossings.Front = true;
+    if (IsEmpty()) return;
+    const T3Vector lo{std::min(aSource.x, aReceiver.x), std::min(aSource.y, aReceiver.y),
+                      std::min(aSource.z, aReceiver.z)};
+    const T3Vector hi{std::max(aSource.x, aReceiver.x), std::max(aSource.y, aReceiver.y),
+                      std::max(aSource.z, aReceiver.z)};
+    constexpr double slack = 1e-9;
+    for (const TTri& t : FTris) {
+        if (t.Mesh == aOwnMesh) {
+            aCrossings.Front = SourceInFront(t.N, t.Tri.P1, aSource);
+            continue;
+        }
+        // A path whose box misses the triangle's box cannot cross it.
+        if (hi.x < t.BoxMin.x - slack || lo.x > t.BoxMax.x + slack || hi.y < t.BoxMin.y - slack ||
+            lo.y > t.BoxMax.y + slack || hi.z < t.BoxMin.z - slack || lo.z > t.BoxMax.z + slack)
+            continue;
+        T3Vector X;
+        if (!IntersectSegmentPlane(aSource, aReceiver, t.Tri.P1, t.N, X) || !PointInTri(X, t.Tri)) continue;
+        const double c = ExtentAt(X, t.EdgeCount, [&](int32_t i) -> const TLineRec& {
+            return FEdges[size_t(t.EdgeFirst + i)];
+        });
+        AddCrossing(aCrossings, t.Item, X, c * FLengthToSI);
+    }
+}
+
+double ObstructionFactor(const TObjListOf<TKPGroundTriObj>* aTriList, const TObjListOf<TKPEdgeObj>* aEdgeList,
+                         const TVenueContours* aOwnMesh, double k, const T3Vector& aSource, const T3Vector& aReceiver,
+                         bool& aFront)
+{
+    aFront = true;
+    if (!aTriList || !aEdgeList || aTriList->Count() == 0 || aEdgeList->Count() == 0) return 1;
+    const double toSI = LengthToSI(1.0);
+    TKPObstructionCrossings c;
+    for (int32_t i = 0; i < aTriList->Count(); ++i) {
+        const TKPGroundTriObj& t = *aTriList->Get(i);
+        const T3Vector n = NormalTri(t.Tri, false);
+        if (t.Mesh == aOwnMesh) {
+            aFront = SourceInFront(n, t.Tri.P1, aSource);
+            continue;
+        }
+        T3Vector X;
+        if (!IntersectSegmentPlane(aSource, aReceiver, t.Tri.P1, n, X) || !PointInTri(X, t.Tri)) continue;
+        TMinMaxRec r{0, 0};
+        bool any = false;
+        for (int32_t j = 0; j < aEdgeList->Count(); ++j) {
+            const TKPEdgeObj& e = *aEdgeList->Get(j);
+            double d = 0;
+            if (e.Item != t.Item || !PointToSegmentDistance(e.P1, e.P2, X, d)) continue;
+            r = any ? TMinMaxRec{std::min(r.min, d), std::max(r.max, d)} : TMinMaxRec{d, d};
+            any = true;
+        }
+        AddCrossing(c, t.Item, X, (any ? RangeGeoMean(r) : 0.0) * toSI);
+    }
+    return c.Factor(k);
+}

@@ -239,3 +239,63 @@ void Init_ContourRange_ImmersiveCount(TGraphRangeRec& aRec, const TMinMaxRec& aR
 int32_t Get_NumContourLevels(const TMinMaxRec& aRange, double& aStep);
 /// N levels ascending to R.max - step, coloured from the Rainbow map in N colours.
 void Setup_ContourLevels(const TGraphRangeRec& aRec, TContourLevelsRec& aLevels);
+
+// ---------------------------------------------------------------- obstruction of a path
+// The amplitude factor of the planes that the straight path from a cabinet
+// to a mesh point crosses: 20 / (20 + c k) per crossed plane, c the extent
+// of the plane around the crossing (metres: the geometric mean of the
+// nearest and farthest outline edge), k the band's wave number (1/m); and
+// whether the source lies in front of the receiver's own plane. A plane
+// crossed exactly on an edge between two of its triangles counts once.
+// Everything here only reads, allocates nothing and never raises: the map
+// workers call it for every cabinet and point.
+
+/// The planes one path crosses; the per-band factor is formed from them.
+struct TKPObstructionCrossings
+{
+    static constexpr int32_t MaxCrossings = 64;
+    int32_t Count = 0;
+    std::array<double, MaxCrossings> Extent{};              ///< c of each crossed plane, metres
+    std::array<const TKPSimBaseItem*, MaxCrossings> Item{};
+    std::array<T3Vector, MaxCrossings> Point{};
+    bool Front = true;
+    /// The product of 20 / (20 + c k); 1 without crossings.
+    double Factor(double k) const;
+};
+
+/// The triangles and outline edges of one calculation, prepared once on the
+/// master thread (normals, bounding boxes, each plane's edges together) so
+/// that the workers search each path quickly.
+class TKPObstructionScene
+{
+public:
+    /// aLengthToSI: metres per distance unit of the project.
+    TKPObstructionScene(const TObjListOf<TKPGroundTriObj>& aTriList, const TObjListOf<TKPEdgeObj>& aEdgeList,
+                        double aLengthToSI);
+    /// No triangles or no edges: nothing obstructs and every source is in front.
+    bool IsEmpty() const { return FTris.empty() || FEdges.empty(); }
+    int32_t Get_NumTris() const { return int32_t(FTris.size()); }
+    void Find_Crossings(const TVenueContours* aOwnMesh, const T3Vector& aSource, const T3Vector& aReceiver,
+                        TKPObstructionCrossings& aCrossings) const;
+
+private:
+    struct TTri
+    {
+        TTriRec Tri;
+        T3Vector N; ///< (P2 - P1) x (P3 - P1)
+        T3Vector BoxMin, BoxMax;
+        const TVenueContours* Mesh;
+        const TKPSimBaseItem* Item;
+        int32_t EdgeFirst, EdgeCount; ///< the plane's edges in FEdges
+    };
+    std::vector<TTri> FTris;
+    std::vector<TLineRec> FEdges;
+    double FLengthToSI = 1;
+};
+
+/// The factor over the plain lists (the scene does the same faster): 1 with
+/// a nil or empty list; aFront false when the source lies behind an upward
+/// triangle of aOwnMesh (the last own triangle decides).
+double ObstructionFactor(const TObjListOf<TKPGroundTriObj>* aTriList, const TObjListOf<TKPEdgeObj>* aEdgeList,
+                         const TVenueContours* aOwnMesh, double k, const T3Vector& aSource, const T3Vector& aReceiver,
+                         bool& aFront);

@@ -1,8 +1,11 @@
 #include "KP_VenueItemBase.h"
 
+#include "HW_Rad.h"
+#include "KP_DrawGL_ArrayBase.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_DrawGL_VenueItem.h"
 #include "KP_Filer.h"
+#include "KP_LaserPoints.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
 #include "W_OpenGL.h"
@@ -360,4 +363,293 @@ TKPVenueItemBase* FindVenueItemAtVertices(const std::vector<TKPVenueItemBase*>& 
     for (TKPVenueItemBase* item : aVenueItems)
         if (item->HasSamePosition(aVertices)) return item;
     return nullptr;
+}
+
+// ---------------------------------------------------------------- projections of the systems
+
+bool TKPVenueItemBase::VerticalIntersections_Create(TKPDrawGL_ArrayBase* aDrawArray, const T3Vector& P0T,
+                                                    const T3Vector& P0B, const T3Vector& NVT, const T3Vector& NVB,
+                                                    TObjListOf<TLynVenueInterSectionVert>* aVerticalIntersectionList)
+{
+    if (!IsAudienceActive(false) || !aDrawArray) return true;
+    if (IsCalculating) return false;
+    TObjListOf<TLynVenueInterSectionVert>& out =
+        aVerticalIntersectionList ? *aVerticalIntersectionList : FVerticalIntersections;
+    const double h = aDrawArray->Get_Position().A.b * WConst::DegToRad;
+    const T3Vector N{std::sin(-h), std::cos(-h), 0};
+
+    TObjListOf<TLynVenueInterSectionVert> cuts;
+    for (int32_t i = 0; i < FTris.Count(); ++i) {
+        const TKPVITri& tri = *FTris.Get(i);
+        T3Vector Pa0, Pb0, Pa1, Pb1;
+        const bool hitA = tri.CalcIntersectionPoints(false, P0T, N, Pa0, Pb0);
+        const bool hitB = tri.CalcIntersectionPoints(true, P0T, N, Pa1, Pb1);
+        if (!hitA && !hitB) continue;
+        if (!hitA) Pa0 = Pb0 = T3Vector{};
+        if (!hitB) Pa1 = Pb1 = T3Vector{};
+        const int32_t hitIndex = hitA && hitB ? 2 : hitB ? 1 : 0;
+        auto cut = std::make_unique<TLynVenueInterSectionVert>(aDrawArray, this, Pa0, Pb0, Pa1, Pb1, tri.Get_Normal(),
+                                                               P0T, P0B, NVT, NVB, hitIndex, FAudienceType);
+        if (cut->Get_Len() > 0.01) cuts.Add(std::move(cut));
+    }
+    if (cuts.Count() == 0) return true;
+
+    // The cuts on the two sides of their common centre; the outermost of each side.
+    T3Vector M, normal;
+    for (int32_t i = 0; i < cuts.Count(); ++i) {
+        M = Add3Vector(M, cuts.Get(i)->Calc_PointOfGravity());
+        normal = Add3Vector(normal, cuts.Get(i)->Get_Normal());
+    }
+    M = Scale3Vector(M, 1.0 / cuts.Count());
+    normal = Scale3Vector(normal, 1.0 / cuts.Count());
+    const T3Vector D = Normalize3Vector(Sub3Vector(cuts.Get(0)->Calc_PointOfGravity(), M));
+    TLynVenueInterSectionVert* farCut = nullptr;
+    TLynVenueInterSectionVert* nearCut = nullptr;
+    double farDist = 0, nearDist = 0;
+    for (int32_t i = 0; i < cuts.Count(); ++i) {
+        TLynVenueInterSectionVert* c = cuts.Get(i);
+        const T3Vector d = Sub3Vector(c->Calc_PointOfGravity(), M);
+        const double dist = Length3Vector(d);
+        const bool isFar = Dot3Vector(Normalize3Vector(d), D) < 0;
+        double& best = isFar ? farDist : nearDist;
+        if (dist > best) {
+            best = dist;
+            (isFar ? farCut : nearCut) = c;
+        }
+    }
+    if (farCut && nearCut) {
+        // The end of a cut's base line farther from M (the first on a tie) and its audience end.
+        auto outer = [&M](const TLynVenueInterSectionVert& c, T3Vector& P0, T3Vector& P1) {
+            const bool second = Distance3Vector(c.Get_Pb0(), M) > Distance3Vector(c.Get_Pa0(), M);
+            P0 = second ? c.Get_Pb0() : c.Get_Pa0();
+            P1 = second ? c.Get_Pb1() : c.Get_Pa1();
+        };
+        T3Vector Pa0, Pa1, Pb0, Pb1;
+        outer(*farCut, Pa0, Pa1);
+        outer(*nearCut, Pb0, Pb1);
+        out.AddNew(aDrawArray, this, Pa0, Pb0, Pa1, Pb1, normal, P0T, P0B, NVT, NVB, farCut->Get_HitIndex(),
+                   FAudienceType);
+    } else {
+        while (cuts.Count() > 0) {
+            std::unique_ptr<TLynVenueInterSectionVert> c(cuts.Get(0));
+            cuts.Delete(0);
+            out.Add(std::move(c));
+        }
+    }
+    return true;
+}
+
+TLynVenueInterSectionVert* TKPVenueItemBase::VerticalIntersections_Get(const TKPDrawElement* aDrawArray) const
+{
+    for (int32_t i = 0; i < FVerticalIntersections.Count(); ++i)
+        if (FVerticalIntersections.Get(i)->Get_DrawArray() == aDrawArray) return FVerticalIntersections.Get(i);
+    return nullptr;
+}
+
+bool TKPVenueItemBase::VerticalIntersections_Clear(const TKPDrawElement* aDrawArray)
+{
+    if (IsCalculating) return false;
+    if (aDrawArray) Remove_ProjectionsOf(aDrawArray, FVerticalIntersections);
+    else FVerticalIntersections.Clear();
+    return true;
+}
+
+void TKPVenueItemBase::RadBeams_Calc(const TKPDrawElement* aDrawArray) const
+{
+    if (!IsAudienceActive(false)) return;
+    for (int32_t i = 0; i < FVerticalIntersections.Count(); ++i) {
+        const TLynVenueInterSectionVert* c = FVerticalIntersections.Get(i);
+        if (!aDrawArray || c->Get_DrawArray() == aDrawArray) c->Calc_RadBeams();
+    }
+}
+
+bool TKPVenueItemBase::Coverage_Setup(TKPDrawGL_ArrayBase* aDrawArray)
+{
+    if (!IsAudienceActive(false)) return true;
+    if (IsCalculating) return false;
+    for (int32_t i = 0; i < FTris.Count(); ++i)
+        FCoverages.AddNew(aDrawArray, this, i, FTris.Get(i)->Get_TriAudience(), Get_BothSides());
+    return true;
+}
+
+bool TKPVenueItemBase::Coverage_Calc(const TKPDrawElement* aDrawArray, const std::vector<TKPVenueItemBase*>&)
+{
+    if (!IsAudienceActive(false)) return true;
+    if (IsCalculating) return false;
+    for (int32_t i = 0; i < FCoverages.Count(); ++i) {
+        TLynVenueCoverage* c = FCoverages.Get(i);
+        if (!aDrawArray || c->Get_DrawArray() == aDrawArray) c->Calc_Patch();
+    }
+    return true;
+}
+
+bool TKPVenueItemBase::Coverage_Clear(const TKPDrawElement* aDrawArray)
+{
+    if (IsCalculating) return false;
+    if (aDrawArray) {
+        Remove_ProjectionsOf(aDrawArray, FCoverages);
+        Remove_ProjectionsOf(aDrawArray, FShadows);
+    } else {
+        FCoverages.Clear();
+        FShadows.Clear();
+    }
+    return true;
+}
+
+int32_t TKPVenueItemBase::Coverages_Get(const TKPDrawElement* aDrawArray,
+                                        std::vector<TLynVenueCoverage*>& aCoverages) const
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < FCoverages.Count(); ++i)
+        if (FCoverages.Get(i)->Get_DrawArray() == aDrawArray) {
+            aCoverages.push_back(FCoverages.Get(i));
+            ++n;
+        }
+    return n;
+}
+
+void TKPVenueItemBase::Coverages_Get(std::vector<TLynVenueCoverage*>& aCoverages) const
+{
+    aCoverages.clear();
+    for (int32_t i = 0; i < FCoverages.Count(); ++i) aCoverages.push_back(FCoverages.Get(i));
+}
+
+TLynVenueShadow* TKPVenueItemBase::Create_Shadow(TKPDrawGL_ArrayBase* aDrawArray, int32_t aTriIndex,
+                                                 const T3VectorVector& aShadowPatch)
+{
+    if (IsCalculating) return nullptr;
+    return FShadows.AddNew(aDrawArray, this, FTris.Get(aTriIndex)->Get_TriAudience(), Get_BothSides(), aShadowPatch);
+}
+
+bool TKPVenueItemBase::Calc_ImmersiveCount(int32_t aNITriIndex, const T3Vector& aPoint, double& aWeight) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < FCoverages.Count(); ++i) {
+        const TLynVenueCoverage* c = FCoverages.Get(i);
+        if (c->Get_TriIndex() == aNITriIndex && c->PointInsidePatch(aPoint)) ++count;
+    }
+    aWeight = std::max(count / 3.0, 0.1);
+    return true;
+}
+
+void TKPVenueItemBase::Calc_ImmersiveCount2(TVenueContourElement& aEL) const
+{
+    const int32_t tri = aEL.Get_OrgElementIndex();
+    if (tri < 0) return;
+    const T3Vector centre = CenterTri(aEL.Get_Tri());
+    int32_t count = 0;
+    for (int32_t i = 0; i < FCoverages.Count(); ++i) {
+        const TLynVenueCoverage* c = FCoverages.Get(i);
+        if (c->Get_TriIndex() != tri || !c->Get_DrawArray() || c->Get_DrawArray()->Get_IsSystemMute()) continue;
+        if (!c->PointInsidePatch(centre)) continue;
+        ++count;
+        aEL.Add_ImmersiveCountSpeaker(c->Get_DrawArray());
+    }
+    aEL.Set_ValueToAll(count);
+}
+
+void TKPVenueItemBase::Calc_ImmersiveCount3(TVenueContourElement& aEL) const
+{
+    const int32_t tri = aEL.Get_OrgElementIndex();
+    if (tri < 0) return;
+    for (int32_t j = 0; j < 3; ++j) {
+        TVenueContourPoint* p = aEL.Get_Point(j);
+        if (!p) continue;
+        int32_t count = 0;
+        for (int32_t i = 0; i < FCoverages.Count(); ++i) {
+            const TLynVenueCoverage* c = FCoverages.Get(i);
+            if (c->Get_TriIndex() != tri || !c->Get_DrawArray() || c->Get_DrawArray()->Get_IsSystemMute()) continue;
+            if (!c->PointInsidePatch(p->P0)) continue;
+            ++count;
+            aEL.Add_ImmersiveCountSpeaker(c->Get_DrawArray());
+        }
+        p->FieldValue = count;
+        p->IsValid = count > 0;
+    }
+}
+
+void TKPVenueItemBase::LaserPoints_Calc(TKPDrawElement* aDrawSpeaker, const TRayRec& aRay)
+{
+    if (!IsEnabled()) return;
+    for (int32_t i = 0; i < FTris.Count(); ++i) {
+        T3Vector hit;
+        if (FTris.Get(i)->RayThroughPlane(aRay, hit)) {
+            FLaserPoints.AddNew(aDrawSpeaker, this, aRay.P, hit);
+            return;
+        }
+    }
+}
+
+void TKPVenueItemBase::LaserPoints_Get(TList& List) const
+{
+    for (int32_t i = 0; i < FLaserPoints.Count(); ++i)
+        if (!List.Contains(FLaserPoints.Get(i))) List.Add(FLaserPoints.Get(i));
+}
+
+void TKPVenueItemBase::LaserPoints_Clear(const TKPDrawElement* aDrawSpeaker)
+{
+    if (aDrawSpeaker) LaserPoints_DeleteOfSpeaker(aDrawSpeaker, FLaserPoints);
+    else FLaserPoints.Clear();
+}
+
+void TKPVenueItemBase::LaserPoints_DeleteMarked()
+{
+    for (int32_t i = FLaserPoints.Count() - 1; i >= 0; --i)
+        if (FLaserPoints.Get(i)->Get_IsMarked()) FLaserPoints.FreeObject(i);
+}
+
+bool TKPVenueItemBase::LaserPoints_AssignToSpeakers(const TKPDrawElement* aDrawElement) const
+{
+    for (int32_t i = 0; i < FLaserPoints.Count(); ++i)
+        if (FLaserPoints.Get(i)->Get_DrawSpeaker() == aDrawElement) {
+            FLaserPoints.Get(i)->AssignToSpeaker();
+            return true;
+        }
+    return false;
+}
+
+void TKPVenueItemBase::GLDraw_Intersections(TGLDrawList& aList) const
+{
+    for (int32_t i = 0; i < FVerticalIntersections.Count(); ++i) {
+        const TLynVenueInterSectionVert& c = *FVerticalIntersections.Get(i);
+        aList.LineWidth(1);
+        if (c.PlaneHit()) {
+            T3Vector a, b;
+            c.Get_DrawLineBase(a, b);
+            if (c.AudienceHit()) aList.Color(GLGreyVec(0.7), 0.3);
+            else aList.Color(GLGreyVec(0.2), 0.5);
+            aList.Begin(glp_Lines);
+            aList.Vertex(a);
+            aList.Vertex(b);
+            aList.End();
+        }
+        if (c.AudienceHit()) {
+            T3Vector a, b;
+            c.Get_DrawLineAudience(a, b);
+            aList.Color(GLGreyVec(0.2), 0.5);
+            aList.Begin(glp_Lines);
+            aList.Vertex(a);
+            aList.Vertex(b);
+            aList.End();
+        }
+    }
+}
+
+void TKPVenueItemBase::GLDraw_Coverage_Fills(TGLDrawList& aList) const
+{
+    aList.LineWidth(3);
+    for (int32_t i = 0; i < FCoverages.Count(); ++i) FCoverages.Get(i)->Draw(aList);
+}
+
+void TKPVenueItemBase::GLDraw_Shadow_Fills(TGLDrawList& aList, bool aIsSel) const
+{
+    aList.LineWidth(3);
+    for (int32_t i = 0; i < FShadows.Count(); ++i) {
+        const TLynVenueShadow& s = *FShadows.Get(i);
+        if (!s.ValidPatch() || !s.Has_ShowCoverage()) continue;
+        aList.Color(aIsSel ? T3Vector{0, 0, 0.5} : T3Vector{0, 0, 0.75}, 0.5);
+        aList.Begin(glp_Polygon);
+        for (const T3Vector& p : s.Get_Patch()) aList.Vertex(p);
+        aList.End();
+    }
 }

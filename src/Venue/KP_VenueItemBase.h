@@ -27,7 +27,14 @@
 #include <vector>
 
 class TGLDrawList;
+class TKPDrawElement;
+class TKPDrawGL_ArrayBase;
 class TKPDrawGL_VenueItem;
+class TLaserPoint;
+class TLynVenueCoverage;
+class TLynVenueInterSectionVert;
+class TLynVenueShadow;
+class TList;
 class TWStreamer;
 
 class TKPVenueItemBase : public TKPSimBaseItem
@@ -144,6 +151,64 @@ public:
     void Set_DrawOnlyOutline();
     TKPDrawGL_VenueItem* Get_VenueDrawElement() const { return FVenueDrawElement; }
 
+    // ------------------------------------------------------------ projections of the systems
+    // What the placed systems cast on the plane: vertical cuts, coverage and
+    // shadow patches, laser points. Never stored. The operations that change
+    // the cuts or the coverage refuse (and answer false) while a map
+    // calculation runs (IsCalculating), because its workers read them.
+    /// Walls and spheres take coverage and shadows on both faces.
+    bool Get_BothSides() const { return FVenueItemType == vit_Wall || FVenueItemType == vit_Sphere; }
+    /// The cuts of the array's vertical plane (through P0T, turned by the
+    /// array's horizontal angle) with the plane's triangles, merged into one
+    /// when they lie on both sides of their centre; into aList, or the
+    /// plane's own list when nil. Only for an active audience.
+    bool VerticalIntersections_Create(TKPDrawGL_ArrayBase* aDrawArray, const T3Vector& P0T, const T3Vector& P0B,
+                                      const T3Vector& NVT, const T3Vector& NVB,
+                                      TObjListOf<TLynVenueInterSectionVert>* aVerticalIntersectionList);
+    /// The first cut of the array; nil when none.
+    TLynVenueInterSectionVert* VerticalIntersections_Get(const TKPDrawElement* aDrawArray) const;
+    /// The array's cuts freed; all with nil.
+    bool VerticalIntersections_Clear(const TKPDrawElement* aDrawArray);
+    const TObjListOf<TLynVenueInterSectionVert>& Get_VerticalIntersections() const { return FVerticalIntersections; }
+    /// The beams of the array's cabinets (of every array with nil) against the plane's cuts.
+    void RadBeams_Calc(const TKPDrawElement* aDrawArray) const;
+    /// One empty coverage per triangle for the array.
+    bool Coverage_Setup(TKPDrawGL_ArrayBase* aDrawArray);
+    /// The patches of the array's coverages (all with nil).
+    bool Coverage_Calc(const TKPDrawElement* aDrawArray, const std::vector<TKPVenueItemBase*>& aVenueItems);
+    /// The array's coverages and shadows freed; both lists emptied with nil.
+    bool Coverage_Clear(const TKPDrawElement* aDrawArray);
+    /// Appends the array's coverages; returns how many.
+    int32_t Coverages_Get(const TKPDrawElement* aDrawArray, std::vector<TLynVenueCoverage*>& aCoverages) const;
+    /// aCoverages := all coverages.
+    void Coverages_Get(std::vector<TLynVenueCoverage*>& aCoverages) const;
+    const TObjListOf<TLynVenueCoverage>& Get_Coverages() const { return FCoverages; }
+    const TObjListOf<TLynVenueShadow>& Get_Shadows() const { return FShadows; }
+    /// A shadow on triangle aTriIndex; nil (nothing made) while a calculation runs.
+    TLynVenueShadow* Create_Shadow(TKPDrawGL_ArrayBase* aDrawArray, int32_t aTriIndex,
+                                   const T3VectorVector& aShadowPatch);
+    /// The patches of triangle aNITriIndex holding the point, over 3 (at least 0.1); always true.
+    bool Calc_ImmersiveCount(int32_t aNITriIndex, const T3Vector& aPoint, double& aWeight) const;
+    /// The systems (not muted) whose patch holds the element's centroid:
+    /// listed with the element, their count set on its three points.
+    void Calc_ImmersiveCount2(TVenueContourElement& aEL) const;
+    /// The same for each of the element's points; a point is valid when
+    /// reached. Runs on the map workers: reads the coverages only.
+    void Calc_ImmersiveCount3(TVenueContourElement& aEL) const;
+    /// The first triangle the ray passes through gives a laser point (enabled planes only).
+    void LaserPoints_Calc(TKPDrawElement* aDrawSpeaker, const TRayRec& aRay);
+    /// Appends the points the list does not hold yet.
+    void LaserPoints_Get(TList& List) const;
+    /// The element's points freed; all with nil.
+    void LaserPoints_Clear(const TKPDrawElement* aDrawSpeaker);
+    void LaserPoints_DeleteMarked();
+    /// The element's first point handed to it; false when it has none here.
+    bool LaserPoints_AssignToSpeakers(const TKPDrawElement* aDrawElement) const;
+    const TObjListOf<TLaserPoint>& Get_LaserPoints() const { return FLaserPoints; }
+    void GLDraw_Intersections(TGLDrawList& aList) const;
+    void GLDraw_Coverage_Fills(TGLDrawList& aList) const;
+    void GLDraw_Shadow_Fills(TGLDrawList& aList, bool aIsSel) const;
+
 protected:
     /// Appends a triangle of the plane with its audience type.
     void AddTri(const TTriRec& aTri) { FTris.AddNew(aTri, FAudienceType); }
@@ -164,6 +229,10 @@ protected:
     TKPVenuePicCtrlRec FVenuePicCtrl;
     double FRotAngle = 0;
     TKPDrawGL_VenueItem* FVenueDrawElement = nullptr; ///< the draw element the base item owns
+    TObjListOf<TLynVenueInterSectionVert> FVerticalIntersections;
+    TObjListOf<TLynVenueCoverage> FCoverages;
+    TObjListOf<TLynVenueShadow> FShadows;
+    TObjListOf<TLaserPoint> FLaserPoints;
 };
 
 /// 5 % of the largest horizontal distance of a triangle point from the

@@ -216,6 +216,9 @@ inline double RangeGeometricMean(const TMinMaxRec& r)
     return std::sqrt(p);
 }
 
+/// The geometric mean of a range's ends, sqrt(|min * max|) (RangeGeometricMean).
+inline double RangeGeoMean(const TMinMaxRec& r) { return RangeGeometricMean(r); }
+
 inline TMinMaxRec NegateRange(const TMinMaxRec& r) { return {-r.max, -r.min}; }
 
 /// Decades of a range valid on a linear axis: log10(max/min) for a positive
