@@ -39,6 +39,12 @@ constexpr THorizState kNextHState[3][6] = {
     {hs_None, hs_None, hs_None, hs_None, hs_Bottom, hs_Bottom},
 };
 
+/// The contours a polygon really holds (a count beyond its array is not trusted).
+int32_t NumContoursOf(const TClipPolygon& p)
+{
+    return int32_t(std::min<size_t>(size_t(std::max(p.NumContours, 0)), p.Contour.size()));
+}
+
 bool Eq(double a, double b) { return std::fabs(a - b) <= ClipEpsilon; }
 bool Ne(double a, double b) { return !Eq(a, b); }
 bool Gt(double a, double b) { return a - b > ClipEpsilon; }
@@ -207,7 +213,8 @@ void TClipper::MergeRight(TOutPolygon* p, TOutPolygon* q)
 TBox ContourBox(const TClipVertexList& c)
 {
     TBox b;
-    for (int32_t i = 0; i < c.NumVertices; ++i) {
+    const int32_t n = std::min<int32_t>(c.NumVertices, int32_t(c.Vertex.size()));
+    for (int32_t i = 0; i < n; ++i) {
         const TClipVertex& v = c.Vertex[size_t(i)];
         b.xmin = std::min(b.xmin, v.x);
         b.xmax = std::max(b.xmax, v.x);
@@ -220,8 +227,8 @@ TBox ContourBox(const TClipVertexList& c)
 void TClipper::MinimaxTest(const TClipPolygon& aSubject, const TClipPolygon& aClip)
 {
     std::vector<TBox> s, c;
-    for (int32_t i = 0; i < aSubject.NumContours; ++i) s.push_back(ContourBox(aSubject.Contour[size_t(i)]));
-    for (int32_t i = 0; i < aClip.NumContours; ++i) c.push_back(ContourBox(aClip.Contour[size_t(i)]));
+    for (int32_t i = 0; i < NumContoursOf(aSubject); ++i) s.push_back(ContourBox(aSubject.Contour[size_t(i)]));
+    for (int32_t i = 0; i < NumContoursOf(aClip); ++i) c.push_back(ContourBox(aClip.Contour[size_t(i)]));
     std::vector<bool> overlap(s.size() * c.size());
     for (size_t si = 0; si < s.size(); ++si)
         for (size_t ci = 0; ci < c.size(); ++ci)
@@ -260,7 +267,7 @@ void TClipper::InsertBound(TEdge* aBound)
 
 void TClipper::BuildLmt(const TClipPolygon& aPolygon, int aType, const std::vector<bool>& aContributing)
 {
-    for (int32_t c = 0; c < aPolygon.NumContours; ++c) {
+    for (int32_t c = 0; c < NumContoursOf(aPolygon); ++c) {
         if (!aContributing[size_t(c)]) continue;
         const TClipVertexList& contour = aPolygon.Contour[size_t(c)];
         const int32_t n = std::min<int32_t>(contour.NumVertices, int32_t(contour.Vertex.size()));
@@ -443,13 +450,12 @@ void TClipper::Run(const TClipPolygon& aSubject, const TClipPolygon& aClip, TCli
 {
     FreePolygon(aResult);
     const bool diffOrInt = FOp == clo_Diff || FOp == clo_Int;
-    if ((aSubject.NumContours <= 0 && aClip.NumContours <= 0) || (aSubject.NumContours <= 0 && diffOrInt) ||
-        (aClip.NumContours <= 0 && FOp == clo_Int))
-        return;
+    const int32_t numSubject = NumContoursOf(aSubject), numClip = NumContoursOf(aClip);
+    if ((numSubject == 0 && numClip == 0) || (numSubject == 0 && diffOrInt) || (numClip == 0 && FOp == clo_Int)) return;
 
-    FSubjContributes.assign(size_t(std::max(aSubject.NumContours, 0)), true);
-    FClipContributes.assign(size_t(std::max(aClip.NumContours, 0)), true);
-    if (diffOrInt && aSubject.NumContours > 0 && aClip.NumContours > 0) MinimaxTest(aSubject, aClip);
+    FSubjContributes.assign(size_t(numSubject), true);
+    FClipContributes.assign(size_t(numClip), true);
+    if (diffOrInt && numSubject > 0 && numClip > 0) MinimaxTest(aSubject, aClip);
 
     BuildLmt(aSubject, kSubj, FSubjContributes);
     BuildLmt(aClip, kClip, FClipContributes);
