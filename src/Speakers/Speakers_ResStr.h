@@ -103,3 +103,10 @@ inline constexpr const char* SCoverageVert40 = "-20 to +20";
 inline constexpr const char* SCoverageHorizSym = "%d\u00B0";
 inline constexpr const char* SCoverageHorizAsym = "%d\u00B0/%d\u00B0";
 } // namespace SpkStr
+
+// Captions of the Undo action.
+namespace SpkStr {
+inline constexpr const char* SUndoDelSpeakers = "&Undo deleting speakers";
+inline constexpr const char* SUndoDelVenueItems = "&Undo deleting venue-items";
+inline constexpr const char* SUndo = "&Undo";
+} // namespace SpkStr
