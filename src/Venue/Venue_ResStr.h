@@ -15,3 +15,8 @@ inline constexpr const char* SDimensionWall = "W = %.2f,  H = %.2f";
 inline constexpr const char* SDimensionSphere = "R = %.2f,  Delta = %.2f";
 inline constexpr const char* SOriginMark = "x";
 } // namespace VenueStr
+
+// Venue groups.
+namespace VenueStr {
+inline constexpr const char* SGroupName = "Group%d";
+} // namespace VenueStr
