@@ -419,3 +419,35 @@ TEST_F(Venue, LowestPointAndCopies)
     // the copies keep their own identifiers apart from the source's planes
     EXPECT_NE(target.Get_VenueItems().Get(1)->Get_ID(), target.Get_VenueItems().Get(0)->Get_ID());
 }
+
+TEST_F(Venue, ReplacingSortingAndTakingPlanesOfTheOlderProgram)
+{
+    TKPVenue v;
+    VnFourKinds(v);
+    TKPDataScaleRec scale = v.Get_DataScale();
+    scale.ScaleFactor = 3;
+    v.Set_DataScale(scale);
+    TKPVenueItemBase* wall = v.Get_VenueItems().Get(2);
+    TKPVenueItemBase* poly = v.Replace_VenueItem(TKPVenueItemPoly::Create_EditAs(*wall), wall);
+    EXPECT_EQ(VnNames(v.Get_VenueItems()), (QStringList{"Q", "P", "S", "W"}));
+    EXPECT_EQ(poly->Get_VenueItemType(), vit_Polygon);
+    EXPECT_EQ(poly->Get_DataScale().ScaleFactor, 3);
+
+    for (int32_t i = 0; i < 4; ++i) v.Get_VenueItems().Get(i)->Set_Tag(4 - i);
+    v.Sort();
+    EXPECT_EQ(VnNames(v.Get_VenueItems()), (QStringList{"W", "S", "P", "Q"}));
+
+    TKPVenue source;
+    VnFourKinds(source);
+    TList older;
+    source.Get_AllVenueItems(older);
+    TKPVenue target;
+    target.Get_VenueItems().AddNew<TKPVenueItemQuad>(T3Vector{0, 0, 0}, kpa_Seated, 0, "own");
+    TKPDataScaleRec s2 = target.Get_DataScale();
+    s2.ScaleFactor = 2;
+    target.Set_DataScale(s2);
+    target.Assign_VenueItems(older);
+    EXPECT_EQ(VnNames(target.Get_VenueItems()), (QStringList{"own", "Q", "P", "W"})); // no spheres
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(target.Get_VenueItems().Get(i)->Get_DataScale().ScaleFactor, 2);
+    EXPECT_EQ(target.Get_VenueItems().Get(2)->Get_VenueItemType(), vit_Polygon);
+}
