@@ -8,6 +8,7 @@
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
+#include "KP_Venue.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
@@ -67,16 +68,19 @@ QByteArray CutBefore(const QByteArray& text, const QByteArray& marker, int n)
     }
 }
 
-/// What a writer puts into a memory streamer, with a lead byte.
-QByteArray Written(char lead, const std::function<void(TWStreamer&)>& write)
+/// What a writer puts into a memory streamer.
+QByteArray Written(const std::function<void(TWStreamer&)>& write)
 {
     auto S = TWStreamer::Create_Memory();
     write(*S);
     S->Reset();
     QByteArray b(static_cast<qsizetype>(S->Size()), '\0');
     S->Get_Stream().ReadBuffer(b.data(), b.size());
-    return lead + b;
+    return b;
 }
+
+/// The same with a lead byte.
+QByteArray Written(char lead, const std::function<void(TWStreamer&)>& write) { return lead + Written(write); }
 
 QImage Picture(int w, int h)
 {
@@ -310,6 +314,19 @@ void VenueItems()
     Seed("VenueItems", Written(5, [&](TWStreamer& S) { quad.Get_VenueContours().StreamWriter(S, true); }));
 }
 
+void VenueBlock()
+{
+    TKPVenue venue;
+    Seed("Venue", Written([&](TWStreamer& S) { venue.StreamWriter(S, false); }));
+    venue.Add_NewVenueItem_Quad(nullptr, 1, true);
+    venue.Add_NewVenueItem_Poly(nullptr, 1, true);
+    venue.Add_NewVenueItem_Wall(nullptr, 2, true);
+    venue.Add_NewVenueItem_Sphere(nullptr, 2, true);
+    venue.Add_NewVenueItem_Group();
+    venue.Add_NewVenueItem_Group();
+    Seed("Venue", Written([&](TWStreamer& S) { venue.StreamWriter(S, false); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -325,5 +342,6 @@ int main(int argc, char** argv)
     SpeakerData();
     TextFiles();
     GraphItems();
+    VenueBlock();
     return 0;
 }
