@@ -14,6 +14,14 @@ inline constexpr const char* SDimensionQuad = "W = %.2f,  D = %.2f,  H = %.2f";
 inline constexpr const char* SDimensionWall = "W = %.2f,  H = %.2f";
 inline constexpr const char* SDimensionSphere = "R = %.2f,  Delta = %.2f";
 inline constexpr const char* SOriginMark = "x";
+inline constexpr const char* SNotSTLFormat = "File not of STL-format";
+inline constexpr const char* SDAEMeshNotFound = "Mesh id %s not found. File is corrupt.";
+inline constexpr const char* SDAEControllerNotFound = "Controller id %s not found. File is corrupt.";
+inline constexpr const char* SDAEEffectNotFound = "Effect id %s not found. File is corrupt.";
+inline constexpr const char* SDAENoVisualScene = "No visual scene found. File is corrupt.";
+inline constexpr const char* SDAETooManyPlacements = "The scene places more than %d nodes. File is corrupt.";
+inline constexpr const char* SDAEXmlError = "XML error in the Collada file: %s (line %d)";
+inline constexpr const char* SDAEBadIndex = "Index %d beyond its list. File is corrupt.";
 } // namespace VenueStr
 
 // Venue groups.

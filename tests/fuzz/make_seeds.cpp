@@ -327,6 +327,57 @@ void VenueBlock()
     Seed("Venue", Written([&](TWStreamer& S) { venue.StreamWriter(S, false); }));
 }
 
+// The venue geometry files: the first byte picks the reader. Small files
+// of our own: tiles as ASCII STL (also in capitals with commas) and as
+// binary STL, Collada documents with node transforms, a unit, an up axis,
+// a library node and an external reference.
+void VenueFiles()
+{
+    const auto seed = [](char reader, const QByteArray& bytes) { Seed("VenueFiles", reader + bytes); };
+    const T3Vector tiles[3][3] = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                                  {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}}};
+    QByteArray ascii = "solid tiles\n";
+    QByteArray binary = QByteArray("solid binary").leftJustified(80, ' ');
+    const uint32_t count = 3;
+    binary.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& t : tiles) {
+        ascii += "  facet normal 0 0 1\n    outer loop\n";
+        float rec[12] = {0, 0, 1};
+        for (int k = 0; k < 3; ++k) {
+            ascii += "      vertex " + QByteArray::number(t[k].x) + ' ' + QByteArray::number(t[k].y) + ' ' +
+                     QByteArray::number(t[k].z) + '\n';
+            for (int a = 0; a < 3; ++a) rec[3 + 3 * k + a] = float(t[k].P[a]);
+        }
+        ascii += "    endloop\n  endfacet\n";
+        binary.append(reinterpret_cast<const char*>(rec), sizeof rec);
+        binary.append(2, '\0');
+    }
+    ascii += "endsolid tiles\n";
+    seed(0, ascii);
+    seed(0, "solid c\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\nVERTEX 1,0,0\nVERTEX 0 1 1e-3\nENDLOOP\nENDFACET\n"
+            "endsolid c\n");
+    seed(1, binary);
+    seed(2, "<COLLADA><asset><unit meter=\"0.0254\"/><up_axis>Y_UP</up_axis></asset><library_geometries><geometry"
+            " id=\"g\"><mesh><source id=\"p\"><float_array>0 0 0 1 0 0 1 1 0 0 1 0</float_array></source><vertice"
+            "s id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices><polylist count=\"1\"><input seman"
+            "tic=\"VERTEX\" source=\"#v\" offset=\"0\"/><vcount>4</vcount><p>0 1 2 3</p></polylist></mesh></geome"
+            "try></library_geometries><library_nodes><node id=\"lib\"><scale>2 2 2</scale><instance_geometry url="
+            "\"#g\"/></node></library_nodes><library_visual_scenes><visual_scene><node id=\"n\" name=\"Stage\"><t"
+            "ranslate>1 0 0</translate><rotate>0 0 1 90</rotate><instance_geometry url=\"#G\"/><instance_node url"
+            "=\"#lib\"/></node></visual_scene></library_visual_scenes></COLLADA>");
+    seed(2, "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><asset><up_axis>Z_UP</up_axis></asset><library_g"
+            "eometries><geometry id=\"t\"><mesh><source id=\"t-p\"><float_array>0 0 0 2 0 0 0 2 0 0 0 2</float_ar"
+            "ray><technique_common><accessor stride=\"3\"/></technique_common></source><source id=\"t-n\"><float_"
+            "array>0 0 1</float_array></source><vertices id=\"t-v\"><input semantic=\"POSITION\" source=\"#t-p\"/"
+            "></vertices><triangles count=\"2\"><input semantic=\"VERTEX\" source=\"#t-v\" offset=\"0\"/><input s"
+            "emantic=\"NORMAL\" source=\"#t-n\" offset=\"1\"/><p>0 0 1 0 2 0 0 0 2 0 3 0</p></triangles><polygons"
+            "><input semantic=\"VERTEX\" source=\"#t-v\" offset=\"0\"/><p>0 1 2 3</p></polygons></mesh></geometry"
+            "></library_geometries><library_visual_scenes><visual_scene><node id=\"a\" name=\"A\"><matrix>1 0 0 5"
+            " 0 1 0 0 0 0 1 0 0 0 0 1</matrix><node id=\"b\" name=\"B\"><instance_geometry url=\"#t\"/></node></n"
+            "ode><node id=\"c\"><instance_node url=\"other.dae#b\"/></node></visual_scene></library_visual_scenes"
+            "></COLLADA>\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -343,5 +394,6 @@ int main(int argc, char** argv)
     TextFiles();
     GraphItems();
     VenueBlock();
+    VenueFiles();
     return 0;
 }

@@ -455,7 +455,7 @@ bool IsTextFile(const QString& fileName, bool strict)
     }
 }
 
-QString ReadFileUTF8(const QString& fileName)
+QByteArray ReadFileBytes(const QString& fileName)
 {
     QFile f(fileName);
     if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadOnly))
@@ -466,8 +466,13 @@ QString ReadFileUTF8(const QString& fileName)
     case brr_TooLarge: throw EInOutError(Format(ResStr(WStr::SFileTooLarge), {fileName, QString::number(f.size())}));
     case brr_Failed: throw EInOutError(f.errorString());
     }
+    return bytes;
+}
+
+QString ReadFileUTF8(const QString& fileName)
+{
     QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return dec.decode(bytes);
+    return dec.decode(ReadFileBytes(fileName));
 }
 
 int64_t GetFileSize64(const QString& pathOrPattern)

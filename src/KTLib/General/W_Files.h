@@ -158,6 +158,8 @@ bool IsMostlyTextStream(TStream& stream, bool strict);
 /// character). Raises EFOpenError when it cannot be opened, EInOutError when
 /// it cannot be read or is larger than MaxReadFileSize.
 QString ReadFileUTF8(const QString& fileName);
+/// The whole file as bytes, with the errors of ReadFileUTF8.
+QByteArray ReadFileBytes(const QString& fileName);
 constexpr int64_t MaxReadFileSize = int64_t(512) * 1024 * 1024;
 /// The size of the file, or of the first file matching a pattern such as
 /// "/data/*.xml"; 0 when none.

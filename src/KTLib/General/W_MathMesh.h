@@ -1,0 +1,20 @@
+#pragma once
+
+// Closed outlines from loose edges: a cluster of adjacent triangles gives its
+// boundary edges in no particular order; these two steps make one closed
+// loop of them from which a polygon can be built.
+
+class TObjList;
+
+/// Reorders a list of TLineObj edges into a nearest-neighbour chain and turns
+/// the edges so that each one runs towards the next (the last is never
+/// turned). Fewer than two edges are left alone; no edge is created or freed.
+/// The edges' tags are used as scratch and are 0 afterwards.
+void SortEdgeChain(TObjList& aList);
+
+/// Cuts a chained list (SortEdgeChain) into loops wherever consecutive edges
+/// are more than aTolerance apart and frees every edge outside the loop of
+/// the largest area (the length of its vector area; the first of equal loops
+/// wins). Fewer than three edges, or one loop, change nothing. Raises
+/// EKTSystem, before anything is freed, when no loop has an area.
+void KeepLargestEdgeLoop(double aTolerance, TObjList& aList);

@@ -1,0 +1,32 @@
+// Fuzz target of the venue geometry files: the first byte picks the reader
+// (ASCII STL, binary STL, Collada), the rest is the file. Counts and sizes
+// are bounded before anything is allocated; external Collada references
+// stay inside the process's folder.
+
+#include "FuzzUtils.h"
+#include "KP_Venue_Filer_Collada.h"
+#include "KP_Venue_Filer_STL.h"
+#include "KP_Venue_Mesh.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1) return 0;
+    const QByteArray bytes = fuzz::Bytes(data + 1, size - 1);
+    TTriangles mesh(1000);
+    fuzz::Read([&] {
+        switch (data[0] % 3) {
+        case 0: STL_ReadAscii(fuzz::File(QStringLiteral("f.stl"), bytes), mesh); break;
+        case 1: STL_ReadBinary(fuzz::File(QStringLiteral("f.stl"), bytes), mesh); break;
+        default: Load_ColladaTriangles(fuzz::File(QStringLiteral("f.dae"), bytes), mesh); break;
+        }
+    });
+    // Read back what was added, as the import does.
+    mesh.SortByGroup();
+    for (int32_t i = 0; i < mesh.Get_NumTriangles(); ++i) {
+        TTriRec t;
+        int32_t g = 0, idx = 0;
+        QString tag;
+        mesh.Get_TriCoord(i, t, g, idx, tag);
+    }
+    return 0;
+}
