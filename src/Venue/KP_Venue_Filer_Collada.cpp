@@ -13,8 +13,9 @@
 namespace {
 
 // Node placements and triangles one import may walk: instance_node can place
-// a node many times over, so the walk is bounded before it runs away.
-constexpr int64_t MaxPlacements = 20000000;
+// a node many times over, so the walk is bounded before it runs away (each
+// triangle becomes a plane of the venue, so real venues stay far below).
+constexpr int64_t MaxPlacements = 2000000;
 // Nodes on one path from the scene; deeper chains are refused.
 constexpr size_t MaxPathDepth = 512;
 

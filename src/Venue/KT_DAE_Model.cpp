@@ -83,7 +83,9 @@ std::vector<int32_t> IntList(const pugi::xml_node& n)
         if (*b == '+') ++b;
         int32_t v = 0;
         const auto r = std::from_chars(b, p, v);
-        if (r.ec != std::errc() || r.ptr != p) StrToInt(QString::fromUtf8(start, p - start)); // raises
+        // Anything the plain decimal form does not take goes the classic
+        // way, which raises for a text that is no integer.
+        if (r.ec != std::errc() || r.ptr != p) v = StrToInt(QString::fromUtf8(start, p - start));
         out.push_back(v);
     }
     return out;

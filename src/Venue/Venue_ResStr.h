@@ -19,7 +19,7 @@ inline constexpr const char* SDAEMeshNotFound = "Mesh id %s not found. File is c
 inline constexpr const char* SDAEControllerNotFound = "Controller id %s not found. File is corrupt.";
 inline constexpr const char* SDAEEffectNotFound = "Effect id %s not found. File is corrupt.";
 inline constexpr const char* SDAENoVisualScene = "No visual scene found. File is corrupt.";
-inline constexpr const char* SDAETooManyPlacements = "The scene places more than %d nodes. File is corrupt.";
+inline constexpr const char* SDAETooManyPlacements = "The scene places more than %d nodes and triangles. File is corrupt.";
 inline constexpr const char* SDAEXmlError = "XML error in the Collada file: %s (line %d)";
 inline constexpr const char* SDAEBadIndex = "Index %d beyond its list. File is corrupt.";
 } // namespace VenueStr

@@ -231,6 +231,16 @@ TEST(VenueCollada, CorruptAndForeignDocumentsGiveClearErrors)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DaeLoad(dir, "e.dae", c.doc).Error, QString::fromUtf8(c.error));
     }
+    // Library nodes that each place the next twice: 2^22 placements are
+    // refused once the walk's bound is spent.
+    QByteArray lib = "<library_nodes>";
+    for (int k = 0; k < 22; ++k) {
+        const QByteArray next = "#l" + QByteArray::number(k + 1);
+        lib += DaeNode("l" + QByteArray::number(k), "<instance_node url=\"" + next + "\"/><instance_node url=\"" + next + "\"/>");
+    }
+    lib += DaeNode("l22", DaePlaceTri) + "</library_nodes>";
+    EXPECT_EQ(DaeLoad(dir, "e.dae", DaeDocument("", DaeUnitTri, "<node><instance_node url=\"#l0\"/></node>", lib)).Error,
+              "The scene places more than 2000000 nodes and triangles. File is corrupt.");
 }
 
 TEST(VenueCollada, ExternalNodesComeFromTheDocumentsFolderOnly)
