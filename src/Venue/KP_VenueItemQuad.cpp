@@ -25,34 +25,6 @@ T3Vector ToCartesian(const T3Vector& aPos, TCoordSystemTypes aSystem)
 }
 } // namespace
 
-T3Vector QuadTopPoint(const TQuadRec& aQ)
-{
-    T3Vector top;
-    double best = 0;
-    for (int i = 0; i < 3; ++i)
-        if (aQ[i].z > best) {
-            best = aQ[i].z;
-            top = aQ[i];
-        }
-    return top;
-}
-
-double QuadMinZ(const TQuadRec& aQ) { return std::min({aQ.P1.z, aQ.P2.z, aQ.P3.z, aQ.P4.z}); }
-
-bool QuadPickVertex(const TQuadRec& aQ, int32_t aIndex, TTriRec& aTri)
-{
-    if (aIndex < 0 || aIndex > 3) return false;
-    aTri = VertexPickTri(aQ[aIndex], aQ[(aIndex + 1) % 4], aQ[(aIndex + 3) % 4]);
-    return true;
-}
-
-void GLDraw_QuadOutline(TGLDrawList& aList, const TQuadRec& aQ)
-{
-    aList.Begin(glp_Polygon);
-    for (int i = 0; i < 4; ++i) aList.Vertex(aQ[i]);
-    aList.End();
-}
-
 void TKPVenueItemQuad::InitDefaults()
 {
     FVenueItemType = vit_Quad;
@@ -62,7 +34,7 @@ void TKPVenueItemQuad::InitDefaults()
 
 TKPVenueItemQuad::TKPVenueItemQuad(const TKPVenueQuadParamsRec& aParams, TKPAudienceTypes aAudienceType,
                                    int32_t aGroupIndex, const QString& aNameStr)
-    : TKPVenueItemBase(aAudienceType, aGroupIndex, aNameStr)
+    : TKPVenueItemFourCorner(aAudienceType, aGroupIndex, aNameStr)
 {
     InitDefaults();
     FParams = aParams;
@@ -72,7 +44,7 @@ TKPVenueItemQuad::TKPVenueItemQuad(const TKPVenueQuadParamsRec& aParams, TKPAudi
 
 TKPVenueItemQuad::TKPVenueItemQuad(const T3Vector& aPos, TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
                                    const QString& aNameStr)
-    : TKPVenueItemBase(aAudienceType, aGroupIndex, aNameStr)
+    : TKPVenueItemFourCorner(aAudienceType, aGroupIndex, aNameStr)
 {
     InitDefaults();
     FParams.Pos = aPos;
@@ -81,7 +53,7 @@ TKPVenueItemQuad::TKPVenueItemQuad(const T3Vector& aPos, TKPAudienceTypes aAudie
 
 TKPVenueItemQuad::TKPVenueItemQuad(const T3VectorVector& aVertices, TKPAudienceTypes aAudienceType,
                                    int32_t aGroupIndex, const QString& aNameStr, bool aReservedFlag)
-    : TKPVenueItemBase(aAudienceType, aGroupIndex, aNameStr)
+    : TKPVenueItemFourCorner(aAudienceType, aGroupIndex, aNameStr)
 {
     InitDefaults();
     FReservedFlag = aReservedFlag;
@@ -91,7 +63,7 @@ TKPVenueItemQuad::TKPVenueItemQuad(const T3VectorVector& aVertices, TKPAudienceT
 
 TKPVenueItemQuad::TKPVenueItemQuad(TKPAudienceTypes aAudienceType, int32_t aGroupIndex, const QString& aNameStr,
                                    bool aReservedFlag)
-    : TKPVenueItemBase(aAudienceType, aGroupIndex, aNameStr)
+    : TKPVenueItemFourCorner(aAudienceType, aGroupIndex, aNameStr)
 {
     InitDefaults();
     FReservedFlag = aReservedFlag;
@@ -240,19 +212,6 @@ void TKPVenueItemQuad::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes 
     for (double* v : {&FParams.W1, &FParams.W2, &FParams.D, &FParams.dH}) ConvertLengthUnits(aConvertToUnits, aCurrUnits, *v);
 }
 
-QString TKPVenueItemQuad::Get_DrawGLAnnotation() const
-{
-    return AudienceTypeStr(FAudienceType) + QStringLiteral(", ") + Get_DimensionStr();
-}
-
-void TKPVenueItemQuad::DXF_Polygon(QStringList& aSL)
-{
-    DXF_BeginSection(aSL);
-    DXF_Entities(aSL);
-    DXF_PolylineQuad(Get_DXFLayernameStr(), Get_Quad(), aSL);
-    DXF_EndSection(aSL);
-}
-
 bool TKPVenueItemQuad::Setup_Tris()
 {
     TKPVenueItemBase::Setup_Tris();
@@ -282,27 +241,7 @@ void TKPVenueItemQuad::Offset_Height(double aOffset)
     FParams.Pos.z += aOffset;
 }
 
-void TKPVenueItemQuad::Get_Vertices(T3VectorVector& aVertices) const
-{
-    const TQuadRec q = Get_Quad();
-    aVertices = {q.P1, q.P2, q.P3, q.P4};
-}
-
 TQuadRec TKPVenueItemQuad::Get_Quad() const { return QuadParamsToCorners(FParams, FScale); }
-
-T3Vector TKPVenueItemQuad::Get_CenterPoint() const { return CenterQuad(Get_Quad()); }
-
-T3Vector TKPVenueItemQuad::Get_TopPoint() const { return QuadTopPoint(Get_Quad()); }
-
-double TKPVenueItemQuad::Get_Min_Vert() const { return QuadMinZ(Get_Quad()); }
-
-bool TKPVenueItemQuad::Get_PickVertex(int32_t aIndex, TTriRec& aTri) const { return QuadPickVertex(Get_Quad(), aIndex, aTri); }
-
-void TKPVenueItemQuad::Get_GroundTris(TObjListOf<TKPGroundTriObj>* aTriList, TObjListOf<TKPEdgeObj>* aEdgeList)
-{
-    TKPVenueItemBase::Get_GroundTris(aTriList, aEdgeList);
-    AddQuadEdges(Get_Quad(), aEdgeList);
-}
 
 void TKPVenueItemQuad::GLDraw_Outlines(TGLDrawList& aList) const
 {

@@ -6,7 +6,7 @@
 // follow from the parameters; it is drawn, meshed and projected as two
 // triangles. Also the parameter copy of the plane-move dialog.
 
-#include "KP_VenueItemBase.h"
+#include "KP_VenueItemFourCorner.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ public:
     int64_t FVenueItemID = 0;
 };
 
-class TKPVenueItemQuad : public TKPVenueItemBase
+class TKPVenueItemQuad : public TKPVenueItemFourCorner
 {
 public:
     TKPVenueItemQuad(const TKPVenueQuadParamsRec& aParams, TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
@@ -56,22 +56,13 @@ public:
     void AfterLoadProject() override;
     void Setup(bool aIsLoading) override;
     void Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) override;
-    QString Get_DrawGLAnnotation() const override;
-    void DXF_Polygon(QStringList& aSL) override;
 
     bool Setup_Tris() override;
-    int32_t NumOrgVertices() const override { return 4; }
     TMinMaxRec Get_OrgEdgeLength() const override;
     QString Get_DimensionStr() const override;
     void Offset_Height(double aOffset) override;
     bool IsTrapezoidal() const override { return FParams.W1 > 0 && FParams.D > 0; }
-    void Get_Vertices(T3VectorVector& aVertices) const override;
     TQuadRec Get_Quad() const override;
-    T3Vector Get_CenterPoint() const override;
-    T3Vector Get_TopPoint() const override;
-    double Get_Min_Vert() const override;
-    bool Get_PickVertex(int32_t aIndex, TTriRec& aTri) const override;
-    void Get_GroundTris(TObjListOf<TKPGroundTriObj>* aTriList, TObjListOf<TKPEdgeObj>* aEdgeList) override;
     void GLDraw_Outlines(TGLDrawList& aList) const override;
 
 private:
@@ -80,13 +71,3 @@ private:
     TKPVenueQuadParamsRec FParams;
     TKPDataScaleRec FScale;
 };
-
-/// The highest of the first three corners above height 0 (the origin when none is).
-T3Vector QuadTopPoint(const TQuadRec& aQ);
-/// The lowest height of the four corners.
-double QuadMinZ(const TQuadRec& aQ);
-/// The pick triangle of corner aIndex of a quadrangle (corner, a quarter
-/// towards the next and the previous corner); false for an index outside 0..3.
-bool QuadPickVertex(const TQuadRec& aQ, int32_t aIndex, TTriRec& aTri);
-/// The four corners as one polygon.
-void GLDraw_QuadOutline(TGLDrawList& aList, const TQuadRec& aQ);

@@ -3,7 +3,7 @@
 #include "KP_DXF_Export.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_Filer.h"
-#include "KP_VenueItemQuad.h"
+#include "KP_VenueItemFourCorner.h"
 #include "Platform/SysUtils.h"
 #include "Venue_ResStr.h"
 #include "W_Math0.h"

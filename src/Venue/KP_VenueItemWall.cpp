@@ -2,7 +2,6 @@
 
 #include "KP_DXF_Export.h"
 #include "KP_Filer.h"
-#include "KP_VenueItemQuad.h"
 #include "Platform/SysUtils.h"
 #include "Venue_ResStr.h"
 #include "W_Math0.h"
@@ -26,7 +25,7 @@ void TKPVenueItemWall::InitDefaults()
 
 TKPVenueItemWall::TKPVenueItemWall(const T3Vector& aPos, TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
                                    const QString& aNameStr)
-    : TKPVenueItemBase(aAudienceType, aGroupIndex, aNameStr)
+    : TKPVenueItemFourCorner(aAudienceType, aGroupIndex, aNameStr)
 {
     InitDefaults();
     FParams.Pos = aPos;
@@ -35,7 +34,7 @@ TKPVenueItemWall::TKPVenueItemWall(const T3Vector& aPos, TKPAudienceTypes aAudie
 
 TKPVenueItemWall::TKPVenueItemWall(TKPAudienceTypes aAudienceType, int32_t aGroupIndex, const QString& aNameStr,
                                    bool aReservedFlag)
-    : TKPVenueItemBase(aAudienceType, aGroupIndex, aNameStr)
+    : TKPVenueItemFourCorner(aAudienceType, aGroupIndex, aNameStr)
 {
     InitDefaults();
     FReservedFlag = aReservedFlag;
@@ -167,19 +166,6 @@ void TKPVenueItemWall::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes 
     ConvertLengthUnits(aConvertToUnits, aCurrUnits, FParams.H);
 }
 
-QString TKPVenueItemWall::Get_DrawGLAnnotation() const
-{
-    return AudienceTypeStr(FAudienceType) + QStringLiteral(", ") + Get_DimensionStr();
-}
-
-void TKPVenueItemWall::DXF_Polygon(QStringList& aSL)
-{
-    DXF_BeginSection(aSL);
-    DXF_Entities(aSL);
-    DXF_PolylineQuad(Get_DXFLayernameStr(), Get_Quad(), aSL);
-    DXF_EndSection(aSL);
-}
-
 bool TKPVenueItemWall::Setup_Tris()
 {
     TKPVenueItemBase::Setup_Tris();
@@ -206,26 +192,7 @@ void TKPVenueItemWall::Offset_Height(double aOffset)
     FParams.Pos.z += aOffset;
 }
 
-void TKPVenueItemWall::Get_Vertices(T3VectorVector& aVertices) const
-{
-    const TQuadRec q = Get_Quad();
-    aVertices = {q.P1, q.P2, q.P3, q.P4};
-}
-
 TQuadRec TKPVenueItemWall::Get_Quad() const { return WallParamsToCorners(FParams, FScale); }
-T3Vector TKPVenueItemWall::Get_CenterPoint() const { return CenterQuad(Get_Quad()); }
-
-T3Vector TKPVenueItemWall::Get_TopPoint() const { return QuadTopPoint(Get_Quad()); }
-
-double TKPVenueItemWall::Get_Min_Vert() const { return QuadMinZ(Get_Quad()); }
-
-bool TKPVenueItemWall::Get_PickVertex(int32_t aIndex, TTriRec& aTri) const { return QuadPickVertex(Get_Quad(), aIndex, aTri); }
-
-void TKPVenueItemWall::Get_GroundTris(TObjListOf<TKPGroundTriObj>* aTriList, TObjListOf<TKPEdgeObj>* aEdgeList)
-{
-    TKPVenueItemBase::Get_GroundTris(aTriList, aEdgeList);
-    AddQuadEdges(Get_Quad(), aEdgeList);
-}
 
 void TKPVenueItemWall::GLDraw_Outlines(TGLDrawList& aList) const
 {

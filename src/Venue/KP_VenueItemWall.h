@@ -5,7 +5,7 @@
 // blocks and receives sound on both faces and takes no seated or standing
 // audience.
 
-#include "KP_VenueItemBase.h"
+#include "KP_VenueItemFourCorner.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ public:
     int64_t FVenueItemID = 0;
 };
 
-class TKPVenueItemWall : public TKPVenueItemBase
+class TKPVenueItemWall : public TKPVenueItemFourCorner
 {
 public:
     TKPVenueItemWall(const T3Vector& aPos, TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
@@ -45,22 +45,13 @@ public:
     void StreamReader(TWStreamer& S) override;
     void Setup(bool aIsLoading) override;
     void Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) override;
-    QString Get_DrawGLAnnotation() const override;
-    void DXF_Polygon(QStringList& aSL) override;
 
     bool Setup_Tris() override;
-    int32_t NumOrgVertices() const override { return 4; }
     TMinMaxRec Get_OrgEdgeLength() const override;
     QString Get_DimensionStr() const override;
     void Offset_Height(double aOffset) override;
     bool IsTrapezoidal() const override { return FParams.W * FParams.H > 0; }
-    void Get_Vertices(T3VectorVector& aVertices) const override;
     TQuadRec Get_Quad() const override;
-    T3Vector Get_CenterPoint() const override;
-    T3Vector Get_TopPoint() const override;
-    double Get_Min_Vert() const override;
-    bool Get_PickVertex(int32_t aIndex, TTriRec& aTri) const override;
-    void Get_GroundTris(TObjListOf<TKPGroundTriObj>* aTriList, TObjListOf<TKPEdgeObj>* aEdgeList) override;
     void GLDraw_Outlines(TGLDrawList& aList) const override;
 
 private:
