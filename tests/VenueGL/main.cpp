@@ -1,0 +1,3 @@
+#include "GLTestContext.h"
+
+int main(int argc, char** argv) { return GLTestMain(argc, argv); }
