@@ -6,6 +6,7 @@
 #include "KP_DrawGL_VenueItem.h"
 #include "KP_Filer.h"
 #include "KP_LaserPoints.h"
+#include "KP_VenueItemOld.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
 #include "W_OpenGL.h"
@@ -44,6 +45,25 @@ void TKPVenueItemBase::Set_DataScale(const TKPDataScaleRec&)
     FVenueContours->Reset_Total();
     Setup_Tris();
     FVenueDrawElement->Setup();
+}
+
+void TKPVenueItemBase::Assign_Old(TObject* aVIO)
+{
+    TKPSimBaseItem::Assign_Old(aVIO);
+    const auto* old = dynamic_cast<const TKPVenueItemOld*>(aVIO);
+    if (!old) return;
+    FGroupIndex = old->Get_GroupIndex();
+    FReservedFlag = old->Get_ReservedFlag();
+    FAudienceType = old->Get_AudienceType();
+    // the picture goes through its stream block, as a stored one would
+    auto tmp = TWStreamer::Create_Memory();
+    tmp->WriteBegin(1);
+    WriteVenuePicture(old->Get_VenuePicCtrl(), old->Get_Bitmap(), old->Get_BitmapName(), *tmp);
+    tmp->WriteEnd();
+    tmp->Reset();
+    tmp->ReadBegin(1);
+    ReadVenuePicture(*tmp, FVenuePicCtrl, FBitmap, FBitmapName);
+    tmp->ReadEnd();
 }
 
 void TKPVenueItemBase::StreamWriter(TWStreamer& S, bool aIncludeContours)

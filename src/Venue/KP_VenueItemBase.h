@@ -52,6 +52,10 @@ public:
     TKPPosRec Get_Position_Undo() const override { return {}; }
     void Set_Position_Undo(const TKPPosRec&) override {}
     TKPVenueItemTypes Get_VenueItemType() const override { return FVenueItemType; }
+    /// The item's identifier and common properties and, from a legacy plane
+    /// (TKPVenueItemOld), its group, reserved flag, audience and picture.
+    /// Other objects give only what the item base takes.
+    void Assign_Old(TObject* aVIO) override;
     /// The base item's block, then the plane's block (version 2): kind,
     /// audience, result mesh (with its values only with aIncludeContours),
     /// group, reserved flag and picture.

@@ -1,6 +1,7 @@
 #include "KP_VenueItemPoly.h"
 
 #include "KP_DXF_Export.h"
+#include "KP_VenueItemOld.h"
 #include "W_Math2.h"
 #include "W_OpenGL.h"
 #include "W_Stream.h"
@@ -63,6 +64,15 @@ void TKPVenueItemPoly::Set_DataScale(const TKPDataScaleRec& aScale)
 {
     FOrgVertices.Set_DataScale(aScale);
     TKPVenueItemBase::Set_DataScale(aScale);
+}
+
+void TKPVenueItemPoly::Assign_Old(TObject* aVIO)
+{
+    const auto* old = dynamic_cast<const TKPVenueItemOld*>(aVIO);
+    if (!old || old->Get_OrgVertices().IsQuadrangle()) return;
+    TKPVenueItemBase::Assign_Old(aVIO);
+    FOrgVertices.Assign_Old(&old->Get_OrgVertices());
+    Setup(true); // as after loading: the picture of an audience plane stays
 }
 
 TKPPosRec TKPVenueItemPoly::Get_Position() const

@@ -28,6 +28,11 @@ public:
 
     void Set_DataScale(const TKPDataScaleRec& aScale) override;
     TKPDataScaleRec Get_DataScale() const override { return FOrgVertices.Get_DataScale(); }
+    /// From a legacy plane that is no quadrangle (TKPVerticesOld::IsQuadrangle
+    /// false, so also one of the quadrangle type without depth): the base
+    /// conversion and its stored points; anything else leaves the polygon
+    /// unchanged.
+    void Assign_Old(TObject* aVIO) override;
     TKPPosRec Get_Position() const override;
     /// Moves the centre to the target (in data coordinates, so an active
     /// data scale applies once) and turns by the third angle.

@@ -3,6 +3,7 @@
 #include "KP_DXF_Export.h"
 #include "KP_DrawGL_VenueItem.h"
 #include "KP_Filer.h"
+#include "KP_VenueItemOld.h"
 #include "Platform/SysUtils.h"
 #include "Venue_ResStr.h"
 #include "W_Math0.h"
@@ -39,7 +40,7 @@ TKPVenueItemQuad::TKPVenueItemQuad(const TKPVenueQuadParamsRec& aParams, TKPAudi
     InitDefaults();
     FParams = aParams;
     FRotAngle = FParams.Rot;
-    Setup(false);
+    Setup(true); // as after loading: the picture of an audience plane stays
 }
 
 TKPVenueItemQuad::TKPVenueItemQuad(const T3Vector& aPos, TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
@@ -136,6 +137,16 @@ void TKPVenueItemQuad::Set_DataScale(const TKPDataScaleRec& aScale)
 {
     FScale = aScale;
     TKPVenueItemBase::Set_DataScale(aScale);
+}
+
+void TKPVenueItemQuad::Assign_Old(TObject* aVIO)
+{
+    const auto* old = dynamic_cast<const TKPVenueItemOld*>(aVIO);
+    if (!old || old->Get_VerticesType() != vvt_Quadrangle) return;
+    TKPVenueItemBase::Assign_Old(aVIO);
+    FParams = old->Get_QuadParams();
+    FRotAngle = FParams.Rot;
+    Setup(true); // as after loading: the picture of an audience plane stays
 }
 
 TKPPosRec TKPVenueItemQuad::Get_Position() const

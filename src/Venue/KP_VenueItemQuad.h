@@ -47,6 +47,10 @@ public:
 
     void Set_DataScale(const TKPDataScaleRec& aScale) override;
     TKPDataScaleRec Get_DataScale() const override { return FScale; }
+    /// From a legacy plane of the quadrangle type only: the base conversion,
+    /// its quad parameters as stored and their rotation; anything else
+    /// leaves the quad unchanged.
+    void Assign_Old(TObject* aVIO) override;
     TKPPosRec Get_Position() const override;
     void Set_Position(const TKPPosRec& aValue) override;
     TKPPosRec Get_Position_Undo() const override;

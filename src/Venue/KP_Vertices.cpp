@@ -3,6 +3,7 @@
 #include "KP_Common.h"
 #include "KP_Filer.h"
 #include "KP_VenueContour_Mesh.h"
+#include "KP_VerticesOld.h"
 #include "Platform/SysUtils.h"
 #include "Venue_ResStr.h"
 #include "W_Math0.h"
@@ -48,6 +49,18 @@ void TKPVertices::Assign(const T3VectorVector& aSource)
     if (aSource.empty()) return;
     FVertices = aSource;
     FEdgeShow.clear();
+}
+
+void TKPVertices::Assign_Old(const TObject* aVO)
+{
+    const auto* old = dynamic_cast<const TKPVerticesOld*>(aVO);
+    if (!old) return;
+    FVertices = old->Get_StoredVertices();
+    FEdgeShow = old->Get_EdgeShowFlags();
+    FScale = old->Get_DataScale();
+    FSimPoints.Clear();
+    for (int32_t i = 0; i < old->Get_SimPoints().Count(); ++i)
+        FSimPoints.AddNew()->Assign(*old->Get_SimPoints().Get(i));
 }
 
 void TKPVertices::Clear()

@@ -32,6 +32,10 @@ public:
     /// The array as the stored points; the edge flags are emptied. An empty
     /// array leaves the points as they are.
     void Assign(const T3VectorVector& aSource);
+    /// From a legacy vertex set: points, edge flags, data scale and copies of
+    /// the simulation points (its vertex type and quad parameters are not
+    /// kept). Any other object is ignored.
+    void Assign_Old(const TObject* aVO);
     void Set_DataScale(const TKPDataScaleRec& aScale) { FScale = aScale; }
     const TKPDataScaleRec& Get_DataScale() const { return FScale; }
     void Clear();

@@ -22,6 +22,11 @@ inline constexpr const char* SDAENoVisualScene = "No visual scene found. File is
 inline constexpr const char* SDAETooManyPlacements = "The scene places more than %d nodes and triangles. File is corrupt.";
 inline constexpr const char* SDAEXmlError = "XML error in the Collada file: %s (line %d)";
 inline constexpr const char* SDAEBadIndex = "Index %d beyond its list. File is corrupt.";
+inline constexpr const char* SLegacyPlaneName = "%d-%s";
+inline constexpr const char* SVenueFileVersion = "Orva Venue 000 3.000";
+inline constexpr const char* SVenueFileFilter = "Venue files Sonaplan (*.ovv)|*.ovv";
+inline constexpr const char* SVenueFileExt = "ovv";
+inline constexpr const char* SFileIsEmpty = "File is empty.";
 } // namespace VenueStr
 
 // Venue groups.
