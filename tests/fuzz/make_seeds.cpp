@@ -4,6 +4,7 @@
 // Run by hand when a format changes: fuzz_seeds tests/fuzz/corpus
 
 #include "../KTLib/Graph/CurveTestGraph.h"
+#include "../Venue/LegacyVenueBlocks.h"
 #include "FuzzStream.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
@@ -13,7 +14,9 @@
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
 #include "KP_VenueItemWall.h"
+#include "KP_Venue_Filer.h"
 #include "Platform/codecs/BmpImage.h"
+#include "Platform/codecs/ZipArchive.h"
 #include "XG_Annot_Item.h"
 #include "XG_Filer.h"
 #include "XG_GraphItems_Clipboard.h"
@@ -378,6 +381,49 @@ void VenueFiles()
             "></COLLADA>\n");
 }
 
+void NativeVenueFiles()
+{
+    QTemporaryDir dir;
+    const QString zipPath = dir.filePath(QStringLiteral("seed.ovv"));
+    {
+        TZipWriter w(zipPath);
+        w.AddDeflated(QStringLiteral("a.txt"), "some text");
+        w.Commit();
+    }
+    Seed("ZipArchive", FileBytes(zipPath));
+
+    TKPVenueItemQuad quad(T3Vector{0, 0, 0}, kpa_Seated, 1, QStringLiteral("Q"));
+    TKPVenueItemPoly poly(T3VectorVector{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 1}}, kpa_Standing, 2,
+                          QStringLiteral("P"), false);
+    TKPVenueItemWall wall(T3Vector{1, 2, 0}, kpa_Surface, 0, QStringLiteral("W"));
+    TKPVenueItemStreamList records;
+    for (TKPVenueItemBase* p : std::initializer_list<TKPVenueItemBase*>{&quad, &poly, &wall}) {
+        auto r = std::make_unique<TKPVenueItemStreamObj>();
+        r->Set_Params(*p);
+        records.Add(std::move(r));
+    }
+    WriteVenueZip(zipPath, records);
+    const QByteArray zip = FileBytes(zipPath);
+    const QByteArray plain = Written(1, [&](TWStreamer& S) { WriteVenueBlocks(S, records); });
+    Seed("VenueFile", char(0) + zip);
+    Seed("VenueFile", plain);
+    Seed("VenueFile", char(2) + zip);
+
+    Seed("VenueLegacy", Written(0, [&](TWStreamer& S) { records.Get(1)->StreamWriter(S); }));
+    TLegacyVertices quadSet;
+    quadSet.Points = {{0, 2, 0}, {0, -2, 0}, {4, -1, 1}, {4, 1, 1}};
+    quadSet.Type = vvt_Quadrangle;
+    quadSet.EdgeFlags = 4;
+    Seed("VenueLegacy", Written(1, [&](TWStreamer& S) { WriteLegacyVertices(S, quadSet); }));
+    TLegacyVertices older = quadSet;
+    older.Version = 3;
+    Seed("VenueLegacy", Written(2, [&](TWStreamer& S) { WriteLegacyVertices(S, older); }));
+    TLegacyPlane plane;
+    plane.Vertices = quadSet;
+    Seed("VenueLegacy", Written(3, [&](TWStreamer& S) { WriteLegacyPlane(S, plane); }));
+    Seed("VenueLegacy", Written(4, [&](TWStreamer& S) { WriteRiggingPlane(S, TRiggingPlane{}); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -388,6 +434,7 @@ int main(int argc, char** argv)
     gRoot = QString::fromLocal8Bit(argv[1]);
     Pictures();
     VenueItems();
+    NativeVenueFiles();
     Records();
     Graphs();
     SpeakerData();

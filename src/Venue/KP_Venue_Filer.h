@@ -1,0 +1,176 @@
+#pragma once
+
+// The native venue file (".ovv"): the planes of a venue apart from any
+// project, so that a venue can be saved once and opened into other
+// projects. One record per plane (quadrangles, polygons and walls with their
+// world vertices, audience, name, group and picture; a sphere is written
+// without vertices and skipped on opening) in one block stream, stored as
+// the single deflated entry of a ZIP archive. The older form is the same
+// block stream as the whole file.
+//
+// Saving writes beside the target and replaces it only when everything is
+// written: Escape or an error leaves the old file as it was. Long work polls
+// Escape every 50 records; errors are shown as "Unable to save file " or
+// "Unable to open file " with the reason.
+//
+// The unit works on a list of planes: saving takes the planes to write, and
+// opening hands every plane to a TKPVenueFileTarget (the venue implements
+// it; TKPVenueItemListTarget appends to a list of planes).
+
+#include "KP_Common.h"
+#include "KP_Utils.h"
+#include "KP_Vertices.h"
+#include "W_Procs.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TKPVenueItemBase;
+class TWStreamer;
+
+/// One plane as the file stores it.
+class TKPVenueItemStreamObj : public TObject
+{
+public:
+    /// An empty polygon record with a fresh picture control record.
+    TKPVenueItemStreamObj();
+    ~TKPVenueItemStreamObj() override;
+
+    /// Takes the plane: the program's unit, audience, name, group and kind;
+    /// the corners of a quadrangle or wall, the vertex set of a polygon, no
+    /// vertices for a sphere; a copy of its picture (unrotated) with the
+    /// control record and name.
+    void Set_Params(const TKPVenueItemBase& aVI);
+    /// The record block (version 5).
+    virtual void StreamWriter(TWStreamer& S) const;
+    /// Reads a record block of any version up to 5: versions 0 and 1 hold
+    /// only the four corners, version 2 a legacy vertex set; records up to
+    /// version 4 are polygons. The vertices are converted from the stored
+    /// unit into the program's.
+    void StreamReader(TWStreamer& S);
+    bool HasBitmap() const { return FBitmap && !FBitmap->isNull(); }
+
+    TKPVenueEditModeTypes FEditMode = edm_3D;
+    TKPVertices FVertices;
+    TKPUnitTypes FUnits = kpu_Meter;
+    TKPAudienceTypes FAudienceType = kpa_NoAudience;
+    QString FNameStr;
+    int32_t FGroupIndex = 0;
+    std::unique_ptr<QImage> FBitmap;
+    TKPVenuePicCtrlRec FVenuePicCtrl;
+    QString FBitmapName;
+    TKPVenueItemTypes FVenueItemType = vit_Polygon;
+};
+
+using TKPVenueItemStreamList = TObjListOf<TKPVenueItemStreamObj>;
+
+/// Where the planes of an opened file go (the venue's importer entry points).
+/// Each call makes one plane from its world vertices and appends it.
+class TKPVenueFileTarget
+{
+public:
+    virtual ~TKPVenueFileTarget() = default;
+    virtual void Add_ImportedVenueItemQuad(const T3VectorVector& aVertices, const QImage* aBitmap,
+                                           const TKPVenuePicCtrlRec& aVenuePicCtrl, const QString& aBitmapName,
+                                           TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
+                                           const QString& aAnnotation) = 0;
+    virtual void Add_ImportedVenueItemPoly(const T3VectorVector& aVertices, const QImage* aBitmap,
+                                           const TKPVenuePicCtrlRec& aVenuePicCtrl, const QString& aBitmapName,
+                                           TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
+                                           const QString& aAnnotation) = 0;
+    virtual void Add_ImportedVenueItemWall(const T3VectorVector& aVertices, const QImage* aBitmap,
+                                           const TKPVenuePicCtrlRec& aVenuePicCtrl, const QString& aBitmapName,
+                                           TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
+                                           const QString& aAnnotation) = 0;
+};
+
+/// Appends the planes to a list, each given the data scale and set up: a
+/// quadrangle fitted to the points (its picture turned by the corner
+/// order), a polygon of the points, a wall fitted to them.
+class TKPVenueItemListTarget : public TKPVenueFileTarget
+{
+public:
+    TKPVenueItemListTarget(TObjListOf<TKPVenueItemBase>& aItems, const TKPDataScaleRec& aScale)
+        : FItems(aItems), FScale(aScale)
+    {
+    }
+    void Add_ImportedVenueItemQuad(const T3VectorVector& aVertices, const QImage* aBitmap,
+                                   const TKPVenuePicCtrlRec& aVenuePicCtrl, const QString& aBitmapName,
+                                   TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
+                                   const QString& aAnnotation) override;
+    void Add_ImportedVenueItemPoly(const T3VectorVector& aVertices, const QImage* aBitmap,
+                                   const TKPVenuePicCtrlRec& aVenuePicCtrl, const QString& aBitmapName,
+                                   TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
+                                   const QString& aAnnotation) override;
+    void Add_ImportedVenueItemWall(const T3VectorVector& aVertices, const QImage* aBitmap,
+                                   const TKPVenuePicCtrlRec& aVenuePicCtrl, const QString& aBitmapName,
+                                   TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
+                                   const QString& aAnnotation) override;
+
+private:
+    TObjListOf<TKPVenueItemBase>& FItems;
+    TKPDataScaleRec FScale;
+};
+
+/// The block stream of a venue file: principal header, a block of version 2
+/// with the program version and "Orva Venue 000 3.000", the record count, per
+/// record a reserved 0 and its block, a reserved false. Escape is polled
+/// after every 50th record (EKTAbort).
+void WriteVenueBlocks(TWStreamer& S, const TKPVenueItemStreamList& aRecords);
+/// Reads that stream, appending the records. A stream of another program
+/// raises EFileVersion; aIsNewer tells, also after an error, whether it held
+/// data of a newer version.
+void ReadVenueBlocks(TWStreamer& S, TKPVenueItemStreamList& aRecords, bool& aIsNewer);
+
+/// The current form: a ZIP archive beside aFileName with the stream as one
+/// deflated entry named by the file's name (without folder), which replaces
+/// aFileName once complete. On any error (EKTAbort included) aFileName is
+/// untouched.
+void WriteVenueZip(const QString& aFileName, const TKPVenueItemStreamList& aRecords);
+/// The first entry of the archive, whatever its name; an archive without
+/// entries raises "File is empty.". Entry count and size are bounded before
+/// anything is allocated for them.
+void ReadVenueZip(const QString& aFileName, TKPVenueItemStreamList& aRecords, bool& aIsNewer);
+/// The older form: the block stream as the whole file.
+void ReadVenueStream(const QString& aFileName, TKPVenueItemStreamList& aRecords, bool& aIsNewer);
+
+/// Every plane, in list order, into the file, under the wait cursor; an
+/// error is shown ("Unable to save file " and the reason). True when saved.
+bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*>& aVenueItems);
+/// The planes of the file (ZIP when it ends in a ZIP end record, else the
+/// older form) handed to aTarget, under the wait cursor. An error is shown
+/// ("Unable to open file ", the name and the reason); planes handed over
+/// before it stay. A file of a newer version is noted after the planes are
+/// added. True when read without error.
+bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget);
+
+// ---------------------------------------------------------------- file dialogs
+// Shown by the function the windows layer installs; without one every
+// dialog counts as cancelled, so programs without windows and the tests run
+// the same paths.
+
+struct TKPVenueFileDialogRequest
+{
+    bool Save = false;    ///< save (asks before overwriting), else open an existing file
+    /// Pairs of description and patterns, divided by "|".
+    QString Filter;
+    QString DefaultExt;   ///< without the dot
+    QString InitialDir;
+    QString FileName;     ///< on return: the chosen file
+};
+/// Shows the dialog; true when the user chose a file.
+using TKPVenueFileDialogHook = std::function<bool(TKPVenueFileDialogRequest&)>;
+void SetVenueFileDialogHook(TKPVenueFileDialogHook aHook);
+
+/// The save dialog (venue files, default extension "ovv", starting in the
+/// venue folder); on OK the folder is stored as the venue folder and the
+/// file name returned.
+bool ExecuteSaveVenueFileDialog(QString& aFileName);
+/// The open dialog of venue files, starting in the venue folder.
+bool ExecuteOpenVenueFileDialog(QString& aFileName);
+/// The save dialog, then SaveVenueFile; false when cancelled or not saved.
+bool Import_SaveFile(const std::vector<TKPVenueItemBase*>& aVenueItems);
