@@ -13,12 +13,6 @@
 
 namespace {
 
-void SinCosDeg(double aAngle, double& s, double& c)
-{
-    const double a = aAngle * WConst::DegToRad;
-    s = std::sin(a);
-    c = std::cos(a);
-}
 
 } // namespace
 

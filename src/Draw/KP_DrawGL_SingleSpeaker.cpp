@@ -11,12 +11,6 @@
 
 namespace {
 
-void SinCosDeg(double aAngle, double& s, double& c)
-{
-    const double a = aAngle * WConst::DegToRad;
-    s = std::sin(a);
-    c = std::cos(a);
-}
 
 /// The colour of the horn cone, fading from its apex to its rim.
 const T3Vector ConeColor{95 / 255.0, 114 / 255.0, 180 / 255.0};

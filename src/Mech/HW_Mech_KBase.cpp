@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
-
 QString Name(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
@@ -115,12 +113,12 @@ THWMechCalc_KBase::THWMechCalc_KBase(const QString& aTag, std::unique_ptr<TLynK_
     for (const auto& [title, kind] : rows) {
         QString line = Name(title);
         for (int32_t i = 0; i < FNtot; ++i)
-            line += Tab + (FSpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
+            line += QStringLiteral("\t") + (FSpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
         Add_DebugLine(line);
     }
     QString angles = QStringLiteral("Fi");
     for (int32_t i = 0; i < std::min(nIn, LynArrayMaxCabinets); ++i)
-        angles += Tab + Format(QStringLiteral("%.5g"), {aRigAngles[size_t(i)]});
+        angles += QStringLiteral("\t") + Format(QStringLiteral("%.5g"), {aRigAngles[size_t(i)]});
     Add_DebugLine(angles);
     Add_DebugValue(QStringLiteral("Fibump"), QStringLiteral("Fibump"), FBumperAngle);
     Add_DebugValue(QStringLiteral("FZbump"), QStringLiteral("FZbump"), FZbump);

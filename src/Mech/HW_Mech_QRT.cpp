@@ -18,8 +18,6 @@ namespace {
 
 constexpr double DegToRad = 0.017453292519943295;
 constexpr double RadToDeg = 57.29577951308232;
-
-const QString Tab = QStringLiteral("\t");
 const QString Blank = QStringLiteral(" ");
 
 THWGCRec operator+(const THWGCRec& a, const THWGCRec& b) { return {a.x + b.x, a.z + b.z}; }
@@ -153,11 +151,11 @@ void THWMechCalc_QRT::Add_ConstructionTrace()
     for (const auto& [title, kind] : kinds) {
         QString line = ResStr(title);
         for (int32_t i = 0; i < FNqrt; ++i)
-            line += Tab + (FSpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
+            line += QStringLiteral("\t") + (FSpeakerTypes[size_t(i)] == kind ? QStringLiteral("1") : QStringLiteral("0"));
         Add_DebugLine(line);
     }
     QString angles = QStringLiteral("Fi");
-    for (int32_t i = 0; i < FNqrt; ++i) angles += Tab + Format(QStringLiteral("%.5g"), {Get_RigAngle(i)});
+    for (int32_t i = 0; i < FNqrt; ++i) angles += QStringLiteral("\t") + Format(QStringLiteral("%.5g"), {Get_RigAngle(i)});
     Add_DebugLine(angles);
     Add_DebugValue(QStringLiteral("Fibump"), QStringLiteral("!!! --- !!! --- !!!"), Fibump * RadToDeg);
     Add_DebugValue(QStringLiteral("Mlv"), QStringLiteral("Mlv"), Get_ChainLevelHoistMass());

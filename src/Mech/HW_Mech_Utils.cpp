@@ -76,8 +76,6 @@ void SetResult(THWQRTRuleRec& aRes, int32_t aMode, int32_t aConfig, THWQRTQtyLim
     aRes.Limits = aLimits;
 }
 
-const QString Tab = QStringLiteral("\t");
-
 } // namespace
 
 // ================================================================ records
@@ -733,7 +731,7 @@ void THWMechCalc_Base::Add_DebugHeading(const QString& aTitle)
 void THWMechCalc_Base::Add_DebugValue(const QString& aName, const QString& aLabel, double aValue)
 {
     if (!OutputMechDebug) return;
-    FTestLines << aName + Tab + aLabel + Tab + Format(QStringLiteral("%.5g"), {aValue});
+    FTestLines << aName + QStringLiteral("\t") + aLabel + QStringLiteral("\t") + Format(QStringLiteral("%.5g"), {aValue});
 }
 
 void THWMechCalc_Base::Add_DebugBlank()
@@ -827,12 +825,12 @@ void MechSectionForces(int32_t n, const std::function<THWMechSectionElem(int32_t
 
 QString WorkingLoadLine(const QString& aLabel, double aValue, double aAllowed)
 {
-    return aLabel + Tab + ZahlToStrFixed(aValue * 100 / aAllowed, 0) + QStringLiteral(" %");
+    return aLabel + QStringLiteral("\t") + ZahlToStrFixed(aValue * 100 / aAllowed, 0) + QStringLiteral(" %");
 }
 
 QString PercentLine(const QString& aLabel, double aPercent)
 {
-    return aLabel + Tab + ZahlToStrFixed(aPercent, 0) + QStringLiteral(" %");
+    return aLabel + QStringLiteral("\t") + ZahlToStrFixed(aPercent, 0) + QStringLiteral(" %");
 }
 
 void AddMechCautionLines(TChoiceItems& aList, bool aTwoMotors, bool aIdenticalAngles)

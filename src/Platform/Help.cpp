@@ -6,16 +6,16 @@
 
 namespace {
 
-struct TState
+struct THelpState
 {
     std::mutex Mutex;
     THelpViewer Viewer;
     TActiveHelpContextHook Active;
 };
 
-TState& State()
+THelpState& HelpState()
 {
-    static TState s;
+    static THelpState s;
     return s;
 }
 
@@ -23,16 +23,16 @@ TState& State()
 
 void SetHelpViewer(THelpViewer viewer)
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    State().Viewer = std::move(viewer);
+    std::lock_guard<std::mutex> lock(HelpState().Mutex);
+    HelpState().Viewer = std::move(viewer);
 }
 
 bool ShowHelp(THelpSystem system, const QString& file, int32_t command, int32_t context)
 {
     THelpViewer v;
     {
-        std::lock_guard<std::mutex> lock(State().Mutex);
-        v = State().Viewer;
+        std::lock_guard<std::mutex> lock(HelpState().Mutex);
+        v = HelpState().Viewer;
     }
     if (v) return v(system, file, command, context);
     if (command == HelpCmd::CloseAll) return true;
@@ -41,16 +41,16 @@ bool ShowHelp(THelpSystem system, const QString& file, int32_t command, int32_t 
 
 void SetActiveHelpContextHook(TActiveHelpContextHook hook)
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    State().Active = std::move(hook);
+    std::lock_guard<std::mutex> lock(HelpState().Mutex);
+    HelpState().Active = std::move(hook);
 }
 
 int32_t ActiveHelpContext()
 {
     TActiveHelpContextHook h;
     {
-        std::lock_guard<std::mutex> lock(State().Mutex);
-        h = State().Active;
+        std::lock_guard<std::mutex> lock(HelpState().Mutex);
+        h = HelpState().Active;
     }
     return h ? h() : 0;
 }

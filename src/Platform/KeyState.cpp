@@ -12,15 +12,15 @@
 
 namespace {
 
-struct TState
+struct TKeyStateTable
 {
     std::array<std::atomic<bool>, 256> Down{};
     std::array<std::atomic<bool>, 256> Pressed{};
 };
 
-TState& State()
+TKeyStateTable& KeyTable()
 {
-    static TState s;
+    static TKeyStateTable s;
     return s;
 }
 
@@ -69,7 +69,7 @@ public:
             break;
         }
         case QEvent::ApplicationDeactivate:
-            for (auto& d : State().Down) d = false;
+            for (auto& d : KeyTable().Down) d = false;
             break;
         default: break;
         }
@@ -90,8 +90,8 @@ void InstallKeyStateTracking()
 void NoteKeyState(int vk, bool down)
 {
     if (!Valid(vk)) return;
-    State().Down[vk] = down;
-    if (down) State().Pressed[vk] = true;
+    KeyTable().Down[vk] = down;
+    if (down) KeyTable().Pressed[vk] = true;
 }
 
 bool KeyIsDown(int vk)
@@ -103,18 +103,18 @@ bool KeyIsDown(int vk)
         if (vk == VK::Control && (m & Qt::ControlModifier)) return true;
         if (vk == VK::Menu && (m & Qt::AltModifier)) return true;
     }
-    return State().Down[vk];
+    return KeyTable().Down[vk];
 }
 
 bool KeyDownOrPressedSinceLastQuery(int vk)
 {
     if (!Valid(vk)) return false;
-    const bool pressed = State().Pressed[vk].exchange(false);
+    const bool pressed = KeyTable().Pressed[vk].exchange(false);
     return KeyIsDown(vk) || pressed;
 }
 
 void ResetKeyState()
 {
-    for (auto& d : State().Down) d = false;
-    for (auto& p : State().Pressed) p = false;
+    for (auto& d : KeyTable().Down) d = false;
+    for (auto& p : KeyTable().Pressed) p = false;
 }

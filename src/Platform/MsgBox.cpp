@@ -5,7 +5,7 @@
 
 namespace {
 
-struct TState
+struct TMsgBoxState
 {
     std::mutex Mutex;
     TMessageBoxHook Hook;
@@ -14,9 +14,9 @@ struct TState
     std::vector<TMessageBoxRequest> Log;
 };
 
-TState& State()
+TMsgBoxState& MsgBoxState()
 {
-    static TState s;
+    static TMsgBoxState s;
     return s;
 }
 
@@ -38,7 +38,7 @@ int32_t SafeAnswer(TMsgDlgButtons buttons)
 
 int32_t AnswerHeadless(const TMessageBoxRequest& r)
 {
-    TState& s = State();
+    TMsgBoxState& s = MsgBoxState();
     std::lock_guard<std::mutex> lock(s.Mutex);
     s.Log.push_back(r);
     int32_t answer = mrNone;
@@ -74,14 +74,14 @@ int32_t ModalResultOfButton(TMsgDlgBtn b)
 
 void SetMessageBoxHook(TMessageBoxHook hook)
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    State().Hook = std::move(hook);
+    std::lock_guard<std::mutex> lock(MsgBoxState().Mutex);
+    MsgBoxState().Hook = std::move(hook);
 }
 
 bool HasMessageBoxHook()
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    return static_cast<bool>(State().Hook);
+    std::lock_guard<std::mutex> lock(MsgBoxState().Mutex);
+    return static_cast<bool>(MsgBoxState().Hook);
 }
 
 int32_t MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int32_t helpContext)
@@ -89,8 +89,8 @@ int32_t MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons
     const TMessageBoxRequest r{text, type, buttons, helpContext};
     TMessageBoxHook hook;
     {
-        std::lock_guard<std::mutex> lock(State().Mutex);
-        hook = State().Hook;
+        std::lock_guard<std::mutex> lock(MsgBoxState().Mutex);
+        hook = MsgBoxState().Hook;
     }
     return hook ? hook(r) : AnswerHeadless(r);
 }
@@ -99,28 +99,28 @@ namespace HeadlessMsgBox {
 
 void QueueAnswer(int32_t result)
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    State().Queue.push_back(result);
+    std::lock_guard<std::mutex> lock(MsgBoxState().Mutex);
+    MsgBoxState().Queue.push_back(result);
 }
 
 void SetStandingAnswer(int32_t result)
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    State().Standing = result;
+    std::lock_guard<std::mutex> lock(MsgBoxState().Mutex);
+    MsgBoxState().Standing = result;
 }
 
 std::vector<TMessageBoxRequest> Log()
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    return State().Log;
+    std::lock_guard<std::mutex> lock(MsgBoxState().Mutex);
+    return MsgBoxState().Log;
 }
 
 void Clear()
 {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    State().Log.clear();
-    State().Queue.clear();
-    State().Standing = mrNone;
+    std::lock_guard<std::mutex> lock(MsgBoxState().Mutex);
+    MsgBoxState().Log.clear();
+    MsgBoxState().Queue.clear();
+    MsgBoxState().Standing = mrNone;
 }
 
 } // namespace HeadlessMsgBox

@@ -42,6 +42,14 @@ inline int32_t AbsInt(int32_t i)
 }
 
 /// Parity, computed on the absolute value (so the smallest integer raises EIntOverflow).
+/// Rounds half to even and saturates at the int32 range (pixel positions of
+/// far-off values).
+inline int32_t RoundClampInt32(double v)
+{
+    const int64_t r = RoundHalfEven(v);
+    return int32_t(r < INT32_MIN ? INT32_MIN : (r > INT32_MAX ? INT32_MAX : r));
+}
+
 inline bool IsEven(int32_t i) { return (AbsInt(i) & 1) == 0; }
 inline bool IsOdd(int32_t i) { return (AbsInt(i) & 1) != 0; }
 /// The integer when odd, else the next one.

@@ -21,6 +21,14 @@ constexpr double RadToDeg = 57.29577951308232; ///< 180 / pi
 constexpr double DegToRad = Pi / 180.0;
 } // namespace WConst
 
+/// Sine and cosine of an angle in degrees.
+inline void SinCosDeg(double aDeg, double& s, double& c)
+{
+    const double a = aDeg * WConst::DegToRad;
+    s = std::sin(a);
+    c = std::cos(a);
+}
+
 // ================================================================ vectors
 
 inline T2Vector PointTo2Vector(QPoint p) { return {double(p.x()), double(p.y())}; }

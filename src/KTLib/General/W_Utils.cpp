@@ -112,6 +112,11 @@ bool PtInRectIncl(const TIntRect& r, QPoint p)
     return p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top && p.y() <= r.Bottom;
 }
 
+bool PtInRectExcl(const TIntRect& r, QPoint p)
+{
+    return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
+}
+
 bool Pt2VectorInRectIncl(const TIntRect& r, const T2Vector& p)
 {
     return p.x >= r.Left && p.x <= r.Right && p.y >= r.Top && p.y <= r.Bottom;

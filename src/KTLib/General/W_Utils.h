@@ -461,6 +461,7 @@ struct TIntRect
 };
 
 bool PtInRectIncl(const TIntRect& r, QPoint p);
+bool PtInRectExcl(const TIntRect& r, QPoint p); ///< right and bottom excluded, as QRect::contains of a QRectF
 bool Pt2VectorInRectIncl(const TIntRect& r, const T2Vector& p);
 int32_t RectWidthIncl(const TIntRect& r);   ///< raises EIntOverflow instead of wrapping
 int32_t RectHeightIncl(const TIntRect& r);

@@ -22,7 +22,7 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 /// A date-time in the short date and long time form.
-QString DateTimeText(double t)
+QString StampDateTimeText(double t)
 {
     const QDateTime dt = DateTimeToQDateTime(t, Qt::UTC);
     if (!dt.isValid()) return QString();
@@ -590,7 +590,7 @@ void TCurveDataGraph::Add_DataProperties(QStringList& aLines, const TGraphProper
 void TCurveDataGraph::Add_OrgProperties(QStringList& aLines) const
 {
     aLines << ResStr(XGStr::SOrgInfo) << QStringLiteral(" ");
-    aLines << ResStr(XGStr::SOrgTimeStamp) + DateTimeText(FOrgDate);
+    aLines << ResStr(XGStr::SOrgTimeStamp) + StampDateTimeText(FOrgDate);
     aLines << ResStr(XGStr::SOrgLink) + LinkIDStr;
     aLines << ResStr(XGStr::SOrgHandle) + QString::number(FID);
     aLines << QStringLiteral(" ") << QStringLiteral(" ");

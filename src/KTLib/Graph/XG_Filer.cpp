@@ -308,7 +308,6 @@ void ReadAxisPrevRangeMat(TWStreamer& S, TAxisPrevRangeMat& A)
 
 namespace {
 
-constexpr uint32_t GridStyleCount = 4;
 
 /// The fixed-count flag sets: the count, then one flag per item. Reading
 /// starts from the empty set; another count is read over.

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr uint32_t PolarTypeCount = 3;
-constexpr uint32_t GridStyleCount = 4;
 constexpr uint32_t RoundingModeCount = 3;
 
 // ---------------------------------------------------------------- range and range memory

@@ -18,16 +18,11 @@
 
 namespace {
 
-int32_t Round(double v) { return int32_t(std::clamp<int64_t>(RoundHalfEven(v), INT32_MIN, INT32_MAX)); }
 
 int32_t ClampI(int32_t v, int32_t a, int32_t b) { return std::clamp(v, std::min(a, b), std::max(a, b)); }
 
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
-bool PtInRectExcl(const TIntRect& r, QPoint p)
-{
-    return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
-}
 
 TIntRect Normalised(int32_t l, int32_t t, int32_t r, int32_t b)
 {
@@ -95,8 +90,8 @@ void TGraphMarkerLine::Set_Absc(const T2Vector& Value)
             const double r = RE.Pol.X1();
             FM.X0 = RE.Pol.X0();
             FM.Y0 = RE.Pol.Y0();
-            FM.X1 = FM.X0 + Round(r * std::cos(th));
-            FM.Y1 = ClampI(FM.Y0 - Round(r * std::sin(th)), G.Top, G.Bottom);
+            FM.X1 = FM.X0 + RoundClampInt32(r * std::cos(th));
+            FM.Y1 = ClampI(FM.Y0 - RoundClampInt32(r * std::sin(th)), G.Top, G.Bottom);
             break;
         }
         case gt_Ballon: break;
@@ -119,10 +114,10 @@ bool TGraphMarkerLine::CheckForClick(QPoint aMousePos)
     QPoint p;
     if (std::abs(s) >= 1) {
         const double c = -(double(FM.X1) * FM.Y0 - double(FM.Y1) * FM.X0) / double(FM.Y1 - FM.Y0);
-        p = {Round(my / s + c), my};
+        p = {RoundClampInt32(my / s + c), my};
     } else {
         const double c = (double(FM.X1) * FM.Y0 - double(FM.Y1) * FM.X0) / double(FM.X1 - FM.X0);
-        p = {mx, Round(s * mx + c)};
+        p = {mx, RoundClampInt32(s * mx + c)};
     }
     return PtInRectExcl(G, p) && std::abs(mx - p.x()) <= 2 && std::abs(my - p.y()) <= 2;
 }
@@ -152,7 +147,7 @@ bool TGraphMarkerLine::MoveMarker_Mouse(QPoint aMousePos, bool aIsLargeStep, boo
             FSignDeletion = aMousePos.x() < G.Left - 3 || aMousePos.x() > G.Right + 3;
             result = PtInRectIncl(G, aMousePos);
             if (!result) return false;
-            const int32_t col = aMousePos.x() - Round(FOff.x);
+            const int32_t col = aMousePos.x() - RoundClampInt32(FOff.x);
             v = PixelToValueX(col, RE);
             if (!aIsPixByPix) FGraph->RoundToGridLines(hv_Horiz, col, aIsLargeStep, v);
         }
@@ -291,7 +286,7 @@ bool TGraphMarkerLevelLegend::MoveMarker_Mouse(QPoint aMousePos, bool aIsLargeSt
         FGraph->Get_zRangeEx(RE);
         const TIntRect& bar = RE.GR;
         FSignDeletion = aMousePos.y() > bar.Bottom + 3 || aMousePos.y() < bar.Top - 3;
-        const int32_t row = aMousePos.y() - Round(FOff.y);
+        const int32_t row = aMousePos.y() - RoundClampInt32(FOff.y);
         result = PtInRectIncl(bar, {aMousePos.x(), row});
         if (!result) return false;
         level = PixelToValueY(row, RE);
@@ -427,7 +422,7 @@ bool TGraphMarkerCross::MoveTo(QPoint aPoint, int32_t aKind, bool aIsLargeStep, 
 
 bool TGraphMarkerCross::MoveMarker_Mouse(QPoint aMousePos, bool aIsLargeStep, bool aIsPixByPix)
 {
-    return MoveTo({aMousePos.x() - Round(FOff.x), aMousePos.y() - Round(FOff.y)}, 0, aIsLargeStep, aIsPixByPix);
+    return MoveTo({aMousePos.x() - RoundClampInt32(FOff.x), aMousePos.y() - RoundClampInt32(FOff.y)}, 0, aIsLargeStep, aIsPixByPix);
 }
 
 bool TGraphMarkerCross::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep)
@@ -538,7 +533,7 @@ bool TGraphMarkerProjection::CheckForClick(QPoint aMousePos)
 
 bool TGraphMarkerProjection::MoveMarker_Mouse(QPoint aMousePos, bool aIsLargeStep, bool aIsPixByPix)
 {
-    const QPoint p(aMousePos.x() - Round(FOff.x), aMousePos.y() - Round(FOff.y));
+    const QPoint p(aMousePos.x() - RoundClampInt32(FOff.x), aMousePos.y() - RoundClampInt32(FOff.y));
     return MoveTo(p, FMoveType, aIsLargeStep, aIsPixByPix);
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-int32_t Round(double v) { return int32_t(std::clamp<int64_t>(RoundHalfEven(v), INT32_MIN, INT32_MAX)); }
 
 /// 1 at the inner bound b, 0 at the outer bound a.
 double Taper(double a, double b, double x)
@@ -25,10 +24,6 @@ double Taper(double a, double b, double x)
     return 0.5 * (1 + std::cos((x - b) * std::numbers::pi / (a - b)));
 }
 
-bool PtInRectExcl(const TIntRect& r, QPoint p)
-{
-    return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
-}
 
 double& BoundOf(TGraphProcWinRec& P, TGraphProcWinCompTypes c)
 {
@@ -422,7 +417,7 @@ void TGraphProcWin::Move_Mouse(QPoint aMousePos, bool aIsCtrlKey, bool aIsShiftK
         TGraphRangeRec RE;
         FGraph->Get_xRangeEx(RE);
         const TIntRect& G = RE.GR;
-        QPoint pt(aMousePos.x() - Round(FOff.x), aMousePos.y() - Round(FOff.y));
+        QPoint pt(aMousePos.x() - RoundClampInt32(FOff.x), aMousePos.y() - RoundClampInt32(FOff.y));
         FSignDeletion = pt.x() < G.Left || pt.x() > G.Right;
         pt.setX(std::clamp(pt.x(), G.Left, std::max(G.Left, G.Right)));
         double v;
@@ -513,7 +508,7 @@ void TGraphProcWin::Draw(QPainter& aCanvas, TPenMode aPenMode)
     auto transition = [&](const TIntRect& sub, const TIntRect& main, bool lower, bool hann, QPoint mainPt) {
         if (hann) {
             const int32_t a = lower ? sub.Right : sub.Left, b = lower ? main.Left : main.Right;
-            const int32_t mid = logX && a > 0 && b > 0 ? Round(std::sqrt(double(a) * b)) : (a + b) / 2;
+            const int32_t mid = logX && a > 0 && b > 0 ? RoundClampInt32(std::sqrt(double(a) * b)) : (a + b) / 2;
             QPainterPath path(QPointF(a, midY(sub)));
             path.cubicTo(QPointF(mid, midY(sub)), QPointF(mid, midY(main)), QPointF(b, midY(main)));
             aCanvas.drawPath(path);

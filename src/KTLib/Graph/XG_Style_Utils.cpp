@@ -4,14 +4,6 @@
 
 namespace {
 
-/// The merge rule of one field: follow the source where the target still
-/// equals the base.
-template <typename T>
-void MergeField(const T& aSource, const T& aBase, T& aTarget)
-{
-    if (aTarget == aBase) aTarget = aSource;
-}
-
 /// A field that is merged with the flag and copied from the source without.
 template <typename T>
 void MergeOrCopy(const T& aSource, const T& aBase, bool aMerge, T& aTarget)

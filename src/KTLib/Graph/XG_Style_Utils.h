@@ -17,6 +17,14 @@
 
 #include <array>
 
+/// The merge rule of one field: follow the source where the target still
+/// equals the base.
+template <typename T>
+void MergeField(const T& aSource, const T& aBase, T& aTarget)
+{
+    if (aTarget == aBase) aTarget = aSource;
+}
+
 enum TGraphStyleTypes : uint32_t { gst_Layout, gst_Picture, gst_Annot, gst_Editor, gst_Settings };
 
 using TGridStyleArr = std::array<TGridStyleTypes, GraphTypeCount>;

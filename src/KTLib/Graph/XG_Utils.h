@@ -70,6 +70,7 @@ constexpr int ContourOutlineTypeCount = 2;
 enum TContourRenderLevelTypes : uint32_t { crl_All, crl_BelowValue, crl_BelowRelValue };
 enum TGraphFrameTypes : uint32_t { gft_Line, gft_Transparent, gft_Lowered, gft_Raised, gft_Groove, gft_Bump };
 enum TGridStyleTypes : uint32_t { gs_Outside, gs_OutsideTicks, gs_Inside, gs_InsideTicks };
+constexpr uint32_t GridStyleCount = 4; ///< the number of TGridStyleTypes, for reading them
 enum TGridStyleBallonTypes : uint32_t { gsb_GridLabels, gsb_Labels, gsb_Grid, gsb_None };
 enum TGraphLegendLayoutTypes : uint32_t { gll_Horiz, gll_Vert };
 enum TGraphRightOrdiTypes : uint32_t { gro_Coupled, gro_Detached, gro_Detached_Bottom, gro_Detached_Top };

@@ -6,6 +6,7 @@
 #include "W_Stream_Utils.h"
 #include "WI_RichText_Form.h"
 #include "XG_Graph_Base.h"
+#include "XG_Style_Utils.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -20,11 +21,6 @@
 namespace {
 
 
-template <typename T>
-void MergeField(const T& aNew, const T& aOld, T& aTarget)
-{
-    if (aTarget == aOld) aTarget = aNew;
-}
 
 } // namespace
 

@@ -2,15 +2,11 @@
 
 #include "W_ProcsCanvas.h"
 #include "W_Stream.h"
+#include "XG_Style_Utils.h"
 
 namespace {
 
 
-template <typename T>
-void MergeField(const T& aNew, const T& aOld, T& aTarget)
-{
-    if (aTarget == aOld) aTarget = aNew;
-}
 
 void MergeText(const QString& aNew, const QString& aOld, QString& aTarget)
 {
