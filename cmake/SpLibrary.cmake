@@ -75,11 +75,27 @@ function(sp_add_library name)
     return() # a folder without code yet
   endif()
   add_library(${name} STATIC ${_src} ${_hdr} ${_qrc})
+  # Library sources compile eight to a unit as well, which halves a clean
+  # build: each source spends much of its time on the headers it shares with
+  # its neighbours. File-local helpers (anonymous namespace, static) therefore
+  # need names of their own in the library; a helper that two sources need
+  # goes into a header.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   sp_automoc_if_needed(${name} ${_hdr})
   sp_pch_donor_lib()
   target_precompile_headers(${name} REUSE_FROM sp_pch_lib)
+endfunction()
+
+# sp_own_unit(<library> <source>...)
+#   Keeps library sources out of the unity batches, each its own archive
+#   member: for the check programs that compile a unit themselves (with a
+#   sanitizer) and link the rest of its library uninstrumented, whose copy
+#   of the unit must then not come along with a neighbour.
+function(sp_own_unit lib)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${lib} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...] [NOMAIN])
