@@ -18,18 +18,17 @@
 namespace {
 
 constexpr int32_t VerticesVersion = 1;
-constexpr int32_t MaxStoredVertices = 10000;
 constexpr double CoincideSqr = 0.001;
 
-T3Vector MeanOf(const T3VectorVector& v)
+} // namespace
+
+T3Vector MeanOfPoints(const T3VectorVector& v)
 {
     T3Vector m;
     if (v.empty()) return m;
     for (const T3Vector& p : v) m = Add3Vector(m, p);
     return Scale3Vector(m, 1.0 / static_cast<double>(v.size()));
 }
-
-} // namespace
 
 TKPVertices::TKPVertices() { InitDataScaleRec(FScale); }
 
@@ -227,10 +226,10 @@ T3Vector TKPVertices::GetNormal() const
 T3Vector TKPVertices::Get_CenterPoint() const
 {
     if (FVertices.empty()) return {};
-    return DataToWorld(MeanOf(FVertices), FScale);
+    return DataToWorld(MeanOfPoints(FVertices), FScale);
 }
 
-T3Vector TKPVertices::Get_CenterPoint_Unscaled() const { return MeanOf(FVertices); }
+T3Vector TKPVertices::Get_CenterPoint_Unscaled() const { return MeanOfPoints(FVertices); }
 
 T3Vector TKPVertices::Get_TopPoint() const
 {
@@ -439,7 +438,7 @@ void TKPVertices::RotShiftVertices(const TKPDataScaleRec& aScale, const T3Vector
 void TKPVertices::LocalRotVerticesXYZ(const T3Vector& aRot)
 {
     if (aRot.x == 0 && aRot.y == 0 && aRot.z == 0) return;
-    const T3Vector m = MeanOf(FVertices);
+    const T3Vector m = MeanOfPoints(FVertices);
     const T3Vector r = Scale3Vector(aRot, WConst::DegToRad);
     for (T3Vector& p : FVertices) p = Add3Vector(RotateXYZ3Vector(Sub3Vector(p, m), r), m);
 }
@@ -448,7 +447,7 @@ void TKPVertices::LocalRotVerticesZ(double aRot)
 {
     const double a = ReduceAngle360(aRot, 0) * WConst::DegToRad;
     if (std::fabs(a) < 1e-100) return;
-    const T3Vector m = MeanOf(FVertices);
+    const T3Vector m = MeanOfPoints(FVertices);
     for (T3Vector& p : FVertices) p = Add3Vector(RotateZ3Vector(Sub3Vector(p, m), a), m);
 }
 
@@ -506,7 +505,7 @@ void TKPVertices::Get_UndoCoords(T3Vector& aCP, double& aHorizAngle) const
         aHorizAngle = 0;
         return;
     }
-    aCP = MeanOf(FVertices);
+    aCP = MeanOfPoints(FVertices);
     const T3Vector d = Normalize3Vector(Sub3Vector(aCP, FVertices[0]));
     aHorizAngle = ArcTan2Full(d.y, d.x) * WConst::RadToDeg;
 }

@@ -17,6 +17,12 @@
 #include <cstdint>
 #include <vector>
 
+/// The most points a stored vertex set may hold; more raise EKTSystem 197.
+constexpr int32_t MaxStoredVertices = 10000;
+
+/// The mean of the points; the origin for none.
+T3Vector MeanOfPoints(const T3VectorVector& v);
+
 class TKPEdgeObj;
 class TWStreamer;
 

@@ -2,6 +2,7 @@
 
 #include "KP_Common.h"
 #include "KP_Filer.h"
+#include "KP_Vertices.h"
 #include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Math2.h"
@@ -12,15 +13,6 @@
 namespace {
 
 constexpr int32_t VerticesOldVersion = 5;
-constexpr int32_t MaxStoredVertices = 10000;
-
-T3Vector MeanOf(const T3VectorVector& v)
-{
-    T3Vector m;
-    if (v.empty()) return m;
-    for (const T3Vector& p : v) m = Add3Vector(m, p);
-    return Scale3Vector(m, 1.0 / static_cast<double>(v.size()));
-}
 
 } // namespace
 
@@ -100,10 +92,10 @@ T3Vector TKPVerticesOld::Get_Vertex(int32_t aIndex) const
 T3Vector TKPVerticesOld::Get_CenterPoint() const
 {
     if (FVertices.empty()) return {};
-    return DataToWorld(MeanOf(FVertices), FScale);
+    return DataToWorld(MeanOfPoints(FVertices), FScale);
 }
 
-T3Vector TKPVerticesOld::Get_CenterPoint_Unscaled() const { return MeanOf(FVertices); }
+T3Vector TKPVerticesOld::Get_CenterPoint_Unscaled() const { return MeanOfPoints(FVertices); }
 
 T3Vector TKPVerticesOld::Get_TopPoint() const
 {
@@ -154,7 +146,7 @@ void TKPVerticesOld::LocalRotVerticesZ(double aRot)
 {
     const double a = ReduceAngle360(aRot, 0) * WConst::DegToRad;
     if (std::fabs(a) < 1e-100) return;
-    const T3Vector m = MeanOf(FVertices);
+    const T3Vector m = MeanOfPoints(FVertices);
     for (T3Vector& p : FVertices) p = Add3Vector(RotateZ3Vector(Sub3Vector(p, m), a), m);
     FQuadrangle.Rot = ReduceAngle360(FQuadrangle.Rot + aRot, 0);
 }
