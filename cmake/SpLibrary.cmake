@@ -17,6 +17,11 @@ set(SP_PCH_TEST_HEADERS <gtest/gtest.h> <QtCore/QString> <QtCore/QStringList>
 # test keep the release flags.
 set(SP_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
 set(SP_BENCH_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-g1>)
+# The libraries, too, carry line tables only in the optimised build with
+# debug information: full debug information of optimised code helps little
+# in a debugger (that is what the Debug build is for) and costs a fifth of
+# the compile time and much of the link time of every test program.
+set(SP_LIB_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
 
 # Only the targets whose headers declare Qt meta-objects run moc.
 function(sp_automoc_if_needed name)
@@ -35,6 +40,7 @@ function(sp_pch_donor_lib)
   endif()
   add_library(sp_pch_lib OBJECT ${CMAKE_SOURCE_DIR}/cmake/sp_pch.cpp)
   target_link_libraries(sp_pch_lib PRIVATE Qt6::Core Qt6::Gui)
+  target_compile_options(sp_pch_lib PRIVATE ${SP_LIB_COMPILE_OPTIONS})
   target_precompile_headers(sp_pch_lib PRIVATE ${SP_PCH_LIB_HEADERS})
 endfunction()
 
@@ -81,7 +87,7 @@ function(sp_add_library name)
   # need names of their own in the library; a helper that two sources need
   # goes into a header.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${SP_LIB_COMPILE_OPTIONS})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   sp_automoc_if_needed(${name} ${_hdr})
