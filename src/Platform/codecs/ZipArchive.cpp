@@ -153,10 +153,15 @@ TZipWriter::~TZipWriter()
 void TZipWriter::AddDeflated(const QString& aEntryName, const QByteArray& aData)
 {
     if (FZip == nullptr) throw EZipError(QStringLiteral("The ZIP archive is closed."));
-    void* copy = std::malloc(aData.isEmpty() ? 1 : static_cast<size_t>(aData.size()));
-    if (copy == nullptr) throw EZipError(QStringLiteral("Out of memory for the ZIP entry."));
-    if (!aData.isEmpty()) std::memcpy(copy, aData.constData(), static_cast<size_t>(aData.size()));
-    zip_source_t* source = zip_source_buffer(FZip, copy, static_cast<zip_uint64_t>(aData.size()), 1);
+    // libzip frees the copy with the source; an empty entry has none (libzip
+    // does not keep, and so would not free, a buffer of length 0)
+    void* copy = nullptr;
+    if (!aData.isEmpty()) {
+        copy = std::malloc(static_cast<size_t>(aData.size()));
+        if (copy == nullptr) throw EZipError(QStringLiteral("Out of memory for the ZIP entry."));
+        std::memcpy(copy, aData.constData(), static_cast<size_t>(aData.size()));
+    }
+    zip_source_t* source = zip_source_buffer(FZip, copy, static_cast<zip_uint64_t>(aData.size()), copy != nullptr);
     if (source == nullptr) {
         std::free(copy);
         throw EZipError(QStringLiteral("The ZIP entry cannot be added: %1.").arg(ArchiveText(FZip)));
