@@ -1,11 +1,15 @@
 #include "KP_Venue.h"
 
-#include "KP_DrawGL_Element.h"
+#include "HW_Rad.h"
+#include "KP_DrawGL_ArrayBase.h"
+#include "KP_LaserPoints.h"
 #include "KP_UndoList.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
+#include "KP_VenueItemOld.h"
 #include "KP_VenueItemWall.h"
+#include "KP_Venue_Filer.h"
 #include "KP_Vertices.h"
 #include "Platform/List.h"
 #include "Speakers_ResStr.h"
@@ -28,21 +32,24 @@ constexpr double SphereModelOffset = 10;
 /// A new quad or wall lies this part of the model's longest edge beside it.
 constexpr double ModelOffsetPart = 0.2;
 
-TKPVenueOldPlaneReader& OldPlaneReader()
+/// A plane of an older project: the legacy plane read and converted into a
+/// quadrangle when its vertex set is one, else into a polygon.
+std::unique_ptr<TKPVenueItemBase> ReadOldPlane(TWStreamer& S)
 {
-    static TKPVenueOldPlaneReader reader;
-    return reader;
+    auto old = TKPVenueItemOld::Create_Loading();
+    old->StreamReader(S);
+    std::unique_ptr<TKPVenueItemBase> item;
+    if (old->Get_OrgVertices().IsQuadrangle()) item = TKPVenueItemQuad::Create_Loading();
+    else item = TKPVenueItemPoly::Create_Loading();
+    item->Assign_Old(old.get());
+    return item;
 }
 
 std::unique_ptr<TKPVenueItemBase> ReadPlane(TWStreamer& S, TKPVenueItemTypes aKind)
 {
     std::unique_ptr<TKPVenueItemBase> item;
     switch (aKind) {
-    case vit_None:
-        if (!OldPlaneReader()) throw EFileVersion(ResStr(SpkStr::SFileOtherProgram));
-        item = OldPlaneReader()(S);
-        if (!item) throw EFileVersion(ResStr(SpkStr::SFileOtherProgram));
-        return item;
+    case vit_None: return ReadOldPlane(S);
     case vit_Quad: item = TKPVenueItemQuad::Create_Loading(); break;
     case vit_Polygon: item = TKPVenueItemPoly::Create_Loading(); break;
     case vit_Wall: item = TKPVenueItemWall::Create_Loading(); break;
@@ -141,8 +148,6 @@ TNewPlace NewPlace(const TKPVenueItemBase* aModel, TKPAudienceTypes aAudience, i
 }
 
 } // namespace
-
-void Set_VenueOldPlaneReader(TKPVenueOldPlaneReader aReader) { OldPlaneReader() = std::move(aReader); }
 
 TKPVenue::TKPVenue() = default;
 
@@ -442,13 +447,10 @@ TKPVenueItemQuad* TKPVenue::Add_ImportedVenueItemQuad(const T3VectorVector& aVer
                                                       const QString& aBitmapName, TKPAudienceTypes aAudienceType,
                                                       int32_t aGroupIndex, const QString& aAnnotation)
 {
-    const TKPDataScaleRec scale = Get_DataScale();
-    TKPVenueItemQuad* item = FVenueItems.AddNew<TKPVenueItemQuad>(aAudienceType, aGroupIndex, aAnnotation, false);
-    const int32_t side = item->SetVerticesToQuad(aVertices);
-    item->Picture_SetParam_Import(aBitmap, aVenuePicCtrl, side, aBitmapName);
-    item->Set_DataScale(scale);
-    item->Setup(false);
-    return item;
+    TKPVenueItemListTarget(FVenueItems, Get_DataScale())
+        .Add_ImportedVenueItemQuad(aVertices, aBitmap, aVenuePicCtrl, aBitmapName, aAudienceType, aGroupIndex,
+                                   aAnnotation);
+    return static_cast<TKPVenueItemQuad*>(FVenueItems.Get(FVenueItems.Count() - 1));
 }
 
 TKPVenueItemWall* TKPVenue::Add_ImportedVenueItemWall(const T3VectorVector& aVertices, const QImage* aBitmap,
@@ -456,13 +458,10 @@ TKPVenueItemWall* TKPVenue::Add_ImportedVenueItemWall(const T3VectorVector& aVer
                                                       const QString& aBitmapName, TKPAudienceTypes aAudienceType,
                                                       int32_t aGroupIndex, const QString& aAnnotation)
 {
-    const TKPDataScaleRec scale = Get_DataScale();
-    TKPVenueItemWall* item = FVenueItems.AddNew<TKPVenueItemWall>(aAudienceType, aGroupIndex, aAnnotation, false);
-    item->SetVerticesToWall(aVertices);
-    item->Picture_SetParam_Import(aBitmap, aVenuePicCtrl, 0, aBitmapName);
-    item->Set_DataScale(scale);
-    item->Setup(false);
-    return item;
+    TKPVenueItemListTarget(FVenueItems, Get_DataScale())
+        .Add_ImportedVenueItemWall(aVertices, aBitmap, aVenuePicCtrl, aBitmapName, aAudienceType, aGroupIndex,
+                                   aAnnotation);
+    return static_cast<TKPVenueItemWall*>(FVenueItems.Get(FVenueItems.Count() - 1));
 }
 
 // ---------------------------------------------------------------- editing
@@ -578,6 +577,78 @@ void TKPVenue::Sort()
     SortItemsOnTag(FVenueItems);
     SortItemsOnTag(FVenueGroups);
 }
+
+// ---------------------------------------------------------------- projections of the systems
+
+std::vector<TKPVenueItemBase*> TKPVenue::PlaneVector() const
+{
+    std::vector<TKPVenueItemBase*> planes;
+    planes.reserve(static_cast<size_t>(FVenueItems.Count()));
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i) planes.push_back(FVenueItems.Get(i));
+    return planes;
+}
+
+bool TKPVenue::CalcCoverage(TKPDrawElement* aDrawElement)
+{
+    // Refused as a whole, before anything is cleared: the planes would
+    // refuse one by one and leave a system half projected.
+    if (aDrawElement == nullptr || IsCalculating) return false;
+    const std::vector<TKPVenueItemBase*> planes = PlaneVector();
+    aDrawElement->Reset_RadBeamParams();
+    for (TKPVenueItemBase* p : planes) p->VerticalIntersections_Clear(aDrawElement);
+    for (TKPVenueItemBase* p : planes) p->Coverage_Clear(aDrawElement);
+
+    T3Vector P0T, P0B, NVT, NVB;
+    auto* array = dynamic_cast<TKPDrawGL_ArrayBase*>(aDrawElement);
+    if (array != nullptr && array->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) {
+        for (TKPVenueItemBase* p : planes) p->VerticalIntersections_Create(array, P0T, P0B, NVT, NVB, nullptr);
+        for (TKPVenueItemBase* p : planes) p->Coverage_Setup(array);
+        for (TKPVenueItemBase* p : planes) p->Coverage_Calc(array, planes);
+        Calc_Shadows(array, planes);
+        for (TKPVenueItemBase* p : planes) p->RadBeams_Calc(array);
+    }
+
+    for (TKPVenueItemBase* p : planes) p->LaserPoints_Clear(aDrawElement);
+    TRayRec ray;
+    aDrawElement->Get_LaserRay(ray);
+    for (TKPVenueItemBase* p : planes) p->LaserPoints_Calc(aDrawElement, ray);
+
+    // Of each speaker only the nearest hit over all planes stays.
+    TList points;
+    for (TKPVenueItemBase* p : planes) p->LaserPoints_Get(points);
+    LaserPoints_MarkFarther(points);
+    for (TKPVenueItemBase* p : planes) p->LaserPoints_DeleteMarked();
+    return true;
+}
+
+bool TKPVenue::ResetCoverage(TKPDrawElement* aDrawElement)
+{
+    if (aDrawElement == nullptr || IsCalculating) return false;
+    if (dynamic_cast<TKPDrawGL_ArrayBase*>(aDrawElement) != nullptr) {
+        for (int32_t i = 0; i < FVenueItems.Count(); ++i) FVenueItems.Get(i)->VerticalIntersections_Clear(aDrawElement);
+        for (int32_t i = 0; i < FVenueItems.Count(); ++i) FVenueItems.Get(i)->Coverage_Clear(aDrawElement);
+        Contours_ResetValues();
+    }
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i) FVenueItems.Get(i)->LaserPoints_Clear(aDrawElement);
+    return true;
+}
+
+void TKPVenue::LaserPoints_AssignToSpeakers(TKPDrawElement* aDrawElement)
+{
+    if (aDrawElement == nullptr) return;
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i)
+        if (FVenueItems.Get(i)->LaserPoints_AssignToSpeakers(aDrawElement)) return;
+    aDrawElement->Set_LaserPointInfinite();
+}
+
+void TKPVenue::Contours_ResetValues()
+{
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i) FVenueItems.Get(i)->Contours_Reset_Values();
+}
+
+// ---------------------------------------------------------------- venue files
+
+bool TKPVenue::Import_SaveFile() { return ::Import_SaveFile(PlaneVector()); }
 
 // ---------------------------------------------------------------- undo
 

@@ -15,10 +15,11 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 class QImage;
+class TKPDrawElement;
 class TKPUndoList;
 class TKPVenueItemPoly;
 class TKPVenueItemQuad;
@@ -27,14 +28,6 @@ class TKPVenueItemWall;
 class TKPVertices;
 class TList;
 class TWStreamer;
-
-/// Reads one plane of an older project (kind 0 of the venue block) and
-/// returns the plane it becomes (a quadrangle or a polygon), ready to be
-/// appended. Installed by the unit that knows the older planes.
-using TKPVenueOldPlaneReader = std::function<std::unique_ptr<TKPVenueItemBase>(TWStreamer& S)>;
-/// Installs the reader of older planes; an empty function removes it (a
-/// venue block with such a plane then raises EFileVersion).
-void Set_VenueOldPlaneReader(TKPVenueOldPlaneReader aReader);
 
 class TKPVenue : public TObject
 {
@@ -155,6 +148,31 @@ public:
     /// Planes and groups each ascending by their tag.
     void Sort();
 
+    // ------------------------------------------------------------ projections of the systems
+    // What a placed system casts on every plane (cuts, coverage, shadows,
+    // laser points), rebuilt after it is placed, moved, changed or removed.
+    // The map workers read the cuts and coverages, so while a calculation
+    // runs (IsCalculating) the venue refuses to rebuild or clear them and
+    // changes nothing; the caller recomputes once the calculation is over.
+    /// For an array with vertical coverage planes: its cuts, coverages,
+    /// shadows and beams on every plane; for every element its laser points,
+    /// of which only the nearest of each speaker stays. False when refused
+    /// (or without an element).
+    bool CalcCoverage(TKPDrawElement* aDrawElement);
+    /// The element's projections removed from every plane; for an array also
+    /// the planes' result values. False when refused (or without an element).
+    bool ResetCoverage(TKPDrawElement* aDrawElement);
+    /// The first laser point of the element (planes in list order) handed to
+    /// it; without any its laser line becomes the infinite one.
+    void LaserPoints_AssignToSpeakers(TKPDrawElement* aDrawElement);
+    /// Every plane's result values reset.
+    void Contours_ResetValues();
+
+    // ------------------------------------------------------------ venue files
+    /// All planes, in list order, into a native venue file chosen in the
+    /// save dialog; false when cancelled or not saved (the error is shown).
+    bool Import_SaveFile();
+
     // ------------------------------------------------------------ undo
     bool UndoToRestorePositions(TKPUndoList& aUndoList);
     /// Puts the vertex of the newest vertex record back into its polygon;
@@ -162,6 +180,8 @@ public:
     bool Undo_Vertex_VenueItems(TKPUndoList& aUndoList);
 
 private:
+    /// The planes in list order.
+    std::vector<TKPVenueItemBase*> PlaneVector() const;
     /// Unselects all, appends aItem with the venue's data scale, empties it
     /// unless aKeepDefault, sets it up and selects it.
     template <class T>

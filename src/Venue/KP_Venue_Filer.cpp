@@ -1,6 +1,7 @@
 #include "KP_Venue_Filer.h"
 
 #include "KP_Filer.h"
+#include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
@@ -363,6 +364,12 @@ bool ExecuteSaveVenueFileDialog(QString& aFileName)
 bool ExecuteOpenVenueFileDialog(QString& aFileName)
 {
     return runDialog(false, aFileName);
+}
+
+bool OpenVenueFile(const QString& aFileName, TKPVenue& aVenue)
+{
+    TKPVenueItemListTarget target(aVenue.Get_VenueItems(), aVenue.Get_DataScale());
+    return OpenVenueFile(aFileName, target);
 }
 
 bool Import_SaveFile(const std::vector<TKPVenueItemBase*>& aVenueItems)

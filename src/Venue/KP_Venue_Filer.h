@@ -14,8 +14,8 @@
 // "Unable to open file " with the reason.
 //
 // The unit works on a list of planes: saving takes the planes to write, and
-// opening hands every plane to a TKPVenueFileTarget (the venue implements
-// it; TKPVenueItemListTarget appends to a list of planes).
+// opening hands every plane to a TKPVenueFileTarget (TKPVenueItemListTarget
+// appends to a list of planes, the venue's among them).
 
 #include "KP_Common.h"
 #include "KP_Utils.h"
@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class TKPVenue;
 class TKPVenueItemBase;
 class TWStreamer;
 
@@ -147,6 +148,8 @@ bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*
 /// before it stay. A file of a newer version is noted after the planes are
 /// added. True when read without error.
 bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget);
+/// The planes of the file appended to the venue with its data scale.
+bool OpenVenueFile(const QString& aFileName, TKPVenue& aVenue);
 
 // ---------------------------------------------------------------- file dialogs
 // Shown by the function the windows layer installs; without one every

@@ -15,6 +15,7 @@
 #include "W_Files.h"
 #include "W_Stream.h"
 
+#include "LegacyVenueBlocks.h"
 #include "StreamTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,8 @@ protected:
     {
         ResetVenueGroupCounter();
         Clear_UndoLists();
-        Set_VenueOldPlaneReader({});
     }
-    void TearDown() override
-    {
-        Clear_UndoLists();
-        Set_VenueOldPlaneReader({});
-    }
+    void TearDown() override { Clear_UndoLists(); }
 };
 
 /// A venue of a quad, a polygon, a wall and a sphere named Q, P, W and S.
@@ -165,7 +161,7 @@ TEST_F(Venue, FailedReadsLeaveTheVenueAsItWas)
     struct Case { const char* name; QByteArray bytes; bool fileVersion; };
     const Case cases[] = {
         {"a plane of an unknown kind", unknownKind, true},
-        {"an older plane without its reader", oldPlane, true},
+        {"a plane stored as an older one it is not", oldPlane, false},
         {"a count beyond the block", hugeCount, false},
         {"cut in the groups", good.left(good.size() - 30), false},
         {"cut in a plane", good.left(200), false},
@@ -184,24 +180,48 @@ TEST_F(Venue, FailedReadsLeaveTheVenueAsItWas)
     }
 }
 
-TEST_F(Venue, OlderPlanesGoThroughTheirReader)
+TEST_F(Venue, OlderPlanesBecomeQuadsOrPolygonsAndTheStreamStaysInStep)
 {
-    TKPVenue source;
-    source.Get_VenueItems().AddNew<TKPVenueItemQuad>(T3Vector{0, 0, 0}, kpa_Seated, 0, "old");
-    QByteArray bytes = VnBlock(source);
-    const int32_t zero = 0;
-    std::memcpy(bytes.data() + 16, &zero, 4); // the kind of the plane: 0
-    int calls = 0;
-    Set_VenueOldPlaneReader([&calls](TWStreamer& S) -> std::unique_ptr<TKPVenueItemBase> {
-        ++calls;
-        auto q = TKPVenueItemQuad::Create_Loading();
-        q->StreamReader(S);
-        return q;
-    });
+    TLegacyPlane quad;
+    quad.Name = QStringLiteral("oldQuad");
+    quad.Vertices.Points = {{0, 2, 0}, {0, -2, 0}, {4, -1, 1}, {4, 1, 1}};
+    quad.Vertices.Type = vvt_Quadrangle;
+    quad.Vertices.Quad.W1 = 4;
+    quad.Vertices.Quad.W2 = 2;
+    quad.Vertices.Quad.D = 4;
+    TLegacyPlane poly = quad;
+    poly.Name = QStringLiteral("oldPoly");
+    poly.Vertices.Type = vvt_Polygon;
+    TLegacyPlane flat = quad; // a quadrangle without depth is kept as its outline
+    flat.Name = QStringLiteral("flat");
+    flat.Vertices.Quad.D = 0;
+
+    auto S = TWStreamer::Create_Memory();
+    S->WriteBegin(3);
+    S->WriteInt(4);
+    for (const TLegacyPlane* p : {&quad, &poly, &flat}) {
+        S->WriteType(vit_None);
+        WriteLegacyPlane(*S, *p);
+    }
+    TKPVenueItemWall wall(T3Vector{0, 0, 0}, kpa_NoAudience, 2, QStringLiteral("after"));
+    S->WriteType(vit_Wall);
+    wall.StreamWriter(*S, false);
+    S->WriteInt(0);
+    S->WriteEnd();
+
     TKPVenue v;
-    VnRead(v, bytes);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(VnNames(v.Get_VenueItems()), QStringList{"old"});
+    VnRead(v, BytesOf(*S));
+    EXPECT_EQ(VnNames(v.Get_VenueItems()), (QStringList{"oldQuad", "oldPoly", "flat", "after"}));
+    const TKPVenueItemTypes kinds[] = {vit_Quad, vit_Polygon, vit_Polygon, vit_Wall};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TKPVenueItemBase& item = *v.Get_VenueItems().Get(i);
+        EXPECT_EQ(item.Get_VenueItemType(), kinds[i]);
+        if (i < 3) {
+            EXPECT_EQ(item.Get_GroupIndex(), 3);
+            EXPECT_GT(item.Get_NumTris(), 0);
+        }
+    }
 }
 
 TEST_F(Venue, NewGroupsAreNumberedFromOne)

@@ -1,9 +1,11 @@
 // The native venue file: its layout, the round trip of every plane kind,
 // unit conversion on opening, the older records and the older plain form,
-// the messages of foreign, empty and damaged files, and that Escape or a
-// failing writer leaves the previous file as it was.
+// the messages of foreign, empty and damaged files, that Escape or a
+// failing writer leaves the previous file as it was, and the venue's own
+// saving and opening.
 #include "KP_Common.h"
 #include "KP_Filer.h"
+#include "KP_Venue.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
@@ -452,4 +454,39 @@ TEST_F(VenueFiler, DialogsGoThroughTheInstalledHook)
     EXPECT_EQ(asked.DefaultExt, QStringLiteral("ovv"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(QDir(Read_VenueDir()).absolutePath(), QDir(FDir.path()).absolutePath()) << "the folder is kept";
+}
+
+TEST_F(VenueFiler, AVenueSavesFourRecordsAndReopensAsThreePlanes)
+{
+    TTempSettingsEnv env;
+    TKPVenue venue;
+    TObjListOf<TKPVenueItemBase>& items = venue.Get_VenueItems();
+    items.AddNew<TKPVenueItemQuad>(T3Vector{0, 0, 0}, kpa_Seated, 1, QStringLiteral("Q"));
+    items.AddNew<TKPVenueItemPoly>(T3VectorVector{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}}, kpa_Standing, 2,
+                                   QStringLiteral("P"), false);
+    items.AddNew<TKPVenueItemWall>(T3Vector{1, 2, 0}, kpa_Surface, 3, QStringLiteral("W"));
+    items.AddNew<TKPVenueItemSphere>(T3Vector{0, 0, 5}, kpa_Surface, 4, QStringLiteral("S"));
+    const QString path = Path(QStringLiteral("venue.ovv"));
+    SetVenueFileDialogHook([&](TKPVenueFileDialogRequest& r) {
+        r.FileName = path;
+        return true;
+    });
+    const bool saved = venue.Import_SaveFile();
+    SetVenueFileDialogHook(nullptr);
+    ASSERT_TRUE(saved);
+
+    TKPVenueItemStreamList records;
+    bool isNewer = false;
+    ReadVenueZip(path, records, isNewer);
+    ASSERT_EQ(records.Count(), 4);
+    EXPECT_EQ(records.Get(3)->FVenueItemType, vit_Sphere);
+
+    TKPVenue reopened;
+    reopened.Get_VenueItems().AddNew<TKPVenueItemQuad>(T3Vector{0, 0, 0}, kpa_Seated, 1, QStringLiteral("kept"));
+    ASSERT_TRUE(OpenVenueFile(path, reopened));
+    EXPECT_TRUE(Boxes().isEmpty());
+    QStringList names;
+    for (int32_t i = 0; i < reopened.Get_VenueItems().Count(); ++i)
+        names << reopened.Get_VenueItems().Get(i)->Get_NameStr();
+    EXPECT_EQ(names, (QStringList{"kept", "Q", "P", "W"})) << "appended after the planes there were";
 }

@@ -1,11 +1,12 @@
 // What placed systems cast on the venue planes: laser points, vertical cuts
 // with the radiation beams, coverage patches with the immersive count, and
-// the refusal to rebuild them while a map calculation reads them. Line
-// arrays come from the shipped catalogue.
+// the refusal to rebuild them while a map calculation reads them, plane by
+// plane and through the venue. Line arrays come from the shipped catalogue.
 #include "DrawTestSystem.h"
 #include "HW_Rad.h"
 #include "KP_Coverage.h"
 #include "KP_LaserPoints.h"
+#include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
 #include "Platform/List.h"
 #include "W_Math2.h"
@@ -283,6 +284,149 @@ TEST(ShadowPatches, APlaneFacingAwayDoesNotEndTheLaterShadows)
     EXPECT_TRUE(s->ValidPatch());
     // The shadow lies beyond the near floor, seen from the array.
     for (const T3Vector& p : s->Get_Patch()) EXPECT_GT(p.x, 20);
+}
+
+// ---------------------------------------------------------------- through the venue
+
+/// A venue of a floor in front of the array, a disabled plane above it (the
+/// laser ray passes it first) and a lower floor beyond it.
+struct TProjVenue
+{
+    TProjVenue()
+    {
+        Floor = Take(ProjFloor(-5, 60, -30, 30, 0));
+        Disabled = Take(ProjFloor(-5, 60, -30, 30, 1, kpa_Disabled));
+        Low = Take(ProjFloor(-5, 300, -80, 80, -3));
+    }
+    TKPVenueItemBase* Take(std::unique_ptr<TKPVenueItemQuad> aPlane)
+    {
+        TKPVenueItemBase* p = aPlane.get();
+        Venue.Get_VenueItems().Add(std::move(aPlane));
+        return p;
+    }
+    TKPVenue Venue;
+    TKPVenueItemBase* Floor = nullptr;
+    TKPVenueItemBase* Disabled = nullptr;
+    TKPVenueItemBase* Low = nullptr;
+};
+
+TEST(VenueProjections, AnArrayIsCastOnEveryEnabledPlaneAndRecastWithoutDoubles)
+{
+    TProjArray a;
+    TProjVenue v;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(v.Venue.CalcCoverage(a.Arr));
+        EXPECT_EQ(v.Floor->Get_VerticalIntersections().Count(), 1);
+        EXPECT_EQ(v.Floor->Get_Coverages().Count(), v.Floor->Get_NumTris());
+        ASSERT_EQ(v.Floor->Get_LaserPoints().Count(), 1);
+        EXPECT_EQ(v.Low->Get_LaserPoints().Count(), 0) << "only the nearest hit stays";
+        EXPECT_GT(v.Low->Get_Shadows().Count(), 0) << "the floor shadows the plane beyond it";
+
+        EXPECT_EQ(v.Disabled->Get_VerticalIntersections().Count(), 0);
+        EXPECT_EQ(v.Disabled->Get_Coverages().Count(), 0);
+        EXPECT_EQ(v.Disabled->Get_LaserPoints().Count(), 0);
+        v.Disabled->Setup_ContourMesh(5);
+        EXPECT_EQ(v.Disabled->Get_VenueContours().Get_WorkElements().Count(), 0);
+    }
+    for (int32_t i = 0; i < a.Arr->Get_NumDrawSpeakers(); ++i)
+        EXPECT_NE(a.Arr->Get_DrawSpeaker(i)->Get_RadBeamTargetType(), kprt_None) << i;
+
+    v.Venue.LaserPoints_AssignToSpeakers(a.Arr);
+    EXPECT_FALSE(a.Arr->Get_IsLaserPointInfinite());
+    EXPECT_NEAR(a.Arr->Get_LaserPoints().P2.z, 0, 1e-9);
+
+    ASSERT_TRUE(v.Venue.ResetCoverage(a.Arr));
+    for (TKPVenueItemBase* p : {v.Floor, v.Disabled, v.Low}) {
+        EXPECT_EQ(p->Get_VerticalIntersections().Count(), 0);
+        EXPECT_EQ(p->Get_Coverages().Count(), 0);
+        EXPECT_EQ(p->Get_Shadows().Count(), 0);
+        EXPECT_EQ(p->Get_LaserPoints().Count(), 0);
+    }
+    v.Venue.LaserPoints_AssignToSpeakers(a.Arr);
+    EXPECT_TRUE(a.Arr->Get_IsLaserPointInfinite());
+    EXPECT_FALSE(v.Venue.CalcCoverage(nullptr));
+    EXPECT_FALSE(v.Venue.ResetCoverage(nullptr));
+}
+
+/// An element that is no array: it casts only its laser ray, straight down at x = 10.
+class TProjLaserOnly : public TKPDrawElement
+{
+public:
+    TProjLaserOnly() : TKPDrawElement(nullptr) {}
+    void Get_LaserRay(TRayRec& aRay) const override { aRay = TRayRec{{10, 0, 8}, {0, 0, -1}, 0}; }
+};
+
+TEST(VenueProjections, AnElementThatIsNoArrayCastsOnlyItsLaserPoint)
+{
+    TProjArray a;
+    TProjVenue v;
+    ASSERT_TRUE(v.Venue.CalcCoverage(a.Arr));
+    TProjLaserOnly element;
+    TKPDrawElement* cabinet = &element;
+    ASSERT_TRUE(v.Venue.CalcCoverage(cabinet));
+    EXPECT_EQ(v.Floor->Get_Coverages().Count(), v.Floor->Get_NumTris()) << "the array's stay";
+    EXPECT_EQ(v.Floor->Get_VerticalIntersections().Count(), 1);
+    ASSERT_EQ(v.Floor->Get_LaserPoints().Count(), 2);
+    EXPECT_EQ(v.Low->Get_LaserPoints().Count(), 0);
+    const TLaserPoint* hit = v.Floor->Get_LaserPoints().Get(1);
+    EXPECT_EQ(hit->Get_DrawSpeaker(), cabinet);
+    EXPECT_NEAR(hit->Get_Len(), 8, 1e-9) << "the disabled plane above the floor takes no point";
+
+    // Resetting the cabinet leaves the array's projections and result values.
+    ASSERT_TRUE(v.Venue.ResetCoverage(cabinet));
+    EXPECT_EQ(v.Floor->Get_Coverages().Count(), v.Floor->Get_NumTris());
+    ASSERT_EQ(v.Floor->Get_LaserPoints().Count(), 1);
+    EXPECT_EQ(v.Floor->Get_LaserPoints().Get(0)->Get_DrawSpeaker(), a.Arr);
+}
+
+TEST(VenueProjections, NothingTheMapWorkersReadChangesWhileTheyRun)
+{
+    TProjArray a, other;
+    TProjVenue v;
+    ASSERT_TRUE(v.Venue.CalcCoverage(a.Arr));
+    v.Floor->Setup_ContourMesh(5);
+    TVenueContours& mesh = v.Floor->Get_VenueContours();
+    ASSERT_GT(mesh.Get_WorkElements().Count(), 0);
+    auto snapshot = [&v] {
+        std::vector<const void*> objects;
+        for (TKPVenueItemBase* p : {v.Floor, v.Low}) {
+            for (int32_t i = 0; i < p->Get_Coverages().Count(); ++i) objects.push_back(p->Get_Coverages().Get(i));
+            for (int32_t i = 0; i < p->Get_Shadows().Count(); ++i) objects.push_back(p->Get_Shadows().Get(i));
+            for (int32_t i = 0; i < p->Get_VerticalIntersections().Count(); ++i)
+                objects.push_back(p->Get_VerticalIntersections().Get(i));
+            for (int32_t i = 0; i < p->Get_LaserPoints().Count(); ++i) objects.push_back(p->Get_LaserPoints().Get(i));
+        }
+        return objects;
+    };
+    const std::vector<const void*> before = snapshot();
+
+    struct TCalculating
+    {
+        TCalculating() { IsCalculating = true; }
+        ~TCalculating() { IsCalculating = false; }
+    } calculating;
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread worker([&] {
+        while (!stop || rounds == 0) {
+            for (int32_t i = 0; i < mesh.Get_WorkElements().Count(); ++i)
+                v.Floor->Calc_ImmersiveCount3(*mesh.Get_WorkElement(i));
+            ++rounds;
+        }
+    });
+    const bool recast = v.Venue.CalcCoverage(a.Arr);
+    const bool castOther = v.Venue.CalcCoverage(other.Arr);
+    const bool reset = v.Venue.ResetCoverage(a.Arr);
+    stop = true;
+    worker.join();
+    EXPECT_FALSE(recast);
+    EXPECT_FALSE(castOther);
+    EXPECT_FALSE(reset);
+    EXPECT_EQ(snapshot(), before);
+    bool anyValid = false;
+    for (int32_t i = 0; i < mesh.Get_Points().Count(); ++i) anyValid = anyValid || mesh.Get_Point(i)->IsValid;
+    EXPECT_TRUE(anyValid) << "the workers counted the coverage that stayed";
 }
 
 } // namespace
