@@ -30,6 +30,26 @@ T3Vector MeanOfPoints(const T3VectorVector& v)
     return Scale3Vector(m, 1.0 / static_cast<double>(v.size()));
 }
 
+T3Vector WorldCenterOfPoints(const T3VectorVector& aPoints, const TKPDataScaleRec& aScale)
+{
+    if (aPoints.empty()) return {};
+    return DataToWorld(MeanOfPoints(aPoints), aScale);
+}
+
+T3Vector WorldTopOfPoints(const T3VectorVector& aPoints, const TKPDataScaleRec& aScale)
+{
+    T3Vector top;
+    double best = 0;
+    for (const T3Vector& q : aPoints) {
+        const T3Vector p = DataToWorld(q, aScale);
+        if (p.z > best) {
+            best = p.z;
+            top = p;
+        }
+    }
+    return top;
+}
+
 TKPVertices::TKPVertices() { InitDataScaleRec(FScale); }
 
 void TKPVertices::Assign(const TKPVertices* aSource)
@@ -223,27 +243,11 @@ T3Vector TKPVertices::GetNormal() const
     return Normalize3Vector(n);
 }
 
-T3Vector TKPVertices::Get_CenterPoint() const
-{
-    if (FVertices.empty()) return {};
-    return DataToWorld(MeanOfPoints(FVertices), FScale);
-}
+T3Vector TKPVertices::Get_CenterPoint() const { return WorldCenterOfPoints(FVertices, FScale); }
 
 T3Vector TKPVertices::Get_CenterPoint_Unscaled() const { return MeanOfPoints(FVertices); }
 
-T3Vector TKPVertices::Get_TopPoint() const
-{
-    T3Vector top;
-    double best = 0;
-    for (int32_t i = 0; i < Get_NumVertices(); ++i) {
-        const T3Vector p = World(i);
-        if (p.z > best) {
-            best = p.z;
-            top = p;
-        }
-    }
-    return top;
-}
+T3Vector TKPVertices::Get_TopPoint() const { return WorldTopOfPoints(FVertices, FScale); }
 
 double TKPVertices::Get_MinHeight() const
 {

@@ -23,6 +23,11 @@ constexpr int32_t MaxStoredVertices = 10000;
 /// The mean of the points; the origin for none.
 T3Vector MeanOfPoints(const T3VectorVector& v);
 
+/// The world points of a set held in data coordinates: their centre (the
+/// origin for none), and the highest one above z = 0 (the origin for none).
+T3Vector WorldCenterOfPoints(const T3VectorVector& aPoints, const TKPDataScaleRec& aScale);
+T3Vector WorldTopOfPoints(const T3VectorVector& aPoints, const TKPDataScaleRec& aScale);
+
 class TKPEdgeObj;
 class TWStreamer;
 

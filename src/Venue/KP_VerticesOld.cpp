@@ -89,27 +89,11 @@ T3Vector TKPVerticesOld::Get_Vertex(int32_t aIndex) const
     return DataToWorld(FVertices[static_cast<size_t>(aIndex)], FScale);
 }
 
-T3Vector TKPVerticesOld::Get_CenterPoint() const
-{
-    if (FVertices.empty()) return {};
-    return DataToWorld(MeanOfPoints(FVertices), FScale);
-}
+T3Vector TKPVerticesOld::Get_CenterPoint() const { return WorldCenterOfPoints(FVertices, FScale); }
 
 T3Vector TKPVerticesOld::Get_CenterPoint_Unscaled() const { return MeanOfPoints(FVertices); }
 
-T3Vector TKPVerticesOld::Get_TopPoint() const
-{
-    T3Vector top;
-    double best = 0;
-    for (int32_t i = 0; i < Get_NumVertices(); ++i) {
-        const T3Vector p = Get_Vertex(i);
-        if (p.z > best) {
-            best = p.z;
-            top = p;
-        }
-    }
-    return top;
-}
+T3Vector TKPVerticesOld::Get_TopPoint() const { return WorldTopOfPoints(FVertices, FScale); }
 
 void TKPVerticesOld::Clear()
 {
