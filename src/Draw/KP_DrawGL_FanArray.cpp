@@ -1,6 +1,7 @@
 #include "KP_DrawGL_FanArray.h"
 
 #include "KP_BallonData.h"
+#include "KP_DirBands.h"
 #include "KP_DirData.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_Prototype_Items.h"
@@ -233,6 +234,14 @@ void TKPDrawGL_WedgeArray_Speaker::GLDraw_Speaker(TGLDrawList& aList, uint32_t a
         aList.End();
     }
     TKPDrawSpeakerBase::GLDraw_Speaker(aList, aGLFontList, aShowSet, aClusterMute, aSimple);
+}
+
+void TKPDrawGL_WedgeArray_Speaker::Get_Directivity_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1,
+                                                         bool aIsCardio, bool aIsIB, double* aDir) const
+{
+    const std::vector<double>& frequs = aBands.Get_Frequs();
+    for (int32_t b = 0; b < aBands.Get_NumBands(); ++b)
+        aDir[b] = Get_Directivity(frequs[size_t(b)], aP1, aBands.Get_DirDataSet(), aIsCardio, aIsIB);
 }
 
 double TKPDrawGL_WedgeArray_Speaker::Get_Directivity(double aFrequ, const T3Vector& aP1, int32_t, bool aIsCardio,

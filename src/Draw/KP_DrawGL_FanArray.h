@@ -74,6 +74,9 @@ public:
     /// never raises.
     double Get_Directivity(double aFrequ, const T3Vector& aP1, int32_t aDirDataSet, bool aIsCardio,
                            bool aIsIB) const override;
+    /// Get_Directivity band by band.
+    void Get_Directivity_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1, bool aIsCardio, bool aIsIB,
+                               double* aDir) const override;
 
 private:
     template <class F>

@@ -4,6 +4,7 @@
 #include "KP_CaseData.h"
 #include "KP_Common.h"
 #include "KP_DXF_Export.h"
+#include "KP_DirBands.h"
 #include "KP_DirData.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_Prototype_Items.h"
@@ -499,6 +500,59 @@ double TKPDrawSpeakerBase::Get_Directivity(double aFrequ, const T3Vector& aP1, i
 double TKPDrawSpeakerBase::Get_Directivity_LynArray(double aFrequ, const T3Vector& aP1) const
 {
     return Get_Directivity(aFrequ, aP1, FXPRIndex, false, false);
+}
+
+void TKPDrawSpeakerBase::Get_Directivity_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1, bool aIsCardio,
+                                               bool aIsIB, double* aDir) const
+{
+    const int32_t nb = aBands.Get_NumBands();
+    const std::vector<double>& frequs = aBands.Get_Frequs();
+    if (FProtoSpeaker == nullptr) {
+        for (int32_t b = 0; b < nb; ++b) aDir[b] = 1;
+        return;
+    }
+    if (aBands.Get_Prototype() != FProtoSpeaker) {
+        for (int32_t b = 0; b < nb; ++b)
+            aDir[b] = Get_Directivity(frequs[size_t(b)], aP1, aBands.Get_DirDataSet(), aIsCardio, aIsIB);
+        return;
+    }
+    const T3Vector p0 = Get_RadPointBase();
+    if (FProtoSpeaker->IsRearInfiniteBaffle(aIsIB, p0, aP1, FRadNormal.P1)) {
+        for (int32_t b = 0; b < nb; ++b) aDir[b] = 0;
+        return;
+    }
+    if (const TKPBallonBands* ballon = aBands.Get_Ballon()) {
+        const bool fold = !TestBallonDirectivity && FProtoSpeaker->HasSampledDirectivity();
+        const T3Vector polar = PointToSpeakerPolar(FRadNormal, p0, aP1, fold);
+        ballon->Get_Directivity(polar, aBands.Get_RotHoriz(), FUserRadDirType, aDir);
+        return;
+    }
+    if (const TKPDirDataBands* dir = aBands.Get_Dir()) {
+        // as DirDataDirectivity, with the angles and the blend weights once
+        double theta = 0, ratio = 0, cosine = 0;
+        PointToSpeakerAngles(FRadNormal, p0, aP1, theta, ratio, cosine);
+        dir->Get_Directivity(theta, FUserRadDirType, aDir);
+        const double phi = ratio * WConst::PiHalf;
+        const double s = std::sin(phi), c = std::cos(phi);
+        const double cc = c * c, ss = s * s;
+        const double* rear = dir->Get_AmplRear();
+        for (int32_t b = 0; b < nb; ++b) aDir[b] = cc * CardioidFactorPos(cosine, rear[b]) + ss * aDir[b];
+        return;
+    }
+    for (int32_t b = 0; b < nb; ++b)
+        aDir[b] = FProtoSpeaker->Simulate_Directivity(p0, aP1, FRadNormal.P1, frequs[size_t(b)], aIsCardio);
+}
+
+void TKPDrawSpeakerBase::Get_Directivity_LynArray_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1,
+                                                        double* aDir) const
+{
+    if (aBands.Get_DirDataSet() == FXPRIndex) {
+        Get_Directivity_Bands(aBands, aP1, false, false, aDir);
+        return;
+    }
+    const std::vector<double>& frequs = aBands.Get_Frequs();
+    for (int32_t b = 0; b < aBands.Get_NumBands(); ++b)
+        aDir[b] = Get_Directivity_LynArray(frequs[size_t(b)], aP1);
 }
 
 double TKPDrawSpeakerBase::Get_Directivity_K210(double aFrequ, int32_t aPointIndex, int32_t aCovAngleIndex,

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 
+class TKPDirectivityBands;
 class TKPProtoSpeaker;
 class TKPSetup;
 
@@ -165,6 +166,18 @@ public:
 
     // ------------------------------------------------------------ acoustics
     double Get_Directivity_LynArray(double aFrequ, const T3Vector& aP1) const;
+    /// Get_Directivity (band frequency b, aP1, the data set of aBands, aIsCardio,
+    /// aIsIB) into aDir[b] for every band of aBands at once: the angles of aP1
+    /// are found once, the band values from the prepared lookup. aBands is
+    /// prepared for this cabinet's product (another product's lookup is
+    /// answered band by band through Get_Directivity, as is every band of a
+    /// kind that answers Get_Directivity its own way). Safe on many threads;
+    /// no lock, allocation or raise; one virtual call per direction.
+    virtual void Get_Directivity_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1, bool aIsCardio, bool aIsIB,
+                               double* aDir) const;
+    /// Get_Directivity_LynArray for every band of aBands, which is prepared
+    /// for this cabinet's product and data set (Get_XPRIndex).
+    void Get_Directivity_LynArray_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1, double* aDir) const;
     /// The curved source of the K210: radiation point aPointIndex with its
     /// own direction; 1 for an index outside the points.
     double Get_Directivity_K210(double aFrequ, int32_t aPointIndex, int32_t aCovAngleIndex, const T3Vector& aP1) const;

@@ -19,14 +19,6 @@ using SpkDataFile::FileNameOnly;
 using SpkDataFile::ReadDataNumber;
 using SpkDataFile::SameKeyword;
 
-/// 10^(x / 20) without raising: levels above 600 dB (no loudspeaker's)
-/// are taken as 600 dB, so that a lookup of the worker threads never overflows.
-double LevelToAmpl(double x)
-{
-    constexpr double f = WConst::Ln10 / 20;
-    return std::exp(std::min(x, 600.0) * f);
-}
-
 /// The angle reduced into 0 <= a < 360.
 double ReduceTo360(double a)
 {
@@ -339,10 +331,10 @@ double TKPBallonData::Get_Directivity(double aFrequ, const T3Vector& aSphericalC
     const TKPBallonDataItem *b1, *b2;
     if (!FrequToBallons(aFrequ, b1, b2)) return 0;
     const double x1 = b1->Get_Directivity(aSphericalCoord, aRotHoriz, aUserRadDirType);
-    if (b2 == nullptr || b2->FFrequency == b1->FFrequency) return LevelToAmpl(x1);
+    if (b2 == nullptr || b2->FFrequency == b1->FFrequency) return BallonLevelToAmpl(x1);
     const double x2 = b2->Get_Directivity(aSphericalCoord, aRotHoriz, aUserRadDirType);
     const double x = x1 + (aFrequ - b1->FFrequency) / (b2->FFrequency - b1->FFrequency) * (x2 - x1);
-    return LevelToAmpl(x);
+    return BallonLevelToAmpl(x);
 }
 
 // ---------------------------------------------------------------- the list

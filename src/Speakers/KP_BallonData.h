@@ -20,10 +20,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 class TKPBallonData;
+
+/// 10^(x / 20) without raising: levels above 600 dB (no loudspeaker's)
+/// are taken as 600 dB, so that a lookup of the worker threads never overflows.
+inline double BallonLevelToAmpl(double x)
+{
+    constexpr double f = WConst::Ln10 / 20;
+    return std::exp(std::min(x, 600.0) * f);
+}
 
 /// Rows (azimuth) and columns (polar angle) of the grid of a step: 5 gives
 /// 72 x 37, 10 gives 36 x 19; any other step leaves both unchanged.

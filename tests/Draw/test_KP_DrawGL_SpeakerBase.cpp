@@ -1,6 +1,7 @@
 // The drawn cabinet: derived points, the transform chain, the coverage fan
 // and cone, the top marker, the acoustic lookups (which never raise) and
 // what it draws and writes to DXF.
+#include "KP_DirBands.h"
 #include "KP_DrawGL_SpeakerBase.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_Prototype_Items.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -255,6 +257,58 @@ TEST(DrawSpeaker, DirectivityAnswersForEveryPointAndNeverRaises)
         }
         // behind an infinite baffle nothing arrives
         EXPECT_EQ(cab.Get_Directivity(1000, Add3Vector(p0, {-1, 0, 0}), 0, false, true), 0);
+    }
+}
+
+TEST(DrawSpeaker, DirectivityOfAllBandsEqualsTheSingleLookups)
+{
+    TTestSystem sys;
+    sys.Pos.P = {1, 2, 3};
+    auto simulated = BoxProduct(0.6, 0.3, 0.5);
+    TKPProtoSpeaker* k12 = CatalogueSpeaker("K12");
+    const struct
+    {
+        const char* Name;
+        TKPProtoSpeaker* Proto;
+    } cases[] = {{"balloon (K12)", k12}, {"directivity curves (XQ18)", CatalogueSpeaker("XQ18")},
+                 {"simulated", simulated.get()}};
+    const std::vector<double> frequs = {10, 31.5, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000, 40000};
+    std::vector<double> out(frequs.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Proto, nullptr);
+        TBoxCabinet cab(&sys, c.Proto);
+        cab.Calc_Vertices();
+        cab.Calc_Rotate_Vert(-7);
+        cab.Calc_Rotate_Horiz(20);
+        const T3Vector p0 = cab.Get_RadPointBase();
+        const T3Vector points[] = {Add3Vector(p0, {10, 0, 0}), Add3Vector(p0, {3, 4, -2}), Add3Vector(p0, {0, -5, 0}),
+                                   Add3Vector(p0, {-6, 1, 1}), Add3Vector(p0, {0, 0, 8}),  Add3Vector(p0, {0, 0, -8}),
+                                   p0};
+        for (int32_t set : {0, -1})
+            for (bool ib : {false, true}) {
+                const TKPDirectivityBands bands(c.Proto, set, frequs);
+                for (const T3Vector& q : points) {
+                    cab.Get_Directivity_Bands(bands, q, false, ib, out.data());
+                    for (size_t b = 0; b < frequs.size(); ++b)
+                        EXPECT_EQ(out[b], cab.Get_Directivity(frequs[b], q, set, false, ib))
+                            << "set " << set << " ib " << ib << " f " << frequs[b] << " at " << q.x << " " << q.y
+                            << " " << q.z;
+                }
+            }
+        // the line-array query reads the cabinet's own data set
+        const TKPDirectivityBands own(c.Proto, cab.Get_XPRIndex(), frequs);
+        const TKPDirectivityBands other(c.Proto, cab.Get_XPRIndex() + 1, frequs);
+        for (const TKPDirectivityBands* bands : {&own, &other}) {
+            cab.Get_Directivity_LynArray_Bands(*bands, points[1], out.data());
+            for (size_t b = 0; b < frequs.size(); ++b)
+                EXPECT_EQ(out[b], cab.Get_Directivity_LynArray(frequs[b], points[1]));
+        }
+        // a lookup prepared for another product is answered band by band
+        const TKPDirectivityBands foreign(c.Proto == k12 ? simulated.get() : k12, 0, frequs);
+        cab.Get_Directivity_Bands(foreign, points[1], false, false, out.data());
+        for (size_t b = 0; b < frequs.size(); ++b)
+            EXPECT_EQ(out[b], cab.Get_Directivity(frequs[b], points[1], 0, false, false));
     }
 }
 

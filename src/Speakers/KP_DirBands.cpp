@@ -1,0 +1,303 @@
+#include "KP_DirBands.h"
+
+#include "KP_BallonData.h"
+#include "KP_DirData.h"
+#include "KP_Prototype_Items.h"
+#include "W_Math0.h"
+#include "W_MathInterpolate.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_CurveDataListGraph.h"
+
+#include <cmath>
+
+// The arithmetic below repeats that of the single lookups step by step (the
+// same fractions, products and sums in the same order), so that a prepared
+// lookup answers the same values; what depends on the band only is computed
+// when preparing, what depends on the direction only once per call.
+
+namespace {
+
+/// Into [0, 360), as the curve list reduces its angles.
+double DirBands_ReduceInto360(double a)
+{
+    a -= std::trunc(a / 360.0) * 360.0;
+    if (a < 0) a += 360.0;
+    return a;
+}
+
+/// Into 0 <= a < 360, as a balloon reduces its azimuth.
+double DirBands_ReduceTo360(double a)
+{
+    double r = std::fmod(a, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r = 0;
+    return r;
+}
+
+} // namespace
+
+// ================================================================ TKPDirDataBands
+
+TKPDirDataBands::TKPDirDataBands(const TKPDirData& aDir, const std::vector<double>& aFrequs)
+    : FNumBands(int32_t(aFrequs.size())), FRotZ(aDir.Get_Scaling().Rot.z), FRadSideType(aDir.Get_Scaling().RadSideType)
+{
+    const TCurveDataListGraph& L = aDir.Get_CDs();
+    FRear.resize(aFrequs.size());
+    for (size_t b = 0; b < aFrequs.size(); ++b) FRear[b] = aDir.Get_Ampl_Rear(aFrequs[b]);
+    FNumCurves = L.Get_NumCurves();
+    if (FNumCurves == 0) return;
+    const int32_t n = FNumCurves;
+    FPeriodic = L.Get_IsPeriodic();
+    FHasScale = L.Get_yScaling().HasScale;
+    FShift = L.Get_yScaling().Shift;
+    FStretch = L.Get_yScaling().Stretch == 0 ? 1.0 : L.Get_yScaling().Stretch;
+    FPeriodicShift = L.Get_PeriodicShift();
+    FRange = L.Get_yRangeShifted();
+    FY.resize(size_t(n) + 1);
+    for (int32_t i = 0; i < n; ++i) FY[size_t(i)] = L.Get_yAxisValue(i, false);
+    FY[size_t(n)] = FPeriodic ? L.Get_yAxisValue(n, false) : FY[size_t(n - 1)];
+
+    const TCurveDataGraph* c0 = L.Get_Curve(0);
+    const int32_t np = c0->Get_NumPoints();
+    const size_t nb = aFrequs.size();
+    FBands.resize(nb);
+    FAmpl.resize(size_t(n) * nb * 2);
+    for (size_t b = 0; b < nb; ++b) {
+        TBand& B = FBands[b];
+        B.ax = aFrequs[b];
+        int32_t xi = 0;
+        bool xOn = false;
+        if (B.ax >= c0->Get_xMin()) {
+            xi = c0->Get_xAxisIndex(B.ax);
+            B.x1 = c0->Get_xAxisValue(xi);
+            if (xi < np - 1) {
+                B.x2 = c0->Get_xAxisValue(xi + 1);
+                xOn = true;
+            }
+        }
+        B.mode = !xOn ? bm_Point : (std::fabs(B.x2 - B.x1) < 1e-100 ? bm_Degenerate : bm_Cell);
+        if (B.mode == bm_Cell) B.u = WMathDetail::InterpolationFraction(B.ax, B.x1, B.x2);
+        for (int32_t c = 0; c < n; ++c) {
+            const TCurveDataGraph* cd = L.Get_Curve(c);
+            double* a = &FAmpl[(size_t(c) * nb + b) * 2];
+            a[0] = cd->Get_Ampl(xi);
+            a[1] = xOn ? cd->Get_Ampl(xi + 1) : a[0];
+        }
+        const double* last = &FAmpl[(size_t(n - 1) * nb + b) * 2];
+        B.last = xOn ? InterpolateReal(B.ax, B.x1, B.x2, last[0], last[1]) : last[0];
+    }
+}
+
+int32_t TKPDirDataBands::Find_Curve(double& ay) const
+{
+    const double p = FPeriodicShift;
+    if (!FHasScale)
+        ay = ay + p;
+    else if (FPeriodic)
+        ay = ay - FShift + p;
+    else
+        ay = (ay - FShift) / FStretch;
+    if (FPeriodic) ay = DirBands_ReduceInto360(ay);
+    if (FRange.min >= ay) return 0;
+    if (ay >= FRange.max) return FNumCurves - 1;
+    int32_t result = -1, lo = 0, hi = FNumCurves - 1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        switch (CompareZahl(FY[size_t(mid)], ay)) {
+        case -1:
+            result = mid;
+            lo = mid + 1;
+            break;
+        case 0: return mid;
+        default: hi = mid - 1; break;
+        }
+    }
+    return result < 0 ? 0 : result;
+}
+
+void TKPDirDataBands::Get_Directivity(double aTheta, TKPUserRadDirTypes aRadSide, double* aAmpl) const
+{
+    const int32_t nb = FNumBands;
+    if (FNumCurves == 0) {
+        for (int32_t b = 0; b < nb; ++b) aAmpl[b] = 1.0;
+        return;
+    }
+    double ay = aTheta + FRotZ;
+    if ((FRadSideType == brs_Left && aRadSide == kpprd_Right) || (FRadSideType == brs_Right && aRadSide == kpprd_Left))
+        ay = -ay;
+    const int32_t n = FNumCurves;
+    const int32_t yi = Find_Curve(ay);
+    int32_t ca, cb;
+    if (yi < n - 1) {
+        ca = yi;
+        cb = yi + 1;
+    } else if (!FPeriodic) {
+        for (int32_t b = 0; b < nb; ++b) aAmpl[b] = FBands[size_t(b)].last;
+        return;
+    } else {
+        ca = n - 1;
+        cb = 0;
+    }
+    const double y1 = FY[size_t(ca)], y2 = FY[size_t(ca + 1)];
+    const bool yEqual = y1 == y2;
+    const bool yFlat = std::fabs(y2 - y1) < 1e-100;
+    const double t = yEqual ? 0.0 : WMathDetail::InterpolationFraction(ay, y1, y2);
+    const double* A = FAmpl.data() + size_t(ca) * size_t(nb) * 2;
+    const double* C = FAmpl.data() + size_t(cb) * size_t(nb) * 2;
+    for (int32_t b = 0; b < nb; ++b) {
+        const TBand& B = FBands[size_t(b)];
+        const double c1 = A[2 * b], c2 = A[2 * b + 1], c3 = C[2 * b + 1], c4 = C[2 * b];
+        double r;
+        if (B.mode == bm_Cell && !yFlat) {
+            const double u = B.u;
+            r = (1 - u) * (1 - t) * c1 + u * (1 - t) * c2 + u * t * c3 + (1 - u) * t * c4;
+            if (!std::isfinite(r)) [[unlikely]]
+                r = InterpolateBilinear(B.ax, ay, B.x1, B.x2, y1, y2, c1, c2, c3, c4);
+        } else if (B.mode == bm_Point) {
+            if (yEqual) {
+                r = c1;
+            } else {
+                r = c1 + t * (c4 - c1);
+                if (!std::isfinite(r)) [[unlikely]]
+                    r = InterpolateReal(ay, y1, y2, c1, c4);
+            }
+        } else {
+            r = InterpolateBilinear(B.ax, ay, B.x1, B.x2, y1, y2, c1, c2, c3, c4);
+        }
+        aAmpl[b] = r;
+    }
+}
+
+// ================================================================ TKPBallonBands
+
+TKPBallonBands::TKPBallonBands(const TKPBallonData& aBallon, const std::vector<double>& aFrequs)
+    : FData(&aBallon), FNumBands(int32_t(aFrequs.size())), FFrequs(aFrequs)
+{
+    const int32_t nballons = aBallon.Get_NumBallons();
+    FLevels.resize(size_t(nballons));
+    FUniform = nballons > 0;
+    for (int32_t i = 0; i < nballons; ++i) {
+        const TKPBallonDataItem* it = aBallon.Get_Ballon(i);
+        FLevels[size_t(i)] = it->FMatrix.data();
+        if (i == 0) {
+            FRows = it->FNumPhiRows;
+            FCols = it->FNumThetaCols;
+            FStep = it->FBallonData ? it->FBallonData->FAngleStep : 0;
+            FZRot = it->FBallonScaling_zRot;
+            FRadSideType = it->FRadSideType;
+        }
+        const double step = it->FBallonData ? it->FBallonData->FAngleStep : 0;
+        if (it->FNumPhiRows != FRows || it->FNumThetaCols != FCols || step != FStep || it->FBallonScaling_zRot != FZRot ||
+            it->FRadSideType != FRadSideType || it->FMatrix.size() != size_t(FRows) * size_t(FCols))
+            FUniform = false;
+    }
+    auto indexOf = [&](const TKPBallonDataItem* p) {
+        for (int32_t i = 0; i < nballons; ++i)
+            if (aBallon.Get_Ballon(i) == p) return i;
+        return -1;
+    };
+    FBands.resize(aFrequs.size());
+    for (size_t b = 0; b < aFrequs.size(); ++b) {
+        const TKPBallonDataItem *b1, *b2;
+        TBand& B = FBands[b];
+        if (!aBallon.FrequToBallons(aFrequs[b], b1, b2)) continue;
+        B.b1 = indexOf(b1);
+        if (b2 != nullptr && b2->FFrequency != b1->FFrequency) {
+            B.b2 = indexOf(b2);
+            B.w = (aFrequs[b] - b1->FFrequency) / (b2->FFrequency - b1->FFrequency);
+        }
+    }
+}
+
+void TKPBallonBands::Get_Directivity(const T3Vector& aSphericalCoord, bool aRotHoriz,
+                                     TKPUserRadDirTypes aUserRadDirType, double* aAmpl) const
+{
+    const int32_t nb = FNumBands;
+    if (!FUniform) {
+        for (int32_t b = 0; b < nb; ++b)
+            aAmpl[b] = FData->Get_Directivity(FFrequs[size_t(b)], aSphericalCoord, aRotHoriz, aUserRadDirType);
+        return;
+    }
+    // the cell of the direction on the grid: four offsets and their weights
+    size_t o0 = 0, o1 = 0, o2 = 0, o3 = 0;
+    double w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+    const int32_t rows = FRows, cols = FCols;
+    const double step = FStep;
+    double theta = aSphericalCoord.theta;
+    double phi = aSphericalCoord.phi;
+    if (rows > 0 && cols > 0 && step > 0 && std::isfinite(theta) && std::isfinite(phi)) {
+        theta = std::fmod(std::fabs(theta), 360.0);
+        if (theta > 180) {
+            theta = 360 - theta;
+            phi += 180;
+        } else if (aSphericalCoord.theta < 0) {
+            phi += 180;
+        }
+        if (std::fabs(theta) < 1e-9) {
+            w0 = 1;
+        } else if (std::fabs(theta - 180) < 1e-9) {
+            o0 = size_t(cols - 1);
+            w0 = 1;
+        } else {
+            if (aRotHoriz) phi += 180;
+            if ((FRadSideType == brs_Left && aUserRadDirType == kpprd_Right) ||
+                (FRadSideType == brs_Right && aUserRadDirType == kpprd_Left))
+                phi += 180;
+            phi = DirBands_ReduceTo360(phi + FZRot);
+            const int32_t i = std::min<int32_t>(int32_t(std::floor(phi / step)), rows - 1);
+            const int32_t j = std::min<int32_t>(int32_t(std::floor(theta / step)), cols - 1);
+            const int32_t i2 = i + 1 < rows ? i + 1 : 0;
+            const double a = (phi - i * step) / step;
+            o0 = size_t(i) * size_t(cols) + size_t(j);
+            o1 = size_t(i2) * size_t(cols) + size_t(j);
+            if (j >= cols - 1) {
+                w0 = 1 - a;
+                w1 = a;
+            } else {
+                const double t = (theta - j * step) / step;
+                o2 = o1 + 1;
+                o3 = o0 + 1;
+                w0 = (1 - a) * (1 - t);
+                w1 = a * (1 - t);
+                w2 = a * t;
+                w3 = (1 - a) * t;
+            }
+        }
+    }
+    const double* const* levels = FLevels.data();
+    for (int32_t b = 0; b < nb; ++b) {
+        const TBand& B = FBands[size_t(b)];
+        if (B.b1 < 0) {
+            aAmpl[b] = 0;
+            continue;
+        }
+        const double* L1 = levels[B.b1];
+        const double x1 = w0 * L1[o0] + w1 * L1[o1] + w2 * L1[o2] + w3 * L1[o3];
+        if (B.b2 < 0) {
+            aAmpl[b] = BallonLevelToAmpl(x1);
+            continue;
+        }
+        const double* L2 = levels[B.b2];
+        const double x2 = w0 * L2[o0] + w1 * L2[o1] + w2 * L2[o2] + w3 * L2[o3];
+        aAmpl[b] = BallonLevelToAmpl(x1 + B.w * (x2 - x1));
+    }
+}
+
+// ================================================================ TKPDirectivityBands
+
+TKPDirectivityBands::TKPDirectivityBands(const TKPProtoSpeaker* aProto, int32_t aDirDataSet,
+                                         const std::vector<double>& aFrequs)
+    : FProto(aProto), FDirDataSet(aDirDataSet), FFrequs(aFrequs)
+{
+    if (aProto == nullptr) return;
+    const int32_t set = aDirDataSet < 0 ? (aDirDataSet == INT32_MIN ? INT32_MAX : -aDirDataSet) : aDirDataSet;
+    TKPBallonData* ballon = nullptr;
+    TKPDirData* dir = nullptr;
+    aProto->Get_DirBase(set, ballon, dir);
+    if (ballon)
+        FBallon = std::make_unique<TKPBallonBands>(*ballon, aFrequs);
+    else if (dir)
+        FDir = std::make_unique<TKPDirDataBands>(*dir, aFrequs);
+}
+
+TKPDirectivityBands::~TKPDirectivityBands() = default;
