@@ -8,6 +8,7 @@
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 
+#include <bit>
 #include <cmath>
 
 // The arithmetic below repeats that of the single lookups step by step (the
@@ -32,6 +33,40 @@ double DirBands_ReduceTo360(double a)
     if (r < 0) r += 360.0;
     if (r >= 360.0) r = 0;
     return r;
+}
+
+/// e^y for the levels of a balloon lookup, within two units in the last
+/// place of std::exp: y is split into k ln 2 + r (|r| <= ln 2 / 2, ln 2 in
+/// two parts), e^r is its Taylor polynomial to degree 13 and 2^k is set in
+/// the exponent bits. Plain arithmetic on doubles and 64-bit integers, so a
+/// loop over the bands vectorises. Outside -700 .. 700, and for a value that
+/// is no number, std::exp itself.
+double DirBands_Exp(double y)
+{
+    if (!(y > -700.0 && y < 700.0)) [[unlikely]]
+        return std::exp(y);
+    constexpr double log2e = 1.4426950408889634074;
+    constexpr double ln2hi = 0x1.62e42fefa3800p-1, ln2lo = 0x1.ef35793c76730p-45;
+    constexpr double shifter = 0x1.8p52;
+    const double t = y * log2e + shifter;
+    const double k = t - shifter;
+    const double r = (y - k * ln2hi) - k * ln2lo;
+    double p = 1.0 / 6227020800.0;
+    p = p * r + 1.0 / 479001600.0;
+    p = p * r + 1.0 / 39916800.0;
+    p = p * r + 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const int64_t ki = std::bit_cast<int64_t>(t) - std::bit_cast<int64_t>(shifter);
+    return p * std::bit_cast<double>((ki + 1023) << 52);
 }
 
 } // namespace
@@ -191,6 +226,14 @@ TKPBallonBands::TKPBallonBands(const TKPBallonData& aBallon, const std::vector<d
             it->FRadSideType != FRadSideType || it->FMatrix.size() != size_t(FRows) * size_t(FCols))
             FUniform = false;
     }
+    if (FUniform) {
+        // balloon by balloon at each grid point: the corners of a cell for
+        // all bands lie in a few cache lines
+        const size_t cells = size_t(FRows) * size_t(FCols), nk = size_t(nballons);
+        FLevelsT.resize(cells * nk);
+        for (size_t k = 0; k < nk; ++k)
+            for (size_t o = 0; o < cells; ++o) FLevelsT[o * nk + k] = FLevels[k][o];
+    }
     auto indexOf = [&](const TKPBallonDataItem* p) {
         for (int32_t i = 0; i < nballons; ++i)
             if (aBallon.Get_Ballon(i) == p) return i;
@@ -200,7 +243,10 @@ TKPBallonBands::TKPBallonBands(const TKPBallonData& aBallon, const std::vector<d
     for (size_t b = 0; b < aFrequs.size(); ++b) {
         const TKPBallonDataItem *b1, *b2;
         TBand& B = FBands[b];
-        if (!aBallon.FrequToBallons(aFrequs[b], b1, b2)) continue;
+        if (!aBallon.FrequToBallons(aFrequs[b], b1, b2)) {
+            FHasEmptyBands = true;
+            continue;
+        }
         B.b1 = indexOf(b1);
         if (b2 != nullptr && b2->FFrequency != b1->FFrequency) {
             B.b2 = indexOf(b2);
@@ -264,23 +310,28 @@ void TKPBallonBands::Get_Directivity(const T3Vector& aSphericalCoord, bool aRotH
             }
         }
     }
-    const double* const* levels = FLevels.data();
+    // the levels of every band, then their amplitudes in one pass
+    const size_t nk = FLevels.size();
+    const double* T0 = FLevelsT.data() + o0 * nk;
+    const double* T1 = FLevelsT.data() + o1 * nk;
+    const double* T2 = FLevelsT.data() + o2 * nk;
+    const double* T3 = FLevelsT.data() + o3 * nk;
+    constexpr double toAmpl = WConst::Ln10 / 20;
     for (int32_t b = 0; b < nb; ++b) {
         const TBand& B = FBands[size_t(b)];
-        if (B.b1 < 0) {
-            aAmpl[b] = 0;
-            continue;
+        const size_t k1 = B.b1 < 0 ? 0 : size_t(B.b1);
+        double x = w0 * T0[k1] + w1 * T1[k1] + w2 * T2[k1] + w3 * T3[k1];
+        if (B.b2 >= 0) {
+            const size_t k2 = size_t(B.b2);
+            const double x2 = w0 * T0[k2] + w1 * T1[k2] + w2 * T2[k2] + w3 * T3[k2];
+            x = x + B.w * (x2 - x);
         }
-        const double* L1 = levels[B.b1];
-        const double x1 = w0 * L1[o0] + w1 * L1[o1] + w2 * L1[o2] + w3 * L1[o3];
-        if (B.b2 < 0) {
-            aAmpl[b] = BallonLevelToAmpl(x1);
-            continue;
-        }
-        const double* L2 = levels[B.b2];
-        const double x2 = w0 * L2[o0] + w1 * L2[o1] + w2 * L2[o2] + w3 * L2[o3];
-        aAmpl[b] = BallonLevelToAmpl(x1 + B.w * (x2 - x1));
+        aAmpl[b] = std::min(x, 600.0) * toAmpl;
     }
+    for (int32_t b = 0; b < nb; ++b) aAmpl[b] = DirBands_Exp(aAmpl[b]);
+    if (FHasEmptyBands)
+        for (int32_t b = 0; b < nb; ++b)
+            if (FBands[size_t(b)].b1 < 0) aAmpl[b] = 0;
 }
 
 // ================================================================ TKPDirectivityBands

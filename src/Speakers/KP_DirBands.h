@@ -75,7 +75,9 @@ public:
 
     int32_t Get_NumBands() const { return FNumBands; }
     /// aAmpl[b] := TKPBallonData::Get_Directivity (band frequency b, the
-    /// direction, aRotHoriz, aUserRadDirType).
+    /// direction, aRotHoriz, aUserRadDirType): the same level in dB, turned
+    /// into an amplitude by an exponential of our own that differs from
+    /// std::exp by at most a few units in the last place.
     void Get_Directivity(const T3Vector& aSphericalCoord, bool aRotHoriz, TKPUserRadDirTypes aUserRadDirType,
                          double* aAmpl) const;
 
@@ -90,11 +92,14 @@ private:
     /// All balloons share grid, step, azimuth turn and side: the cell of a
     /// direction is found once. Otherwise each band asks the file.
     bool FUniform = false;
+    bool FHasEmptyBands = false;  ///< bands without a balloon (answer 0)
     int32_t FRows = 0, FCols = 0;
     double FStep = 0, FZRot = 0;
     TKPRadSideTypes FRadSideType = brs_Symmetric;
     std::vector<double> FFrequs;
     std::vector<const double*> FLevels; ///< matrix of each balloon of the file
+    /// When uniform: the levels by grid point, then balloon.
+    std::vector<double> FLevelsT;
     std::vector<TBand> FBands;
 };
 

@@ -24,14 +24,17 @@ const double DirBandsNaN = std::numeric_limits<double>::quiet_NaN();
 /// Frequencies below, at, between and above the data points 100, 250, 1000, 4000 Hz.
 const std::vector<double> DirBandsFrequs = {20, 99.99, 100, 160, 250, 251, 630, 1000, 2500, 4000, 4000.01, 16000};
 
-/// Same value, or both not a number.
-void DirBandsExpectSame(double expected, double actual, const std::string& where)
+/// Same value (within aRelative of it), or both not a number.
+void DirBandsExpectSame(double expected, double actual, const std::string& where, double aRelative = 0)
 {
     if (std::isnan(expected)) {
         EXPECT_TRUE(std::isnan(actual)) << where;
         return;
     }
-    EXPECT_EQ(expected, actual) << where;
+    if (aRelative == 0)
+        EXPECT_EQ(expected, actual) << where;
+    else
+        EXPECT_NEAR(actual, expected, aRelative * std::fabs(expected)) << where;
 }
 
 class KP_DirBands : public ::testing::Test
@@ -94,7 +97,7 @@ protected:
 
 /// A balloon file on the 10-degree grid at 100, 400, 1600 and 6400 Hz,
 /// levels differing per grid point and balloon.
-std::unique_ptr<TKPBallonData> DirBandsBallons(double aRotZ, TKPRadSideTypes aSide)
+std::unique_ptr<TKPBallonData> DirBandsBallons(double aRotZ, TKPRadSideTypes aSide, double aLevelScale = 1)
 {
     auto data = std::make_unique<TKPBallonData>(QStringLiteral("bands.sdn"));
     data->FAngleStep = 10;
@@ -104,7 +107,7 @@ std::unique_ptr<TKPBallonData> DirBandsBallons(double aRotZ, TKPRadSideTypes aSi
         item->FIndex = b;
         for (int r = 0; r < 36; ++r)
             for (int c = 0; c < 19; ++c)
-                item->FMatrix[size_t(r * 19 + c)] = -0.05 * c * c * (1 + b) - 2 * std::cos(r * 0.3 + b) - (r == 35 ? 7 : 0);
+                item->FMatrix[size_t(r * 19 + c)] = aLevelScale * (-0.05 * c * c * (1 + b) - 2 * std::cos(r * 0.3 + b) - (r == 35 ? 7 : 0));
     }
     data->Calc_FrequRange();
     TKPDataScaleRec s;
@@ -132,7 +135,8 @@ void ExpectBallonsMatch(const TKPBallonData& aData, const std::vector<double>& a
                     DirBandsExpectSame(aData.Get_Directivity(aFrequs[b], d, rotHoriz, side), out[b],
                                     std::string(aName) + " theta " + std::to_string(d.theta) + " phi " +
                                         std::to_string(d.phi) + " rot " + std::to_string(rotHoriz) + " side " +
-                                        std::to_string(side) + " f " + std::to_string(aFrequs[b]));
+                                        std::to_string(side) + " f " + std::to_string(aFrequs[b]),
+                                    1e-14);
             }
 }
 
@@ -190,13 +194,16 @@ TEST(KP_DirBandsBallon, BalloonFilesAnswerLikeTheSingleLookup)
         const char* name;
         double rotZ;
         TKPRadSideTypes side;
+        double levelScale = 1;
     } cases[] = {
         {"symmetric", 0, brs_Symmetric},
         {"turned, left side", -30, brs_Left},
         {"turned, right side", 45, brs_Right},
+        {"levels down to -6000 dB", 10, brs_Symmetric, 80},
+        {"levels up to 700 dB, taken as 600 dB", 0, brs_Symmetric, -9},
     };
     for (const auto& c : cases) {
-        const auto data = DirBandsBallons(c.rotZ, c.side);
+        const auto data = DirBandsBallons(c.rotZ, c.side, c.levelScale);
         ExpectBallonsMatch(*data, frequs, c.name);
     }
 }
