@@ -274,6 +274,9 @@ TEST(DrawSpeaker, DirectivityOfAllBandsEqualsTheSingleLookups)
                  {"simulated", simulated.get()}};
     const std::vector<double> frequs = {10, 31.5, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000, 40000};
     std::vector<double> out(frequs.size());
+    // the balloon levels become amplitudes through an exponential of the
+    // lookup's own, a few units in the last place from std::exp
+    auto same = [](double expected) { return 1e-14 * std::fabs(expected); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_NE(c.Proto, nullptr);
@@ -291,7 +294,8 @@ TEST(DrawSpeaker, DirectivityOfAllBandsEqualsTheSingleLookups)
                 for (const T3Vector& q : points) {
                     cab.Get_Directivity_Bands(bands, q, false, ib, out.data());
                     for (size_t b = 0; b < frequs.size(); ++b)
-                        EXPECT_EQ(out[b], cab.Get_Directivity(frequs[b], q, set, false, ib))
+                        EXPECT_NEAR(out[b], cab.Get_Directivity(frequs[b], q, set, false, ib),
+                                    same(cab.Get_Directivity(frequs[b], q, set, false, ib)))
                             << "set " << set << " ib " << ib << " f " << frequs[b] << " at " << q.x << " " << q.y
                             << " " << q.z;
                 }
@@ -302,7 +306,8 @@ TEST(DrawSpeaker, DirectivityOfAllBandsEqualsTheSingleLookups)
         for (const TKPDirectivityBands* bands : {&own, &other}) {
             cab.Get_Directivity_LynArray_Bands(*bands, points[1], out.data());
             for (size_t b = 0; b < frequs.size(); ++b)
-                EXPECT_EQ(out[b], cab.Get_Directivity_LynArray(frequs[b], points[1]));
+                EXPECT_NEAR(out[b], cab.Get_Directivity_LynArray(frequs[b], points[1]),
+                            same(cab.Get_Directivity_LynArray(frequs[b], points[1])));
         }
         // a lookup prepared for another product is answered band by band
         const TKPDirectivityBands foreign(c.Proto == k12 ? simulated.get() : k12, 0, frequs);
