@@ -7,18 +7,31 @@
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemWall.h"
 #include "KP_VerticesOld.h"
+#include "Platform/FileSystem.h"
+#include "Platform/IniFile.h"
+#include "Platform/List.h"
 #include "Platform/MsgBox.h"
 #include "Platform/Stream.h"
+#include "Platform/StringListText.h"
+#include "Platform/SysUtils.h"
 #include "Platform/codecs/ZipArchive.h"
 #include "Speakers_ResStr.h"
 #include "Venue_ResStr.h"
 #include "W_Files.h"
+#include "W_Math2.h"
+#include "W_OpenGL.h"
 #include "W_ProcsForms.h"
+#include "W_ResStr.h"
 #include "W_Stream.h"
 #include "W_Stream_Utils.h"
 #include "W_Strings.h"
 
+#include <QDate>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -377,4 +390,254 @@ bool Import_SaveFile(const std::vector<TKPVenueItemBase*>& aVenueItems)
     QString fileName;
     if (!ExecuteSaveVenueFileDialog(fileName)) return false;
     return SaveVenueFile(fileName, aVenueItems);
+}
+
+// ---------------------------------------------------------------- text venue files
+
+namespace {
+
+const QString TextVenueNumberSep = QStringLiteral(",");
+
+/// One plane of a text file, added once the whole file is read.
+struct TTextVenuePlane
+{
+    T3VectorVector Vertices;
+    TKPAudienceTypes AudienceType = kpa_NoAudience;
+    int32_t GroupIndex = 1;
+    QString Name;
+};
+
+/// Up to three numbers "x,y,z" into p; coordinates without a number keep
+/// their values. A malformed or non-finite number raises EConvertError.
+void ReadTextVenuePoint(const QString& aText, T3Vector& p)
+{
+    double v[3] = {p.x, p.y, p.z};
+    const int n = StrToZahlArray(aText, 3, v, TextVenueNumberSep);
+    for (int k = 0; k < n; ++k)
+        if (!std::isfinite(v[k])) throw EConvertError(Format(ResStr(WStr::SNotAFloat), {aText.trimmed()}));
+    p = T3Vector(v[0], v[1], v[2]);
+}
+
+/// Appends a vertex, refusing a plane larger than a project can store.
+void AddTextVenueVertex(TTextVenuePlane& aPlane, const T3Vector& aVertex)
+{
+    if (aPlane.Vertices.size() >= size_t(MaxStoredVertices))
+        throw Exception(Format(ResStr(VenueStr::STooManyPlaneVertices), {aPlane.Name, MaxStoredVertices}));
+    aPlane.Vertices.push_back(aVertex);
+}
+
+/// The file as text; "This file seems not to be a text-file." for others.
+QString ReadTextVenueFile(const QString& aFileName, int64_t aMaxSize)
+{
+    if (!IsTextFile(aFileName, false)) throw Exception(ResStr(VenueStr::SNoTextFile));
+    const int64_t size = GetFileSize64(aFileName);
+    if (size > aMaxSize)
+        throw EInOutError(Format(ResStr(WStr::SFileTooLarge), {aFileName, QString::number(size)}));
+    return ReadFileAnsi(aFileName);
+}
+
+/// Adds every plane, or none: a plane that cannot be added takes those
+/// before it out again.
+void AddTextVenuePlanes(TKPVenue& aVenue, const std::vector<TTextVenuePlane>& aPlanes)
+{
+    std::vector<TKPVenueItemBase*> added;
+    added.reserve(aPlanes.size());
+    try {
+        for (const TTextVenuePlane& p : aPlanes)
+            added.push_back(aVenue.Add_ImportedVenueItemPoly(p.Vertices, p.AudienceType, p.GroupIndex, p.Name));
+    } catch (...) {
+        for (TKPVenueItemBase* item : added) aVenue.Remove_VenueItem(item);
+        throw;
+    }
+}
+
+/// Runs one import under the wait cursor; its errors are shown.
+bool RunTextVenueImport(const QString& aFileName, const std::function<void()>& aRead)
+{
+    TWaitScope wait;
+    try {
+        aRead();
+        return true;
+    } catch (const Exception& e) {
+        MsgDlgUnableToOpen(aFileName, e.Message());
+    } catch (const std::exception& e) {
+        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+bool IsEaseKeyword(const QString& aField, const char* aKeyword)
+{
+    return aField.compare(QLatin1String(aKeyword), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue)
+{
+    return RunTextVenueImport(aFileName, [&] {
+        const std::unique_ptr<TIniFile> ini =
+            TIniFile::FromText(ReadTextVenueFile(aFileName, TIniFile::MaxFileSize));
+        const int32_t unitCode = ini->ReadInteger(QStringLiteral("Control"), QStringLiteral("UnitType"), UnitType);
+        if (unitCode != kpu_Meter && unitCode != kpu_Feet)
+            throw Exception(Format(ResStr(VenueStr::SUnknownUnitType), {unitCode}));
+        const auto unit = static_cast<TKPUnitTypes>(unitCode);
+        QStringList sections;
+        ini->ReadSections(sections);
+        std::vector<TTextVenuePlane> planes;
+        for (int32_t s = 0; s < sections.size(); ++s) {
+            PollEscape(s);
+            const QString& section = sections[s];
+            if (!section.startsWith(QLatin1String("Plane"))) continue;
+            TTextVenuePlane plane;
+            QString audience = ini->ReadString(section, QStringLiteral("Audience"), AudienceTypeStr(kpa_Seated));
+            if (ini->ValueExists(section, QStringLiteral("Show")) &&
+                StrToBooleanCode(ini->ReadString(section, QStringLiteral("Show"), QString())) == 0)
+                audience = AudienceTypeStr(kpa_Disabled);
+            plane.AudienceType = AudienceTypeFromStr(audience);
+            plane.Name = ini->ReadString(section, QStringLiteral("Annotation"), QString());
+            plane.GroupIndex = ini->ReadInteger(section, QStringLiteral("GroupIndex"), 1);
+            // The working point stays in the file's unit, so that a vertex
+            // giving fewer numbers keeps the previous one's other coordinates
+            // as written.
+            T3Vector p;
+            for (int32_t k = 0;; ++k) {
+                const QString text = ini->ReadString(section, QStringLiteral("Vertex") + QString::number(k), QString());
+                if (text.isEmpty()) break;
+                ReadTextVenuePoint(text, p);
+                T3Vector v = p;
+                ConvertVectorUnits(UnitType, unit, v);
+                AddTextVenueVertex(plane, v);
+            }
+            planes.push_back(std::move(plane));
+        }
+        AddTextVenuePlanes(aVenue, planes);
+    });
+}
+
+bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue)
+{
+    if (!IsTextFile(aFileName, false)) throw Exception(ResStr(VenueStr::SNoTextFile));
+    return RunTextVenueImport(aFileName, [&] {
+        QStringList lines = TextToLines(ReadTextVenueFile(aFileName, MaxReadFileSize));
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+        std::vector<TTextVenuePlane> planes;
+        planes.reserve(size_t(lines.size()));
+        for (int32_t i = 0; i < lines.size(); ++i) {
+            PollEscape(i);
+            const QStringList fields = CommaTextToList(lines[i]);
+            if (fields.size() < 3) throw Exception(Format(ResStr(VenueStr::SMeshLineCorners), {i}));
+            T3Vector p, c[3];
+            for (int j = 0; j < 3; ++j) {
+                ReadTextVenuePoint(fields[j], p);
+                c[j] = p;
+                ConvertVectorUnits(UnitType, kpu_Meter, c[j]);
+                const double len = Length3Vector(c[j]);
+                c[j] = Scale3Vector(c[j], len < 1e-30 ? 30.0 : 30.0 / len);
+            }
+            if (TripleProduct(c[0], c[1], c[2]) < 0) std::swap(c[0], c[1]);
+            TTextVenuePlane plane;
+            plane.Vertices = {c[0], c[1], c[2]};
+            plane.AudienceType = kpa_Surface;
+            plane.GroupIndex = 1;
+            plane.Name = QString::number(i);
+            planes.push_back(std::move(plane));
+        }
+        AddTextVenuePlanes(aVenue, planes);
+    });
+}
+
+void ParseEaseBlocks(const QStringList& aLines, std::vector<QStringList>& aBlocks, TKPUnitTypes& aUnit)
+{
+    bool inBlock = false;
+    for (const QString& line : aLines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))) continue;
+        const QStringList fields = CommaTextToList(trimmed);
+        const QString first = fields.value(0);
+        if (IsEaseKeyword(first, "Label") || IsEaseKeyword(first, "Material")) {
+            aBlocks.push_back(QStringList{fields.size() > 1 ? fields[1] : QStringLiteral(" ")});
+            inBlock = true;
+        } else if (inBlock) {
+            if (IsEaseKeyword(first, "End"))
+                inBlock = false;
+            else
+                aBlocks.back().append(line);
+        } else if (fields.size() == 2 && IsEaseKeyword(first, "LengthUnit")) {
+            if (IsEaseKeyword(fields[1], "m"))
+                aUnit = kpu_Meter;
+            else if (IsEaseKeyword(fields[1], "ft"))
+                aUnit = kpu_Feet;
+        }
+    }
+}
+
+bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue)
+{
+    return RunTextVenueImport(aFileName, [&] {
+        TKPUnitTypes unit = UnitType;
+        std::vector<QStringList> blocks;
+        ParseEaseBlocks(TextToLines(ReadFileAnsi(aFileName)), blocks, unit);
+        std::vector<TTextVenuePlane> planes;
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            PollEscape(int32_t(k % PollInterval));
+            const QStringList& block = blocks[k];
+            if (block.size() < 4) continue;
+            TTextVenuePlane plane;
+            plane.AudienceType = kpa_NoAudience;
+            plane.GroupIndex = int32_t(std::min<size_t>(k + 1, size_t(INT32_MAX)));
+            plane.Name = block[0];
+            T3Vector p;
+            for (qsizetype i = 1; i < block.size(); ++i) {
+                ReadTextVenuePoint(block[i], p);
+                T3Vector v = p;
+                ConvertVectorUnits(UnitType, unit, v);
+                AddTextVenueVertex(plane, v);
+            }
+            planes.push_back(std::move(plane));
+        }
+        AddTextVenuePlanes(aVenue, planes);
+        aVenue.AdjustVenueItems(true);
+    });
+}
+
+bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue& aVenue)
+{
+    try {
+        TList items;
+        if (aOnlyActive)
+            aVenue.Get_ActiveVenueItems(items, false);
+        else
+            aVenue.Get_AllVenueItems(items);
+        const QString eol = QStringLiteral("\r\n");
+        QString text = QStringLiteral(";  ") + ResStr(VenueStr::SEaseFormatName) + QStringLiteral("  ") +
+                       ResStr(VenueStr::SEaseMaker) + eol;
+        text += QStringLiteral(";") + eol;
+        text += Format(ResStr(VenueStr::SEaseExportedOn), {QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)}) + eol;
+        text += QStringLiteral(";") + eol + QStringLiteral(";==================================") + eol +
+                QStringLiteral(";") + eol;
+        text += QStringLiteral("\"FileType\",\"Faces\"") + eol + QStringLiteral("\"Format\",4.0") + eol +
+                QStringLiteral("\"LengthUnit\",\"m\"") + eol;
+        for (int32_t i = 0; i < items.Count(); ++i) {
+            const auto* item = static_cast<const TKPVenueItemBase*>(items.Get(i));
+            T3VectorVector vertices;
+            item->Get_Vertices(vertices);
+            text += QStringLiteral(";") + eol + QStringLiteral("\"Material\",\"A\"") + eol;
+            for (auto v = vertices.rbegin(); v != vertices.rend(); ++v) {
+                T3Vector m = *v;
+                ConvertVectorUnits(kpu_Meter, UnitType, m);
+                text += Format(QStringLiteral("%g,%g,%g"), {m.x, m.y, m.z}) + eol;
+            }
+            text += QStringLiteral("\"End\"") + eol;
+        }
+        TMemoryStream m;
+        m.LoadFromBytes(GLTextToAnsi(text));
+        m.SaveToFile(aFileName);
+        return true;
+    } catch (const Exception& e) {
+        MsgDlgUnableToSave(e.Message());
+    } catch (const std::exception& e) {
+        MsgDlgUnableToSave(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }

@@ -177,3 +177,47 @@ bool ExecuteSaveVenueFileDialog(QString& aFileName);
 bool ExecuteOpenVenueFileDialog(QString& aFileName);
 /// The save dialog, then SaveVenueFile; false when cancelled or not saved.
 bool Import_SaveFile(const std::vector<TKPVenueItemBase*>& aVenueItems);
+
+// ---------------------------------------------------------------- text venue files
+// INI-style plane files, ".mesh" triangle text and EASE geometry: 8-bit text
+// in the Windows-1252 code page (or the encoding a byte-order mark names),
+// numbers with "." as decimal separator. Each reader takes the whole file
+// before it adds a plane: a file that cannot be read, a malformed or
+// non-finite number, a broken entry or Escape is shown as "Unable to open
+// file " with the name and the reason, and the venue keeps the planes it had.
+
+class TKPVenue;
+
+/// One polygon per section whose name begins with "Plane" (letter case as
+/// written), in file order: vertices from the keys "Vertex0", "Vertex1", ...
+/// up to the first missing or empty one, each "x,y,z" in the unit of
+/// "UnitType" of section "Control" (0 metres, 1 feet; default the
+/// program's) and converted to the program's; audience by name (default
+/// "Seated"; "Show" false makes it disabled), "Annotation" as name,
+/// "GroupIndex" (default 1). True when read without error.
+bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue);
+/// One triangle per line, its three corners "x,y,z" in metres as comma-text
+/// fields, projected onto the sphere of radius 30 about the origin and
+/// turned to face away from it; surface audience, group 1, named by the
+/// line number from 0. Blank lines at the end are ignored. A file that is
+/// no text raises "This file seems not to be a text-file." to the caller;
+/// other errors are shown. True when read without error.
+bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue);
+
+/// The blocks of an EASE text: each begins with its name (" " when the
+/// "Label" or "Material" line names none) followed by its point lines as
+/// written, up to "End" or the next block; a "LengthUnit" line of two
+/// fields outside a block sets aUnit ("m" metres, "ft" feet). Lines that
+/// are blank or begin with ";" are skipped; keywords ignore letter case.
+void ParseEaseBlocks(const QStringList& aLines, std::vector<QStringList>& aBlocks, TKPUnitTypes& aUnit);
+/// One polygon without audience per block of three or more points (group
+/// number: the block's position from 1), converted from the file's unit,
+/// then the whole venue lowered so that its lowest point lies at height 0.
+/// True when read without error.
+bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue);
+/// The planes (with aOnlyActive those taking part in a prediction) as an
+/// EASE faces file in metres, each plane's vertices from last to first.
+/// Written beside the target and renamed into place; an error is shown
+/// ("Unable to save file " and the reason) and leaves an existing file as it
+/// was. True when saved.
+bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue& aVenue);

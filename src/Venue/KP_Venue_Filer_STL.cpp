@@ -4,14 +4,11 @@
 #include "Venue_ResStr.h"
 
 #include "W_Files.h"
-#include "W_OpenGL.h"
 #include "W_ProcsForms.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
 #include "Platform/StringListText.h"
 #include "Platform/SysUtils.h"
-
-#include <QStringDecoder>
 
 #include <cstring>
 
@@ -24,24 +21,6 @@ constexpr qint64 StlRecordSize = 50;
 void PollEscape(int64_t aCount)
 {
     if (aCount % 50 == 0 && IsEscapePressed()) throw EKTAbort();
-}
-
-// The text of an 8-bit file: the encoding of its byte-order mark, else the
-// Windows-1252 code page of the files this format comes from.
-QString DecodeStlText(const QByteArray& aBytes)
-{
-    if (const auto enc = QStringConverter::encodingForData(aBytes)) {
-        QStringDecoder dec(*enc);
-        return dec.decode(aBytes);
-    }
-    QString s(aBytes.size(), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < aBytes.size(); ++i) {
-        const int b = static_cast<unsigned char>(aBytes[i]);
-        const char16_t c = b >= 0x80 ? GLAnsiChar(b) : char16_t(b);
-        out[i] = QChar(c != 0 || b < 0x80 ? c : char16_t(b));
-    }
-    return s;
 }
 
 // The fields of a vertex line: split at runs of blanks or control
@@ -89,7 +68,7 @@ bool STL_IsAscii(const QString& aText)
 
 bool STL_ReadAscii(const QString& aFileName, TTriangles& aMesh)
 {
-    const QStringList lines = TextToLines(DecodeStlText(ReadFileBytes(aFileName)));
+    const QStringList lines = TextToLines(AnsiBytesToText(ReadFileBytes(aFileName)));
     int32_t v = 1, t = 1, s = 1, c = 0;
     bool facetOpen = false, loopOpen = false;
     for (qsizetype n = 0; n < lines.size(); ++n) {

@@ -27,6 +27,13 @@ inline constexpr const char* SVenueFileVersion = "Orva Venue 000 3.000";
 inline constexpr const char* SVenueFileFilter = "Venue files Sonaplan (*.ovv)|*.ovv";
 inline constexpr const char* SVenueFileExt = "ovv";
 inline constexpr const char* SFileIsEmpty = "File is empty.";
+inline constexpr const char* SNoTextFile = "This file seems not to be a text-file.";
+inline constexpr const char* STooManyPlaneVertices = "Plane %s has more than %d vertices. File is corrupt.";
+inline constexpr const char* SUnknownUnitType = "Unknown unit type %d. File is corrupt.";
+inline constexpr const char* SMeshLineCorners = "Line %d holds fewer than three corners. File is corrupt.";
+inline constexpr const char* SEaseFormatName = "EASE 4.0";
+inline constexpr const char* SEaseMaker = "AFMG";
+inline constexpr const char* SEaseExportedOn = ";  Exported on %s";
 } // namespace VenueStr
 
 // Venue groups.

@@ -1,9 +1,12 @@
 // Fuzz target of the venue geometry files: the first byte picks the reader
-// (ASCII STL, binary STL, Collada), the rest is the file. Counts and sizes
+// (ASCII STL, binary STL, Collada; INI planes, mesh text, EASE into a
+// venue), the rest is the file. Counts and sizes
 // are bounded before anything is allocated; external Collada references
 // stay inside the process's folder.
 
 #include "FuzzUtils.h"
+#include "KP_Venue.h"
+#include "KP_Venue_Filer.h"
 #include "KP_Venue_Filer_Collada.h"
 #include "KP_Venue_Filer_STL.h"
 #include "KP_Venue_Mesh.h"
@@ -13,13 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) return 0;
     const QByteArray bytes = fuzz::Bytes(data + 1, size - 1);
     TTriangles mesh(1000);
+    TKPVenue venue;
     fuzz::Read([&] {
-        switch (data[0] % 3) {
+        switch (data[0] % 8) {
         case 0: STL_ReadAscii(fuzz::File(QStringLiteral("f.stl"), bytes), mesh); break;
         case 1: STL_ReadBinary(fuzz::File(QStringLiteral("f.stl"), bytes), mesh); break;
+        case 4: ImportPlanesIni(fuzz::File(QStringLiteral("f.txt"), bytes), venue); break;
+        case 5: ImportMeshText(fuzz::File(QStringLiteral("f.mesh"), bytes), venue); break;
+        case 6: ImportEaseFile(fuzz::File(QStringLiteral("f.xfc"), bytes), venue); break;
         default: Load_ColladaTriangles(fuzz::File(QStringLiteral("f.dae"), bytes), mesh); break;
         }
     });
+    for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i) {
+        T3VectorVector v;
+        venue.Get_VenueItems().Get(i)->Get_Vertices(v);
+    }
     // Read back what was added, as the import does.
     mesh.SortByGroup();
     for (int32_t i = 0; i < mesh.Get_NumTriangles(); ++i) {

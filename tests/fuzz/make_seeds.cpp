@@ -379,6 +379,11 @@ void VenueFiles()
             " 0 1 0 0 0 0 1 0 0 0 0 1</matrix><node id=\"b\" name=\"B\"><instance_geometry url=\"#t\"/></node></n"
             "ode><node id=\"c\"><instance_node url=\"other.dae#b\"/></node></visual_scene></library_visual_scenes"
             "></COLLADA>\n");
+    seed(4, "[Control]\nUnitType=1\n[Plane1]\nAudience=surface\nAnnotation=B\xfchne\nGroupIndex=2\nVertex0=0,0,0\n"
+            "Vertex1=1,0,0\nVertex2=1,1\n[PlaneB]\nShow=0\nVertex0=5,5,5\n");
+    seed(5, "\"1,0,0\",\"0,1,0\",\"0,0,1\"\n\"0,1,0\" \"1,0,0\" \"0,0,1e-3\"\r\n\"2\",\"0,0\",\"0,0,0\"\n");
+    seed(6, ";  EASE 4.0\n\"FileType\",\"Faces\"\n\"Format\",4.0\n\"LengthUnit\",\"ft\"\n;\n\"Material\",\"A\"\n"
+            "0,0,1\n4,0,1\n4,3\n\"End\"\nlabel,Floor\n1,1,1\n2,2,2\n\"Label\"\n0,0,0\n1,0,0\n1,1,0\n");
 }
 
 void NativeVenueFiles()

@@ -4,6 +4,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/Shell.h"
 #include "Platform/Stream.h"
+#include "W_OpenGL.h"
 #include "W_ProcsForms.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
@@ -467,6 +468,27 @@ QByteArray ReadFileBytes(const QString& fileName)
     case brr_Failed: throw EInOutError(f.errorString());
     }
     return bytes;
+}
+
+QString AnsiBytesToText(const QByteArray& bytes)
+{
+    if (const auto enc = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder dec(*enc);
+        return dec.decode(bytes);
+    }
+    QString s(bytes.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int b = static_cast<unsigned char>(bytes[i]);
+        const char16_t c = b >= 0x80 ? GLAnsiChar(b) : char16_t(b);
+        out[i] = QChar(c != 0 ? c : char16_t(b));
+    }
+    return s;
+}
+
+QString ReadFileAnsi(const QString& fileName)
+{
+    return AnsiBytesToText(ReadFileBytes(fileName));
 }
 
 QString ReadFileUTF8(const QString& fileName)

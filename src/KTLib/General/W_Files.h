@@ -160,6 +160,12 @@ bool IsMostlyTextStream(TStream& stream, bool strict);
 QString ReadFileUTF8(const QString& fileName);
 /// The whole file as bytes, with the errors of ReadFileUTF8.
 QByteArray ReadFileBytes(const QString& fileName);
+/// The text of an 8-bit file of the older platform: in the encoding its
+/// byte-order mark names, else in the Windows-1252 code page (a byte without
+/// a character there stands for itself).
+QString AnsiBytesToText(const QByteArray& bytes);
+/// The whole file as AnsiBytesToText, with the errors of ReadFileBytes.
+QString ReadFileAnsi(const QString& fileName);
 constexpr int64_t MaxReadFileSize = int64_t(512) * 1024 * 1024;
 /// The size of the file, or of the first file matching a pattern such as
 /// "/data/*.xml"; 0 when none.
