@@ -40,3 +40,10 @@ inline constexpr const char* SEaseExportedOn = ";  Exported on %s";
 namespace VenueStr {
 inline constexpr const char* SGroupName = "Group%d";
 } // namespace VenueStr
+
+// DXF files.
+namespace VenueStr {
+inline constexpr const char* SDXFOddLines = "DXF-file seems to be corrupted (odd number of lines)";
+inline constexpr const char* SDXFCorrupted = "DXF-file seems to be corrupted (%s)";
+inline constexpr const char* SDXFEntityName = "Enitity=%d %s";
+} // namespace VenueStr
