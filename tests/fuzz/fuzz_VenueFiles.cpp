@@ -1,12 +1,13 @@
 // Fuzz target of the venue geometry files: the first byte picks the reader
 // (ASCII STL, binary STL, Collada; INI planes, mesh text, EASE into a
-// venue), the rest is the file. Counts and sizes
+// venue; 'D' the DXF readers), the rest is the file. Counts and sizes
 // are bounded before anything is allocated; external Collada references
 // stay inside the process's folder.
 
 #include "FuzzUtils.h"
 #include "KP_Venue.h"
 #include "KP_Venue_Filer.h"
+#include "KP_Venue_Filer_DXF.h"
 #include "KP_Venue_Filer_Collada.h"
 #include "KP_Venue_Filer_STL.h"
 #include "KP_Venue_Mesh.h"
@@ -15,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const QByteArray bytes = fuzz::Bytes(data + 1, size - 1);
+    if (data[0] == 'D') {
+        const QString path = fuzz::File(QStringLiteral("f.dxf"), bytes);
+        TKPVenue venue;
+        fuzz::Read([&] { ReadDXFFile(path, venue); });
+        TTriangles faces(1000);
+        fuzz::Read([&] { ReadDXFTriangles(path, faces); });
+        return 0;
+    }
     TTriangles mesh(1000);
     TKPVenue venue;
     fuzz::Read([&] {

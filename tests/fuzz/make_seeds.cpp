@@ -384,6 +384,25 @@ void VenueFiles()
     seed(5, "\"1,0,0\",\"0,1,0\",\"0,0,1\"\n\"0,1,0\" \"1,0,0\" \"0,0,1e-3\"\r\n\"2\",\"0,0\",\"0,0,0\"\n");
     seed(6, ";  EASE 4.0\n\"FileType\",\"Faces\"\n\"Format\",4.0\n\"LengthUnit\",\"ft\"\n;\n\"Material\",\"A\"\n"
             "0,0,1\n4,0,1\n4,3\n\"End\"\nlabel,Floor\n1,1,1\n2,2,2\n\"Label\"\n0,0,0\n1,0,0\n1,1,0\n");
+    // DXF: a layer table, outlines (circle, closed polylines, a mesh chain),
+    // 3D faces, a polyface mesh and a block placed by INSERT.
+    const auto dxf = [](std::initializer_list<std::pair<int, const char*>> aPairs) {
+        QByteArray s;
+        for (const auto& [code, value] : aPairs) s += "  " + QByteArray::number(code) + "\r\n" + value + "\r\n";
+        return s;
+    };
+    seed('D', dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "HALL"}, {0, "ENDTAB"},
+                   {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "CIRCLE"}, {8, "HALL"}, {10, "5"}, {20, "5"},
+                   {30, "1"}, {40, "2"}, {0, "LWPOLYLINE"}, {8, "HALL"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "4"},
+                   {20, "0"}, {10, "4"}, {20, "3"}, {0, "POLYLINE"}, {66, "1"}, {70, "9"}, {0, "VERTEX"}, {10, "0"},
+                   {0, "VERTEX"}, {10, "1"}, {0, "VERTEX"}, {20, "1"}, {0, "SEQEND"}, {0, "MESH"}, {92, "4"},
+                   {10, "0"}, {20, "0"}, {10, "1"}, {10, "1"}, {20, "1"}, {10, "0"}, {0, "ENDSEC"}, {0, "EOF"}}));
+    seed('D', dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "M"}, {10, "1"}, {0, "POLYLINE"}, {66, "1"},
+                   {70, "64"}, {0, "VERTEX"}, {10, "0"}, {70, "192"}, {0, "VERTEX"}, {10, "1"}, {70, "192"},
+                   {0, "VERTEX"}, {20, "1"}, {70, "192"}, {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "-2"},
+                   {73, "3"}, {0, "SEQEND"}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                   {0, "INSERT"}, {2, "M"}, {10, "2"}, {41, "2"}, {50, "90"}, {0, "3DFACE"}, {8, "WALLS"}, {11, "1"},
+                   {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}, {0, "ENDSEC"}, {0, "EOF"}}));
 }
 
 void NativeVenueFiles()
