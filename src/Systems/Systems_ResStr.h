@@ -1,0 +1,8 @@
+#pragma once
+
+// The texts of the systems library, verbatim (read through ResStr).
+
+namespace SysStr {
+inline constexpr const char* SDrawGLAnnotation = "x=%s, y=%s, z=%s;  horiz=%s, vert=%s";
+inline constexpr const char* SCannotLinkArrayElement = "Cannot link array-element to prototype (ID=%s)";
+} // namespace SysStr
