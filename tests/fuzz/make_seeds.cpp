@@ -6,6 +6,9 @@
 #include "../KTLib/Graph/CurveTestGraph.h"
 #include "../Venue/LegacyVenueBlocks.h"
 #include "FuzzStream.h"
+#include "HW_Filer.h"
+#include "KP_Groups.h"
+#include "KP_System_Base.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -330,6 +333,46 @@ void VenueBlock()
     Seed("Venue", Written([&](TWStreamer& S) { venue.StreamWriter(S, false); }));
 }
 
+// The systems' blocks: the first byte picks the reader.
+void SystemBlocks()
+{
+    const auto seed = [](char reader, const QByteArray& bytes) { Seed("Systems", reader + bytes); };
+    TLynClassicMechRec classic;
+    InitLynClassicMechRec(classic);
+    classic.WindSpeedType = hwws_120;
+    seed(0, Written([&](TWStreamer& S) { WriteLynClassicMechRec(classic, S); }));
+    TLynQRTMechRec qrt;
+    InitLynQRTMechRec(qrt, false);
+    seed(1, Written([&](TWStreamer& S) { WriteLynQRTMechRec(qrt, S); }));
+    seed(2, Written([](TWStreamer& S) {
+        S.WriteBegin(1);
+        S.WriteInt(1);
+        S.WriteBegin(10);
+        S.WriteInt(0);
+        S.WriteString(QStringLiteral("A"));
+        S.WriteEnd();
+        S.WriteEnd();
+    }));
+    TKPGroupSpeakersList zones;
+    zones.AddNew(grp_Speakers);
+    zones.AddNew(grp_Speakers);
+    seed(3, Written([&](TWStreamer& S) { zones.StreamWriter(S); }));
+    TKPSystemBase system(kps_SingleSpeaker, nullptr);
+    TELIDObj zone(zones.Get_Group(0)->Get_ID(), 0);
+    system.Set_GroupID(&zone, false);
+    seed(4, Written([&](TWStreamer& S) { system.StreamWriter(S, false); }));
+    seed(5, Written([](TWStreamer& S) {
+        S.WriteBegin(11);
+        S.WriteCardinal(0);
+        S.WriteString(QStringLiteral("Cabinet"));
+        S.WriteInt(0);
+        S.WriteInt(2);
+        S.WriteBoolean(false);
+        S.WriteCardinal(0);
+        S.WriteEnd();
+    }));
+}
+
 // The venue geometry files: the first byte picks the reader. Small files
 // of our own: tiles as ASCII STL (also in capitals with commas) and as
 // binary STL, Collada documents with node transforms, a unit, an up axis,
@@ -466,5 +509,6 @@ int main(int argc, char** argv)
     GraphItems();
     VenueBlock();
     VenueFiles();
+    SystemBlocks();
     return 0;
 }
