@@ -20,7 +20,6 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -393,24 +392,6 @@ private:
     int64_t FPolled = 0;
 };
 
-// ---------------------------------------------------------------- Windows-1252 text
-
-QString DxfDecodeText(const QByteArray& aBytes)
-{
-    if (const auto enc = QStringConverter::encodingForData(aBytes)) {
-        QStringDecoder dec(*enc);
-        return dec.decode(aBytes);
-    }
-    QString s(aBytes.size(), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < aBytes.size(); ++i) {
-        const int b = static_cast<unsigned char>(aBytes[i]);
-        const char16_t c = b >= 0x80 ? GLAnsiChar(b) : char16_t(b);
-        out[i] = QChar(c != 0 || b < 0x80 ? c : char16_t(b));
-    }
-    return s;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- pairs
@@ -453,7 +434,7 @@ std::vector<TDXFRawObj> DXF_ReadPairs(const QStringList& aLines)
 
 QStringList DXF_ReadLines(const QString& aFileName)
 {
-    return TextToLines(DxfDecodeText(ReadFileBytes(aFileName)));
+    return TextToLines(ReadFileAnsi(aFileName));
 }
 
 // ---------------------------------------------------------------- segment store
