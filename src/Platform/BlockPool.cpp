@@ -1,0 +1,138 @@
+#include "Platform/BlockPool.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SP_POOL_PASSTHROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SP_POOL_PASSTHROUGH 1
+#endif
+#endif
+#ifndef SP_POOL_PASSTHROUGH
+#define SP_POOL_PASSTHROUGH 0
+#endif
+
+// A chunk starts with its header; blocks follow, first from the free list,
+// then from the untouched rest (so a fresh chunk is touched only as far as
+// it is used).
+struct TBlockPool::TChunk
+{
+    TChunk* Prev = nullptr;
+    TChunk* Next = nullptr;
+    void* FreeList = nullptr;
+    size_t Used = 0;
+    size_t Cut = 0; // blocks cut so far
+    bool InRoom = false;
+};
+
+namespace {
+
+// Empty chunks kept for the next mesh, so that remeshing does not fault
+// and clear its pages again.
+constexpr size_t MaxEmptyChunks = 8;
+
+constexpr size_t HeaderSize = (sizeof(void*) * 8 + 63) / 64 * 64;
+
+} // namespace
+
+TBlockPool::TBlockPool(size_t aBlockSize)
+{
+    const size_t align = alignof(std::max_align_t);
+    FBlockSize = (std::max(aBlockSize, sizeof(void*)) + align - 1) / align * align;
+    FBlocksPerChunk = (ChunkSize - HeaderSize) / FBlockSize;
+}
+
+TBlockPool::~TBlockPool()
+{
+    // Only chunks with room are known here; a pool is destroyed only when
+    // all its blocks are back (tests), which leaves at most the spare chunk.
+    while (FRoom) {
+        TChunk* c = FRoom;
+        Unlink(c);
+        c->~TChunk();
+        std::free(c);
+    }
+}
+
+bool TBlockPool::Pooling() { return !SP_POOL_PASSTHROUGH; }
+
+size_t TBlockPool::ChunkCount() const
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    return FChunks;
+}
+
+void TBlockPool::Unlink(TChunk* c) noexcept
+{
+    if (c->Prev) c->Prev->Next = c->Next; else FRoom = c->Next;
+    if (c->Next) c->Next->Prev = c->Prev;
+    c->Prev = c->Next = nullptr;
+    c->InRoom = false;
+}
+
+void TBlockPool::PushFront(TChunk* c) noexcept
+{
+    c->Prev = nullptr;
+    c->Next = FRoom;
+    if (FRoom) FRoom->Prev = c;
+    FRoom = c;
+    c->InRoom = true;
+}
+
+void* TBlockPool::Allocate()
+{
+    if (SP_POOL_PASSTHROUGH || FBlocksPerChunk == 0) return ::operator new(FBlockSize);
+    std::lock_guard<std::mutex> lock(FLock);
+    TChunk* c = FRoom;
+    if (!c) {
+        void* mem = std::aligned_alloc(ChunkSize, ChunkSize);
+        if (!mem) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(mem, ChunkSize, MADV_HUGEPAGE);
+#endif
+        c = new (mem) TChunk;
+        ++FChunks;
+        ++FEmpty;
+        PushFront(c);
+    }
+    void* block;
+    if (c->Used == 0) --FEmpty;
+    if (c->FreeList) {
+        block = c->FreeList;
+        c->FreeList = *static_cast<void**>(block);
+    } else {
+        block = reinterpret_cast<char*>(c) + HeaderSize + c->Cut * FBlockSize;
+        ++c->Cut;
+    }
+    if (++c->Used == FBlocksPerChunk) Unlink(c);
+    return block;
+}
+
+void TBlockPool::Free(void* aBlock) noexcept
+{
+    if (!aBlock) return;
+    if (SP_POOL_PASSTHROUGH || FBlocksPerChunk == 0) {
+        ::operator delete(aBlock);
+        return;
+    }
+    auto* c = reinterpret_cast<TChunk*>(reinterpret_cast<uintptr_t>(aBlock) & ~(uintptr_t(ChunkSize) - 1));
+    std::lock_guard<std::mutex> lock(FLock);
+    *static_cast<void**>(aBlock) = c->FreeList;
+    c->FreeList = aBlock;
+    --c->Used;
+    if (!c->InRoom) PushFront(c);
+    if (c->Used == 0 && ++FEmpty > MaxEmptyChunks) {
+        Unlink(c);
+        c->~TChunk();
+        std::free(c);
+        --FChunks;
+        --FEmpty;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+
+/// Blocks of one size for objects made by the hundred thousand (the
+/// triangles and points of result meshes). Blocks are cut from 2 MB chunks
+/// that the kernel may back with huge pages, so a fresh mesh of tens of
+/// megabytes costs a few page faults instead of one per 4 KB. Up to eight
+/// empty chunks are kept for the next mesh; beyond that a chunk goes back to
+/// the system when its last block is freed. Thread-safe. In sanitizer builds every block comes from the
+/// normal heap, so use after free stays visible.
+class TBlockPool
+{
+public:
+    explicit TBlockPool(size_t aBlockSize);
+    ~TBlockPool();
+    TBlockPool(const TBlockPool&) = delete;
+    TBlockPool& operator=(const TBlockPool&) = delete;
+
+    void* Allocate();
+    void Free(void* aBlock) noexcept;
+
+    size_t BlockSize() const { return FBlockSize; }
+    /// Chunks held from the system (for tests).
+    size_t ChunkCount() const;
+    /// False in sanitizer builds, where blocks come from the heap.
+    static bool Pooling();
+
+    static constexpr size_t ChunkSize = size_t(2) << 20;
+
+private:
+    struct TChunk;
+    void Unlink(TChunk* c) noexcept;
+    void PushFront(TChunk* c) noexcept;
+
+    size_t FBlockSize;
+    size_t FBlocksPerChunk;
+    mutable std::mutex FLock;
+    TChunk* FRoom = nullptr; // chunks with a free block, most recently freed into first
+    size_t FChunks = 0;
+    size_t FEmpty = 0; // chunks in FRoom with no block in use
+};
+
+/// Class-level operator new and delete over one pool per class: put
+/// `SP_POOLED_NEW(TClass)` in the class body. Pools are never destroyed, so
+/// objects may outlive static destruction.
+#define SP_POOLED_NEW(TClass)                                                                                         \
+    static TBlockPool& BlockPool()                                                                                     \
+    {                                                                                                                  \
+        static TBlockPool* pool = new TBlockPool(sizeof(TClass));                                                      \
+        return *pool;                                                                                                  \
+    }                                                                                                                  \
+    static void* operator new(size_t aSize)                                                                            \
+    {                                                                                                                  \
+        return aSize == sizeof(TClass) ? BlockPool().Allocate() : ::operator new(aSize);                               \
+    }                                                                                                                  \
+    static void operator delete(void* aBlock, size_t aSize) noexcept                                                   \
+    {                                                                                                                  \
+        if (aSize == sizeof(TClass))                                                                                   \
+            BlockPool().Free(aBlock);                                                                                  \
+        else                                                                                                           \
+            ::operator delete(aBlock);                                                                                 \
+    }

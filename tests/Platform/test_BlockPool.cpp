@@ -1,0 +1,82 @@
+// Blocks of one size over large chunks: reuse, the chunks given back, and
+// classes whose objects come from a pool.
+#include "Platform/BlockPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+TEST(BlockPool, BlocksAreAlignedDistinctAndWritable)
+{
+    TBlockPool pool(40);
+    EXPECT_EQ(pool.BlockSize() % alignof(std::max_align_t), 0u);
+    std::set<void*> seen;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 1000; ++i) {
+        void* b = pool.Allocate();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % alignof(std::max_align_t), 0u);
+        std::memset(b, i & 0xFF, 40);
+        EXPECT_TRUE(seen.insert(b).second);
+        blocks.push_back(b);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[39], i & 0xFF) << i;
+    for (void* b : blocks) pool.Free(b);
+    // a freed block is handed out again before fresh memory
+    void* again = pool.Allocate();
+    EXPECT_TRUE(seen.count(again));
+    pool.Free(again);
+}
+
+TEST(BlockPool, EmptyChunksBeyondTheSpareOnesGoBackToTheSystem)
+{
+    if (!TBlockPool::Pooling()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
+    TBlockPool pool(256);
+    const size_t perChunk = (TBlockPool::ChunkSize - 64) / 256;
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < perChunk * 20; ++i) blocks.push_back(pool.Allocate());
+    EXPECT_GE(pool.ChunkCount(), 20u);
+    EXPECT_LE(pool.ChunkCount(), 21u);
+    // free every other block first: no chunk is empty, none goes back
+    for (size_t i = 0; i < blocks.size(); i += 2) pool.Free(blocks[i]);
+    EXPECT_GE(pool.ChunkCount(), 20u);
+    for (size_t i = 1; i < blocks.size(); i += 2) pool.Free(blocks[i]);
+    EXPECT_EQ(pool.ChunkCount(), 8u);
+    // the kept chunks serve the next round without asking the system
+    for (size_t i = 0; i < perChunk * 8; ++i) blocks[i] = pool.Allocate();
+    EXPECT_EQ(pool.ChunkCount(), 8u);
+    for (size_t i = 0; i < perChunk * 8; ++i) pool.Free(blocks[i]);
+}
+
+struct TPooledThing
+{
+    SP_POOLED_NEW(TPooledThing)
+    virtual ~TPooledThing() = default;
+    double Values[5] = {};
+};
+
+struct TBiggerThing : TPooledThing
+{
+    double More[7] = {};
+};
+
+TEST(BlockPool, APooledClassAndADerivedClassOfAnotherSizeBothLiveAndDie)
+{
+    std::vector<std::unique_ptr<TPooledThing>> things;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0) things.push_back(std::make_unique<TBiggerThing>());
+        else things.push_back(std::make_unique<TPooledThing>());
+        things.back()->Values[4] = i;
+    }
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(things[static_cast<size_t>(i)]->Values[4], i);
+    things.clear(); // the derived objects go back to the heap, the others to the pool
+}
+
+} // namespace
