@@ -52,6 +52,88 @@ int64_t CellIndex(double v, double aCell)
     return static_cast<int64_t>(c);
 }
 
+/// The points of a mesh by cell: an open-addressing table of the occupied
+/// cells, each slot the head of a chain of the cell's points. Slots hold a
+/// tag of the cell's hash and the newest point; the cell itself is kept per
+/// point, so the table stays small.
+class TMeshPointCells
+{
+public:
+    /// Sized for about one point per two elements, as a planar mesh has.
+    explicit TMeshPointCells(size_t aElements)
+    {
+        size_t size = 64;
+        while (size < aElements) size *= 2;
+        FSlots.resize(size);
+        FNext.reserve(aElements / 2 + aElements / 8 + 16);
+        FKeys.reserve(aElements / 2 + aElements / 8 + 16);
+    }
+    /// The newest point of the cell, -1 if none.
+    int32_t First(const TCellKey& aKey) const
+    {
+        const uint64_t h = Hash(aKey);
+        const auto tag = static_cast<uint32_t>(h >> 32);
+        for (size_t i = h & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
+            const TSlot& s = FSlots[i];
+            if (s.Head < 0) return -1;
+            if (s.Tag == tag && FKeys[static_cast<size_t>(s.Head)] == aKey) return s.Head;
+        }
+    }
+    /// The point made before aPoint in the same cell, -1 if none.
+    int32_t Next(int32_t aPoint) const { return FNext[static_cast<size_t>(aPoint)]; }
+    /// Adds the next point (numbered by the count of points added before).
+    void Add(const TCellKey& aKey)
+    {
+        if ((FUsed + 1) * 2 > FSlots.size()) Grow();
+        const auto point = static_cast<int32_t>(FKeys.size());
+        const uint64_t h = Hash(aKey);
+        TSlot& s = Find(h, aKey);
+        if (s.Head < 0) {
+            s.Tag = static_cast<uint32_t>(h >> 32);
+            ++FUsed;
+        }
+        FNext.push_back(s.Head);
+        FKeys.push_back(aKey);
+        s.Head = point;
+    }
+
+private:
+    struct TSlot
+    {
+        uint32_t Tag = 0;
+        int32_t Head = -1; // -1: a free slot
+    };
+    static uint64_t Hash(const TCellKey& k)
+    {
+        uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
+        h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull;
+        return h ^ (h >> 29);
+    }
+    TSlot& Find(uint64_t h, const TCellKey& aKey)
+    {
+        const auto tag = static_cast<uint32_t>(h >> 32);
+        for (size_t i = h & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
+            TSlot& s = FSlots[i];
+            if (s.Head < 0 || (s.Tag == tag && FKeys[static_cast<size_t>(s.Head)] == aKey)) return s;
+        }
+    }
+    void Grow()
+    {
+        std::vector<TSlot> old(FSlots.size() * 2);
+        old.swap(FSlots);
+        for (const TSlot& s : old)
+            if (s.Head >= 0) {
+                const TCellKey& k = FKeys[static_cast<size_t>(s.Head)];
+                Find(Hash(k), k) = s;
+            }
+    }
+    std::vector<TSlot> FSlots;
+    std::vector<int32_t> FNext;
+    std::vector<TCellKey> FKeys;
+    size_t FUsed = 0;
+};
+
 } // namespace
 
 // ================================================================ points and objects
@@ -402,42 +484,28 @@ void TVenueContours::Split_Element(TVenueContourElement* aOrg, const TTriRec& aT
 
 void TVenueContours::Create_Points()
 {
+    // Elements are walked in list order. Each corner that no earlier point
+    // has claimed gets a new point, and a new point claims, in every later
+    // element, the first free corner within the sharing distance. Walking
+    // lazily, an element first lets the points made so far claim its corners
+    // (in the order the points were made), then makes points for the corners
+    // left free. The points made so far sit in a spatial hash of cells:
+    // coinciding corners lie in one cell or in a neighbour next to the
+    // cell's border, so each corner looks at a point or two instead of all.
     const int32_t n = FWorkElements.Count();
-    // A spatial index of the corners: coinciding corners lie in one cell or
-    // in a neighbour next to the cell's border, so the search of each new
-    // point looks at a few corners instead of all.
     const double cell = std::max(FEdgeLength * 0.25, 1e-3);
     auto keyOf = [&](const T3Vector& p) {
         return TCellKey{CellIndex(p.x, cell), CellIndex(p.y, cell), CellIndex(p.z, cell)};
     };
-    // one flat array of (cell, corner) sorted by cell: a cell's corners are one run
-    struct TCellEntry
-    {
-        TCellKey Key;
-        uint32_t Entry;
-    };
-    auto less = [](const TCellKey& a, const TCellKey& b) {
-        return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
-    };
-    std::vector<TCellEntry> cells;
-    cells.reserve(static_cast<size_t>(n) * 3);
-    for (int32_t e = 0; e < n; ++e) {
-        const TTriRec& t = FWorkElements.Get(e)->FVertices;
-        for (uint32_t j = 0; j < 3; ++j)
-            cells.push_back({keyOf(t[static_cast<int>(j)]), static_cast<uint32_t>(e) * 3 + j});
-    }
-    std::sort(cells.begin(), cells.end(), [&](const TCellEntry& a, const TCellEntry& b) {
-        return less(a.Key, b.Key) || (a.Key == b.Key && a.Entry < b.Entry);
-    });
-    std::vector<uint32_t> matches;
+    TMeshPointCells cells(static_cast<size_t>(n));
+    const int32_t base = FPoints.Count(); // point q of the index is FPoints[base + q]
+    auto madeAt = [&](int32_t q) -> const T3Vector& { return FPoints.Get(base + q)->P0; };
+    std::vector<int32_t> claims;
     for (int32_t e = 0; e < n; ++e) {
         TVenueContourElement* E = FWorkElements.Get(e);
+        claims.clear();
         for (int j = 0; j < 3; ++j) {
-            if (E->FPoints[static_cast<size_t>(j)]) continue;
             const T3Vector p = E->FVertices[j];
-            TVenueContourPoint* point = FPoints.AddNew(p);
-            E->Set_Point(j, point);
-            // the neighbouring cells that a point within the distance may lie in
             const TCellKey k = keyOf(p);
             int64_t lo[3], hi[3];
             const double c[3] = {p.x, p.y, p.z};
@@ -446,32 +514,30 @@ void TVenueContours::Create_Points()
                 lo[a] = kk[a] - (CellIndex(c[a] - SharedPointDistance, cell) < kk[a] ? 1 : 0);
                 hi[a] = kk[a] + (CellIndex(c[a] + SharedPointDistance, cell) > kk[a] ? 1 : 0);
             }
-            matches.clear();
             for (int64_t x = lo[0]; x <= hi[0]; ++x)
                 for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                    for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                        const TCellKey key{x, y, z};
-                        auto it = std::lower_bound(cells.begin(), cells.end(), key,
-                                                   [&](const TCellEntry& c, const TCellKey& k) { return less(c.Key, k); });
-                        for (; it != cells.end() && it->Key == key; ++it) {
-                            const uint32_t entry = it->Entry;
-                            const int32_t f = static_cast<int32_t>(entry / 3);
-                            const int corner = static_cast<int>(entry % 3);
-                            if (f == e) continue;
-                            const TVenueContourElement* F = FWorkElements.Get(f);
-                            if (F->FPoints[static_cast<size_t>(corner)]) continue;
-                            if (Distance3Vector(F->FVertices[corner], p) < SharedPointDistance) matches.push_back(entry);
-                        }
-                    }
-            // every other element gives the point to its first matching corner
-            std::sort(matches.begin(), matches.end());
-            int32_t last = -1;
-            for (uint32_t entry : matches) {
-                const int32_t f = static_cast<int32_t>(entry / 3);
-                if (f == last) continue;
-                last = f;
-                FWorkElements.Get(f)->Set_Point(static_cast<int32_t>(entry % 3), point);
-            }
+                    for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                        for (int32_t q = cells.First({x, y, z}); q >= 0; q = cells.Next(q))
+                            if (Distance3Vector(madeAt(q), p) < SharedPointDistance)
+                                claims.push_back(q);
+        }
+        if (claims.size() > 1) {
+            std::sort(claims.begin(), claims.end());
+            claims.erase(std::unique(claims.begin(), claims.end()), claims.end());
+        }
+        for (int32_t q : claims) {
+            const T3Vector& at = madeAt(q);
+            for (int j = 0; j < 3; ++j)
+                if (!E->FPoints[static_cast<size_t>(j)] && Distance3Vector(E->FVertices[j], at) < SharedPointDistance) {
+                    E->Set_Point(j, FPoints.Get(base + q));
+                    break;
+                }
+        }
+        for (int j = 0; j < 3; ++j) {
+            if (E->FPoints[static_cast<size_t>(j)]) continue;
+            const T3Vector p = E->FVertices[j];
+            E->Set_Point(j, FPoints.AddNew(p));
+            cells.Add(keyOf(p));
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "W_Procs.h"
 #include "W_Utils.h"
 #include "XG_Utils.h"
+#include "Platform/BlockPool.h"
 
 #include <QString>
 
@@ -46,6 +47,7 @@ class TVenueContours;
 class TVenueContourPoint : public TObject
 {
 public:
+    SP_POOLED_NEW(TVenueContourPoint)
     /// A fresh identifier from the program's counter (0 keeps none, for loading).
     explicit TVenueContourPoint(const T3Vector& aP0, bool aNewID = true);
     int64_t ID = 0;
@@ -58,6 +60,7 @@ public:
 class TVenueContourObject : public TObject
 {
 public:
+    SP_POOLED_NEW(TVenueContourObject)
     TVenueContourObject(const T3Vector& a, const T3Vector& b, const T3Vector& c);
     TContourElementRec C;
 };
@@ -69,6 +72,7 @@ using TDrawElementList = std::vector<TKPDrawElement*>;
 class TVenueContourElement : public TObject
 {
 public:
+    SP_POOLED_NEW(TVenueContourElement)
     /// An original element for the plane's triangle aIndex.
     TVenueContourElement(int32_t aIndex, const TTriRec& aTri);
     /// A working element cut from aOrgElement (taking its index).

@@ -73,6 +73,61 @@ TEST(VenueContours, SharedPointsMatchTheExhaustiveSearch)
             ASSERT_GE(Distance3Vector(m.Get_Point(i)->P0, m.Get_Point(k)->P0), 1e-6);
 }
 
+TEST(VenueContours, SharedPointsFollowListOrderWhereCornersAlmostMeet)
+{
+    // Corners scattered within a few sharing distances of a few spots that
+    // lie on the cells' borders, some triangles with two corners at one
+    // spot: each point must go where a search of all corners, element by
+    // element in list order, puts it.
+    uint32_t seed = 7;
+    auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    const double edge = 100, cell = 25; // no split; cells of a quarter edge
+    std::vector<TTriRec> tris;
+    auto corner = [&] {
+        const int spot = static_cast<int>(rnd() * 6);
+        const T3Vector base{cell * (spot % 3), cell * (spot / 3), 0};
+        const double j = 8e-7;
+        return T3Vector{base.x + j * (rnd() - 0.5), base.y + j * (rnd() - 0.5), base.z + j * (rnd() - 0.5)};
+    };
+    for (int i = 0; i < 400; ++i) {
+        TTriRec t{corner(), corner(), corner()};
+        if (i % 7 == 0) t.P3 = t.P1;
+        tris.push_back(t);
+    }
+    TVenueContours m(nullptr);
+    for (size_t i = 0; i < tris.size(); ++i) m.Setup_Vertices(static_cast<int32_t>(i), tris[i]);
+    m.Setup_Mesh(edge);
+    ASSERT_EQ(m.Get_WorkElements().Count(), static_cast<int32_t>(tris.size()));
+
+    std::vector<std::array<int, 3>> want(tris.size(), {-1, -1, -1});
+    std::vector<T3Vector> points;
+    for (size_t e = 0; e < tris.size(); ++e)
+        for (int j = 0; j < 3; ++j) {
+            if (want[e][static_cast<size_t>(j)] >= 0) continue;
+            const T3Vector p = tris[e][j];
+            const int q = static_cast<int>(points.size());
+            points.push_back(p);
+            want[e][static_cast<size_t>(j)] = q;
+            for (size_t f = 0; f < tris.size(); ++f) {
+                if (f == e) continue;
+                for (size_t c = 0; c < 3; ++c)
+                    if (want[f][c] < 0 && Distance3Vector(tris[f][static_cast<int>(c)], p) < 1e-6) {
+                        want[f][c] = q;
+                        break;
+                    }
+            }
+        }
+    ASSERT_EQ(m.Get_Points().Count(), static_cast<int32_t>(points.size()));
+    for (size_t e = 0; e < tris.size(); ++e)
+        for (int j = 0; j < 3; ++j) {
+            const TVenueContourPoint* got = m.Get_WorkElement(static_cast<int32_t>(e))->Get_Point(j);
+            ASSERT_EQ(got, m.Get_Point(want[e][static_cast<size_t>(j)])) << "element " << e << " corner " << j;
+        }
+}
+
 TEST(VenueContours, HugeTriangleOverflowsAndThePlaneKeepsNoMesh)
 {
     TVenueContours m(nullptr);
