@@ -29,9 +29,12 @@ TEST(BlockPool, BlocksAreAlignedDistinctAndWritable)
     for (size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[39], i & 0xFF) << i;
     for (void* b : blocks) pool.Free(b);
-    // a freed block is handed out again before fresh memory
+    // a freed block is handed out again before fresh memory (the sanitizer's
+    // heap holds freed blocks back)
     void* again = pool.Allocate();
-    EXPECT_TRUE(seen.count(again));
+    if (TBlockPool::Pooling()) {
+        EXPECT_TRUE(seen.count(again));
+    }
     pool.Free(again);
 }
 
