@@ -1,14 +1,75 @@
 #include "KP_VenueItemPoly.h"
 
 #include "KP_DXF_Export.h"
+#include "KP_DrawGL_VenueItem.h"
+#include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemOld.h"
 #include "W_Math2.h"
 #include "W_OpenGL.h"
+#include "W_Procs.h"
 #include "W_Stream.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 constexpr int32_t PolyVersion = 1;
+
+// Corner cells of the cluster searches. Two corners count as one when their
+// squared distance is at most the small distance, so a cell as wide as its
+// root holds every match of a corner in the 27 cells around it.
+
+/// Cells beyond this many widths from the origin are not hashed.
+constexpr double PolyCellLimit = 1e15;
+
+double PolyCellSize(double aSmallDistance)
+{
+    const double c = aSmallDistance > 0 ? std::sqrt(aSmallDistance) : 0;
+    return std::isfinite(c) && c > 1e-300 ? c : 1.0;
 }
+
+/// The cell of a point; false when it lies too far out (or is no number).
+bool PolyCornerCell(const T3Vector& p, double aCellSize, int64_t aCell[3])
+{
+    for (int a = 0; a < 3; ++a) {
+        const double v = std::floor(p.P[a] / aCellSize);
+        if (!(std::fabs(v) < PolyCellLimit)) return false;
+        aCell[a] = static_cast<int64_t>(v);
+    }
+    return true;
+}
+
+uint64_t PolyCellKey(int64_t x, int64_t y, int64_t z)
+{
+    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+/// Calls aVisit with the key of each of the 27 cells around aCell.
+template <class F>
+void PolyCellsAround(const int64_t aCell[3], F&& aVisit)
+{
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+            for (int64_t dz = -1; dz <= 1; ++dz) aVisit(PolyCellKey(aCell[0] + dx, aCell[1] + dy, aCell[2] + dz));
+}
+
+/// Every stored point of the polygon, or false when one has no cell.
+bool PolyCells(const TKPVertices& v, double aCellSize, std::vector<std::array<int64_t, 3>>& aCells)
+{
+    aCells.clear();
+    for (const T3Vector& p : v.Get_StoredVertices()) {
+        std::array<int64_t, 3> c{};
+        if (!PolyCornerCell(p, aCellSize, c.data())) return false;
+        aCells.push_back(c);
+    }
+    return true;
+}
+
+} // namespace
 
 TKPVenueItemPoly::TKPVenueItemPoly(const T3VectorVector& aVertices, TKPAudienceTypes aAudienceType,
                                    int32_t aGroupIndex, const QString& aNameStr, bool aReservedFlag)
@@ -196,4 +257,151 @@ void TKPVenueItemPoly::GLDraw_Outlines(TGLDrawList& aList) const
     aList.Begin(glp_Polygon);
     for (int32_t i = 0; i < FOrgVertices.Get_NumVertices(); ++i) aList.Vertex(FOrgVertices.Get_Vertex(i));
     aList.End();
+}
+
+std::unique_ptr<TKPVenueItemPoly> TKPVenueItemPoly::Create_FromCluster(const TObjList& aEdges,
+                                                                     const std::vector<TKPVenueItemPoly*>& aCluster,
+                                                                     TKPAudienceTypes aAudienceType,
+                                                                     int32_t aGroupIndex, const QString& aNameStr)
+{
+    T3VectorVector points;
+    points.reserve(size_t(aEdges.Count()));
+    for (int32_t i = 0; i < aEdges.Count(); ++i) points.push_back(aEdges.Get<TLineObj>(i)->Line.P1);
+    // made empty, so that the outline (of any length) is not cut into ears
+    // only to be replaced by the cluster's triangles
+    auto p = std::make_unique<TKPVenueItemPoly>(T3VectorVector{}, aAudienceType, aGroupIndex, aNameStr, false);
+    p->FOrgVertices.Assign(points);
+    p->Set_TrisFromCluster(aCluster);
+    return p;
+}
+
+void TKPVenueItemPoly::Set_TrisFromCluster(const std::vector<TKPVenueItemPoly*>& aCluster)
+{
+    FTris.Clear();
+    FVenueDrawElement->Clear();
+    FVenueContours->Reset_Total();
+    for (const TKPVenueItemPoly* p : aCluster)
+        if (p->FOrgVertices.Get_NumVertices() == 3) AddTri(p->FOrgVertices.Get_Tri(0));
+    FVenueDrawElement->Setup();
+}
+
+// ---------------------------------------------------------------- clusters of imported triangles
+
+TKPTriNeighbours::TKPTriNeighbours(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aTris)
+    : FSmallDistance(aSmallDistance), FCellSize(PolyCellSize(aSmallDistance)), FTris(aTris)
+{
+    FCells.reserve(aTris.size() * 3);
+    std::vector<std::array<int64_t, 3>> cells;
+    for (size_t i = 0; i < aTris.size(); ++i) {
+        if (!PolyCells(aTris[i]->Get_OrgVertices(), FCellSize, cells)) {
+            FUnhashed.push_back(static_cast<int32_t>(i));
+            continue;
+        }
+        for (const auto& c : cells) {
+            std::vector<int32_t>& bucket = FCells[PolyCellKey(c[0], c[1], c[2])];
+            if (bucket.empty() || bucket.back() != static_cast<int32_t>(i)) bucket.push_back(static_cast<int32_t>(i));
+        }
+    }
+}
+
+void TKPTriNeighbours::Candidates(int32_t aIndex, std::vector<int32_t>& aOut) const
+{
+    aOut.clear();
+    std::vector<std::array<int64_t, 3>> cells;
+    if (!PolyCells(FTris[size_t(aIndex)]->Get_OrgVertices(), FCellSize, cells)) {
+        for (size_t i = 0; i < FTris.size(); ++i) aOut.push_back(static_cast<int32_t>(i));
+        return;
+    }
+    for (const auto& c : cells)
+        PolyCellsAround(c.data(), [&](uint64_t aKey) {
+            const auto it = FCells.find(aKey);
+            if (it != FCells.end()) aOut.insert(aOut.end(), it->second.begin(), it->second.end());
+        });
+    aOut.insert(aOut.end(), FUnhashed.begin(), FUnhashed.end());
+    std::sort(aOut.begin(), aOut.end());
+    aOut.erase(std::unique(aOut.begin(), aOut.end()), aOut.end());
+}
+
+void TKPTriNeighbours::Collect_NeighbourTris(int32_t aIndex, std::vector<TKPVenueItemPoly*>& aCluster) const
+{
+    // The depth-first walk with a stack of its own: one frame per triangle
+    // being searched from, with its candidates and how far it got.
+    struct TFrame
+    {
+        int32_t Tri;
+        std::vector<int32_t> Next;
+        size_t Pos = 0;
+    };
+    std::vector<TFrame> stack;
+    stack.push_back({aIndex, {}, 0});
+    FTris[size_t(aIndex)]->Set_Tag(1);
+    Candidates(aIndex, stack.back().Next);
+    while (!stack.empty()) {
+        TFrame& f = stack.back();
+        if (f.Pos >= f.Next.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int32_t j = f.Next[f.Pos++];
+        TKPVenueItemPoly* other = FTris[size_t(j)];
+        if (other->Get_Tag() != 0 || !FTris[size_t(f.Tri)]->IsNeighbourTri(FSmallDistance, *other)) continue;
+        aCluster.push_back(other);
+        other->Set_Tag(1);
+        TFrame next{j, {}, 0};
+        Candidates(j, next.Next);
+        stack.push_back(std::move(next));
+    }
+}
+
+void Align_TriNormals(const std::vector<TKPVenueItemPoly*>& aCluster)
+{
+    if (aCluster.size() < 2) return;
+    const TKPVertices& first = aCluster[0]->Get_OrgVertices();
+    for (size_t i = 1; i < aCluster.size(); ++i)
+        if (aCluster[i]->Get_OrgVertices().IsParallelTri(first) == -1) aCluster[i]->Get_OrgVertices().SwapNormal();
+}
+
+void Collect_OuterEdges(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aCluster, TObjList& aEdges)
+{
+    const double cellSize = PolyCellSize(aSmallDistance);
+    // the cluster's polygons by corner cell; those with a corner too far out
+    // are asked about every edge
+    std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+    std::vector<int32_t> unhashed;
+    std::vector<std::array<int64_t, 3>> corner;
+    for (size_t i = 0; i < aCluster.size(); ++i) {
+        if (!PolyCells(aCluster[i]->Get_OrgVertices(), cellSize, corner)) {
+            unhashed.push_back(static_cast<int32_t>(i));
+            continue;
+        }
+        for (const auto& c : corner) {
+            std::vector<int32_t>& bucket = cells[PolyCellKey(c[0], c[1], c[2])];
+            if (bucket.empty() || bucket.back() != static_cast<int32_t>(i)) bucket.push_back(static_cast<int32_t>(i));
+        }
+    }
+    std::vector<int32_t> near;
+    for (size_t i = 0; i < aCluster.size(); ++i) {
+        const TKPVertices& v = aCluster[i]->Get_OrgVertices();
+        for (int32_t k = 0; k < v.Get_NumVertices(); ++k) {
+            const TLineRec e = v.Get_Edge(k);
+            near = unhashed;
+            int64_t c[3];
+            if (PolyCornerCell(e.P1, cellSize, c)) {
+                PolyCellsAround(c, [&](uint64_t aKey) {
+                    const auto it = cells.find(aKey);
+                    if (it != cells.end()) near.insert(near.end(), it->second.begin(), it->second.end());
+                });
+            } else {
+                near.clear();
+                for (size_t j = 0; j < aCluster.size(); ++j) near.push_back(static_cast<int32_t>(j));
+            }
+            bool shared = false;
+            for (const int32_t j : near)
+                if (j != static_cast<int32_t>(i) && aCluster[size_t(j)]->Get_OrgVertices().Has_Edge(aSmallDistance, e)) {
+                    shared = true;
+                    break;
+                }
+            if (!shared) aEdges.Add(new TLineObj(e, -1));
+        }
+    }
 }

@@ -7,7 +7,12 @@
 #include "KP_VenueItemBase.h"
 #include "KP_Vertices.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TObjList;
 
 class TKPVenueItemPoly : public TKPVenueItemBase
 {
@@ -20,11 +25,31 @@ public:
     static std::unique_ptr<TKPVenueItemPoly> Create_Default(int32_t aGroupIndex, const QString& aNameStr);
     static std::unique_ptr<TKPVenueItemPoly> Create_Loading();
     static std::unique_ptr<TKPVenueItemPoly> Create_EditAs(const TKPVenueItemBase& aSource);
+    /// The merged polygon of a cluster of imported triangles: through the
+    /// first point of every edge (TLineObj) of the cluster's outline chain,
+    /// its triangles taken from the cluster (Set_TrisFromCluster) rather than
+    /// cut from the outline.
+    static std::unique_ptr<TKPVenueItemPoly> Create_FromCluster(const TObjList& aEdges,
+                                                                const std::vector<TKPVenueItemPoly*>& aCluster,
+                                                                TKPAudienceTypes aAudienceType, int32_t aGroupIndex,
+                                                                const QString& aNameStr);
 
     TKPVertices& Get_OrgVertices() { return FOrgVertices; }
     const TKPVertices& Get_OrgVertices() const { return FOrgVertices; }
     /// One vertex moved to a world point; the plane is rebuilt.
     void Set_AlteredVertex(int32_t aVertexIndex, const T3Vector& aCoord);
+    /// Both are three-vertex polygons, parallel, sharing at least two
+    /// vertices within aSmallDistance.
+    bool IsNeighbourTri(double aSmallDistance, const TKPVenueItemPoly& aVenueItem) const
+    {
+        return FOrgVertices.IsNeighbourTri(aSmallDistance, aVenueItem.FOrgVertices);
+    }
+    /// The triangles of the cluster's three-vertex polygons (in world
+    /// coordinates, cluster order) become this plane's triangles with its
+    /// audience, instead of an ear clipping of its outline; the result mesh
+    /// is discarded and the draw element set up again. Holds until the next
+    /// Setup.
+    void Set_TrisFromCluster(const std::vector<TKPVenueItemPoly*>& aCluster);
 
     void Set_DataScale(const TKPDataScaleRec& aScale) override;
     TKPDataScaleRec Get_DataScale() const override { return FOrgVertices.Get_DataScale(); }
@@ -64,3 +89,41 @@ public:
 private:
     TKPVertices FOrgVertices;
 };
+
+// ---------------------------------------------------------------- clusters of imported triangles
+// Each imported triangle is first a three-vertex polygon; the venue merges
+// connected coplanar ones into one polygon. The item tags mark visited
+// triangles (0 not yet, 1 visited).
+
+/// The imported triangles indexed by their corners, so that the neighbours
+/// of a triangle are found without looking at every other one. The search
+/// answers as a walk through the whole list in list order would.
+class TKPTriNeighbours
+{
+public:
+    /// aTris: the three-vertex polygons, in list order; they must outlive the index.
+    TKPTriNeighbours(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aTris);
+    /// Marks aTris[aIndex]; every unmarked triangle that is its neighbour
+    /// (IsNeighbourTri) is appended to aCluster and searched from in turn,
+    /// depth first, neighbours in list order.
+    void Collect_NeighbourTris(int32_t aIndex, std::vector<TKPVenueItemPoly*>& aCluster) const;
+
+private:
+    /// The triangles with a corner near one of aIndex's corners, ascending.
+    void Candidates(int32_t aIndex, std::vector<int32_t>& aOut) const;
+
+    double FSmallDistance;
+    double FCellSize;
+    const std::vector<TKPVenueItemPoly*>& FTris;
+    std::unordered_map<uint64_t, std::vector<int32_t>> FCells; ///< triangle positions by corner cell
+    std::vector<int32_t> FUnhashed; ///< triangles with a corner too far out for a cell
+};
+
+/// With at least two polygons, every one after the first whose triangle is
+/// antiparallel to the first one's has its vertex order reversed.
+void Align_TriNormals(const std::vector<TKPVenueItemPoly*>& aCluster);
+/// Every edge (vertex i to i+1, the last to 0, data coordinates) of the
+/// cluster's polygons that no other polygon of the cluster has, in either
+/// direction within aSmallDistance, appended to aEdges as a TLineObj (tag
+/// -1): the cluster's outline, in cluster and edge order.
+void Collect_OuterEdges(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aCluster, TObjList& aEdges);
