@@ -14,6 +14,8 @@
 #include "Platform/List.h"
 #include "Speakers_ResStr.h"
 #include "W_Files.h"
+#include "W_MathMesh.h"
+#include "W_ProcsForms.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
 
@@ -649,6 +651,146 @@ void TKPVenue::Contours_ResetValues()
 // ---------------------------------------------------------------- venue files
 
 bool TKPVenue::Import_SaveFile() { return ::Import_SaveFile(PlaneVector()); }
+
+namespace {
+
+/// Whether two data scales place data points alike.
+bool SamePlacement(const TKPDataScaleRec& a, const TKPDataScaleRec& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a.Rot.P[k] != b.Rot.P[k] || a.Offset.P[k] != b.Offset.P[k]) return false;
+    return a.ScaleFactor == b.ScaleFactor && a.RotOrder == b.RotOrder;
+}
+
+void PollRecombineEscape(size_t i)
+{
+    if (i % 50 == 0 && IsEscapePressed()) throw EKTAbort();
+}
+
+} // namespace
+
+bool TKPVenue::Import_OpenFile(bool aRecombineTris1, bool aIsAdd, const QString& aFilename)
+{
+    TKPVenue temp;
+    bool recombinable = false;
+    const bool opened = aFilename.isEmpty() ? OpenVenueFileDialog(aIsAdd, recombinable, temp)
+                                            : OpenVenueFileByExt(aFilename, recombinable, temp);
+    if (!opened) return false;
+    if (aRecombineTris1 && recombinable) {
+        struct TCursorScope
+        {
+            TCursorScope() { SetCursorWait(); }
+            ~TCursorScope() { SetCursorDefault(); }
+        } cursor;
+        temp.Recombine_Tris();
+    }
+    if (!aIsAdd) FVenueItems.Clear();
+    const TKPDataScaleRec scale = Get_DataScale();
+    TObjListOf<TKPVenueItemBase>& from = temp.FVenueItems;
+    FVenueItems.Set_Capacity(FVenueItems.Count() + from.Count());
+    for (int32_t i = 0; i < from.Count(); ++i) {
+        std::unique_ptr<TKPVenueItemBase> item(from.Get(i));
+        from.Put(i, nullptr);
+        // a plane already placed alike keeps its triangles (those a merged
+        // polygon took from its cluster)
+        const bool rescale = !SamePlacement(item->Get_DataScale(), scale);
+        TKPVenueItemBase* p = item.get();
+        FVenueItems.Add(std::move(item));
+        if (rescale) p->Set_DataScale(scale);
+    }
+    TList all;
+    Get_AllVenueItems(all);
+    EnsureUniqueIDs(all);
+    return true;
+}
+
+bool TKPVenue::ExportFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive)
+{
+    return ExportVenueFile(aVenueExportType, aOnlyActive, *this);
+}
+
+void TKPVenue::Recombine_Tris()
+{
+    WaitEscapeReleased();
+    std::vector<TKPVenueItemPoly*> tris;
+    double sum = 0;
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i) {
+        TKPVenueItemBase* item = FVenueItems.Get(i);
+        if (item->Get_VenueItemType() != vit_Polygon || item->NumOrgVertices() != 3) continue;
+        auto* poly = static_cast<TKPVenueItemPoly*>(item);
+        const TMinMaxRec range = poly->Get_OrgEdgeLength();
+        sum += (range.min + range.max) / 2;
+        poly->Set_Tag(0);
+        tris.push_back(poly);
+    }
+    if (tris.size() < 2) return;
+    const double tolerance = sum / double(tris.size()) * 0.001;
+
+    // Every step works on copies or new planes, and the venue's list changes
+    // only once all are made: Escape leaves the triangles as they were
+    // (apart from the turned ones, a plane's order of vertices).
+    const TKPTriNeighbours neighbours(tolerance, tris);
+    std::vector<std::vector<TKPVenueItemPoly*>> clusters;
+    for (size_t i = 0; i < tris.size(); ++i) {
+        if (tris[i]->Get_Tag() != 0) continue;
+        std::vector<TKPVenueItemPoly*> cluster{tris[i]};
+        neighbours.Collect_NeighbourTris(static_cast<int32_t>(i), cluster);
+        Align_TriNormals(cluster);
+        clusters.push_back(std::move(cluster));
+        PollRecombineEscape(i);
+    }
+    for (TKPVenueItemPoly* t : tris) t->Set_Tag(0);
+
+    std::vector<std::unique_ptr<TKPVenueItemBase>> made;
+    const auto copyAlone = [&made](TKPVenueItemPoly* aTri) {
+        std::unique_ptr<TKPVenueItemPoly> p = TKPVenueItemPoly::Create_Loading();
+        p->AssignItem(*aTri, true);
+        p->AfterLoadProject();
+        made.push_back(std::move(p));
+    };
+    for (size_t k = 0; k < clusters.size(); ++k) {
+        const std::vector<TKPVenueItemPoly*>& cluster = clusters[k];
+        if (cluster.size() == 1) {
+            copyAlone(cluster[0]);
+        } else {
+            TObjList edges;
+            Collect_OuterEdges(tolerance, cluster, edges);
+            if (edges.Count() < 3) {
+                for (TKPVenueItemPoly* t : cluster) copyAlone(t);
+            } else {
+                SortEdgeChain(edges);
+                bool hasArea = true;
+                try {
+                    KeepLargestEdgeLoop(tolerance, edges);
+                } catch (const EKTSystem&) {
+                    hasArea = false;   // an outline without area: the triangles stay as they are
+                }
+                if (!hasArea) {
+                    for (TKPVenueItemPoly* t : cluster) copyAlone(t);
+                } else if (edges.Count() > 2) {
+                    const TKPVenueItemPoly* first = cluster[0];
+                    made.push_back(TKPVenueItemPoly::Create_FromCluster(
+                        edges, cluster, first->Get_AudienceType(), first->Get_GroupIndex(), first->Get_NameStr()));
+                }
+            }
+        }
+        PollRecombineEscape(k);
+    }
+
+    // the other planes taken out in order, the triangle planes freed with the
+    // list (removing them one by one would move the list's tail each time)
+    std::vector<std::unique_ptr<TKPVenueItemBase>> kept;
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i) {
+        TKPVenueItemBase* item = FVenueItems.Get(i);
+        if (item->Get_VenueItemType() == vit_Polygon && item->NumOrgVertices() == 3) continue;
+        FVenueItems.Put(i, nullptr);
+        kept.emplace_back(item);
+    }
+    FVenueItems.Clear();
+    FVenueItems.Set_Capacity(static_cast<int32_t>(kept.size() + made.size()));
+    for (std::unique_ptr<TKPVenueItemBase>& p : kept) FVenueItems.Add(std::move(p));
+    for (std::unique_ptr<TKPVenueItemBase>& p : made) FVenueItems.Add(std::move(p));
+}
 
 // ---------------------------------------------------------------- undo
 

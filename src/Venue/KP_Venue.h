@@ -172,6 +172,24 @@ public:
     /// All planes, in list order, into a native venue file chosen in the
     /// save dialog; false when cancelled or not saved (the error is shown).
     bool Import_SaveFile();
+    /// Opens a venue file (aFilename, else the one chosen in the open
+    /// dialog) into a venue of its own; with aRecombineTris1, and when the
+    /// file's kind allows it, its triangles are recombined there. Unless
+    /// aIsAdd the planes are freed first (the groups stay); the new planes
+    /// follow with the venue's data scale and unique IDs. False, the venue
+    /// unchanged, when nothing was read; Escape during the recombination
+    /// raises EKTAbort and leaves the venue unchanged too.
+    bool Import_OpenFile(bool aRecombineTris1, bool aIsAdd, const QString& aFilename);
+    /// The export dialog of the kind, writing all planes or, with
+    /// aOnlyActive, those taking part in a prediction.
+    bool ExportFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive);
+    /// Merges every set of connected, coplanar triangle planes (polygons of
+    /// three original vertices) into one polygon of their outline, with the
+    /// audience, group and name of its first triangle; a lone triangle stays
+    /// as a copy. All triangle planes are replaced by the results, appended
+    /// in order. Escape, polled every 50 triangles and clusters, raises
+    /// EKTAbort and leaves the planes as they were.
+    void Recombine_Tris();
 
     // ------------------------------------------------------------ undo
     bool UndoToRestorePositions(TKPUndoList& aUndoList);

@@ -7,6 +7,10 @@
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemWall.h"
 #include "KP_VerticesOld.h"
+#include "KP_Venue_Filer_Collada.h"
+#include "KP_Venue_Filer_DXF.h"
+#include "KP_Venue_Filer_STL.h"
+#include "KP_Venue_Mesh.h"
 #include "Platform/FileSystem.h"
 #include "Platform/IniFile.h"
 #include "Platform/List.h"
@@ -640,4 +644,163 @@ bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue&
         MsgDlgUnableToSave(QString::fromLocal8Bit(e.what()));
     }
     return false;
+}
+
+// ---------------------------------------------------------------- venue files by kind
+
+namespace {
+
+/// The entry of the open dialog chosen last; lives for the program run.
+int32_t VenueOpenFilterIndex = 1;
+
+QString VenueFileExtOf(const QString& aFileName) { return QFileInfo(aFileName).suffix().toLower(); }
+
+/// Runs one mesh import under the wait cursor into a venue of its own and
+/// hands its planes, lowered to height 0, to aVenue only when it succeeds;
+/// errors are shown.
+void RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, const std::function<void(TKPVenue&)>& aRead)
+{
+    TWaitScope wait;
+    try {
+        TKPVenue read;
+        aRead(read);
+        if (!read.Has_VenueItems()) return;
+        read.AdjustVenueItems(true);
+        TObjListOf<TKPVenueItemBase>& from = read.Get_VenueItems();
+        TObjListOf<TKPVenueItemBase>& to = aVenue.Get_VenueItems();
+        to.Set_Capacity(to.Count() + from.Count());
+        for (int32_t i = 0; i < from.Count(); ++i) {
+            std::unique_ptr<TKPVenueItemBase> item(from.Get(i));
+            from.Put(i, nullptr);
+            to.Add(std::move(item));
+        }
+    } catch (const Exception& e) {
+        MsgDlgUnableToOpen(aFileName, e.Message());
+    } catch (const std::exception& e) {
+        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+/// The head of a file as STL detection reads it: at most 1024 bytes as
+/// UTF-8 with every run of blanks, line breaks and control characters as
+/// one blank, and whether those bytes are mostly text.
+QString StlFileHead(const QString& aFileName, bool& aIsText)
+{
+    TFileStream f(aFileName, fmOpenRead);
+    QByteArray head(1024, Qt::Uninitialized);
+    head.resize(static_cast<qsizetype>(f.Read(head.data(), head.size())));
+    f.Set_Position(0);
+    aIsText = IsMostlyTextStream(f, true);
+    return CollapseWhiteSpace(CrLfToBlank(QString::fromUtf8(head)), QLatin1Char(' '));
+}
+
+} // namespace
+
+int32_t Get_VenueOpenFilterIndex() { return VenueOpenFilterIndex; }
+void Set_VenueOpenFilterIndex(int32_t aIndex) { VenueOpenFilterIndex = aIndex; }
+
+bool IsVenueFileExt(const QString& aFileName)
+{
+    static const QStringList exts{QStringLiteral("mesh"), QStringLiteral("ovv"), QStringLiteral("dae"),
+                                  QStringLiteral("stl"),  QStringLiteral("xar"), QStringLiteral("xfc")};
+    return exts.contains(VenueFileExtOf(aFileName));
+}
+
+bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue& aVenue)
+{
+    const QString ext = VenueFileExtOf(aFileName);
+    TKPVenue source;
+    aRecombinable = false;
+    if (ext == QLatin1String("mesh")) {
+        aRecombinable = true;
+        ImportMeshText(aFileName, source);
+    } else if (ext == QLatin1String("ovv")) {
+        OpenVenueFile(aFileName, source);
+    } else if (ext == QLatin1String("dae")) {
+        aRecombinable = true;
+        ImportColladaFile(aFileName, source);
+    } else if (ext == QLatin1String("stl")) {
+        aRecombinable = true;
+        ImportStlFile(aFileName, source);
+    } else if (ext == QLatin1String("dxf")) {
+        aRecombinable = true;
+        ImportDxfFile(aFileName, source);
+    } else if (ext == QLatin1String("xar") || ext == QLatin1String("xfc")) {
+        ImportEaseFile(aFileName, source);
+    } else {
+        ImportPlanesIni(aFileName, source);
+    }
+    if (!source.Has_VenueItems()) return false;
+    aVenue.Clear_VenueItems();
+    aVenue.Assign(source);
+    return true;
+}
+
+bool OpenVenueFileDialog(bool aIsAdd, bool& aRecombinable, TKPVenue& aVenue)
+{
+    TKPVenueFileDialogRequest r;
+    r.Title = ResStr(aIsAdd ? VenueStr::SVenueOpenAddTitle : VenueStr::SVenueOpenReplaceTitle);
+    r.Filter = ResStr(VenueStr::SVenueOpenFilter);
+    r.InitialDir = Read_VenueDir();
+    r.FilterIndex = VenueOpenFilterIndex;
+    const TKPVenueFileDialogHook& hook = dialogHook();
+    if (!hook || !hook(r) || r.FileName.isEmpty()) return false;
+    VenueOpenFilterIndex = r.FilterIndex;
+    Write_VenueDir(QFileInfo(r.FileName).absolutePath() + QLatin1Char('/'));
+    return OpenVenueFileByExt(r.FileName, aRecombinable, aVenue);
+}
+
+bool ExportVenueFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive, TKPVenue& aVenue)
+{
+    if (aVenueExportType != vex_EaseFace && aVenueExportType != vex_DXFLines) return false;
+    const bool ease = aVenueExportType == vex_EaseFace;
+    TKPVenueFileDialogRequest r;
+    r.Save = true;
+    r.Filter = ResStr(ease ? VenueStr::SEaseFaceFilter : VenueStr::SDXFLinesFilter);
+    r.DefaultExt = ResStr(ease ? VenueStr::SEaseFaceExt : VenueStr::SDXFLinesExt);
+    r.InitialDir = Read_VenueDir();
+    const TKPVenueFileDialogHook& hook = dialogHook();
+    if (!hook || !hook(r) || r.FileName.isEmpty()) return false;
+    Write_VenueDir(QFileInfo(r.FileName).absolutePath() + QLatin1Char('/'));
+    if (ease)
+        ExportEaseFaces(r.FileName, aOnlyActive, aVenue);
+    else
+        ExportVenueDXF(r.FileName, aOnlyActive, aVenue);
+    return true;
+}
+
+void AddMeshTrianglePlanes(const TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue)
+{
+    const QString pattern = ResStr(VenueStr::SMeshPlaneName);
+    aVenue.Get_VenueItems().Set_Capacity(aVenue.Get_VenueItems().Count() + aMesh.Get_NumTriangles());
+    for (int32_t i = 0; i < aMesh.Get_NumTriangles(); ++i) {
+        PollEscape(i);
+        TTriRec t;
+        int32_t group = 0, index = 0;
+        QString tag;
+        aMesh.Get_TriCoord(i, t, group, index, tag);
+        aVenue.Add_ImportedVenueItemPoly(T3VectorVector{t[0], t[1], t[2]}, aAudienceType, group,
+                                         Format(pattern, {index, tag}));
+    }
+}
+
+void ImportColladaFile(const QString& aFileName, TKPVenue& aVenue)
+{
+    RunMeshVenueImport(aFileName, aVenue, [&](TKPVenue& aRead) {
+        TTriangles mesh(1000000);
+        Load_ColladaTriangles(aFileName, mesh);
+        mesh.SortByGroup();
+        AddMeshTrianglePlanes(mesh, kpa_NoAudience, aRead);
+    });
+}
+
+void ImportStlFile(const QString& aFileName, TKPVenue& aVenue)
+{
+    RunMeshVenueImport(aFileName, aVenue, [&](TKPVenue& aRead) {
+        TTriangles mesh(1000);
+        bool isText = false;
+        const QString head = StlFileHead(aFileName, isText);
+        const bool read = isText && STL_IsAscii(head) ? STL_ReadAscii(aFileName, mesh) : STL_ReadBinary(aFileName, mesh);
+        if (read) AddMeshTrianglePlanes(mesh, kpa_Seated, aRead);
+    });
 }

@@ -164,6 +164,9 @@ struct TKPVenueFileDialogRequest
     QString DefaultExt;   ///< without the dot
     QString InitialDir;
     QString FileName;     ///< on return: the chosen file
+    QString Title;        ///< empty: the dialog's own
+    /// The entry of Filter shown first, from 1; on return the one chosen.
+    int32_t FilterIndex = 1;
 };
 /// Shows the dialog; true when the user chose a file.
 using TKPVenueFileDialogHook = std::function<bool(TKPVenueFileDialogRequest&)>;
@@ -221,3 +224,52 @@ bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue);
 /// ("Unable to save file " and the reason) and leaves an existing file as it
 /// was. True when saved.
 bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue& aVenue);
+
+// ---------------------------------------------------------------- venue files by kind
+// Which reader a venue file goes to is told by its extension (any letter
+// case): "mesh" mesh text, "ovv" native, "dae" Collada, "stl" STL, "dxf"
+// DXF, "xar" and "xfc" EASE, anything else INI-style planes. The triangles
+// of mesh text, Collada, STL and DXF files may be recombined into polygons.
+
+class TTriangles;
+
+/// Whether a dropped file is taken as a venue file: the extensions "mesh",
+/// "ovv", "dae", "stl", "xar" and "xfc" (not "dxf", not "txt").
+bool IsVenueFileExt(const QString& aFileName);
+/// Reads the file with the reader of its extension into a venue of its own;
+/// when that holds a plane, the planes of aVenue are freed (its groups stay)
+/// and it takes a copy of them: true. Otherwise aVenue is unchanged and the
+/// answer false; the readers show their own errors (a mesh text that is no
+/// text raises to the caller). aRecombinable tells whether the file's
+/// triangles may be recombined.
+bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue& aVenue);
+/// The open dialog of venue files ("Open and Adding to Venue" or "Open and
+/// Replacing Venue"), starting in the venue folder with the entry chosen
+/// last in this program run; on OK the entry and the folder are kept and the
+/// file is read as OpenVenueFileByExt does. False when cancelled.
+bool OpenVenueFileDialog(bool aIsAdd, bool& aRecombinable, TKPVenue& aVenue);
+/// The save dialog of the export type (EASE faces ".xfc" or DXF lines
+/// ".dxf"), asking before a file is overwritten and starting in the venue
+/// folder; on OK the folder is kept and the planes (with aOnlyActive those
+/// taking part in a prediction) are written. True when the dialog was
+/// confirmed; false at once for any other export type.
+bool ExportVenueFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive, TKPVenue& aVenue);
+/// The entry of the open dialog chosen last in this program run (1 at start).
+int32_t Get_VenueOpenFilterIndex();
+void Set_VenueOpenFilterIndex(int32_t aIndex);
+
+/// Every triangle of the mesh, in mesh order, as a polygon of the audience
+/// in the triangle's group, named "Plane=%d %s" with its index and tag.
+/// Escape is polled every 50 triangles (EKTAbort); aVenue then keeps the
+/// planes added so far, so the imports add into a venue of their own.
+void AddMeshTrianglePlanes(const TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue);
+/// The triangles of a Collada document as planes without audience (sorted
+/// by group), all planes of aVenue then lowered so that the lowest point
+/// lies at height 0. An error is shown ("Unable to open file ", name and
+/// reason) and leaves aVenue unchanged.
+void ImportColladaFile(const QString& aFileName, TKPVenue& aVenue);
+/// The triangles of an STL file, ASCII when its beginning is mostly text and
+/// looks like ASCII STL, else binary, as seated planes, then lowered to
+/// height 0. A file the reader does not take adds nothing; errors are shown
+/// as for Collada and leave aVenue unchanged.
+void ImportStlFile(const QString& aFileName, TKPVenue& aVenue);

@@ -2,6 +2,7 @@
 
 #include "KP_DXF_Export.h"
 #include "KP_Venue.h"
+#include "KP_Venue_Filer.h"
 #include "KP_VenueItemBase.h"
 #include "KP_Venue_Mesh.h"
 #include "Venue_ResStr.h"
@@ -595,6 +596,9 @@ bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue)
     try {
         TKPVenue read;
         ReadDXFFile(aFileName, read);
+        TTriangles mesh(1000);
+        ReadDXFTriangles(aFileName, mesh);
+        AddMeshTrianglePlanes(mesh, kpa_NoAudience, read);
         aVenue.Assign(read);
         aVenue.AdjustVenueItems(true);
         return true;

@@ -116,7 +116,8 @@ void ReadDXFFile(const QString& aFileName, TKPVenue& aVenue);
 int32_t ReadDXFTriangles(const QString& aFileName, TTriangles& aMesh);
 constexpr int32_t MaxDXFTriangles = 2000000;
 
-/// The polygons of the file added to aVenue, all planes of aVenue then
+/// The polygons of the file, then its surface triangles as planes without
+/// audience named "Plane=%d %s" (index and layer), added to aVenue, all planes of aVenue then
 /// lowered so that the lowest point lies at height 0. An error is shown
 /// ("Unable to open file ", name and reason) and leaves aVenue unchanged.
 /// True when read.

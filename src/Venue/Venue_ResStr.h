@@ -47,3 +47,17 @@ inline constexpr const char* SDXFOddLines = "DXF-file seems to be corrupted (odd
 inline constexpr const char* SDXFCorrupted = "DXF-file seems to be corrupted (%s)";
 inline constexpr const char* SDXFEntityName = "Enitity=%d %s";
 } // namespace VenueStr
+
+// Venue files by kind: the open and export dialogs, imported mesh planes.
+namespace VenueStr {
+inline constexpr const char* SVenueOpenFilter =
+    "Venue files (*.ovv;*.dae;*.kmz;*.stl;*.xar;*.xfc)|*.ovv;*.dae;*.kmz;*.stl;*.xar;*.xfc|Orva (*.ovv;*.ovz)|*.ovv;*.ovz|"
+    "Collada (*.dae)|*.dae|3D Systems (*.stl)|*.stl|Ease Audience/Face (*.xar;*.xfc)|*.xar;*.xfc|Text (*.txt)|*.txt";
+inline constexpr const char* SVenueOpenAddTitle = "Open and Adding to Venue";
+inline constexpr const char* SVenueOpenReplaceTitle = "Open and Replacing Venue";
+inline constexpr const char* SEaseFaceFilter = "Ease Face files (*.xfc)|*.xfc";
+inline constexpr const char* SEaseFaceExt = "xfc";
+inline constexpr const char* SDXFLinesFilter = "AutoCad Lines (*.dxf)|*.dxf";
+inline constexpr const char* SDXFLinesExt = "dxf";
+inline constexpr const char* SMeshPlaneName = "Plane=%d %s";
+} // namespace VenueStr

@@ -16,48 +16,6 @@
 
 namespace {
 
-// The unit cube as twelve triangles.
-std::vector<TTriRec> StlCube()
-{
-    const T3Vector p[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    const int f[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-    std::vector<TTriRec> t;
-    for (const auto& q : f) {
-        t.push_back({p[q[0]], p[q[1]], p[q[2]]});
-        t.push_back({p[q[0]], p[q[2]], p[q[3]]});
-    }
-    return t;
-}
-
-QByteArray StlAsciiText(const std::vector<TTriRec>& tris, bool capitals)
-{
-    QByteArray s = "solid cube\n";
-    for (const TTriRec& t : tris) {
-        s += "  facet normal 0 0 0\n    outer loop\n";
-        for (int k = 0; k < 3; ++k)
-            s += "      vertex " + QByteArray::number(t[k].x) + " " + QByteArray::number(t[k].y) + "\t " +
-                 QByteArray::number(t[k].z) + "\n";
-        s += "    endloop\n  endfacet\n";
-    }
-    s += "endsolid cube\n";
-    return capitals ? s.toUpper() : s;
-}
-
-QByteArray StlBinary(const std::vector<TTriRec>& tris, uint32_t count)
-{
-    QByteArray b(80, ' ');
-    b.replace(0, 5, "solid");
-    b.append(reinterpret_cast<const char*>(&count), 4);
-    for (const TTriRec& t : tris) {
-        float rec[12] = {};
-        for (int k = 0; k < 3; ++k)
-            for (int a = 0; a < 3; ++a) rec[3 + 3 * k + a] = float(t[k].P[a]);
-        b.append(reinterpret_cast<const char*>(rec), sizeof rec);
-        b.append(2, '\0');
-    }
-    return b;
-}
-
 void ExpectSameTriangles(const std::vector<TTriRec>& a, const std::vector<TTriRec>& b, double tol)
 {
     ASSERT_EQ(a.size(), b.size());
