@@ -1,6 +1,7 @@
 // Fuzz target of the venue geometry files: the first byte picks the reader
 // (ASCII STL, binary STL, Collada; INI planes, mesh text, EASE into a
-// venue; 'D' the DXF readers), the rest is the file. Counts and sizes
+// venue; 'D' the DXF readers; 'R' an STL file opened into a venue with its
+// triangles recombined), the rest is the file. Counts and sizes
 // are bounded before anything is allocated; external Collada references
 // stay inside the process's folder.
 
@@ -22,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Read([&] { ReadDXFFile(path, venue); });
         TTriangles faces(1000);
         fuzz::Read([&] { ReadDXFTriangles(path, faces); });
+        return 0;
+    }
+    if (data[0] == 'R') {
+        const QString path = fuzz::File(QStringLiteral("f.stl"), bytes);
+        TKPVenue venue;
+        fuzz::Read([&] { venue.Import_OpenFile(true, false, path); });
         return 0;
     }
     TTriangles mesh(1000);

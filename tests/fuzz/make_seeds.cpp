@@ -403,6 +403,8 @@ void VenueFiles()
     seed(0, "solid c\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\nVERTEX 1,0,0\nVERTEX 0 1 1e-3\nENDLOOP\nENDFACET\n"
             "endsolid c\n");
     seed(1, binary);
+    seed('R', ascii);
+    seed('R', binary);
     seed(2, "<COLLADA><asset><unit meter=\"0.0254\"/><up_axis>Y_UP</up_axis></asset><library_geometries><geometry"
             " id=\"g\"><mesh><source id=\"p\"><float_array>0 0 0 1 0 0 1 1 0 0 1 0</float_array></source><vertice"
             "s id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices><polylist count=\"1\"><input seman"
