@@ -51,12 +51,7 @@ bool ShowKPFileDialog(TKPFileDialogRequest& aRequest, QWidget* aParent)
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setSizeGripEnabled(true);
-    const QStringList filters = FilterToNameFilters(aRequest.Filter);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        const qsizetype i = aRequest.FilterIndex >= 1 && aRequest.FilterIndex <= filters.size() ? aRequest.FilterIndex - 1 : 0;
-        dlg.selectNameFilter(filters[i]);
-    }
+    SetFileDialogFilters(dlg, aRequest.Filter, aRequest.FilterIndex);
     if (!aRequest.InitialDir.isEmpty()) dlg.setDirectory(aRequest.InitialDir);
     if (!aRequest.DefaultExt.isEmpty()) dlg.setDefaultSuffix(aRequest.DefaultExt);
     if (picture) addPreview(dlg);
@@ -65,15 +60,7 @@ bool ShowKPFileDialog(TKPFileDialogRequest& aRequest, QWidget* aParent)
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty()) return false;
     aRequest.FileName = files.first();
-    // the chosen entry comes back as given or, with the details hidden, as
-    // its description alone (depending on the Qt version)
-    const QString selected = dlg.selectedNameFilter();
-    const QStringList parts = aRequest.Filter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i < filters.size(); ++i)
-        if (selected == filters[i] || (2 * i < parts.size() && selected == parts[2 * i].simplified())) {
-            aRequest.FilterIndex = static_cast<int32_t>(i + 1);
-            break;
-        }
+    if (const int32_t chosen = FileDialogFilterIndex(dlg, aRequest.Filter)) aRequest.FilterIndex = chosen;
     return true;
 }
 

@@ -15,13 +15,7 @@ bool ShowVenueFileDialog(TKPVenueFileDialogRequest& aRequest, QWidget* aParent)
     dlg.setFileMode(aRequest.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setSizeGripEnabled(true);
     dlg.resize(dlg.sizeHint().expandedTo(QSize(820, 520)));   // room for the sizes and dates of the list
-    const QStringList filters = FilterToNameFilters(aRequest.Filter);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        const qsizetype i =
-            aRequest.FilterIndex >= 1 && aRequest.FilterIndex <= filters.size() ? aRequest.FilterIndex - 1 : 0;
-        dlg.selectNameFilter(filters[i]);
-    }
+    SetFileDialogFilters(dlg, aRequest.Filter, aRequest.FilterIndex);
     if (!aRequest.InitialDir.isEmpty()) dlg.setDirectory(aRequest.InitialDir);
     if (!aRequest.DefaultExt.isEmpty()) dlg.setDefaultSuffix(aRequest.DefaultExt);
 
@@ -29,13 +23,7 @@ bool ShowVenueFileDialog(TKPVenueFileDialogRequest& aRequest, QWidget* aParent)
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty()) return false;
     aRequest.FileName = files.first();
-    const QString selected = dlg.selectedNameFilter();
-    const QStringList parts = aRequest.Filter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i < filters.size(); ++i)
-        if (selected == filters[i] || (2 * i < parts.size() && selected == parts[2 * i].simplified())) {
-            aRequest.FilterIndex = static_cast<int32_t>(i + 1);
-            break;
-        }
+    if (const int32_t chosen = FileDialogFilterIndex(dlg, aRequest.Filter)) aRequest.FilterIndex = chosen;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/WinMessages.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -156,4 +157,23 @@ QStringList FilterToNameFilters(const QString& aFilter)
         result << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
+}
+
+void SetFileDialogFilters(QFileDialog& aDialog, const QString& aFilter, int32_t aFilterIndex)
+{
+    const QStringList filters = FilterToNameFilters(aFilter);
+    if (filters.isEmpty()) return;
+    aDialog.setNameFilters(filters);
+    aDialog.selectNameFilter(filters[aFilterIndex >= 1 && aFilterIndex <= filters.size() ? aFilterIndex - 1 : 0]);
+}
+
+int32_t FileDialogFilterIndex(const QFileDialog& aDialog, const QString& aFilter)
+{
+    const QStringList filters = FilterToNameFilters(aFilter);
+    const QString selected = aDialog.selectedNameFilter();
+    const QStringList parts = aFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (selected == filters[i] || (2 * i < parts.size() && selected == parts[2 * i].simplified()))
+            return static_cast<int32_t>(i + 1);
+    return 0;
 }

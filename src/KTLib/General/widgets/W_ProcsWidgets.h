@@ -14,6 +14,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cstdint>
+
+class QFileDialog;
+
 /// The name of the property that carries a window's help context number.
 inline constexpr const char* HelpContextProperty = "HelpContext";
 
@@ -85,3 +89,10 @@ void InitPrinterIndex();
 /// ("*.jpg" finds "PHOTO.JPG") and "*.*" matches every file, with or without
 /// an extension.
 QStringList FilterToNameFilters(const QString& aFilter);
+/// The name filters of the filter text set on the dialog, entry aFilterIndex
+/// (from 1; the first outside the entries) shown.
+void SetFileDialogFilters(QFileDialog& aDialog, const QString& aFilter, int32_t aFilterIndex);
+/// The entry of the filter text chosen in the dialog, from 1; 0 when none
+/// matches. (The dialog answers it as set or, with the details hidden, as
+/// its description alone, by the Qt version.)
+int32_t FileDialogFilterIndex(const QFileDialog& aDialog, const QString& aFilter);
