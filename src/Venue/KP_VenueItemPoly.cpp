@@ -69,6 +69,27 @@ bool PolyCells(const TKPVertices& v, double aCellSize, std::vector<std::array<in
     return true;
 }
 
+/// The positions of the polygons by the cells of their corners (each
+/// position once a cell, ascending); those with a corner without a cell in
+/// aUnhashed.
+void PolyIndexCorners(const std::vector<TKPVenueItemPoly*>& aPolys, double aCellSize,
+                      std::unordered_map<uint64_t, std::vector<int32_t>>& aCells, std::vector<int32_t>& aUnhashed)
+{
+    aCells.reserve(aPolys.size() * 3);
+    std::vector<std::array<int64_t, 3>> corners;
+    for (size_t i = 0; i < aPolys.size(); ++i) {
+        const auto pos = static_cast<int32_t>(i);
+        if (!PolyCells(aPolys[i]->Get_OrgVertices(), aCellSize, corners)) {
+            aUnhashed.push_back(pos);
+            continue;
+        }
+        for (const auto& c : corners) {
+            std::vector<int32_t>& bucket = aCells[PolyCellKey(c[0], c[1], c[2])];
+            if (bucket.empty() || bucket.back() != pos) bucket.push_back(pos);
+        }
+    }
+}
+
 } // namespace
 
 TKPVenueItemPoly::TKPVenueItemPoly(const T3VectorVector& aVertices, TKPAudienceTypes aAudienceType,
@@ -290,18 +311,7 @@ void TKPVenueItemPoly::Set_TrisFromCluster(const std::vector<TKPVenueItemPoly*>&
 TKPTriNeighbours::TKPTriNeighbours(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aTris)
     : FSmallDistance(aSmallDistance), FCellSize(PolyCellSize(aSmallDistance)), FTris(aTris)
 {
-    FCells.reserve(aTris.size() * 3);
-    std::vector<std::array<int64_t, 3>> cells;
-    for (size_t i = 0; i < aTris.size(); ++i) {
-        if (!PolyCells(aTris[i]->Get_OrgVertices(), FCellSize, cells)) {
-            FUnhashed.push_back(static_cast<int32_t>(i));
-            continue;
-        }
-        for (const auto& c : cells) {
-            std::vector<int32_t>& bucket = FCells[PolyCellKey(c[0], c[1], c[2])];
-            if (bucket.empty() || bucket.back() != static_cast<int32_t>(i)) bucket.push_back(static_cast<int32_t>(i));
-        }
-    }
+    PolyIndexCorners(aTris, FCellSize, FCells, FUnhashed);
 }
 
 void TKPTriNeighbours::Candidates(int32_t aIndex, std::vector<int32_t>& aOut) const
@@ -368,17 +378,7 @@ void Collect_OuterEdges(double aSmallDistance, const std::vector<TKPVenueItemPol
     // are asked about every edge
     std::unordered_map<uint64_t, std::vector<int32_t>> cells;
     std::vector<int32_t> unhashed;
-    std::vector<std::array<int64_t, 3>> corner;
-    for (size_t i = 0; i < aCluster.size(); ++i) {
-        if (!PolyCells(aCluster[i]->Get_OrgVertices(), cellSize, corner)) {
-            unhashed.push_back(static_cast<int32_t>(i));
-            continue;
-        }
-        for (const auto& c : corner) {
-            std::vector<int32_t>& bucket = cells[PolyCellKey(c[0], c[1], c[2])];
-            if (bucket.empty() || bucket.back() != static_cast<int32_t>(i)) bucket.push_back(static_cast<int32_t>(i));
-        }
-    }
+    PolyIndexCorners(aCluster, cellSize, cells, unhashed);
     std::vector<int32_t> near;
     for (size_t i = 0; i < aCluster.size(); ++i) {
         const TKPVertices& v = aCluster[i]->Get_OrgVertices();

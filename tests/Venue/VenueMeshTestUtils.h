@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of the geometry readers share: the triangles of a mesh read
 // back, their extent, the folder of the real model files, and STL files
-// written from triangles.
+// written from triangles; the vertices of a venue's planes.
+#include "KP_Venue.h"
 #include "KP_Venue_Mesh.h"
 
 #include <QByteArray>
@@ -85,4 +86,16 @@ inline QByteArray StlBinary(const std::vector<TTriRec>& tris, uint32_t count)
         b.append(2, '\0');
     }
     return b;
+}
+
+/// Every plane's world vertices, in list order.
+inline std::vector<T3VectorVector> PolygonsOf(const TKPVenue& v)
+{
+    std::vector<T3VectorVector> out;
+    for (int32_t i = 0; i < v.Get_VenueItems().Count(); ++i) {
+        T3VectorVector p;
+        v.Get_VenueItems().Get(i)->Get_Vertices(p);
+        out.push_back(p);
+    }
+    return out;
 }

@@ -68,17 +68,6 @@ QString DxfError(const std::function<void()>& f)
     return {};
 }
 
-std::vector<T3VectorVector> PolygonsOf(const TKPVenue& v)
-{
-    std::vector<T3VectorVector> out;
-    for (int32_t i = 0; i < v.Get_VenueItems().Count(); ++i) {
-        T3VectorVector p;
-        v.Get_VenueItems().Get(i)->Get_Vertices(p);
-        out.push_back(p);
-    }
-    return out;
-}
-
 class VenueDXF : public ::testing::Test
 {
 protected:

@@ -27,24 +27,12 @@
 
 namespace {
 
-/// Every plane's world vertices, in list order.
-std::vector<T3VectorVector> ImpPlanes(const TKPVenue& v)
-{
-    std::vector<T3VectorVector> out;
-    for (int32_t i = 0; i < v.Get_VenueItems().Count(); ++i) {
-        T3VectorVector p;
-        v.Get_VenueItems().Get(i)->Get_Vertices(p);
-        out.push_back(p);
-    }
-    return out;
-}
-
 /// Width, depth and height of the box around all planes; its bottom height in aBottom.
 T3Vector ImpExtent(const TKPVenue& v, double& aBottom)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     T3Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf};
-    for (const T3VectorVector& p : ImpPlanes(v))
+    for (const T3VectorVector& p : PolygonsOf(v))
         for (const T3Vector& q : p)
             for (int a = 0; a < 3; ++a) {
                 lo.P[a] = std::min(lo.P[a], q.P[a]);
@@ -56,7 +44,7 @@ T3Vector ImpExtent(const TKPVenue& v, double& aBottom)
 
 void ExpectSamePlanes(const TKPVenue& a, const TKPVenue& b, double tol)
 {
-    const std::vector<T3VectorVector> pa = ImpPlanes(a), pb = ImpPlanes(b);
+    const std::vector<T3VectorVector> pa = PolygonsOf(a), pb = PolygonsOf(b);
     ASSERT_EQ(pa.size(), pb.size());
     for (size_t i = 0; i < pa.size(); ++i) {
         ASSERT_EQ(pa[i].size(), pb[i].size()) << "plane " << i;
@@ -209,15 +197,15 @@ TEST_F(VenueImport, BadFilesAreShownAndChangeNothing)
         HeadlessMsgBox::Clear();
         TKPVenue venue;
         ImpFillVenue(venue);
-        const std::vector<T3VectorVector> before = ImpPlanes(venue);
+        const std::vector<T3VectorVector> before = PolygonsOf(venue);
         bool recombinable = false;
         EXPECT_FALSE(venue.Import_OpenFile(true, false, c.path));
-        EXPECT_EQ(ImpPlanes(venue), before);
+        EXPECT_EQ(PolygonsOf(venue), before);
         ASSERT_EQ(ImpBoxes().size(), 1);
         EXPECT_TRUE(ImpBoxes()[0].startsWith(QStringLiteral("Unable to open file "))) << ImpBoxes()[0].toStdString();
         EXPECT_TRUE(ImpBoxes()[0].contains(QString::fromLatin1(c.reason))) << ImpBoxes()[0].toStdString();
         EXPECT_FALSE(OpenVenueFileByExt(c.path, recombinable, venue));
-        EXPECT_EQ(ImpPlanes(venue), before);
+        EXPECT_EQ(PolygonsOf(venue), before);
     }
 
     // a mesh text that is no text goes to the caller, the venue as it was
@@ -305,7 +293,7 @@ TEST_F(VenueImport, RealModelsOfOtherPrograms)
                  {"Collada/cube_UTF8BOM.dae", "Collada/cube_triangulate.dae", false}};
     const auto area = [](const TKPVenue& v) {
         double sum = 0;
-        for (const T3VectorVector& p : ImpPlanes(v)) sum += AreaTri(TTriRec{p[0], p[1], p[2]});
+        for (const T3VectorVector& p : PolygonsOf(v)) sum += AreaTri(TTriRec{p[0], p[1], p[2]});
         return sum;
     };
     for (const auto& p : pairs) {
@@ -350,7 +338,7 @@ TEST_F(VenueImport, CoplanarNeighboursAreRecombinedIntoPolygons)
         TKPVenue venue;
         ASSERT_TRUE(venue.Import_OpenFile(c.recombine, false, Put(QStringLiteral("m.stl"), StlBinary(c.tris, uint32_t(c.tris.size())))));
         std::vector<int> counts;
-        for (const T3VectorVector& p : ImpPlanes(venue)) counts.push_back(int(p.size()));
+        for (const T3VectorVector& p : PolygonsOf(venue)) counts.push_back(int(p.size()));
         EXPECT_EQ(counts, c.vertices);
         for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i)
             EXPECT_EQ(venue.Get_VenueItems().Get(i)->Get_AudienceType(), kpa_Seated);
@@ -383,10 +371,10 @@ TEST_F(VenueImport, EscapeDuringRecombinationLeavesThePlanes)
         venue.Add_ImportedVenueItemPoly(T3VectorVector{{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, kpa_Seated, 1, QString());
         venue.Add_ImportedVenueItemPoly(T3VectorVector{{x, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}}, kpa_Seated, 1, QString());
     }
-    const std::vector<T3VectorVector> before = ImpPlanes(venue);
+    const std::vector<T3VectorVector> before = PolygonsOf(venue);
     ImpPressEscape();
     EXPECT_THROW(venue.Recombine_Tris(), EKTAbort);
-    EXPECT_EQ(ImpPlanes(venue), before);
+    EXPECT_EQ(PolygonsOf(venue), before);
     venue.Recombine_Tris();
     ASSERT_EQ(venue.Get_VenueItems().Count(), 1);
     double bottom = 1;
