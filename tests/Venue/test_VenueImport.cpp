@@ -332,6 +332,7 @@ TEST_F(VenueImport, CoplanarNeighboursAreRecombinedIntoPolygons)
         {"square and lone triangle", ImpSquareAndLoneTriangle(), true, {4, 3}},
         {"recombination off", ImpSquareAndLoneTriangle(), false, {3, 3, 3}},
         {"cube: one square per side", StlCube(), true, {4, 4, 4, 4, 4, 4}},
+        {"a facet written twice stays twice", {StlCube()[0], StlCube()[0]}, true, {3, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
