@@ -228,9 +228,12 @@ bool TKPSystemBase::Calc_Pressure(double, const T3Vector&, bool, TList*, TList*,
 }
 
 bool TKPSystemBase::Calc_Pressure_3D(double af, const T3Vector& aP1, TList* aTriList, TList* aEdgeList,
-                                     const void* aCurContourHandle, Complex& ap) const
+                                     const void* aCurContourHandle, Complex& ap, double aLevelFactor) const
 {
-    return Calc_Pressure(af, aP1, false, aTriList, aEdgeList, aCurContourHandle, 0, sp_SPL, nullptr, nullptr, ap);
+    const bool result =
+        Calc_Pressure(af, aP1, false, aTriList, aEdgeList, aCurContourHandle, 0, sp_SPL, nullptr, nullptr, ap);
+    ap = Complex{ap.x * aLevelFactor, ap.y * aLevelFactor};
+    return result;
 }
 
 bool TKPSystemBase::Get_MainArraySpeakerInfos(TLynArraySpeakerTypes, QString&, int32_t&) const { return false; }

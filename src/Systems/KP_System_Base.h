@@ -79,8 +79,10 @@ public:
     virtual void Set_UserRadDirType(TKPUserRadDirTypes aValue);
     /// The complex pressure of the system at a field point (display units)
     /// for one frequency; true when a radiation point contributed. Called
-    /// from several map threads at once: reads the system only. Pressure 0
-    /// and false here; each kind sums its cabinets.
+    /// from several map threads at once: reads the system only. The sum is
+    /// scaled by PressureScaleBase alone: the headroom of a map run reaches
+    /// only the map (Calc_Pressure_3D), never a side view computed meanwhile.
+    /// Pressure 0 and false here; each kind sums its cabinets.
     virtual bool Calc_Pressure(double af, const T3Vector& aP1, bool aIgnoreMute, TList* aTriList, TList* aEdgeList,
                                const void* aCurContourHandle, int32_t aBand, TLynSPTypes aSPType,
                                TLynVenueInterSectionVert* aVIS, TList* aInterSections, Complex& ap) const;
@@ -109,9 +111,9 @@ public:
     /// The prototype exists in an active and a passive version.
     virtual bool HasActivePassive() const;
     /// The pressure of a venue point for the maps: mute respected, no band,
-    /// level type sp_SPL.
+    /// level type sp_SPL, times the map's level factor (its headroom).
     bool Calc_Pressure_3D(double af, const T3Vector& aP1, TList* aTriList, TList* aEdgeList,
-                          const void* aCurContourHandle, Complex& ap) const;
+                          const void* aCurContourHandle, Complex& ap, double aLevelFactor = 1.0) const;
     virtual void Reset_RadBeamParams() {}
     virtual TLynEMixedArrTypes Get_LynE_MixedArrType() const { return hwar_ArrayOnly; }
     virtual void Reset_LastPicLoaded() {}

@@ -5,4 +5,7 @@
 namespace SysStr {
 inline constexpr const char* SDrawGLAnnotation = "x=%s, y=%s, z=%s;  horiz=%s, vert=%s";
 inline constexpr const char* SCannotLinkArrayElement = "Cannot link array-element to prototype (ID=%s)";
+inline constexpr const char* SSetupMissing = "Setup Missing";
+inline constexpr const char* SMaxUnitsExceeded =
+    "The max allowed total number of speaker units\r\nwill be exceeded after adding more items.\r\nLimits of current configuration:";
 } // namespace SysStr

@@ -1,0 +1,95 @@
+#pragma once
+
+// The complex-pressure sum of the map workers: every band of a map run for
+// one (point, source) at once. A source is one cabinet of a system; a map
+// run prepares its sources once, on the thread that owns the systems, with
+// everything that depends only on the band and the cabinet (wave number,
+// delay phase, attenuation, weighting, on-axis response, device and
+// cardioid factors, air absorption, the map's level factor, the prepared
+// directivity lookup). A call then finds the geometry of the point once for
+// all bands (the directions and distances of the radiation points, the
+// obstruction of the path) and adds each band's term, with sine, cosine and
+// exponential of its own over pairs of bands.
+//
+// The terms equal those of TKPSystemBase::Calc_Pressure_3D band by band
+// (the directivity exactly, the phase and absorption factors to a few units
+// in the last place). Preparing reads the systems; a call reads only the
+// prepared data: many threads may call at once, and a call takes no lock,
+// allocates nothing, makes no virtual call per term and never raises. The
+// systems must not be rebuilt while a prepared run exists.
+
+#include "KP_Utils.h"
+#include "W_Utils.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TKPDirectivityBands;
+class TKPDrawSpeakerBase;
+class TKPObstructionScene;
+class TKPSystemLynArrayBase;
+class TVenueContours;
+
+class TKPPressureBands
+{
+public:
+    /// The most bands of one run.
+    static constexpr int32_t MaxBands = 64;
+
+    /// Bands at the frequencies aFrequs (Hz, 1 .. MaxBands of them, else
+    /// ERangeError), level type aSPType (its weighting), the map's level
+    /// factor aLevelFactor (its headroom) and the project's unit of length
+    /// in metres (LengthToSI of 1 when not given).
+    TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTypes aSPType, double aLevelFactor,
+                     double aLengthToSI = 0);
+    ~TKPPressureBands();
+    TKPPressureBands(const TKPPressureBands&) = delete;
+    TKPPressureBands& operator=(const TKPPressureBands&) = delete;
+
+    /// The cabinets of a line array that the map hears: none of a muted
+    /// system, no item-muted cabinet, none without a drawn cabinet. Returns
+    /// how many were added.
+    int32_t Add_LynArray(const TKPSystemLynArrayBase& aSystem);
+
+    int32_t Get_NumBands() const { return FNumBands; }
+    int32_t Get_NumSources() const { return int32_t(FSources.size()); }
+    const std::vector<double>& Get_Frequs() const { return FFrequs; }
+
+    /// Adds source aSource's pressure at aP (display units) to aRe[b] and
+    /// aIm[b] of every band. aScene (nil: nothing obstructs) gives the
+    /// obstruction of the path from the source's radiation base point and
+    /// whether that point faces aOwnMesh, the mesh that carries aP. False,
+    /// nothing added, when it does not or the source has no radiation point.
+    bool Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,
+                      const TVenueContours* aOwnMesh, double* aRe, double* aIm) const;
+
+private:
+    struct TSource
+    {
+        const TKPDrawSpeakerBase* Draw = nullptr;
+        const TKPDirectivityBands* Dir = nullptr;
+        T3Vector Base;          ///< radiation base point, display units
+        int32_t RadFirst = 0;   ///< its radiation points in FRad
+        int32_t NumRad = 0;
+        int32_t BandFirst = 0;  ///< its band factors at FAmpRe[BandFirst] ...
+    };
+    const TKPDirectivityBands* Get_DirBands(const TKPDrawSpeakerBase& aDraw);
+
+    int32_t FNumBands = 0;
+    int32_t FNumBandsPadded = 0;          ///< a whole number of band pairs
+    TLynSPTypes FSPType = sp_SPL;
+    double FLevelFactor = 1;
+    double FLengthToSI = 1;
+    std::vector<double> FFrequs;
+    std::vector<double> FK;               ///< wave number per band (padded)
+    std::vector<double> FAirExp;          ///< natural absorption per metre per band (padded)
+    bool FHasAir = false;
+    std::vector<TSource> FSources;
+    std::vector<T3Vector> FRad;           ///< radiation points of all sources, display units
+    // per source and padded band: the complex amplitude (without directivity
+    // and obstruction) divided by the number of radiation points, and the
+    // electronic delay phase
+    std::vector<double> FAmpRe, FAmpIm, FPhi;
+    std::vector<std::unique_ptr<TKPDirectivityBands>> FDirBands;
+};

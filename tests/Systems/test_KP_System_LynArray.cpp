@@ -1,0 +1,276 @@
+// Line arrays: where added cabinets go, the limits (of the product and of
+// the positions an array holds), removing and moving, the classic block in
+// the project stream, and the drawn array they build.
+
+#include "KP_System_LynArray_Classic.h"
+
+#include "DrawTestSystem.h"
+#include "GlobalGuard.h"
+#include "KP_Prototype_LynArray.h"
+#include "Systems_ResStr.h"
+#include "W_Stream.h"
+#include "W_Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+/// A classic array of the catalogue product with n main cabinets added one
+/// after the other (no default make-up).
+std::unique_ptr<TKPSystemLynArray_Classic> MainArray(const char* aProduct, int32_t aMain)
+{
+    auto* proto = CatalogueProduct<TKPProtoLynArray>(aProduct);
+    auto sys = std::make_unique<TKPSystemLynArray_Classic>(proto);
+    if (aMain > 0) sys->Increment_ArraySpeakers(kpa_Main, aMain, -1);
+    return sys;
+}
+
+std::vector<const TKPSystemLynSpeaker*> Cabinets(const TKPSystemLynArrayBase& aSys)
+{
+    std::vector<const TKPSystemLynSpeaker*> v;
+    for (int32_t i = 0; i < aSys.Get_NumSpeakers(); ++i) v.push_back(aSys.Get_ArraySpeaker(i));
+    return v;
+}
+
+void ExpectLinked(const TKPSystemLynArrayBase& aSys)
+{
+    for (int32_t i = 0; i < aSys.Get_NumSpeakers(); ++i) {
+        EXPECT_EQ(aSys.Get_ArraySpeaker(i)->FPrev, aSys.Get_ArraySpeaker(i - 1)) << i;
+        EXPECT_EQ(aSys.Get_ArraySpeaker(i)->FNext, aSys.Get_ArraySpeaker(i + 1)) << i;
+    }
+}
+
+QString LimitsMessagePrefix() { return ResStr(SysStr::SMaxUnitsExceeded) + QStringLiteral("\r\n"); }
+
+} // namespace
+
+TEST(KP_System_LynArray, AddedCabinetsGoBelowTheTopCabinet)
+{
+    struct Case
+    {
+        const char* name;
+        const char* product;
+        std::vector<int32_t> newAt;   // list positions of the two new cabinets
+    };
+    // create position 0 in both products: just below the top cabinet when
+    // flown, on top of the stack when stacked
+    const Case cases[] = {{"flown", "LynK12", {1, 2}}, {"stacked", "LynK6_Stacked", {4, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sys = MainArray(c.product, 4);
+        ASSERT_EQ(sys->Get_NumSpeakers(), 4);
+        const auto before = Cabinets(*sys);
+        sys->Increment_ArraySpeakers(kpa_Main, 2, 0);
+        ASSERT_EQ(sys->Get_NumSpeakers(), 6);
+        const auto after = Cabinets(*sys);
+        std::vector<int32_t> fresh;
+        for (int32_t i = 0; i < 6; ++i)
+            if (std::find(before.begin(), before.end(), after[size_t(i)]) == before.end()) fresh.push_back(i);
+        EXPECT_EQ(fresh, c.newAt);
+        ExpectLinked(*sys);
+    }
+}
+
+TEST(KP_System_LynArray, BottomOnlyCabinetGoesToThePhysicalBottom)
+{
+    // the K6 flown array's bass member may only hang at the bottom
+    auto sys = MainArray("LynK6", 3);
+    auto* proto = sys->Get_ProtoLynArray();
+    TKPProtoLynArrayItem* bottomItem = nullptr;
+    for (int32_t i = 0; i < proto->Get_NumItems(); ++i)
+        if (proto->Get_Item(i)->FAllowedPosType == hwal_Bottom && proto->Get_Item(i)->Get_Speaker() != nullptr)
+            bottomItem = proto->Get_Item(i);
+    ASSERT_NE(bottomItem, nullptr);
+    const TLynArraySpeakerTypes role = bottomItem->Get_Speaker()->FLynArraySpeakerType;
+    sys->Increment_ArraySpeakers(role, 1, 0);
+    EXPECT_EQ(sys->Get_ArraySpeaker(3)->Get_ProtoTypeItem(), bottomItem);
+    sys->Increment_ArraySpeakers(kpa_Main, 1, 2);
+    EXPECT_EQ(sys->Get_ArraySpeaker(4)->Get_ProtoTypeItem(), bottomItem);
+}
+
+TEST(KP_System_LynArray, LimitsRaiseAndLeaveTheArrayUnchanged)
+{
+    struct Case
+    {
+        const char* name;
+        const char* product;
+        bool unlimited;
+        int32_t fits;   // cabinets that may be added to an empty array
+    };
+    // LynK12 takes 24 main cabinets; stacked arrays and the unlimited switch
+    // know no product limit, but no array holds more than 100 positions
+    const Case cases[] = {{"flown", "LynK12", false, 24},
+                          {"flown, unlimited", "LynK12", true, LynArrayMaxCabinets},
+                          {"stacked", "LynK6_Stacked", false, LynArrayMaxCabinets}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGlobalGuard<bool> unlimited(AllowLynUnlimitedSpeakers, c.unlimited);
+        auto sys = MainArray(c.product, c.fits - 1);
+        sys->Increment_ArraySpeakers(kpa_Main, 1, 0);
+        ASSERT_EQ(sys->Get_NumSpeakers(), c.fits);
+        const auto before = Cabinets(*sys);
+        try {
+            sys->Increment_ArraySpeakers(kpa_Main, 2, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(LimitsMessagePrefix())) << e.Message().toStdString();
+            EXPECT_GT(e.Message().size(), LimitsMessagePrefix().size());
+        }
+        EXPECT_EQ(Cabinets(*sys), before);
+        ExpectLinked(*sys);
+    }
+}
+
+TEST(KP_System_LynArray, RemovingAndMoving)
+{
+    auto sys = MainArray("LynK6", 4);
+    const auto all = Cabinets(*sys);
+    // one cabinet at a valid index; one at no valid index is the role's last
+    sys->Increment_ArraySpeakers(kpa_Main, -1, 1);
+    EXPECT_EQ(Cabinets(*sys), (std::vector<const TKPSystemLynSpeaker*>{all[0], all[2], all[3]}));
+    sys->Increment_ArraySpeakers(kpa_Main, -1, 10);
+    EXPECT_EQ(Cabinets(*sys), (std::vector<const TKPSystemLynSpeaker*>{all[0], all[2]}));
+    ExpectLinked(*sys);
+    // one at a valid index goes whatever its role: a bottom-only cabinet named as main
+    TKPProtoLynArrayItem* bottomItem = nullptr;
+    for (int32_t i = 0; i < sys->Get_ProtoLynArray()->Get_NumItems(); ++i)
+        if (TKPProtoLynArrayItem* it = sys->Get_ProtoLynArray()->Get_Item(i);
+            it->FAllowedPosType == hwal_Bottom && it->Get_Speaker() != nullptr)
+            bottomItem = it;
+    ASSERT_NE(bottomItem, nullptr);
+    sys->Increment_ArraySpeakers(bottomItem->Get_Speaker()->FLynArraySpeakerType, 1, -1);
+    ASSERT_EQ(sys->Get_NumSpeakers(), 3);
+    sys->Increment_ArraySpeakers(kpa_Main, -1, 2);
+    EXPECT_EQ(Cabinets(*sys), (std::vector<const TKPSystemLynSpeaker*>{all[0], all[2]}));
+    // more than there are: all of the role, then nothing more
+    sys->Increment_ArraySpeakers(kpa_Main, -5, 0);
+    EXPECT_EQ(sys->Get_NumSpeakers(), 0);
+    sys->Increment_ArraySpeakers(kpa_Main, -1, 0);
+
+    // the movable arrangement moves free cabinets
+    auto movable = MainArray("LynK12", 3);
+    const auto m = Cabinets(*movable);
+    EXPECT_TRUE(movable->Move_ArraySpeakers(0, 2));
+    EXPECT_EQ(Cabinets(*movable), (std::vector<const TKPSystemLynSpeaker*>{m[1], m[2], m[0]}));
+    ExpectLinked(*movable);
+    EXPECT_FALSE(movable->Move_ArraySpeakers(0, 3));
+    // a fixed arrangement moves nothing
+    auto fixed = MainArray("LynK6_Stacked", 3);
+    EXPECT_FALSE(fixed->CanMove_ArraySpeaker(0));
+    EXPECT_FALSE(fixed->Move_ArraySpeakers(0, 1));
+}
+
+TEST(KP_System_LynArray, ChangesAreRefusedWhileAMapIsCalculated)
+{
+    auto sys = MainArray("LynK12", 2);
+    struct TCalculatingNow
+    {
+        TCalculatingNow() { IsCalculating = true; }
+        ~TCalculatingNow() { IsCalculating = false; }
+    };
+    {
+        TCalculatingNow calculating;
+        EXPECT_THROW(sys->Increment_ArraySpeakers(kpa_Main, 1, 0), EKTAbort);
+        EXPECT_THROW(sys->Setup(false), EKTAbort);
+    }
+    EXPECT_EQ(sys->Get_NumSpeakers(), 2);
+}
+
+TEST(KP_System_LynArray, ClassicBlockRoundTrip)
+{
+    auto sys = MainArray("LynK12", 0);
+    sys->Build_Default(QStringLiteral("Left"), nullptr, nullptr);
+    ASSERT_GT(sys->Get_NumSpeakers(), 1);
+    sys->Get_ArraySpeaker(1)->Set_RigAngleIndex(3);
+    sys->Get_ArraySpeaker(0)->Set_IsItemMute(true);
+    sys->Set_SetupIDStr(kpa_Main, sys->Get_SetupIDStr(kpa_Main));
+    TLynClassicMechRec mech = sys->Get_MechSettings();
+    mech.WindSpeedType = hwws_117;
+    sys->Set_MechSettings(mech);
+
+    auto S = TWStreamer::Create_Memory();
+    sys->StreamWriter(*S, false);
+    S->Reset();
+    auto back = MainArray("LynK12", 0);
+    back->StreamReader(*S);
+    EXPECT_TRUE(S->Eof());
+    ASSERT_EQ(back->Get_NumSpeakers(), sys->Get_NumSpeakers());
+    EXPECT_EQ(back->Get_NameStr(), QStringLiteral("Left"));
+    EXPECT_EQ(back->Get_ArraySpeaker(1)->Get_RigAngleIndex(), 3);
+    EXPECT_TRUE(back->Get_ArraySpeaker(0)->Get_IsItemMute());
+    EXPECT_EQ(back->Get_SetupIDStr(kpa_Main), sys->Get_SetupIDStr(kpa_Main));
+    EXPECT_EQ(back->Get_MechSettings().WindSpeedType, hwws_117);
+    ExpectLinked(*back);
+}
+
+TEST(KP_System_LynArray, CabinetsBlockFailures)
+{
+    // a cabinet of another product's speaker, and more cabinets than an array holds
+    auto other = MainArray("LynK6", 1);
+    const QString foreignID = other->Get_ArraySpeaker(0)->Get_ProtoTypeSpeaker()->Get_IDStr();
+    struct Case
+    {
+        const char* name;
+        int32_t count;
+        QString message;
+    };
+    const Case cases[] = {
+        {"foreign speaker", 1, QStringLiteral("Cannot link array-element to prototype (ID=%1)").arg(foreignID)},
+        {"too many cabinets", LynArrayMaxCabinets + 1, QString()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto S = TWStreamer::Create_Memory();
+        S->WriteBegin(1);
+        S->WriteBegin(3);
+        S->WriteInt(c.count);
+        for (int32_t i = 0; i < c.count; ++i) other->Get_ArraySpeaker(0)->StreamWriter(*S);
+        S->WriteEnd();
+        S->WriteEnd();
+        S->Reset();
+        // the classic part alone: the system base blocks are tested with the base
+        class TReader : public TKPSystemLynArray_Classic
+        {
+        public:
+            using TKPSystemLynArray_Classic::TKPSystemLynArray_Classic;
+            void Read(TWStreamer& S)
+            {
+                S.ReadBegin(1);
+                StreamReader_Speakers(S);
+            }
+        };
+        TReader sys(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+        try {
+            sys.Read(*S);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
+        }
+        ExpectLinked(sys);
+        EXPECT_LE(sys.Get_NumSpeakers(), 1);
+    }
+}
+
+TEST(KP_System_LynArray, SetupBuildsOneDrawnCabinetPerCabinet)
+{
+    auto sys = MainArray("LynK12", 0);
+    sys->Build_Default(QStringLiteral("A"), nullptr, nullptr);
+    for (int32_t i = 1; i < sys->Get_NumSpeakers(); ++i) sys->Get_ArraySpeaker(i)->Set_RigAngleIndex(2);
+    sys->Setup(false);
+    const TKPDrawGL_LynArray* draw = sys->Get_DrawLynArray();
+    ASSERT_NE(draw, nullptr);
+    ASSERT_EQ(draw->Get_NumDrawSpeakers(), sys->Get_NumSpeakers());
+    double last = 1;
+    for (int32_t i = 0; i < sys->Get_NumSpeakers(); ++i) {
+        EXPECT_EQ(sys->Get_ArraySpeaker(i)->Get_DrawSpeaker(), draw->Get_LynSpeaker(i));
+        // a flown array tilts further down cabinet by cabinet
+        const double accu = draw->Get_LynSpeaker(i)->Get_RigAngleAccu();
+        if (i > 1) {
+            EXPECT_LT(accu, last);
+        }
+        last = accu;
+    }
+}

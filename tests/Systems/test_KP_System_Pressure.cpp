@@ -1,0 +1,237 @@
+// The complex-pressure sum of a line array: the near-field limit, mute,
+// delay as distance or time, units, polarity, air absorption for every
+// level type, the map's level factor, and the all-band sum of the map
+// workers against the single sum band by band.
+
+#include "KP_System_LynArray_Classic.h"
+#include "KP_System_PressureBands.h"
+
+#include "DrawTestSystem.h"
+#include "GlobalGuard.h"
+#include "W_Math2.h"
+#include "W_Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+/// The K12 default make-up at 10 m height, aimed slightly down, set up.
+std::unique_ptr<TKPSystemLynArray_Classic> PressureArray(int32_t aNumCabinets = 0)
+{
+    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+    if (aNumCabinets > 0)
+        sys->Increment_ArraySpeakers(kpa_Main, aNumCabinets, -1);
+    else
+        sys->Build_Default(QStringLiteral("P"), nullptr, nullptr);
+    for (int32_t i = 1; i < sys->Get_NumSpeakers(); ++i) sys->Get_ArraySpeaker(i)->Set_RigAngleIndex(2);
+    TKPPosRec pos = sys->Get_Position();
+    pos.P = {0, 0, 10};
+    pos.A.a = -5;
+    sys->Set_Position(pos);
+    sys->Setup(false);
+    return sys;
+}
+
+Complex PressureAt(const TKPSystemLynArrayBase& aSys, double f, const T3Vector& aP, bool aIgnoreMute = true,
+                   TLynSPTypes aSPType = sp_SPL, bool* aContributed = nullptr)
+{
+    Complex p{};
+    const bool c = aSys.Calc_Pressure(f, aP, aIgnoreMute, nullptr, nullptr, nullptr, 0, aSPType, nullptr, nullptr, p);
+    if (aContributed) *aContributed = c;
+    return p;
+}
+
+double Magnitude(const Complex& p) { return std::hypot(p.x, p.y); }
+
+void ExpectSamePressure(const Complex& a, const Complex& b, double aRel, const char* aWhat)
+{
+    const double tol = aRel * std::max(Magnitude(a), 1e-300);
+    EXPECT_NEAR(a.x, b.x, tol) << aWhat;
+    EXPECT_NEAR(a.y, b.y, tol) << aWhat;
+}
+
+const T3Vector Listener{20, 3, 1.5};
+
+} // namespace
+
+TEST(KP_System_Pressure, NearFieldCountsAsHalfAMetre)
+{
+    // one cabinet, receivers 0.1 m and 0.2 m in front of its radiation base
+    // point: every radiation point is nearer than 0.5 m to both, so both
+    // hear the cabinet as from 0.5 m, in the same direction
+    auto sys = PressureArray(1);
+    const TKPDrawGL_LynArray_Speaker* D = sys->Get_ArraySpeaker(0)->Get_DrawSpeaker();
+    ASSERT_NE(D, nullptr);
+    const T3Vector B = D->Get_RadPointBase();
+    const T3Vector dir = D->Get_RadPointDir();
+    const T3Vector p01 = AddScaled3Vector(B, 0.1, dir), p02 = AddScaled3Vector(B, 0.2, dir);
+    ASSERT_GT(D->Get_NumRadPoints(), 0);
+    for (int32_t j = 0; j < D->Get_NumRadPoints(); ++j) {
+        ASSERT_LT(Distance3Vector(D->Get_RadPoint(j), p01), 0.5) << j;
+        ASSERT_LT(Distance3Vector(D->Get_RadPoint(j), p02), 0.5) << j;
+    }
+    const double f = 1000;
+    const Complex near1 = PressureAt(*sys, f, p01), near2 = PressureAt(*sys, f, p02);
+    EXPECT_TRUE(std::isfinite(near2.x) && std::isfinite(near2.y));
+    EXPECT_GT(Magnitude(near2), 0);
+    ExpectSamePressure(near1, near2, 1e-12, "0.1 m and 0.2 m");
+    // at the base point itself too
+    const Complex p0 = PressureAt(*sys, f, B);
+    EXPECT_TRUE(std::isfinite(p0.x) && std::isfinite(p0.y));
+}
+
+TEST(KP_System_Pressure, MuteAndItemMute)
+{
+    auto sys = PressureArray();
+    TKPElectronicsRec e = sys->Get_Electronics();
+    e.Mute = true;
+    sys->Set_Electronics(e);
+    bool contributed = true;
+    const Complex muted = PressureAt(*sys, 1000, Listener, false, sp_SPL, &contributed);
+    EXPECT_FALSE(contributed);
+    EXPECT_EQ(muted, (Complex{0, 0}));
+    EXPECT_GT(Magnitude(PressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed)), 0);
+    EXPECT_TRUE(contributed);
+
+    // every cabinet item-muted: nothing contributes even with mute ignored
+    for (int32_t i = 0; i < sys->Get_NumSpeakers(); ++i) sys->Get_ArraySpeaker(i)->Set_IsItemMute(true);
+    EXPECT_EQ(PressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed), (Complex{0, 0}));
+    EXPECT_FALSE(contributed);
+}
+
+TEST(KP_System_Pressure, ElectronicsAndUnits)
+{
+    auto sys = PressureArray();
+    const double f = 1000;
+    const Complex plain = PressureAt(*sys, f, Listener);
+
+    // polarity: the sign only
+    TKPElectronicsRec e = sys->Get_Electronics();
+    e.Invert = true;
+    sys->Set_Electronics(e);
+    const Complex inverted = PressureAt(*sys, f, Listener);
+    ExpectSamePressure(inverted, Complex{-plain.x, -plain.y}, 1e-14, "inverted");
+
+    // a delay of 3.43 m as distance is nearly 10 ms as time
+    e.Invert = false;
+    e.DelaySpecType = dsp_Time;
+    e.DelayTime = 0.010;
+    sys->Set_Electronics(e);
+    const Complex byTime = PressureAt(*sys, f, Listener);
+    e.DelaySpecType = dsp_Distance;
+    e.DelayDistance = 3.43;
+    sys->Set_Electronics(e);
+    const Complex byDistance = PressureAt(*sys, f, Listener);
+    EXPECT_NEAR(Magnitude(byTime), Magnitude(plain), 1e-9 * Magnitude(plain));
+    EXPECT_NEAR(Magnitude(byDistance), Magnitude(plain), 1e-9 * Magnitude(plain));
+    const double dPhase = std::remainder(std::atan2(byTime.y, byTime.x) - std::atan2(byDistance.y, byDistance.x),
+                                         2 * WConst::Pi);
+    // 10 ms lag 3.43 m at the speed of sound by 2 pi f (0.01 - 3.43 / c)
+    EXPECT_NEAR(dPhase, -2 * WConst::Pi * f * (0.010 - 3.43 / c_Medium), 1e-9);
+    EXPECT_LT(std::fabs(dPhase), 0.1);
+    const double delayed = std::remainder(std::atan2(byTime.y, byTime.x) - std::atan2(plain.y, plain.x), 2 * WConst::Pi);
+    EXPECT_NEAR(delayed, std::remainder(-2 * WConst::Pi * f * 0.010, 2 * WConst::Pi), 1e-9);
+
+    // the same layout in feet gives the same pressure
+    e.DelayDistance = 0;
+    e.DelayTime = 0;
+    sys->Set_Electronics(e);
+    const Complex metres = PressureAt(*sys, f, Listener);
+    {
+        TGlobalGuard<TKPUnitTypes> feet(UnitType, kpu_Feet);
+        auto sysFt = PressureArray();
+        TKPPosRec pos = sysFt->Get_Position();
+        pos.P = VectorFromSI(pos.P);   // 10 m up, in feet
+        sysFt->Set_Position(pos);
+        sysFt->Setup(false);
+        ExpectSamePressure(PressureAt(*sysFt, f, VectorFromSI(Listener)), metres, 1e-9, "feet");
+    }
+}
+
+TEST(KP_System_Pressure, AirAbsorptionForEveryLevelType)
+{
+    auto sys = PressureArray();
+    const double f = 8000;
+    const T3Vector far{60, 0, 1.5};
+    const Complex spl = PressureAt(*sys, f, far, true, sp_SPL);
+    const Complex mif = PressureAt(*sys, f, far, true, sp_MIF);
+    ExpectSamePressure(mif, spl, 1e-14, "sp_MIF as sp_SPL");
+    struct TNoAir
+    {
+        TNoAir() { AirAbsIgnore = true; }
+        ~TNoAir() { AirAbsIgnore = false; }
+    };
+    Complex dry{};
+    {
+        TNoAir noAir;
+        dry = PressureAt(*sys, f, far, true, sp_MIF);
+    }
+    EXPECT_LT(Magnitude(mif), 0.9 * Magnitude(dry));
+}
+
+TEST(KP_System_Pressure, MapLevelFactorReachesOnlyTheMap)
+{
+    auto sys = PressureArray();
+    const Complex side = PressureAt(*sys, 1000, Listener);
+    Complex map{};
+    ASSERT_TRUE(sys->Calc_Pressure_3D(1000, Listener, nullptr, nullptr, nullptr, map, 0.5));
+    ExpectSamePressure(map, Complex{side.x * 0.5, side.y * 0.5}, 1e-14, "map at half");
+    // the program-wide factor of a running map does not reach a side view
+    TGlobalGuard<double> factor(GlobalLevelFactor);
+    SetGlobalLevelFactor(-6);
+    ExpectSamePressure(PressureAt(*sys, 1000, Listener), side, 0, "side view");
+}
+
+TEST(KP_System_Pressure, AllBandsEqualTheSingleSum)
+{
+    std::vector<double> frequs;
+    for (int32_t b = 0; b < 31; ++b) frequs.push_back(20.0 * std::pow(2.0, b / 3.0));
+    struct Case
+    {
+        const char* name;
+        bool invert;
+        double delay;
+        T3Vector p;
+    };
+    const Case cases[] = {{"plain", false, 0, Listener},
+                          {"inverted, delayed", true, 0.004, {35, -12, 0}},
+                          {"behind, near", false, 0, {-0.3, 0.2, 9.5}},
+                          {"far", false, 0, {300, 40, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sys = PressureArray();
+        TKPElectronicsRec e = sys->Get_Electronics();
+        e.Invert = c.invert;
+        e.DelaySpecType = dsp_Time;
+        e.DelayTime = c.delay;
+        e.Attenuation = 3;
+        sys->Set_Electronics(e);
+        const double factor = 0.7;
+        TKPPressureBands bands(frequs, sp_SPL, factor);
+        ASSERT_EQ(bands.Add_LynArray(*sys), sys->Get_NumSpeakers());
+        std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
+        for (int32_t s = 0; s < bands.Get_NumSources(); ++s)
+            EXPECT_TRUE(bands.Add_Pressure(s, c.p, nullptr, nullptr, re.data(), im.data()));
+        for (size_t b = 0; b < frequs.size(); ++b) {
+            Complex single{};
+            sys->Calc_Pressure_3D(frequs[b], c.p, nullptr, nullptr, nullptr, single, factor);
+            const double tol = 1e-11 * std::max(Magnitude(single), 1e-200) + 1e-300;
+            EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
+            EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
+        }
+    }
+
+    // a muted system, and item-muted cabinets, give the map no sources
+    auto sys = PressureArray();
+    sys->Get_ArraySpeaker(0)->Set_IsItemMute(true);
+    TKPPressureBands some(frequs, sp_SPL, 1);
+    EXPECT_EQ(some.Add_LynArray(*sys), sys->Get_NumSpeakers() - 1);
+    TKPElectronicsRec e = sys->Get_Electronics();
+    e.Mute = true;
+    sys->Set_Electronics(e);
+    TKPPressureBands none(frequs, sp_SPL, 1);
+    EXPECT_EQ(none.Add_LynArray(*sys), 0);
+}
