@@ -8,93 +8,175 @@
 #include "W_Math2.h"
 #include "W_Physics.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// Two bands at a time in the SSE2 registers every x86-64 processor has (and
-// plain pairs elsewhere); no call into libm, so no transition between wide
-// and narrow vector code on the workers either.
-using TPBv2d = double __attribute__((vector_size(16)));
-using TPBv2l = int64_t __attribute__((vector_size(16)));
-
-inline TPBv2d PBLoad(const double* p)
+// The inner loop runs over W bands at a time in vector registers: 2 in the
+// SSE2 registers every x86-64 processor has, 4 with AVX2 and FMA, 8 with
+// AVX-512, chosen once by what the processor offers. It calls nothing of
+// libm (its sine, cosine and exponential are its own), so the workers see no
+// transition stall between wide and narrow vector code; the wide versions
+// clear the upper register halves on return.
+template <int W>
+struct TPBVec;
+template <>
+struct TPBVec<2>
 {
-    TPBv2d v;
+    using D = double __attribute__((vector_size(16)));
+    using L = int64_t __attribute__((vector_size(16)));
+};
+template <>
+struct TPBVec<4>
+{
+    using D = double __attribute__((vector_size(32)));
+    using L = int64_t __attribute__((vector_size(32)));
+};
+template <>
+struct TPBVec<8>
+{
+    using D = double __attribute__((vector_size(64)));
+    using L = int64_t __attribute__((vector_size(64)));
+};
+
+template <class D>
+[[gnu::always_inline]] inline void PBLoad(const double* p, D& v)
+{
     std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
-inline void PBStore(double* p, TPBv2d v) { std::memcpy(p, &v, sizeof v); }
-
-inline TPBv2d PBSplat(double x) { return TPBv2d{x, x}; }
+template <class D>
+[[gnu::always_inline]] inline void PBStore(double* p, const D& v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 /// Sine and cosine of non-huge arguments (|x| below 2^20 pi): the quadrant
 /// found by rounding x 2/pi, the rest reduced in three parts of pi/2 and
-/// taken by the minimax kernels on [-pi/4, pi/4].
-inline void PBSinCos(TPBv2d x, TPBv2d& s, TPBv2d& c)
+/// taken by the minimax kernels of the classic libm on [-pi/4, pi/4].
+template <class D, class L>
+[[gnu::always_inline]] inline void PBSinCos(const D& x, D& s, D& c)
 {
     constexpr double twoByPi = 0.636619772367581343076;
     constexpr double pio2_1 = 1.57079632673412561417e+00;
     constexpr double pio2_2 = 6.07710050630396597660e-11;
     constexpr double pio2_3 = 2.02226624871116645580e-21;
     constexpr double shifter = 0x1.8p52;
-    const TPBv2d t = x * twoByPi + shifter;
-    const TPBv2l qi = std::bit_cast<TPBv2l>(t);
-    const TPBv2d q = t - shifter;
-    const TPBv2d r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
-    const TPBv2d z = r * r;
-    const TPBv2d ps =
-        r + r * z *
-                (-1.66666666666666324348e-01 +
-                 z * (8.33333333332248946124e-03 +
-                      z * (-1.98412698298579493134e-04 +
-                           z * (2.75573137070700676789e-06 +
-                                z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
-    const TPBv2d pc =
-        1.0 - 0.5 * z +
-        z * z *
-            (4.16666666666666019037e-02 +
-             z * (-1.38888888888741095749e-03 +
-                  z * (2.48015872894767294178e-05 +
-                       z * (-2.75573143513906633035e-07 +
-                            z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-    const TPBv2l swap = (qi & 1) != 0;   // all bits set where the quadrant is odd
-    const TPBv2l bs = std::bit_cast<TPBv2l>(ps), bc = std::bit_cast<TPBv2l>(pc);
-    TPBv2l sinBits = (bc & swap) | (bs & ~swap);
-    TPBv2l cosBits = (bs & swap) | (bc & ~swap);
+    const D t = x * twoByPi + shifter;
+    const L qi = __builtin_bit_cast(L, t);
+    const D q = t - shifter;
+    const D r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
+    const D z = r * r;
+    const D z2 = z * z;
+    const D ps = r + r * z *
+                         ((-1.66666666666666324348e-01 + z * 8.33333333332248946124e-03) +
+                          z2 * ((-1.98412698298579493134e-04 + z * 2.75573137070700676789e-06) +
+                                z2 * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
+    const D pc = 1.0 - 0.5 * z +
+                 z2 * ((4.16666666666666019037e-02 + z * -1.38888888888741095749e-03) +
+                       z2 * ((2.48015872894767294178e-05 + z * -2.75573143513906633035e-07) +
+                             z2 * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)));
+    const L swap = -(qi & 1);   // all bits set where the quadrant is odd
+    const L bs = __builtin_bit_cast(L, ps), bc = __builtin_bit_cast(L, pc);
+    L sinBits = (bc & swap) | (bs & ~swap);
+    L cosBits = (bs & swap) | (bc & ~swap);
     sinBits ^= (qi & 2) << 62;
     cosBits ^= ((qi + 1) & 2) << 62;
-    s = std::bit_cast<TPBv2d>(sinBits);
-    c = std::bit_cast<TPBv2d>(cosBits);
+    s = __builtin_bit_cast(D, sinBits);
+    c = __builtin_bit_cast(D, cosBits);
 }
 
-/// e^y for y in [-700, 0]: y = k ln 2 + r with |r| <= ln 2 / 2, the series
-/// of e^r to the 13th power, 2^k put into the exponent bits.
-inline TPBv2d PBExpNeg(TPBv2d y)
+/// e^y for y in [-700, 0]: y = k ln 2 + r with |r| <= ln 2 / 2, e^r by the
+/// rational form of the classic libm kernel (1 + r + r c / (2 - c), c from a
+/// short polynomial in r^2), 2^k put into the exponent bits.
+template <class D, class L>
+[[gnu::always_inline]] inline void PBExpNeg(const D& aY, D& e)
 {
     constexpr double log2e = 1.4426950408889634074;
     constexpr double ln2hi = 0x1.62e42fefa3800p-1, ln2lo = 0x1.ef35793c76730p-45;
     constexpr double shifter = 0x1.8p52;
-    const TPBv2d floor = PBSplat(-700.0);
-    const TPBv2l low = y < floor;
-    y = std::bit_cast<TPBv2d>((std::bit_cast<TPBv2l>(y) & ~low) | (std::bit_cast<TPBv2l>(floor) & low));
-    const TPBv2d t = y * log2e + shifter;
-    const TPBv2l ki = std::bit_cast<TPBv2l>(t);
-    const TPBv2d k = t - shifter;
-    const TPBv2d r = (y - k * ln2hi) - k * ln2lo;
-    TPBv2d p = PBSplat(1.0 / 6227020800.0);   // 1/13!
-    constexpr double inv[] = {1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
-                              1.0 / 40320.0,     1.0 / 5040.0,     1.0 / 720.0,     1.0 / 120.0,
-                              1.0 / 24.0,        1.0 / 6.0,        0.5,             1.0,
-                              1.0};
-    for (double c : inv) p = p * r + c;
-    // 2^k: k lies in [-1010, 0], so k + 1023 is a valid biased exponent
-    // except below -1022, where y was clamped well above
-    const TPBv2l ebits = ((ki - std::bit_cast<TPBv2l>(PBSplat(shifter))) + 1023) << 52;
-    return p * std::bit_cast<TPBv2d>(ebits);
+    const D floor = D{} - 700.0;
+    const L low = aY < floor;
+    const D y = __builtin_bit_cast(D, (__builtin_bit_cast(L, aY) & ~low) | (__builtin_bit_cast(L, floor) & low));
+    const D t = y * log2e + shifter;
+    const L ki = __builtin_bit_cast(L, t);
+    const D k = t - shifter;
+    const D r = (y - k * ln2hi) - k * ln2lo;
+    const D z = r * r;
+    const D z2 = z * z;
+    const D q = (1.66666666666666019037e-01 + z * -2.77777777770155933842e-03) +
+                z2 * ((6.61375632143793436117e-05 + z * -1.65339022054652515390e-06) +
+                      z2 * 4.13813679705723846039e-08);
+    const D c = r - z * q;
+    const D er = 1.0 + r + (r * c) / (2.0 - c);
+    // 2^k: k lies in [-1010, 0], a valid biased exponent with 1023 added
+    const L ebits = ((ki - __builtin_bit_cast(L, D{} + shifter)) + 1023) << 52;
+    e = er * __builtin_bit_cast(D, ebits);
+}
+
+/// What one (point, source) call hands the loop: per band (padded to a
+/// whole number of blocks of 8) the factors, and the radiation distances.
+struct TPBKernelArgs
+{
+    const double* Dist;      ///< per radiation point, metres, at least 0.5
+    int32_t NumRad;
+    int32_t NumBands;        ///< padded
+    const double *K, *Phi, *Air, *AmpRe, *AmpIm, *Fac;
+    const uint8_t* AirBlock; ///< per block of W bands: any absorbs
+    double *AccRe, *AccIm;
+};
+
+template <int W>
+[[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
+{
+    using D = typename TPBVec<W>::D;
+    using L = typename TPBVec<W>::L;
+    for (int32_t j = 0; j < a.NumRad; ++j) {
+        const D rv = D{} + a.Dist[j], invR = D{} + 1.0 / a.Dist[j];
+        for (int32_t b = 0; b < a.NumBands; b += W) {
+            D k, phi, fac, sn, cs;
+            PBLoad(a.K + b, k);
+            PBLoad(a.Phi + b, phi);
+            PBLoad(a.Fac + b, fac);
+            PBSinCos<D, L>(k * rv + phi, sn, cs);
+            D wgt = invR * fac;
+            if (a.AirBlock[b / W]) {
+                D air, e;
+                PBLoad(a.Air + b, air);
+                PBExpNeg<D, L>(-(air * rv), e);
+                wgt *= e;
+            }
+            // (a_re + j a_im) (cos - j sin) wgt
+            D are, aim, accRe, accIm;
+            PBLoad(a.AmpRe + b, are);
+            PBLoad(a.AmpIm + b, aim);
+            PBLoad(a.AccRe + b, accRe);
+            PBLoad(a.AccIm + b, accIm);
+            PBStore(a.AccRe + b, accRe + (are * cs + aim * sn) * wgt);
+            PBStore(a.AccIm + b, accIm + (aim * cs - are * sn) * wgt);
+        }
+    }
+}
+
+void PBKernel2(const TPBKernelArgs& a) { PBAccumulate<2>(a); }
+#if defined(__x86_64__)
+[[gnu::target("avx2,fma")]] void PBKernel4(const TPBKernelArgs& a) { PBAccumulate<4>(a); }
+[[gnu::target("avx512f,avx512dq")]] void PBKernel8(const TPBKernelArgs& a) { PBAccumulate<8>(a); }
+#else
+void PBKernel4(const TPBKernelArgs& a) { PBAccumulate<4>(a); }
+void PBKernel8(const TPBKernelArgs& a) { PBAccumulate<8>(a); }
+#endif
+
+int32_t PBWidestSupported()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return 8;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return 4;
+    return 2;
+#else
+    return 2;
+#endif
 }
 
 } // namespace
@@ -105,7 +187,8 @@ TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTyp
 {
     if (FNumBands < 1 || FNumBands > MaxBands) throw ERangeError();
     FLengthToSI = aLengthToSI > 0 ? aLengthToSI : LengthToSI(1.0);
-    FNumBandsPadded = (FNumBands + 1) & ~1;
+    FNumBandsPadded = (FNumBands + 7) & ~7;
+    FWidth = Get_WidestVectorWidth();
     FK.assign(size_t(FNumBandsPadded), 0.0);
     FAirExp.assign(size_t(FNumBandsPadded), 0.0);
     for (int32_t b = 0; b < FNumBands; ++b) {
@@ -113,11 +196,28 @@ TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTyp
         FK[size_t(b)] = GetWaveNumber(f);
         // 10^(-0.05 alpha r) = e^(-(0.05 ln 10) alpha r)
         FAirExp[size_t(b)] = 0.05 * WConst::Ln10 * AirAbsCoeff(f);
-        if (FAirExp[size_t(b)] != 0) FHasAir = true;
+    }
+    for (int32_t w : {2, 4, 8}) {
+        std::vector<uint8_t>& blocks = FAirBlocks[size_t(w == 2 ? 0 : w == 4 ? 1 : 2)];
+        blocks.assign(size_t(FNumBandsPadded / w), 0);
+        for (int32_t b = 0; b < FNumBands; ++b)
+            if (FAirExp[size_t(b)] != 0) blocks[size_t(b / w)] = 1;
     }
 }
 
 TKPPressureBands::~TKPPressureBands() = default;
+
+int32_t TKPPressureBands::Get_WidestVectorWidth()
+{
+    static const int32_t widest = PBWidestSupported();
+    return widest;
+}
+
+void TKPPressureBands::Set_VectorWidth(int32_t aWidth)
+{
+    FWidth = aWidth >= 8 ? 8 : aWidth >= 4 ? 4 : 2;
+    if (FWidth > Get_WidestVectorWidth()) FWidth = Get_WidestVectorWidth();
+}
 
 const TKPDirectivityBands* TKPPressureBands::Get_DirBands(const TKPDrawSpeakerBase& aDraw)
 {
@@ -144,6 +244,7 @@ int32_t TKPPressureBands::Add_LynArray(const TKPSystemLynArrayBase& aSystem)
         if (cab->Get_IsItemMute() || D == nullptr) continue;
         const int32_t n = D->Get_NumRadPoints();
         if (n <= 0) continue;   // contributes nothing
+        if (n > MaxRadPoints) throw ERangeError();
         const bool passive = usePassive && cab->HasActivePassive();
         TSource s;
         s.Draw = D;
@@ -183,9 +284,9 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
     const int32_t nb = FNumBands, nbp = FNumBandsPadded;
 
     // geometry once for all bands
-    alignas(16) double fac[MaxBands];   // directivity times obstruction
+    alignas(64) double fac[MaxBands];   // directivity times obstruction
     s.Draw->Get_Directivity_LynArray_Bands(*s.Dir, aP, fac);
-    if (nbp > nb) fac[nb] = 0;
+    for (int32_t b = nb; b < nbp; ++b) fac[b] = 0;
     if (aScene != nullptr && !aScene->IsEmpty()) {
         TKPObstructionCrossings crossings;
         aScene->Find_Crossings(aOwnMesh, s.Base, aP, crossings);
@@ -194,28 +295,30 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
             for (int32_t b = 0; b < nb; ++b) fac[b] *= crossings.Factor(FK[size_t(b)]);
     }
 
-    alignas(16) double accRe[MaxBands], accIm[MaxBands];
+    alignas(64) double accRe[MaxBands], accIm[MaxBands];
     for (int32_t b = 0; b < nbp; ++b) accRe[b] = accIm[b] = 0;
-    const double* ampRe = FAmpRe.data() + s.BandFirst;
-    const double* ampIm = FAmpIm.data() + s.BandFirst;
-    const double* phi = FPhi.data() + s.BandFirst;
-    const double* k = FK.data();
-    const double* air = FAirExp.data();
+    double dist[MaxRadPoints];
     const T3Vector* rad = FRad.data() + s.RadFirst;
     for (int32_t j = 0; j < s.NumRad; ++j) {
         double r = Distance3Vector(rad[j], aP) * FLengthToSI;
-        if (!(r >= 0.5)) r = 0.5;   // also a distance that is no number
-        const TPBv2d rv = PBSplat(r), invR = PBSplat(1.0 / r);
-        for (int32_t b = 0; b < nbp; b += 2) {
-            TPBv2d sn, cs;
-            PBSinCos(PBLoad(k + b) * rv + PBLoad(phi + b), sn, cs);
-            TPBv2d wgt = invR * PBLoad(fac + b);
-            if (FHasAir) wgt *= PBExpNeg(-(PBLoad(air + b) * rv));
-            // (a_re + j a_im) (cos - j sin) wgt
-            const TPBv2d are = PBLoad(ampRe + b), aim = PBLoad(ampIm + b);
-            PBStore(accRe + b, PBLoad(accRe + b) + (are * cs + aim * sn) * wgt);
-            PBStore(accIm + b, PBLoad(accIm + b) + (aim * cs - are * sn) * wgt);
-        }
+        dist[j] = r >= 0.5 ? r : 0.5;   // also a distance that is no number
+    }
+    TPBKernelArgs args;
+    args.Dist = dist;
+    args.NumRad = s.NumRad;
+    args.NumBands = nbp;
+    args.K = FK.data();
+    args.Phi = FPhi.data() + s.BandFirst;
+    args.Air = FAirExp.data();
+    args.AmpRe = FAmpRe.data() + s.BandFirst;
+    args.AmpIm = FAmpIm.data() + s.BandFirst;
+    args.Fac = fac;
+    args.AccRe = accRe;
+    args.AccIm = accIm;
+    switch (FWidth) {
+    case 8: args.AirBlock = FAirBlocks[2].data(); PBKernel8(args); break;
+    case 4: args.AirBlock = FAirBlocks[1].data(); PBKernel4(args); break;
+    default: args.AirBlock = FAirBlocks[0].data(); PBKernel2(args); break;
     }
     for (int32_t b = 0; b < nb; ++b) {
         aRe[b] += accRe[b];

@@ -21,6 +21,7 @@
 #include "KP_Utils.h"
 #include "W_Utils.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,8 +35,9 @@ class TVenueContours;
 class TKPPressureBands
 {
 public:
-    /// The most bands of one run.
+    /// The most bands of one run, and the most radiation points of a cabinet.
     static constexpr int32_t MaxBands = 64;
+    static constexpr int32_t MaxRadPoints = 1024;
 
     /// Bands at the frequencies aFrequs (Hz, 1 .. MaxBands of them, else
     /// ERangeError), level type aSPType (its weighting), the map's level
@@ -49,10 +51,16 @@ public:
 
     /// The cabinets of a line array that the map hears: none of a muted
     /// system, no item-muted cabinet, none without a drawn cabinet. Returns
-    /// how many were added.
+    /// how many were added; a cabinet of more than MaxRadPoints radiation
+    /// points raises ERangeError.
     int32_t Add_LynArray(const TKPSystemLynArrayBase& aSystem);
 
     int32_t Get_NumBands() const { return FNumBands; }
+    /// Bands per vector step of the inner loop: 8, 4 or 2, the widest the
+    /// processor offers unless set lower (every width gives the same sums).
+    static int32_t Get_WidestVectorWidth();
+    int32_t Get_VectorWidth() const { return FWidth; }
+    void Set_VectorWidth(int32_t aWidth);
     int32_t Get_NumSources() const { return int32_t(FSources.size()); }
     const std::vector<double>& Get_Frequs() const { return FFrequs; }
 
@@ -84,7 +92,8 @@ private:
     std::vector<double> FFrequs;
     std::vector<double> FK;               ///< wave number per band (padded)
     std::vector<double> FAirExp;          ///< natural absorption per metre per band (padded)
-    bool FHasAir = false;
+    std::array<std::vector<uint8_t>, 3> FAirBlocks;   ///< per block of 2, 4, 8 bands: any absorbs
+    int32_t FWidth = 2;
     std::vector<TSource> FSources;
     std::vector<T3Vector> FRad;           ///< radiation points of all sources, display units
     // per source and padded band: the complex amplitude (without directivity

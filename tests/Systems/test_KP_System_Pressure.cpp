@@ -212,15 +212,21 @@ TEST(KP_System_Pressure, AllBandsEqualTheSingleSum)
         const double factor = 0.7;
         TKPPressureBands bands(frequs, sp_SPL, factor);
         ASSERT_EQ(bands.Add_LynArray(*sys), sys->Get_NumSpeakers());
-        std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
-        for (int32_t s = 0; s < bands.Get_NumSources(); ++s)
-            EXPECT_TRUE(bands.Add_Pressure(s, c.p, nullptr, nullptr, re.data(), im.data()));
-        for (size_t b = 0; b < frequs.size(); ++b) {
-            Complex single{};
-            sys->Calc_Pressure_3D(frequs[b], c.p, nullptr, nullptr, nullptr, single, factor);
-            const double tol = 1e-11 * std::max(Magnitude(single), 1e-200) + 1e-300;
-            EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
-            EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
+        // every vector width this processor offers
+        for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+            SCOPED_TRACE(width);
+            bands.Set_VectorWidth(width);
+            ASSERT_EQ(bands.Get_VectorWidth(), width);
+            std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
+            for (int32_t s = 0; s < bands.Get_NumSources(); ++s)
+                EXPECT_TRUE(bands.Add_Pressure(s, c.p, nullptr, nullptr, re.data(), im.data()));
+            for (size_t b = 0; b < frequs.size(); ++b) {
+                Complex single{};
+                sys->Calc_Pressure_3D(frequs[b], c.p, nullptr, nullptr, nullptr, single, factor);
+                const double tol = 1e-11 * std::max(Magnitude(single), 1e-200) + 1e-300;
+                EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
+                EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
+            }
         }
     }
 

@@ -1,0 +1,177 @@
+// The complex-pressure sum of the map workers: (point, source, band) terms
+// per second for 32 sources (two K12 arrays of 16 cabinets of the shipped
+// catalogue) and 31 third-octave bands over a grid of listener points, on
+// one thread and on several, next to a plain version of the same sum:
+// band by band, the single directivity lookup and libm's sine, cosine and
+// power per radiation point. A full map of 160,000 points takes
+// 160000 * 32 * 31 terms; its time is the term count over the rate.
+
+#include "Platform/FileSystem.h"
+#include "KP_Database.h"
+#include "KP_DrawGL_LynArray.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_System_LynArray_Classic.h"
+#include "KP_System_PressureBands.h"
+#include "KP_Utils.h"
+#include "W_Math2.h"
+#include "W_Physics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TKPDataBase& Catalogue()
+{
+    static TKPDataBase* db = [] {
+        SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+        auto* d = new TKPDataBase;
+        if (!d->Load_Database()) {
+            std::fprintf(stderr, "the catalogue in data/ does not load\n");
+            std::abort();
+        }
+        return d;
+    }();
+    return *db;
+}
+
+struct TScene
+{
+    std::vector<std::unique_ptr<TKPSystemLynArray_Classic>> Systems;
+    std::vector<double> Frequs;
+    std::vector<T3Vector> Points;
+    std::unique_ptr<TKPPressureBands> Bands;
+
+    TScene()
+    {
+        auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QStringLiteral("LynK12")));
+        if (proto == nullptr) std::abort();
+        for (double y : {-6.0, 6.0}) {
+            auto sys = std::make_unique<TKPSystemLynArray_Classic>(proto);
+            sys->Increment_ArraySpeakers(kpa_Main, 16, -1);
+            for (int32_t i = 1; i < sys->Get_NumSpeakers(); ++i) sys->Get_ArraySpeaker(i)->Set_RigAngleIndex(3);
+            TKPPosRec pos = sys->Get_Position();
+            pos.P = {0, y, 12};
+            pos.A.a = -4;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Systems.push_back(std::move(sys));
+        }
+        for (int32_t b = 0; b < 31; ++b) Frequs.push_back(20.0 * std::pow(2.0, b / 3.0));
+        for (int32_t i = 0; i < 40; ++i)
+            for (int32_t j = 0; j < 40; ++j) Points.push_back({5.0 + i * 1.5, -30.0 + j * 1.5, 1.2});
+        Bands = std::make_unique<TKPPressureBands>(Frequs, sp_SPL, 1.0);
+        for (const auto& s : Systems) Bands->Add_LynArray(*s);
+    }
+    int64_t TermsPerPoint() const { return int64_t(Bands->Get_NumSources()) * int64_t(Frequs.size()); }
+};
+
+const TScene& Scene()
+{
+    static const TScene scene;
+    return scene;
+}
+
+/// The prepared sum over the points [aFirst, aLast): squared magnitudes summed per point.
+double SumPrepared(const TScene& s, size_t aFirst, size_t aLast)
+{
+    const int32_t nb = s.Bands->Get_NumBands();
+    double re[TKPPressureBands::MaxBands], im[TKPPressureBands::MaxBands];
+    double total = 0;
+    for (size_t p = aFirst; p < aLast; ++p) {
+        for (int32_t b = 0; b < nb; ++b) re[b] = im[b] = 0;
+        for (int32_t src = 0; src < s.Bands->Get_NumSources(); ++src)
+            s.Bands->Add_Pressure(src, s.Points[p], nullptr, nullptr, re, im);
+        for (int32_t b = 0; b < nb; ++b) total += re[b] * re[b] + im[b] * im[b];
+    }
+    return total;
+}
+
+void RunThreads(const TScene& s, int32_t aThreads, double& aTotal)
+{
+    std::vector<std::thread> threads;
+    std::vector<double> totals(size_t(aThreads), 0.0);
+    const size_t n = s.Points.size();
+    for (int32_t t = 0; t < aThreads; ++t)
+        threads.emplace_back([&, t] {
+            totals[size_t(t)] = SumPrepared(s, n * size_t(t) / size_t(aThreads), n * size_t(t + 1) / size_t(aThreads));
+        });
+    for (auto& th : threads) th.join();
+    aTotal = 0;
+    for (double x : totals) aTotal += x;
+}
+
+void BM_PressureBands(benchmark::State& state)
+{
+    const TScene& s = Scene();
+    const int32_t threads = int32_t(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        if (threads == 1)
+            total = SumPrepared(s, 0, s.Points.size());
+        else
+            RunThreads(s, threads, total);
+        benchmark::DoNotOptimize(total);
+    }
+    const double terms = double(s.TermsPerPoint()) * double(s.Points.size());
+    state.SetItemsProcessed(int64_t(state.iterations() * terms));
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_PressureBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// The same sum written plainly: band by band and cabinet by cabinet with
+/// the single lookups, every factor of the band computed where it is used.
+void BM_PressurePlain(benchmark::State& state)
+{
+    const TScene& s = Scene();
+    const size_t numPoints = 100;   // the plain sum is slow: a part of the grid
+    const double toSI = LengthToSI(1.0);
+    double total = 0;
+    int64_t terms = 0;
+    for (auto _ : state) {
+        for (size_t p = 0; p < numPoints; ++p) {
+            const T3Vector& X = s.Points[p];
+            for (double f : s.Frequs) {
+                double re = 0, im = 0;
+                for (const auto& sys : s.Systems) {
+                    const TKPElectronicsRec e = sys->Get_Electronics();
+                    const double k = GetWaveNumber(f);
+                    const double phi = ElecDelayPhase(f, e);
+                    for (int32_t c = 0; c < sys->Get_NumSpeakers(); ++c) {
+                        const TKPDrawGL_LynArray_Speaker* D = sys->Get_ArraySpeaker(c)->Get_DrawSpeaker();
+                        const double A = AttenuationToAmpl(e.Attenuation) * D->Get_Directivity_LynArray(f, X) *
+                                         D->Get_OnAxisFrequResponse(f, false, !e.IsActiveXOver) * D->Get_XPR_Ampl(f) *
+                                         D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase;
+                        const Complex C = IndividualCardioFactor(f, D->Get_IndividualCardio_Distance());
+                        const int32_t n = D->Get_NumRadPoints();
+                        double sre = 0, sim = 0;
+                        for (int32_t j = 0; j < n; ++j) {
+                            double r = Distance3Vector(D->Get_RadPoint(j), X) * toSI;
+                            LimitMinDistance(r);
+                            const double th = -k * r - phi;
+                            const double air = AirAbsFactor(f, r);
+                            const double ur = std::cos(th) / r, ui = std::sin(th) / r;
+                            sre += (ur * C.x - ui * C.y) * A * air;
+                            sim += (ur * C.y + ui * C.x) * A * air;
+                        }
+                        re += sre / n;
+                        im += sim / n;
+                        ++terms;
+                    }
+                }
+                total += re * re + im * im;
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(terms);
+}
+BENCHMARK(BM_PressurePlain)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
