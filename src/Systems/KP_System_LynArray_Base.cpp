@@ -1,5 +1,6 @@
 #include "KP_System_LynArray_Base.h"
 
+#include "HW_Filer.h"
 #include "HW_Rad.h"
 #include "KP_Prototype_Base.h"
 #include "KP_Prototype_Items.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int32_t LynArraySpeakersVersion = 3;
-constexpr int32_t LynArrayRetiredItemVersion = 10;
 /// At or below it no line-of-sight test is made.
 constexpr double LineOfSightFrequLimit = 200.0;
 
@@ -46,7 +46,8 @@ TKPSystemLynArrayBase::~TKPSystemLynArrayBase()
 
 void TKPSystemLynArrayBase::AfterLoadProject()
 {
-    TKPSystemBase::AfterLoadProject();
+    // the array is set up once, not loading (the item's after-load would set it up too)
+    FSystemsAltBase.AfterLoad();
     Setup(false);
 }
 
@@ -148,19 +149,21 @@ void TKPSystemLynArrayBase::Increment_ArraySpeakers(TLynArraySpeakerTypes aArray
     {
         int32_t nMain = 0, nDown = 0, nBass = 0, nSub = 0;
         Get_NumSpeakerPrototypes(nMain, nDown, nBass, nSub);
+        const int32_t nAdd = std::min(n, LynArrayMaxCabinets + 1);   // more fails below anyway
         switch (aArraySpeakerType) {
-        case kpa_Main: nMain += n; break;
-        case kpa_Down: nDown += n; break;
-        case kpa_Bass: nBass += n; break;
-        case kpa_Sub: nSub += n; break;
+        case kpa_Main: nMain += nAdd; break;
+        case kpa_Down: nDown += nAdd; break;
+        case kpa_Bass: nBass += nAdd; break;
+        case kpa_Sub: nSub += nAdd; break;
         }
         const TKPMaxUnitTypes unitType = Get_MechStatus();
-        const double extra = SpeakerOfPrototype(item->FPrototypeObj) != nullptr ? n * item->Get_UnitFactor() : 0.0;
+        const double extra = SpeakerOfPrototype(item->FPrototypeObj) != nullptr ? nAdd * item->Get_UnitFactor() : 0.0;
         const bool mixed = unitType != kpmu_FixedInstallation && (nMain * nBass + nMain * nSub + nBass * nSub) != 0;
         TKPMaxUnitsErrSet errs;
-        if (!AllowLynUnlimitedSpeakers && !stacked)
+        if (int64_t(count) + n > LynArrayMaxCabinets)
+            errs.Include(mue_NArray);
+        else if (!AllowLynUnlimitedSpeakers && !stacked)
             errs = FProtoType->CheckArrayTotalLength(nMain, nDown, nBass, nSub, unitType, mixed, extra);
-        if (errs.IsEmpty() && int64_t(count) + n > LynArrayMaxCabinets) errs.Include(mue_NArray);
         if (!errs.IsEmpty())
             throw Exception(ResStr(SysStr::SMaxUnitsExceeded) + QStringLiteral("\r\n") +
                             Get_ErrorString_ArraySizeOverflow(unitType, true, errs));
@@ -328,21 +331,7 @@ void TKPSystemLynArrayBase::StreamReader_Speakers(TWStreamer& S)
         if (v >= 3)
             for (TLynArraySpeakerTypes r : LynArrayRoles) FSetupIDStrs[size_t(r)] = S.ReadString();
         S.ReadEnd();
-        if (v < 2) {
-            // the retired list of older files
-            S.ReadBegin(1);
-            int32_t m = 0;
-            S.ReadInt(m);
-            S.CheckReadCount(m, 1);
-            for (int32_t i = 0; i < m; ++i) {
-                S.ReadBegin(LynArrayRetiredItemVersion);
-                int32_t retired = 0;
-                S.ReadInt(retired);
-                (void)S.ReadString();
-                S.ReadEnd();
-            }
-            S.ReadEnd();
-        }
+        if (v < 2) SkipRetiredArrayList(S);   // the retired list of older files
     } catch (...) {
         Relink();
         throw;

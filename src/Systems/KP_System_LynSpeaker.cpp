@@ -4,6 +4,7 @@
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SimBaseItem.h"
+#include "KP_System_Base.h"
 #include "Platform/SysUtils.h"
 #include "Systems_ResStr.h"
 #include "W_Stream.h"
@@ -137,6 +138,7 @@ bool TKPSystemLynSpeaker::Has_XPR() const
 
 void TKPSystemLynSpeaker::Set_XPRIndex(int32_t aValue)
 {
+    CheckSystemChangeAllowed();
     FXPRIndex = aValue;
     if (FDrawSpeaker != nullptr) FDrawSpeaker->Set_XPR(aValue);
 }
@@ -180,8 +182,15 @@ bool TKPSystemLynSpeaker::Has_IndividualCardio() const
 void TKPSystemLynSpeaker::Set_IndividualCardioType(TKPIndividualCardioTypes aValue)
 {
     if (!Has_IndividualCardio()) return;
+    CheckSystemChangeAllowed();
     FIndividualCardioType = aValue;
     if (FDrawSpeaker != nullptr) FDrawSpeaker->Set_IndividualCardio(aValue);
+}
+
+void TKPSystemLynSpeaker::Set_IsItemMute(bool aValue)
+{
+    CheckSystemChangeAllowed();
+    FIsItemMute = aValue;
 }
 
 // ================================================================ drawn cabinet and selection

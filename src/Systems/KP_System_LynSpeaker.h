@@ -80,7 +80,9 @@ public:
     /// Only with Has_IndividualCardio: stores it and hands it to the drawn cabinet.
     void Set_IndividualCardioType(TKPIndividualCardioTypes aValue);
     TKPIndividualCardioTypes Get_IndividualCardioType() const { return FIndividualCardioType; }
-    void Set_IsItemMute(bool aValue) { FIsItemMute = aValue; }
+    /// Refused (EKTAbort) while a map calculation reads the systems, as are
+    /// the device and cardioid settings, which reach the drawn cabinet at once.
+    void Set_IsItemMute(bool aValue);
     bool Get_IsItemMute() const { return FIsItemMute; }
 
     /// Links the drawn cabinet and copies the selection to it.

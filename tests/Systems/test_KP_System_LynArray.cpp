@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -120,6 +121,9 @@ TEST(KP_System_LynArray, LimitsRaiseAndLeaveTheArrayUnchanged)
         }
         EXPECT_EQ(Cabinets(*sys), before);
         ExpectLinked(*sys);
+        // a count far beyond every limit fails the same way
+        EXPECT_THROW(sys->Increment_ArraySpeakers(kpa_Main, std::numeric_limits<int32_t>::max(), 0), Exception);
+        EXPECT_EQ(Cabinets(*sys), before);
     }
 }
 
@@ -174,7 +178,11 @@ TEST(KP_System_LynArray, ChangesAreRefusedWhileAMapIsCalculated)
         TCalculatingNow calculating;
         EXPECT_THROW(sys->Increment_ArraySpeakers(kpa_Main, 1, 0), EKTAbort);
         EXPECT_THROW(sys->Setup(false), EKTAbort);
+        // the cabinet settings that reach the drawn cabinet at once
+        EXPECT_THROW(sys->Get_ArraySpeaker(0)->Set_IsItemMute(true), EKTAbort);
+        EXPECT_THROW(sys->Get_ArraySpeaker(0)->Set_XPRIndex(1), EKTAbort);
     }
+    EXPECT_FALSE(sys->Get_ArraySpeaker(0)->Get_IsItemMute());
     EXPECT_EQ(sys->Get_NumSpeakers(), 2);
 }
 

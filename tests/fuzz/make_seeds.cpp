@@ -8,7 +8,10 @@
 #include "FuzzStream.h"
 #include "HW_Filer.h"
 #include "KP_Groups.h"
+#include "KP_Database.h"
+#include "KP_Prototype_LynArray.h"
 #include "KP_System_Base.h"
+#include "KP_System_LynArray_Classic.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -333,7 +336,7 @@ void VenueBlock()
     Seed("Venue", Written([&](TWStreamer& S) { venue.StreamWriter(S, false); }));
 }
 
-// The systems' blocks: the first byte picks the reader.
+// The systems' blocks: the first byte picks the reader (6: a classic line array).
 void SystemBlocks()
 {
     const auto seed = [](char reader, const QByteArray& bytes) { Seed("Systems", reader + bytes); };
@@ -371,6 +374,18 @@ void SystemBlocks()
         S.WriteCardinal(0);
         S.WriteEnd();
     }));
+    // a classic line array of the catalogue's K12 product, three cabinets
+    TKPDataBase db;
+    db.ReadFromXML(QString::fromUtf8(SourceFile("data/KP_Lsp.xml")));
+    auto* k12 = dynamic_cast<TKPProtoLynArray*>(db.Get_ProtoType(QStringLiteral("LynK12")));
+    if (k12 == nullptr) {
+        std::fprintf(stderr, "no LynK12 in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSystemLynArray_Classic array(k12);
+    array.Increment_ArraySpeakers(kpa_Main, 3, -1);
+    array.Get_ArraySpeaker(1)->Set_RigAngleIndex(2);
+    seed(6, Written([&](TWStreamer& S) { array.StreamWriter(S, false); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
