@@ -282,3 +282,22 @@ TEST(KP_System_LynArray, SetupBuildsOneDrawnCabinetPerCabinet)
         last = accu;
     }
 }
+
+TEST(KP_System_LynArray, RiggingQueryAnswersFromTheCabinets)
+{
+    auto sys = MainArray("LynK6", 5);
+    sys->Increment_ArraySpeakers(kpa_Bass, 1, -1);
+    const THWMechSystemQuery& q = *sys;
+    int32_t m = 0, d = 0, b = 0, s = 0;
+    q.Get_NumSpeakerPrototypes(m, d, b, s);
+    EXPECT_EQ(m + d + b + s, 6);
+    EXPECT_EQ(m, 5);
+    QString name;
+    int32_t count = 0;
+    ASSERT_TRUE(q.Get_ArraySpeakerInfos(kpa_Main, false, name, count));
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(name, sys->Get_ArraySpeaker(kpa_Main)->Get_ProtoTypeSpeaker()->Get_NameStr());
+    EXPECT_FALSE(q.Get_ArraySpeakerInfos(kpa_Sub, false, name, count));
+    EXPECT_TRUE(q.IsFlown());
+    EXPECT_EQ(q.HasMechSupport(), sys->Get_MechSettings().SupportType != hms_None);
+}
