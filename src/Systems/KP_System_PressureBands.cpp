@@ -120,6 +120,7 @@ template <class D, class L>
 struct TPBKernelArgs
 {
     const double* Dist;      ///< per radiation point, metres, at least 0.5
+    const double* InvDist;   ///< 1 / Dist
     int32_t NumRad;
     int32_t NumBands;        ///< padded
     const double *K, *Phi, *Air, *AmpRe, *AmpIm, *Fac;
@@ -128,34 +129,47 @@ struct TPBKernelArgs
 };
 
 template <int W>
-[[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
+[[gnu::always_inline]] inline void PBAccumulateBlock(const TPBKernelArgs& a, int32_t b, bool aAbsorbs)
 {
     using D = typename TPBVec<W>::D;
     using L = typename TPBVec<W>::L;
+    D k, phi, air, are, aim;
+    PBLoad(a.K + b, k);
+    PBLoad(a.Phi + b, phi);
+    PBLoad(a.Air + b, air);
+    PBLoad(a.AmpRe + b, are);
+    PBLoad(a.AmpIm + b, aim);
+    D sumRe{}, sumIm{};
     for (int32_t j = 0; j < a.NumRad; ++j) {
-        const D rv = D{} + a.Dist[j], invR = D{} + 1.0 / a.Dist[j];
-        for (int32_t b = 0; b < a.NumBands; b += W) {
-            D k, phi, fac, sn, cs;
-            PBLoad(a.K + b, k);
-            PBLoad(a.Phi + b, phi);
-            PBLoad(a.Fac + b, fac);
-            PBSinCos<D, L>(k * rv + phi, sn, cs);
-            D wgt = invR * fac;
-            if (a.AirBlock[b / W]) {
-                D air, e;
-                PBLoad(a.Air + b, air);
-                PBExpNeg<D, L>(-(air * rv), e);
-                wgt *= e;
-            }
-            // (a_re + j a_im) (cos - j sin) wgt
-            D are, aim, accRe, accIm;
-            PBLoad(a.AmpRe + b, are);
-            PBLoad(a.AmpIm + b, aim);
-            PBLoad(a.AccRe + b, accRe);
-            PBLoad(a.AccIm + b, accIm);
-            PBStore(a.AccRe + b, accRe + (are * cs + aim * sn) * wgt);
-            PBStore(a.AccIm + b, accIm + (aim * cs - are * sn) * wgt);
+        const D rv = D{} + a.Dist[j];
+        D sn, cs;
+        PBSinCos<D, L>(k * rv + phi, sn, cs);
+        D wgt = D{} + a.InvDist[j];
+        if (aAbsorbs) {
+            D e;
+            PBExpNeg<D, L>(-(air * rv), e);
+            wgt *= e;
         }
+        sumRe += cs * wgt;
+        sumIm += sn * wgt;
+    }
+    // (a_re + j a_im) (cos - j sin) summed, times directivity and obstruction
+    D fac, accRe, accIm;
+    PBLoad(a.Fac + b, fac);
+    PBLoad(a.AccRe + b, accRe);
+    PBLoad(a.AccIm + b, accIm);
+    PBStore(a.AccRe + b, accRe + (are * sumRe + aim * sumIm) * fac);
+    PBStore(a.AccIm + b, accIm + (aim * sumRe - are * sumIm) * fac);
+}
+
+template <int W>
+[[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
+{
+    for (int32_t b = 0; b < a.NumBands; b += W) {
+        if (a.AirBlock[b / W])
+            PBAccumulateBlock<W>(a, b, true);
+        else
+            PBAccumulateBlock<W>(a, b, false);
     }
 }
 
@@ -297,14 +311,16 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
 
     alignas(64) double accRe[MaxBands], accIm[MaxBands];
     for (int32_t b = 0; b < nbp; ++b) accRe[b] = accIm[b] = 0;
-    double dist[MaxRadPoints];
+    double dist[MaxRadPoints], invDist[MaxRadPoints];
     const T3Vector* rad = FRad.data() + s.RadFirst;
     for (int32_t j = 0; j < s.NumRad; ++j) {
-        double r = Distance3Vector(rad[j], aP) * FLengthToSI;
+        const double r = Distance3Vector(rad[j], aP) * FLengthToSI;
         dist[j] = r >= 0.5 ? r : 0.5;   // also a distance that is no number
+        invDist[j] = 1.0 / dist[j];
     }
     TPBKernelArgs args;
     args.Dist = dist;
+    args.InvDist = invDist;
     args.NumRad = s.NumRad;
     args.NumBands = nbp;
     args.K = FK.data();
