@@ -8,12 +8,14 @@
 
 #include "DrawTestSystem.h"
 #include "GlobalGuard.h"
+#include "KP_VenueContour_Mesh.h"
 #include "W_Math2.h"
 #include "W_Physics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,4 +242,52 @@ TEST(KP_System_Pressure, AllBandsEqualTheSingleSum)
     sys->Set_Electronics(e);
     TKPPressureBands none(frequs, sp_SPL, 1);
     EXPECT_EQ(none.Add_LynArray(*sys), 0);
+}
+
+TEST(KP_System_Pressure, AllBandsThroughAWallEqualTheSingleSum)
+{
+    // a wall across the path (x = 10, 40 x 20) and the listener's own plane
+    // facing up: below the array the listener hears it, above it not
+    TTestSystem wall, floor;   // only their addresses tag the planes
+    TVenueContours wallMesh{nullptr}, ownMesh{nullptr};
+    TObjListOf<TKPEdgeObj> edges;
+    const T3Vector a{10, -20, 0}, b{10, 20, 0}, c{10, 20, 20}, d{10, -20, 20};
+    for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}}) edges.AddNew(p, q, &wallMesh, &wall);
+    struct Case
+    {
+        const char* name;
+        bool floorUp;
+    };
+    const std::vector<double> frequs{63, 250, 1000, 4000, 8000, 16000};
+    auto sys = PressureArray();
+    for (const Case& cs : {Case{"heard through the wall", true}, Case{"facing away", false}}) {
+        SCOPED_TRACE(cs.name);
+        TObjListOf<TKPGroundTriObj> all;
+        all.AddNew(TTriRec{a, b, c}, &wallMesh, &wall);
+        all.AddNew(TTriRec{c, d, a}, &wallMesh, &wall);
+        // the own plane facing up below the array, or above it (a balcony seen from beneath)
+        const double h = cs.floorUp ? 0 : 15;
+        all.AddNew(TTriRec{{15, -5, h}, {30, -5, h}, {30, 5, h}}, &ownMesh, &floor);
+        const TKPObstructionScene scene(all, edges, 1.0);
+        TKPPressureBands bands(frequs, sp_SPL, 1.0);
+        bands.Add_LynArray(*sys);
+        std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
+        bool any = false;
+        for (int32_t s = 0; s < bands.Get_NumSources(); ++s)
+            any |= bands.Add_Pressure(s, Listener, &scene, &ownMesh, re.data(), im.data());
+        EXPECT_EQ(any, cs.floorUp);
+        for (size_t i = 0; i < frequs.size(); ++i) {
+            Complex single{};
+            const bool contributed = sys->Calc_Pressure_3D(frequs[i], Listener, &all, &edges, &ownMesh, single);
+            EXPECT_EQ(contributed, cs.floorUp);
+            const double tol = 1e-11 * std::max(Magnitude(single), 1e-200) + 1e-300;
+            EXPECT_NEAR(re[i], single.x, tol) << frequs[i];
+            EXPECT_NEAR(im[i], single.y, tol) << frequs[i];
+        }
+        // the wall takes its share: less than in the open at the highest band
+        if (cs.floorUp) {
+            const Complex open = PressureAt(*sys, frequs.back(), Listener);
+            EXPECT_LT(std::hypot(re.back(), im.back()), 0.5 * Magnitude(open));
+        }
+    }
 }
