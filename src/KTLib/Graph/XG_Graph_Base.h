@@ -56,6 +56,8 @@ constexpr uint32_t WM_GraphRangeLayout = 0x8805;
 constexpr uint32_t WM_GraphResetRange = 0x8806;
 /// A legend edit for the legend item type in WParam.
 constexpr uint32_t WM_GraphEditLegends = 0x8807;
+/// To the hosting form: the edit command met a projection marker.
+constexpr uint32_t WM_GraphProjectionEdit = 0x8814;
 /// Requests to the main window: import, paste (WParam the axis type) and
 /// export (WParam 0); LParam the graph's registry handle.
 constexpr uint32_t WM_GraphImport = 0x880A;

@@ -168,4 +168,15 @@ inline constexpr const char* SRangeInfoOctaves = "Octaves = %s";
 inline constexpr const char* SMarkerReadout = "M:  %s";
 inline constexpr const char* SPointReadout = "P:  x= %s,  z= %s";
 inline constexpr const char* SLegendsMore = "...";
+
+// commands of the marker layer
+inline constexpr const char* SDeleteSelAnnots = "Delete all selected annotations ?";
+inline constexpr const char* SDeleteSelAnnotsAndMarkers = "Delete all selected annotations and markers ?";
+inline constexpr const char* SClipboardHasLayout =
+    "The clipboard contains a graph-layout.\r\nDo you want to assign the layout to this graph ?";
+
+// read-outs of the contour graph
+inline constexpr const char* SLevelMarkerReadout = "Level Marker:  %s";
+inline constexpr const char* SContourMarkerReadout = "M:  %s, %s";
+inline constexpr const char* SZNotValid = "z= (not valid)";
 } // namespace XGStr

@@ -1,7 +1,15 @@
 #include "XG_Graph_Marker.h"
 
 #include "XG_Annot_Item.h"
+#include "XG_GraphItems_Clipboard.h"
 #include "XG_Grid_Drawing.h"
+#include "XG_ResStr.h"
+
+#include "W_ProcsForms.h"
+#include "W_Stream.h"
+#include "WI_Dialogs.h"
+#include "W_Strings.h"
+
 
 #include "W_Math0.h"
 #include "W_ProcsCanvas.h"
@@ -87,6 +95,92 @@ void TWGraph_Marker::FireItemSel(TObject* aItem, TGraphItemSelTypes aSelType)
     if (FOnGraphItemSel) FOnGraphItemSel(this, aItem, aSelType);
 }
 
+TGraphMarkerDialogs& GraphMarkerDialogs()
+{
+    static TGraphMarkerDialogs d;
+    return d;
+}
+
+namespace {
+
+/// Frees the selected items of a list (last to first); true when any.
+template <typename T> bool FreeSelectedItems(TObjListOf<T>& aList)
+{
+    bool any = false;
+    for (int32_t i = aList.Count() - 1; i >= 0; --i)
+        if (aList.Get(i)->Get_Selected()) aList.FreeObject(i), any = true;
+    return any;
+}
+
+/// Copies of the selected items appended and selected; the sources deselected.
+template <typename T> bool DuplicateSelectedItems(TObjListOf<T>& aList)
+{
+    std::vector<std::unique_ptr<T>> copies;
+    for (int32_t i = 0; i < aList.Count(); ++i) {
+        T* item = aList.Get(i);
+        if (!item->Get_Selected()) continue;
+        std::unique_ptr<TGraphItemBase> d = item->Duplicate();
+        if (auto* t = dynamic_cast<T*>(d.get())) {
+            d.release();
+            copies.emplace_back(t);
+        }
+    }
+    if (copies.empty()) return false;
+    DeSelectGraphItems(aList, true);
+    for (auto& c : copies) {
+        c->Set_Selected(true);
+        aList.Add(std::move(c));
+    }
+    return true;
+}
+
+int32_t NumSelectedIn(const TList& aList, bool aHidden)
+{
+    if (aList.Count() == 0) return -1;
+    if (aHidden) return 0;
+    int32_t n = 0;
+    for (int32_t i = 0; i < aList.Count(); ++i)
+        if (aList.Get<TGraphItemBase>(i)->Get_Selected()) ++n;
+    return n;
+}
+
+} // namespace
+
+int32_t TWGraph_Marker::NumSelectedMarkers() const { return NumSelectedIn(FMarkers, FHideMarkers); }
+int32_t TWGraph_Marker::NumSelectedAnnots() const { return NumSelectedIn(FAnnots, FHideAnnots); }
+
+int32_t TWGraph_Marker::NumMarkersOfType(TMarkerTypes aKind) const
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < FMarkers.Count(); ++i)
+        if (FMarkers.Get(i)->Get_MarkerType() == aKind) ++n;
+    return n;
+}
+
+void TWGraph_Marker::GetLevelLegendMarkers(std::vector<TGraphMarkerLine*>& aList) const
+{
+    for (int32_t i = 0; i < FMarkers.Count(); ++i)
+        if (FMarkers.Get(i)->Get_MarkerType() == mt_LevelLegend) aList.push_back(FMarkers.Get(i));
+}
+
+TGraphMarkerLine* TWGraph_Marker::Get_SelMarker() const
+{
+    TGraphMarkerLine* sel = nullptr;
+    int32_t n = 0;
+    for (int32_t i = 0; i < FMarkers.Count(); ++i)
+        if (FMarkers.Get(i)->Get_Selected()) sel = FMarkers.Get(i), ++n;
+    if (n == 1) return sel;
+    return FMarkers.Count() == 1 ? FMarkers.Get(0) : nullptr;
+}
+
+bool TWGraph_Marker::Get_SelMarker_Absc(T2Vector& aAbsc) const
+{
+    TGraphMarkerLine* m = Get_SelMarker();
+    if (!m) return false;
+    aAbsc = m->Get_Absc();
+    return true;
+}
+
 void TWGraph_Marker::Execute_GraphItems_UnSelAll(bool aRepaint)
 {
     (void)aRepaint;
@@ -99,18 +193,355 @@ void TWGraph_Marker::Execute_GraphItems_UnSelAll(bool aRepaint)
     Invalidate();
 }
 
+void TWGraph_Marker::Execute_Markers_UnSelAll(bool SkipRePaint)
+{
+    ReleasePicture();
+    bool changed = Get_ProcWinEnabled() && FProcWin->DeSelectAll();
+    changed = DeSelectGraphItems(FMarkers, true) || changed;
+    FSelType = gis_Free;
+    if (changed && !SkipRePaint) Update_MarkerLegend(), Invalidate();
+}
+
+void TWGraph_Marker::Execute_Annots_UnSelAll(bool SkipRePaint)
+{
+    FSelType = gis_Free;
+    if (DeSelectGraphItems(FAnnots, true) && !SkipRePaint) Invalidate();
+}
+
+void TWGraph_Marker::Execute_Markers_SelAll()
+{
+    if (Get_ProcWinEnabled()) FProcWin->DeSelectAll();
+    SelectAllGraphItems(FMarkers);
+    Update_MarkerLegend();
+    Invalidate();
+}
+
+void TWGraph_Marker::Execute_Annots_SelAll()
+{
+    SelectAllGraphItems(FAnnots);
+    Invalidate();
+}
+
+void TWGraph_Marker::Execute_GraphItems_SelAll()
+{
+    const int32_t a = NumSelectedAnnots(), m = NumSelectedMarkers();
+    if (FMarkers.Count() == 0 && FAnnots.Count() == 0) return;
+    if (FAnnots.Count() == 0) return Execute_Markers_SelAll();
+    if (FMarkers.Count() == 0) return Execute_Annots_SelAll();
+    if (a == FAnnots.Count()) return Execute_Markers_SelAll();
+    if (m == FMarkers.Count()) return Execute_Annots_SelAll();
+    Execute_GraphItems_UnSelAll(true);
+    if (a >= m) Execute_Annots_SelAll();
+    else Execute_Markers_SelAll();
+}
+
 void TWGraph_Marker::Execute_GraphItems_Delete()
 {
-    bool deleted = false;
-    for (int32_t i = FMarkers.Count() - 1; i >= 0; --i)
-        if (FMarkers.Get(i)->Get_Selected()) FMarkers.FreeObject(i), deleted = true;
-    for (int32_t i = FAnnots.Count() - 1; i >= 0; --i)
-        if (FAnnots.Get(i)->Get_Selected()) FAnnots.FreeObject(i), deleted = true;
-    if (!deleted) return;
+    if (FHideMarkers && FHideAnnots) return;
+    const bool annots = NumSelectedAnnots() > 0, markers = NumSelectedMarkers() > 0;
+    if (annots && !ConfirmDelete(ResStr(markers ? XGStr::SDeleteSelAnnotsAndMarkers : XGStr::SDeleteSelAnnots))) return;
+    const bool deletedMarkers = !FHideMarkers && FreeSelectedItems(FMarkers);
+    const bool deletedAnnots = !FHideAnnots && FreeSelectedItems(FAnnots);
+    if (deletedMarkers) Update_MarkerLegend();
+    if (deletedMarkers || deletedAnnots) Invalidate();
+    if (deletedMarkers && FOnAfterDeleteMarker) FOnAfterDeleteMarker(this);
+    if (deletedMarkers || deletedAnnots) Set_Modified();
+}
+
+void TWGraph_Marker::Execute_Markers_Delete()
+{
+    if (!FreeSelectedItems(FMarkers)) return;
     Update_MarkerLegend();
+    Invalidate();
     if (FOnAfterDeleteMarker) FOnAfterDeleteMarker(this);
     Set_Modified();
+}
+
+void TWGraph_Marker::Execute_Annots_Delete()
+{
+    if (NumSelectedAnnots() <= 0 || !ConfirmDelete(ResStr(XGStr::SDeleteSelAnnots))) return;
+    const bool any = FreeSelectedItems(FAnnots);
     Invalidate();
+    if (any) Set_Modified();
+}
+
+void TWGraph_Marker::Execute_GraphItems_ShowHide()
+{
+    const bool hide = !FHideMarkers && !FHideAnnots;
+    FHideMarkers = FHideAnnots = hide;
+    Update_MarkerLegend();
+    Execute_GraphItems_UnSelAll(true);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Marker::Execute_Markers_ShowHide()
+{
+    FHideMarkers = !FHideMarkers;
+    Update_MarkerLegend();
+    Execute_Markers_UnSelAll(false);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Marker::Execute_Annots_ShowHide()
+{
+    FHideAnnots = !FHideAnnots;
+    Execute_Annots_UnSelAll(true);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Marker::Execute_GraphItems_Duplicate()
+{
+    if (!HasSelectedItems()) return;
+    const bool m = DuplicateSelectedItems(FMarkers);
+    const bool a = DuplicateSelectedItems(FAnnots);
+    if (a) Sort_SelectedFirst(FAnnots);
+    if (m || a) Update_MarkerLegend(), Invalidate(), Set_Modified();
+}
+
+void TWGraph_Marker::Execute_Markers_Duplicate()
+{
+    if (NumSelectedMarkers() > 0 && DuplicateSelectedItems(FMarkers))
+        Update_MarkerLegend(), Invalidate(), Set_Modified();
+}
+
+void TWGraph_Marker::Execute_Annots_Duplicate()
+{
+    if (NumSelectedAnnots() <= 0 || !DuplicateSelectedItems(FAnnots)) return;
+    Sort_SelectedFirst(FAnnots);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Marker::Execute_ProcWin()
+{
+    Execute_GraphItems_UnSelAll(false);
+    if (!GraphMarkerDialogs().ProcWin) return;
+    Set_DrawNonBold(true);
+    try {
+        GraphMarkerDialogs().ProcWin(this);
+    } catch (...) {
+        Set_DrawNonBold(false);
+        throw;
+    }
+    Set_DrawNonBold(false);
+}
+
+void TWGraph_Marker::Execute_Marker_New()
+{
+    if (!GraphMarkerDialogs().NewMarker) return;
+    TMarkerTypes kind = IsContour() ? mt_Cross : mt_Line;
+    T2Vector absc{};
+    Set_DrawNonBold(true);
+    bool ok = false;
+    try {
+        ok = GraphMarkerDialogs().NewMarker(this, kind, absc);
+    } catch (...) {
+        Set_DrawNonBold(false);
+        throw;
+    }
+    Set_DrawNonBold(false);
+    if (!ok) return;
+    FHideMarkers = false;
+    Execute_GraphItems_UnSelAll(false);
+    TGraphMarkerLine* m = Add_Marker(kind, absc, nullptr);
+    Update_MarkerLegend();
+    Invalidate();
+    FireItemSel(m, gis_NewMarker);
+}
+
+void TWGraph_Marker::Execute_Marker_Edit(TGraphMarkerLine* aMarker)
+{
+    FHideMarkers = false;
+    if (!aMarker) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < FMarkers.Count(); ++i)
+            if (FMarkers.Get(i)->Get_Selected()) aMarker = FMarkers.Get(i), ++n;
+        if (n != 1) return;
+    }
+    if (aMarker->Get_MarkerType() == mt_Projection) {
+        PostToHostingForm(WM_GraphProjectionEdit, 0, 0);
+        return;
+    }
+    if (!GraphMarkerDialogs().EditMarker) return;
+    T2Vector absc = aMarker->Get_Absc();
+    Set_DrawNonBold(true);
+    bool ok = false;
+    try {
+        ok = GraphMarkerDialogs().EditMarker(this, aMarker, absc);
+    } catch (...) {
+        Set_DrawNonBold(false);
+        throw;
+    }
+    Set_DrawNonBold(false);
+    if (!ok) return;
+    aMarker->Set_Absc(absc);
+    Update_MarkerLegend();
+    Invalidate();
+    Set_Modified();
+    FireItemSel(aMarker, gis_EditMarker);
+}
+
+void TWGraph_Marker::Execute_Annots_Edit(TGraphItemBase* aItem)
+{
+    FHideAnnots = false;
+    std::vector<TGraphAnnot*> list;
+    if (auto* a = dynamic_cast<TGraphAnnot*>(aItem)) list.push_back(a);
+    else if (!aItem)
+        for (int32_t i = 0; i < FAnnots.Count(); ++i)
+            if (FAnnots.Get(i)->Get_Selected()) list.push_back(FAnnots.Get(i));
+    if (!list.empty() && GraphMarkerDialogs().EditAnnots) GraphMarkerDialogs().EditAnnots(this, list);
+}
+
+bool TWGraph_Marker::Paste_GraphItems(bool aWantsHere, QPoint aPopupPoint)
+{
+    (void)aWantsHere, (void)aPopupPoint;
+    TGraphItemsClipboardList clip(this);
+    struct TFreeRest
+    {
+        TGraphItemsClipboardList& L;
+        ~TFreeRest() { L.FreeAllItems(); }
+    } freeRest{clip};
+    clip.ReadFromClipboard();
+    bool taken = false;
+    const TGraphStyle_Layout* layout = nullptr;
+    for (int32_t i = 0; i < clip.Count();) {
+        TGraphItemBase* item = clip.Item(i);
+        if (!item->SuitableFor().Contains(Get_GraphType())) {
+            if (!layout) layout = dynamic_cast<const TGraphStyle_Layout*>(item);
+            ++i;
+            continue;
+        }
+        if (auto* m = dynamic_cast<TGraphMarkerLine*>(item)) {
+            clip.Delete(i);
+            FMarkers.Add(std::unique_ptr<TGraphMarkerLine>(m));
+            m->Set_Selected(true);
+            FHideMarkers = false;
+            taken = true;
+        } else if (auto* a = dynamic_cast<TGraphAnnot*>(item)) {
+            clip.Delete(i);
+            FAnnots.Add(std::unique_ptr<TGraphAnnot>(a));
+            a->Set_Selected(true);
+            FHideAnnots = false;
+            taken = true;
+        } else {
+            if (!layout) layout = dynamic_cast<const TGraphStyle_Layout*>(item);
+            ++i;
+        }
+    }
+    if (taken) {
+        Sort_SelectedFirst(FAnnots);
+        SizeAllAndUpdate();
+        Set_Modified();
+        return true;
+    }
+    if (!layout) return false;
+    if (MsgDlgConfirm(ResStr(XGStr::SClipboardHasLayout))) {
+        Get_LayoutStyle().Assign(*layout, true);
+        Get_LayoutStyle().Update_ID();
+        LayoutChanged();
+    }
+    return true;
+}
+
+// ================================================================ stream
+
+void TWGraph_Marker::StreamWriter(TWStreamer& S)
+{
+    TWGraph_Base::StreamWriter(S);
+    S.WriteBegin(6);
+    S.WriteInt(FMarkers.Count());
+    for (int32_t i = 0; i < FMarkers.Count(); ++i) {
+        S.WriteType(FMarkers.Get(i)->Get_MarkerType());
+        FMarkers.Get(i)->StreamWriter(S);
+    }
+    FProcWin->StreamWriter(S);
+    S.WriteInt(FAnnots.Count());
+    for (int32_t i = 0; i < FAnnots.Count(); ++i) {
+        S.WriteType(FAnnots.Get(i)->Get_AnnotType());
+        FAnnots.Get(i)->StreamWriter(S);
+    }
+    S.WriteBoolean(FHideMarkers);
+    S.WriteBoolean(FHideAnnots);
+    S.WriteString(FStylename_Annot);
+    S.WriteEnd();
+}
+
+void TWGraph_Marker::StreamReader(TWStreamer& S, bool WithID)
+{
+    TWGraph_Base::StreamReader(S, WithID);
+    const int32_t v = S.ReadBegin(6);
+    int32_t n = 0;
+    S.ReadInt(n);
+    // every marker takes at least its kind and a block head
+    S.CheckReadCount(n, 4 + 12);
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t kind = mt_Line;
+        S.ReadType(kind);
+        std::unique_ptr<TGraphMarkerLine> m;
+        switch (kind) {
+        case mt_Cross: m = std::make_unique<TGraphMarkerCross>(this); break;
+        case mt_LevelLegend: m = std::make_unique<TGraphMarkerLevelLegend>(this); break;
+        case mt_Projection: m = std::make_unique<TGraphMarkerProjection>(this); break;
+        default: m = std::make_unique<TGraphMarkerLine>(this); break;
+        }
+        TGraphMarkerLine* p = m.get();
+        FMarkers.Add(std::move(m));
+        p->StreamReader(S);
+        if (v == 1) FProcWin->StreamReader(S);
+    }
+    if (v >= 2) FProcWin->StreamReader(S);
+    if (v >= 3) {
+        S.ReadInt(n);
+        S.CheckReadCount(n, 4 + 12);
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t kind = at_TextBox;
+            S.ReadType(kind);
+            TGraphAnnot* a = FAnnots.AddNew(this, QString());
+            a->StreamReader(S);
+        }
+    }
+    S.ReadBoolean(FHideMarkers, 4);
+    S.ReadBoolean(FHideAnnots, 4);
+    S.ReadString(FStylename_Annot, 5);
+    S.ReadEnd();
+}
+
+void TWGraph_Marker::AfterLoad()
+{
+    TWGraph_Base::AfterLoad();
+    for (int32_t i = 0; i < FMarkers.Count(); ++i) FMarkers.Get(i)->AfterLoad();
+    for (int32_t i = 0; i < FAnnots.Count(); ++i) FAnnots.Get(i)->AfterLoad();
+}
+
+void TWGraph_Marker::Clear()
+{
+    ReleasePicture();
+    TWGraph_Base::Clear();
+    FProcWin->Set_Active(false);
+    FAnnots.Clear();
+    FMarkers.Clear();
+}
+
+void TWGraph_Marker::AssignGraphProperties(TWGraph_Base* Source)
+{
+    TWGraph_Base::AssignGraphProperties(Source);
+    auto* src = dynamic_cast<TWGraph_Marker*>(Source);
+    if (!src || src == this) return;
+    {
+        std::lock_guard lock(GlobalMutex());
+        auto M = TWStreamer::Create_Memory();
+        M->WriteBegin(1);
+        src->FProcWin->StreamWriter(*M);
+        M->WriteEnd();
+        M->Reset();
+        M->ReadBegin(1);
+        FProcWin->StreamReader(*M);
+        M->ReadEnd();
+    }
+    FStylename_Annot = src->FStylename_Annot;
 }
 
 // ================================================================ marker legend

@@ -24,6 +24,22 @@
 
 class TCurveDataGraph;
 class TGraphAnnot;
+class TWGraph_Marker;
+
+/// The dialogs of the marker layer, installed by the windows above it; an
+/// unset entry does nothing. Each returns true when the user confirmed.
+struct TGraphMarkerDialogs
+{
+    /// The processing-window dialog (it applies its changes itself).
+    std::function<void(TWGraph_Marker*)> ProcWin;
+    /// A new marker: its kind and abscissa.
+    std::function<bool(TWGraph_Marker*, TMarkerTypes&, T2Vector&)> NewMarker;
+    /// The abscissa of a marker.
+    std::function<bool(TWGraph_Marker*, TGraphMarkerLine*, T2Vector&)> EditMarker;
+    /// The annotation dialog for the listed annotations.
+    std::function<void(TWGraph_Marker*, const std::vector<TGraphAnnot*>&)> EditAnnots;
+};
+TGraphMarkerDialogs& GraphMarkerDialogs();
 
 
 /// A zoom of the graph's x range by the wheel: factor 1.1 (Ctrl 1.4)
@@ -55,8 +71,58 @@ public:
     const TGraphMarkerLegendRec& Get_MarkerLegend() const { return FMarkerLegend; }
     /// Deselects markers, annotations and the window; the gesture ends.
     void Execute_GraphItems_UnSelAll(bool aRepaint);
-    /// Deletes the selected markers and annotations.
+    /// Deletes the selected markers and annotations; annotations only after
+    /// the user confirmed (markers alone go without asking).
     void Execute_GraphItems_Delete();
+    void Execute_Markers_Delete();
+    void Execute_Annots_Delete();
+    void Execute_Markers_UnSelAll(bool SkipRePaint);
+    void Execute_Annots_UnSelAll(bool SkipRePaint);
+    void Execute_GraphItems_SelAll();
+    void Execute_Markers_SelAll();
+    void Execute_Annots_SelAll();
+    void Execute_GraphItems_ShowHide();
+    void Execute_Markers_ShowHide();
+    void Execute_Annots_ShowHide();
+    /// Copies of the selected items, selected in place of their sources.
+    void Execute_GraphItems_Duplicate();
+    void Execute_Markers_Duplicate();
+    void Execute_Annots_Duplicate();
+    /// The processing window's, marker and annotation dialogs, through the
+    /// dialog hook (nothing without one).
+    void Execute_ProcWin();
+    void Execute_Marker_New();
+    void Execute_Marker_Edit(TGraphMarkerLine* aMarker);
+    void Execute_Annots_Edit(TGraphItemBase* aItem);
+    /// Takes the suitable markers and annotations of the clipboard; a layout
+    /// alone is offered for assignment. True when items were taken or a
+    /// layout was offered.
+    bool Paste_GraphItems(bool aWantsHere, QPoint aPopupPoint) override;
+
+    // ------------------------------------------------------------ queries
+    /// -1 without markers, 0 while hidden, else the selected ones.
+    int32_t NumSelectedMarkers() const;
+    int32_t NumSelectedAnnots() const;
+    bool HasSelectedItems() const { return NumSelectedMarkers() > 0 || NumSelectedAnnots() > 0; }
+    bool HasGraphItems() const { return FMarkers.Count() > 0 || FAnnots.Count() > 0; }
+    int32_t NumMarkersOfType(TMarkerTypes aKind) const;
+    void GetLevelLegendMarkers(std::vector<TGraphMarkerLine*>& aList) const;
+    /// The one selected marker, else the only marker, else nil.
+    TGraphMarkerLine* Get_SelMarker() const;
+    bool Get_SelMarker_Absc(T2Vector& aAbsc) const;
+    const QString& Get_StylenameAnnot() const { return FStylename_Annot; }
+
+    // ------------------------------------------------------------ stream
+    /// The core's section, then a block (version 6): the markers with their
+    /// kinds, the processing window, the annotations, both hide switches and
+    /// the annotation style name. The reader appends to the lists.
+    void StreamWriter(TWStreamer& S) override;
+    void StreamReader(TWStreamer& S, bool WithID) override;
+    void AfterLoad() override;
+    void Clear() override;
+    /// The core's copy; from another marker graph also its processing
+    /// window and annotation style name (no items).
+    void AssignGraphProperties(TWGraph_Base* Source) override;
 
     // ------------------------------------------------------------ marker legend
     void SetMarkerLegendPosition(int32_t X, int32_t Y, int32_t W, int32_t HorizAlign) override;
@@ -188,6 +254,7 @@ protected:
 
     TObjListOf<TGraphAnnot> FAnnots;
     TObjListOf<TGraphMarkerLine> FMarkers;
+    QString FStylename_Annot;
     TGraphMarkerLegendRec FMarkerLegend;
     std::unique_ptr<TGraphProcWin> FProcWin;
     bool FIsMouseDown = false;
