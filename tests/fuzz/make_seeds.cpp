@@ -26,6 +26,7 @@
 #include "XG_Annot_Item.h"
 #include "XG_Filer.h"
 #include "XG_GraphItems_Clipboard.h"
+#include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 #include "XG_GraphStyles_Text.h"
 #include "XG_Marker_Items.h"
@@ -218,6 +219,11 @@ void Graphs()
     r->Point_Add(100, 3, 0);
     Seed("XG_Graph_Curves", Written(0x00, [&](TWStreamer& S) { cg.StreamWriter(S); }));
     Seed("XG_Graph_Curves", Written(0x01, [&](TWStreamer& S) { cg.StreamWriter_GraphProperties(S); }));
+    // a colour-map graph with a user block and a marker
+    TWGraph_Contour kg;
+    kg.Alloc_UserParam(QStringLiteral("host"), 4);
+    kg.Add_Marker(mt_LevelLegend, {-10, 0}, nullptr);
+    Seed("XG_Graph_Curves", Written(0x02, [&](TWStreamer& S) { kg.StreamWriter(S); }));
 }
 
 void SpeakerData()
