@@ -69,6 +69,61 @@ void CutCurveListToProcWin(TCurveDataListGraph* aCDList)
     aCDList->Check_Curves();
 }
 
+void ResampleCurvesToCommonAbscissa(TResampleAbscissaModes aMode, TCurveDataListGraph* aCDList)
+{
+    if (aCDList == nullptr || aCDList->Get_NumCurves() == 0) return;
+    if (aCDList->HasSharedxAxis()) {
+        // the curves stand on one abscissa already
+        if (aMode == ram_ProcWin) CutCurveListToProcWin(aCDList);
+        return;
+    }
+    const int32_t count = aCDList->Get_NumCurves();
+    const TCurveDataGraph* c0 = aCDList->TCurveDataListBase::Get_Curve(0);
+    TMinMaxRec r{};
+    int32_t i1 = 0, i2 = c0->Get_NumPoints() - 1, imin = 0, imax = i2;
+    if (aMode == ram_ProcWin) {
+        if (!c0->Get_Range_ProcWin(r, i1, i2, imin, imax) || i2 < i1) return;
+    } else if (i2 < 0) {
+        return;
+    }
+    std::vector<TCurveDataGraph*> done;
+    try {
+        const bool addMin =
+            aMode == ram_ProcWin && imin < i1 && !SameRelative(c0->Get_xAxisValue(i1), r.min, 1e-12);
+        const bool addMax =
+            aMode == ram_ProcWin && i2 < imax && !SameRelative(c0->Get_xAxisValue(i2), r.max, 1e-12);
+        std::vector<double> xs;
+        if (addMin) xs.push_back(r.min);
+        for (int32_t i = i1; i <= i2; ++i) xs.push_back(c0->Get_xAxisValue(i));
+        if (addMax) xs.push_back(r.max);
+        const size_t n = xs.size();
+
+        std::vector<Complex> zs;
+        zs.reserve(n * static_cast<size_t>(count));
+        for (int32_t k = 0; k < count; ++k) {
+            const TCurveDataGraph* c = aCDList->TCurveDataListBase::Get_Curve(k);
+            if (k == 0) {
+                if (addMin) zs.push_back(c->Get_Value(r.min, true, true));
+                for (int32_t i = i1; i <= i2; ++i) zs.push_back(c->Get_Value(i, true));
+                if (addMax) zs.push_back(c->Get_Value(r.max, true, true));
+            } else {
+                for (double x : xs) zs.push_back(c->Get_Value(x, true, true));
+            }
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            TCurveDataGraph* c = aCDList->TCurveDataListBase::Get_Curve(k);
+            done.push_back(c);
+            c->Reset_Add(static_cast<int32_t>(n), c->Get_IsVector());
+            const Complex* z = zs.data() + static_cast<size_t>(k) * n;
+            for (size_t j = 0; j < n; ++j) c->Point_Add(xs[j], z[j]);
+        }
+    } catch (...) {
+        for (TCurveDataGraph* c : done) c->Check_Curve();
+        throw;
+    }
+    for (TCurveDataGraph* c : done) c->Check_Curve();
+}
+
 void MakeRangeBoundCurves(TCurveDataListGraph* aCDs, const TMinMaxRec& aGraphRangeY, TAxisTypes axAxisType,
                           double axLigShift, TCurveDataBase* aCD1, TCurveDataBase* aCD2)
 {

@@ -17,6 +17,15 @@ void ProcessCurvesInProcWin(bool aOnlySelected, TCurveDataListGraph* aCDList);
 /// The same cut for a list whose curves share one abscissa: the first
 /// curve's window range and points decide for all.
 void CutCurveListToProcWin(TCurveDataListGraph* aCDList);
+/// What ResampleCurvesToCommonAbscissa takes of the first curve's abscissa:
+/// the part inside its processing window, or all of it.
+enum TResampleAbscissaModes : uint32_t { ram_ProcWin, ram_Whole };
+/// Puts every curve of the list on the first curve's abscissa (with exact
+/// points at the window's bounds in ram_ProcWin): the first curve keeps its
+/// own values, every other curve is interpolated there. A list on a shared
+/// abscissa is cut as CutCurveListToProcWin does. Nothing happens for an
+/// empty list or when the first curve gives no window range.
+void ResampleCurvesToCommonAbscissa(TResampleAbscissaModes aMode, TCurveDataListGraph* aCDList);
 /// Fills aCD1 (upper edge, aGraphRangeY.max) and aCD2 (lower edge,
 /// aGraphRangeY.min) with 100 points spaced evenly on the axis type over the
 /// processing-window x range of the list's first curve.

@@ -95,6 +95,33 @@ TEST(XG_CurveDataList_Procs, SharedListsAreCutAsAWhole)
     EXPECT_EQ(empty.Get_NumCurves(), 0);
 }
 
+TEST(XG_CurveDataList_Procs, CurvesAreResampledOntoTheFirstAbscissa)
+{
+    WindowHost host;
+    TCurveDataListGraph L(&host);
+    TCurveDataGraph* a = L.Add_Curve(11, false, QString());
+    for (int i = 0; i <= 10; ++i) a->Point_Add(i, i, 0);
+    TCurveDataGraph* b = L.Add_Curve(3, false, QString()); // a line on other points
+    for (double x : {0.0, 4.0, 10.0}) b->Point_Add(x, 100 + 2 * x, 0);
+    L.Check_Curves();
+    struct Case { const char* name; TResampleAbscissaModes mode; std::vector<double> xs; };
+    const Case cases[] = {{"whole abscissa", ram_Whole, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                          {"inside the window", ram_ProcWin, {2.5, 3, 4, 5, 6, 7}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResampleCurvesToCommonAbscissa(c.mode, &L);
+        ASSERT_EQ(L.Get_NumCurves(), 2);
+        for (int k = 0; k < 2; ++k) EXPECT_EQ(Abscissas(*L.Get_Curve(k)), c.xs);
+        for (int i = 0; i < L.Get_Curve(1)->Get_NumPoints(); ++i) {
+            EXPECT_DOUBLE_EQ(L.Get_Curve(0)->Get_Value_Org(i).x, c.xs[size_t(i)]);
+            EXPECT_DOUBLE_EQ(L.Get_Curve(1)->Get_Value_Org(i).x, 100 + 2 * c.xs[size_t(i)]);
+        }
+    }
+    TCurveDataListGraph empty(&host);
+    ResampleCurvesToCommonAbscissa(ram_ProcWin, &empty);
+    EXPECT_EQ(empty.Get_NumCurves(), 0);
+}
+
 TEST(XG_CurveDataList_Procs, RangeBoundCurves)
 {
     WindowHost host;
