@@ -2,6 +2,7 @@
 
 #include "XG_Annot_Item.h"
 #include "XG_GraphItems_Clipboard.h"
+#include "XG_GraphStyles_Text.h"
 #include "XG_Grid_Drawing.h"
 #include "XG_ResStr.h"
 
@@ -74,18 +75,27 @@ TWGraph_Marker::~TWGraph_Marker()
 
 TGraphMarkerLine* TWGraph_Marker::Add_Marker(TMarkerTypes aType, const T2Vector& aAbsc, const QPoint* aMousePos)
 {
+    FHideMarkers = false;
+    Execute_GraphItems_UnSelAll(false);
     std::unique_ptr<TGraphMarkerLine> m;
     switch (aType) {
     case mt_Cross: m = std::make_unique<TGraphMarkerCross>(this); break;
     case mt_LevelLegend: m = std::make_unique<TGraphMarkerLevelLegend>(this); break;
+    case mt_Projection: m = std::make_unique<TGraphMarkerProjection>(this); break;
     default: m = std::make_unique<TGraphMarkerLine>(this); break;
     }
-    DeSelectGraphItems(FMarkers, true);
     TGraphMarkerLine* p = m.get();
-    FMarkers.Add(std::move(m));
+    FMarkers.Insert(0, std::move(m));
     p->Set_Absc(aAbsc);
+    p->ResizeMarker();
     p->Set_Selected(true);
-    if (aMousePos) p->ResetClickOffset();
+    if (aMousePos) {
+        // the press goes on as a drag of the new marker
+        p->ResetClickOffset();
+        p->MoveMarker_Mouse(*aMousePos, false, true);
+    }
+    Update_MarkerLegend();
+    Invalidate();
     Set_Modified();
     return p;
 }
@@ -181,16 +191,17 @@ bool TWGraph_Marker::Get_SelMarker_Absc(T2Vector& aAbsc) const
     return true;
 }
 
-void TWGraph_Marker::Execute_GraphItems_UnSelAll(bool aRepaint)
+void TWGraph_Marker::Execute_GraphItems_UnSelAll(bool SkipRePaint)
 {
-    (void)aRepaint;
     ReleasePicture();
-    DeSelectGraphItems(FMarkers, true);
-    DeSelectGraphItems(FAnnots, true);
-    if (Get_ProcWinEnabled()) FProcWin->DeSelectAll();
     FSelType = gis_Free;
-    Update_MarkerLegend();
+    bool changed = Get_ProcWinEnabled() && FProcWin->DeSelectAll();
+    changed = DeSelectGraphItems(FAnnots, true) || changed;
+    changed = DeSelectGraphItems(FMarkers, true) || changed;
+    if (!changed || SkipRePaint) return;
     Invalidate();
+    RedrawLegends();
+    Update_MarkerLegend();
 }
 
 void TWGraph_Marker::Execute_Markers_UnSelAll(bool SkipRePaint)
@@ -344,12 +355,7 @@ void TWGraph_Marker::Execute_Marker_New()
     }
     Set_DrawNonBold(false);
     if (!ok) return;
-    FHideMarkers = false;
-    Execute_GraphItems_UnSelAll(false);
-    TGraphMarkerLine* m = Add_Marker(kind, absc, nullptr);
-    Update_MarkerLegend();
-    Invalidate();
-    FireItemSel(m, gis_NewMarker);
+    FireItemSel(Add_Marker(kind, absc, nullptr), gis_NewMarker);
 }
 
 void TWGraph_Marker::Execute_Marker_Edit(TGraphMarkerLine* aMarker)
@@ -393,6 +399,220 @@ void TWGraph_Marker::Execute_Annots_Edit(TGraphItemBase* aItem)
         for (int32_t i = 0; i < FAnnots.Count(); ++i)
             if (FAnnots.Get(i)->Get_Selected()) list.push_back(FAnnots.Get(i));
     if (!list.empty() && GraphMarkerDialogs().EditAnnots) GraphMarkerDialogs().EditAnnots(this, list);
+}
+
+void TWGraph_Marker::Execute_Marker_New_Auto()
+{
+    const TMarkerTypes kind = IsContour() ? mt_Cross : mt_Line;
+    TGraphMarkerLine* m = nullptr;
+    if (NumMarkersOfType(kind) > 0) {
+        std::unique_ptr<TGraphItemBase> d = FMarkers.Get(FMarkers.Count() - 1)->Duplicate();
+        if (auto* t = dynamic_cast<TGraphMarkerLine*>(d.get())) {
+            d.release();
+            FHideMarkers = false;
+            FMarkers.Add(std::unique_ptr<TGraphMarkerLine>(t));
+            t->Set_Selected(true);
+            m = t;
+        }
+    }
+    if (!m) {
+        const TIntRect& G = Get_GraphRects().Graph;
+        const QPoint centre((G.Left + G.Right) / 2, (G.Top + G.Bottom) / 2);
+        m = Add_Marker(kind, T2Vector{}, &centre);
+    }
+    Update_MarkerLegend();
+    Invalidate();
+    Set_Modified();
+    FireItemSel(m, gis_NewMarker);
+}
+
+void TWGraph_Marker::Execute_Marker_New_Projection() { Add_Marker(mt_Projection, T2Vector{}, nullptr); }
+
+void TWGraph_Marker::Execute_Annot_New(const TGraphStyle_Annot* aStyle)
+{
+    FHideAnnots = false;
+    Execute_GraphItems_UnSelAll(false);
+    TGraphAnnot* a = nullptr;
+    TGraphAnnot* tmpl = aStyle ? nullptr : Get_SelectedOrLastItem(FAnnots);
+    if (tmpl) {
+        std::unique_ptr<TGraphItemBase> d = tmpl->Duplicate();
+        if (auto* t = dynamic_cast<TGraphAnnot*>(d.get())) {
+            d.release();
+            FAnnots.Add(std::unique_ptr<TGraphAnnot>(t));
+            a = t;
+        }
+    }
+    if (!a) {
+        a = FAnnots.AddNew(this, QString());
+        if (aStyle) {
+            a->Set_Param(aStyle->FAnnot);
+            a->AnnotParam().FStylename = aStyle->Get_Stylename();
+        }
+        a->ResizeAnnot();
+        a->Offset_Annot(FAnnots.Count());
+    }
+    FStylename_Annot = a->AnnotParam().FStylename;
+    tmpl = a;
+    tmpl->Set_Selected(true);
+    Sort_SelectedFirst(FAnnots);
+    Invalidate();
+    Set_Modified();
+    if (FOnAfterNewAnnotation) FOnAfterNewAnnotation(this);
+}
+
+void TWGraph_Marker::Execute_Annots_AssignStyle(const TGraphStyle_Annot& aStyle, bool SkipUpdate)
+{
+    FHideAnnots = false;
+    for (int32_t i = 0; i < FAnnots.Count(); ++i) FAnnots.Get(i)->Set_Param(aStyle.FAnnot);
+    FStylename_Annot = aStyle.Get_Stylename();
+    if (!SkipUpdate) Update_MarkerLegend(), Invalidate();
+    Set_Modified();
+}
+
+namespace {
+
+/// Puts the selected items of the lists on the clipboard (markers first);
+/// with WithCut they are freed afterwards. True when any item went.
+bool CopySelectedToClipboard(TWGraph_Marker& G, TObjListOf<TGraphMarkerLine>* aMarkers,
+                             TObjListOf<TGraphAnnot>* aAnnots, bool WithCut)
+{
+    TGraphItemsClipboardList clip(&G);
+    if (aMarkers)
+        for (int32_t i = 0; i < aMarkers->Count(); ++i)
+            if (aMarkers->Get(i)->Get_Selected()) clip.Add(aMarkers->Get(i));
+    if (aAnnots)
+        for (int32_t i = 0; i < aAnnots->Count(); ++i)
+            if (aAnnots->Get(i)->Get_Selected()) clip.Add(aAnnots->Get(i));
+    if (clip.Count() == 0) return false;
+    clip.WriteToClipboard();
+    if (WithCut)
+        for (int32_t i = 0; i < clip.Count(); ++i) {
+            TGraphItemBase* item = clip.Item(i);
+            if (item->Get_GraphItemType() == gi_Marker && aMarkers) aMarkers->FreeObject(aMarkers->IndexOf(item));
+            else if (item->Get_GraphItemType() == gi_Annotation && aAnnots) aAnnots->FreeObject(aAnnots->IndexOf(item));
+        }
+    return true;
+}
+
+} // namespace
+
+void TWGraph_Marker::Execute_GraphItems_CopyCut(bool WithCut)
+{
+    if (!HasSelectedItems()) return;
+    if (!CopySelectedToClipboard(*this, FHideMarkers ? nullptr : &FMarkers, FHideAnnots ? nullptr : &FAnnots, WithCut))
+        return;
+    if (WithCut) Set_Modified();
+    Update_MarkerLegend();
+    Invalidate();
+}
+
+void TWGraph_Marker::Execute_Marker_CopyCut(bool WithCut)
+{
+    if (NumSelectedMarkers() <= 0 || !CopySelectedToClipboard(*this, &FMarkers, nullptr, WithCut)) return;
+    if (!WithCut) return;
+    Set_Modified();
+    Update_MarkerLegend();
+    Invalidate();
+}
+
+void TWGraph_Marker::Execute_Annots_CopyCut(bool WithCut)
+{
+    if (NumSelectedAnnots() <= 0 || !CopySelectedToClipboard(*this, nullptr, &FAnnots, WithCut)) return;
+    if (WithCut) Set_Modified();
+    Invalidate();
+}
+
+void TWGraph_Marker::Set_ProcWinFromForm(const TGraphProcWinRec& aParam, bool aIsReplacement)
+{
+    FProcWin->SetParamRec(aParam);
+    if (aIsReplacement) {
+        Apply_ProcWin();
+        FProcWin->Set_Active(false);
+        FProcWin->Set_OnlyPhase(false);
+    }
+    FProcWin->ResizeMarker();
+    if (IsContour()) {
+        UpdateGraph(TGraphAxisSet{});
+    } else {
+        Update_DrawData();
+        Invalidate();
+        Update_ProcWinLegend();
+    }
+    if (FOnProcWinChange) FOnProcWinChange(this);
+    Set_Modified();
+}
+
+TMinMaxRec TWGraph_Marker::Get_MarkerRange_xAxis()
+{
+    TMinMaxRec r = Get_xRange();
+    TGraphItemBase *first = nullptr, *second = nullptr;
+    int32_t n = 0;
+    if (!GetSelectedMarkerPair(FMarkers, first, second, n)) return r;
+    const TMinMaxRec full = r;
+    r.min = static_cast<TGraphMarkerLine*>(first)->Get_Absc().x;
+    if (second) r.max = static_cast<TGraphMarkerLine*>(second)->Get_Absc().x;
+    if (r.min > r.max) std::swap(r.min, r.max);
+    return r.min == r.max ? full : r;
+}
+
+TGraphMarkerLine* TWGraph_Marker::GetLevelLegendMarkerSelected() const
+{
+    TGraphMarkerLine* first = nullptr;
+    for (int32_t i = 0; i < FMarkers.Count(); ++i) {
+        TGraphMarkerLine* m = FMarkers.Get(i);
+        if (m->Get_MarkerType() != mt_LevelLegend) continue;
+        if (m->Get_Selected()) return m;
+        if (!first) first = m;
+    }
+    return first;
+}
+
+bool TWGraph_Marker::GetLevelLegendMarkerValue(double& aValue) const
+{
+    const TGraphMarkerLine* m = GetLevelLegendMarkerSelected();
+    aValue = m ? m->Get_Absc().x : 0;
+    return m != nullptr;
+}
+
+void TWGraph_Marker::SetLevelLegendMarkerValue(double azValue)
+{
+    FHideMarkers = false;
+    TGraphMarkerLine* m = GetLevelLegendMarkerSelected();
+    if (!m) m = Add_Marker(mt_LevelLegend, T2Vector{}, nullptr);
+    m->Set_Absc(T2Vector{azValue, 0});
+    Update_MarkerLegend();
+    Invalidate();
+    Set_Modified();
+    FireItemSel(m, gis_EditMarker);
+}
+
+TGraphMarkerLine* TWGraph_Marker::Get_ProjectionMarker() const
+{
+    for (int32_t i = 0; i < FMarkers.Count(); ++i)
+        if (FMarkers.Get(i)->Get_MarkerType() == mt_Projection) return FMarkers.Get(i);
+    return nullptr;
+}
+
+void TWGraph_Marker::Set_ProjectionMarker_Value(const T2Vector& aValue)
+{
+    TGraphMarkerLine* m = Get_ProjectionMarker();
+    if (!m) m = Add_Marker(mt_Projection, T2Vector{}, nullptr);
+    m->Set_Absc(aValue);
+    Update_MarkerLegend();
+    Invalidate();
+    Set_Modified();
+}
+
+T2Vector TWGraph_Marker::Get_ProjectionMarker_Value() const
+{
+    const TGraphMarkerLine* m = Get_ProjectionMarker();
+    return m ? m->Get_Absc() : T2Vector{};
+}
+
+bool TWGraph_Marker::Get_AnnotParams(std::vector<TAnnotParamClass*>& aList) const
+{
+    for (int32_t i = 0; i < FAnnots.Count(); ++i) aList.push_back(&FAnnots.Get(i)->AnnotParam());
+    return !aList.empty();
 }
 
 bool TWGraph_Marker::Paste_GraphItems(bool aWantsHere, QPoint aPopupPoint)
@@ -864,6 +1084,12 @@ bool TWGraph_Marker::MouseDown_Double(TShiftState Shift, QPoint Pos)
     if (Inside(R.Graph, Pos)) {
         if (FOnDblClickGraphAreaProc) FOnDblClickGraphAreaProc(this, Pos, axis, Shift.Ctrl);
         else if (!FNoDialogs) PostToSelf(WM_GraphRangeLayout, axis, Shift.Ctrl ? 1 : 0);
+        return true;
+    }
+    TIntRect zoomRect;
+    if ((IsContour() || IsBallon()) && IsOnLevelLegend(Pos, zoomRect)) {
+        // the level legend is the z axis: back to its previous range
+        if (!FNoDialogs) PostToSelf(WM_GraphResetRange, gar_zAxis, Shift.Ctrl ? 1 : 0);
         return true;
     }
     if (HitZoomSlider(Pos)) {

@@ -22,8 +22,10 @@
 #include <functional>
 #include <memory>
 
+class TAnnotParamClass;
 class TCurveDataGraph;
 class TGraphAnnot;
+class TGraphStyle_Annot;
 class TWGraph_Marker;
 
 /// The dialogs of the marker layer, installed by the windows above it; an
@@ -38,6 +40,16 @@ struct TGraphMarkerDialogs
     std::function<bool(TWGraph_Marker*, TGraphMarkerLine*, T2Vector&)> EditMarker;
     /// The annotation dialog for the listed annotations.
     std::function<void(TWGraph_Marker*, const std::vector<TGraphAnnot*>&)> EditAnnots;
+    /// The dialogs of a concrete graph kind: range and layout of an axis,
+    /// the data properties (at a screen point, -1 -1: near the graph), the
+    /// legends of a legend item type, the data scaling. They write their
+    /// changes into the graph themselves; the legends dialog returns true
+    /// on OK.
+    std::function<void(TWGraph_Base*, TGraphAxisTypes)> Range;
+    std::function<void(TWGraph_Base*, TGraphAxisTypes)> Layout;
+    std::function<void(TWGraph_Base*, int32_t, int32_t)> GraphProperty;
+    std::function<bool(TWGraph_Base*, TGraphLegendItemTypes)> EditLegends;
+    std::function<void(TWGraph_Base*)> CurvesScaling;
 };
 TGraphMarkerDialogs& GraphMarkerDialogs();
 
@@ -60,8 +72,9 @@ public:
     TObjListOf<TGraphMarkerLine>& MarkerList() { return FMarkers; }
     TObjListOf<TGraphAnnot>& AnnotList() { return FAnnots; }
     TGraphProcWin& ProcWin() { return *FProcWin; }
-    /// A new marker of the kind at the abscissa (placed by the mouse point
-    /// when aMousePos is given); selected alone.
+    /// A new marker of the kind at the front of the list, at the abscissa
+    /// (moved to the mouse point when aMousePos is given, as a drag
+    /// continues); markers are shown, every other item deselected.
     TGraphMarkerLine* Add_Marker(TMarkerTypes aType, const T2Vector& aAbsc, const QPoint* aMousePos);
     bool Get_HideMarkers() const { return FHideMarkers; }
     void Set_HideMarkers(bool aValue) { FHideMarkers = aValue; }
@@ -70,7 +83,7 @@ public:
     TGraphItemSelTypes Get_SelType() const { return FSelType; }
     const TGraphMarkerLegendRec& Get_MarkerLegend() const { return FMarkerLegend; }
     /// Deselects markers, annotations and the window; the gesture ends.
-    void Execute_GraphItems_UnSelAll(bool aRepaint);
+    void Execute_GraphItems_UnSelAll(bool SkipRePaint);
     /// Deletes the selected markers and annotations; annotations only after
     /// the user confirmed (markers alone go without asking).
     void Execute_GraphItems_Delete();
@@ -94,6 +107,31 @@ public:
     void Execute_Marker_New();
     void Execute_Marker_Edit(TGraphMarkerLine* aMarker);
     void Execute_Annots_Edit(TGraphItemBase* aItem);
+    /// A marker of the graph's usual kind: a copy beside the last marker
+    /// when one of that kind exists, else one at the graph's centre.
+    void Execute_Marker_New_Auto();
+    void Execute_Marker_New_Projection();
+    /// A new annotation: with a style, one with a copy of the style's
+    /// parameters; without, a copy of the selected or last annotation, or
+    /// one with the default text on the staircase.
+    void Execute_Annot_New(const TGraphStyle_Annot* aStyle);
+    /// Every annotation takes a copy of the style's parameters.
+    void Execute_Annots_AssignStyle(const TGraphStyle_Annot& aStyle, bool SkipUpdate);
+    /// The selected items onto the clipboard; with WithCut they are removed.
+    void Execute_GraphItems_CopyCut(bool WithCut);
+    void Execute_Marker_CopyCut(bool WithCut);
+    void Execute_Annots_CopyCut(bool WithCut);
+    void Execute_Styles() {}
+    /// The dialog's values into the processing window; with
+    /// aIsReplacement the curves are replaced by their windowed data and
+    /// the window is switched off.
+    void Set_ProcWinFromForm(const TGraphProcWinRec& aParam, bool aIsReplacement);
+    /// Hard instead of tapered window edges, and back.
+    void RectWin_Apply() { FProcWin->ApplyRectWin = true; }
+    void RectWin_Reset() { FProcWin->ApplyRectWin = false; }
+    /// The concrete graph replaces its curves by their data inside the
+    /// processing window.
+    virtual void Apply_ProcWin() {}
     /// Takes the suitable markers and annotations of the clipboard; a layout
     /// alone is offered for assignment. True when items were taken or a
     /// layout was offered.
@@ -105,6 +143,24 @@ public:
     int32_t NumSelectedAnnots() const;
     bool HasSelectedItems() const { return NumSelectedMarkers() > 0 || NumSelectedAnnots() > 0; }
     bool HasGraphItems() const { return FMarkers.Count() > 0 || FAnnots.Count() > 0; }
+    /// False only when each kind is hidden or absent.
+    bool HasVisibleGraphItems() const
+    {
+        return !((FHideAnnots || FAnnots.Count() == 0) && (FHideMarkers || FMarkers.Count() == 0));
+    }
+    bool IsSingleMarkerSelected() const { return NumSelectedMarkers() == 1; }
+    /// The x range, narrowed to the one or two selected markers.
+    TMinMaxRec Get_MarkerRange_xAxis();
+    /// The first selected level-legend marker, else the first one, else nil.
+    TGraphMarkerLine* GetLevelLegendMarkerSelected() const;
+    bool GetLevelLegendMarkerValue(double& aValue) const;
+    /// Moves that marker (or a new one) to the level.
+    void SetLevelLegendMarkerValue(double azValue);
+    TGraphMarkerLine* Get_ProjectionMarker() const;
+    void Set_ProjectionMarker_Value(const T2Vector& aValue);
+    T2Vector Get_ProjectionMarker_Value() const;
+    /// Appends every annotation's parameters; true when the list is not empty.
+    bool Get_AnnotParams(std::vector<TAnnotParamClass*>& aList) const;
     int32_t NumMarkersOfType(TMarkerTypes aKind) const;
     void GetLevelLegendMarkers(std::vector<TGraphMarkerLine*>& aList) const;
     /// The one selected marker, else the only marker, else nil.
@@ -176,6 +232,14 @@ public:
     void Set_ProcWinActive(bool Value) override;
     /// The window's bounds where it is active, else the x range.
     TMinMaxRec Get_ProcWinRange_xAxis();
+    /// What the curves ask of the processing window.
+    bool HasProcWin() const override { return true; }
+    bool ProcWinActive() const override { return FProcWin->Get_Active(); }
+    double ProcWin_Calc_Window(double x) const override { return FProcWin->Calc_Window(x); }
+    bool ProcWin_Get_LowerBound(double& x) const override { return FProcWin->Get_LowerBound(x); }
+    bool ProcWin_Get_UpperBound(double& x) const override { return FProcWin->Get_UpperBound(x); }
+    bool ProcWin_GetOnlyPhase() const override { return FProcWin->GetOnlyPhase(); }
+    void ProcWin_Set_ApplyRectWin(bool aValue) override { FProcWin->ApplyRectWin = aValue; }
 
     // ------------------------------------------------------------ hooks of the concrete graphs
     virtual void Show_MarkerReadout(TGraphMarkerLine* Marker1, TGraphMarkerLine* Marker2)

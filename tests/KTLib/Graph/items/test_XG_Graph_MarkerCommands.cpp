@@ -5,6 +5,8 @@
 
 #include "XG_GraphItems_Clipboard.h"
 #include "XG_GraphStyles.h"
+#include "XG_GraphStyles_Text.h"
+#include "XG_Annot_Item.h"
 
 #include "WI_Dialogs.h"
 
@@ -130,6 +132,113 @@ TEST(MarkerCommands, UnselectAllEndsTheGesture)
     g.Execute_GraphItems_UnSelAll(false);
     EXPECT_EQ(g.NumSelectedMarkers(), 0);
     EXPECT_EQ(g.Get_SelType(), gis_Free);
+}
+
+TEST(MarkerCommands, CutTakesBothKindsAwayCopyLeavesThemSelected)
+{
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        TTestCurves g;
+        g.Add_Marker(mt_Line, {100, 0}, nullptr);
+        TGraphMarkerLine* kept = g.Add_Marker(mt_Line, {200, 0}, nullptr);
+        TGraphAnnot* a = g.AnnotList().AddNew(&g, QStringLiteral("note"));
+        g.MarkerList().Get(1)->Set_Selected(true); // the first marker again, beside the second
+        kept->Set_Selected(false);
+        a->Set_Selected(true);
+        g.Execute_GraphItems_CopyCut(cut);
+        EXPECT_EQ(g.MarkerList().Count(), cut ? 1 : 2);
+        EXPECT_EQ(g.AnnotList().Count(), cut ? 0 : 1);
+        if (!cut) {
+            EXPECT_EQ(g.NumSelectedMarkers(), 1);
+        }
+        TTestCurves target;
+        EXPECT_TRUE(target.Paste_GraphItems(false, QPoint()));
+        EXPECT_EQ(target.MarkerList().Count(), 1);
+        ASSERT_EQ(target.AnnotList().Count(), 1);
+        EXPECT_EQ(target.AnnotList().Get(0)->AnnotParam().FText, QStringLiteral("note"));
+        EXPECT_EQ(target.MarkerList().Get(0)->Get_Absc().x, 100);
+    }
+}
+
+TEST(MarkerCommands, NewAnnotationFromNothingATemplateOrAStyle)
+{
+    TTestCurves g;
+    g.Layout();
+    g.Execute_Annot_New(nullptr);
+    ASSERT_EQ(g.AnnotList().Count(), 1);
+    TGraphAnnot* first = g.AnnotList().Get(0);
+    EXPECT_EQ(first->AnnotParam().FText, QStringLiteral("1")) << "the default text";
+    const TIntRect r0 = first->Get_OuterRect();
+
+    g.Execute_Annot_New(nullptr); // a copy of the selected one, 4 pixels beside it
+    ASSERT_EQ(g.AnnotList().Count(), 2);
+    EXPECT_EQ(g.NumSelectedAnnots(), 1);
+    TGraphAnnot* copy = g.AnnotList().Get(0); // selected ones first
+    EXPECT_NE(copy, first);
+    EXPECT_EQ(copy->Get_OuterRect().Left - r0.Left, 4);
+
+    TGraphStyle_Annot style(QStringLiteral("Warning"));
+    style.FAnnot.FText = QStringLiteral("Caution");
+    int news = 0;
+    g.FOnAfterNewAnnotation = [&](void*) { ++news; };
+    g.Execute_Annot_New(&style);
+    ASSERT_EQ(g.AnnotList().Count(), 3);
+    TGraphAnnot* styled = g.AnnotList().Get(0);
+    EXPECT_EQ(styled->AnnotParam().FText, QStringLiteral("Caution"));
+    EXPECT_EQ(styled->AnnotParam().FStylename, QStringLiteral("Warning"));
+    EXPECT_EQ(g.Get_StylenameAnnot(), QStringLiteral("Warning"));
+    EXPECT_EQ(news, 1);
+
+    style.FAnnot.FText = QStringLiteral("All");
+    g.Execute_Annots_AssignStyle(style, false);
+    for (int32_t i = 0; i < g.AnnotList().Count(); ++i)
+        EXPECT_EQ(g.AnnotList().Get(i)->AnnotParam().FText, QStringLiteral("All"));
+}
+
+TEST(MarkerCommands, AutomaticMarkerCopiesTheLastOfItsKind)
+{
+    TTestCurves g;
+    g.Set_xRange({0, 1000});
+    g.Layout();
+    g.Execute_Marker_New_Auto();
+    ASSERT_EQ(g.MarkerList().Count(), 1);
+    const double x0 = g.MarkerList().Get(0)->Get_Absc().x;
+    const TMinMaxRec xr = g.Get_xRange();
+    EXPECT_NEAR(x0, (xr.min + xr.max) / 2, (xr.max - xr.min) / 50) << "at the graph's centre";
+    g.Execute_Marker_New_Auto();
+    ASSERT_EQ(g.MarkerList().Count(), 2);
+    EXPECT_NE(g.MarkerList().Get(1)->Get_Absc().x, x0) << "the copy stands beside its source";
+    EXPECT_EQ(g.NumSelectedMarkers(), 2) << "the others keep their selection";
+}
+
+TEST(MarkerCommands, MarkerRangeAndLevelAndProjectionMarkers)
+{
+    TTestCurves g;
+    g.Set_xRange({0, 1000});
+    g.Layout();
+    const TMinMaxRec xr = g.Get_xRange();
+    EXPECT_EQ(g.Get_MarkerRange_xAxis(), xr);
+    g.Add_Marker(mt_Line, {600, 0}, nullptr);
+    g.Add_Marker(mt_Line, {200, 0}, nullptr);
+    g.MarkerList().Get(1)->Set_Selected(true);
+    EXPECT_EQ(g.Get_MarkerRange_xAxis(), (TMinMaxRec{200, 600})) << "two selected, in order";
+    g.MarkerList().Get(0)->Set_Selected(false);
+    EXPECT_EQ(g.Get_MarkerRange_xAxis(), (TMinMaxRec{600, xr.max})) << "one selected: from it to the end";
+
+    double level = 1;
+    EXPECT_FALSE(g.GetLevelLegendMarkerValue(level));
+    EXPECT_EQ(level, 0);
+    g.SetLevelLegendMarkerValue(-12);
+    g.SetLevelLegendMarkerValue(-6);
+    EXPECT_EQ(g.NumMarkersOfType(mt_LevelLegend), 1) << "the second call moves the first one";
+    EXPECT_TRUE(g.GetLevelLegendMarkerValue(level));
+    EXPECT_EQ(level, -6);
+
+    EXPECT_EQ(g.Get_ProjectionMarker(), nullptr);
+    g.Set_ProjectionMarker_Value({300, 2});
+    ASSERT_NE(g.Get_ProjectionMarker(), nullptr);
+    EXPECT_EQ(g.Get_ProjectionMarker_Value().x, 300);
+    EXPECT_EQ(g.Get_ProjectionMarker_Value().y, 2);
 }
 
 } // namespace
