@@ -1,6 +1,9 @@
 #include "XG_Graph_Contour.h"
 
 #include "XG_CurveDataGraph.h"
+#include "XG_CurveDataList_Procs.h"
+#include "XG_Graph_Axis_Utils.h"
+#include "XG_RangeForm_Utils.h"
 #include "XG_Grid_Drawing.h"
 #include "XG_Filer.h"
 #include "XG_Ranging.h"
@@ -13,8 +16,10 @@
 #include "W_Stream.h"
 #include "W_Strings.h"
 
+#include "Platform/GlobalLock.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
+#include "Platform/TextAlign.h"
 
 #include <QPainter>
 
@@ -87,6 +92,7 @@ void TWGraph_Contour::Assign_ContourColor(const TContourColor* Source)
 {
     FGrid->Assign_ContourColor(Source);
     FGrid->ResetValid();
+    FMapFailed = false;
 }
 
 // ================================================================ y axis
@@ -117,6 +123,76 @@ void TWGraph_Contour::AutoRange_yAxis(TMaximizingTypes MaxType)
     FYAxis->Set_AutoRange(MaxType, r);
     Set_Modified();
 }
+
+void TWGraph_Contour::Set_yLinOnly(bool V)
+{
+    FYAxis->Set_LinOnlyAxis(V);
+    Set_Modified();
+}
+
+void TWGraph_Contour::Set_yStep(const TGraphStepRec& V)
+{
+    FYAxis->Set_Step(V);
+    Set_Modified();
+}
+
+void TWGraph_Contour::Set_yIsoGrid(const TIsoGridRec& V)
+{
+    FYAxis->Set_IsoGrid(V);
+    Set_Modified();
+}
+
+void TWGraph_Contour::Set_yLigShift(double V)
+{
+    FYAxis->Set_LigShift(V);
+    Set_Modified();
+}
+
+TCurveParamTypes TWGraph_Contour::Get_yParameter() const
+{
+    TCurveExtParamRec p;
+    FCurveDataList->Get_CurveExtParam(p);
+    return p.AsYAxis;
+}
+
+void TWGraph_Contour::Set_Scaling(const TCurveScaleRec& V)
+{
+    FCurveDataList->Set_CurveScaling(V);
+    if (Get_Designing()) SizeAllAndUpdate();
+    Set_Modified();
+}
+
+bool TWGraph_Contour::Get_IsPeriodic()
+{
+    if (Get_yAxisType() != dat_lin) FCurveDataList->Set_IsPeriodic(false);
+    return FCurveDataList->Get_IsPeriodic();
+}
+
+void TWGraph_Contour::Set_IsPeriodic(bool V) { FCurveDataList->Set_IsPeriodic(V && Get_yAxisType() == dat_lin); }
+
+TCurveDataListGraph* TWGraph_Contour::CreateCurves(int32_t Nx, int32_t Ny, const TDataPropRec& DataProps,
+                                                   bool IsVector)
+{
+    TCreateSharedCurveRec r;
+    r.NumAbscPoints = Nx;
+    r.NumCurves = Ny;
+    r.DataProps = DataProps;
+    r.IsVector = IsVector;
+    r.AbscUnits = Get_Units(gar_xAxis, btReal);
+    r.ValUnits = Get_Units(gar_zAxis, btReal);
+    FCurveDataList->Create_SharedCurves(r);
+    FCurveDataList->Set_yUnit(Get_Units(gar_yAxis, btReal));
+    Set_Modified();
+    return FCurveDataList.get();
+}
+
+void TWGraph_Contour::Set_PolarType(TGraphPolarTypes Value)
+{
+    FYAxis->Set_Range(PolarAngleRange(Value));
+    Set_Modified();
+}
+
+TGraphPolarTypes TWGraph_Contour::Get_PolarType() { return PolarTypeOfAngleRange(FYAxis->Get_Range()); }
 
 // ================================================================ z settings
 
@@ -243,13 +319,49 @@ void TWGraph_Contour::Set_RangeShifting(TGraphAxisTypes aGraphAxisType, bool Val
 
 void TWGraph_Contour::AutoRange_Values(TMaximizingTypes MaxType, TGraphRangeRec REAxis)
 {
-    (void)MaxType;
-    if (!FCurveDataList->ValidData(false)) return;
-    TMinMaxRec z{};
-    if (!FCurveDataList->Get_Extrema(BodeTypeComponent(FBodeType, 1), REAxis.xRange, REAxis.yR, false, z)) return;
-    if (!IsValidRange(z, dat_lin)) ZeroBasedRange(z);
-    if (!IsValidRange(z, Get_zAxisType())) return;
-    Set_zRange(z);
+    const TCurveDataListGraph& list = *FCurveDataList;
+    if (!list.ValidData(false)) return;
+    TMinMaxRec xw{}, yw{};
+    if (!list.Get_xRange_Show(REAxis.xAxisType, xw) || !list.Get_yRange_Show(Get_yAxisType(), yw)) return;
+    ClampToRange(REAxis.xRange, xw.min);
+    ClampToRange(REAxis.xRange, xw.max);
+    if (list.Get_IsPeriodic()) {
+        yw = REAxis.yR;
+    } else {
+        ClampToRange(REAxis.yR, yw.min);
+        ClampToRange(REAxis.yR, yw.max);
+    }
+    if ((MaxType == max_Full_FixedLevel && REAxis.FixeddB == 0) ||
+        (MaxType == max_Full_FixedDecades && REAxis.FixedDecades == 0))
+        MaxType = max_Full;
+
+    TGraphRangeRec rr = REAxis;
+    rr.BodeType = BodeTypeComponent(FBodeType, 1);
+    rr.R = TMinMaxRec{};
+    if (!list.Get_Extrema(rr.BodeType, xw, yw, false, rr.R)) return;
+    if (!IsValidRange(rr.R, dat_lin)) ZeroBasedRange(rr.R);
+
+    double lin = REAxis.Step.Lin, ratio = REAxis.Step.Ratio;
+    TGraphStepLogTypes logstep = GetStepLogType(rr.AxisType, REAxis.Step);
+    TMinMaxRec result{};
+    if (AdjustRangeForLogAxis(rr.AxisType, rr.R)) {
+        if (IsAxisNonLog(rr.AxisType)) {
+            if (MaxType == max_Full_SymRange || MaxType == max_Full_ZeroBased || MaxType == max_Full_FixedLevel)
+                AutoRangeSpecial(MaxType, rr, result, lin);
+            else
+                CalcRasterLinear(rr, result, lin);
+        } else {
+            CalcRasterLog(rr, result, ratio, logstep, MaxType);
+            if (MaxType == max_Full_FixedDecades) ApplyFixedDecades(rr.AxisType, REAxis.FixedDecades, result);
+        }
+        if (IsValidRange(REAxis.R, REAxis.AxisType)) AdjustAutoRange(MaxType, rr.AxisType, REAxis.R, result);
+    } else if (IsValidRange(REAxis.R, REAxis.AxisType)) {
+        result = REAxis.R;
+    }
+    Set_zRange(result);
+    TGraphStepRec st = Get_zStep();
+    SetStepByAxisType(rr.AxisType, lin, ratio, logstep, st);
+    FSteps_zAxis[FBodeType] = st;
 }
 
 void TWGraph_Contour::AutoRange_zAxis(TMaximizingTypes MaxType)
@@ -272,15 +384,20 @@ void TWGraph_Contour::AutoRange_xAxis(TMaximizingTypes MaxType)
 void TWGraph_Contour::AutoRange(TGraphAxisSet aAxes)
 {
     TWGraph_Marker::AutoRange(aAxes);
-    if (aAxes.Contains(gar_yAxis)) AutoRange_yAxis(max_Full);
-    if (aAxes.Contains(gar_zAxis) || !IsValidRange(Get_zRange(), Get_zAxisType())) AutoRange_zAxis(max_Full);
+    TGraphRangeRec yRE;
+    Get_yRangeEx(yRE);
+    if (aAxes.Contains(gar_yAxis) || !IsValidGraphRange(yRE)) AutoRange_yAxis(max_Full);
+    TGraphRangeRec zRE;
+    Get_zRangeEx(zRE);
+    if (aAxes.Contains(gar_zAxis) || !IsValidGraphRange(zRE))
+        AutoRange_zAxis(GetAutoRangeMaxType(Get_zAxisType(), FBodeType));
 }
 
 void TWGraph_Contour::UpdateGraph(TGraphAxisSet AutoRangeSet)
 {
     if (AutoRangeSet.Contains(gar_xAxis)) AutoRange_xAxis(max_Full);
     if (AutoRangeSet.Contains(gar_yAxis)) AutoRange_yAxis(max_Full);
-    if (AutoRangeSet.Contains(gar_zAxis)) AutoRange_zAxis(max_Full);
+    if (AutoRangeSet.Contains(gar_zAxis)) AutoRange_zAxis(GetAutoRangeMaxType(Get_zAxisType(), FBodeType));
     SizeAllAndUpdate();
     TWGraph_Marker::UpdateGraph(TGraphAxisSet{});
 }
@@ -291,8 +408,14 @@ void TWGraph_Contour::Get_yRangeEx(TGraphRangeRec& RE)
 {
     TWGraph_Marker::Get_yRangeEx(RE);
     RE.AxisType = RE.yAxisType = Get_yAxisType();
+    RE.LigShift = FYAxis->Get_LigShift();
+    RE.Step = FYAxis->Get_Step();
+    RE.IsoGrid = FYAxis->Get_IsoGrid();
+    RE.DeciUnits = Get_DeciUnits(gar_yAxis, btReal);
+    RE.IsEng = RE.DeciUnits.U == ut_Eng;
     RE.R = RE.yR = FYAxis->Get_Range();
     RE.GridError = FYAxis->Get_GridError();
+    CalcGraphRangeRaster(RE);
 }
 
 void TWGraph_Contour::Get_zRangeEx(TGraphRangeRec& RE)
@@ -305,6 +428,7 @@ void TWGraph_Contour::Get_zRangeEx(TGraphRangeRec& RE)
     RE.Step = Get_zStep();
     RE.R = Get_zRange();
     RE.yR = FYAxis->Get_Range();
+    CalcGraphRangeRaster(RE);
     RE.DeciUnits = Get_DeciUnits(gar_zAxis, FBodeType);
     RE.IsEng = RE.DeciUnits.U == ut_Eng;
     RE.GridError = FGrid->Get_ContourError();
@@ -312,6 +436,159 @@ void TWGraph_Contour::Get_zRangeEx(TGraphRangeRec& RE)
         RE.GR = FLevelLegend->Get_RectInner();
         RE.GridError = RE.GridError || FLevelLegend->Get_GridError();
     }
+}
+
+TGraphViewRec TWGraph_Contour::Get_GraphView()
+{
+    TGraphViewRec v = TWGraph_Marker::Get_GraphView();
+    v.zHasValues = HasValues();
+    v.zHasValuesR = false;
+    v.zAxisType = Get_zAxisType();
+    v.zRange = v.zRRange = Get_zRange();
+    v.zBodeType = v.zRBodeType = FBodeType;
+    v.zUnits = v.zRUnits = Get_Units(gar_zAxis, btReal);
+    v.yAxisType = Get_yAxisType();
+    v.yRange = FYAxis->Get_Range();
+    v.yUnits = Get_Units(gar_yAxis, btReal);
+    if (v.HasLegend) v.LevelLegendRect = FLevelLegend->Get_RectOuter();
+    v.DataProps = FCurveDataList->Get_DataProps();
+    return v;
+}
+
+void TWGraph_Contour::Calc_GridAndAxes()
+{
+    TWGraph_Marker::Calc_GridAndAxes();
+    FYAxis->CalcAxis();
+    const int32_t F = Get_FontHeight(glg_Legends);
+    int32_t sp = 0, sp2 = 0, sp4 = 0, sp23 = 0;
+    Get_SpacerParts(sp, sp2, sp4, sp23);
+    const TIntRect& G = Get_GraphRects().Graph;
+    const TIntRect& A = Get_GraphRects().AxisLeg;
+    const int32_t Y0 = A.Top - F;
+    const bool horiz = Get_LegendLayout() == gll_Horiz;
+    const TStyleGridStyleRec& st = StyleGrid();
+    const QString yCaption = FormatAxisUnitCaption(FYAxis->Get_GridError(), horiz, Get_yAxisType() == dat_Date,
+                                                   st.UnitBracketType, Get_LegendFormat(gar_yAxis, true));
+    const bool levelError = HasLegends(false) && FLevelLegend->Get_GridError();
+    const QString zCaption = FormatAxisCaption(levelError, false, false, FCurveDataList->AreAllScalar(),
+                                               st.ShowBodeType, FBodeType, st.UnitBracketType,
+                                               Get_LegendFormat(gar_zAxis, true));
+    TDrawAxisLegendList& legends = *Get_DrawAxisLegendList();
+    const int32_t gw = G.Right - G.Left, gh = G.Bottom - G.Top;
+    if (horiz) {
+        legends.AddLegend(G.Right, Y0, gw / 2 - F, TA_RIGHT, false, zCaption, glt_zAxis, false);
+        legends.AddLegend(G.Left, Y0, gw / 2 - F, TA_LEFT, false, yCaption, glt_yAxis, false);
+    } else {
+        legends.AddLegend(G.Left, Y0, gw, TA_CENTER, false, zCaption, glt_zAxis, false);
+        legends.AddLegend(A.Left + sp / 2, (G.Top + G.Bottom) / 2, gh, TA_LEFT, false, yCaption, glt_yAxis, true);
+    }
+}
+
+void TWGraph_Contour::Assign_Style(const TGraphStyle_Layout& aStyle, bool aWithLegends, bool aWithDefRanges)
+{
+    if (aWithDefRanges) {
+        FYAxis->Assign_Style_DefRange();
+        TStyleRangeRec r;
+        aStyle.Get_DefaultRangeAxis(gt_Contour, gar_zAxis, r);
+        FBodeType = r.BodeType;
+        FAxisTypes[FBodeType] = ContourZAxisType(r.AxisType);
+    }
+    TWGraph_Marker::Assign_Style(aStyle, aWithLegends, aWithDefRanges);
+}
+
+bool TWGraph_Contour::Set_UserLegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value)
+{
+    const bool ok = TWGraph_Marker::Set_UserLegendStr(aGraphAxisType, Value);
+    if (ok && aGraphAxisType == gar_zAxis) FCurveDataList->Set_UserLegendStr(Value);
+    return ok;
+}
+
+void TWGraph_Contour::Set_LegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value)
+{
+    TWGraph_Marker::Set_LegendStr(aGraphAxisType, Value);
+    if (aGraphAxisType == gar_zAxis) FCurveDataList->Set_LegendStr(Value);
+}
+
+void TWGraph_Contour::Reset_SourceType()
+{
+    FCurveDataList->Reset_SourceType();
+    Set_Modified();
+}
+
+bool TWGraph_Contour::GetLegendRect(TIntRect& aRect)
+{
+    const bool has = TWGraph_Marker::GetLegendRect(aRect);
+    if (has) aRect = FLevelLegend->Get_RectOuter();
+    return has;
+}
+
+bool TWGraph_Contour::Get_SelMarker_Value(TBodeTypes aBodeType, bool aKeepContPhase, T2Vector& aAbsc,
+                                          Complex& aValue)
+{
+    (void)aKeepContPhase;
+    aAbsc = T2Vector{};
+    aValue = Complex{};
+    if (NumSelectedMarkers() != 1 || !Get_SelMarker_Absc(aAbsc)) return false;
+    if (!FCurveDataList->ValidData(false)) return false;
+    aValue = FCurveDataList->Get_InterValue_BodeType(aBodeType, aAbsc.x, aAbsc.y);
+    return true;
+}
+
+void TWGraph_Contour::ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoExtPaintSet DoItems,
+                                    TGraphCtrlExtPaintSet Ctrl)
+{
+    TWGraph_Marker::ExternalPaint(aCanvas, aBmp, DoItems, Ctrl);
+    Paint_UserIcons(aCanvas);
+    ExternalPaint_Annots(aCanvas);
+}
+
+void TWGraph_Contour::MarkerOutLines_Get_CDs(const TContourMapZRec& MapZParams, TCurveDataBase* Curve1,
+                                             TCurveDataBase* Curve2)
+{
+    FGrid->MarkerOutLines_Get_CDs(FCurveDataList.get(), FYAxis->Get_Range(), MapZParams, Get_xRange(),
+                                  Get_xAxisType(), Get_xLigShift(), Curve1, Curve2);
+}
+
+void TWGraph_Contour::Apply_ProcWin()
+{
+    TGlobalLockGuard lock;
+    ResampleCurvesToCommonAbscissa(ram_ProcWin, FCurveDataList.get());
+}
+
+void TWGraph_Contour::Execute_Range(TGraphAxisTypes GraphAxisType)
+{
+    if (!GraphMarkerDialogs().Range) return;
+    GraphMarkerDialogs().Range(this, GraphAxisType);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Contour::Execute_Layout(TGraphAxisTypes GraphAxisType)
+{
+    if (!GraphMarkerDialogs().Layout) return;
+    GraphMarkerDialogs().Layout(this, GraphAxisType);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Contour::Execute_GraphProperty(int32_t aX, int32_t aY)
+{
+    if (GraphMarkerDialogs().GraphProperty) GraphMarkerDialogs().GraphProperty(this, aX, aY);
+}
+
+void TWGraph_Contour::Execute_EditLegends(TGraphLegendItemTypes aLegendType)
+{
+    if (FNoDialogs || !GraphMarkerDialogs().EditLegends) return;
+    if (!GraphMarkerDialogs().EditLegends(this, aLegendType)) return;
+    UpdateGraph(TGraphAxisSet{});
+    Set_Modified();
+}
+
+void TWGraph_Contour::Execute_CurvesScaling()
+{
+    if (!GraphMarkerDialogs().CurvesScaling) return;
+    GraphMarkerDialogs().CurvesScaling(this);
+    Set_Modified();
 }
 
 bool TWGraph_Contour::HasValues() { return FCurveDataList->HasValues(false); }
@@ -359,7 +636,14 @@ void TWGraph_Contour::Update_DrawData()
         return;
     }
     FGrid->ResetValid();
-    FProcWin->ApplyRectWin = true;
+    FMapFailed = false;
+    // the map takes the window's hard edges, whatever happens below
+    RectWin_Apply();
+    struct TTaperBack
+    {
+        TWGraph_Contour& G;
+        ~TTaperBack() { G.RectWin_Reset(); }
+    } taperBack{*this};
     try {
         FGrid->DrawClear();
         if (hasData) {
@@ -381,11 +665,16 @@ void TWGraph_Contour::Update_DrawData()
         // the map area shows what went wrong; the graph itself stays usable
         const auto* ex = dynamic_cast<const Exception*>(&e);
         FGrid->ResetValid();
-        FGrid->DrawClear();
-        FGrid->MarkerOutLines_Reset();
-        FGrid->Draw_ContourError(ex ? ex->Message() : QString::fromUtf8(e.what()));
+        try {
+            FGrid->SetSize(w, h);
+            FGrid->DrawClear();
+            FGrid->MarkerOutLines_Reset();
+            FGrid->Draw_ContourError(ex ? ex->Message() : QString::fromUtf8(e.what()));
+            FMapFailed = !FGrid->Empty();
+        } catch (const std::exception&) {
+            FGrid->MarkerOutLines_Reset(); // not even the message fits: the map area stays plain
+        }
     }
-    FProcWin->ApplyRectWin = false;
     FireOutlineChange();
 }
 
@@ -399,7 +688,7 @@ void TWGraph_Contour::Paint_Background(QPainter& Canvas, TBitmap32* Bmp32)
         FillRectIncl(Canvas, Get_GraphRects().Env);
     }
     const TIntRect& G = Get_GraphRects().Graph;
-    if (FGrid->Get_IsValid()) {
+    if (FGrid->Get_IsValid() || FMapFailed) {
         Canvas.drawImage(QPoint(G.Left, G.Top), FGrid->Image());
     } else {
         const TBkGroundColorRec gr = Get_BkGroundColor(gbk_GraphRect);
@@ -496,7 +785,17 @@ bool TWGraph_Contour::IsOnLevelLegend(QPoint P, TIntRect& ZoomRect)
 {
     int32_t sp = 0, sp2 = 0, sp4 = 0, sp23 = 0;
     Get_SpacerParts(sp, sp2, sp4, sp23);
-    return HasLegends(false) && FLevelLegend->Get_ZoomRect(P, sp, ZoomRect);
+    if (!HasLegends(false) || !FLevelLegend->Get_ZoomRect(P, sp, ZoomRect)) return false;
+    // the legend gives the bar's width; the rectangle starts at the press
+    ZoomRect.Top = ZoomRect.Bottom = P.y();
+    return true;
+}
+
+bool TWGraph_Contour::LevelLegendGridLinesToRange(int32_t aY1, int32_t aY2, const TGraphRangeRec& aRange,
+                                                  TMinMaxIntRec& A, TMinMaxIntRec& B)
+{
+    TMinMaxRec values = aRange.R;
+    return HasLegends(false) && FLevelLegend->GridLinesToRange(aY1, aY2, values, A, B);
 }
 
 void TWGraph_Contour::Set_ZoomRange(const TMinMaxRec& Range, bool NotForSibling, TGraphAxisTypes GraphAxisType)

@@ -45,6 +45,31 @@ public:
     void Set_yRange(const TMinMaxRec& V);
     void ResetRange_yAxis();
     void AutoRange_yAxis(TMaximizingTypes MaxType);
+    bool Get_yLinOnly() const { return FYAxis->Get_LinOnlyAxis(); }
+    void Set_yLinOnly(bool V);
+    const TGraphStepRec& Get_yStep() const { return FYAxis->Get_Step(); }
+    void Set_yStep(const TGraphStepRec& V);
+    const TIsoGridRec& Get_yIsoGrid() const { return FYAxis->Get_IsoGrid(); }
+    void Set_yIsoGrid(const TIsoGridRec& V);
+    double Get_yLigShift() const { return FYAxis->Get_LigShift(); }
+    void Set_yLigShift(double V);
+    /// The y parameter kind of the curves' extended parameters.
+    TCurveParamTypes Get_yParameter() const;
+    const TCurveScaleAxisRec& Get_yScaling() const { return FCurveDataList->Get_yScaling(); }
+    void Set_yScaling(const TCurveScaleAxisRec& V) { FCurveDataList->Set_yScaling(V); }
+    TCurveScaleRec Get_Scaling() const { return FCurveDataList->Get_CurveScaling(); }
+    void Set_Scaling(const TCurveScaleRec& V);
+    /// The y axis shows angles in degrees.
+    bool IsDirectivity() const { return Get_Units(gar_yAxis, btReal) == ut_Degree; }
+    /// Periodic display, only on a linear y axis (and when the data allow it).
+    bool Get_IsPeriodic();
+    void Set_IsPeriodic(bool V);
+    bool CanPeriodic() const { return FCurveDataList->CanPeriodic(); }
+    TDomainTypes Get_Domain() const { return FCurveDataList->Get_Domain(); }
+    /// Ny curves of Nx points on one shared abscissa, units from the legends.
+    TCurveDataListGraph* CreateCurves(int32_t Nx, int32_t Ny, const TDataPropRec& DataProps, bool IsVector);
+    void Set_PolarType(TGraphPolarTypes Value) override;
+    TGraphPolarTypes Get_PolarType() override;
 
     // ------------------------------------------------------------ z settings (per value kind)
     TBodeTypes Get_zBodeType() const { return FBodeType; }
@@ -82,6 +107,30 @@ public:
     void Initialize() override;
     void Get_yRangeEx(TGraphRangeRec& RE) override;
     void Get_zRangeEx(TGraphRangeRec& RE) override;
+    TGraphViewRec Get_GraphView() override;
+    void Calc_GridAndAxes() override;
+    void Assign_Style(const TGraphStyle_Layout& aStyle, bool aWithLegends, bool aWithDefRanges) override;
+    bool Set_UserLegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value) override;
+    void Set_LegendStr(TGraphAxisTypes aGraphAxisType, const QString& Value) override;
+    void Reset_SourceType() override;
+    bool GetLegendRect(TIntRect& aRect) override;
+    bool Get_SelMarker_Value(TBodeTypes aBodeType, bool aKeepContPhase, T2Vector& aAbsc, Complex& aValue) override;
+    void ExternalPaint(QPainter& aCanvas, TBitmap32* aBmp, TGraphDoExtPaintSet DoItems,
+                       TGraphCtrlExtPaintSet Ctrl) override;
+    /// The two curves of the level-marker outline computation.
+    void MarkerOutLines_Get_CDs(const TContourMapZRec& MapZParams, TCurveDataBase* Curve1, TCurveDataBase* Curve2);
+    /// Every curve resampled onto the first curve's abscissa inside the
+    /// processing window.
+    void Apply_ProcWin() override;
+
+    // ------------------------------------------------------------ dialogs (through the dialog hook)
+    void Execute_Range(TGraphAxisTypes GraphAxisType) override;
+    void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
+    void Execute_GraphProperty(int32_t aX, int32_t aY) override;
+    /// Nothing with FNoDialogs; on OK the graph is updated.
+    void Execute_EditLegends(TGraphLegendItemTypes aLegendType) override;
+    void Execute_Parameter() override {}
+    void Execute_CurvesScaling();
     bool HasValuesLeft(bool IgnoreHidden) override { (void)IgnoreHidden; return HasValues(); }
     bool HasValues() override;
     bool ValidData(bool AllValid) override;
@@ -106,6 +155,9 @@ public:
     // ------------------------------------------------------------ markers and zoom
     TIntRect Get_MarkerPoolRect(bool ForClick) const override;
     bool IsOnLevelLegend(QPoint P, TIntRect& ZoomRect) override;
+    /// The level legend's tick spans around two rows (false without it).
+    bool LevelLegendGridLinesToRange(int32_t aY1, int32_t aY2, const TGraphRangeRec& aRange, TMinMaxIntRec& A,
+                                     TMinMaxIntRec& B) override;
     void Set_ZoomRange(const TMinMaxRec& Range, bool NotForSibling, TGraphAxisTypes GraphAxisType) override;
     void Show_MarkerReadout(TGraphMarkerLine* Marker1, TGraphMarkerLine* Marker2) override;
     /// The value of the data at (x, y) in the kind; false without valid data.
@@ -144,4 +196,10 @@ protected:
     TContourRenderLevelArr FContourRenderLevels{};
     std::unique_ptr<TContourLevelLegend> FLevelLegend;
     TCurveUserParamRec UserParam;
+    /// The last map computation failed: the grid holds its message.
+    bool FMapFailed = false;
+
+public:
+    /// The last map computation failed and the map area shows why.
+    bool Get_MapFailed() const { return FMapFailed; }
 };

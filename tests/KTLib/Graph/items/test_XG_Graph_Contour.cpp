@@ -13,6 +13,10 @@
 
 #include <cstring>
 
+#include <QImage>
+#include <QPainter>
+
+#include "ContourGraphTestUtils.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +229,99 @@ TEST(ContourGraph, ResetMessageStepsBackAndNotifiesSiblingsUnlessAsked)
         EXPECT_EQ(own, 1);
         EXPECT_EQ(sib, lp == 0 ? 1 : 0);
     }
+}
+
+/// Says it is a level-legend marker but is none: the outline computation
+/// of the map refuses it.
+class TFalseLevelMarker : public TGraphMarkerLine
+{
+public:
+    explicit TFalseLevelMarker(TWGraph_Base* g) : TGraphMarkerLine(g) { FMarkerType = mt_LevelLegend; }
+};
+
+TEST(ContourGraph, MapFailureIsShownInTheMapAreaUntilTheNextGoodUpdate)
+{
+    TTestContour g;
+    g.FShowContourLevelLegend = true;
+    FillContourTestField(g, 41, 19);
+    g.UpdateGraph(GraphAxesAll);
+    ASSERT_TRUE(g.Grid().Get_IsValid());
+    g.MarkerList().Add(std::make_unique<TFalseLevelMarker>(&g));
+    EXPECT_NO_THROW(g.UpdateGraph(TGraphAxisSet{}));
+    EXPECT_FALSE(g.Grid().Get_IsValid());
+    EXPECT_TRUE(g.Get_MapFailed());
+    // the message is painted where the map was: dark text pixels on white
+    QImage shot(g.Get_Width(), g.Get_Height(), QImage::Format_ARGB32);
+    QPainter p(&shot);
+    g.Paint(p);
+    p.end();
+    const TIntRect G = g.Get_GraphRects().Graph;
+    int dark = 0;
+    for (int y = G.Top + 10; y < G.Top + 30; ++y)
+        for (int x = G.Left + 10; x < G.Left + 120; ++x) dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 10);
+    g.MarkerList().FreeObject(0);
+    g.UpdateGraph(TGraphAxisSet{});
+    EXPECT_TRUE(g.Grid().Get_IsValid());
+    EXPECT_FALSE(g.Get_MapFailed());
+}
+
+TEST(ContourGraph, AutomaticRangesFollowTheData)
+{
+    TTestContour g;
+    FillContourTestField(g, 41, 19);
+    g.UpdateGraph(GraphAxesAll);
+    const TMinMaxRec z = g.Get_zRange(), y = g.Get_yRange(), x = g.Get_xRange();
+    EXPECT_LE(z.min, ContourTestLevel(100, 90)); // the lowest level, far out at the side
+    EXPECT_GE(z.max, ContourTestLevel(0, 0));
+    EXPECT_LT(z.max - z.min, 100);
+    EXPECT_GT(g.Get_zStep().Lin, 0);
+    EXPECT_LE(y.min, -90);
+    EXPECT_GE(y.max, 90);
+    EXPECT_LE(x.min, 0);
+    EXPECT_GE(x.max, 100);
+}
+
+TEST(ContourGraph, ReplacingByTheWindowCutsEveryRow)
+{
+    TTestContour g;
+    FillContourTestField(g, 101, 5);
+    g.UpdateGraph(GraphAxesAll);
+    g.Set_ProcWinEnabled(true);
+    TGraphProcWinRec w;
+    w.Active = true;
+    w.SideType = pwst_Both;
+    w.v1sub = w.v1main = 20.5;
+    w.v2sub = w.v2main = 60;
+    int changes = 0;
+    g.FOnProcWinChange = [&](void*) { ++changes; };
+    g.Set_ProcWinFromForm(w, true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(g.Get_ProcWinActive());
+    const TCurveDataListGraph& L = g.CurveDataList();
+    ASSERT_EQ(L.Get_NumCurves(), 5);
+    EXPECT_TRUE(L.HasSharedxAxis());
+    for (int32_t k = 0; k < 5; ++k) {
+        const TCurveDataGraph* c = L.Get_Curve(k);
+        ASSERT_EQ(c->Get_NumPoints(), 41); // 20.5, then 21 ... 60
+        EXPECT_DOUBLE_EQ(c->Get_xAxisValue(0), 20.5);
+        EXPECT_DOUBLE_EQ(c->Get_xAxisValue(40), 60);
+    }
+}
+
+TEST(ContourGraph, PeriodicOnlyOnALinearYAxisAndPolarRanges)
+{
+    TTestContour g;
+    FillContourTestField(g, 11, 5);
+    g.Set_yAxisType(dat_log);
+    g.Set_IsPeriodic(true);
+    EXPECT_FALSE(g.Get_IsPeriodic());
+    g.Set_yAxisType(dat_lin);
+    g.Set_PolarType(dpt_SemiHi);
+    EXPECT_EQ(g.Get_yRange(), (TMinMaxRec{-90, 90}));
+    g.Set_PolarType(dpt_Full);
+    EXPECT_EQ(g.Get_yRange(), (TMinMaxRec{-180, 180}));
+    EXPECT_EQ(g.Get_PolarType(), dpt_Full);
 }
 
 } // namespace
