@@ -338,6 +338,7 @@ void TWGraph_Curves::AfterLoad()
 {
     TWGraph_Marker::AfterLoad();
     FZAxis->AfterLoad();
+    RedrawLegends(); // the linked legend shows the curves read
 }
 
 void TWGraph_Curves::StreamWriter_GraphProperties(TWStreamer& S)
