@@ -27,6 +27,7 @@
 #include "XG_Filer.h"
 #include "XG_GraphItems_Clipboard.h"
 #include "XG_Graph_Contour.h"
+#include "XG_CurveDataGraph.h"
 #include "XG_Graph_Curves.h"
 #include "XG_GraphStyles_Text.h"
 #include "XG_Marker_Items.h"
@@ -219,8 +220,16 @@ void Graphs()
     r->Point_Add(100, 3, 0);
     Seed("XG_Graph_Curves", Written(0x00, [&](TWStreamer& S) { cg.StreamWriter(S); }));
     Seed("XG_Graph_Curves", Written(0x01, [&](TWStreamer& S) { cg.StreamWriter_GraphProperties(S); }));
-    // a colour-map graph with a user block and a marker
+    // a colour-map graph of three rows with a user block and a marker
     TWGraph_Contour kg;
+    TCurveDataListGraph* rows = kg.CreateCurves(4, 3, TDataPropRec{}, false);
+    for (int32_t k = 0; k < 3; ++k) {
+        TCurveDataGraph* c = rows->Get_Curve(k);
+        c->Set_yAxisOrgValue(-45.0 + 45 * k);
+        c->CopyYAxisToParam();
+        for (double x : {1.0, 2.0, 4.0, 8.0}) c->Point_Add(x, 1 / (x + k), 0);
+    }
+    rows->Check_Curves();
     kg.Alloc_UserParam(QStringLiteral("host"), 4);
     kg.Add_Marker(mt_LevelLegend, {-10, 0}, nullptr);
     Seed("XG_Graph_Curves", Written(0x02, [&](TWStreamer& S) { kg.StreamWriter(S); }));

@@ -6,6 +6,24 @@
 
 #include <vector>
 
+namespace {
+
+/// The abscissa of the points i1 .. i2 of a curve, with a point added at
+/// each bound of r that falls between points (aAddMin, aAddMax tell).
+std::vector<double> WindowAbscissa(const TCurveDataGraph& c, const TMinMaxRec& r, int32_t i1, int32_t i2,
+                                   int32_t imin, int32_t imax, bool& aAddMin, bool& aAddMax)
+{
+    aAddMin = imin < i1 && !SameRelative(c.Get_xAxisValue(i1), r.min, 1e-12);
+    aAddMax = i2 < imax && !SameRelative(c.Get_xAxisValue(i2), r.max, 1e-12);
+    std::vector<double> xs;
+    if (aAddMin) xs.push_back(r.min);
+    for (int32_t i = i1; i <= i2; ++i) xs.push_back(c.Get_xAxisValue(i));
+    if (aAddMax) xs.push_back(r.max);
+    return xs;
+}
+
+} // namespace
+
 void ProcessCurvesInProcWin(bool aOnlySelected, TCurveDataListGraph* aCDList)
 {
     if (aCDList == nullptr) return;
@@ -39,12 +57,8 @@ void CutCurveListToProcWin(TCurveDataListGraph* aCDList)
     int32_t i1 = 0, i2 = 0, imin = 0, imax = 0;
     if (!c0->Get_Range_ProcWin(r, i1, i2, imin, imax) || i2 < i1) return;
     try {
-        const bool addMin = imin < i1 && !SameRelative(c0->Get_xAxisValue(i1), r.min, 1e-12);
-        const bool addMax = i2 < imax && !SameRelative(c0->Get_xAxisValue(i2), r.max, 1e-12);
-        std::vector<double> xs;
-        if (addMin) xs.push_back(r.min);
-        for (int32_t i = i1; i <= i2; ++i) xs.push_back(c0->Get_xAxisValue(i));
-        if (addMax) xs.push_back(r.max);
+        bool addMin = false, addMax = false;
+        const std::vector<double> xs = WindowAbscissa(*c0, r, i1, i2, imin, imax, addMin, addMax);
         const size_t n = xs.size();
 
         std::vector<Complex> zs;
@@ -88,14 +102,8 @@ void ResampleCurvesToCommonAbscissa(TResampleAbscissaModes aMode, TCurveDataList
     }
     std::vector<TCurveDataGraph*> done;
     try {
-        const bool addMin =
-            aMode == ram_ProcWin && imin < i1 && !SameRelative(c0->Get_xAxisValue(i1), r.min, 1e-12);
-        const bool addMax =
-            aMode == ram_ProcWin && i2 < imax && !SameRelative(c0->Get_xAxisValue(i2), r.max, 1e-12);
-        std::vector<double> xs;
-        if (addMin) xs.push_back(r.min);
-        for (int32_t i = i1; i <= i2; ++i) xs.push_back(c0->Get_xAxisValue(i));
-        if (addMax) xs.push_back(r.max);
+        bool addMin = false, addMax = false;
+        const std::vector<double> xs = WindowAbscissa(*c0, r, i1, i2, imin, imax, addMin, addMax);
         const size_t n = xs.size();
 
         std::vector<Complex> zs;

@@ -894,21 +894,7 @@ void TWAxisZ::AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& z
     if (!IsValidRange(rr.R, dat_lin)) ZeroBasedRange(rr.R);
     if (AdjustAxisTypeToRange(rr.R, rr.AxisType)) Set_AxisType(rr.AxisType);
 
-    TMinMaxRec result{};
-    if (AdjustRangeForLogAxis(rr.AxisType, rr.R)) {
-        if (IsAxisNonLog(rr.AxisType)) {
-            if (MaxType == max_Full_SymRange || MaxType == max_Full_ZeroBased || MaxType == max_Full_FixedLevel)
-                AutoRangeSpecial(MaxType, rr, result, lin);
-            else
-                CalcRasterLinear(rr, result, lin);
-        } else {
-            CalcRasterLog(rr, result, ratio, logstep, MaxType);
-            if (MaxType == max_Full_FixedDecades) ApplyFixedDecades(rr.AxisType, zREAxis.FixedDecades, result);
-        }
-        if (IsValidRange(zREAxis.R, zREAxis.AxisType)) AdjustAutoRange(MaxType, rr.AxisType, zREAxis.R, result);
-    } else if (IsValidRange(zREAxis.R, zREAxis.AxisType)) {
-        result = zREAxis.R;
-    }
+    const TMinMaxRec result = AutoRangeFromExtrema(MaxType, rr, zREAxis, lin, ratio, logstep);
 
     Set_Range_Bode(bt, result);
     TBodeTypes withPhase = bt;

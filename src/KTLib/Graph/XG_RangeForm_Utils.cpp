@@ -1,6 +1,7 @@
 #include "XG_RangeForm_Utils.h"
 
 #include "W_Strings.h"
+#include "W_Math0.h"
 #include "XG_Ranging.h"
 #include "XG_ResStr.h"
 
@@ -136,4 +137,25 @@ QString RangeInfoStrX(const TGraphRangeRec& Rec, bool WithOctaves)
     if (IsAxisNonLog(Rec.AxisType)) return RangeSpanStr(Rec);
     if (!WithOctaves) return DecadesStr(Rec);
     return DecadesStr(Rec) + QStringLiteral("\r\n") + OctavesStr(Rec);
+}
+
+TMinMaxRec AutoRangeFromExtrema(TMaximizingTypes MaxType, TGraphRangeRec& aRE, const TGraphRangeRec& aCurrent,
+                                double& Lin, double& Ratio, TGraphStepLogTypes& StepLog)
+{
+    TMinMaxRec result{};
+    if (AdjustRangeForLogAxis(aRE.AxisType, aRE.R)) {
+        if (IsAxisNonLog(aRE.AxisType)) {
+            if (MaxType == max_Full_SymRange || MaxType == max_Full_ZeroBased || MaxType == max_Full_FixedLevel)
+                AutoRangeSpecial(MaxType, aRE, result, Lin);
+            else
+                CalcRasterLinear(aRE, result, Lin);
+        } else {
+            CalcRasterLog(aRE, result, Ratio, StepLog, MaxType);
+            if (MaxType == max_Full_FixedDecades) ApplyFixedDecades(aRE.AxisType, aCurrent.FixedDecades, result);
+        }
+        if (IsValidRange(aCurrent.R, aCurrent.AxisType)) AdjustAutoRange(MaxType, aRE.AxisType, aCurrent.R, result);
+    } else if (IsValidRange(aCurrent.R, aCurrent.AxisType)) {
+        result = aCurrent.R;
+    }
+    return result;
 }

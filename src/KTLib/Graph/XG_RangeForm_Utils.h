@@ -18,6 +18,16 @@
 void AdjustAutoRange(TMaximizingTypes MaxType, TAxisTypes AxisType, const TMinMaxRec& PrevRange,
                      TMinMaxRec& NewRange);
 
+/// The automatic range of a value axis from the extrema of its data in
+/// aRE.R (axis type aRE.AxisType; aRE.R is made usable for logarithmic
+/// types on the way): special, linear or logarithmic raster by MaxType, then
+/// adjusted against the range the axis shows now (aCurrent.R, when valid
+/// for aCurrent.AxisType). Without a usable range, the current range (or
+/// 0..0). Lin, Ratio and StepLog come in as the current step and leave as
+/// the step found.
+TMinMaxRec AutoRangeFromExtrema(TMaximizingTypes MaxType, TGraphRangeRec& aRE, const TGraphRangeRec& aCurrent,
+                                double& Lin, double& Ratio, TGraphStepLogTypes& StepLog);
+
 /// The default automatic range of a value axis: fixed decades on any
 /// logarithmic type; on linear-stepped types by value kind: symmetric for
 /// real, imaginary, phase and complex, zero based for amplitudes, a fixed

@@ -343,21 +343,7 @@ void TWGraph_Contour::AutoRange_Values(TMaximizingTypes MaxType, TGraphRangeRec 
 
     double lin = REAxis.Step.Lin, ratio = REAxis.Step.Ratio;
     TGraphStepLogTypes logstep = GetStepLogType(rr.AxisType, REAxis.Step);
-    TMinMaxRec result{};
-    if (AdjustRangeForLogAxis(rr.AxisType, rr.R)) {
-        if (IsAxisNonLog(rr.AxisType)) {
-            if (MaxType == max_Full_SymRange || MaxType == max_Full_ZeroBased || MaxType == max_Full_FixedLevel)
-                AutoRangeSpecial(MaxType, rr, result, lin);
-            else
-                CalcRasterLinear(rr, result, lin);
-        } else {
-            CalcRasterLog(rr, result, ratio, logstep, MaxType);
-            if (MaxType == max_Full_FixedDecades) ApplyFixedDecades(rr.AxisType, REAxis.FixedDecades, result);
-        }
-        if (IsValidRange(REAxis.R, REAxis.AxisType)) AdjustAutoRange(MaxType, rr.AxisType, REAxis.R, result);
-    } else if (IsValidRange(REAxis.R, REAxis.AxisType)) {
-        result = REAxis.R;
-    }
+    const TMinMaxRec result = AutoRangeFromExtrema(MaxType, rr, REAxis, lin, ratio, logstep);
     Set_zRange(result);
     TGraphStepRec st = Get_zStep();
     SetStepByAxisType(rr.AxisType, lin, ratio, logstep, st);
