@@ -125,12 +125,15 @@ TEST(MarkerCommands, PasteTakesMarkersAndOffersALayoutOnlyAlone)
     }
 }
 
-TEST(MarkerCommands, UnselectAllEndsTheGesture)
+TEST(MarkerCommands, EscapeUnselectsEverythingAndEndsTheGesture)
 {
     TTestCurves g;
     g.Add_Marker(mt_Line, {100, 0}, nullptr);
-    g.Execute_GraphItems_UnSelAll(false);
+    g.AnnotList().AddNew(&g, QStringLiteral("note"))->Set_Selected(true);
+    g.FSelType = gis_MoveMarker;
+    g.KeyDown(Qt::Key_Escape, false, false);
     EXPECT_EQ(g.NumSelectedMarkers(), 0);
+    EXPECT_EQ(g.NumSelectedAnnots(), 0);
     EXPECT_EQ(g.Get_SelType(), gis_Free);
 }
 
