@@ -161,6 +161,7 @@ public:
     T2Vector Get_ProjectionMarker_Value() const;
     /// Appends every annotation's parameters; true when the list is not empty.
     bool Get_AnnotParams(std::vector<TAnnotParamClass*>& aList) const;
+    using TWGraph_Base::Get_AnnotParams;
     int32_t NumMarkersOfType(TMarkerTypes aKind) const;
     void GetLevelLegendMarkers(std::vector<TGraphMarkerLine*>& aList) const;
     /// The one selected marker, else the only marker, else nil.
