@@ -1,7 +1,9 @@
 // The colour-map graph of 361 rows (one per degree from -180 to 180) of
 // 2,000 points each in an 800 x 500 graph: an update after the data changed
 // (mapping the rows to the raster, rendering the bands, the level legend)
-// and painted, and a repaint alone, which only copies the rendered map.
+// and painted, and a paint alone, which only copies the rendered map. Both
+// paint the whole picture (grid, axes, map, legend, markers) as a window's
+// static layer is painted.
 
 #include "XG_CurveDataGraph.h"
 #include "XG_Graph_Contour.h"
@@ -55,19 +57,29 @@ std::unique_ptr<TWGraph_Contour> MakeGraph()
     return g;
 }
 
+/// The whole picture of the graph; whether the map's centre shows.
+bool PaintPicture(TWGraph_Contour& g, QImage& img)
+{
+    img.fill(0);
+    QPainter p(&img);
+    g.ExternalPaint(p, nullptr, TGraphDoExtPaintSet{dxp_Marker}, TGraphCtrlExtPaintSet{});
+    p.end();
+    const TIntRect& G = g.Get_GraphRects().Graph;
+    return img.pixel((G.Left + G.Right) / 2, (G.Top + G.Bottom) / 2) != 0;
+}
+
 void BM_ContourGraphUpdate(benchmark::State& state)
 {
     App();
     auto g = MakeGraph();
     QImage img(800, 500, QImage::Format_ARGB32_Premultiplied);
+    bool shown = false;
     for (auto _ : state) {
         g->UpdateGraph(TGraphAxisSet{});
-        QPainter p(&img);
-        g->Paint(p);
-        p.end();
+        shown = PaintPicture(*g, img);
         benchmark::DoNotOptimize(img.constBits());
     }
-    state.counters["map valid"] = g->Grid().Get_IsValid() ? 1 : 0;
+    state.counters["map shown"] = shown ? 1 : 0;
 }
 BENCHMARK(BM_ContourGraphUpdate)->Unit(benchmark::kMillisecond);
 
@@ -76,12 +88,12 @@ void BM_ContourGraphRepaint(benchmark::State& state)
     App();
     auto g = MakeGraph();
     QImage img(800, 500, QImage::Format_ARGB32_Premultiplied);
+    bool shown = false;
     for (auto _ : state) {
-        QPainter p(&img);
-        g->Paint(p);
-        p.end();
+        shown = PaintPicture(*g, img);
         benchmark::DoNotOptimize(img.constBits());
     }
+    state.counters["map shown"] = shown ? 1 : 0;
 }
 BENCHMARK(BM_ContourGraphRepaint)->Unit(benchmark::kMillisecond);
 

@@ -252,8 +252,9 @@ TEST(ContourGraph, MapFailureIsShownInTheMapAreaUntilTheNextGoodUpdate)
     EXPECT_TRUE(g.Get_MapFailed());
     // the message is painted where the map was: dark text pixels on white
     QImage shot(g.Get_Width(), g.Get_Height(), QImage::Format_ARGB32);
+    shot.fill(Qt::white);
     QPainter p(&shot);
-    g.Paint(p);
+    g.ExternalPaint(p, nullptr, TGraphDoExtPaintSet{}, TGraphCtrlExtPaintSet{});
     p.end();
     const TIntRect G = g.Get_GraphRects().Graph;
     int dark = 0;
