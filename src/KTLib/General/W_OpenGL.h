@@ -31,6 +31,10 @@ using TGLMatrixf4 = std::array<float, 16>;
 /// (s - h, 0), the head's base corners (s - h, c) and (s - h, -c), the tip (s, 0).
 using TGLArrowShape = std::array<T2Vector, 5>;
 
+/// The kind of the last key a 3D view handled: none, a pan or zoom of the
+/// viewport, a move of the selection or a turn of it.
+enum TGLKeyTypes : uint32_t { glk_None, glk_ViewPort, glk_MoveShift, glk_MoveRot };
+
 // ---------------------------------------------------------------- floating-point guard
 
 /// True when none of the floating-point exception flags in aMask (FE_* bits
