@@ -42,6 +42,11 @@ enum TKPVenueViewTypes : uint32_t {
 };
 enum TKPSketchPlaneTypes : uint32_t { kpk_xy, kpk_xz, kpk_yz };
 enum TKPDrawViewTypes : uint32_t { dvt_3D, dvt_MoveSpeaker, dvt_MoveVenue, dvt_MoveVertex, dvt_FixTopView };
+/// The state of the current mouse press in the 3D view.
+enum TKPSelTypes : uint32_t {
+    kpst_Free, kpst_FocusRect, kpst_Selector, kpst_MoveVertex, kpst_Select, kpst_SceneRotation,
+    kpst_SceneTranslation
+};
 enum TKPVenueEditModeTypes : uint32_t { edm_3D, edm_2D };
 enum TKPViewTypes : uint32_t { nvt_Standard };
 enum TKPSpeakerTypes : uint32_t {
