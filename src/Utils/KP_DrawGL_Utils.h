@@ -62,9 +62,8 @@ inline constexpr double VenueValue_3 = 3.0;
 inline constexpr double VenueValue_12 = 12.0;
 inline constexpr double VenueValue_17 = 17.0;
 
-/// The screen-cursor number of the rotation cursor. The program carries no
-/// image of its own for it, so the cursor table's default (the arrow)
-/// stands for this number; no control selects it.
+/// The screen-cursor number of the rotation cursor, installed by the 3D
+/// view's window (InitializeDrawGLCursors).
 inline constexpr int crDrawGLRot = 10000;
 } // namespace KPGL
 

@@ -1,0 +1,89 @@
+#pragma once
+
+// The 3D view's window: an OpenGL widget (compatibility profile) that owns
+// the view (KP_DrawGL) and draws its scene, on the screen and into
+// pictures. One frame clears to the background, sets the view's camera,
+// draws the coordinate axes, the elements in the view's order (systems
+// before venue planes, each group's "draw last" elements after the others),
+// the vertex markers and the 2D overlay of the move views, the texts in the
+// corner and the orientation cross. The font lists and the textures live
+// for one frame only. GUI thread only.
+
+#include "KP_DrawGL.h"
+
+#include <QImage>
+#include <QOpenGLWidget>
+
+#include <memory>
+#include <vector>
+
+/// Installs the rotation cursor under its screen-cursor number (once; needs
+/// the GUI application).
+void InitializeDrawGLCursors();
+
+class TKPDrawGLControlWidget : public QOpenGLWidget, public TKPDrawGLViewLink
+{
+public:
+    /// A preview inside a dialog posts nothing to the main window.
+    explicit TKPDrawGLControlWidget(bool aIsDialog, QWidget* aParent = nullptr);
+    ~TKPDrawGLControlWidget() override;
+
+    TKPDrawGLControl& Get_View() { return *FView; }
+    const TKPDrawGLControl& Get_View() const { return *FView; }
+
+    // TKPDrawGLViewLink
+    void Invalidate() override { update(); }
+    void Repaint() override { repaint(); }
+    QSize Get_ClientSize() const override { return size(); }
+
+    /// True once the widget has a rendering context of the compatibility profile.
+    bool HasContext() const { return FHasContext; }
+    /// One frame into the square viewport of a drawing area of w x h pixels,
+    /// on the context current on the calling thread; the area is filled
+    /// with the widget's colour while the scene has no size.
+    void Draw_Scene(const TRectRec& aViewport, int32_t w, int32_t h);
+    /// One frame into a picture of the bitmap's size (32-bit); false, and
+    /// the bitmap untouched, without a rendering context.
+    bool Draw_ToBitmap(QImage& aBitmap);
+    /// The picture for printing at aTotal_Bitmap's size: the scene and the
+    /// legends beside it. The legends may be null pictures.
+    bool DrawForPrinting(const QImage& aLevelLegend_Bitmap, const QImage& aHeader_Bitmap, const QImage& aParam_Bitmap,
+                         QImage& aTotal_Bitmap);
+    /// The picture for the clipboard at aFactor times the window's size.
+    bool DrawForClipboard(int32_t aFactor, const QImage& aLevelLegend_Bitmap, const QImage& aHeader_Bitmap,
+                          const QImage& aParam_Bitmap, QImage& aTotal_Bitmap);
+
+    // ------------------------------------------------------------ picking
+    /// The nearest pick name under the pointer (client pixels) of the ranges
+    /// the view type searches, drawn in OpenGL's selection mode in a box of
+    /// 5 x 5 pixels; with aWithSPL the view's value readout at the pointer
+    /// is computed too. The selection buffer grows until every hit fits.
+    /// False without a context, a camera or a hit.
+    bool Pick(QPoint aMousePos, bool aWithSPL, uint32_t& aName);
+    /// Picks and marks the element of the name for selection; true when it
+    /// may move in the view type.
+    bool Pick_Element(QPoint aMousePos, bool aCheckSubElements);
+    /// Picks and selects at once (toggling with aToggle); the element or nil.
+    TKPDrawElement* Pick_AndSelect(QPoint aMousePos, bool aToggle);
+    /// Picks and sets the hover flags; true when an element is hovered.
+    bool Pick_Hover(QPoint aMousePos);
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void resizeGL(int w, int h) override;
+
+private:
+    /// The client area in the widget's colour (no scene size yet).
+    void Draw_Empty();
+    void Compose(const TKPDrawGLPictureLayout& aLayout, const QImage& aScene, const QImage& aLegend,
+                 const QImage& aHeader, const QImage& aParam, QImage& aTotal) const;
+
+    /// The element drawn by its kind's routine (venue planes bind their pictures).
+    void Draw_OneElement(const TKPDrawElement& aElement, uint32_t aFont, bool aPick);
+
+    std::unique_ptr<TKPDrawGLControl> FView;
+    std::vector<uint32_t> FPickBuffer;
+    TGLDrawList FList; ///< the storage every element's drawing reuses
+    bool FHasContext = false;
+};
