@@ -2,8 +2,8 @@
 // renderer under Xvfb in CI): 200 venue planes (floor tiles, walls and
 // balcony fronts of a hall) and 30 flown line arrays of eight cabinets of
 // the shipped catalogue, drawn into a framebuffer of 1000 x 700 in the
-// default 3D view; and the same frame read back as a picture. Needs an X
-// display (xvfb-run).
+// default 3D view; the same frame read back as a picture; and a pick in its
+// middle. Needs an X display (xvfb-run).
 
 #include "KP_Database.h"
 #include "KP_DrawGLWidgets.h"
@@ -158,5 +158,15 @@ void BM_DrawGLFrameToPicture(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawGLFrameToPicture)->Unit(benchmark::kMillisecond);
+
+/// A pick at the middle of the view, where the floor, walls and arrays overlap.
+void BM_DrawGLPick(benchmark::State& state)
+{
+    TFrameScene* s = Scene(state);
+    if (!s) return;
+    uint32_t name = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(s->W->Pick({500, 300}, true, name));
+}
+BENCHMARK(BM_DrawGLPick)->Unit(benchmark::kMillisecond);
 
 } // namespace
