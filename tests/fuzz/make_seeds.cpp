@@ -7,6 +7,7 @@
 #include "../Venue/LegacyVenueBlocks.h"
 #include "FuzzStream.h"
 #include "HW_Filer.h"
+#include "KP_DrawGL.h"
 #include "KP_Groups.h"
 #include "KP_Database.h"
 #include "KP_Prototype_LynArray.h"
@@ -523,6 +524,20 @@ void NativeVenueFiles()
     Seed("VenueLegacy", Written(4, [&](TWStreamer& S) { WriteRiggingPlane(S, TRiggingPlane{}); }));
 }
 
+/// The 3D view's block: of today (with the rotation block) and of the first version.
+void DrawGLViewBlocks()
+{
+    TKPDrawGLControl view(false);
+    view.Get_MouseRot().Set_RotAngles({-120, 180, 30});
+    Seed("DrawGLView", Written(0, [&](TWStreamer& S) { view.StreamWriter(S); }));
+    Seed("DrawGLView", Written(0, [&](TWStreamer& S) {
+             S.WriteBegin(1);
+             S.Write3Vector({-240, 180, 65});
+             WriteShowSet(TKPShowSet{}, S);
+             S.WriteEnd();
+         }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -542,5 +557,6 @@ int main(int argc, char** argv)
     VenueBlock();
     VenueFiles();
     SystemBlocks();
+    DrawGLViewBlocks();
     return 0;
 }
