@@ -4,6 +4,7 @@
 #include "KP_Common.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_Filer.h"
+#include "KP_UndoList.h"
 #include "Platform/SysUtils.h"
 #include "Platform/WinMessages.h"
 #include "W_Stream.h"
@@ -558,6 +559,30 @@ void TKPDrawGLControl::Mark_UndoCoordChanged(const TKPDrawElement* aElement)
             FUndoCoords.Get(i)->FHasChanged = true;
             return;
         }
+}
+
+void TKPDrawGLControl::Finish_ElementMove()
+{
+    if (FDrawSelector.HasSelected()) FDrawSelector.Move_PixPos(FMousePos1, FCtrlPressed);
+    const int32_t code = FDrawSelector.IsRotation() ? 4 : 3;
+    std::vector<TKPDrawElement*> moved;
+    for (TObject* o : FDrawElements) {
+        auto* e = static_cast<TKPDrawElement*>(o);
+        if (!e->MouseMoveAllowed(FDrawViewType, false) || !e->Get_IsSelected()) continue;
+        Mark_UndoCoordChanged(e);
+        moved.push_back(e);
+    }
+    if (moved.empty()) return;
+    if (TKPUndoList* undo = Get_UndoList(int32_t(FDrawViewType))) undo->ItemCoordToUndo(FUndoCoords);
+    for (TKPDrawElement* e : moved) {
+        if (code == 3)
+            e->Move_PixPos(FMousePos1);
+        else
+            e->Rotate_PixPos(FDrawSelector.Get_CenterRealPos(), FDrawSelector.Get_Alpha(),
+                             FDrawSelector.Get_AlphaDelta(), false);
+    }
+    if (code == 3) Update_RealPositions();
+    Post_SelectionChanged(code);
 }
 
 void TKPDrawGLControl::Post_SelectionChanged(int32_t aCode) const

@@ -240,6 +240,7 @@ public:
     void Set_FocusRect(const TIntRect& aRect) { FFocusRect = aRect; }
     void Set_SelType(TKPSelTypes aValue) { FSelType = aValue; }
     void Set_MousePos(QPoint aPos) { FMousePos1 = aPos; }
+    void Set_CtrlPressed(bool aValue) { FCtrlPressed = aValue; }
     /// The selector (selected or rotating) and the selected movable elements
     /// take the pointer as click offset; true when any did.
     bool Set_ClickOffsets();
@@ -250,6 +251,11 @@ public:
     /// Snapshots of the selected items that may move in detail.
     void Save_UndoCoords();
     void Mark_UndoCoordChanged(const TKPDrawElement* aElement);
+    /// The end of a drag in an item move view: the selected movable elements
+    /// go to the pointer (or turn with the selector), the undo list of the
+    /// view type takes their old positions, and the main window is told
+    /// (code 3 moved, 4 turned).
+    void Finish_ElementMove();
     const TObjListOf<TKPItemCoord>& Get_UndoCoords() const { return FUndoCoords; }
     /// Tells the main window what is selected (code 1), moved (3) or turned
     /// (4): 0x8002 for one system, 0x8003 for one venue plane, both with

@@ -9,6 +9,7 @@
 #include "KP_Common.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_Filer.h"
+#include "KP_UndoList.h"
 #include "StreamTestUtils.h"
 #include "TestApp.h"
 #include "TestChecks.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-void ExpectVec(const T3Vector& a, const T3Vector& b)
+void DrawGLExpectVec(const T3Vector& a, const T3Vector& b)
 {
     EXPECT_DOUBLE_EQ(a.x, b.x);
     EXPECT_DOUBLE_EQ(a.y, b.y);
@@ -174,13 +175,13 @@ TEST(DrawGLView, PresetsTurnOnlyThe3DViewExceptTop)
         v.Set_ViewLink(&link);
         v.Get_MouseRot().Set_RotAngles({1, 2, 3});
         v.Set_VenueViewType(c.Preset);
-        ExpectVec(v.Get_MouseRot().Get_RotAngles(), c.Angles);
+        DrawGLExpectVec(v.Get_MouseRot().Get_RotAngles(), c.Angles);
         EXPECT_EQ(link.Invalidated, 1);
         // in a move view only the top preset turns
         v.Set_DrawViewType(dvt_MoveSpeaker);
         v.Get_MouseRot().Set_RotAngles({1, 2, 3});
         v.Set_VenueViewType(c.Preset);
-        ExpectVec(v.Get_MouseRot().Get_RotAngles(), c.Preset == vvt_Top ? T3Vector{0, 0, 0} : T3Vector{1, 2, 3});
+        DrawGLExpectVec(v.Get_MouseRot().Get_RotAngles(), c.Preset == vvt_Top ? T3Vector{0, 0, 0} : T3Vector{1, 2, 3});
     }
 }
 
@@ -203,8 +204,8 @@ TEST(DrawGLView, TopViewsKeepTheUsers3DAngles)
         v.Get_MouseRot().Set_RotAngles(user);
         for (TKPDrawViewTypes t : c.Path) {
             v.Set_DrawViewType(t);
-            ExpectVec(v.Get_MouseRot().Get_RotAngles(), t == dvt_3D ? user : T3Vector{0, 0, 0});
-            if (IsMoveViewType(t)) ExpectVec(v.Get_DrawView().EulerRotAngles, user);
+            DrawGLExpectVec(v.Get_MouseRot().Get_RotAngles(), t == dvt_3D ? user : T3Vector{0, 0, 0});
+            if (IsMoveViewType(t)) DrawGLExpectVec(v.Get_DrawView().EulerRotAngles, user);
         }
     }
 }
@@ -238,11 +239,11 @@ TEST(DrawGLView, ViewRecordRoundTrip)
     v.Set_DrawView(r);
     const TKPDrawViewRec g = v.Get_DrawView();
     EXPECT_EQ(g.DrawViewType, dvt_MoveVenue);
-    ExpectVec(g.EulerRotAngles, r.EulerRotAngles);
+    DrawGLExpectVec(g.EulerRotAngles, r.EulerRotAngles);
     EXPECT_EQ(g.ViewPort_Zoom, 0.25);
     EXPECT_EQ(g.ViewPort_Shift.y, -8);
     v.Set_DrawViewType(dvt_3D);
-    ExpectVec(v.Get_MouseRot().Get_RotAngles(), r.EulerRotAngles);
+    DrawGLExpectVec(v.Get_MouseRot().Get_RotAngles(), r.EulerRotAngles);
     // a record without a zoom (a default record) keeps the camera usable
     v.Set_DrawView(TKPDrawViewRec{});
     EXPECT_EQ(v.Get_Zoom(), TKPDrawGLControl::ZoomMin);
@@ -347,7 +348,7 @@ TEST(DrawGLView, CoordinateAxes)
                 for (const T3Vector& p : l.PrimitiveVertices(cmd)) ends.push_back(p);
         }
         ASSERT_EQ(ends.size(), c.Ends.size());
-        for (size_t i = 0; i < ends.size(); ++i) ExpectVec(ends[i], c.Ends[i]);
+        for (size_t i = 0; i < ends.size(); ++i) DrawGLExpectVec(ends[i], c.Ends[i]);
         // each axis in its own colour: red x, green y, blue z
         for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i].P[i], 1.0);
     }
@@ -388,8 +389,8 @@ TEST(DrawGLView, StreamKeepsTheSaved3DAngles)
         TKPDrawGLControl out(false);
         out.StreamReader(*s);
         EXPECT_TRUE(s->Eof());
-        ExpectVec(out.Get_MouseRot().Get_RotAngles(), {-100, 20, 30});
-        ExpectVec(out.Get_EulerRotAngles_Save(), {-100, 20, 30});
+        DrawGLExpectVec(out.Get_MouseRot().Get_RotAngles(), {-100, 20, 30});
+        DrawGLExpectVec(out.Get_EulerRotAngles_Save(), {-100, 20, 30});
         EXPECT_TRUE(out.Get_ShowSet() == show);
     }
 }
@@ -405,7 +406,7 @@ TEST(DrawGLView, StreamOfVersionOneHasNoRotationBlock)
     TKPDrawGLControl out(false);
     out.StreamReader(*S);
     EXPECT_TRUE(S->Eof());
-    ExpectVec(out.Get_MouseRot().Get_RotAngles(), {-10, 20, 5});
+    DrawGLExpectVec(out.Get_MouseRot().Get_RotAngles(), {-10, 20, 5});
 }
 
 TEST(DrawGLView, RubberBandSelectsAndTellsTheMainWindow)
@@ -513,4 +514,48 @@ TEST(DrawGLView, PickHitsOfTheViewTypesRanges)
         EXPECT_EQ(name, c.Name);
         EXPECT_FALSE(v.Find_PickName(-1, buffer, name)) << "an overflowed buffer";
     }
+}
+
+TEST(DrawGLView, DragEndMovesTheSelectionAndKeepsItsUndo)
+{
+    EnsureTestApp<QCoreApplication>();
+    TViewTestMainWindow main;
+    TViewTestLink link;
+    Clear_UndoLists();
+    std::vector<TViewTestItem> items;
+    items.emplace_back(it_System, 1, 1, 1);
+    items.emplace_back(it_System, 1, 1, 1);
+    items[0].Item->Pos.P = {-2, 0, 0};
+    TList list;
+    ViewTestList(items, list);
+    TKPDrawGLControl v(false);
+    v.Set_ViewLink(&link);
+    v.Setup_DrawElements(&list); // 100 pixels a unit about (300, 200)
+    v.Set_DrawViewType(dvt_MoveSpeaker);
+    items[0].Element->Set_IsSelected(true);
+    ASSERT_TRUE(v.Update_PixelPositions());
+
+    // pressed on the system at (100, 200), released 60 pixels right and 30 up
+    v.Set_MousePos({100, 200});
+    v.Set_ClickOffsets();
+    v.Save_UndoCoords();
+    v.Set_MousePos({160, 170});
+    v.Finish_ElementMove();
+    EXPECT_NEAR(items[0].Item->Pos.P.x, -1.4, 1e-9);
+    EXPECT_NEAR(items[0].Item->Pos.P.y, 0.3, 1e-9);
+    EXPECT_EQ(items[1].Item->Pos.P.x, 0); // not selected: stays
+    EXPECT_EQ(main.Take(),
+              (std::vector<std::array<intptr_t, 3>>{{0x8002, 3, reinterpret_cast<intptr_t>(items[0].Item.get())}}));
+
+    // the systems' undo list gives the old position back
+    TKPUndoList* undo = Get_UndoList(1);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->HasUndo());
+    TList hosts;
+    hosts.Add(items[0].Item.get());
+    EXPECT_TRUE(undo->UndoToRestorePositions(hosts));
+    EXPECT_NEAR(items[0].Item->Pos.P.x, -2, 1e-9);
+    EXPECT_NEAR(items[0].Item->Pos.P.y, 0, 1e-9);
+    EXPECT_FALSE(Get_UndoList(2)->HasUndo());
+    Clear_UndoLists();
 }

@@ -22,7 +22,7 @@
 namespace {
 
 /// The client pixel at which the camera shows a world point.
-QPoint ScreenOf(const TKPGLViewTransform& t, const T3Vector& p)
+QPoint DrawGLScreenOf(const TKPGLViewTransform& t, const T3Vector& p)
 {
     const TGLMatrixf4& m = t.Rotation; // column by column
     const double x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
@@ -32,7 +32,7 @@ QPoint ScreenOf(const TKPGLViewTransform& t, const T3Vector& p)
     return {int(px), int(py)};
 }
 
-bool IsWhite(const QColor& c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; }
+bool DrawGLIsWhite(const QColor& c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; }
 
 /// A window of 400 x 300 with its context, showing the scene of the list.
 class DrawGLWindow : public ::testing::Test
@@ -81,16 +81,16 @@ TEST_F(DrawGLWindow, LineArrayAboveAFloorShowsWhereTheCameraPutsThem)
     TKPGLViewTransform t;
     ASSERT_TRUE(W->Get_View().Get_ViewTransform(400, 300, t));
     // the array hangs from its point downwards: probe a little below it
-    const QPoint array = ScreenOf(t, {0.3, 0, 7.7});
-    const QPoint floor = ScreenOf(t, {6, -6, 0});
-    const QPoint floorCentre = ScreenOf(t, {0, 0, 0});
+    const QPoint array = DrawGLScreenOf(t, {0.3, 0, 7.7});
+    const QPoint floor = DrawGLScreenOf(t, {6, -6, 0});
+    const QPoint floorCentre = DrawGLScreenOf(t, {0, 0, 0});
     ASSERT_TRUE(img.rect().contains(array));
     ASSERT_TRUE(img.rect().contains(floor));
     EXPECT_LT(array.y(), floorCentre.y()) << "the array is drawn above the floor";
 
     const QColor a = img.pixelColor(array), f = img.pixelColor(floor);
-    EXPECT_FALSE(IsWhite(a)) << "the array is drawn";
-    EXPECT_FALSE(IsWhite(f)) << "the floor is drawn";
+    EXPECT_FALSE(DrawGLIsWhite(a)) << "the array is drawn";
+    EXPECT_FALSE(DrawGLIsWhite(f)) << "the floor is drawn";
     EXPECT_GT(std::abs(a.red() - f.red()) + std::abs(a.green() - f.green()) + std::abs(a.blue() - f.blue()), 30)
         << "the array's pixel is the array's, not the floor's";
     // the picture shows what the window shows
@@ -103,18 +103,18 @@ TEST_F(DrawGLWindow, LineArrayAboveAFloorShowsWhereTheCameraPutsThem)
     }
 
     // the corners above the scene: the white background
-    EXPECT_TRUE(IsWhite(img.pixelColor(5, 5)));
-    EXPECT_TRUE(IsWhite(img.pixelColor(394, 5)));
+    EXPECT_TRUE(DrawGLIsWhite(img.pixelColor(5, 5)));
+    EXPECT_TRUE(DrawGLIsWhite(img.pixelColor(394, 5)));
 
     // from the top the array hides the floor's centre, and the floor fills the
     // square's middle
     W->Get_View().Set_VenueViewType(vvt_Top);
     ASSERT_TRUE(W->Draw_ToBitmap(img));
     ASSERT_TRUE(W->Get_View().Get_ViewTransform(400, 300, t));
-    const QColor top = img.pixelColor(ScreenOf(t, {0.2, 0, 8}));
-    const QColor floorTop = img.pixelColor(ScreenOf(t, {6, 6, 0}));
-    EXPECT_FALSE(IsWhite(top));
-    EXPECT_FALSE(IsWhite(floorTop));
+    const QColor top = img.pixelColor(DrawGLScreenOf(t, {0.2, 0, 8}));
+    const QColor floorTop = img.pixelColor(DrawGLScreenOf(t, {6, 6, 0}));
+    EXPECT_FALSE(DrawGLIsWhite(top));
+    EXPECT_FALSE(DrawGLIsWhite(floorTop));
     EXPECT_NE(top, floorTop);
 }
 
@@ -145,7 +145,7 @@ TEST_F(DrawGLWindow, ClipboardPictureHoldsTheSceneAndTheLegends)
     // the scene fills its square: the floor's centre lies in its middle
     TKPGLViewTransform t;
     ASSERT_TRUE(W->Get_View().Get_ViewTransform(1200, 1200, t));
-    EXPECT_FALSE(IsWhite(total.pixelColor(ScreenOf(t, {6, -6, 0}))));
+    EXPECT_FALSE(DrawGLIsWhite(total.pixelColor(DrawGLScreenOf(t, {6, -6, 0}))));
 }
 
 TEST_F(DrawGLWindow, NearestOfAHundredOverlappingPlanesIsPicked)
@@ -188,14 +188,14 @@ TEST_F(DrawGLWindow, SystemWinsAPickOverANearerVenuePlane)
     TKPGLViewTransform t;
     ASSERT_TRUE(W->Get_View().Get_ViewTransform(400, 300, t));
     uint32_t name = 0;
-    ASSERT_TRUE(W->Pick(ScreenOf(t, {0.2, 0, 8}), false, name));
+    ASSERT_TRUE(W->Pick(DrawGLScreenOf(t, {0.2, 0, 8}), false, name));
     EXPECT_EQ(name, Array.Get_DrawElement()->Get_Pickname());
     // away from the array the ceiling, the nearest plane, is picked
-    ASSERT_TRUE(W->Pick(ScreenOf(t, {6, 6, 0}), false, name));
+    ASSERT_TRUE(W->Pick(DrawGLScreenOf(t, {6, 6, 0}), false, name));
     EXPECT_EQ(name, ceiling.Get_VenueDrawElement()->Get_Pickname());
     // in the venue move view only planes are picked
     W->Get_View().Set_DrawViewType(dvt_MoveVenue);
-    ASSERT_TRUE(W->Pick(ScreenOf(t, {0.2, 0, 8}), false, name));
+    ASSERT_TRUE(W->Pick(DrawGLScreenOf(t, {0.2, 0, 8}), false, name));
     EXPECT_EQ(name, ceiling.Get_VenueDrawElement()->Get_Pickname());
     W->Get_View().Setup_DrawElements(nullptr);
 }

@@ -14,7 +14,7 @@ const T3Vector MouseRotStart{-240, 180, 65};
 /// 200 x 100 pixels counted inclusively.
 const TIntRect MouseRotRect{0, 0, 199, 99};
 
-void ExpectAngles(const TWMouseRot& r, const T3Vector& a)
+void MouseRotExpectAngles(const TWMouseRot& r, const T3Vector& a)
 {
     EXPECT_DOUBLE_EQ(r.Get_RotAngles().x, a.x);
     EXPECT_DOUBLE_EQ(r.Get_RotAngles().y, a.y);
@@ -28,7 +28,7 @@ TEST(MouseRot, DragAcrossTheWholeWidthTurnsBy250Degrees)
     TWMouseRot r(glr_EulerZ, MouseRotStart);
     r.MouseDown({0, 0}, MouseRotRect, false);
     r.MouseMove({200, 0}, MouseRotRect, false);
-    ExpectAngles(r, {-240, 180, 315});
+    MouseRotExpectAngles(r, {-240, 180, 315});
     EXPECT_TRUE(r.Get_HasMoved());
     EXPECT_EQ(r.Get_RotAnglesStr(), QStringLiteral("X=-240.0°, Y=180.0°, Z=315.0°"));
     // a second drag gives 565, less one whole turn
@@ -69,7 +69,7 @@ TEST(MouseRot, DragStepsFollowTheGridAndTheAxisScheme)
         TWMouseRot r(c.Type, MouseRotStart);
         r.MouseDown({3, 3}, MouseRotRect, c.HorizConstrain);
         for (QPoint p : c.Moves) r.MouseMove(p, MouseRotRect, c.HorizConstrain);
-        ExpectAngles(r, c.Angles);
+        MouseRotExpectAngles(r, c.Angles);
         EXPECT_EQ(r.Get_HasMoved(), c.HasMoved);
     }
 }
@@ -105,7 +105,7 @@ TEST(MouseRot, KeysTurnByTheIncrement)
         SCOPED_TRACE(c.Name);
         TWMouseRot r(glr_EulerZ, MouseRotStart);
         r.KeyDown(200, c.Dir);
-        ExpectAngles(r, c.Angles);
+        MouseRotExpectAngles(r, c.Angles);
     }
 }
 
@@ -128,6 +128,6 @@ TEST(MouseRot, StreamRestoresTheAnglesAndIgnoresTheReservedBytes)
     TWMouseRot out(glr_EulerX, {});
     out.StreamReader(*R);
     EXPECT_TRUE(R->Eof());
-    ExpectAngles(out, {12.25, -359.5, 1e-9});
+    MouseRotExpectAngles(out, {12.25, -359.5, 1e-9});
     EXPECT_EQ(out.Get_RotType(), glr_EulerX); // the scheme is not stored
 }
