@@ -299,10 +299,23 @@ bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*
     return false;
 }
 
-bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget)
+bool RunVenueFileRead(const QString& aFileName, const std::function<void()>& aRead)
 {
     TWaitScope wait;
     try {
+        aRead();
+        return true;
+    } catch (const Exception& e) {
+        MsgDlgUnableToOpen(aFileName, e.Message());
+    } catch (const std::exception& e) {
+        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget)
+{
+    return RunVenueFileRead(aFileName, [&] {
         TKPVenueItemStreamList records;
         bool isNewer = false;
         if (HasZipEndRecord(aFileName))
@@ -333,13 +346,7 @@ bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget)
             PollEscape(i);
         }
         if (isNewer) MessageDlg(MsgNewerFileVersion(), mtInformation, MsgBtn(mbOK));
-        return true;
-    } catch (const Exception& e) {
-        MsgDlgUnableToOpen(aFileName, e.Message());
-    } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    });
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -455,20 +462,6 @@ void AddTextVenuePlanes(TKPVenue& aVenue, const std::vector<TTextVenuePlane>& aP
     }
 }
 
-/// Runs one import under the wait cursor; its errors are shown.
-bool RunTextVenueImport(const QString& aFileName, const std::function<void()>& aRead)
-{
-    TWaitScope wait;
-    try {
-        aRead();
-        return true;
-    } catch (const Exception& e) {
-        MsgDlgUnableToOpen(aFileName, e.Message());
-    } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
 
 bool IsEaseKeyword(const QString& aField, const char* aKeyword)
 {
@@ -479,7 +472,7 @@ bool IsEaseKeyword(const QString& aField, const char* aKeyword)
 
 bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue)
 {
-    return RunTextVenueImport(aFileName, [&] {
+    return RunVenueFileRead(aFileName, [&] {
         const std::unique_ptr<TIniFile> ini =
             TIniFile::FromText(ReadTextVenueFile(aFileName, TIniFile::MaxFileSize));
         const int32_t unitCode = ini->ReadInteger(QStringLiteral("Control"), QStringLiteral("UnitType"), UnitType);
@@ -522,7 +515,7 @@ bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue)
 bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue)
 {
     if (!IsTextFile(aFileName, false)) throw Exception(ResStr(VenueStr::SNoTextFile));
-    return RunTextVenueImport(aFileName, [&] {
+    return RunVenueFileRead(aFileName, [&] {
         QStringList lines = TextToLines(ReadTextVenueFile(aFileName, MaxReadFileSize));
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
         std::vector<TTextVenuePlane> planes;
@@ -578,7 +571,7 @@ void ParseEaseBlocks(const QStringList& aLines, std::vector<QStringList>& aBlock
 
 bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue)
 {
-    return RunTextVenueImport(aFileName, [&] {
+    return RunVenueFileRead(aFileName, [&] {
         TKPUnitTypes unit = UnitType;
         std::vector<QStringList> blocks;
         ParseEaseBlocks(TextToLines(ReadFileAnsi(aFileName)), blocks, unit);
@@ -660,8 +653,7 @@ QString VenueFileExtOf(const QString& aFileName) { return QFileInfo(aFileName).s
 /// errors are shown.
 void RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, const std::function<void(TKPVenue&)>& aRead)
 {
-    TWaitScope wait;
-    try {
+    RunVenueFileRead(aFileName, [&] {
         TKPVenue read;
         aRead(read);
         if (!read.Has_VenueItems()) return;
@@ -674,11 +666,7 @@ void RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, const std::f
             from.Put(i, nullptr);
             to.Add(std::move(item));
         }
-    } catch (const Exception& e) {
-        MsgDlgUnableToOpen(aFileName, e.Message());
-    } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 /// The head of a file as STL detection reads it: at most 1024 bytes as

@@ -142,6 +142,10 @@ void ReadVenueStream(const QString& aFileName, TKPVenueItemStreamList& aRecords,
 /// Every plane, in list order, into the file, under the wait cursor; an
 /// error is shown ("Unable to save file " and the reason). True when saved.
 bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*>& aVenueItems);
+/// Runs one read of aFileName under the wait cursor (after Escape was
+/// released); an error is shown ("Unable to open file ", the name and the
+/// reason). True when aRead finished.
+bool RunVenueFileRead(const QString& aFileName, const std::function<void()>& aRead);
 /// The planes of the file (ZIP when it ends in a ZIP end record, else the
 /// older form) handed to aTarget, under the wait cursor. An error is shown
 /// ("Unable to open file ", the name and the reason); planes handed over

@@ -43,16 +43,6 @@ void DxfPollEscape(int64_t aCount)
     if (aCount % 50 == 0 && IsEscapePressed()) throw EKTAbort();
 }
 
-/// Wait cursor for the scope, after Escape was released.
-struct TDxfWaitScope
-{
-    TDxfWaitScope()
-    {
-        SetCursorWait();
-        WaitEscapeReleased();
-    }
-    ~TDxfWaitScope() { SetCursorDefault(); }
-};
 
 double DxfSqrDist(const T3Vector& a, const T3Vector& b)
 {
@@ -592,8 +582,7 @@ int32_t ReadDXFTriangles(const QString& aFileName, TTriangles& aMesh)
 
 bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue)
 {
-    TDxfWaitScope wait;
-    try {
+    return RunVenueFileRead(aFileName, [&] {
         TKPVenue read;
         ReadDXFFile(aFileName, read);
         TTriangles mesh(1000);
@@ -601,13 +590,7 @@ bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue)
         AddMeshTrianglePlanes(mesh, kpa_NoAudience, read);
         aVenue.Assign(read);
         aVenue.AdjustVenueItems(true);
-        return true;
-    } catch (const Exception& e) {
-        MsgDlgUnableToOpen(aFileName, e.Message());
-    } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    });
 }
 
 // ---------------------------------------------------------------- export

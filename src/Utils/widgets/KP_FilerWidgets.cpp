@@ -47,21 +47,9 @@ bool ShowKPFileDialog(TKPFileDialogRequest& aRequest, QWidget* aParent)
     const bool save = aRequest.Kind == kfd_SavePicture;
     QFileDialog dlg(aParent ? aParent : QApplication::activeWindow());
     if (picture) dlg.setOption(QFileDialog::DontUseNativeDialog, true);   // room for the preview
-    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
-    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setSizeGripEnabled(true);
-    SetFileDialogFilters(dlg, aRequest.Filter, aRequest.FilterIndex);
-    if (!aRequest.InitialDir.isEmpty()) dlg.setDirectory(aRequest.InitialDir);
-    if (!aRequest.DefaultExt.isEmpty()) dlg.setDefaultSuffix(aRequest.DefaultExt);
+    SetupFileDialog(dlg, save, aRequest.Filter, aRequest.FilterIndex, aRequest.InitialDir, aRequest.DefaultExt);
     if (picture) addPreview(dlg);
-
-    if (dlg.exec() != QDialog::Accepted) return false;
-    const QStringList files = dlg.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty()) return false;
-    aRequest.FileName = files.first();
-    if (const int32_t chosen = FileDialogFilterIndex(dlg, aRequest.Filter)) aRequest.FilterIndex = chosen;
-    return true;
+    return ExecFileDialog(dlg, aRequest.Filter, aRequest.FileName, aRequest.FilterIndex);
 }
 
 void InstallKPFileDialogs()

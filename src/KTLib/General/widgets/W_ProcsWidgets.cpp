@@ -177,3 +177,25 @@ int32_t FileDialogFilterIndex(const QFileDialog& aDialog, const QString& aFilter
             return static_cast<int32_t>(i + 1);
     return 0;
 }
+
+void SetupFileDialog(QFileDialog& aDialog, bool aSave, const QString& aFilter, int32_t aFilterIndex,
+                     const QString& aInitialDir, const QString& aDefaultExt)
+{
+    aDialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    aDialog.setAcceptMode(aSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    aDialog.setFileMode(aSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    aDialog.setSizeGripEnabled(true);
+    SetFileDialogFilters(aDialog, aFilter, aFilterIndex);
+    if (!aInitialDir.isEmpty()) aDialog.setDirectory(aInitialDir);
+    if (!aDefaultExt.isEmpty()) aDialog.setDefaultSuffix(aDefaultExt);
+}
+
+bool ExecFileDialog(QFileDialog& aDialog, const QString& aFilter, QString& aFileName, int32_t& aFilterIndex)
+{
+    if (aDialog.exec() != QDialog::Accepted) return false;
+    const QStringList files = aDialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return false;
+    aFileName = files.first();
+    if (const int32_t chosen = FileDialogFilterIndex(aDialog, aFilter)) aFilterIndex = chosen;
+    return true;
+}

@@ -96,3 +96,11 @@ void SetFileDialogFilters(QFileDialog& aDialog, const QString& aFilter, int32_t 
 /// matches. (The dialog answers it as set or, with the details hidden, as
 /// its description alone, by the Qt version.)
 int32_t FileDialogFilterIndex(const QFileDialog& aDialog, const QString& aFilter);
+/// Sets aDialog up for opening (an existing file) or saving one file: the
+/// filter text with entry aFilterIndex shown (details hidden), the folder and
+/// the default extension when given, a size grip.
+void SetupFileDialog(QFileDialog& aDialog, bool aSave, const QString& aFilter, int32_t aFilterIndex,
+                     const QString& aInitialDir, const QString& aDefaultExt);
+/// Runs aDialog; when a file was chosen, it goes to aFileName and the filter
+/// entry chosen (if one matches) to aFilterIndex. False when cancelled.
+bool ExecFileDialog(QFileDialog& aDialog, const QString& aFilter, QString& aFileName, int32_t& aFilterIndex);
