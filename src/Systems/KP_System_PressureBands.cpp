@@ -2,7 +2,11 @@
 
 #include "KP_DirBands.h"
 #include "KP_DrawGL_LynArray.h"
+#include "HW_Utils.h"
+#include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Base.h"
+#include "KP_System_SingleSpeaker.h"
+#include "KP_System_WedgeCluster.h"
 #include "KP_VenueContour_Mesh.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
@@ -125,10 +129,13 @@ struct TPBKernelArgs
     int32_t NumBands;        ///< padded
     const double *K, *Phi, *Air, *AmpRe, *AmpIm, *Fac;
     const uint8_t* AirBlock; ///< per block of W bands: any absorbs
+    /// Nil, or per radiation point j the complex weights of every band at
+    /// WRe[j * NumBands + b], WIm[...].
+    const double *WRe = nullptr, *WIm = nullptr;
     double *AccRe, *AccIm;
 };
 
-template <int W>
+template <int W, bool Weighted>
 [[gnu::always_inline]] inline void PBAccumulateBlock(const TPBKernelArgs& a, int32_t b, bool aAbsorbs)
 {
     using D = typename TPBVec<W>::D;
@@ -150,8 +157,17 @@ template <int W>
             PBExpNeg<D, L>(-(air * rv), e);
             wgt *= e;
         }
-        sumRe += cs * wgt;
-        sumIm += sn * wgt;
+        if constexpr (Weighted) {
+            // (w_re + j w_im) (cos - j sin) = re - j im
+            D wr, wi;
+            PBLoad(a.WRe + size_t(j) * size_t(a.NumBands) + b, wr);
+            PBLoad(a.WIm + size_t(j) * size_t(a.NumBands) + b, wi);
+            sumRe += (wr * cs + wi * sn) * wgt;
+            sumIm += (wr * sn - wi * cs) * wgt;
+        } else {
+            sumRe += cs * wgt;
+            sumIm += sn * wgt;
+        }
     }
     // (a_re + j a_im) (cos - j sin) summed, times directivity and obstruction
     D fac, accRe, accIm;
@@ -162,15 +178,24 @@ template <int W>
     PBStore(a.AccIm + b, accIm + (aim * sumRe - are * sumIm) * fac);
 }
 
-template <int W>
-[[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
+template <int W, bool Weighted>
+[[gnu::always_inline]] inline void PBAccumulateAll(const TPBKernelArgs& a)
 {
     for (int32_t b = 0; b < a.NumBands; b += W) {
         if (a.AirBlock[b / W])
-            PBAccumulateBlock<W>(a, b, true);
+            PBAccumulateBlock<W, Weighted>(a, b, true);
         else
-            PBAccumulateBlock<W>(a, b, false);
+            PBAccumulateBlock<W, Weighted>(a, b, false);
     }
+}
+
+template <int W>
+[[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
+{
+    if (a.WRe != nullptr)
+        PBAccumulateAll<W, true>(a);
+    else
+        PBAccumulateAll<W, false>(a);
 }
 
 void PBKernel2(const TPBKernelArgs& a) { PBAccumulate<2>(a); }
@@ -235,8 +260,11 @@ void TKPPressureBands::Set_VectorWidth(int32_t aWidth)
 
 const TKPDirectivityBands* TKPPressureBands::Get_DirBands(const TKPDrawSpeakerBase& aDraw)
 {
-    const TKPProtoSpeaker* proto = aDraw.Get_Prototype();
-    const int32_t set = aDraw.Get_XPRIndex();
+    return Get_DirBands(aDraw.Get_Prototype(), aDraw.Get_XPRIndex());
+}
+
+const TKPDirectivityBands* TKPPressureBands::Get_DirBands(const TKPProtoSpeaker* proto, int32_t set)
+{
     for (const auto& d : FDirBands)
         if (d->Get_Prototype() == proto && d->Get_DirDataSet() == set) return d.get();
     FDirBands.push_back(std::make_unique<TKPDirectivityBands>(proto, set, FFrequs));
@@ -291,6 +319,129 @@ int32_t TKPPressureBands::Add_LynArray(const TKPSystemLynArrayBase& aSystem)
     return added;
 }
 
+TKPPressureBands::TSource& TKPPressureBands::New_Source(const TKPDrawSpeakerBase& aDraw,
+                                                       const T3VectorVector* aPoints)
+{
+    const int32_t n = aPoints != nullptr ? int32_t(aPoints->size()) : aDraw.Get_NumRadPoints();
+    if (n > MaxRadPoints) throw ERangeError();
+    TSource s;
+    s.Draw = &aDraw;
+    s.Base = aDraw.Get_RadPointBase();
+    s.RadFirst = int32_t(FRad.size());
+    s.NumRad = n;
+    for (int32_t j = 0; j < n; ++j) FRad.push_back(aPoints != nullptr ? (*aPoints)[size_t(j)] : aDraw.Get_RadPoint(j));
+    s.BandFirst = int32_t(FAmpRe.size());
+    FSources.push_back(s);
+    return FSources.back();
+}
+
+int32_t TKPPressureBands::Add_SingleSpeaker(const TKPSystemSingleSpeaker& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_SingleSpeaker* D = aSystem.Get_DrawSpeaker();
+    const TKPProtoSpeaker* proto = aSystem.Get_ProtoType();
+    if (elec.Mute || D == nullptr || proto == nullptr) return 0;
+    const TKPSingleSpeakerTypes type = proto->FSingleSpeakerType;
+    const int32_t n = D->Get_NumRadPoints();
+    if (type == csp_NFB || type == csp_K210 || n <= 0) return 0;
+    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
+    const double m = D->Get_Speaker_MaxAmplOnAxis1m();
+    const bool passive = !elec.IsActiveXOver && aSystem.HasActivePassive();
+    const double scale = g * m * PressureScaleBase * FLevelFactor / n;
+    auto pushBand = [&](int32_t b, const Complex& aAmp) {
+        FAmpRe.push_back(aAmp.x);
+        FAmpIm.push_back(aAmp.y);
+        FPhi.push_back(b < FNumBands ? ElecDelayPhase(FFrequs[size_t(b)], elec) : 0.0);
+    };
+    if (type == csp_Wxm) {
+        // six sub-points per element, 7 mm apart in metres, each with its
+        // element response and the element's array response
+        T3VectorVector pts;
+        if (6 * n > MaxRadPoints) throw ERangeError();
+        pts.reserve(size_t(6 * n));
+        const T3Vector dir = Scale3Vector(D->Get_RadPointDir(), 1.0 / FLengthToSI);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 1; j <= 6; ++j) pts.push_back(WxmRadPointOffset(j, D->Get_RadPoint(i), dir));
+        TSource& s = New_Source(*D, &pts);
+        s.General = true;
+        s.Dir = Get_DirBands(proto, 0);
+        s.WeightFirst = int32_t(FWRe.size());
+        FWRe.resize(FWRe.size() + size_t(6 * n) * size_t(FNumBandsPadded), 0.0);
+        FWIm.resize(FWRe.size(), 0.0);
+        const bool upsideDown = aSystem.Get_MountingUpsideDown();
+        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+            if (b >= FNumBands) {
+                pushBand(b, Complex{0, 0});
+                continue;
+            }
+            const double f = FFrequs[size_t(b)];
+            Complex E[6];
+            double sumAbs = 0;
+            for (int32_t j = 0; j < 6; ++j) {
+                E[j] = WxmElementFactor(j + 1, f);
+                sumAbs += std::hypot(E[j].x, E[j].y);
+            }
+            for (int32_t i = 0; i < n && sumAbs > 0; ++i) {
+                const Complex a = WxmArrayResponse(upsideDown ? i + 1 : n - i, n, aSystem.Get_ArrayRadType(), f);
+                for (int32_t j = 0; j < 6; ++j) {
+                    const Complex w = ComplexMul(a, E[j]);
+                    const size_t at = size_t(s.WeightFirst) + size_t(6 * i + j) * size_t(FNumBandsPadded) + size_t(b);
+                    FWRe[at] = w.x / sumAbs;
+                    FWIm[at] = w.y / sumAbs;
+                }
+            }
+            pushBand(b, Complex{scale * D->Get_OnAxisFrequResponse(f, false, false), 0});
+        }
+        return 1;
+    }
+    TSource& s = New_Source(*D);
+    s.General = true;
+    s.Cardio = IsCardioRadiation(aSystem.Get_RadiationType());
+    s.IB = proto->IsInfiniteBaffle();
+    s.Dir = Get_DirBands(proto, aSystem.Get_DirIndex());
+    const double cardioDistance = D->Get_IndividualCardio_Distance();
+    for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+        if (b >= FNumBands) {
+            pushBand(b, Complex{0, 0});
+            continue;
+        }
+        const double f = FFrequs[size_t(b)];
+        const double A = scale * proto->Get_XPR_Ampl(aSystem.Get_XPRIndex(), f) *
+                         D->Get_OnAxisFrequResponse(f, s.Cardio, passive);
+        const Complex C = IndividualCardioFactor(f, cardioDistance);
+        pushBand(b, Complex{A * C.x, A * C.y});
+    }
+    return 1;
+}
+
+int32_t TKPPressureBands::Add_WedgeArray(const TKPSystemWedgeArray& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_WedgeArray* draw = aSystem.Get_DrawWedgeArray();
+    if (elec.Mute || draw == nullptr) return 0;
+    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
+    const bool passive = !elec.IsActiveXOver && aSystem.HasActivePassive();
+    int32_t added = 0;
+    for (int32_t i = 0; i < draw->Get_NumDrawSpeakers(); ++i) {
+        const TKPDrawSpeakerBase* D = draw->Get_DrawSpeaker(i);
+        const int32_t n = D != nullptr ? D->Get_NumRadPoints() : 0;
+        if (n <= 0) continue;
+        TSource& s = New_Source(*D);
+        s.General = true;
+        s.Dir = Get_DirBands(D->Get_Prototype(), 0);
+        const double scale = g * D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase * FLevelFactor / n;
+        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+            const bool real = b < FNumBands;
+            const double f = real ? FFrequs[size_t(b)] : 0;
+            FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, passive) : 0);
+            FAmpIm.push_back(0);
+            FPhi.push_back(real ? ElecDelayPhase(f, elec) : 0);
+        }
+        ++added;
+    }
+    return added;
+}
+
 bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,
                                     const TVenueContours* aOwnMesh, double* aRe, double* aIm) const
 {
@@ -299,7 +450,10 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
 
     // geometry once for all bands
     alignas(64) double fac[MaxBands];   // directivity times obstruction
-    s.Draw->Get_Directivity_LynArray_Bands(*s.Dir, aP, fac);
+    if (s.General)
+        s.Draw->Get_Directivity_Bands(*s.Dir, aP, s.Cardio, s.IB, fac);
+    else
+        s.Draw->Get_Directivity_LynArray_Bands(*s.Dir, aP, fac);
     for (int32_t b = nb; b < nbp; ++b) fac[b] = 0;
     if (aScene != nullptr && !aScene->IsEmpty()) {
         TKPObstructionCrossings crossings;
@@ -329,6 +483,10 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
     args.AmpRe = FAmpRe.data() + s.BandFirst;
     args.AmpIm = FAmpIm.data() + s.BandFirst;
     args.Fac = fac;
+    if (s.WeightFirst >= 0) {
+        args.WRe = FWRe.data() + s.WeightFirst;
+        args.WIm = FWIm.data() + s.WeightFirst;
+    }
     args.AccRe = accRe;
     args.AccIm = accIm;
     switch (FWidth) {

@@ -29,7 +29,10 @@
 class TKPDirectivityBands;
 class TKPDrawSpeakerBase;
 class TKPObstructionScene;
+class TKPProtoSpeaker;
 class TKPSystemLynArrayBase;
+class TKPSystemSingleSpeaker;
+class TKPSystemWedgeArray;
 class TVenueContours;
 
 class TKPPressureBands
@@ -54,6 +57,15 @@ public:
     /// how many were added; a cabinet of more than MaxRadPoints radiation
     /// points raises ERangeError.
     int32_t Add_LynArray(const TKPSystemLynArrayBase& aSystem);
+    /// The cabinet of a single speaker (none of a muted system or before its
+    /// set-up), without frequency weighting whatever the level type; 1 when
+    /// added. A boundary-element unit has no pressure model: 0. A K210,
+    /// whose directivity differs per radiation point, is not prepared here
+    /// (0; Calc_Pressure_3D answers it).
+    int32_t Add_SingleSpeaker(const TKPSystemSingleSpeaker& aSystem);
+    /// Every drawn wedge of a wedge array that the map hears, without
+    /// frequency weighting; how many were added.
+    int32_t Add_WedgeArray(const TKPSystemWedgeArray& aSystem);
 
     int32_t Get_NumBands() const { return FNumBands; }
     /// Bands per vector step of the inner loop: 8, 4 or 2, the widest the
@@ -81,8 +93,17 @@ private:
         int32_t RadFirst = 0;   ///< its radiation points in FRad
         int32_t NumRad = 0;
         int32_t BandFirst = 0;  ///< its band factors at FAmpRe[BandFirst] ...
+        /// Per radiation point and padded band a complex weight at
+        /// FWRe[WeightFirst] ...; -1 without.
+        int32_t WeightFirst = -1;
+        /// Directivity by Get_Directivity_Bands with these flags, not the
+        /// line-array lookup.
+        bool General = false, Cardio = false, IB = false;
     };
     const TKPDirectivityBands* Get_DirBands(const TKPDrawSpeakerBase& aDraw);
+    const TKPDirectivityBands* Get_DirBands(const TKPProtoSpeaker* aProto, int32_t aDirDataSet);
+    /// A source of aDraw with its radiation points and no band factors yet.
+    TSource& New_Source(const TKPDrawSpeakerBase& aDraw, const T3VectorVector* aPoints = nullptr);
 
     int32_t FNumBands = 0;
     int32_t FNumBandsPadded = 0;          ///< a whole number of band pairs
@@ -100,5 +121,6 @@ private:
     // and obstruction) divided by the number of radiation points, and the
     // electronic delay phase
     std::vector<double> FAmpRe, FAmpIm, FPhi;
+    std::vector<double> FWRe, FWIm;       ///< per-point weights of the sources that have them
     std::vector<std::unique_ptr<TKPDirectivityBands>> FDirBands;
 };
