@@ -5,6 +5,12 @@
 // band by band, the single directivity lookup and libm's sine, cosine and
 // power per radiation point. A full map of 160,000 points takes
 // 160000 * 32 * 31 terms; its time is the term count over the rate.
+//
+// BM_PressureBandsKind: the same prepared sum on one thread for one system
+// of each kind next to each other (a K12 array of 16 cabinets, a standard
+// speaker, a coverage speaker, a Wxm column, a fan of four wedges), in
+// (point, source, band) terms per second; a source's radiation points
+// (its label) set its cost.
 
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
@@ -12,6 +18,9 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_PressureBands.h"
+#include "KP_System_SingleSpeaker.h"
+#include "KP_System_WedgeCluster.h"
+#include "KP_Prototype_Items.h"
 #include "KP_Utils.h"
 #include "W_Math2.h"
 #include "W_Physics.h"
@@ -173,5 +182,87 @@ void BM_PressurePlain(benchmark::State& state)
     state.SetItemsProcessed(terms);
 }
 BENCHMARK(BM_PressurePlain)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// One system of a kind, prepared over the scene's bands.
+struct TKindScene
+{
+    std::unique_ptr<TKPSystemBase> System;
+    std::unique_ptr<TKPPressureBands> Bands;
+    int32_t RadPoints = 0;
+
+    explicit TKindScene(int32_t aKind)
+    {
+        const TScene& s = Scene();
+        Bands = std::make_unique<TKPPressureBands>(s.Frequs, sp_SPL, 1.0);
+        auto speaker = [](const char* aID) {
+            auto* p = dynamic_cast<TKPProtoSpeaker*>(Catalogue().Get_ProtoType(QString::fromLatin1(aID)));
+            if (p == nullptr) std::abort();
+            return p;
+        };
+        TKPPosRec pos;
+        pos.P = {0, 0, 4};
+        pos.A.a = -8;
+        switch (aKind) {
+        case 0: {
+            auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QStringLiteral("LynK12")));
+            auto sys = std::make_unique<TKPSystemLynArray_Classic>(proto);
+            sys->Increment_ArraySpeakers(kpa_Main, 16, -1);
+            pos.P.z = 12;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_LynArray(*sys);
+            System = std::move(sys);
+            break;
+        }
+        case 1:
+        case 2:
+        case 3: {
+            auto sys = std::make_unique<TKPSystemSingleSpeaker>(speaker(aKind == 1 ? "P12" : aKind == 2 ? "CV215" : "Wxm2_16"));
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_SingleSpeaker(*sys);
+            System = std::move(sys);
+            break;
+        }
+        default: {
+            auto sys = std::make_unique<TKPSystemWedgeArray>(speaker("M12W"));
+            sys->Set_Param(4, sys->Get_SetupIDStr());
+            pos.P.z = 0;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_WedgeArray(*sys);
+            System = std::move(sys);
+            break;
+        }
+        }
+        if (Bands->Get_NumSources() == 0) std::abort();
+    }
+};
+
+void BM_PressureBandsKind(benchmark::State& state)
+{
+    static const char* const names[] = {"K12 line array x16", "P12 standard", "CV215 coverage", "Wxm2_16 column",
+                                        "M12W wedges x4"};
+    const int32_t kind = int32_t(state.range(0));
+    const TKindScene k(kind);
+    const TScene& s = Scene();
+    const int32_t nb = k.Bands->Get_NumBands();
+    double re[TKPPressureBands::MaxBands], im[TKPPressureBands::MaxBands];
+    double total = 0;
+    for (auto _ : state) {
+        for (const T3Vector& p : s.Points) {
+            for (int32_t b = 0; b < nb; ++b) re[b] = im[b] = 0;
+            for (int32_t src = 0; src < k.Bands->Get_NumSources(); ++src)
+                k.Bands->Add_Pressure(src, p, nullptr, nullptr, re, im);
+            total += re[0] * re[0] + im[0] * im[0];
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    const double terms = double(k.Bands->Get_NumSources()) * nb * double(s.Points.size());
+    state.SetItemsProcessed(int64_t(state.iterations() * terms));
+    state.counters["sources"] = k.Bands->Get_NumSources();
+    state.SetLabel(names[kind]);
+}
+BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,8 +3,12 @@
 // 2 the retired list of old array blocks, 3 the zones, 4 a system's base
 // block, 5 an array cabinet (without a product, so linking always fails
 // after the block is read), 6 a classic line array of the catalogue's
-// product (whose cabinets must stay linked whatever the read did). A zones block that fails to read must leave the
-// list as it was (empty here).
+// product (whose cabinets must stay linked whatever the read did), 7 a
+// single speaker of the catalogue (the second byte picks the product: a
+// standard, coverage, Kd, coax or Wxm unit), set up and evaluated after the
+// read, 8 a wedge array of the catalogue's monitor, set up and evaluated.
+// A zones block that fails to read must leave the list as it was (empty
+// here).
 
 #include "FuzzStream.h"
 #include "HW_Filer.h"
@@ -14,6 +18,9 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynSpeaker.h"
+#include "KP_System_SingleSpeaker.h"
+#include "KP_System_WedgeCluster.h"
+#include "KP_Prototype_Items.h"
 
 #include <QFile>
 
@@ -22,7 +29,7 @@
 namespace {
 
 /// The product database of data/ (its XML only), read once.
-TKPProtoLynArray* FuzzLynArrayProduct()
+TKPDataBase& FuzzCatalogue()
 {
     static TKPDataBase* db = [] {
         auto* d = new TKPDataBase;
@@ -30,17 +37,37 @@ TKPProtoLynArray* FuzzLynArrayProduct()
         if (f.open(QIODevice::ReadOnly)) d->ReadFromXML(QString::fromUtf8(f.readAll()));
         return d;
     }();
-    return dynamic_cast<TKPProtoLynArray*>(db->Get_ProtoType(QStringLiteral("LynK12")));
+    return *db;
+}
+
+TKPProtoLynArray* FuzzLynArrayProduct()
+{
+    return dynamic_cast<TKPProtoLynArray*>(FuzzCatalogue().Get_ProtoType(QStringLiteral("LynK12")));
+}
+
+TKPProtoSpeaker* FuzzSpeaker(const char* aID)
+{
+    return dynamic_cast<TKPProtoSpeaker*>(FuzzCatalogue().Get_ProtoType(QString::fromLatin1(aID)));
+}
+
+/// A read system set up and asked for its pressure: nothing it read may
+/// make the sum fail.
+void FuzzEvaluate(TKPSystemBase& aSystem)
+{
+    aSystem.AfterLoadProject();
+    Complex p{};
+    aSystem.Calc_Pressure(1000, T3Vector{5, 1, 1}, true, nullptr, nullptr, nullptr, 0, sp_SPL, nullptr, nullptr, p);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
+    if (size < 2) return 0;
+    const uint8_t product = data[1];
     auto S = fuzz::Stream(fuzz::Bytes(data + 1, size - 1), false);
     try {
-        switch (data[0] % 7) {
+        switch (data[0] % 9) {
         case 0: {
             TLynClassicMechRec r;
             InitLynClassicMechRec(r);
@@ -74,6 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 5: {
             TKPSystemLynSpeaker cab(nullptr, nullptr, 0);
             cab.StreamReader(*S);
+            break;
+        }
+        case 7: {
+            static const char* const ids[] = {"P12", "CV215", "KD24", "CX12", "Wxm2_16"};
+            auto S2 = fuzz::Stream(fuzz::Bytes(data + 2, size - 2), false);
+            TKPSystemSingleSpeaker speaker(FuzzSpeaker(ids[product % 5]));
+            speaker.StreamReader(*S2);
+            FuzzEvaluate(speaker);
+            break;
+        }
+        case 8: {
+            TKPSystemWedgeArray wedges(FuzzSpeaker("M12W"));
+            wedges.StreamReader(*S);
+            FuzzEvaluate(wedges);
             break;
         }
         default: {

@@ -13,6 +13,9 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_Base.h"
 #include "KP_System_LynArray_Classic.h"
+#include "KP_System_SingleSpeaker.h"
+#include "KP_System_WedgeCluster.h"
+#include "KP_Prototype_Items.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -402,6 +405,27 @@ void SystemBlocks()
     array.Increment_ArraySpeakers(kpa_Main, 3, -1);
     array.Get_ArraySpeaker(1)->Set_RigAngleIndex(2);
     seed(6, Written([&](TWStreamer& S) { array.StreamWriter(S, false); }));
+    // single speakers (the second byte picks the product: 1 the coverage
+    // unit, 4 the Wxm column) and a fan of three wedges
+    for (char product : {1, 4}) {
+        auto* sp = dynamic_cast<TKPProtoSpeaker*>(
+            db.Get_ProtoType(product == 1 ? QStringLiteral("CV215") : QStringLiteral("Wxm2_16")));
+        if (sp == nullptr) {
+            std::fprintf(stderr, "no single speaker in the catalogue\n");
+            std::exit(1);
+        }
+        TKPSystemSingleSpeaker speaker(sp);
+        speaker.Set_Param(180, 1, QStringLiteral("Std"));
+        seed(7, product + Written([&](TWStreamer& S) { speaker.StreamWriter(S, false); }));
+    }
+    auto* wedge = dynamic_cast<TKPProtoSpeaker*>(db.Get_ProtoType(QStringLiteral("M12W")));
+    if (wedge == nullptr) {
+        std::fprintf(stderr, "no M12W in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSystemWedgeArray wedges(wedge);
+    wedges.Set_Param(3, QString());
+    seed(8, Written([&](TWStreamer& S) { wedges.StreamWriter(S, false); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
