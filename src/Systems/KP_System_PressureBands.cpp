@@ -1,12 +1,14 @@
 #include "KP_System_PressureBands.h"
 
 #include "KP_DirBands.h"
+#include "KP_DrawGL_FanArray.h"
 #include "KP_DrawGL_LynArray.h"
 #include "HW_Utils.h"
 #include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Base.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
+#include "KP_System_LynArray_Horiz.h"
 #include "KP_VenueContour_Mesh.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
@@ -434,6 +436,34 @@ int32_t TKPPressureBands::Add_WedgeArray(const TKPSystemWedgeArray& aSystem)
             const bool real = b < FNumBands;
             const double f = real ? FFrequs[size_t(b)] : 0;
             FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, passive) : 0);
+            FAmpIm.push_back(0);
+            FPhi.push_back(real ? ElecDelayPhase(f, elec) : 0);
+        }
+        ++added;
+    }
+    return added;
+}
+
+int32_t TKPPressureBands::Add_LynHorizArray(const TKPSystemLynArray_Horiz& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_LynHorizArray* draw = aSystem.Get_DrawLynHorizArray();
+    if (elec.Mute || draw == nullptr) return 0;
+    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
+    const bool passive = !elec.IsActiveXOver && aSystem.HasActivePassive();
+    int32_t added = 0;
+    for (int32_t i = 0; i < draw->Get_NumDrawSpeakers(); ++i) {
+        const TKPDrawSpeakerBase* D = draw->Get_DrawSpeaker(i);
+        const int32_t n = D != nullptr ? D->Get_NumRadPoints() : 0;
+        if (n <= 0) continue;
+        TSource& s = New_Source(*D);
+        s.General = true;
+        s.Dir = Get_DirBands(*D);
+        const double scale = g * D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase * FLevelFactor / n;
+        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+            const bool real = b < FNumBands;
+            const double f = real ? FFrequs[size_t(b)] : 0;
+            FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, passive) * D->Get_XPR_Ampl(f) : 0);
             FAmpIm.push_back(0);
             FPhi.push_back(real ? ElecDelayPhase(f, elec) : 0);
         }

@@ -33,6 +33,7 @@ class TKPProtoSpeaker;
 class TKPSystemLynArrayBase;
 class TKPSystemSingleSpeaker;
 class TKPSystemWedgeArray;
+class TKPSystemLynArray_Horiz;
 class TVenueContours;
 
 class TKPPressureBands
@@ -66,6 +67,10 @@ public:
     /// Every drawn wedge of a wedge array that the map hears, without
     /// frequency weighting; how many were added.
     int32_t Add_WedgeArray(const TKPSystemWedgeArray& aSystem);
+    /// The drawn cabinets of a horizontal line array (none of a muted
+    /// system): no weighting, directivity of the array's XPR data set; how
+    /// many were added.
+    int32_t Add_LynHorizArray(const TKPSystemLynArray_Horiz& aSystem);
 
     int32_t Get_NumBands() const { return FNumBands; }
     /// Bands per vector step of the inner loop: 8, 4 or 2, the widest the
