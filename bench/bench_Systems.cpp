@@ -10,13 +10,15 @@
 // of each kind next to each other (a K12 array of 16 cabinets, a standard
 // speaker, a coverage speaker, a Wxm column, a fan of four wedges), in
 // (point, source, band) terms per second; a source's radiation points
-// (its label) set its cost.
+// (its label) set its cost. BM_PressureBands_LynHorizArray: a horizontal
+// fan of eight K6 cabinets the same way.
 
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
+#include "KP_System_LynArray_Horiz.h"
 #include "KP_System_PressureBands.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
@@ -88,19 +90,65 @@ const TScene& Scene()
 }
 
 /// The prepared sum over the points [aFirst, aLast): squared magnitudes summed per point.
-double SumPrepared(const TScene& s, size_t aFirst, size_t aLast)
+double SumBands(const TKPPressureBands& aBands, const std::vector<T3Vector>& aPoints, size_t aFirst, size_t aLast)
 {
-    const int32_t nb = s.Bands->Get_NumBands();
+    const int32_t nb = aBands.Get_NumBands();
     double re[TKPPressureBands::MaxBands], im[TKPPressureBands::MaxBands];
     double total = 0;
     for (size_t p = aFirst; p < aLast; ++p) {
         for (int32_t b = 0; b < nb; ++b) re[b] = im[b] = 0;
-        for (int32_t src = 0; src < s.Bands->Get_NumSources(); ++src)
-            s.Bands->Add_Pressure(src, s.Points[p], nullptr, nullptr, re, im);
+        for (int32_t src = 0; src < aBands.Get_NumSources(); ++src)
+            aBands.Add_Pressure(src, aPoints[p], nullptr, nullptr, re, im);
         for (int32_t b = 0; b < nb; ++b) total += re[b] * re[b] + im[b] * im[b];
     }
     return total;
 }
+
+double SumPrepared(const TScene& s, size_t aFirst, size_t aLast) { return SumBands(*s.Bands, s.Points, aFirst, aLast); }
+
+/// One system of another kind, prepared over the scene's bands, for the rate of its terms.
+struct TKindScene
+{
+    std::unique_ptr<TKPSystemBase> System;
+    std::unique_ptr<TKPPressureBands> Bands;
+};
+
+/// The all-band sum of one kind's system over the scene's points on one thread.
+void RunKind(benchmark::State& state, const TKindScene& k)
+{
+    const TScene& s = Scene();
+    double total = 0;
+    for (auto _ : state) {
+        total = SumBands(*k.Bands, s.Points, 0, s.Points.size());
+        benchmark::DoNotOptimize(total);
+    }
+    const double terms = double(k.Bands->Get_NumSources()) * double(k.Bands->Get_NumBands()) * double(s.Points.size());
+    state.SetItemsProcessed(int64_t(state.iterations() * terms));
+    state.counters["sources"] = k.Bands->Get_NumSources();
+}
+
+/// A horizontal fan of 8 K6 cabinets 10 degrees apart, 5 m up.
+void BM_PressureBands_LynHorizArray(benchmark::State& state)
+{
+    static const TKindScene k = [] {
+        TKindScene r;
+        auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QStringLiteral("LynK6_Horiz")));
+        if (proto == nullptr) std::abort();
+        auto fan = std::make_unique<TKPSystemLynArray_Horiz>(proto);
+        fan->Build_Default(QStringLiteral("Fan"), nullptr, nullptr);
+        fan->Set_Param(8, 10, 0, fan->Get_SetupIDStr());
+        TKPPosRec pos = fan->Get_Position();
+        pos.P = {0, 0, 5};
+        fan->Set_Position(pos);
+        fan->Setup(false);
+        r.Bands = std::make_unique<TKPPressureBands>(Scene().Frequs, sp_SPL, 1.0);
+        r.Bands->Add_LynHorizArray(*fan);
+        r.System = std::move(fan);
+        return r;
+    }();
+    RunKind(state, k);
+}
+BENCHMARK(BM_PressureBands_LynHorizArray)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void RunThreads(const TScene& s, int32_t aThreads, double& aTotal)
 {

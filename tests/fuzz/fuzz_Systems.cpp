@@ -6,7 +6,8 @@
 // product (whose cabinets must stay linked whatever the read did), 7 a
 // single speaker of the catalogue (the second byte picks the product: a
 // standard, coverage, Kd, coax or Wxm unit), set up and evaluated after the
-// read, 8 a wedge array of the catalogue's monitor, set up and evaluated.
+// read, 8 a wedge array of the catalogue's monitor, set up and evaluated,
+// 9 a horizontal line array of the catalogue's product, set up and evaluated.
 // A zones block that fails to read must leave the list as it was (empty
 // here).
 
@@ -17,6 +18,7 @@
 #include "KP_Database.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
+#include "KP_System_LynArray_Horiz.h"
 #include "KP_System_LynSpeaker.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
@@ -40,9 +42,9 @@ TKPDataBase& FuzzCatalogue()
     return *db;
 }
 
-TKPProtoLynArray* FuzzLynArrayProduct()
+TKPProtoLynArray* FuzzLynArrayProduct(const char* aID = "LynK12")
 {
-    return dynamic_cast<TKPProtoLynArray*>(FuzzCatalogue().Get_ProtoType(QStringLiteral("LynK12")));
+    return dynamic_cast<TKPProtoLynArray*>(FuzzCatalogue().Get_ProtoType(QString::fromLatin1(aID)));
 }
 
 TKPProtoSpeaker* FuzzSpeaker(const char* aID)
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t product = data[1];
     auto S = fuzz::Stream(fuzz::Bytes(data + 1, size - 1), false);
     try {
-        switch (data[0] % 9) {
+        switch (data[0] % 10) {
         case 0: {
             TLynClassicMechRec r;
             InitLynClassicMechRec(r);
@@ -115,6 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TKPSystemWedgeArray wedges(FuzzSpeaker("M12W"));
             wedges.StreamReader(*S);
             FuzzEvaluate(wedges);
+            break;
+        }
+        case 9: {
+            TKPSystemLynArray_Horiz fan(FuzzLynArrayProduct("LynK6_Horiz"));
+            fan.StreamReader(*S);
+            FuzzEvaluate(fan);
             break;
         }
         default: {

@@ -16,6 +16,7 @@
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
 #include "KP_Prototype_Items.h"
+#include "KP_System_LynArray_Horiz.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -355,7 +356,8 @@ void VenueBlock()
     Seed("Venue", Written([&](TWStreamer& S) { venue.StreamWriter(S, false); }));
 }
 
-// The systems' blocks: the first byte picks the reader (6: a classic line array).
+// The systems' blocks: the first byte picks the reader (6: a classic line
+// array, 7: a horizontal line array).
 void SystemBlocks()
 {
     const auto seed = [](char reader, const QByteArray& bytes) { Seed("Systems", reader + bytes); };
@@ -426,6 +428,15 @@ void SystemBlocks()
     TKPSystemWedgeArray wedges(wedge);
     wedges.Set_Param(3, QString());
     seed(8, Written([&](TWStreamer& S) { wedges.StreamWriter(S, false); }));
+    // a horizontal fan of the catalogue's K6 product, four cabinets 5 degrees apart
+    auto* k6h = dynamic_cast<TKPProtoLynArray*>(db.Get_ProtoType(QStringLiteral("LynK6_Horiz")));
+    if (k6h == nullptr) {
+        std::fprintf(stderr, "no LynK6_Horiz in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSystemLynArray_Horiz fan(k6h);
+    fan.Set_Param(4, 5, 0, fan.Get_SetupIDStr());
+    seed(9, Written([&](TWStreamer& S) { fan.StreamWriter(S, false); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
