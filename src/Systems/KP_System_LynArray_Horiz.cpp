@@ -94,7 +94,12 @@ void TKPSystemLynArray_Horiz::StreamReader(TWStreamer& S)
     S.ReadEnd();
 }
 
-void TKPSystemLynArray_Horiz::AfterLoadProject() { Setup(false); }
+void TKPSystemLynArray_Horiz::AfterLoadProject()
+{
+    // set up once, not loading (the item's own after-load would set it up too)
+    FSystemsAltBase.AfterLoad();
+    Setup(false);
+}
 
 // ================================================================ set-up and parameters
 
