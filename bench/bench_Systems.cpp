@@ -10,8 +10,8 @@
 // of each kind next to each other (a K12 array of 16 cabinets, a standard
 // speaker, a coverage speaker, a Wxm column, a fan of four wedges), in
 // (point, source, band) terms per second; a source's radiation points
-// (its label) set its cost. BM_PressureBands_LynHorizArray: a horizontal
-// fan of eight K6 cabinets the same way.
+// (its label) set its cost; a horizontal fan of eight K6 cabinets beside
+// them.
 
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
@@ -105,50 +105,6 @@ double SumBands(const TKPPressureBands& aBands, const std::vector<T3Vector>& aPo
 }
 
 double SumPrepared(const TScene& s, size_t aFirst, size_t aLast) { return SumBands(*s.Bands, s.Points, aFirst, aLast); }
-
-/// One system of another kind, prepared over the scene's bands, for the rate of its terms.
-struct TKindScene
-{
-    std::unique_ptr<TKPSystemBase> System;
-    std::unique_ptr<TKPPressureBands> Bands;
-};
-
-/// The all-band sum of one kind's system over the scene's points on one thread.
-void RunKind(benchmark::State& state, const TKindScene& k)
-{
-    const TScene& s = Scene();
-    double total = 0;
-    for (auto _ : state) {
-        total = SumBands(*k.Bands, s.Points, 0, s.Points.size());
-        benchmark::DoNotOptimize(total);
-    }
-    const double terms = double(k.Bands->Get_NumSources()) * double(k.Bands->Get_NumBands()) * double(s.Points.size());
-    state.SetItemsProcessed(int64_t(state.iterations() * terms));
-    state.counters["sources"] = k.Bands->Get_NumSources();
-}
-
-/// A horizontal fan of 8 K6 cabinets 10 degrees apart, 5 m up.
-void BM_PressureBands_LynHorizArray(benchmark::State& state)
-{
-    static const TKindScene k = [] {
-        TKindScene r;
-        auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QStringLiteral("LynK6_Horiz")));
-        if (proto == nullptr) std::abort();
-        auto fan = std::make_unique<TKPSystemLynArray_Horiz>(proto);
-        fan->Build_Default(QStringLiteral("Fan"), nullptr, nullptr);
-        fan->Set_Param(8, 10, 0, fan->Get_SetupIDStr());
-        TKPPosRec pos = fan->Get_Position();
-        pos.P = {0, 0, 5};
-        fan->Set_Position(pos);
-        fan->Setup(false);
-        r.Bands = std::make_unique<TKPPressureBands>(Scene().Frequs, sp_SPL, 1.0);
-        r.Bands->Add_LynHorizArray(*fan);
-        r.System = std::move(fan);
-        return r;
-    }();
-    RunKind(state, k);
-}
-BENCHMARK(BM_PressureBands_LynHorizArray)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void RunThreads(const TScene& s, int32_t aThreads, double& aTotal)
 {
@@ -272,6 +228,20 @@ struct TKindScene
             System = std::move(sys);
             break;
         }
+        case 5: {   // a horizontal fan of 8 K6 cabinets 10 degrees apart, 5 m up
+            auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QStringLiteral("LynK6_Horiz")));
+            if (proto == nullptr) std::abort();
+            auto sys = std::make_unique<TKPSystemLynArray_Horiz>(proto);
+            sys->Build_Default(QStringLiteral("Fan"), nullptr, nullptr);
+            sys->Set_Param(8, 10, 0, sys->Get_SetupIDStr());
+            pos.P.z = 5;
+            pos.A.a = 0;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_LynHorizArray(*sys);
+            System = std::move(sys);
+            break;
+        }
         default: {
             auto sys = std::make_unique<TKPSystemWedgeArray>(speaker("M12W"));
             sys->Set_Param(4, sys->Get_SetupIDStr());
@@ -290,7 +260,7 @@ struct TKindScene
 void BM_PressureBandsKind(benchmark::State& state)
 {
     static const char* const names[] = {"K12 line array x16", "P12 standard", "CV215 coverage", "Wxm2_16 column",
-                                        "M12W wedges x4"};
+                                        "M12W wedges x4", "K6 horizontal fan x8"};
     const int32_t kind = int32_t(state.range(0));
     const TKindScene k(kind);
     const TScene& s = Scene();
@@ -311,6 +281,6 @@ void BM_PressureBandsKind(benchmark::State& state)
     state.counters["sources"] = k.Bands->Get_NumSources();
     state.SetLabel(names[kind]);
 }
-BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
