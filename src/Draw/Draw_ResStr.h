@@ -16,4 +16,18 @@ inline constexpr const char* SNoRenderingContext = "FGLRC = 0";
 /// The value readout at the pointer: the element's text or its value, and the point.
 inline constexpr const char* SSPLPickText = "%s    at  %.3g, %.3g, %.3g";
 inline constexpr const char* SSPLPickValue = "%.3g    at  %.3g, %.3g, %.3g";
+/// Asked once when a vertex of a quadrangle is dragged.
+inline constexpr const char* SQuadToPolygonForVertexEdit =
+    "For vertex-editing Quadrangle needs to be converted to Polygon\r\n  OK  = Convert to Polygon\r\n  ESC = Bail out";
+/// The captions of the level legend beside the view.
+inline constexpr const char* SLegendDirectSound = "Direct Sound";
+inline constexpr const char* SLegendTimeCoherencyMain = "Time Coherency Main";
+inline constexpr const char* SLegendTimeCoherencySubs = "Time Coherency Subs to Main";
+inline constexpr const char* SLegendImmersiveCount = "Immersive count";
+inline constexpr const char* SParamsTimeCoherencyMain = "1.5kHz";
+inline constexpr const char* SParamsTimeCoherencySubs = "60-85-120Hz";
+inline constexpr const char* SParamsAirAbs = "Air dB/m = ";
+inline constexpr const char* SParamsHeadroom = "Headroom = %s";
+inline constexpr const char* SParamsSubsBroadBand = "dB LF (flat 32-125Hz)";
+inline constexpr const char* SParamsSubsFrequ = "Frequ %s";
 } // namespace DrawStr

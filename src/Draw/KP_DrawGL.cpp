@@ -10,6 +10,9 @@
 #include "W_Stream.h"
 #include "W_Strings.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -606,6 +609,149 @@ void TKPDrawGLControl::Post_SelectionChanged(int32_t aCode) const
         PostMessage(main, DrawGLMsg_SystemSelected, code, 0);
         PostMessage(main, DrawGLMsg_VenueSelected, code, 0);
     }
+}
+
+// ---------------------------------------------------------------- keys and wheel
+
+namespace {
+void PostDrawGLViewChanged()
+{
+    if (QObject* main = MainWindowObject()) PostMessage(main, DrawGLMsg_ViewChanged, 0, 0);
+}
+} // namespace
+
+double TKPDrawGLControl::WheelZoomFactor(int32_t aDelta, bool aCtrl)
+{
+    if (aDelta < 0) return aCtrl ? 1.4 : 1.1;
+    return aCtrl ? 0.7 : 0.9;
+}
+
+void TKPDrawGLControl::MouseWheel(int32_t aDelta, bool aCtrl)
+{
+    FMouseClick = false;
+    Zoom_View(WheelZoomFactor(aDelta, aCtrl));
+    Invalidate();
+    if (!FIsDialog) PostDrawGLViewChanged();
+}
+
+void TKPDrawGLControl::Move_SelectedByKey(int32_t aSignX, int32_t aSignY, bool aBig)
+{
+    if (!IsMoveItemViewType(FDrawViewType)) return;
+    const double step = IsImperialUnits() ? (aBig ? 3.0 : 0.5) : (aBig ? 1.0 : 0.2);
+    for (TObject* o : FDrawElements) {
+        auto* e = static_cast<TKPDrawElement*>(o);
+        if (!e->Get_IsSelected() || !e->MouseMoveAllowed(FDrawViewType, true)) continue;
+        TKPPosRec p = e->Get_Position();
+        p.P.x += aSignX * step;
+        p.P.y += aSignY * step;
+        e->Set_Position(p);
+    }
+    Update_SelectorRect();
+    Invalidate();
+}
+
+void TKPDrawGLControl::Rotate_SelectedByKey(int32_t aSign, bool aBig)
+{
+    if (!IsMoveItemViewType(FDrawViewType)) return;
+    const double angle = aSign * (aBig ? 5.0 : 1.0);
+    T2Vector centre;
+    const T2Vector& pc = FDrawSelector.Get_CenterPos();
+    if (!PixelToReal(QPoint(int32_t(std::lround(pc.x)), int32_t(std::lround(pc.y))), centre)) return;
+    FDrawSelector.Set_CenterRealPos(centre);
+    for (TObject* o : FDrawElements) {
+        auto* e = static_cast<TKPDrawElement*>(o);
+        if (e->Get_IsSelected() && e->MouseMoveAllowed(FDrawViewType, true)) e->Rotate_ByAngle(centre, angle);
+    }
+    Update_SelectorRect();
+    Invalidate();
+}
+
+void TKPDrawGLControl::Shift_ViewByKey(int32_t aSignX, int32_t aSignY, bool aBig, bool aReset)
+{
+    if (aReset) {
+        FViewPort_Shift = {0, 0};
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int32_t h = screen ? screen->size().height() : 1024;
+    const double step = (aBig ? h / 20 : h / 100) * FViewPort_Zoom;
+    FViewPort_Shift.x += aSignX * step;
+    FViewPort_Shift.y += aSignY * step;
+    Invalidate();
+}
+
+bool TKPDrawGLControl::KeyDown(int32_t aKey, bool aShift, bool aCtrl, bool aAlt)
+{
+    FKeyType = glk_None;
+    const bool big = aCtrl;
+    const bool alt = aAlt && IsMoveItemViewType(FDrawViewType);
+    if (alt && aShift) {
+        switch (aKey) {
+        case Qt::Key_Left: Move_SelectedByKey(-1, 0, big); break;
+        case Qt::Key_Right: Move_SelectedByKey(1, 0, big); break;
+        case Qt::Key_Up: Move_SelectedByKey(0, 1, big); break;
+        case Qt::Key_Down: Move_SelectedByKey(0, -1, big); break;
+        default: return false;
+        }
+        FKeyType = glk_MoveShift;
+    } else if (alt) {
+        switch (aKey) {
+        case Qt::Key_PageUp: Rotate_SelectedByKey(1, true); break;
+        case Qt::Key_Left:
+        case Qt::Key_Up: Rotate_SelectedByKey(1, big); break;
+        case Qt::Key_PageDown: Rotate_SelectedByKey(-1, true); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: Rotate_SelectedByKey(-1, big); break;
+        default: return false;
+        }
+        FKeyType = glk_MoveRot;
+    } else if (aShift) {
+        switch (aKey) {
+        case Qt::Key_Escape:
+        case Qt::Key_Home: Shift_ViewByKey(0, 0, big, true); break;
+        case Qt::Key_Left: Shift_ViewByKey(1, 0, big, false); break;
+        case Qt::Key_Right: Shift_ViewByKey(-1, 0, big, false); break;
+        case Qt::Key_Up: Shift_ViewByKey(0, 1, big, false); break;
+        case Qt::Key_Down: Shift_ViewByKey(0, -1, big, false); break;
+        default: return false;
+        }
+        FKeyType = glk_ViewPort;
+    } else {
+        switch (aKey) {
+        case Qt::Key_Escape: Zoom_View(0); break;
+        case Qt::Key_PageUp:
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: Zoom_View(0.7); break; // the main keyboard's plus key unshifted
+        case Qt::Key_PageDown:
+        case Qt::Key_Minus: Zoom_View(1.4); break;
+        case Qt::Key_End: Clear_SelectionAndNotify(); break;
+        case Qt::Key_Home: FMouseRot->Set_RotAngles(DefaultAngles); break;
+        case Qt::Key_Left: FMouseRot->KeyDown(big ? 10 : 1, dtLeft); break;
+        case Qt::Key_Right: FMouseRot->KeyDown(big ? 10 : 1, dtRight); break;
+        case Qt::Key_Up: FMouseRot->KeyDown(big ? 10 : 1, dtTop); break;
+        case Qt::Key_Down: FMouseRot->KeyDown(big ? 10 : 1, dtBottom); break;
+        default: return false;
+        }
+        FKeyType = glk_ViewPort;
+    }
+    Update_LabelStrs();
+    return true;
+}
+
+void TKPDrawGLControl::KeyUp()
+{
+    switch (FKeyType) {
+    case glk_ViewPort:
+    case glk_MoveShift:
+        Invalidate();
+        if (!FIsDialog) PostDrawGLViewChanged();
+        break;
+    case glk_MoveRot:
+        if (!FIsDialog) Post_SelectionChanged(4);
+        break;
+    case glk_None: break;
+    }
+    FKeyType = glk_None;
 }
 
 // ---------------------------------------------------------------- stream

@@ -31,6 +31,18 @@ class TWStreamer;
 /// plane selected, moved or turned (wParam the code, lParam the item or 0).
 inline constexpr uint32_t DrawGLMsg_SystemSelected = 0x8002;
 inline constexpr uint32_t DrawGLMsg_VenueSelected = 0x8003;
+/// A double click on an element (wParam the modifier code, lParam its item).
+inline constexpr uint32_t DrawGLMsg_ElementDblClick = 0x8008;
+/// A product dropped on the view (wParam 1 when its drop position was set,
+/// lParam the prototype).
+inline constexpr uint32_t DrawGLMsg_PrototypeDropped = 0x800A;
+/// A quadrangle is to become a polygon for vertex editing (lParam the plane).
+inline constexpr uint32_t DrawGLMsg_QuadToPolygon = 0x8020;
+/// The view was turned, panned or zoomed by the user.
+inline constexpr uint32_t DrawGLMsg_ViewChanged = 0x8025;
+/// To the view's owner: a right-button release (wParam x in the low and y in
+/// the high 16 bits, lParam 0 nothing, 1 a system, 2 a venue plane picked).
+inline constexpr uint32_t DrawGLMsg_ContextMenu = 0x9813;
 
 /// What the view asks of its window.
 class TKPDrawGLViewLink
@@ -263,12 +275,38 @@ public:
     /// dialog's view tells nothing.
     void Post_SelectionChanged(int32_t aCode) const;
 
+    // ------------------------------------------------------------ keys and wheel
+    /// The zoom factor of one wheel step: in (0.9, 0.7 with Ctrl) for a delta
+    /// of 0 or more, out (1.1, 1.4 with Ctrl) for a negative one.
+    static double WheelZoomFactor(int32_t aDelta, bool aCtrl);
+    /// A wheel step: zoom, invalidate and, unless in a dialog, 0x8025.
+    void MouseWheel(int32_t aDelta, bool aCtrl);
+    /// One key (a Qt key code) with its modifiers: Ctrl takes the big step,
+    /// Alt counts only in the item move views (move or turn the selection),
+    /// Shift pans, the plain keys zoom, turn, reset and deselect. True when the
+    /// key was used (and is consumed).
+    bool KeyDown(int32_t aKey, bool aShift, bool aCtrl, bool aAlt);
+    /// The end of a key: the view tells the main window what changed.
+    void KeyUp();
+    TGLKeyTypes Get_KeyType() const { return FKeyType; }
+    /// The selected elements that may move in detail go by the step in x
+    /// and y (item move views only); then the selector and a new frame.
+    void Move_SelectedByKey(int32_t aSignX, int32_t aSignY, bool aBig);
+    /// The selected elements that may move in detail turn by +-1 (+-5 big)
+    /// degrees about the selector's centre (item move views only).
+    void Rotate_SelectedByKey(int32_t aSign, bool aBig);
+    /// Pan by 1/100 (1/20 big) of the screen height times the zoom; aReset
+    /// sets the pan to 0 without a new frame.
+    void Shift_ViewByKey(int32_t aSignX, int32_t aSignY, bool aBig, bool aReset);
+
     /// A block of version 3: the saved 3D angles, the show set, the
     /// rotation and 64 reserved bytes. Reading restores the saved angles.
     void StreamWriter(TWStreamer& S);
     void StreamReader(TWStreamer& S);
 
 protected:
+    // the window drives a press through the state below
+    friend class TKPDrawGLControlWidget;
     void Invalidate() const;
     void Repaint() const;
 

@@ -13,9 +13,11 @@
 #include "W_Strings.h"
 #include "XG_Filer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -791,6 +793,26 @@ void LoadPictureFile(const QString& aFileName, QImage& aPicture)
         throw Exception(ResStr(KPStr::SPictureUnknownFormat));
     }
     aPicture = pic;
+}
+
+void SavePictureFile(const QString& aFileName, const QImage& aPicture, TKPSaveAsPicFormatTypes aFormat,
+                     int aJpegQuality)
+{
+    QByteArray data;
+    switch (aFormat) {
+    case sapf_JPG: data = SaveJpegImage(aPicture, aJpegQuality); break;
+    case sapf_PNG: {
+        QBuffer b(&data);
+        b.open(QIODevice::WriteOnly);
+        if (aPicture.isNull() || !aPicture.save(&b, "PNG"))
+            throw Exception(QStringLiteral("The PNG picture cannot be written"));
+        break;
+    }
+    case sapf_BMP: data = SaveBmpImage(aPicture); break;
+    }
+    QSaveFile f(aFileName);
+    if (!f.open(QIODevice::WriteOnly)) throw Exception(f.errorString());
+    if (f.write(data) != data.size() || !f.commit()) throw Exception(f.errorString());
 }
 
 // ---------------------------------------------------------------- file dialogs

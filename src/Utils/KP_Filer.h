@@ -137,6 +137,12 @@ void ReadVenuePicture(TWStreamer& S, TKPVenuePicCtrlRec& aRec, std::unique_ptr<Q
 /// into aPicture; on failure raises an Exception with the reason and leaves
 /// aPicture as it was.
 void LoadPictureFile(const QString& aFileName, QImage& aPicture);
+/// Saves the picture as a JPEG file (of the quality), a PNG file or a
+/// Windows bitmap, through a temporary file that replaces the file only when
+/// complete; on failure raises an Exception with the reason and leaves an
+/// existing file as it was.
+void SavePictureFile(const QString& aFileName, const QImage& aPicture, TKPSaveAsPicFormatTypes aFormat,
+                     int aJpegQuality = 100);
 
 // ---------------------------------------------------------------- file dialogs
 // The dialogs are shown by the function the windows layer installs

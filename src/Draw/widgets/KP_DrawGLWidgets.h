@@ -10,8 +10,10 @@
 // for one frame only. GUI thread only.
 
 #include "KP_DrawGL.h"
+#include "Platform/WinMessages.h"
 
 #include <QImage>
+#include <QMimeData>
 #include <QOpenGLWidget>
 
 #include <memory>
@@ -20,6 +22,20 @@
 /// Installs the rotation cursor under its screen-cursor number (once; needs
 /// the GUI application).
 void InitializeDrawGLCursors();
+
+class TKPDrawGL_VenueItemVertex;
+
+/// What a drag inside the program carries: a drag object of the platform
+/// (a product from the speaker list), owned by the drag's source.
+class TKPDragObjectMimeData : public QMimeData
+{
+public:
+    explicit TKPDragObjectMimeData(TObject* aSource) : FSource(aSource) {}
+    TObject* Get_Source() const { return FSource; }
+
+private:
+    TObject* FSource = nullptr;
+};
 
 class TKPDrawGLControlWidget : public QOpenGLWidget, public TKPDrawGLViewLink
 {
@@ -67,8 +83,43 @@ public:
     TKPDrawElement* Pick_AndSelect(QPoint aMousePos, bool aToggle);
     /// Picks and sets the hover flags; true when an element is hovered.
     bool Pick_Hover(QPoint aMousePos);
+    /// Picks a vertex of the selected venue plane and selects it; false
+    /// without a selected plane or a vertex under the pointer.
+    bool Pick_Vertex(QPoint aMousePos);
+    /// The selected vertices of the first selected venue plane take the
+    /// pointer as their click offset.
+    void Set_VertexClickOffset(QPoint aMousePos);
+    /// The end of a vertex drag: the vertex undo list takes the old
+    /// coordinate, a polygon takes the new one, and the main window is told.
+    void Finish_VertexMove();
+    /// The selected vertex of the first selected venue plane; nil if none.
+    TKPDrawGL_VenueItemVertex* Get_Sel_DrawGL_VenueItemVertex() const;
+
+    // ------------------------------------------------------------ input
+    /// Where 0x9813 (a right-button release) goes; the parent widget when nil.
+    void Set_OwnerWindow(QObject* aOwner) { FOwner = aOwner; }
+    /// Whether a drag source may drop here: a product from the speaker list.
+    bool DragOver(const TObject* aSource) const;
+    /// A product dropped at a client pixel: in a move view its drop position
+    /// takes the world point there; unless in a dialog the main window is told.
+    void DragDrop(TObject* aSource, QPoint aPos);
+    /// The hover marks of the vertex view follow a pointer outside the view's
+    /// press handling (a screen position).
+    void External_MouseMove_MoveModes(QPoint aScreenMousePos);
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; } // the arrows and Tab stay with the view
+
     void initializeGL() override;
     void paintGL() override;
     void resizeGL(int w, int h) override;
@@ -82,8 +133,20 @@ private:
     /// The element drawn by its kind's routine (venue planes bind their pictures).
     void Draw_OneElement(const TKPDrawElement& aElement, uint32_t aFont, bool aPick);
 
+    void MouseDown(QMouseEvent* e, bool aDblClick);
+    void MouseUp_Left();
+    void Drag_Scene();
+    bool Drag_Shift();
+    void Drag_FocusRect();
+    bool Drag_Elements();
+    bool Drag_Vertex();
+    void Hover_Move();
+    void Post_ToOwner(uint32_t aMsg, WPARAM wParam, LPARAM lParam);
+
     std::unique_ptr<TKPDrawGLControl> FView;
     std::vector<uint32_t> FPickBuffer;
     TGLDrawList FList; ///< the storage every element's drawing reuses
     bool FHasContext = false;
+    QObject* FOwner = nullptr;
+    QPoint FPressPos; ///< where the press began (the quadrangle's question counts from there)
 };

@@ -2,7 +2,9 @@
 
 #include "Platform/codecs/BmpImage.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>   // before jpeglib.h, which needs FILE
 #include <jpeglib.h>
 
@@ -90,6 +92,45 @@ bool decodeJpeg(const QByteArray& aData, QImage* aImage, QString* aMessage)
     return true;
 }
 
+/// Encodes into *aOut (a C buffer of libjpeg's, freed here). False with
+/// aMessage on failure.
+bool encodeJpeg(const QImage& aRgb, int aQuality, QByteArray* aOut, QString* aMessage)
+{
+    jpeg_compress_struct cinfo;
+    TJpegError err;
+    cinfo.err = jpeg_std_error(&err.Pub);
+    err.Pub.error_exit = jpegErrorExit;
+    err.Pub.output_message = jpegOutputMessage;
+    err.Message[0] = 0;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.Jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        *aMessage = QString::fromLatin1(err.Message);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(aRgb.width());
+    cinfo.image_height = JDIMENSION(aRgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, aQuality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        // Format_RGB888 rows are R, G, B bytes, as libjpeg takes them
+        JSAMPROW row = const_cast<JSAMPROW>(aRgb.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    *aOut = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return true;
+}
+
 } // namespace
 
 bool IsJpegData(const QByteArray& aData)
@@ -103,4 +144,14 @@ QImage LoadJpegImage(const QByteArray& aData)
     QString message;
     if (!decodeJpeg(aData, &image, &message)) throw EInvalidGraphic(message);
     return image;
+}
+
+QByteArray SaveJpegImage(const QImage& aImage, int aQuality)
+{
+    if (aImage.isNull()) throw EInvalidGraphic(QStringLiteral("The picture is empty"));
+    const QImage rgb = aImage.convertToFormat(QImage::Format_RGB888);
+    QByteArray out;
+    QString message;
+    if (!encodeJpeg(rgb, std::clamp(aQuality, 1, 100), &out, &message)) throw EInvalidGraphic(message);
+    return out;
 }

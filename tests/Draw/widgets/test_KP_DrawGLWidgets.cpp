@@ -5,6 +5,7 @@
 // installed.
 #include "KP_DrawGLWidgets.h"
 
+#include "DrawGLWidgetTestUtils.h"
 #include "DrawTestSystem.h"
 #include "KP_DrawGL_Utils.h"
 #include "KP_DrawGL_VenueItem.h"
@@ -20,19 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-/// The client pixel at which the camera shows a world point.
-QPoint DrawGLScreenOf(const TKPGLViewTransform& t, const T3Vector& p)
-{
-    const TGLMatrixf4& m = t.Rotation; // column by column
-    const double x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    const double y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    const double px = t.Viewport.X + (x - t.Left) / (t.Right - t.Left) * t.Viewport.W;
-    const double py = t.Viewport.Y + (t.Top - y) / (t.Top - t.Bottom) * t.Viewport.H;
-    return {int(px), int(py)};
-}
-
-bool DrawGLIsWhite(const QColor& c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; }
 
 /// A window of 400 x 300 with its context, showing the scene of the list.
 class DrawGLWindow : public ::testing::Test
