@@ -68,8 +68,11 @@ void TKPLevelLegendPanel::paintEvent(QPaintEvent*)
 
 void TKPLevelLegendPanel::resizeEvent(QResizeEvent*)
 {
-    const QFontMetrics fm(font());
-    FLegend.Set_Sizes(MakeRect(0, 0, width(), height()), TWHRec{0, 0}, fm.height());
+    // new sizes empty the legend's buffers: the window lays the levels out again
+    if (auto* form = dynamic_cast<TForm_DrawGL*>(window()))
+        form->Update_LegendSizes();
+    else
+        FLegend.Set_Sizes(MakeRect(0, 0, width(), height()), TWHRec{0, 0}, QFontMetrics(font()).height());
 }
 
 // ---------------------------------------------------------------- the window
@@ -91,7 +94,7 @@ TForm_DrawGL::TForm_DrawGL(QWidget* aOwner, bool aIsDialog)
 
     Panel_LevelLegend_Outer = new QWidget(this);
     Panel_LevelLegend_Outer->setObjectName(QStringLiteral("Panel_LevelLegend_Outer"));
-    Panel_LevelLegend_Outer->setFixedWidth(96);
+    Panel_LevelLegend_Outer->setFixedWidth(128);
     auto* legendLayout = new QVBoxLayout(Panel_LevelLegend_Outer);
     legendLayout->setContentsMargins(6, 8, 6, 8);
     legendLayout->setSpacing(6);
@@ -138,6 +141,7 @@ void TForm_DrawGL::Update_LegendSizes()
         FLevelLegend->Set_ContourLevels(FContourLevels);
         FLevelLegend->CalcLevels(FRE);
     }
+    Panel_LevelLegend->update();
 }
 
 void TForm_DrawGL::Set_ShowSet(TKPShowSet aValue)

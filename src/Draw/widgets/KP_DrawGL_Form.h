@@ -119,6 +119,8 @@ public:
     /// map, and the two captions.
     void StreamWriter(TWStreamer& S);
     void StreamReader(TWStreamer& S);
+    /// The legend takes the colour bar's size, and the levels of the last map again.
+    void Update_LegendSizes();
 
 protected:
     bool event(QEvent* e) override;
@@ -126,7 +128,6 @@ protected:
 
 private:
     void Check_LevelLegend();
-    void Update_LegendSizes();
 
     TKPDrawGLControlWidget* FDrawGLControl = nullptr;
     std::unique_ptr<TContourLevelLegend> FLevelLegend;
