@@ -781,3 +781,30 @@ void TKPDrawGLControl::StreamReader(TWStreamer& S)
     S.ReadEnd();
     FMouseRot->Set_RotAngles(FEulerRotAngles_Save);
 }
+
+void WriteDrawGLWindowBlock(TKPDrawGLControl& aView, const TKPDrawGLWindowRec& aRec, TWStreamer& S)
+{
+    S.WriteBegin(3);
+    aView.StreamWriter(S);
+    WriteContourLevelsRec(aRec.ContourLevels, S);
+    WriteContourRangeRec(aRec.RE, S);
+    S.WriteString(aRec.LegendCaption);
+    S.WriteString(aRec.ParamsCaption);
+    S.WriteEnd();
+}
+
+int32_t ReadDrawGLWindowBlock(TWStreamer& S, TKPDrawGLControl& aView, TKPDrawGLWindowRec& aRec)
+{
+    const int32_t version = S.ReadBegin(3);
+    aView.StreamReader(S);
+    if (version >= 2) {
+        ReadContourLevelsRec(S, aRec.ContourLevels);
+        ReadContourRangeRec(S, aRec.RE);
+    }
+    if (version >= 3) {
+        S.ReadString(aRec.LegendCaption);
+        S.ReadString(aRec.ParamsCaption);
+    }
+    S.ReadEnd();
+    return version;
+}

@@ -17,6 +17,7 @@
 #include "W_OpenGL.h"
 #include "W_Procs.h"
 #include "W_Utils.h"
+#include "XG_Utils.h"
 
 #include <QPoint>
 #include <QSize>
@@ -94,6 +95,23 @@ TKPDrawGLPictureLayout DrawGL_ClipboardLayout(int32_t aFactor, QSize aClient, QS
 /// width the legends leave (the larger of their widths and 40 pixels) and
 /// the whole height.
 TKPDrawGLPictureLayout DrawGL_PrintingLayout(QSize aTotal, QSize aLegend, QSize aHeader, QSize aParam);
+
+class TKPDrawGLControl;
+
+/// What the view's window keeps beside the view: the levels and range of the
+/// last map and the legend's two captions.
+struct TKPDrawGLWindowRec
+{
+    TContourLevelsRec ContourLevels;
+    TGraphRangeRec RE;
+    QString LegendCaption, ParamsCaption;
+};
+/// The window's block of version 3: the view's block, the levels, the range
+/// and the two captions.
+void WriteDrawGLWindowBlock(TKPDrawGLControl& aView, const TKPDrawGLWindowRec& aRec, TWStreamer& S);
+/// Reads the window's block and returns its version: the levels and range
+/// from version 2, the captions from version 3 (otherwise left as they were).
+int32_t ReadDrawGLWindowBlock(TWStreamer& S, TKPDrawGLControl& aView, TKPDrawGLWindowRec& aRec);
 
 class TKPDrawGLControl : public TObject
 {

@@ -377,29 +377,21 @@ bool TForm_DrawGL::DrawToBitmap(QImage& aTotal_Bitmap)
 
 void TForm_DrawGL::StreamWriter(TWStreamer& S)
 {
-    S.WriteBegin(3);
-    Get_View().StreamWriter(S);
-    WriteContourLevelsRec(FContourLevels, S);
-    WriteContourRangeRec(FRE, S);
-    S.WriteString(Label_LevelLegend->text());
-    S.WriteString(Label_ContourParams->text());
-    S.WriteEnd();
+    const TKPDrawGLWindowRec rec{FContourLevels, FRE, Label_LevelLegend->text(), Label_ContourParams->text()};
+    WriteDrawGLWindowBlock(Get_View(), rec, S);
 }
 
 void TForm_DrawGL::StreamReader(TWStreamer& S)
 {
-    const int32_t version = S.ReadBegin(3);
-    Get_View().StreamReader(S);
-    if (version >= 2) {
-        ReadContourLevelsRec(S, FContourLevels);
-        ReadContourRangeRec(S, FRE);
-    }
+    // the window takes the block only once it has been read whole
+    TKPDrawGLWindowRec rec{FContourLevels, FRE, {}, {}};
+    const int32_t version = ReadDrawGLWindowBlock(S, Get_View(), rec);
+    FContourLevels = std::move(rec.ContourLevels);
+    FRE = rec.RE;
     if (version >= 3) {
-        const QString header = S.ReadString(), param = S.ReadString();
-        Label_LevelLegend->setText(header);
-        Label_ContourParams->setText(param);
+        Label_LevelLegend->setText(rec.LegendCaption);
+        Label_ContourParams->setText(rec.ParamsCaption);
     } else {
         Label_ContourParams->clear();
     }
-    S.ReadEnd();
 }
