@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 
 QString PrgMakerName = QStringLiteral("KTTeam");
@@ -85,7 +86,13 @@ int64_t dateTimeToMs(double dt) { return static_cast<int64_t>(std::floor(dt * 86
 
 bool IsValidRange(const TMinMaxRec& r, TAxisTypes at)
 {
-    if (at == dat_Date) return dateTimeToMs(r.min) < dateTimeToMs(r.max);
+    if (at == dat_Date) {
+        // a date beyond a billion days (or not a number) is no date: refused
+        // before it is counted in milliseconds
+        constexpr double maxDays = 1e9;
+        if (!(std::abs(r.min) < maxDays) || !(std::abs(r.max) < maxDays)) return false;
+        return dateTimeToMs(r.min) < dateTimeToMs(r.max);
+    }
     if (!(r.min < r.max - WConst::Tiny)) return false;
     const int s = AxisLogSign(at);
     if (s == 0) return true;

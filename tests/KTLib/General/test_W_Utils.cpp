@@ -43,6 +43,9 @@ TEST(W_Utils, IsValidRange)
     const double ms = 1.0 / 86400000.0;
     EXPECT_FALSE(IsValidRange({45000.0, 45000.0 + 0.4 * ms}, dat_Date));
     EXPECT_TRUE(IsValidRange({45000.0, 45000.0 + 2 * ms}, dat_Date));
+    // a date range read from a damaged file: no date at all
+    EXPECT_FALSE(IsValidRange({std::nan(""), 45000.0}, dat_Date));
+    EXPECT_FALSE(IsValidRange({0, 1e300}, dat_Date));
 }
 
 TEST(W_Utils, AdjustAxisTypeToRange)
