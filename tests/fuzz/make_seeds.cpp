@@ -31,6 +31,7 @@
 #include "XG_Annot_Item.h"
 #include "XG_Filer.h"
 #include "XG_GraphItems_Clipboard.h"
+#include "XG_Curves_Clip_Copy.h"
 #include "XG_Graph_Contour.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_Graph_Curves.h"
@@ -325,6 +326,22 @@ void GraphItems()
     markers.Clear();
     texts.Clear();
     styles.Clear();
+
+    // curve images: two curves of the left ordinate, a cut of both ordinates
+    TWGraph_Curves cg;
+    TCurveDataGraph* a = cg.AddLeftCurve(3, false, QStringLiteral("left"), false);
+    TCurveDataGraph* b = cg.AddRightCurve(2, false, QStringLiteral("right"), false);
+    for (double x : {10.0, 100.0, 1000.0}) a->Point_Add(x, x / 10, 0);
+    for (double x : {10.0, 100.0}) b->Point_Add(x, -x, 0);
+    a->Check_Curve(), b->Check_Curve();
+    for (bool both : {false, true}) {
+        TClipCurvesCopy copy;
+        copy.Setup_CopyOperation(&cg, both);
+        copy.Add_ExternalCurve(a);
+        if (both) copy.Add_ExternalCurve(b);
+        copy.CDsToCurveStream(cg);
+        Seed("XG_Curves_Clip", QByteArray(1, char(both ? 2 : 1)) + copy.Get_Image());
+    }
 }
 
 void VenueItems()

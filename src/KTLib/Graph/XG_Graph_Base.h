@@ -85,6 +85,7 @@ struct TShiftState
 /// 1006): the window maps them to its cursor shapes.
 constexpr int crDefault = 0;
 constexpr int crSizeNS = -7;
+constexpr int crHourGlass = -11;
 constexpr int crSizeWE = -9;
 constexpr int crHSplit = -14;
 constexpr int crVSplit = -15;

@@ -175,6 +175,16 @@ inline constexpr const char* SDeleteSelAnnotsAndMarkers = "Delete all selected a
 inline constexpr const char* SClipboardHasLayout =
     "The clipboard contains a graph-layout.\r\nDo you want to assign the layout to this graph ?";
 
+// curve commands and the curve clipboard
+inline constexpr const char* SCurveDeleteItem = "Curve: ";
+inline constexpr const char* SCurvesCannotBeDeleted = "Processed and original curves cannot be deleted";
+inline constexpr const char* SMultipleCurves = "(Multiple curves...)";
+inline constexpr const char* SPastingMultipleCurves = "   Pasting multiple curves...";
+inline constexpr const char* SPasteCurvesCaption = "Paste Curves";
+inline constexpr const char* SAssignCurveTo = "Assign curve to ";
+inline constexpr const char* SLeftAxis = "Left axis";
+inline constexpr const char* SRightAxis = "Right axis";
+
 // read-outs of the contour graph
 inline constexpr const char* SLevelMarkerReadout = "Level Marker:  %s";
 inline constexpr const char* SContourMarkerReadout = "M:  %s, %s";

@@ -2,6 +2,9 @@
 
 #include "WI_RichView_Utils.h"
 #include "XG_CurveDataGraph.h"
+#include "XG_CurveDragObj.h"
+#include "XG_Curves_Clip_Copy.h"
+#include "XG_Curves_Clip_Paste.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Axis_Utils.h"
 #include "XG_Grid_Drawing.h"
@@ -13,8 +16,13 @@
 #include "W_Stream.h"
 #include "W_ProcsCanvas.h"
 #include "W_Strings.h"
+#include "WI_Dialogs.h"
 
+#include "Platform/Exception.h"
+#include "Platform/GlobalLock.h"
+#include "Platform/MsgBox.h"
 #include "Platform/SysColors.h"
+#include "Platform/WinMessages.h"
 #include "Platform/SysUtils.h"
 #include "Platform/TextAlign.h"
 
@@ -409,19 +417,74 @@ std::vector<TCurveDataGraph*> TWGraph_Curves::VisibleCurves()
 
 // ================================================================ selection
 
+void TWGraph_Curves::Add_LegendLink(TCurveLegendLink* aLink)
+{
+    if (aLink && std::find(FLegendLinks.begin(), FLegendLinks.end(), aLink) == FLegendLinks.end())
+        FLegendLinks.push_back(aLink);
+}
+
+void TWGraph_Curves::Remove_LegendLink(TCurveLegendLink* aLink)
+{
+    FLegendLinks.erase(std::remove(FLegendLinks.begin(), FLegendLinks.end(), aLink), FLegendLinks.end());
+}
+
+bool TWGraph_Curves::HasLegends(bool CheckOnItems)
+{
+    if (FLegendLinks.empty()) return false;
+    return !CheckOnItems || FLegendLinks.front()->Get_NumItems() > 0;
+}
+
+int32_t TWGraph_Curves::NumSelectedCurves() const
+{
+    if (FLegendLinks.empty()) return -1;
+    int32_t n = 0;
+    ForEachCurve(*FZAxis, [&](TCurveDataGraph* c) { n += FLegendLinks.front()->Get_Selected(c) ? 1 : 0; });
+    return n;
+}
+
 bool TWGraph_Curves::HasSelectedCurves(bool SingleCountsAsSelected)
 {
-    (void)SingleCountsAsSelected; // no legend control is linked
+    (void)SingleCountsAsSelected;
     return NumSelectedCurves() > 0;
 }
 
 bool TWGraph_Curves::Get_CurveSelected(const TCurveDataGraph* aCurve) const
 {
-    (void)aCurve;
-    return false; // the selection is the linked legend control's
+    return !FLegendLinks.empty() && aCurve && FLegendLinks.front()->Get_Selected(aCurve);
 }
 
-void TWGraph_Curves::Set_CurveSelected(TCurveDataGraph* aCurve, bool aValue) { (void)aCurve, (void)aValue; }
+void TWGraph_Curves::Set_CurveSelected(TCurveDataGraph* aCurve, bool aValue)
+{
+    for (TCurveLegendLink* l : FLegendLinks) l->Set_Selected(aCurve, aValue);
+}
+
+std::vector<TCurveDataGraph*> TWGraph_Curves::Get_SelectedCurves()
+{
+    std::vector<TCurveDataGraph*> r;
+    if (FLegendLinks.empty()) return r;
+    std::vector<TCurveDataBase*> all;
+    Get_AllCurves(all, false);
+    for (TCurveDataBase* c : all)
+        if (FLegendLinks.front()->Get_Selected(static_cast<TCurveDataGraph*>(c)))
+            r.push_back(static_cast<TCurveDataGraph*>(c));
+    return r;
+}
+
+TCurveDataGraph* TWGraph_Curves::Get_FocusedCurve() const
+{
+    return FLegendLinks.empty() ? nullptr : FLegendLinks.front()->Get_FocusedCurve();
+}
+
+void TWGraph_Curves::RedrawLegends()
+{
+    for (TCurveLegendLink* l : FLegendLinks) l->Redraw();
+}
+
+void TWGraph_Curves::GraphLegendListSelChanged()
+{
+    Invalidate(); // the selected curves are drawn bold
+    if (FOnSelChangedCurves) FOnSelChangedCurves(this);
+}
 
 // ================================================================ updates and ranges
 
@@ -1007,4 +1070,309 @@ void InstallCurveLegendDrawer()
         if (cg && cd)
             cg->DrawLegend(cd, p, {r.left(), r.top(), r.right(), r.bottom()}, false, sel, true);
     });
+}
+
+// ================================================================ commands
+
+void TWGraph_Curves::AfterCurvesPasted()
+{
+    UpdateGraph();
+    RedrawLegends();
+    if (FOnAfterPasteCurves) FOnAfterPasteCurves(this);
+    if (FOnSelChangedCurves) FOnSelChangedCurves(this);
+    Set_Modified();
+}
+
+void TWGraph_Curves::AfterCurvesDeleted()
+{
+    UpdateGraph();
+    RedrawLegends();
+    Set_Modified();
+    if (FOnAfterDeleteCurves) FOnAfterDeleteCurves(this);
+    if (FOnSelChangedCurves) FOnSelChangedCurves(this);
+}
+
+bool TWGraph_Curves::CanCurvesCopyCut() { return HasLegends(true) && NumSelectedCurves() > 0; }
+
+void TWGraph_Curves::Execute_CurvesCopyCut(bool aWithCut)
+{
+    // without a selection the clipboard keeps what it holds
+    if (!CanCurvesCopyCut()) return;
+    TClipCurvesCopy& copy = ClipCurvesCopy();
+    struct TResetCopy
+    {
+        TWGraph_Curves& G;
+        TClipCurvesCopy& C;
+        ~TResetCopy()
+        {
+            C.Reset_CopyOperation();
+            G.SetCursor(crDefault);
+        }
+    } reset{*this, copy};
+    copy.Setup_CopyOperation(this, aWithCut);
+    SetCursor(crHourGlass);
+    std::vector<TCurveDataGraph*> toDelete;
+    for (TCurveDataGraph* c : Get_SelectedCurves()) {
+        copy.Add_ExternalCurve(c);
+        if (aWithCut && c->CanBeDeleted()) toDelete.push_back(c);
+    }
+    copy.WriteToClipboard();
+    if (!aWithCut) return;
+    for (TCurveDataGraph* c : toDelete) Delete_Curve(c, true);
+    AfterCurvesDeleted();
+}
+
+void TWGraph_Curves::Execute_Paste(bool aWantsHere, QPoint aPopupPoint)
+{
+    const TGraphAxisTypes axis = aWantsHere ? ScreenPointToGraphAxisType(aPopupPoint) : gar_DontCare;
+    int32_t pasted = 0;
+    if (!PasteClipCurves(*this, true, nullptr, axis, &pasted)) {
+        TWGraph_Marker::Execute_Paste(aWantsHere, aPopupPoint);
+        return;
+    }
+    // an image of no curves adds nothing: no change, no events
+    if (pasted > 0) AfterCurvesPasted();
+}
+
+void TWGraph_Curves::Execute_CurvesDuplicate()
+{
+    if (!HasLegends(true)) return;
+    const std::vector<TCurveDataGraph*> sel = Get_SelectedCurves();
+    if (sel.empty()) return;
+    {
+        TGlobalLockGuard lock;
+        for (TCurveDataGraph* c : sel) {
+            std::unique_ptr<TCurveDataGraph> copy = c->MakeCopy(true, this);
+            copy->Set_IsCopy();
+            copy->Set_ColorIndex(GetNextColorIndex());
+            copy->Set_DefaultNameStr(GetNextCurveIndex());
+            copy->SortingIndex = -c->SortingIndex;
+            copy->Set_OrdiLocation(c->Get_OrdiLocation() == olt_Right ? olt_Right : olt_Left);
+            TCurveDataListGraph* l = copy->Get_OrdiLocation() == olt_Right ? Get_zRCurveDataList()
+                                                                           : Get_zLCurveDataList();
+            l->Add_Curve(copy.get());
+            copy.release(); // the list owns it now
+        }
+    }
+    UpdateGraph();
+    RedrawLegends();
+    for (TCurveLegendLink* l : FLegendLinks) l->Set_FocusedCurve(sel.front());
+    Set_Modified();
+    if (FOnAfterPasteCurves) FOnAfterPasteCurves(this);
+}
+
+void TWGraph_Curves::Execute_CurvesDelete()
+{
+    if (!HasLegends(false)) return;
+    const std::vector<TCurveDataGraph*> sel = Get_SelectedCurves();
+    if (sel.empty()) return;
+    if (sel.size() == 1) {
+        TCurveDataGraph* c = sel.front();
+        if (!c->CanBeDeleted()) {
+            MessageDlg(ResStr(XGStr::SCurvesCannotBeDeleted), mtInformation, MsgBtn(mbOK));
+            return;
+        }
+        if (!ConfirmDelete(ResStr(XGStr::SCurveDeleteItem) + c->Get_LegendStr())) return;
+        Delete_Curve(c, false);
+        RedrawLegends();
+        Set_Modified();
+        if (FOnAfterDeleteCurves) FOnAfterDeleteCurves(this);
+        if (FOnSelChangedCurves) FOnSelChangedCurves(this);
+        return;
+    }
+    if (!ConfirmDelete(ResStr(XGStr::SMultipleCurves))) return;
+    for (TCurveDataGraph* c : sel)
+        if (c->CanBeDeleted()) Delete_Curve(c, true);
+    AfterCurvesDeleted();
+}
+
+void TWGraph_Curves::Execute_CurvesShowHide(TCurveDataGraph* aCurve)
+{
+    std::vector<TCurveDataGraph*> list;
+    if (aCurve) list.push_back(aCurve);
+    else list = Get_SelectedCurves();
+    for (TCurveDataGraph* c : list) c->CurvePaintStyle.Hide = !c->CurvePaintStyle.Hide && c->ValidData();
+    UpdateGraph();
+    RedrawLegends();
+    Set_Modified();
+    if (FOnAfterShowHideCurves) FOnAfterShowHideCurves(this);
+    if (FOnSelChangedCurves) FOnSelChangedCurves(this);
+}
+
+bool TWGraph_Curves::CanCurvesSwapAxis()
+{
+    for (TCurveDataGraph* c : Get_SelectedCurves())
+        if (c->CanBeDeleted()) return true;
+    return false;
+}
+
+void TWGraph_Curves::Execute_CurvesSwapAxis()
+{
+    const std::vector<TCurveDataGraph*> sel = Get_SelectedCurves();
+    CurveSwapAxis(&sel, nullptr, false);
+}
+
+void TWGraph_Curves::CurveSwapAxis(const std::vector<TCurveDataGraph*>* aList, TCurveDataGraph* aCurve,
+                                   bool SkipProperties)
+{
+    if (!aCurve && (!aList || aList->empty())) return;
+    {
+        TGlobalLockGuard lock;
+        if (!SkipProperties) {
+            // both tests before any curve moves
+            const bool toRight = !HasValuesRight(false) && !Get_DefRangeActive(gar_zRAxis);
+            const bool toLeft = !HasValuesLeft(false) && !Get_DefRangeActive(gar_zLAxis);
+            if (toRight) {
+                Set_LegendFormat(gar_zRAxis, Get_LegendFormat(gar_zLAxis, false));
+                FZAxis->PropertiesToRightYAxis();
+            }
+            if (toLeft) {
+                Set_LegendFormat(gar_zLAxis, Get_LegendFormat(gar_zRAxis, false));
+                FZAxis->PropertiesToLeftYAxis();
+            }
+        }
+        if (aCurve) FZAxis->SwapAxis(aCurve);
+        else
+            for (TCurveDataGraph* c : *aList) FZAxis->SwapAxis(c);
+    }
+    UpdateGraph();
+    RedrawLegends();
+    Set_Modified();
+}
+
+void TWGraph_Curves::Execute_CurvesSelectAll()
+{
+    if (!HasLegends(false)) return;
+    for (TCurveLegendLink* l : FLegendLinks) l->SelectAll(true);
+    GraphLegendListSelChanged();
+    RedrawLegends();
+}
+
+void TWGraph_Curves::Execute_CurvesUnSelectAll()
+{
+    if (!HasLegends(false)) return;
+    for (TCurveLegendLink* l : FLegendLinks) l->SelectAll(false);
+    GraphLegendListSelChanged();
+    RedrawLegends();
+}
+
+void TWGraph_Curves::Execute_CurveColors()
+{
+    if (!HasLegends(true) || FNoDialogs) return;
+    TCurveDataGraph* c = Get_FocusedCurve();
+    if (!c || !GraphMarkerDialogs().CurveColors) return;
+    int32_t colorIndex = c->Get_ColorIndex();
+    bool haveSymbols = HaveSymbols();
+    if (!GraphMarkerDialogs().CurveColors(this, c, colorIndex, haveSymbols)) return;
+    c->Set_ColorIndex(colorIndex);
+    Get_LayoutStyle().FCurves.HaveSymbols = haveSymbols;
+    UpdateGraph();
+    RedrawLegends();
+    Set_Modified();
+    if (FOnCurveColorChanged) FOnCurveColorChanged(this, c, Get_CurveColor(colorIndex).C, haveSymbols);
+}
+
+void TWGraph_Curves::Execute_CurveProperty()
+{
+    if (!HasLegends(true) || !GraphMarkerDialogs().CurveProperty) return;
+    TCurveDataGraph* c = Get_FocusedCurve();
+    if (!c) return;
+    GraphMarkerDialogs().CurveProperty(this, c);
+    Set_Modified();
+}
+
+void TWGraph_Curves::Execute_CurvesScaling()
+{
+    if (!GraphMarkerDialogs().CurvesScaling) return;
+    GraphMarkerDialogs().CurvesScaling(this);
+    Set_Modified();
+}
+
+void TWGraph_Curves::Execute_Range(TGraphAxisTypes GraphAxisType)
+{
+    struct TModified
+    {
+        TWGraph_Curves& G;
+        ~TModified() { G.Set_Modified(); }
+    } modified{*this};
+    if (GraphMarkerDialogs().Range) GraphMarkerDialogs().Range(this, GraphAxisType);
+    Invalidate();
+}
+
+void TWGraph_Curves::Execute_Layout(TGraphAxisTypes GraphAxisType)
+{
+    if (!GraphMarkerDialogs().Layout) return;
+    GraphMarkerDialogs().Layout(this, GraphAxisType);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Curves::Execute_GraphProperty(int32_t aX, int32_t aY)
+{
+    if (GraphMarkerDialogs().GraphProperty) GraphMarkerDialogs().GraphProperty(this, aX, aY);
+}
+
+void TWGraph_Curves::Execute_EditLegends(TGraphLegendItemTypes aLegendType)
+{
+    if (FNoDialogs || !GraphMarkerDialogs().EditLegends) return;
+    if (!GraphMarkerDialogs().EditLegends(this, aLegendType)) return;
+    if (HasLegends(false)) {
+        for (TCurveLegendLink* l : FLegendLinks) l->SortBySortingIndex();
+        if (FOnCurveLegendChanged) FOnCurveLegendChanged(this);
+    }
+    LayoutChanged();
+    Set_Modified();
+}
+
+// ================================================================ messages, keys, drops
+
+bool TWGraph_Curves::HandleMessage(TWinMessageEvent& aMessage)
+{
+    switch (aMessage.Msg()) {
+    case WM_GraphCurveColors: Execute_CurveColors(); break;
+    case WM_GraphResetRange: {
+        TGraphRangeTypes rt = grt_None;
+        switch (aMessage.WParam()) {
+        case gar_xAxis: ResetRange_xAxis(), rt = grt_xAxisRange; break;
+        case gar_zLAxis: FZAxis->Reset_Range(), rt = grt_zLAxisRange; break;
+        case gar_zRAxis: zRAxis().Reset_Range(), rt = grt_zRAxisRange; break;
+        default: break;
+        }
+        if (rt != grt_None) {
+            UpdateGraph();
+            NotifyRangeSet(rt);
+        }
+        Set_Modified();
+        break;
+    }
+    case WM_GraphLegendNoItem: Execute_CurvesUnSelectAll(); break;
+    case WM_GraphLegendSelChange: GraphLegendListSelChanged(); break;
+    default: return TWGraph_Marker::HandleMessage(aMessage);
+    }
+    aMessage.SetResult(1);
+    return true;
+}
+
+void TWGraph_Curves::KeyDown(int aKey, bool aShiftKey, bool aCtrlKey)
+{
+    TWGraph_Marker::KeyDown(aKey, aShiftKey, aCtrlKey);
+    if (FNoKeyBoard) return;
+    if (aKey == Qt::Key_Escape || aKey == Qt::Key_Cancel) Execute_CurvesUnSelectAll();
+}
+
+bool TWGraph_Curves::DragOver(TObject* aSource) const { return dynamic_cast<TCurveDragObj*>(aSource) != nullptr; }
+
+void TWGraph_Curves::Do_DragDrop(TObject* aDragObj)
+{
+    TWGraph_Marker::Do_DragDrop(aDragObj);
+    auto* drag = dynamic_cast<TCurveDragObj*>(aDragObj);
+    if (!drag) return;
+    try {
+        drag->MakeCopy(*this);
+        const TGraphAxisTypes axis = ScreenPointToGraphAxisType(drag->DragTargetPos);
+        int32_t pasted = 0;
+        if (PasteClipCurves(*this, true, &drag->Get_Paste(), axis, &pasted) && pasted > 0) AfterCurvesPasted();
+    } catch (...) {
+        drag->Get_Paste().Clear(); // a failed or cancelled drop ends silently
+    }
 }

@@ -26,6 +26,32 @@ struct TPhaseGridLevel
 };
 extern const TPhaseGridLevel PhaseGridLevels[5];
 
+/// Messages of the legend controls and the marker graph to a curve graph.
+constexpr uint32_t WM_GraphCurveColors = 0x8801;     ///< double-click on a legend's line sample
+constexpr uint32_t WM_GraphLegendNoItem = 0x880E;    ///< mouse released over no legend
+constexpr uint32_t WM_GraphLegendSelChange = 0x880F; ///< mouse released over a legend of the tree
+
+class TCurveDragObj;
+
+/// A legend control linked to a curve graph (the legend list, the tree): it
+/// holds the curve selection and the focused curve.
+class TCurveLegendLink
+{
+public:
+    virtual ~TCurveLegendLink() = default;
+    virtual int32_t Get_NumItems() const = 0;
+    virtual bool Get_Selected(const TCurveDataGraph* aCurve) const = 0;
+    virtual void Set_Selected(TCurveDataGraph* aCurve, bool aValue) = 0;
+    virtual void SelectAll(bool aValue) = 0;
+    /// The curve with the focus (nil: none).
+    virtual TCurveDataGraph* Get_FocusedCurve() const = 0;
+    virtual void Set_FocusedCurve(TCurveDataGraph* aCurve) = 0;
+    /// Shows the graph's curves anew.
+    virtual void Redraw() = 0;
+    /// Orders the entries by the curves' sorting indexes.
+    virtual void SortBySortingIndex() = 0;
+};
+
 /// The first free colour index of the sorted indexes of the curves.
 int32_t NextColorIndex(std::vector<int32_t> aIndexes);
 
@@ -107,12 +133,73 @@ public:
     void Clear() override;
     void Clear_Data() override;
 
-    // ------------------------------------------------------------ selection (the linked legend control's)
-    bool HasLegends(bool CheckOnItems) override { (void)CheckOnItems; return false; }
-    int32_t NumSelectedCurves() const { return -1; }
+    // ------------------------------------------------------------ selection (the linked legend controls')
+    /// Links a legend control (the first linked one holds the selection);
+    /// the control unlinks itself before it goes away.
+    void Add_LegendLink(TCurveLegendLink* aLink);
+    void Remove_LegendLink(TCurveLegendLink* aLink);
+    /// A legend control is linked (with CheckOnItems: and shows entries).
+    bool HasLegends(bool CheckOnItems) override;
+    /// -1 without a legend control, else the number of selected curves.
+    int32_t NumSelectedCurves() const;
     bool HasSelectedCurves(bool SingleCountsAsSelected) override;
     bool Get_CurveSelected(const TCurveDataGraph* aCurve) const override;
     void Set_CurveSelected(TCurveDataGraph* aCurve, bool aValue) override;
+    /// The selected curves in sorting order.
+    std::vector<TCurveDataGraph*> Get_SelectedCurves();
+    TCurveDataGraph* Get_FocusedCurve() const;
+    void RedrawLegends() override;
+    /// The selection in a legend control changed: the graph shows it.
+    void GraphLegendListSelChanged();
+
+    // ------------------------------------------------------------ commands
+    /// Copies the selected curves to the clipboard (nothing without a
+    /// selection); with cut the ones that may be deleted are deleted.
+    void Execute_CurvesCopyCut(bool aWithCut);
+    bool CanCurvesCopyCut();
+    /// Pastes curves from the clipboard (over the ordinate under the popup
+    /// point when aWantsHere); without a curve image the core's paste runs.
+    void Execute_Paste(bool aWantsHere, QPoint aPopupPoint) override;
+    /// Each selected curve gets a copy with the negated sorting index.
+    void Execute_CurvesDuplicate();
+    /// Deletes the selected curves after one question.
+    void Execute_CurvesDelete();
+    /// Toggles the hide flag of the curve, or of each selected one (nil); a
+    /// curve without valid data always ends shown.
+    void Execute_CurvesShowHide(TCurveDataGraph* aCurve);
+    void Execute_CurvesSwapAxis();
+    bool CanCurvesSwapAxis();
+    /// Moves the curve, else the listed curves, to the other ordinate; an
+    /// empty ordinate without an active default range first takes the
+    /// other one's settings (unless SkipProperties).
+    void CurveSwapAxis(const std::vector<TCurveDataGraph*>* aList, TCurveDataGraph* aCurve, bool SkipProperties);
+    void Execute_CurvesSelectAll();
+    void Execute_CurvesUnSelectAll();
+    void Execute_CurveColors();
+    void Execute_CurveProperty();
+    void Execute_CurvesScaling();
+    void Execute_Range(TGraphAxisTypes GraphAxisType) override;
+    void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
+    void Execute_GraphProperty(int32_t aX, int32_t aY) override;
+    void Execute_EditLegends(TGraphLegendItemTypes aLegendType) override;
+    void Execute_Parameter() override {}
+
+    // ------------------------------------------------------------ messages, keys, drops
+    bool HandleMessage(TWinMessageEvent& aMessage) override;
+    /// The marker graph's keys; then Escape and the cancel key clear the
+    /// curve selection (unless the graph takes no keyboard input).
+    void KeyDown(int aKey, bool aShiftKey, bool aCtrlKey) override;
+    /// Curves dragged from a legend are accepted.
+    bool DragOver(TObject* aSource) const;
+    /// Dropped curves are pasted as copies (over the ordinate under the
+    /// drop point); any failure, the user's cancel included, ends the drop
+    /// silently.
+    void Do_DragDrop(TObject* aDragObj) override;
+
+    TNotifyEvent FOnAfterPasteCurves, FOnAfterDeleteCurves, FOnAfterShowHideCurves, FOnSelChangedCurves,
+        FOnCurveLegendChanged;
+    std::function<void(void* Sender, TCurveDataGraph* aCurve, uint32_t aColor, bool aHaveSymbols)>
+        FOnCurveColorChanged;
 
     // ------------------------------------------------------------ updates and ranges
     using TWGraph_Base::UpdateGraph;
@@ -190,6 +277,11 @@ protected:
 
     std::unique_ptr<TWAxisZLR> FZAxis;
     std::unique_ptr<TDrawCurveList> FDrawCurveList;
+    std::vector<TCurveLegendLink*> FLegendLinks;
+
+private:
+    void AfterCurvesPasted();
+    void AfterCurvesDeleted();
 };
 
 /// Installs the curve graph's legend entry as the drawer of curve links in

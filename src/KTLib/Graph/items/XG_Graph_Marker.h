@@ -50,6 +50,11 @@ struct TGraphMarkerDialogs
     std::function<void(TWGraph_Base*, int32_t, int32_t)> GraphProperty;
     std::function<bool(TWGraph_Base*, TGraphLegendItemTypes)> EditLegends;
     std::function<void(TWGraph_Base*)> CurvesScaling;
+    /// The curve graph's colour dialog for a curve: on OK its new colour
+    /// index and the style's symbol switch.
+    std::function<bool(TWGraph_Base*, TCurveDataGraph*, int32_t&, bool&)> CurveColors;
+    /// The curve-properties dialog of a curve (it applies its changes).
+    std::function<void(TWGraph_Base*, TCurveDataGraph*)> CurveProperty;
 };
 TGraphMarkerDialogs& GraphMarkerDialogs();
 

@@ -85,6 +85,7 @@ void TWGraph_BaseWidget::SetCursor(int aCursorId)
     case crVSplit: setCursor(Qt::SplitVCursor); break;
     case crNo: setCursor(Qt::ForbiddenCursor); break;
     case crHandPoint: setCursor(Qt::PointingHandCursor); break;
+    case crHourGlass: setCursor(Qt::WaitCursor); break;
     default: setCursor(ScreenCursor(aCursorId)); break;
     }
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+// The drag object of curves dragged from a curve graph's legend: the curves
+// of the source graph, turned into copies for the graph they are dropped on.
+
+#include "XG_Curves_Clip_Paste.h"
+
+#include "Platform/DragObject.h"
+
+#include <QPoint>
+
+#include <vector>
+
+class TCurveDataGraph;
+class TWGraph_Curves;
+
+class TCurveDragObj : public TDragControlObject
+{
+public:
+    TCurveDragObj(QObject* aControl, TWGraph_Curves* aSourceGraph);
+
+    void Add_Curve(TCurveDataGraph* aCurve);
+    const std::vector<TCurveDataGraph*>& Get_Curves() const { return FCurves; }
+    TWGraph_Curves* Get_SourceGraph() const { return FSourceGraph; }
+    /// The paste object holds copies of the dragged curves for the target.
+    void MakeCopy(TWGraph_Curves& aTargetGraph);
+    TClipCurvesPaste& Get_Paste() { return FPaste; }
+
+    /// Where the drop happened, in screen coordinates.
+    QPoint DragTargetPos;
+
+private:
+    TWGraph_Curves* FSourceGraph;
+    std::vector<TCurveDataGraph*> FCurves;
+    TClipCurvesPaste FPaste;
+};
