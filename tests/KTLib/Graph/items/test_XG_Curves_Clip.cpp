@@ -374,7 +374,7 @@ TEST(CurveClipboard, CopyWithoutSelectionAndEmptyImagesChangeNothing)
 {
     TClipSource s;
     TTestLegendLink link(s.G);
-    ClipboardSetMimeData(QStringLiteral("text/plain"), QByteArray("kept"));
+    ASSERT_TRUE(ClipboardSetMimeData(QStringLiteral("text/plain"), QByteArray("kept")));
     s.G.Execute_CurvesCopyCut(false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
@@ -392,8 +392,8 @@ TEST(CurveClipboard, CopyWithoutSelectionAndEmptyImagesChangeNothing)
 
 TEST(CurveClipboard, ForeignDataUnderTheFormatIsRefused)
 {
-    ClipboardSetData(ClipFormatCurves, QByteArray("not curves at all"), QString());
-    TTestCurves target;
+    TTestCurves target; // the application object first: the clipboard needs it
+    ASSERT_TRUE(ClipboardSetData(ClipFormatCurves, QByteArray("not curves at all"), QString()));
     try {
         target.Execute_Paste(false, QPoint());
         FAIL() << "pasted";
