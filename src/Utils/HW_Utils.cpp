@@ -101,6 +101,22 @@ bool SPTypeIncludesBand(TLynSPTypes aSPType, int32_t aBand)
     return false;
 }
 
+uint32_t ChannelMask_MIF = (1u << 6) | (1u << 7) | (1u << 8);
+uint32_t ChannelMask_dBLF = (1u << 1) | (1u << 2);
+uint32_t ChannelMask_32 = (1u << 0) | (1u << 1) | (1u << 2);
+
+bool ChannelTypeMatch(TLynSPTypes aSPType, int32_t aBand)
+{
+    if (aBand < 0 || aBand > 9) return false;
+    const uint32_t bit = 1u << aBand;
+    switch (aSPType) {
+    case sp_MIF: return (ChannelMask_MIF & bit) != 0;
+    case sp_dBLF: return (ChannelMask_dBLF & bit) != 0;
+    case sp_32: return (ChannelMask_32 & bit) != 0;
+    default: return SPTypeIncludesBand(aSPType, aBand);
+    }
+}
+
 // ================================================================ sound-pressure-point plot
 
 namespace {

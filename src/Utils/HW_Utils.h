@@ -202,6 +202,13 @@ TLynSPTypes BandToSPType(int32_t aBand);
 /// bands 1..2, sp_32 bands 0..2; sp_dBA, sp_dBPeak, sp_SPL every band; a
 /// single-band quantity only its own band.
 bool SPTypeIncludesBand(TLynSPTypes aSPType, int32_t aBand);
+/// Whether octave band aBand (0 to 9) belongs to the side-view level type:
+/// sp_MIF, sp_dBLF and sp_32 by the settable masks below (bit n for band
+/// n), the single-band types their own band, the others every band.
+bool ChannelTypeMatch(TLynSPTypes aSPType, int32_t aBand);
+extern uint32_t ChannelMask_MIF;    ///< bands 6, 7, 8 at start
+extern uint32_t ChannelMask_dBLF;   ///< bands 1, 2 at start
+extern uint32_t ChannelMask_32;     ///< bands 0, 1, 2 at start
 
 // ================================================================ sound-pressure-point plot
 

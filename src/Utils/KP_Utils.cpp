@@ -615,7 +615,7 @@ void CorrectDirectSoundSignalType(TKPContourDirectSoundTypes aDirectSoundType,
         aSignalType = cdsst_PinkNoise;
 }
 
-double IEC268Weighting(TKPContourDirectSoundSignalTypes aSignalType, double f)
+double LFWeighting(TKPContourDirectSoundSignalTypes aSignalType, double f)
 {
     if (aSignalType != cdsst_PinkNoise268) return 1.0;
     const double f2 = f * f;

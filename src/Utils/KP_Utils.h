@@ -27,6 +27,8 @@ class QRect;
 class TChoiceItems;
 class TCurveDataBase;
 class TGraphStyle_Layout;
+struct TContourLevelsRec;
+struct TGraphRangeRec;
 enum TGraphTypes : uint32_t;
 
 // ================================================================ enumerations
@@ -412,6 +414,17 @@ struct TKPContourParamRec
     double Alpha = 0;   ///< opacity of the map
 };
 
+/// The callbacks of a map calculation, each run on the GUI thread: the
+/// failure's message; the colour scale and contour levels of the result;
+/// the progress (stage, number of stages, percent), whose stop flag the
+/// GUI sets to end the run. The worker's progress event gives the number
+/// of points just finished.
+using TKPContourCalcSyn_Error = std::function<void(const QString& S)>;
+using TKPContourCalcSyn_Ready = std::function<void(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels)>;
+using TKPContourCalcSyn_ShowProgress =
+    std::function<void(int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop)>;
+using TKPShowProgressEvent = std::function<void(int32_t Step)>;
+
 /// Map settings of the horizontal sub-array page.
 struct TKPContourParamHorizSubsRec
 {
@@ -734,7 +747,9 @@ TOctBandsTypes BroadbandOctBands(TKPContourDirectSoundBroadbandOctTypes aType);
 void CorrectDirectSoundSignalType(TKPContourDirectSoundTypes aDirectSoundType,
                                   TKPContourDirectSoundBroadBandTypes aBroadBandType,
                                   TKPContourDirectSoundSignalTypes& aSignalType);
-double IEC268Weighting(TKPContourDirectSoundSignalTypes aSignalType, double f);
+/// The amplitude factor of the signal at f: the IEC 268 programme
+/// spectrum for cdsst_PinkNoise268, 1 for plain pink noise.
+double LFWeighting(TKPContourDirectSoundSignalTypes aSignalType, double f);
 /// Kind 0: 20 level classes 73..130 dB; kinds 1 and 2: 11 classes 0..1; other kinds change nothing.
 void Init_HistogramClasses(int aKind, THistogramArr& aClasses, double& aStart, double& aStep);
 bool IsAudienceTypeActive(TKPAudienceTypes aType, bool aIncludeNoAudience);

@@ -249,9 +249,9 @@ TEST_F(KP_Utils_Bands, MapLevelRanges)
     CorrectDirectSoundSignalType(cdst_BroadBand, cdsbb_Sub, s);
     EXPECT_EQ(s, cdsst_PinkNoise);
 
-    EXPECT_EQ(IEC268Weighting(cdsst_PinkNoise, 1000), 1);
-    EXPECT_NEAR(IEC268Weighting(cdsst_PinkNoise268, 1000), 0.978, 0.002);
-    EXPECT_LT(IEC268Weighting(cdsst_PinkNoise268, 20), 0.5);
+    EXPECT_EQ(LFWeighting(cdsst_PinkNoise, 1000), 1);
+    EXPECT_NEAR(LFWeighting(cdsst_PinkNoise268, 1000), 0.978, 0.002);
+    EXPECT_LT(LFWeighting(cdsst_PinkNoise268, 20), 0.5);
 }
 
 TEST_F(KP_Utils_Bands, HistogramClasses)

@@ -1,0 +1,265 @@
+#include "KP_VenueContour_SubThread.h"
+
+#include "KP_System_Base.h"
+#include "KP_System_LynArray_Base.h"
+#include "KP_System_PressureBands.h"
+#include "KP_VenueContour_Mesh.h"
+#include "KP_VenueItemBase.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
+#include "W_Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+double ContourBlendWeight(double aEdgeLengthSI, double f)
+{
+    const double lambda = GetWaveLength(f);
+    const double e = std::max(aEdgeLengthSI, 0.0);
+    if (e + lambda <= 0) return 1.0;
+    const double q = e / (e + lambda);
+    return (q * q) * (q * q);
+}
+
+// ---------------------------------------------------------------- the prepared sums
+
+TKPContourSums::TKPContourSums(const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
+                               double aLevelFactor, const TKPObstructionScene* aScene, TList* aTriList,
+                               TList* aEdgeList)
+    : FAnalysisType(aParam.AnalysisType), FScene(aScene), FTriList(aTriList), FEdgeList(aEdgeList)
+{
+    switch (FAnalysisType) {
+    case cat_DirectSound: {
+        int32_t first = 0, last = -1, divisor = 1;
+        TOctBandsTypes bandType = oct_1;
+        bool single = false;
+        ContourParam_BandSettings(aParam, first, last, divisor, bandType, single);
+        if (single) {
+            FFrequs.push_back(aParam.Frequ);
+            divisor = 1;
+        } else {
+            for (int32_t i = first; i <= last; ++i) FFrequs.push_back(OctBandCenterFreq(bandType, i));
+        }
+        FDivisor = std::max(divisor, 1);
+        const TSPLWeightingTypes weighting = BroadBandWeightingType(aParam.DirectSoundType, aParam.DirectSoundBroadBandType);
+        TKPContourDirectSoundSignalTypes signal = aParam.DirectSoundSignalType;
+        CorrectDirectSoundSignalType(aParam.DirectSoundType, aParam.DirectSoundBroadBandType, signal);
+        for (double f : FFrequs) {
+            const double w = GetSPLWeighting(weighting, f) * LFWeighting(signal, f);
+            FWeight2.push_back(w * w);
+        }
+        FLevelFactor = aLevelFactor;
+        break;
+    }
+    case cat_ArrivalTime_Tops:
+        FFrequs = {1500};
+        FWindow = c_Medium * 0.02;
+        break;
+    case cat_ArrivalTime_Subs:
+        FFrequs = {60, 85, 120};
+        FWindow = c_Medium * 0.002;
+        break;
+    default:
+        break;   // the immersive count sums no pressure
+    }
+    if (!FFrequs.empty()) FBands = std::make_unique<TKPPressureBands>(FFrequs, sp_SPL, FLevelFactor);
+    for (TKPSystemBase* s : aSystems) {
+        if (s == nullptr || !s->IsContourAnalysis(aParam.IncludeType)) continue;
+        TSystem sys;
+        sys.System = s;
+        sys.Position = s->Get_Position().P;
+        sys.DelayDistanceSI = ElecDelayDistanceSI(s->Get_Electronics());
+        if (FBands) {
+            if (const auto* lyn = dynamic_cast<const TKPSystemLynArrayBase*>(s)) {
+                sys.Prepared = true;
+                sys.SourceFirst = FBands->Get_NumSources();
+                sys.NumSources = FBands->Add_LynArray(*lyn);
+            }
+        }
+        FSystems.push_back(sys);
+    }
+}
+
+TKPContourSums::~TKPContourSums() = default;
+
+void TKPContourSums::Get_BlendWeights(double aEdgeLengthSI, double* aK) const
+{
+    for (size_t b = 0; b < FFrequs.size(); ++b) aK[b] = ContourBlendWeight(aEdgeLengthSI, FFrequs[b]);
+}
+
+void TKPContourSums::Add_System(const TSystem& aSys, const T3Vector& aP, const TVenueContours* aMesh,
+                                bool aObstacles, double* aRe, double* aIm) const
+{
+    if (aSys.Prepared) {
+        const TKPObstructionScene* scene = aObstacles ? FScene : nullptr;
+        for (int32_t s = aSys.SourceFirst; s < aSys.SourceFirst + aSys.NumSources; ++s)
+            FBands->Add_Pressure(s, aP, scene, aMesh, aRe, aIm);
+        return;
+    }
+    // a kind without a prepared sum: band by band through the system
+    for (size_t b = 0; b < FFrequs.size(); ++b) {
+        Complex p{};
+        if (aSys.System->Calc_Pressure_3D(FFrequs[b], aP, aObstacles ? FTriList : nullptr,
+                                          aObstacles ? FEdgeList : nullptr, aMesh, p, FLevelFactor)) {
+            aRe[b] += p.x;
+            aIm[b] += p.y;
+        }
+    }
+}
+
+double TKPContourSums::Calc_SPL(const T3Vector& aP, const TVenueContours* aMesh, const double* aK) const
+{
+    const size_t nb = FFrequs.size();
+    if (nb == 0 || FAnalysisType != cat_DirectSound) return 0;
+    double cRe[TKPPressureBands::MaxBands] = {}, cIm[TKPPressureBands::MaxBands] = {};
+    double power[TKPPressureBands::MaxBands] = {};
+    double re[TKPPressureBands::MaxBands], im[TKPPressureBands::MaxBands];
+    for (const TSystem& sys : FSystems) {
+        std::fill(re, re + nb, 0.0);
+        std::fill(im, im + nb, 0.0);
+        Add_System(sys, aP, aMesh, true, re, im);
+        for (size_t b = 0; b < nb; ++b) {
+            cRe[b] += re[b];
+            cIm[b] += im[b];
+            power[b] += re[b] * re[b] + im[b] * im[b];
+        }
+    }
+    double sum = 0;
+    for (size_t b = 0; b < nb; ++b)
+        sum += ((1 - aK[b]) * (cRe[b] * cRe[b] + cIm[b] * cIm[b]) + aK[b] * power[b]) * FWeight2[b];
+    return std::sqrt(sum / FDivisor);
+}
+
+bool TKPContourSums::Calc_TimeArrival(const T3Vector& aP, TKPTimeArrivalParamArr& aScratch, double& aValue) const
+{
+    aValue = 0;
+    const size_t nb = FFrequs.size();
+    if (nb == 0 || FWindow <= 0 || FAnalysisType == cat_DirectSound) return false;
+    aScratch.resize(FSystems.size());
+    std::fill(aScratch.begin(), aScratch.end(), TKPTimeArrivalParamRec{});
+    double maxP = 0, minDelay = 1e9;
+    int32_t contributors = 0, ref = -1;
+    double re[TKPPressureBands::MaxBands], im[TKPPressureBands::MaxBands];
+    for (size_t i = 0; i < FSystems.size(); ++i) {
+        const TSystem& sys = FSystems[i];
+        std::fill(re, re + nb, 0.0);
+        std::fill(im, im + nb, 0.0);
+        Add_System(sys, aP, nullptr, false, re, im);
+        double mean = 0;
+        for (size_t b = 0; b < nb; ++b) mean += re[b] * re[b] + im[b] * im[b];
+        mean /= double(nb);
+        if (!(mean > 0)) continue;
+        TKPTimeArrivalParamRec& r = aScratch[i];
+        r.p = mean;
+        if (mean > maxP || ref < 0) {
+            maxP = std::max(maxP, mean);
+            ref = int32_t(i);
+        }
+        r.H10 = LengthToSI(Distance3Vector(sys.Position, aP));
+        r.DelayDistance = sys.DelayDistanceSI;
+        minDelay = std::min(minDelay, r.DelayDistance);
+        ++contributors;
+    }
+    if (contributors < 1 || !(maxP > 0)) return false;
+    if (contributors == 1) {
+        aValue = 1;
+        return true;
+    }
+    for (TKPTimeArrivalParamRec& r : aScratch) {
+        r.p /= maxP;
+        r.DelayDistance -= minDelay;
+    }
+    const TKPTimeArrivalParamRec& refRec = aScratch[size_t(ref)];
+    double sumP = 0, sumDx = 0;
+    for (TKPTimeArrivalParamRec& r : aScratch) {
+        r.dx = (r.H10 - refRec.H10 - (refRec.DelayDistance - r.DelayDistance)) / FWindow;
+        sumDx += std::fabs(r.dx) * r.p;
+        sumP += r.p;
+    }
+    if (sumP > 0) {
+        const double rr = sumDx / sumP;
+        if (rr < 1) aValue = std::clamp((1 + std::cos(M_PI * rr)) / 2, 0.0, 1.0);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the worker
+
+TKPSubThread_VenueContours::TKPSubThread_VenueContours(const TKPContourParamRec& aContourParam,
+                                                       const TKPContourSums& aSums,
+                                                       const std::vector<TVenueContours*>& aContoursList,
+                                                       const TKPShowProgressEvent& aShowProgressEvent)
+    : TThread(true), FContoursList(aContoursList), FSums(aSums), FContourParam(aContourParam),
+      FShowProgressEvent(aShowProgressEvent)
+{
+    Set_Priority(tpIdle);
+}
+
+TKPSubThread_VenueContours::~TKPSubThread_VenueContours()
+{
+    Terminate();
+    if (Get_Started()) WaitFor();
+}
+
+void TKPSubThread_VenueContours::Execute()
+{
+    try {
+        Calc_Contours();
+        FIsValid = true;
+    } catch (const Exception& e) {
+        FErrorMsg = e.Message();
+        FIsValid = false;
+    } catch (const std::exception& e) {
+        FErrorMsg = QString::fromUtf8(e.what());
+        FIsValid = false;
+    }
+}
+
+void TKPSubThread_VenueContours::Tick()
+{
+    if (++FCount % 100 == 0 && FShowProgressEvent) FShowProgressEvent(100);
+}
+
+void TKPSubThread_VenueContours::Calc_Contours()
+{
+    FCount = 0;
+    TKPTimeArrivalParamArr scratch;
+    double k[TKPPressureBands::MaxBands];
+    for (TVenueContours* mesh : FContoursList) {
+        if (mesh == nullptr) continue;
+        const TObjListOf<TVenueContourPoint>& points = mesh->Get_Points();
+        switch (FContourParam.AnalysisType) {
+        case cat_DirectSound:
+            FSums.Get_BlendWeights(LengthToSI(mesh->Get_EdgeLength()), k);
+            for (int32_t i = 0; i < points.Count(); ++i) {
+                TVenueContourPoint* pt = points.Get(i);
+                const double v = FSums.Calc_SPL(pt->P0, mesh, k);
+                pt->IsValid = v != 0 && std::isfinite(v);
+                pt->FieldValue = pt->IsValid ? dB20(v) : 0;
+                Tick();
+            }
+            break;
+        case cat_ArrivalTime_Tops:
+        case cat_ArrivalTime_Subs:
+            for (int32_t i = 0; i < points.Count(); ++i) {
+                TVenueContourPoint* pt = points.Get(i);
+                double v = 0;
+                pt->IsValid = FSums.Calc_TimeArrival(pt->P0, scratch, v);
+                pt->FieldValue = v;
+                Tick();
+            }
+            break;
+        case cat_Immersive: {
+            const auto* item = dynamic_cast<const TKPVenueItemBase*>(mesh->Get_VenueItem());
+            const TObjListOf<TVenueContourElement>& elements = mesh->Get_WorkElements();
+            for (int32_t i = 0; i < elements.Count(); ++i) {
+                if (item) item->Calc_ImmersiveCount3(*elements.Get(i));
+                Tick();
+            }
+            mesh->Create_ImmersiveCountSpeakers();
+            break;
+        }
+        }
+        mesh->CalculateDataRange(FRange);
+    }
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+// The workers of the map calculation. The master prepares one
+// TKPContourSums per run from the systems (on its own thread, before any
+// worker starts); every worker then evaluates the points of its own chunk
+// of result meshes through it: the band sum of the direct-sound level with
+// its blend of coherent and power summation, the arrival-time coherence of
+// several systems, or the immersive count of the venue planes.
+//
+// The sums only read what was prepared and the systems; they take no lock,
+// allocate nothing per point and never raise. A worker writes only the
+// points of its own meshes, its own range and its result fields; its only
+// contact with the other threads is the progress event, called after every
+// 100 points, which raises to stop the worker.
+
+#include "KP_Utils.h"
+#include "Platform/Thread.h"
+#include "W_Utils.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TKPObstructionScene;
+class TKPPressureBands;
+class TKPSystemBase;
+class TList;
+class TVenueContours;
+
+/// The arrival of one system at a point.
+struct TKPTimeArrivalParamRec
+{
+    double p = 0;              ///< mean squared pressure magnitude, later relative to the largest
+    double H10 = 0;            ///< distance from the system's position, metres
+    double dx = 0;             ///< arrival offset in time windows
+    double DelayDistance = 0;  ///< electronic delay as a distance, metres, later relative to the smallest
+};
+using TKPTimeArrivalParamArr = std::vector<TKPTimeArrivalParamRec>;
+
+/// The blend weight of coherent and power summation: (e / (e + lambda))^4
+/// for an edge length of e metres and the wavelength at f (1 at f = 0).
+double ContourBlendWeight(double aEdgeLengthSI, double f);
+
+/// The per-point sums of one map run over its systems, prepared once.
+class TKPContourSums
+{
+public:
+    /// The bands of the parameters' direct-sound settings (or the arrival
+    /// frequencies of the arrival-time analyses), each system's cabinets
+    /// prepared for the all-band sum. aLevelFactor: the map's headroom as a
+    /// factor. aScene (nil: nothing obstructs) and the plain obstacle lists
+    /// are kept for the SPL map; the caller keeps them alive.
+    TKPContourSums(const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
+                   double aLevelFactor, const TKPObstructionScene* aScene, TList* aTriList, TList* aEdgeList);
+    ~TKPContourSums();
+    TKPContourSums(const TKPContourSums&) = delete;
+    TKPContourSums& operator=(const TKPContourSums&) = delete;
+
+    int32_t Get_NumBands() const { return int32_t(FFrequs.size()); }
+    const std::vector<double>& Get_Frequs() const { return FFrequs; }
+    int32_t Get_NumSystems() const { return int32_t(FSystems.size()); }
+    /// The blend weight of every band for a mesh of edge length aEdgeLengthSI
+    /// metres, into aK[0 .. Get_NumBands()).
+    void Get_BlendWeights(double aEdgeLengthSI, double* aK) const;
+    /// The direct-sound amplitude at aP (display units) of the mesh aMesh:
+    /// sqrt(sum over bands of blended energy times weight^2 / divisor); 0
+    /// where no system contributes. aK from Get_BlendWeights.
+    double Calc_SPL(const T3Vector& aP, const TVenueContours* aMesh, const double* aK) const;
+    /// The arrival-time coherence (0 to 1) at aP; false where no system
+    /// reaches it. aScratch holds one record per system (sized here once).
+    bool Calc_TimeArrival(const T3Vector& aP, TKPTimeArrivalParamArr& aScratch, double& aValue) const;
+
+private:
+    struct TSystem
+    {
+        const TKPSystemBase* System = nullptr;
+        int32_t SourceFirst = 0, NumSources = 0;   ///< its cabinets in the prepared sum
+        bool Prepared = false;                     ///< false: summed band by band through the system
+        T3Vector Position;                         ///< display units
+        double DelayDistanceSI = 0;
+    };
+    /// Adds the system's pressure of every band to aRe, aIm.
+    void Add_System(const TSystem& aSys, const T3Vector& aP, const TVenueContours* aMesh, bool aObstacles,
+                    double* aRe, double* aIm) const;
+
+    TKPContourAnalysisTypes FAnalysisType = cat_DirectSound;
+    std::vector<double> FFrequs;
+    std::vector<double> FWeight2;   ///< squared band weight
+    int32_t FDivisor = 1;
+    double FWindow = 0;             ///< arrival-time window, metres
+    double FLevelFactor = 1;
+    std::vector<TSystem> FSystems;
+    std::unique_ptr<TKPPressureBands> FBands;
+    const TKPObstructionScene* FScene = nullptr;
+    TList* FTriList = nullptr;
+    TList* FEdgeList = nullptr;
+};
+
+class TKPSubThread_VenueContours : public TThread
+{
+public:
+    /// Suspended, at idle priority, not freed on terminate; the lists are
+    /// copied, never their entries.
+    TKPSubThread_VenueContours(const TKPContourParamRec& aContourParam, const TKPContourSums& aSums,
+                               const std::vector<TVenueContours*>& aContoursList,
+                               const TKPShowProgressEvent& aShowProgressEvent);
+    ~TKPSubThread_VenueContours() override;
+
+    /// The value range of the valid points of the worker's meshes; (0, 0) before.
+    const TMinMaxRec& Get_Range() const { return FRange; }
+    bool Get_IsValid() const { return FIsValid; }
+    const QString& Get_ErrorMsg() const { return FErrorMsg; }
+
+    /// The worker's body on the calling thread (Execute runs it).
+    void Calc_Contours();
+
+protected:
+    void Execute() override;
+
+private:
+    void Tick();
+
+    std::vector<TVenueContours*> FContoursList;
+    const TKPContourSums& FSums;
+    TMinMaxRec FRange{0, 0};
+    TKPContourParamRec FContourParam;
+    TKPShowProgressEvent FShowProgressEvent;
+    bool FIsValid = false;
+    QString FErrorMsg;
+    int32_t FCount = 0;
+};

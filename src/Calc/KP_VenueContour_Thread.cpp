@@ -1,0 +1,291 @@
+#include "KP_VenueContour_Thread.h"
+
+#include "Calc_ResStr.h"
+#include "KP_System_Base.h"
+#include "KP_VenueContour_Mesh.h"
+#include "KP_VenueContour_SubThread.h"
+#include "KP_VenueItemBase.h"
+#include "Platform/SysUtils.h"
+#include "W_Math0.h"
+#include "W_Strings.h"
+#include "XG_Ranging.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+/// The runs that hold IsCalculating (a map and a sub-array page may both run).
+std::atomic<int32_t> ContourRunsHoldingCalc{0};
+
+/// How often the master looks at the workers' count while they run.
+constexpr auto ContourProgressPoll = std::chrono::milliseconds(10);
+
+} // namespace
+
+std::vector<std::pair<int32_t, int32_t>> Calc_SubThreadChunks(int32_t aNumMeshes, int32_t aNumWorkers)
+{
+    const int32_t n = std::max(aNumMeshes, 0);
+    const int32_t w = std::max(aNumWorkers, 1);
+    const int32_t workers = n == 0 ? 1 : std::min(n, w);
+    const int32_t size = (n + workers - 1) / workers;
+    std::vector<std::pair<int32_t, int32_t>> chunks;
+    for (int32_t i = 0; i < workers; ++i) {
+        const int32_t first = std::min(i * size, n);
+        const int32_t last = std::min((i + 1) * size - 1, n - 1);
+        chunks.emplace_back(first, std::max(last - first + 1, 0));
+    }
+    return chunks;
+}
+
+void Calc_ContourScale(const TKPContourParamRec& aParam, const TMinMaxRec& aMergedRange, TGraphRangeRec& aRE,
+                       TContourLevelsRec& aContourLevels)
+{
+    switch (aParam.AnalysisType) {
+    case cat_DirectSound: {
+        TMinMaxRec r = aMergedRange;
+        ContourSPLRange(aParam.DirectSoundSPLMaxType, aParam.DirectSoundSPLRangeType, r);
+        Init_ContourRange_SPL(aRE, r, aParam.DirectSoundSPLStepType);
+        break;
+    }
+    case cat_Immersive:
+        Init_ContourRange_ImmersiveCount(aRE, aMergedRange);
+        break;
+    default:
+        Init_ContourRange_ArrivalTime(aRE, aMergedRange, aParam.AmplStepType);
+        break;
+    }
+    Setup_ContourLevels(aRE, aContourLevels);
+}
+
+TKPThread_VenueContours::TKPThread_VenueContours(bool aFree, TKPContourCalcSyn_Error aContourCalcSyn_ErrorProc,
+                                                 TKPContourCalcSyn_Ready aContourCalcSyn_ReadyProc,
+                                                 TKPContourCalcSyn_ShowProgress aContourCalcSyn_ShowProgressProc)
+    : TMyThread(true), FContourCalcSyn_ErrorProc(std::move(aContourCalcSyn_ErrorProc)),
+      FContourCalcSyn_ReadyProc(std::move(aContourCalcSyn_ReadyProc)),
+      FContourCalcSyn_ShowProgressProc(std::move(aContourCalcSyn_ShowProgressProc))
+{
+    Set_Priority(FThreadPriority);
+    Set_FreeOnTerminate(aFree);
+    InitGraphRangeRec(FRE);
+    InitContourParamRec(FContourParam);
+    InitContourLevels(FContourLevels);
+}
+
+TKPThread_VenueContours::~TKPThread_VenueContours()
+{
+    Terminate();
+    if (Get_Started() && !Get_FreeOnTerminate()) WaitFor();
+    FSubThreads.clear();
+    Release_Meshes();
+    Hold_Calculating(false);
+    ClearContourLevels(FContourLevels);
+}
+
+void TKPThread_VenueContours::Set_Params(const TKPContourParamRec& aContourParam,
+                                         const std::vector<TKPSystemBase*>& aSystems,
+                                         const std::vector<TKPVenueItemBase*>& aVenueItems)
+{
+    FContourParam = aContourParam;
+    FSystems = aSystems;
+    FVenueItems = aVenueItems;
+    Hold_Calculating(true);
+    Release_Meshes();
+    for (TKPVenueItemBase* item : FVenueItems) {
+        if (item == nullptr || !item->IsAudienceActive(false)) continue;
+        TVenueContours* mesh = &item->Get_VenueContours();
+        mesh->Set_IsProcessing(true);
+        FMarkedMeshes.push_back(mesh);
+    }
+}
+
+void TKPThread_VenueContours::Hold_Calculating(bool aValue)
+{
+    if (aValue == FHoldsCalculating) return;
+    FHoldsCalculating = aValue;
+    if (aValue) {
+        ContourRunsHoldingCalc.fetch_add(1);
+        IsCalculating = true;
+    } else if (ContourRunsHoldingCalc.fetch_sub(1) == 1) {
+        IsCalculating = false;
+    }
+}
+
+void TKPThread_VenueContours::Release_Meshes()
+{
+    for (TVenueContours* mesh : FMarkedMeshes) mesh->Set_IsProcessing(false);
+    FMarkedMeshes.clear();
+}
+
+void TKPThread_VenueContours::Step_Progress(int32_t aCount)
+{
+    if (FStop.load()) throw Exception(ResStr(CalcStr::SProcessAborted));
+    if (aCount == 0)
+        FCountPoints.store(0);
+    else
+        FCountPoints.fetch_add(aCount, std::memory_order_relaxed);
+}
+
+void TKPThread_VenueContours::Report_Progress(bool aForce)
+{
+    const int32_t total = FTotalNumPoints.load();
+    const int32_t count = FCountPoints.load(std::memory_order_relaxed);
+    const int32_t percent =
+        total <= 0 ? 0 : int32_t(std::min<int64_t>(RoundHalfEven(double(count) * 100.0 / double(total)), 100));
+    if (!aForce && percent == FReportedPercent) return;
+    FReportedPercent = percent;
+    FProgressPercent = percent;
+    if (!FContourCalcSyn_ShowProgressProc) return;
+    bool stop = FStop.load();
+    const int32_t stage = FStage.load();
+    Synchronize([&] { FContourCalcSyn_ShowProgressProc(stage, 3, percent, stop); });
+    if (stop) FStop.store(true);
+}
+
+void TKPThread_VenueContours::Start_Stage(int32_t aStage, int32_t aTotal)
+{
+    FStage.store(aStage);
+    FTotalNumPoints.store(aTotal);
+    Step_Progress(0);
+    Report_Progress(true);
+}
+
+void TKPThread_VenueContours::Execute()
+{
+    if (Get_Terminated()) {
+        Release_Meshes();
+        Hold_Calculating(false);
+        return;
+    }
+    bool ok = false;
+    try {
+        Setup_ContourMeshes();
+        Calc_ContourValues();
+        ok = true;
+    } catch (const Exception& e) {
+        FProcMsg = e.Message();
+    } catch (const std::exception& e) {
+        FProcMsg = QString::fromUtf8(e.what());
+    }
+    // nothing reads the systems or the meshes any more
+    FSubThreads.clear();
+    Release_Meshes();
+    Hold_Calculating(false);
+    try {
+        if (ok) {
+            if (FContourCalcSyn_ReadyProc) Synchronize([this] { FContourCalcSyn_ReadyProc(FRE, FContourLevels); });
+        } else if (FContourCalcSyn_ErrorProc) {
+            Synchronize([this] { FContourCalcSyn_ErrorProc(FProcMsg); });
+        }
+    } catch (...) {
+        // a callback's own failure is the GUI's; the run has ended
+    }
+}
+
+void TKPThread_VenueContours::Setup_ContourMeshes()
+{
+    if (FSystems.empty()) throw Exception(ResStr(CalcStr::SMissingSpeakers));
+    if (std::all_of(FSystems.begin(), FSystems.end(),
+                    [](const TKPSystemBase* s) { return s == nullptr || s->Get_IsSystemMute(); }))
+        throw Exception(ResStr(CalcStr::SAllSpeakersMuted));
+    Start_Stage(1, int32_t(FVenueItems.size()));
+    double edge = FContourParam.EdgeLength;
+    if (edge == 0) edge = Calc_ContourEdgeLength(FVenueItems);
+    for (TKPVenueItemBase* item : FVenueItems) {
+        if (item == nullptr || !item->IsAudienceActive(false)) continue;
+        item->Setup_ContourMesh(edge);
+        TVenueContours& mesh = item->Get_VenueContours();
+        // rebuilding clears the mark: set it again before anything else sees the mesh
+        mesh.Set_IsProcessing(true);
+        if (std::find(FMarkedMeshes.begin(), FMarkedMeshes.end(), &mesh) == FMarkedMeshes.end())
+            FMarkedMeshes.push_back(&mesh);
+        if (mesh.Get_WorkElements().Count() == 0) throw Exception(ResStr(CalcStr::SInvalidContourMesh));
+        Step_Progress(1);
+        Report_Progress(false);
+    }
+}
+
+void TKPThread_VenueContours::Get_SubThreadsRange(TMinMaxRec& aRange) const
+{
+    aRange = {0, 0};
+    bool have = false;
+    for (const auto& w : FSubThreads) {
+        if (!w->Get_IsValid()) continue;
+        const TMinMaxRec& r = w->Get_Range();
+        if (!(r.max - r.min > 1e-30)) continue;
+        if (!have) {
+            aRange = r;
+            have = true;
+        } else {
+            ExtendRangeByRange(r, aRange);
+        }
+    }
+    if (!have) ZeroBasedRange(aRange);
+}
+
+void TKPThread_VenueContours::Calc_ContourValues()
+{
+    Start_Stage(2, 0);
+    // the headroom reaches this run's sums only, never a side view meanwhile
+    const double levelFactor = AttenuationToAmpl(FContourParam.DirectSoundSPLHeadroom);
+    std::vector<TVenueContours*> meshes;
+    int64_t total = 0;
+    for (TKPVenueItemBase* item : FVenueItems) {
+        if (item == nullptr || !item->IsAudienceActive(false)) continue;
+        TVenueContours* mesh = &item->Get_VenueContours();
+        if (mesh->Get_WorkElements().Count() == 0) continue;
+        meshes.push_back(mesh);
+        total += FContourParam.AnalysisType == cat_Immersive ? mesh->Get_WorkElements().Count()
+                                                              : mesh->Get_Points().Count();
+    }
+    FTotalNumPoints.store(int32_t(std::min<int64_t>(total, INT32_MAX)));
+
+    TObjListOf<TKPGroundTriObj> tris;
+    TObjListOf<TKPEdgeObj> edges;
+    std::unique_ptr<TKPObstructionScene> scene;
+    if (FContourParam.Shadowing) {
+        for (TKPVenueItemBase* item : FVenueItems)
+            if (item) item->Get_GroundTris(&tris, &edges);
+        scene = std::make_unique<TKPObstructionScene>(tris, edges, LengthToSI(1.0));
+        if (scene->IsEmpty()) scene.reset();
+    }
+    const bool obstacles = scene != nullptr;
+    const TKPContourSums sums(FContourParam, FSystems, levelFactor, scene.get(), obstacles ? &tris : nullptr,
+                              obstacles ? &edges : nullptr);
+
+    try {
+        for (const auto& [first, count] : Calc_SubThreadChunks(int32_t(meshes.size()), NumSubThreads)) {
+            const std::vector<TVenueContours*> chunk(meshes.begin() + first, meshes.begin() + first + count);
+            FSubThreads.push_back(std::make_unique<TKPSubThread_VenueContours>(
+                FContourParam, sums, chunk, [this](int32_t aStep) { Step_Progress(aStep); }));
+            FSubThreads.back()->Set_Priority(FThreadPriority);
+        }
+        for (const auto& w : FSubThreads) w->Start();
+        for (const auto& w : FSubThreads) {
+            while (!w->Get_Finished()) {
+                std::this_thread::sleep_for(ContourProgressPoll);
+                Report_Progress(false);
+            }
+            w->WaitFor();
+        }
+        Report_Progress(false);
+        for (const auto& w : FSubThreads)
+            if (!w->Get_IsValid()) throw Exception(w->Get_ErrorMsg());
+
+        TMinMaxRec range;
+        Get_SubThreadsRange(range);
+        Calc_ContourScale(FContourParam, range, FRE, FContourLevels);
+
+        Start_Stage(3, int32_t(meshes.size()));
+        for (TVenueContours* mesh : meshes) {
+            mesh->Factury_Contours(FContourLevels);
+            Step_Progress(1);
+            Report_Progress(false);
+        }
+    } catch (...) {
+        FSubThreads.clear();   // the workers read the sums: they end first
+        throw;
+    }
+    FSubThreads.clear();
+}

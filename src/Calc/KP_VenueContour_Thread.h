@@ -1,0 +1,106 @@
+#pragma once
+
+// The master thread of the map calculation: checks the input, builds the
+// result mesh of every audience plane (stage 1), hands contiguous chunks of
+// meshes to the workers and merges their ranges (stage 2), derives the
+// colour scale and the contour levels and builds the contour polygons of
+// every mesh (stage 3). Progress, the result and a failure reach the GUI
+// thread through the three callbacks, each run there by Synchronize;
+// exactly one of ready and error is called per run.
+//
+// From Set_Params until the end of the run IsCalculating holds and the
+// meshes of the audience planes are marked as being processed, so that
+// nothing changes the systems or draws a mesh meanwhile. The workers count
+// their points in one atomic counter and read one atomic stop flag; only
+// the master talks to the GUI, whenever the percentage changes, and the
+// progress callback's stop flag ends the workers at their next 100 points
+// with "The process has been aborted".
+
+#include "KP_Utils.h"
+#include "W_Procs.h"
+#include "XG_Utils.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TKPSubThread_VenueContours;
+class TKPSystemBase;
+class TKPVenueItemBase;
+class TVenueContours;
+
+/// The chunks of aNumMeshes meshes on at most aNumWorkers workers, as
+/// (first mesh, number of meshes): one worker per mesh below the worker
+/// count, one empty chunk without meshes; a trailing chunk may be empty.
+std::vector<std::pair<int32_t, int32_t>> Calc_SubThreadChunks(int32_t aNumMeshes, int32_t aNumWorkers);
+/// The colour scale and contour levels of a result by the analysis type,
+/// from the workers' merged range.
+void Calc_ContourScale(const TKPContourParamRec& aParam, const TMinMaxRec& aMergedRange, TGraphRangeRec& aRE,
+                       TContourLevelsRec& aContourLevels);
+
+class TKPThread_VenueContours : public TMyThread
+{
+public:
+    /// Suspended, at idle priority, freed on terminate with aFree.
+    TKPThread_VenueContours(bool aFree, TKPContourCalcSyn_Error aContourCalcSyn_ErrorProc,
+                            TKPContourCalcSyn_Ready aContourCalcSyn_ReadyProc,
+                            TKPContourCalcSyn_ShowProgress aContourCalcSyn_ShowProgressProc);
+    ~TKPThread_VenueContours() override;
+
+    /// Copies the parameters and both lists (GUI thread, before Start):
+    /// from here IsCalculating holds and the audience planes' meshes are
+    /// marked as being processed until the run ends.
+    void Set_Params(const TKPContourParamRec& aContourParam, const std::vector<TKPSystemBase*>& aSystems,
+                    const std::vector<TKPVenueItemBase*>& aVenueItems);
+    /// The priority of the master and its workers (idle unless set).
+    void Set_ThreadPriority(TThreadPriority aValue)
+    {
+        FThreadPriority = aValue;
+        Set_Priority(aValue);
+    }
+
+    const TGraphRangeRec& Get_RE() const { return FRE; }
+    const TContourLevelsRec& Get_ContourLevels() const { return FContourLevels; }
+    const QString& Get_ProcMsg() const { return FProcMsg; }
+
+    /// Any thread: raises "The process has been aborted" once a stop was
+    /// asked for; 0 restarts the stage's count, otherwise aCount is added.
+    void Step_Progress(int32_t aCount);
+
+protected:
+    void Execute() override;
+
+private:
+    void Setup_ContourMeshes();
+    void Calc_ContourValues();
+    void Get_SubThreadsRange(TMinMaxRec& aRange) const;
+    /// Master thread: the progress callback when the percentage changed (or aForce).
+    void Report_Progress(bool aForce);
+    void Start_Stage(int32_t aStage, int32_t aTotal);
+    void Hold_Calculating(bool aValue);
+    void Release_Meshes();
+
+    std::vector<TKPSystemBase*> FSystems;
+    std::vector<TKPVenueItemBase*> FVenueItems;
+    TKPContourParamRec FContourParam;
+    TGraphRangeRec FRE;
+    TContourLevelsRec FContourLevels;
+    QString FProcMsg;
+    std::atomic<int32_t> FCountPoints{0};
+    std::atomic<int32_t> FTotalNumPoints{0};
+    int32_t FProgressPercent = 0;
+    int32_t FReportedPercent = -1;
+    std::atomic<int32_t> FStage{0};
+    std::atomic<bool> FStop{false};
+    TKPContourCalcSyn_Error FContourCalcSyn_ErrorProc;
+    TKPContourCalcSyn_Ready FContourCalcSyn_ReadyProc;
+    TKPContourCalcSyn_ShowProgress FContourCalcSyn_ShowProgressProc;
+    TThreadPriority FThreadPriority = tpIdle;
+    bool FHoldsCalculating = false;
+    std::vector<TVenueContours*> FMarkedMeshes;   ///< marked as being processed by this run
+    std::vector<std::unique_ptr<TKPSubThread_VenueContours>> FSubThreads;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// What the map calculation tests share: line arrays of the shipped
+// catalogue, floor planes, and a master run waited for on this thread.
+
+#include "KP_Prototype_LynArray.h"
+#include "KP_System_LynArray_Classic.h"
+#include "KP_VenueContour_Thread.h"
+#include "KP_VenueItemQuad.h"
+
+#include "DrawTestSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+/// A K12 array of aCabinets at (x, y, 10 m), aimed 5 degrees down, set up.
+inline std::unique_ptr<TKPSystemLynArray_Classic> CalcTestArray(double x, double y, int32_t aCabinets = 4)
+{
+    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+    sys->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
+    for (int32_t i = 1; i < sys->Get_NumSpeakers(); ++i) sys->Get_ArraySpeaker(i)->Set_RigAngleIndex(2);
+    TKPPosRec pos = sys->Get_Position();
+    pos.P = {x, y, 10};
+    pos.A.a = -5;
+    sys->Set_Position(pos);
+    sys->Setup(false);
+    return sys;
+}
+
+/// A seated floor from (x0, y0) to (x1, y1) at height 0.
+inline std::unique_ptr<TKPVenueItemQuad> CalcTestFloor(double x0, double y0, double x1, double y1)
+{
+    return std::make_unique<TKPVenueItemQuad>(T3VectorVector{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}},
+                                              kpa_Seated, 0, QStringLiteral("F"), false);
+}
+
+/// What one run reported through its callbacks.
+struct TCalcTestRun
+{
+    int32_t Ready = 0, Errors = 0;
+    QString Error;
+    TGraphRangeRec RE;
+    TContourLevelsRec Levels;
+    int32_t LastStage = 0, LastPercent = -1;
+    /// Called on this thread at every progress report; sets the stop flag when it returns true.
+    std::function<bool(int32_t aStage, int32_t aPercent)> OnProgress;
+
+    /// Runs a master over the systems and planes with aWorkers workers and waits for it.
+    void Run(const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
+             const std::vector<TKPVenueItemBase*>& aItems, int32_t aWorkers = 4)
+    {
+        const int32_t keep = NumSubThreads;
+        NumSubThreads = aWorkers;
+        TKPThread_VenueContours t(
+            false, [this](const QString& S) { ++Errors; Error = S; },
+            [this](const TGraphRangeRec& aRE, const TContourLevelsRec& aL) { ++Ready; RE = aRE; Levels = aL; },
+            [this](int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop) {
+                EXPECT_EQ(aNumStages, 3);
+                EXPECT_TRUE(IsCalculating);
+                LastStage = aStage;
+                LastPercent = aPercent;
+                if (OnProgress && OnProgress(aStage, aPercent)) aStop = true;
+            });
+        t.Set_ThreadPriority(tpNormal);   // the test machine is shared: no starving at idle priority
+        t.Set_Params(aParam, aSystems, aItems);
+        t.Start();
+        t.WaitFor();
+        NumSubThreads = keep;
+    }
+};

@@ -1,0 +1,274 @@
+// The map calculation through its master thread: the checks before a run,
+// the chunks of meshes per worker, the colour scale and levels, a small
+// SPL map against the direct sum, a stop in the middle of a run, and the
+// arrival-time coherence and blend of the workers' sums.
+
+#include "CalcTestUtils.h"
+
+#include "KP_System_PressureBands.h"
+#include "KP_VenueContour_Mesh.h"
+#include "KP_VenueContour_SubThread.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
+#include "W_Physics.h"
+
+#include <cmath>
+
+namespace {
+
+TKPContourParamRec MapParams()
+{
+    TKPContourParamRec p;
+    InitContourParamRec(p);
+    p.AnalysisType = cat_DirectSound;
+    p.DirectSoundType = cdst_FrequBands;
+    p.DirectSoundFrequBandIntType = cdsi_Oct3;
+    p.Frequ = 1000;
+    p.EdgeLength = 2;
+    p.IncludeType = cit_All;
+    p.DirectSoundSignalType = cdsst_PinkNoise268;
+    p.DirectSoundSPLStepType = cdsss_6;
+    p.AmplStepType = cast_100;
+    return p;
+}
+
+} // namespace
+
+TEST(VenueContourThread, ChunksOfMeshes)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t meshes, workers;
+        std::vector<int32_t> counts;
+    };
+    const Case cases[] = {{"five on four", 5, 4, {2, 2, 1, 0}},
+                          {"fewer meshes than workers", 3, 8, {1, 1, 1}},
+                          {"even", 8, 4, {2, 2, 2, 2}},
+                          {"no mesh", 0, 4, {0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto chunks = Calc_SubThreadChunks(c.meshes, c.workers);
+        std::vector<int32_t> counts;
+        int32_t next = 0;
+        for (const auto& [first, count] : chunks) {
+            counts.push_back(count);
+            if (count > 0) {
+                EXPECT_EQ(first, next);   // contiguous, in order
+            }
+            next = first + count;
+        }
+        EXPECT_EQ(counts, c.counts);
+    }
+}
+
+TEST(VenueContourThread, ColourScaleAndLevels)
+{
+    struct Case
+    {
+        const char* name;
+        TKPContourAnalysisTypes analysis;
+        TKPContourDirectSoundSPLRangeTypes span;
+        TMinMaxRec merged;
+        int32_t n;
+        double top, step;
+    };
+    const Case cases[] = {{"automatic SPL, 1 dB", cat_DirectSound, cdssr_Auto, {61.3, 104.7}, 50, 104.7, 1},
+                          {"120 dB span, 1 dB", cat_DirectSound, cdssr_120, {61.3, 104.7}, 100, 104.7, 1.2},
+                          {"arrival time", cat_ArrivalTime_Tops, cdssr_Auto, {0.2, 0.9}, 10, 1, 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKPContourParamRec p = MapParams();
+        p.AnalysisType = c.analysis;
+        p.DirectSoundSPLMaxType = cdssm_Auto;
+        p.DirectSoundSPLRangeType = c.span;
+        p.DirectSoundSPLStepType = cdsss_1;
+        TGraphRangeRec re;
+        TContourLevelsRec levels;
+        Calc_ContourScale(p, c.merged, re, levels);
+        ASSERT_EQ(levels.N, c.n);
+        EXPECT_NEAR(re.R.max, c.top, 1e-12);
+        EXPECT_NEAR(levels.Ls[size_t(c.n - 1)], c.top - c.step, 1e-9);
+        EXPECT_NEAR(levels.Ls[1] - levels.Ls[0], c.step, 1e-9);
+    }
+}
+
+TEST(VenueContourThread, BlendOfCoherentAndPowerSum)
+{
+    const double f = 500, lambda = GetWaveLength(f);
+    EXPECT_DOUBLE_EQ(ContourBlendWeight(lambda, f), 1.0 / 16);
+    EXPECT_LT(ContourBlendWeight(lambda / 100, f), 1e-7);   // fine mesh: coherent
+    EXPECT_GT(ContourBlendWeight(lambda * 100, f), 0.96);   // coarse mesh: powers
+}
+
+TEST(VenueContourThread, RefusedRuns)
+{
+    auto floor = CalcTestFloor(5, -10, 25, 10);
+    auto muted = CalcTestArray(0, 0);
+    TKPElectronicsRec e = muted->Get_Electronics();
+    e.Mute = true;
+    muted->Set_Electronics(e);
+    struct Case
+    {
+        const char* name;
+        std::vector<TKPSystemBase*> systems;
+        const char* message;
+    };
+    const Case cases[] = {{"no systems", {}, "Missing speakers for SPL calculation."},
+                          {"all muted", {muted.get()}, "No SPL calculation possible because all speakers muted"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCalcTestRun run;
+        run.Run(MapParams(), c.systems, {floor.get()});
+        EXPECT_EQ(run.Errors, 1);
+        EXPECT_EQ(run.Ready, 0);
+        EXPECT_EQ(run.Error, QString::fromUtf8(c.message));
+        EXPECT_FALSE(IsCalculating);
+        EXPECT_FALSE(floor->Get_VenueContours().Get_IsProcessing());
+    }
+}
+
+TEST(VenueContourThread, MapEqualsTheDirectSum)
+{
+    // two arrays over two floors (one chunk each on two workers, and an
+    // empty chunk with more workers); third-octave SPL with 6 dB headroom
+    auto left = CalcTestArray(0, -4), right = CalcTestArray(0, 4);
+    auto near = CalcTestFloor(5, -10, 15, 10), far = CalcTestFloor(15, -10, 30, 10);
+    const std::vector<TKPSystemBase*> systems{left.get(), right.get()};
+    const std::vector<TKPVenueItemBase*> items{near.get(), far.get()};
+    TKPContourParamRec p = MapParams();
+    p.DirectSoundSPLHeadroom = 6;
+
+    const T3Vector sidePoint{12, 1, 1.2};
+    Complex sideBefore{};
+    left->Calc_Pressure(1000, sidePoint, false, nullptr, nullptr, nullptr, 0, sp_SPL, nullptr, nullptr, sideBefore);
+
+    for (int32_t workers : {2, 3}) {
+        SCOPED_TRACE(workers);
+        TCalcTestRun run;
+        bool checkedDuring = false;
+        run.OnProgress = [&](int32_t aStage, int32_t) {
+            if (aStage == 2 && !checkedDuring) {
+                checkedDuring = true;
+                // the systems refuse changes; a side view keeps its level
+                EXPECT_THROW(left->Set_Position(left->Get_Position()), EKTAbort);
+                Complex side{};
+                left->Calc_Pressure(1000, sidePoint, false, nullptr, nullptr, nullptr, 0, sp_SPL, nullptr, nullptr,
+                                    side);
+                EXPECT_EQ(side.x, sideBefore.x);
+                EXPECT_EQ(side.y, sideBefore.y);
+                EXPECT_TRUE(near->Get_VenueContours().Get_IsProcessing());
+            }
+            return false;
+        };
+        run.Run(p, systems, items, workers);
+        ASSERT_EQ(run.Errors, 0) << run.Error.toStdString();
+        ASSERT_EQ(run.Ready, 1);
+        EXPECT_TRUE(checkedDuring);
+        EXPECT_EQ(run.LastStage, 3);
+        EXPECT_EQ(run.LastPercent, 100);
+        EXPECT_FALSE(IsCalculating);
+
+        // the direct sum: band by band, each system's own sum, blended by the mesh's edge length
+        int32_t first = 0, last = 0, divisor = 0;
+        TOctBandsTypes bandType{};
+        bool single = false;
+        ContourParam_BandSettings(p, first, last, divisor, bandType, single);
+        ASSERT_GT(last, first);
+        const double factor = std::pow(10.0, -6.0 / 20);
+        double top = -1e9;
+        for (TKPVenueItemBase* item : items) {
+            const TVenueContours& mesh = item->Get_VenueContours();
+            ASSERT_TRUE(mesh.IsValid());
+            ASSERT_GT(mesh.Get_Points().Count(), 20);
+            const double e = LengthToSI(mesh.Get_EdgeLength());
+            for (int32_t i = 0; i < mesh.Get_Points().Count(); i += 7) {
+                const TVenueContourPoint* pt = mesh.Get_Point(i);
+                double sum = 0;
+                for (int32_t b = first; b <= last; ++b) {
+                    const double f = OctBandCenterFreq(bandType, b);
+                    double cre = 0, cim = 0, pw = 0;
+                    for (TKPSystemBase* s : systems) {
+                        Complex c{};
+                        s->Calc_Pressure_3D(f, pt->P0, nullptr, nullptr, &mesh, c, factor);
+                        cre += c.x;
+                        cim += c.y;
+                        pw += c.x * c.x + c.y * c.y;
+                    }
+                    const double k = std::pow(e / (e + c_Medium / f), 4);
+                    const double w = LFWeighting(cdsst_PinkNoise268, f);
+                    sum += ((1 - k) * (cre * cre + cim * cim) + k * pw) * w * w;
+                }
+                const double level = 20 * std::log10(std::sqrt(sum / divisor));
+                ASSERT_TRUE(pt->IsValid);
+                EXPECT_NEAR(pt->FieldValue, level, 1e-9) << i;
+                top = std::max(top, pt->FieldValue);
+            }
+            EXPECT_GT(mesh.Get_WorkElement(0)->Get_ContourObjects().Count(), 0);   // contours built
+        }
+        // the automatic scale runs 50 dB down from the highest level
+        EXPECT_GE(run.RE.R.max, top);
+        EXPECT_DOUBLE_EQ(run.RE.R.max - run.RE.R.min, 50);
+        EXPECT_EQ(run.Levels.N, 8);   // 50 dB in steps of 6 dB
+    }
+}
+
+TEST(VenueContourThread, StopInTheMiddleOfARun)
+{
+    auto sys = CalcTestArray(0, 0, 8);
+    auto a = CalcTestFloor(5, -20, 25, 0), b = CalcTestFloor(5, 0, 25, 20);
+    TKPContourParamRec p = MapParams();
+    p.EdgeLength = 0.5;
+    TCalcTestRun run;
+    run.OnProgress = [](int32_t aStage, int32_t) { return aStage == 2; };
+    run.Run(p, {sys.get()}, {a.get(), b.get()}, 2);
+    EXPECT_EQ(run.Errors, 1);
+    EXPECT_EQ(run.Ready, 0);
+    EXPECT_EQ(run.Error, QStringLiteral("The process has been aborted"));
+    EXPECT_FALSE(IsCalculating);
+    EXPECT_FALSE(a->Get_VenueContours().Get_IsProcessing());
+    // the systems may change again
+    EXPECT_NO_THROW(sys->Set_Position(sys->Get_Position()));
+}
+
+TEST(VenueContourThread, ArrivalTimeCoherence)
+{
+    // systems at one place, the second delayed: the power-weighted mean
+    // offset in time windows decides the coherence
+    const T3Vector point{20, 0, 1.2};
+    const double window = c_Medium * 0.02;
+    struct Case
+    {
+        const char* name;
+        int32_t systems;
+        double delay2;   ///< seconds
+        bool valid;
+        double value;
+    };
+    const Case cases[] = {{"one system", 1, 0, true, 1},
+                          {"two equal", 2, 0, true, 1},
+                          {"half a window on average", 2, window / c_Medium, true, 0.5},
+                          {"one window on average", 2, 2 * window / c_Medium, true, 0},
+                          {"none heard", 0, 0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<TKPSystemLynArray_Classic>> own;
+        std::vector<TKPSystemBase*> systems;
+        for (int32_t i = 0; i < std::max(c.systems, 1); ++i) {
+            own.push_back(CalcTestArray(0, 0));
+            TKPElectronicsRec e = own.back()->Get_Electronics();
+            e.DelaySpecType = dsp_Time;
+            e.DelayTime = i == 1 ? c.delay2 : 0;
+            e.Mute = c.systems == 0;
+            own.back()->Set_Electronics(e);
+            systems.push_back(own.back().get());
+        }
+        TKPContourParamRec p = MapParams();
+        p.AnalysisType = cat_ArrivalTime_Tops;
+        const TKPContourSums sums(p, systems, 1, nullptr, nullptr, nullptr);
+        TKPTimeArrivalParamArr scratch;
+        double v = -1;
+        EXPECT_EQ(sums.Calc_TimeArrival(point, scratch, v), c.valid);
+        EXPECT_NEAR(v, c.value, 1e-9);
+    }
+}
