@@ -416,60 +416,46 @@ int32_t TKPPressureBands::Add_SingleSpeaker(const TKPSystemSingleSpeaker& aSyste
     return 1;
 }
 
-int32_t TKPPressureBands::Add_WedgeArray(const TKPSystemWedgeArray& aSystem)
+template <class TDraw>
+int32_t TKPPressureBands::Add_FanCabinets(const TDraw* aDraw, const TKPElectronicsRec& aElec, bool aPassive,
+                                          bool aXPR)
 {
-    const TKPElectronicsRec elec = aSystem.Get_Electronics();
-    const TKPDrawGL_WedgeArray* draw = aSystem.Get_DrawWedgeArray();
-    if (elec.Mute || draw == nullptr) return 0;
-    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
-    const bool passive = !elec.IsActiveXOver && aSystem.HasActivePassive();
+    if (aElec.Mute || aDraw == nullptr) return 0;
+    const double g = AttenuationToAmpl(aElec.Attenuation) * (aElec.Invert ? -1.0 : 1.0);
     int32_t added = 0;
-    for (int32_t i = 0; i < draw->Get_NumDrawSpeakers(); ++i) {
-        const TKPDrawSpeakerBase* D = draw->Get_DrawSpeaker(i);
+    for (int32_t i = 0; i < aDraw->Get_NumDrawSpeakers(); ++i) {
+        const TKPDrawSpeakerBase* D = aDraw->Get_DrawSpeaker(i);
         const int32_t n = D != nullptr ? D->Get_NumRadPoints() : 0;
         if (n <= 0) continue;
         TSource& s = New_Source(*D);
         s.General = true;
-        s.Dir = Get_DirBands(D->Get_Prototype(), 0);
+        s.Dir = aXPR ? Get_DirBands(*D) : Get_DirBands(D->Get_Prototype(), 0);
         const double scale = g * D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase * FLevelFactor / n;
         for (int32_t b = 0; b < FNumBandsPadded; ++b) {
             const bool real = b < FNumBands;
             const double f = real ? FFrequs[size_t(b)] : 0;
-            FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, passive) : 0);
+            const double xpr = real && aXPR ? D->Get_XPR_Ampl(f) : 1.0;
+            FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, aPassive) * xpr : 0);
             FAmpIm.push_back(0);
-            FPhi.push_back(real ? ElecDelayPhase(f, elec) : 0);
+            FPhi.push_back(real ? ElecDelayPhase(f, aElec) : 0);
         }
         ++added;
     }
     return added;
 }
 
+int32_t TKPPressureBands::Add_WedgeArray(const TKPSystemWedgeArray& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    return Add_FanCabinets(aSystem.Get_DrawWedgeArray(), elec, !elec.IsActiveXOver && aSystem.HasActivePassive(),
+                           false);
+}
+
 int32_t TKPPressureBands::Add_LynHorizArray(const TKPSystemLynArray_Horiz& aSystem)
 {
     const TKPElectronicsRec elec = aSystem.Get_Electronics();
-    const TKPDrawGL_LynHorizArray* draw = aSystem.Get_DrawLynHorizArray();
-    if (elec.Mute || draw == nullptr) return 0;
-    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
-    const bool passive = !elec.IsActiveXOver && aSystem.HasActivePassive();
-    int32_t added = 0;
-    for (int32_t i = 0; i < draw->Get_NumDrawSpeakers(); ++i) {
-        const TKPDrawSpeakerBase* D = draw->Get_DrawSpeaker(i);
-        const int32_t n = D != nullptr ? D->Get_NumRadPoints() : 0;
-        if (n <= 0) continue;
-        TSource& s = New_Source(*D);
-        s.General = true;
-        s.Dir = Get_DirBands(*D);
-        const double scale = g * D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase * FLevelFactor / n;
-        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
-            const bool real = b < FNumBands;
-            const double f = real ? FFrequs[size_t(b)] : 0;
-            FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, passive) * D->Get_XPR_Ampl(f) : 0);
-            FAmpIm.push_back(0);
-            FPhi.push_back(real ? ElecDelayPhase(f, elec) : 0);
-        }
-        ++added;
-    }
-    return added;
+    return Add_FanCabinets(aSystem.Get_DrawLynHorizArray(), elec,
+                           !elec.IsActiveXOver && aSystem.HasActivePassive(), true);
 }
 
 bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,

@@ -109,6 +109,11 @@ private:
     const TKPDirectivityBands* Get_DirBands(const TKPProtoSpeaker* aProto, int32_t aDirDataSet);
     /// A source of aDraw with its radiation points and no band factors yet.
     TSource& New_Source(const TKPDrawSpeakerBase& aDraw, const T3VectorVector* aPoints = nullptr);
+    /// One source per drawn cabinet of a fan (wedges, horizontal arrays)
+    /// with the general directivity, no weighting; with aXPR the cabinet's
+    /// XPR data set and amplitude, else its first data set. How many added.
+    template <class TDraw>
+    int32_t Add_FanCabinets(const TDraw* aDraw, const TKPElectronicsRec& aElec, bool aPassive, bool aXPR);
 
     int32_t FNumBands = 0;
     int32_t FNumBandsPadded = 0;          ///< a whole number of band pairs

@@ -549,19 +549,6 @@ void TWGraph_Contour::Execute_Range(TGraphAxisTypes GraphAxisType)
     Set_Modified();
 }
 
-void TWGraph_Contour::Execute_Layout(TGraphAxisTypes GraphAxisType)
-{
-    if (!GraphMarkerDialogs().Layout) return;
-    GraphMarkerDialogs().Layout(this, GraphAxisType);
-    Invalidate();
-    Set_Modified();
-}
-
-void TWGraph_Contour::Execute_GraphProperty(int32_t aX, int32_t aY)
-{
-    if (GraphMarkerDialogs().GraphProperty) GraphMarkerDialogs().GraphProperty(this, aX, aY);
-}
-
 void TWGraph_Contour::Execute_EditLegends(TGraphLegendItemTypes aLegendType)
 {
     if (FNoDialogs || !GraphMarkerDialogs().EditLegends) return;

@@ -125,8 +125,6 @@ public:
 
     // ------------------------------------------------------------ dialogs (through the dialog hook)
     void Execute_Range(TGraphAxisTypes GraphAxisType) override;
-    void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
-    void Execute_GraphProperty(int32_t aX, int32_t aY) override;
     /// Nothing with FNoDialogs; on OK the graph is updated.
     void Execute_EditLegends(TGraphLegendItemTypes aLegendType) override;
     void Execute_Parameter() override {}

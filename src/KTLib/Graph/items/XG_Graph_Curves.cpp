@@ -1299,19 +1299,6 @@ void TWGraph_Curves::Execute_Range(TGraphAxisTypes GraphAxisType)
     Invalidate();
 }
 
-void TWGraph_Curves::Execute_Layout(TGraphAxisTypes GraphAxisType)
-{
-    if (!GraphMarkerDialogs().Layout) return;
-    GraphMarkerDialogs().Layout(this, GraphAxisType);
-    Invalidate();
-    Set_Modified();
-}
-
-void TWGraph_Curves::Execute_GraphProperty(int32_t aX, int32_t aY)
-{
-    if (GraphMarkerDialogs().GraphProperty) GraphMarkerDialogs().GraphProperty(this, aX, aY);
-}
-
 void TWGraph_Curves::Execute_EditLegends(TGraphLegendItemTypes aLegendType)
 {
     if (FNoDialogs || !GraphMarkerDialogs().EditLegends) return;

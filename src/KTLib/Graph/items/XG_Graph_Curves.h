@@ -179,8 +179,6 @@ public:
     void Execute_CurveProperty();
     void Execute_CurvesScaling();
     void Execute_Range(TGraphAxisTypes GraphAxisType) override;
-    void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
-    void Execute_GraphProperty(int32_t aX, int32_t aY) override;
     void Execute_EditLegends(TGraphLegendItemTypes aLegendType) override;
     void Execute_Parameter() override {}
 

@@ -111,6 +111,19 @@ TGraphMarkerDialogs& GraphMarkerDialogs()
     return d;
 }
 
+void TWGraph_Marker::Execute_Layout(TGraphAxisTypes GraphAxisType)
+{
+    if (!GraphMarkerDialogs().Layout) return;
+    GraphMarkerDialogs().Layout(this, GraphAxisType);
+    Invalidate();
+    Set_Modified();
+}
+
+void TWGraph_Marker::Execute_GraphProperty(int32_t aX, int32_t aY)
+{
+    if (GraphMarkerDialogs().GraphProperty) GraphMarkerDialogs().GraphProperty(this, aX, aY);
+}
+
 namespace {
 
 /// Frees the selected items of a list (last to first); true when any.

@@ -141,6 +141,9 @@ public:
     /// alone is offered for assignment. True when items were taken or a
     /// layout was offered.
     bool Paste_GraphItems(bool aWantsHere, QPoint aPopupPoint) override;
+    /// The layout and graph-property dialogs of the hook, where installed.
+    void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
+    void Execute_GraphProperty(int32_t aX, int32_t aY) override;
 
     // ------------------------------------------------------------ queries
     /// -1 without markers, 0 while hidden, else the selected ones.
