@@ -110,8 +110,11 @@ endfunction()
 #   logic test programs only, each one test as a whole).
 #   NOMAIN: the folder brings its own main() (e.g. to create the GUI application).
 set(SP_TEST_TIMEOUT 120 CACHE STRING "Seconds after which one test case counts as hung")
+# LOCK names a resource the program's cases may not share with other cases
+# holding it at the same time (the X clipboard of the virtual display: a
+# process that takes it loses it to another one taking it a moment later).
 function(sp_add_test name)
-  cmake_parse_arguments(ARG "NOMAIN" "DIR" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NOMAIN" "DIR;LOCK" "LIBS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -159,6 +162,10 @@ function(sp_add_test name)
     math(EXPR _timeout "${SP_TEST_TIMEOUT} * 10")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${SP_TEST_TIMEOUT})
+    set(_props TIMEOUT ${SP_TEST_TIMEOUT})
+    if(ARG_LOCK)
+      list(APPEND _props RESOURCE_LOCK ${ARG_LOCK})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
   endif()
 endfunction()
