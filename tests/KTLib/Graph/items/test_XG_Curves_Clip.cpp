@@ -122,9 +122,9 @@ TEST(CurveImage, LayoutHeaderSkipPositionAndBlocks)
 TEST(CurveImage, ReadsBackTheCurvesAndTheOrdinateSettings)
 {
     TClipSource s;
+    TTestCurves target;
     TClipCurvesPaste p;
     p.Set_Image(s.Image({s.A, s.R}));
-    TTestCurves target;
     p.CurveStreamToCDs(target);
     ASSERT_EQ(p.Get_NumCurves(), 2);
     EXPECT_EQ(p.CDs()[0]->Get_LegendStr(), QStringLiteral("first"));
@@ -152,9 +152,9 @@ TEST(CurveImage, CopyInformationOfOlderAndNewerWriters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        TTestCurves target;
         TClipCurvesPaste p;
         p.Set_Image(HandMadeImage(c.Version, 1));
-        TTestCurves target;
         ASSERT_NO_THROW(p.CurveStreamToCDs(target));
         EXPECT_EQ(p.Get_NumCurves(), 1);
         EXPECT_EQ(p.Get_SourceApplication(), 12345u);
@@ -188,9 +188,9 @@ TEST(CurveImage, DamagedOrForeignImagesGiveNoCurves)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        TTestCurves target;
         TClipCurvesPaste p;
         p.Set_Image(c.Image);
-        TTestCurves target;
         try {
             p.CurveStreamToCDs(target);
             FAIL() << "read";
@@ -225,9 +225,9 @@ TEST(CurvePaste, TwoLeftCurvesIntoAnEmptyGraphThroughTheDialog)
         SCOPED_TRACE(int(over));
         TClipSource s;
         s.G.Set_InfoStr(QStringLiteral("Source graph"));
+        TTestCurves target;
         TClipCurvesPaste p;
         p.Set_Image(s.Image({s.A, s.B}));
-        TTestCurves target;
         p.CurveStreamToCDs(target);
         TPasteDialogStub dlg(true);
         int32_t n = 0;
@@ -337,9 +337,9 @@ TEST(CurvePaste, CutAndCopyMarks)
             const uint32_t other = ClipSourceApplicationID() + 1;
             memcpy(img.data() + at, &other, 4);
         }
+        TTestCurves target;
         TClipCurvesPaste p;
         p.Set_Image(img);
-        TTestCurves target;
         p.CurveStreamToCDs(target);
         EXPECT_EQ(p.MarkAsCopy(), c.Marked);
         ASSERT_TRUE(PasteClipCurves(target, false, &p, gar_DontCare));
@@ -378,9 +378,9 @@ TEST(CurveClipboard, CopyWithoutSelectionAndEmptyImagesChangeNothing)
     s.G.Execute_CurvesCopyCut(false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
+    TTestCurves target;
     TClipCurvesPaste p;
     p.Set_Image(s.Image({}));
-    TTestCurves target;
     TCurveEventCounts ev(target);
     p.CurveStreamToCDs(target);
     int32_t n = -1;
