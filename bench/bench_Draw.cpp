@@ -7,6 +7,7 @@
 // on the Kd sub, and a wedge seen from its radiation sphere. The difference is the
 // cabinet's own work: turning the field point into its frame.
 
+#include "BenchCatalogue.h"
 #include "Platform/FileSystem.h"
 #include "KP_BallonData.h"
 #include "KP_Database.h"
@@ -29,20 +30,6 @@
 #include <vector>
 
 namespace {
-
-TKPDataBase& Catalogue()
-{
-    static TKPDataBase* db = [] {
-        SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
-        auto* d = new TKPDataBase;
-        if (!d->Load_Database()) {
-            std::fprintf(stderr, "the catalogue in data/ does not load\n");
-            std::abort();
-        }
-        return d;
-    }();
-    return *db;
-}
 
 /// A flown line array of three cabinets of one product, 10 m up, tilted.
 class TBenchSystem : public TKPSimBaseItem, public TKPDrawLynArraySystemQuery

@@ -5,6 +5,7 @@
 // default 3D view; the same frame read back as a picture; and a pick in its
 // middle. Needs an X display (xvfb-run).
 
+#include "BenchCatalogue.h"
 #include "KP_Database.h"
 #include "KP_DrawGLWidgets.h"
 #include "KP_DrawGL_LynArray.h"
@@ -28,21 +29,6 @@
 #include <vector>
 
 namespace {
-
-TKPDataBase& Catalogue()
-{
-    static TKPDataBase* db = [] {
-        SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
-        auto* d = new TKPDataBase;
-        if (!d->Load_Database()) {
-            std::fprintf(stderr, "the catalogue in data/ does not load\n");
-            std::abort();
-        }
-        SetProgramFilePathOverride(QString());
-        return d;
-    }();
-    return *db;
-}
 
 /// A flown line array of eight cabinets of one product.
 class TFrameSystem : public TKPSimBaseItem, public TKPDrawLynArraySystemQuery

@@ -13,6 +13,7 @@
 // (its label) set its cost; a horizontal fan of eight K6 cabinets beside
 // them.
 
+#include "BenchCatalogue.h"
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_DrawGL_LynArray.h"
@@ -37,20 +38,6 @@
 #include <vector>
 
 namespace {
-
-TKPDataBase& Catalogue()
-{
-    static TKPDataBase* db = [] {
-        SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
-        auto* d = new TKPDataBase;
-        if (!d->Load_Database()) {
-            std::fprintf(stderr, "the catalogue in data/ does not load\n");
-            std::abort();
-        }
-        return d;
-    }();
-    return *db;
-}
 
 struct TScene
 {

@@ -1,11 +1,14 @@
 #pragma once
-// What the systems tests share: the shipped catalogue, read once.
+// What the systems tests share: the shipped catalogue, read once; the
+// single-frequency pressure of a system at a point.
 
 #include "KP_Database.h"
+#include "KP_System_Base.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 inline const TKPDataBase& SystemsCatalog()
@@ -19,3 +22,16 @@ inline const TKPDataBase& SystemsCatalog()
     }();
     return *db;
 }
+
+/// The pressure of aSys at aP for one frequency, without venue; whether a
+/// radiation point contributed goes to aResult.
+inline Complex SystemPressureAt(const TKPSystemBase& aSys, double f, const T3Vector& aP, bool aIgnoreMute = true,
+                                TLynSPTypes aSPType = sp_SPL, bool* aResult = nullptr)
+{
+    Complex p{};
+    const bool r = aSys.Calc_Pressure(f, aP, aIgnoreMute, nullptr, nullptr, nullptr, 0, aSPType, nullptr, nullptr, p);
+    if (aResult) *aResult = r;
+    return p;
+}
+
+inline double PressureMagnitude(const Complex& p) { return std::hypot(p.x, p.y); }

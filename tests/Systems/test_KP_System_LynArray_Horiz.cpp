@@ -7,6 +7,7 @@
 #include "KP_System_PressureBands.h"
 
 #include "DrawTestSystem.h"
+#include "SystemsTestUtils.h"
 #include "GlobalGuard.h"
 #include "KP_DrawGL_FanArray.h"
 #include "KP_Prototype_LynArray.h"
@@ -37,17 +38,6 @@ std::unique_ptr<TKPSystemLynArray_Horiz> HorizFan(double aAngle = 10)
     sys->Setup(false);
     return sys;
 }
-
-Complex FanPressureAt(const TKPSystemLynArray_Horiz& aSys, double f, const T3Vector& aP, bool aIgnoreMute = true,
-                      TLynSPTypes aSPType = sp_SPL, bool* aResult = nullptr)
-{
-    Complex p{};
-    const bool r = aSys.Calc_Pressure(f, aP, aIgnoreMute, nullptr, nullptr, nullptr, 0, aSPType, nullptr, nullptr, p);
-    if (aResult) *aResult = r;
-    return p;
-}
-
-double FanMagnitude(const Complex& p) { return std::hypot(p.x, p.y); }
 
 const T3Vector FanListener{15, 2, 1.5};
 
@@ -190,17 +180,17 @@ TEST(KP_System_LynArray_Horiz, PressureResultAndMute)
 {
     auto fan = HorizFan();
     bool result = false;
-    const Complex p = FanPressureAt(*fan, 1000, FanListener, false, sp_SPL, &result);
+    const Complex p = SystemPressureAt(*fan, 1000, FanListener, false, sp_SPL, &result);
     EXPECT_TRUE(result);
-    EXPECT_GT(FanMagnitude(p), 0);
+    EXPECT_GT(PressureMagnitude(p), 0);
 
     TKPElectronicsRec e = fan->Get_Electronics();
     e.Mute = true;
     fan->Set_Electronics(e);
-    EXPECT_EQ(FanPressureAt(*fan, 1000, FanListener, false, sp_SPL, &result), (Complex{0, 0}));
+    EXPECT_EQ(SystemPressureAt(*fan, 1000, FanListener, false, sp_SPL, &result), (Complex{0, 0}));
     EXPECT_FALSE(result);
     // ignoring mute hears it again
-    const Complex ignored = FanPressureAt(*fan, 1000, FanListener, true, sp_SPL, &result);
+    const Complex ignored = SystemPressureAt(*fan, 1000, FanListener, true, sp_SPL, &result);
     EXPECT_TRUE(result);
     EXPECT_EQ(ignored.x, p.x);
     EXPECT_EQ(ignored.y, p.y);
@@ -209,9 +199,9 @@ TEST(KP_System_LynArray_Horiz, PressureResultAndMute)
     e.Mute = false;
     e.Invert = true;
     fan->Set_Electronics(e);
-    const Complex inv = FanPressureAt(*fan, 1000, FanListener);
-    EXPECT_NEAR(inv.x, -p.x, 1e-14 * FanMagnitude(p));
-    EXPECT_NEAR(inv.y, -p.y, 1e-14 * FanMagnitude(p));
+    const Complex inv = SystemPressureAt(*fan, 1000, FanListener);
+    EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
+    EXPECT_NEAR(inv.y, -p.y, 1e-14 * PressureMagnitude(p));
 }
 
 TEST(KP_System_LynArray_Horiz, HiddenFanIsEvaluatedWithZero)
@@ -256,22 +246,22 @@ TEST(KP_System_LynArray_Horiz, NearFieldWeightingAbsorptionAndUnits)
         ASSERT_LT(Distance3Vector(D->Get_RadPoint(j), p01), 0.5) << j;
         ASSERT_LT(Distance3Vector(D->Get_RadPoint(j), p02), 0.5) << j;
     }
-    const Complex n1 = FanPressureAt(*one, 2000, p01), n2 = FanPressureAt(*one, 2000, p02);
-    EXPECT_NEAR(n1.x, n2.x, 1e-12 * FanMagnitude(n1));
-    EXPECT_NEAR(n1.y, n2.y, 1e-12 * FanMagnitude(n1));
-    const Complex onPoint = FanPressureAt(*one, 2000, D->Get_RadPoint(0));
+    const Complex n1 = SystemPressureAt(*one, 2000, p01), n2 = SystemPressureAt(*one, 2000, p02);
+    EXPECT_NEAR(n1.x, n2.x, 1e-12 * PressureMagnitude(n1));
+    EXPECT_NEAR(n1.y, n2.y, 1e-12 * PressureMagnitude(n1));
+    const Complex onPoint = SystemPressureAt(*one, 2000, D->Get_RadPoint(0));
     EXPECT_TRUE(std::isfinite(onPoint.x) && std::isfinite(onPoint.y));
 
     // no frequency weighting; air absorption at every level type
     auto fan = HorizFan();
     const T3Vector far{60, 0, 1.5};
-    const Complex spl = FanPressureAt(*fan, 100, far, true, sp_SPL);
+    const Complex spl = SystemPressureAt(*fan, 100, far, true, sp_SPL);
     for (TLynSPTypes t : {sp_dBA, sp_MIF}) {
-        const Complex other = FanPressureAt(*fan, 100, far, true, t);
+        const Complex other = SystemPressureAt(*fan, 100, far, true, t);
         EXPECT_EQ(other.x, spl.x) << t;
         EXPECT_EQ(other.y, spl.y) << t;
     }
-    const Complex wet = FanPressureAt(*fan, 8000, far, true, sp_MIF);
+    const Complex wet = SystemPressureAt(*fan, 8000, far, true, sp_MIF);
     Complex dry{};
     {
         struct TFanNoAir
@@ -279,21 +269,21 @@ TEST(KP_System_LynArray_Horiz, NearFieldWeightingAbsorptionAndUnits)
             TFanNoAir() { AirAbsIgnore = true; }
             ~TFanNoAir() { AirAbsIgnore = false; }
         } noAir;
-        dry = FanPressureAt(*fan, 8000, far, true, sp_MIF);
+        dry = SystemPressureAt(*fan, 8000, far, true, sp_MIF);
     }
-    EXPECT_LT(FanMagnitude(wet), 0.9 * FanMagnitude(dry));
+    EXPECT_LT(PressureMagnitude(wet), 0.9 * PressureMagnitude(dry));
 
     // the same layout in feet gives the same pressure
-    const Complex metres = FanPressureAt(*fan, 1000, FanListener);
+    const Complex metres = SystemPressureAt(*fan, 1000, FanListener);
     TGlobalGuard<TKPUnitTypes> feet(UnitType, kpu_Feet);
     auto fanFt = HorizFan();
     TKPPosRec pos = fanFt->Get_Position();
     pos.P = VectorFromSI(pos.P);
     fanFt->Set_Position(pos);
     fanFt->Setup(false);
-    const Complex inFeet = FanPressureAt(*fanFt, 1000, VectorFromSI(FanListener));
-    EXPECT_NEAR(inFeet.x, metres.x, 1e-9 * FanMagnitude(metres));
-    EXPECT_NEAR(inFeet.y, metres.y, 1e-9 * FanMagnitude(metres));
+    const Complex inFeet = SystemPressureAt(*fanFt, 1000, VectorFromSI(FanListener));
+    EXPECT_NEAR(inFeet.x, metres.x, 1e-9 * PressureMagnitude(metres));
+    EXPECT_NEAR(inFeet.y, metres.y, 1e-9 * PressureMagnitude(metres));
 }
 
 TEST(KP_System_LynArray_Horiz, AllBandsEqualTheSingleSum)
@@ -335,7 +325,7 @@ TEST(KP_System_LynArray_Horiz, AllBandsEqualTheSingleSum)
             for (size_t b = 0; b < frequs.size(); ++b) {
                 Complex single{};
                 fan->Calc_Pressure_3D(frequs[b], c.p, nullptr, nullptr, nullptr, single, factor);
-                const double tol = 1e-11 * std::max(FanMagnitude(single), 1e-200) + 1e-300;
+                const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
                 EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
                 EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
             }

@@ -7,6 +7,7 @@
 #include "KP_System_PressureBands.h"
 
 #include "DrawTestSystem.h"
+#include "SystemsTestUtils.h"
 #include "GlobalGuard.h"
 #include "KP_VenueContour_Mesh.h"
 #include "W_Math2.h"
@@ -37,20 +38,9 @@ std::unique_ptr<TKPSystemLynArray_Classic> PressureArray(int32_t aNumCabinets = 
     return sys;
 }
 
-Complex PressureAt(const TKPSystemLynArrayBase& aSys, double f, const T3Vector& aP, bool aIgnoreMute = true,
-                   TLynSPTypes aSPType = sp_SPL, bool* aContributed = nullptr)
-{
-    Complex p{};
-    const bool c = aSys.Calc_Pressure(f, aP, aIgnoreMute, nullptr, nullptr, nullptr, 0, aSPType, nullptr, nullptr, p);
-    if (aContributed) *aContributed = c;
-    return p;
-}
-
-double Magnitude(const Complex& p) { return std::hypot(p.x, p.y); }
-
 void ExpectSamePressure(const Complex& a, const Complex& b, double aRel, const char* aWhat)
 {
-    const double tol = aRel * std::max(Magnitude(a), 1e-300);
+    const double tol = aRel * std::max(PressureMagnitude(a), 1e-300);
     EXPECT_NEAR(a.x, b.x, tol) << aWhat;
     EXPECT_NEAR(a.y, b.y, tol) << aWhat;
 }
@@ -76,12 +66,12 @@ TEST(KP_System_Pressure, NearFieldCountsAsHalfAMetre)
         ASSERT_LT(Distance3Vector(D->Get_RadPoint(j), p02), 0.5) << j;
     }
     const double f = 1000;
-    const Complex near1 = PressureAt(*sys, f, p01), near2 = PressureAt(*sys, f, p02);
+    const Complex near1 = SystemPressureAt(*sys, f, p01), near2 = SystemPressureAt(*sys, f, p02);
     EXPECT_TRUE(std::isfinite(near2.x) && std::isfinite(near2.y));
-    EXPECT_GT(Magnitude(near2), 0);
+    EXPECT_GT(PressureMagnitude(near2), 0);
     ExpectSamePressure(near1, near2, 1e-12, "0.1 m and 0.2 m");
     // at the base point itself too
-    const Complex p0 = PressureAt(*sys, f, B);
+    const Complex p0 = SystemPressureAt(*sys, f, B);
     EXPECT_TRUE(std::isfinite(p0.x) && std::isfinite(p0.y));
 }
 
@@ -92,15 +82,15 @@ TEST(KP_System_Pressure, MuteAndItemMute)
     e.Mute = true;
     sys->Set_Electronics(e);
     bool contributed = true;
-    const Complex muted = PressureAt(*sys, 1000, Listener, false, sp_SPL, &contributed);
+    const Complex muted = SystemPressureAt(*sys, 1000, Listener, false, sp_SPL, &contributed);
     EXPECT_FALSE(contributed);
     EXPECT_EQ(muted, (Complex{0, 0}));
-    EXPECT_GT(Magnitude(PressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed)), 0);
+    EXPECT_GT(PressureMagnitude(SystemPressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed)), 0);
     EXPECT_TRUE(contributed);
 
     // every cabinet item-muted: nothing contributes even with mute ignored
     for (int32_t i = 0; i < sys->Get_NumSpeakers(); ++i) sys->Get_ArraySpeaker(i)->Set_IsItemMute(true);
-    EXPECT_EQ(PressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed), (Complex{0, 0}));
+    EXPECT_EQ(SystemPressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed), (Complex{0, 0}));
     EXPECT_FALSE(contributed);
 }
 
@@ -108,13 +98,13 @@ TEST(KP_System_Pressure, ElectronicsAndUnits)
 {
     auto sys = PressureArray();
     const double f = 1000;
-    const Complex plain = PressureAt(*sys, f, Listener);
+    const Complex plain = SystemPressureAt(*sys, f, Listener);
 
     // polarity: the sign only
     TKPElectronicsRec e = sys->Get_Electronics();
     e.Invert = true;
     sys->Set_Electronics(e);
-    const Complex inverted = PressureAt(*sys, f, Listener);
+    const Complex inverted = SystemPressureAt(*sys, f, Listener);
     ExpectSamePressure(inverted, Complex{-plain.x, -plain.y}, 1e-14, "inverted");
 
     // a delay of 3.43 m as distance is nearly 10 ms as time
@@ -122,13 +112,13 @@ TEST(KP_System_Pressure, ElectronicsAndUnits)
     e.DelaySpecType = dsp_Time;
     e.DelayTime = 0.010;
     sys->Set_Electronics(e);
-    const Complex byTime = PressureAt(*sys, f, Listener);
+    const Complex byTime = SystemPressureAt(*sys, f, Listener);
     e.DelaySpecType = dsp_Distance;
     e.DelayDistance = 3.43;
     sys->Set_Electronics(e);
-    const Complex byDistance = PressureAt(*sys, f, Listener);
-    EXPECT_NEAR(Magnitude(byTime), Magnitude(plain), 1e-9 * Magnitude(plain));
-    EXPECT_NEAR(Magnitude(byDistance), Magnitude(plain), 1e-9 * Magnitude(plain));
+    const Complex byDistance = SystemPressureAt(*sys, f, Listener);
+    EXPECT_NEAR(PressureMagnitude(byTime), PressureMagnitude(plain), 1e-9 * PressureMagnitude(plain));
+    EXPECT_NEAR(PressureMagnitude(byDistance), PressureMagnitude(plain), 1e-9 * PressureMagnitude(plain));
     const double dPhase = std::remainder(std::atan2(byTime.y, byTime.x) - std::atan2(byDistance.y, byDistance.x),
                                          2 * WConst::Pi);
     // 10 ms lag 3.43 m at the speed of sound by 2 pi f (0.01 - 3.43 / c)
@@ -141,7 +131,7 @@ TEST(KP_System_Pressure, ElectronicsAndUnits)
     e.DelayDistance = 0;
     e.DelayTime = 0;
     sys->Set_Electronics(e);
-    const Complex metres = PressureAt(*sys, f, Listener);
+    const Complex metres = SystemPressureAt(*sys, f, Listener);
     {
         TGlobalGuard<TKPUnitTypes> feet(UnitType, kpu_Feet);
         auto sysFt = PressureArray();
@@ -149,7 +139,7 @@ TEST(KP_System_Pressure, ElectronicsAndUnits)
         pos.P = VectorFromSI(pos.P);   // 10 m up, in feet
         sysFt->Set_Position(pos);
         sysFt->Setup(false);
-        ExpectSamePressure(PressureAt(*sysFt, f, VectorFromSI(Listener)), metres, 1e-9, "feet");
+        ExpectSamePressure(SystemPressureAt(*sysFt, f, VectorFromSI(Listener)), metres, 1e-9, "feet");
     }
 }
 
@@ -158,8 +148,8 @@ TEST(KP_System_Pressure, AirAbsorptionForEveryLevelType)
     auto sys = PressureArray();
     const double f = 8000;
     const T3Vector far{60, 0, 1.5};
-    const Complex spl = PressureAt(*sys, f, far, true, sp_SPL);
-    const Complex mif = PressureAt(*sys, f, far, true, sp_MIF);
+    const Complex spl = SystemPressureAt(*sys, f, far, true, sp_SPL);
+    const Complex mif = SystemPressureAt(*sys, f, far, true, sp_MIF);
     ExpectSamePressure(mif, spl, 1e-14, "sp_MIF as sp_SPL");
     struct TNoAir
     {
@@ -169,22 +159,22 @@ TEST(KP_System_Pressure, AirAbsorptionForEveryLevelType)
     Complex dry{};
     {
         TNoAir noAir;
-        dry = PressureAt(*sys, f, far, true, sp_MIF);
+        dry = SystemPressureAt(*sys, f, far, true, sp_MIF);
     }
-    EXPECT_LT(Magnitude(mif), 0.9 * Magnitude(dry));
+    EXPECT_LT(PressureMagnitude(mif), 0.9 * PressureMagnitude(dry));
 }
 
 TEST(KP_System_Pressure, MapLevelFactorReachesOnlyTheMap)
 {
     auto sys = PressureArray();
-    const Complex side = PressureAt(*sys, 1000, Listener);
+    const Complex side = SystemPressureAt(*sys, 1000, Listener);
     Complex map{};
     ASSERT_TRUE(sys->Calc_Pressure_3D(1000, Listener, nullptr, nullptr, nullptr, map, 0.5));
     ExpectSamePressure(map, Complex{side.x * 0.5, side.y * 0.5}, 1e-14, "map at half");
     // the program-wide factor of a running map does not reach a side view
     TGlobalGuard<double> factor(GlobalLevelFactor);
     SetGlobalLevelFactor(-6);
-    ExpectSamePressure(PressureAt(*sys, 1000, Listener), side, 0, "side view");
+    ExpectSamePressure(SystemPressureAt(*sys, 1000, Listener), side, 0, "side view");
 }
 
 TEST(KP_System_Pressure, AllBandsEqualTheSingleSum)
@@ -225,7 +215,7 @@ TEST(KP_System_Pressure, AllBandsEqualTheSingleSum)
             for (size_t b = 0; b < frequs.size(); ++b) {
                 Complex single{};
                 sys->Calc_Pressure_3D(frequs[b], c.p, nullptr, nullptr, nullptr, single, factor);
-                const double tol = 1e-11 * std::max(Magnitude(single), 1e-200) + 1e-300;
+                const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
                 EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
                 EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
             }
@@ -280,14 +270,14 @@ TEST(KP_System_Pressure, AllBandsThroughAWallEqualTheSingleSum)
             Complex single{};
             const bool contributed = sys->Calc_Pressure_3D(frequs[i], Listener, &all, &edges, &ownMesh, single);
             EXPECT_EQ(contributed, cs.floorUp);
-            const double tol = 1e-11 * std::max(Magnitude(single), 1e-200) + 1e-300;
+            const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
             EXPECT_NEAR(re[i], single.x, tol) << frequs[i];
             EXPECT_NEAR(im[i], single.y, tol) << frequs[i];
         }
         // the wall takes its share: less than in the open at the highest band
         if (cs.floorUp) {
-            const Complex open = PressureAt(*sys, frequs.back(), Listener);
-            EXPECT_LT(std::hypot(re.back(), im.back()), 0.5 * Magnitude(open));
+            const Complex open = SystemPressureAt(*sys, frequs.back(), Listener);
+            EXPECT_LT(std::hypot(re.back(), im.back()), 0.5 * PressureMagnitude(open));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "KP_System_WedgeCluster.h"
 
 #include "DrawTestSystem.h"
+#include "SystemsTestUtils.h"
 #include "GlobalGuard.h"
 #include "KP_Prototype_Items.h"
 #include "Platform/List.h"
@@ -24,22 +25,11 @@
 
 namespace {
 
-double SingleMag(const Complex& p) { return std::hypot(p.x, p.y); }
-
 void ExpectSameSinglePressure(const Complex& a, const Complex& b, double aRel, const std::string& aWhat)
 {
-    const double tol = aRel * std::max(SingleMag(a), 1e-300);
+    const double tol = aRel * std::max(PressureMagnitude(a), 1e-300);
     EXPECT_NEAR(a.x, b.x, tol) << aWhat;
     EXPECT_NEAR(a.y, b.y, tol) << aWhat;
-}
-
-Complex SinglePressureAt(const TKPSystemBase& aSys, double f, const T3Vector& aP, bool aIgnoreMute = true,
-                         TLynSPTypes aSPType = sp_SPL, bool* aResult = nullptr)
-{
-    Complex p{};
-    const bool r = aSys.Calc_Pressure(f, aP, aIgnoreMute, nullptr, nullptr, nullptr, 0, aSPType, nullptr, nullptr, p);
-    if (aResult) *aResult = r;
-    return p;
 }
 
 /// A system at 3 m height (display units), turned 10 degrees down, set up.
@@ -329,71 +319,71 @@ TEST(KP_System_SingleSpeaker, PressureSum)
     for (const char* id : {"P12", "CV215", "Wxm2_16", "K210"}) {
         auto s = PlacedSpeaker(id);
         ASSERT_NE(s->Get_DrawSpeaker(), nullptr) << id;
-        const Complex plain = SinglePressureAt(*s, 1000, SingleListener);
-        EXPECT_GT(SingleMag(plain), 0) << id;
+        const Complex plain = SystemPressureAt(*s, 1000, SingleListener);
+        EXPECT_GT(PressureMagnitude(plain), 0) << id;
 
         // muted: the full pressure with the ignore-mute flag, else false and 0
         s->Set_IsSystemMute(true);
         bool r = false;
-        ExpectSameSinglePressure(SinglePressureAt(*s, 1000, SingleListener, true, sp_SPL, &r), plain, 0, id);
+        ExpectSameSinglePressure(SystemPressureAt(*s, 1000, SingleListener, true, sp_SPL, &r), plain, 0, id);
         EXPECT_TRUE(r) << id;
-        const Complex muted = SinglePressureAt(*s, 1000, SingleListener, false, sp_SPL, &r);
+        const Complex muted = SystemPressureAt(*s, 1000, SingleListener, false, sp_SPL, &r);
         EXPECT_FALSE(r) << id;
-        EXPECT_EQ(SingleMag(muted), 0) << id;
+        EXPECT_EQ(PressureMagnitude(muted), 0) << id;
         s->Set_IsSystemMute(false);
 
         // no weighting for any level type; air absorption for sp_MIF too
         const T3Vector far{80, 0, 1.2};
-        const Complex spl = SinglePressureAt(*s, 8000, far, true, sp_SPL);
+        const Complex spl = SystemPressureAt(*s, 8000, far, true, sp_SPL);
         for (TLynSPTypes t : {sp_MIF, sp_dBA, sp_125})
-            ExpectSameSinglePressure(SinglePressureAt(*s, 8000, far, true, t), spl, 1e-14, id);
+            ExpectSameSinglePressure(SystemPressureAt(*s, 8000, far, true, t), spl, 1e-14, id);
         Complex dry{};
         AirAbsIgnore = true;
-        dry = SinglePressureAt(*s, 8000, far, true, sp_MIF);
+        dry = SystemPressureAt(*s, 8000, far, true, sp_MIF);
         AirAbsIgnore = false;
-        EXPECT_LT(SingleMag(spl), 0.9 * SingleMag(dry)) << id;
+        EXPECT_LT(PressureMagnitude(spl), 0.9 * PressureMagnitude(dry)) << id;
 
         // the radiation points at the base point: every distance counts as half a metre
         const T3Vector B = s->Get_DrawSpeaker()->Get_RadPointBase();
-        const Complex atBase = SinglePressureAt(*s, 100, B);
+        const Complex atBase = SystemPressureAt(*s, 100, B);
         EXPECT_TRUE(std::isfinite(atBase.x) && std::isfinite(atBase.y)) << id;
 
         // polarity: the sign only
         TKPElectronicsRec e = s->Get_Electronics();
         e.Invert = true;
         s->Set_Electronics(e);
-        ExpectSameSinglePressure(SinglePressureAt(*s, 1000, SingleListener), Complex{-plain.x, -plain.y}, 1e-14, id);
+        ExpectSameSinglePressure(SystemPressureAt(*s, 1000, SingleListener), Complex{-plain.x, -plain.y}, 1e-14, id);
     }
 }
 
 TEST(KP_System_SingleSpeaker, FeetAndMetresGiveTheSamePressures)
 {
     const double f = 4000;
-    auto metresOf = [&](auto aMake) { return SinglePressureAt(*aMake(), f, SingleListener); };
+    auto metresOf = [&](auto aMake) { return SystemPressureAt(*aMake(), f, SingleListener); };
     const Complex p12 = metresOf([] { return PlacedSpeaker("P12"); });
     const Complex wxm = metresOf([] { return PlacedSpeaker("Wxm2_16"); });
     const Complex fan = metresOf([] { return PlacedWedges(3); });
     TGlobalGuard<TKPUnitTypes> feet(UnitType, kpu_Feet);
     const T3Vector at = VectorFromSI(SingleListener);
-    ExpectSameSinglePressure(SinglePressureAt(*PlacedSpeaker("P12"), f, at), p12, 1e-9, "P12");
-    ExpectSameSinglePressure(SinglePressureAt(*PlacedSpeaker("Wxm2_16"), f, at), wxm, 1e-9, "Wxm2_16");
-    ExpectSameSinglePressure(SinglePressureAt(*PlacedWedges(3), f, at), fan, 1e-9, "wedges");
+    ExpectSameSinglePressure(SystemPressureAt(*PlacedSpeaker("P12"), f, at), p12, 1e-9, "P12");
+    ExpectSameSinglePressure(SystemPressureAt(*PlacedSpeaker("Wxm2_16"), f, at), wxm, 1e-9, "Wxm2_16");
+    ExpectSameSinglePressure(SystemPressureAt(*PlacedWedges(3), f, at), fan, 1e-9, "wedges");
 }
 
 TEST(KP_System_WedgeArray, PressureSum)
 {
     auto w = PlacedWedges(4);
     ASSERT_EQ(w->Get_DrawWedgeArray()->Get_NumDrawSpeakers(), 4);
-    const Complex four = SinglePressureAt(*w, 1000, SingleListener);
-    EXPECT_GT(SingleMag(four), 0);
-    ExpectSameSinglePressure(SinglePressureAt(*w, 1000, SingleListener, true, sp_dBA), four, 1e-14, "no weighting");
+    const Complex four = SystemPressureAt(*w, 1000, SingleListener);
+    EXPECT_GT(PressureMagnitude(four), 0);
+    ExpectSameSinglePressure(SystemPressureAt(*w, 1000, SingleListener, true, sp_dBA), four, 1e-14, "no weighting");
     w->Set_IsSystemMute(true);
     bool r = true;
-    SinglePressureAt(*w, 1000, SingleListener, false, sp_SPL, &r);
+    SystemPressureAt(*w, 1000, SingleListener, false, sp_SPL, &r);
     EXPECT_FALSE(r);
     // an empty fan is evaluated all the same: true and 0
     auto none = PlacedWedges(0);
-    EXPECT_EQ(SingleMag(SinglePressureAt(*none, 1000, SingleListener, false, sp_SPL, &r)), 0);
+    EXPECT_EQ(PressureMagnitude(SystemPressureAt(*none, 1000, SingleListener, false, sp_SPL, &r)), 0);
     EXPECT_TRUE(r);
 }
 
@@ -429,7 +419,7 @@ TEST(KP_System_SingleSpeaker, AllBandsEqualTheSingleSum)
                 for (size_t b = 0; b < frequs.size(); ++b) {
                     Complex one{};
                     ASSERT_TRUE(sys->Calc_Pressure_3D(frequs[b], p, nullptr, nullptr, nullptr, one, 0.5));
-                    const double tol = 1e-9 * std::max(SingleMag(one), 1e-300) + 1e-300;
+                    const double tol = 1e-9 * std::max(PressureMagnitude(one), 1e-300) + 1e-300;
                     EXPECT_NEAR(re[b], one.x, tol) << name << " band " << b << " width " << width;
                     EXPECT_NEAR(im[b], one.y, tol) << name << " band " << b << " width " << width;
                 }
