@@ -1,10 +1,13 @@
 #include "KP_DrawGL_UtilsGL.h"
 
+#include "KP_DrawGL.h"
+
 #include "W_OpenGLGL.h"
 
 #include <QOpenGLContext>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 // ---------------------------------------------------------------- colours and styles
 
@@ -111,4 +114,51 @@ void GLDrawInfoTexts(uint32_t aGLFontList, TKPShowSet aShowSet, const QString& a
     GLSetColor(KPGL::TextColor, 1);
     for (const TKPInfoTextLine& l : InfoTextLines(aShowSet, aLabelStr, aPosStr, aLaserPointStr, aSPLPickStr))
         GLTextXYZ(l.x, l.y, 0, aGLFontList, l.Text);
+}
+
+void DrawGLSet2D(const TRectRec& v)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(v.X, v.X + v.W, -(v.Y + v.H), -v.Y, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GLClearView(double r, double g, double b)
+{
+    glClearColor(GLclampf(r), GLclampf(g), GLclampf(b), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLSetViewCamera(const TKPGLViewTransform& t, const TRectRec& aViewport, const double* aPickAt)
+{
+    glViewport(aViewport.X, aViewport.Y, aViewport.W, aViewport.H);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (aPickAt) {
+        GLint viewport[4] = {aViewport.X, aViewport.Y, aViewport.W, aViewport.H};
+        gluPickMatrix(aPickAt[0], aPickAt[1], 5, 5, viewport);
+    }
+    glOrtho(t.Left, t.Right, t.Bottom, t.Top, t.Near, t.Far);
+    glMultMatrixf(t.Rotation.data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GLBeginSelection(std::vector<uint32_t>& aBuffer)
+{
+    glSelectBuffer(GLsizei(aBuffer.size()), aBuffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+}
+
+int32_t GLEndSelection() { return glRenderMode(GL_RENDER); }
+
+void GLFinishFrame()
+{
+    glFlush();
+    (void)glGetError();
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // ---------------------------------------------------------------- colours and styles
 
@@ -56,3 +57,22 @@ void GLDrawRotationCircle(double aRadius, const T2Vector& aCentre);
 /// Draws InfoTextLines in the text colour through GLColorVec with the font lists.
 void GLDrawInfoTexts(uint32_t aGLFontList, TKPShowSet aShowSet, const QString& aLabelStr, const QString& aPosStr,
                      const QString& aLaserPointStr, const QString& aSPLPickStr);
+
+struct TKPGLViewTransform;
+
+/// The overlay's 2D projection: client pixel (px, py) at (px, -py); the
+/// depth buffer is cleared.
+void DrawGLSet2D(const TRectRec& aViewport);
+/// Clears colour (r, g, b from 0 to 1) and depth.
+void GLClearView(double r, double g, double b);
+/// The view's camera on aViewport: the orthographic box turned by the
+/// view's rotation, the model matrix plain; with aPickAt (x and y from the
+/// bottom) a pick box of 5 x 5 pixels there in front of it.
+void GLSetViewCamera(const TKPGLViewTransform& t, const TRectRec& aViewport, const double* aPickAt = nullptr);
+/// Selection mode into aBuffer (its whole size), with one name on the stack.
+void GLBeginSelection(std::vector<uint32_t>& aBuffer);
+/// Back to rendering: the hits of the selection, -1 when the buffer was too
+/// small (0 outside selection mode).
+int32_t GLEndSelection();
+/// The frame's commands sent off; errors of the frame dropped.
+void GLFinishFrame();

@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 // The resource file of the cursor lives in this static library: its
 // registration has to be asked for by name (outside any namespace).
@@ -36,17 +34,6 @@ void InitializeDrawGLCursors()
 
 namespace {
 
-/// The 2D projection of the overlay: client pixel (px, py) at (px, -py); the
-/// depth buffer is cleared.
-void DrawGLSet2D(const TRectRec& v)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(v.X, v.X + v.W, -(v.Y + v.H), -v.Y, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClear(GL_DEPTH_BUFFER_BIT);
-}
 
 /// The font lists and textures of one frame, freed however the frame ends.
 class TDrawGLFrameResources
@@ -108,8 +95,7 @@ void TKPDrawGLControlWidget::paintGL()
 void TKPDrawGLControlWidget::Draw_Empty()
 {
     const QColor c = palette().color(backgroundRole());
-    glClearColor(GLclampf(c.redF()), GLclampf(c.greenF()), GLclampf(c.blueF()), 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLClearView(c.redF(), c.greenF(), c.blueF());
 }
 
 void TKPDrawGLControlWidget::Draw_Scene(const TRectRec& aViewport, int32_t w, int32_t h)
@@ -130,14 +116,8 @@ void TKPDrawGLControlWidget::Draw_Scene(const TRectRec& aViewport, int32_t w, in
     const TKPDrawViewTypes vt = v.Get_DrawViewType();
     const TKPShowSet show = v.Get_ShowSet();
 
-    glViewport(aViewport.X, aViewport.Y, aViewport.W, aViewport.H);
-    glRenderMode(GL_RENDER);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(t.Left, t.Right, t.Bottom, t.Top, t.Near, t.Far);
-    glMultMatrixf(t.Rotation.data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    GLEndSelection();   // never left in selection mode
+    GLSetViewCamera(t, aViewport);
 
     FList.Clear();
     v.Fill_CoordSystem(FList);
@@ -183,8 +163,7 @@ void TKPDrawGLControlWidget::Draw_Scene(const TRectRec& aViewport, int32_t w, in
     DrawGLSet2D(aViewport);
     GLDrawInfoTexts(font, show, v.Get_LabelStr(), v.Get_PosStr(), v.Get_LaserPointStr(), v.Get_SPLPickStr());
     GLDrawAxesCross(t.Rotation, font, GLColorVec(KPGL::TextColor), aViewport, 0.05);
-    glFlush();
-    (void)glGetError();
+    GLFinishFrame();
 }
 
 void TKPDrawGLControlWidget::Draw_OneElement(const TKPDrawElement& aElement, uint32_t aFont, bool aPick)
@@ -207,33 +186,20 @@ bool TKPDrawGLControlWidget::Pick(QPoint aMousePos, bool aWithSPL, uint32_t& aNa
     const int32_t x = int32_t(aMousePos.x() * r);
     const TRectRec& vp = t.Viewport;
     const int32_t yUp = 2 * vp.Y + vp.W - int32_t(aMousePos.y() * r); // OpenGL counts from the bottom
-    const GLint viewport[4] = {vp.X, vp.Y, vp.W, vp.H};
+    const double pickAt[2] = {double(x), double(yUp)};
     const std::vector<TKPDrawGLControl::TKPPickDrawRec> order = FView->Get_PickOrder();
 
     // the frame on the screen stays as it is: a pick draws in selection
     // mode only and clears nothing, so the readout finds the frame's depth
     makeCurrent();
     TGLFPUGuard fpu;
-    glViewport(vp.X, vp.Y, vp.W, vp.H);
-    auto setProjection = [&](bool aPickBox) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        if (aPickBox) gluPickMatrix(x, yUp, 5, 5, const_cast<GLint*>(viewport));
-        glOrtho(t.Left, t.Right, t.Bottom, t.Top, t.Near, t.Far);
-        glMultMatrixf(t.Rotation.data());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    };
     // a buffer too small for all hits gives none: grow it and draw again
     constexpr size_t firstSize = 128, maxSize = size_t(1) << 22;
-    GLint hits = -1;
+    int32_t hits = -1;
     for (size_t size = firstSize; hits < 0 && size <= maxSize; size *= 4) {
         FPickBuffer.assign(size, 0);
-        glSelectBuffer(GLsizei(size), FPickBuffer.data());
-        glRenderMode(GL_SELECT);
-        glInitNames();
-        glPushName(0);
-        setProjection(true);
+        GLBeginSelection(FPickBuffer);
+        GLSetViewCamera(t, vp, pickAt);
         for (const TKPDrawGLControl::TKPPickDrawRec& d : order) {
             if (d.Vertices) {
                 FList.Clear();
@@ -242,16 +208,16 @@ bool TKPDrawGLControlWidget::Pick(QPoint aMousePos, bool aWithSPL, uint32_t& aNa
             }
             Draw_OneElement(*d.Element, 0, true);
         }
-        hits = glRenderMode(GL_RENDER);
+        hits = GLEndSelection();
     }
     if (aWithSPL) {
         // the readout unprojects through the view's own camera, not the pick box
-        setProjection(false);
+        GLSetViewCamera(t, vp);
         T3Vector p;
         FView->Set_SPLPickStr(GLUnProjectPixel(x, yUp, p) ? FView->Calc_SPLPickStr(p) : QString());
     }
     const bool found = hits > 0 && FView->Find_PickName(hits, FPickBuffer, aName);
-    (void)glGetError();
+    GLFinishFrame();
     doneCurrent();
     return found;
 }
