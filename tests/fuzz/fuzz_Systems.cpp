@@ -2,8 +2,8 @@
 // picks the reader: 0 the classic rigging record, 1 the QRT rigging record,
 // 2 the retired list of old array blocks, 3 the zones, 4 a system's base
 // block, 5 an array cabinet (without a product, so linking always fails
-// after the block is read), 6 a classic line array of the catalogue's
-// product (whose cabinets must stay linked whatever the read did), 7 a
+// after the block is read), 6 (and every value of 0-19 not listed) a classic
+// line array of the catalogue's product (whose cabinets must stay linked whatever the read did), 7 a
 // single speaker of the catalogue (the second byte picks the product: a
 // standard, coverage, Kd, coax or Wxm unit), set up and evaluated after the
 // read, 8 a wedge array of the catalogue's monitor, set up and evaluated,
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t product = data[1];
     auto S = fuzz::Stream(fuzz::Bytes(data + 1, size - 1), false);
     try {
-        switch (data[0] % 10) {
+        switch (data[0] % 20) {
         case 0: {
             TLynClassicMechRec r;
             InitLynClassicMechRec(r);
