@@ -1,9 +1,13 @@
 #include "KP_Systems_AltBase.h"
 
+#include "KP_Database.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
+#include "KP_Systems_Factory.h"
 #include "Platform/Exception.h"
+#include "Systems_ResStr.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 
 namespace {
 
@@ -47,6 +51,33 @@ void TKPSystemAlt::StreamReader(TWStreamer& S)
     S.ReadString(FProtoTypeNameStr);
     S.ReadStreamer(*FStreamer);
     S.ReadEnd();
+}
+
+QString TKPSystemAlt::Get_ListLegend() const
+{
+    return Format(ResStr(SysStr::SAltListLegend), {FNameStr, FProtoTypeNameStr});
+}
+
+std::unique_ptr<TKPSystemBase> TKPSystemAlt::Create_System(const TKPDataBase& aDataBase, QString* aReason) const
+{
+    try {
+        // The factory would stand a simulation point in for a product that is
+        // gone, and read this kind's image into it: refuse instead.
+        if (aDataBase.Get_ProtoType(FProtoTypeIDStr) == nullptr) throw Exception(ResStr(SysStr::SSystemNotSupported));
+        FStreamer->Reset();
+        std::unique_ptr<TKPSystemBase> system = NewSystemOfKind(FSystemType, FProtoTypeIDStr, aDataBase);
+        system->StreamReader(*FStreamer);
+        system->AfterLoadProject();
+        return system;
+    } catch (const Exception& e) {
+        if (aReason != nullptr) *aReason = e.Message();
+        return nullptr;
+    }
+}
+
+void TKPSystemsAltBase::SystemsAltToStrings(std::vector<TKPSystemAltLine>& aLines) const
+{
+    for (const auto& alt : FList) aLines.push_back({alt->Get_ListLegend(), alt.get()});
 }
 
 TKPSystemAlt* TKPSystemsAltBase::Get_Item(int32_t aIndex) const

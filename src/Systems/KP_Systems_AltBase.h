@@ -12,8 +12,17 @@
 #include <memory>
 #include <vector>
 
+class TKPDataBase;
 class TKPSystemBase;
+class TKPSystemAlt;
 class TWStreamer;
+
+/// One line of the restore list: the legend and the alternative it stands for.
+struct TKPSystemAltLine
+{
+    QString Legend;
+    TKPSystemAlt* Alt = nullptr;
+};
 
 /// One frozen system: its kind, name, prototype and complete stream image.
 class TKPSystemAlt : public TObject
@@ -34,6 +43,14 @@ public:
     const QString& Get_ProtoTypeNameStr() const { return FProtoTypeNameStr; }
     /// The system's image as its own writer wrote it.
     TWStreamer& Get_Streamer() const { return *FStreamer; }
+    /// "name  [prototype name]".
+    QString Get_ListLegend() const;
+    /// The stored system brought back: made by the system factory from the
+    /// stored kind and prototype, the image read into it from its start,
+    /// after-load done. Nil when the image cannot be read back (prototype
+    /// gone, data damaged), with the reason in aReason when given; a product
+    /// that is gone shows no box and gets no stand-in.
+    std::unique_ptr<TKPSystemBase> Create_System(const TKPDataBase& aDataBase, QString* aReason = nullptr) const;
 
 private:
     TKPSystemTypes FSystemType = kps_LynArray;
@@ -51,6 +68,10 @@ public:
     int32_t Count() const { return static_cast<int32_t>(FList.size()); }
     bool HasAltSystem() const { return !FList.empty(); }
     TKPSystemAlt* Get_Item(int32_t aIndex) const;
+    /// The newest alternative, nil when there is none.
+    TKPSystemAlt* GetFirstSystemAlt() const { return FList.empty() ? nullptr : FList.front().get(); }
+    /// Appends each alternative's legend, newest first, with the alternative.
+    void SystemsAltToStrings(std::vector<TKPSystemAltLine>& aLines) const;
     void Clear() { FList.clear(); }
     /// Freezes the system as the newest alternative; the oldest beyond five are dropped.
     void Add_System(TKPSystemBase* aSystem);

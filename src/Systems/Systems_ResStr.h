@@ -8,4 +8,7 @@ inline constexpr const char* SCannotLinkArrayElement = "Cannot link array-elemen
 inline constexpr const char* SSetupMissing = "Setup Missing";
 inline constexpr const char* SMaxUnitsExceeded =
     "The max allowed total number of speaker units\r\nwill be exceeded after adding more items.\r\nLimits of current configuration:";
+inline constexpr const char* SSystemNotSupported = "This system is not supported in this version.";
+inline constexpr const char* SUnknownPrototype = "Unknown prototype";
+inline constexpr const char* SAltListLegend = "%s  [%s]";
 } // namespace SysStr

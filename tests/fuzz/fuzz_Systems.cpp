@@ -7,7 +7,9 @@
 // single speaker of the catalogue (the second byte picks the product: a
 // standard, coverage, Kd, coax or Wxm unit), set up and evaluated after the
 // read, 8 a wedge array of the catalogue's monitor, set up and evaluated,
-// 9 a horizontal line array of the catalogue's product, set up and evaluated.
+// 9 a horizontal line array of the catalogue's product, set up and evaluated,
+// 18 a system's list of stored alternatives, each brought back through the
+// system factory and evaluated.
 // A zones block that fails to read must leave the list as it was (empty
 // here).
 
@@ -22,6 +24,7 @@
 #include "KP_System_LynSpeaker.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
+#include "KP_Systems_AltBase.h"
 #include "KP_Prototype_Items.h"
 
 #include <QFile>
@@ -123,6 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TKPSystemLynArray_Horiz fan(FuzzLynArrayProduct("LynK6_Horiz"));
             fan.StreamReader(*S);
             FuzzEvaluate(fan);
+            break;
+        }
+        case 18: {
+            TKPSystemsAltBase alts;
+            alts.StreamReader(*S);
+            for (int32_t i = 0; i < alts.Count(); ++i)
+                if (auto sys = alts.Get_Item(i)->Create_System(FuzzCatalogue())) FuzzEvaluate(*sys);
             break;
         }
         default: {

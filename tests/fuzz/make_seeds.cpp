@@ -15,6 +15,7 @@
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
+#include "KP_Systems_AltBase.h"
 #include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Horiz.h"
 #include "KP_Filer.h"
@@ -373,8 +374,8 @@ void VenueBlock()
     Seed("Venue", Written([&](TWStreamer& S) { venue.StreamWriter(S, false); }));
 }
 
-// The systems' blocks: the first byte picks the reader (6: a classic line
-// array, 7: a horizontal line array).
+// The systems' blocks: the first byte picks the reader as fuzz_Systems
+// does.
 void SystemBlocks()
 {
     const auto seed = [](char reader, const QByteArray& bytes) { Seed("Systems", reader + bytes); };
@@ -454,6 +455,11 @@ void SystemBlocks()
     TKPSystemLynArray_Horiz fan(k6h);
     fan.Set_Param(4, 5, 0, fan.Get_SetupIDStr());
     seed(9, Written([&](TWStreamer& S) { fan.StreamWriter(S, false); }));
+    // stored alternatives: the line array and the fan above, newest first
+    TKPSystemsAltBase alts;
+    alts.Add_System(&array);
+    alts.Add_System(&fan);
+    seed(18, Written([&](TWStreamer& S) { alts.StreamWriter(S); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files

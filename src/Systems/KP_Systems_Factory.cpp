@@ -1,0 +1,46 @@
+#include "KP_Systems_Factory.h"
+
+#include "KP_Database.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_Prototype_Items.h"
+#include "KP_System_LynArray_Classic.h"
+#include "KP_System_LynArray_Horiz.h"
+#include "KP_System_SingleSpeaker.h"
+#include "KP_System_WedgeCluster.h"
+#include "Platform/Exception.h"
+#include "Systems_ResStr.h"
+#include "W_ProcsForms.h"
+#include "W_Strings.h"
+#include "W_Utils.h"
+
+namespace {
+
+template <class TProto>
+TProto* FactoryProto(TKPPrototype* aProto)
+{
+    auto* p = dynamic_cast<TProto*>(aProto);
+    if (p == nullptr) throw EInvalidCast();
+    return p;
+}
+
+} // namespace
+
+std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QString& aIDStr,
+                                               const TKPDataBase& aDataBase)
+{
+    TKPPrototype* proto = aDataBase.Get_ProtoType(aIDStr);
+    if (proto == nullptr) {
+        proto = aDataBase.Get_Prototype_Sim_Point();
+        MsgDlgErrorFmt(ResStr(SysStr::SSystemNotSupported), {ResStr(SysStr::SUnknownPrototype)});
+        if (proto == nullptr) throw Exception(ResStr(SysStr::SSystemNotSupported));
+        aSystemType = kps_SingleSpeaker;
+    }
+    switch (aSystemType) {
+    case kps_LynArray: return std::make_unique<TKPSystemLynArray_Classic>(FactoryProto<TKPProtoLynArray>(proto));
+    case kps_SingleSpeaker: return std::make_unique<TKPSystemSingleSpeaker>(FactoryProto<TKPProtoSpeaker>(proto));
+    case kps_LynHorizArray: return std::make_unique<TKPSystemLynArray_Horiz>(FactoryProto<TKPProtoLynArray>(proto));
+    case kps_WedgeArray: return std::make_unique<TKPSystemWedgeArray>(FactoryProto<TKPProtoSpeaker>(proto));
+    default: break;
+    }
+    throw EKTSystem(106);
+}
