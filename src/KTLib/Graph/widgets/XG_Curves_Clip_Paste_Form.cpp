@@ -1,5 +1,7 @@
 #include "XG_Curves_Clip_Paste_Form.h"
 
+#include "XG_CurveColorDelegate.h"
+
 #include "XG_Graph_Base.h"
 #include "XG_ResStr.h"
 
@@ -23,43 +25,6 @@ namespace {
 
 constexpr int PasteColorCount = 12;
 
-/// A colour entry: the graph's colour of the index in a rectangle 2 pixels
-/// inside the item, with the entry's symbol when the graph draws symbols.
-class TPasteColorDelegate : public QStyledItemDelegate
-{
-public:
-    TPasteColorDelegate(QObject* aParent, TWGraph_Base*& aGraph) : QStyledItemDelegate(aParent), FGraph(aGraph) {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override
-    {
-        if (!FGraph || !(index.flags() & Qt::ItemNeverHasChildren) || index.data(Qt::UserRole).toInt() < 0) {
-            QStyledItemDelegate::paint(p, opt, index);
-            return;
-        }
-        const bool selected = opt.state & QStyle::State_Selected;
-        p->fillRect(opt.rect, selected ? opt.palette.highlight() : opt.palette.base());
-        const TCurveColorRec c = FGraph->Get_CurveColor(index.row());
-        const QColor col = ColorToQColor(c.C);
-        const QRect r = opt.rect.adjusted(2, 2, -2, -2);
-        p->setPen(Qt::NoPen);
-        p->setBrush(opt.state & QStyle::State_Enabled ? col : col.lighter(150));
-        p->drawRect(r);
-        if (FGraph->HaveSymbols()) {
-            p->setPen(QPen(ColorToQColor(GetContrastColor(c.C)), 1));
-            p->setBrush(Qt::NoBrush);
-            DrawCurveSymbol(*p, c.Symbol, r.center(), 5);
-        }
-    }
-    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override
-    {
-        const QSize s = QStyledItemDelegate::sizeHint(opt, index);
-        return {std::max(s.width(), 34), std::max(s.height(), 20)};
-    }
-
-private:
-    TWGraph_Base*& FGraph;
-};
-
 } // namespace
 
 TForm_PasteCurves::TForm_PasteCurves(QWidget* aParent) : TForm_HelpBase(aParent)
@@ -76,12 +41,12 @@ TForm_PasteCurves::TForm_PasteCurves(QWidget* aParent) : TForm_HelpBase(aParent)
     ListBox_Color->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox_Color->setMovement(QListView::Static);
     ListBox_Color->setGridSize(QSize(38, 24));
-    ListBox_Color->setItemDelegate(new TPasteColorDelegate(ListBox_Color, FGraph));
+    ListBox_Color->setItemDelegate(new TCurveColorDelegate(
+        ListBox_Color, [this] { return FGraph; }, [this] { return FGraph && FGraph->HaveSymbols(); }));
     ListBox_Color->setFixedSize(6 * 38 + 24, 2 * 24 + 12);
     for (int i = 0; i < PasteColorCount; ++i) {
         auto* it = new QListWidgetItem(QStringLiteral(" "), ListBox_Color);
         it->setData(Qt::UserRole, i);
-        it->setFlags(it->flags() | Qt::ItemNeverHasChildren);
     }
     ListBox_Color->setEnabled(false);
     Radio_AssignTo = new QGroupBox(ResStr(XGStr::SAssignCurveTo), Panel_Ctrls);
