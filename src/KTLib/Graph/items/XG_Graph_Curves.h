@@ -67,6 +67,9 @@ public:
     TCurveDataListGraph* Get_zLCurveDataList() const { return FZAxis->Get_CurveDataList_Left(); }
     TCurveDataListGraph* Get_zRCurveDataList() const { return FZAxis->Get_CurveDataList_Right(); }
     TBodeTypes Get_zLBodeType() const { return FZAxis->Get_BodeType(); }
+    /// The legends show the curves' formula names.
+    bool Get_ShowFormulaNames() const { return FShowFormulaNames; }
+    void Set_ShowFormulaNames(bool aValue) { FShowFormulaNames = aValue; }
     void Set_zLBodeType(TBodeTypes V);
     TBodeTypes Get_zRBodeType() const { return FZAxis->Get_ZAxisR()->Get_BodeType(); }
     void Set_zRBodeType(TBodeTypes V);
