@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,11 +40,25 @@ void RunEventsFor(int aMs)
     loop.exec();
 }
 
-/// Focuses the edit, selects its text and types aText key by key.
+/// Runs the event loop until aDone holds, at most aMs milliseconds; whether it held.
+bool RunEventsUntil(const std::function<bool()>& aDone, int aMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!aDone()) {
+        if (clock.elapsed() > aMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+/// Focuses the edit (the dialog applies typed values of the focused field
+/// only), selects its text and types aText key by key.
 void TypeInto(TKTNEdit* aEdit, const QString& aText)
 {
-    aEdit->window()->activateWindow();
+    QApplication::setActiveWindow(aEdit->window());
     aEdit->setFocus();
+    EXPECT_TRUE(RunEventsUntil([aEdit] { return aEdit->hasFocus(); })) << "the field never got the focus";
     aEdit->selectAll();
     for (QChar c : aText) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -161,10 +176,12 @@ TEST(ProcWinDialog, TypedValuesApplyAfterASecondOrOnEnterAndBadOnesNever)
 
         // typed: nothing at once, the value a second after the last key
         TypeInto(f.NEd_x21, QStringLiteral("700"));
+        QElapsedTimer sinceTyped;
+        sinceTyped.start();
         RunEventsFor(300);
         EXPECT_DOUBLE_EQ(t.Rec().v2main, before.v2main);
-        RunEventsFor(1000);
-        EXPECT_DOUBLE_EQ(t.Rec().v2main, 700);
+        EXPECT_TRUE(RunEventsUntil([&] { return t.Rec().v2main == 700; })) << "never applied";
+        EXPECT_GE(sinceTyped.elapsed(), 900) << "applied before a second had passed";
 
         // Enter applies at once
         TypeInto(f.NEd_x11, QStringLiteral("150"));
