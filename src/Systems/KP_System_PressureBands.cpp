@@ -9,9 +9,11 @@
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_LynArray_Horiz.h"
+#include "KP_System_LynArraySubs_Base.h"
 #include "KP_VenueContour_Mesh.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
+#include "W_MathZ.h"
 #include "W_Physics.h"
 
 #include <cmath>
@@ -456,6 +458,49 @@ int32_t TKPPressureBands::Add_LynHorizArray(const TKPSystemLynArray_Horiz& aSyst
     const TKPElectronicsRec elec = aSystem.Get_Electronics();
     return Add_FanCabinets(aSystem.Get_DrawLynHorizArray(), elec,
                            !elec.IsActiveXOver && aSystem.HasActivePassive(), true);
+}
+
+int32_t TKPPressureBands::Add_SubArray(const TKPSystemLynArraySubs_Base& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_LynArray_Subs* draw = aSystem.Get_DrawLynArraySubs();
+    if (elec.Mute || draw == nullptr) return 0;
+    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
+    const int32_t dirSet = aSystem.Get_CardioSideSign();
+    const bool cardio = aSystem.IsCardio();
+    int32_t added = 0;
+    for (int32_t i = 0; i < draw->Get_NumDrawSpeakers(); ++i) {
+        const TKPDrawSpeakerBase* D = draw->Get_DrawSpeaker(i);
+        if (D == nullptr) continue;
+        int32_t siblings = 0;
+        THorizVertTypes hv = hv_Horiz;
+        draw->NumNonReverseMountedSiblings(i, siblings, hv);
+        const bool reverse = siblings == 2;
+        const double delay = aSystem.Get_IndividualDelay(i);
+        // one radiation point: the sub's base point
+        const T3VectorVector base{D->Get_RadPointBase()};
+        TSource& s = New_Source(*D, &base);
+        s.General = true;
+        s.Cardio = cardio;
+        s.Dir = Get_DirBands(D->Get_Prototype(), dirSet);
+        const double scale = g * D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase * FLevelFactor;
+        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+            if (b >= FNumBands) {
+                FAmpRe.push_back(0);
+                FAmpIm.push_back(0);
+                FPhi.push_back(0);
+                continue;
+            }
+            const double f = FFrequs[size_t(b)];
+            const double A = scale * D->Get_OnAxisFrequResponse(f, cardio, false);
+            const Complex C = reverse ? aSystem.Calc_IndividualCardioResponse(f, 2, 0) : Complex{1, 0};
+            FAmpRe.push_back(A * C.x);
+            FAmpIm.push_back(A * C.y);
+            FPhi.push_back(ElecDelayPhase(f, elec) + WConst::Pi2 * f * delay);
+        }
+        ++added;
+    }
+    return added;
 }
 
 bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,

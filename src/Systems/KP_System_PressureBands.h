@@ -18,6 +18,7 @@
 // allocates nothing, makes no virtual call per term and never raises. The
 // systems must not be rebuilt while a prepared run exists.
 
+#include "HW_Utils.h"
 #include "KP_Utils.h"
 #include "W_Utils.h"
 
@@ -34,6 +35,7 @@ class TKPSystemLynArrayBase;
 class TKPSystemSingleSpeaker;
 class TKPSystemWedgeArray;
 class TKPSystemLynArray_Horiz;
+class TKPSystemLynArraySubs_Base;
 class TVenueContours;
 
 class TKPPressureBands
@@ -71,6 +73,11 @@ public:
     /// system): no weighting, directivity of the array's XPR data set; how
     /// many were added.
     int32_t Add_LynHorizArray(const TKPSystemLynArray_Horiz& aSystem);
+    /// The drawn subs of a classic or horizontal sub array (none of a muted
+    /// system), one radiation point each, with their individual delays and
+    /// the response of the reverse-mounted ones; no weighting. How many were
+    /// added.
+    int32_t Add_SubArray(const TKPSystemLynArraySubs_Base& aSystem);
 
     int32_t Get_NumBands() const { return FNumBands; }
     /// Bands per vector step of the inner loop: 8, 4 or 2, the widest the
