@@ -11,7 +11,9 @@
 // speaker, a coverage speaker, a Wxm column, a fan of four wedges), in
 // (point, source, band) terms per second; a source's radiation points
 // (its label) set its cost; a horizontal fan of eight K6 cabinets beside
-// them.
+// them, and the sub arrays: a flown column of eight XQ18 steered in pairs
+// and a row of twelve two high with a curved contour (one radiation point
+// per sub, with its own delay).
 
 #include "BenchCatalogue.h"
 #include "Platform/FileSystem.h"
@@ -20,6 +22,8 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynArray_Horiz.h"
+#include "KP_System_LynArraySubs_Classic.h"
+#include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_PressureBands.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
@@ -229,6 +233,36 @@ struct TKindScene
             System = std::move(sys);
             break;
         }
+        case 6: {   // a flown column of 8 XQ18 subs steered down in pairs, 8 m up
+            auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QStringLiteral("LynK12_Subs_Flown")));
+            if (proto == nullptr) std::abort();
+            auto sys = std::make_unique<TKPSystemLynArraySubs_Classic>(proto);
+            sys->Set_NumSpeakersPerRow(8);
+            sys->Set_SteeringGroupType(hwsg_By2);
+            sys->Set_SteeringAngle(-10);
+            pos.P.z = 8;
+            pos.A.a = 0;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_SubArray(*sys);
+            System = std::move(sys);
+            break;
+        }
+        case 7: {   // a row of 12 XQ18 subs across the stage, 2 high, a curved 90 degree contour
+            auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QStringLiteral("LynK12_SubsHoriz")));
+            if (proto == nullptr) std::abort();
+            auto sys = std::make_unique<TKPSystemLynArraySubs_Horiz>(proto);
+            sys->Set_NumSpeakersPerRow(12);
+            sys->Set_NumStacked(2);
+            sys->Set_BeamWidthAngle(90);
+            pos.P.z = 0;
+            pos.A.a = 0;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_SubArray(*sys);
+            System = std::move(sys);
+            break;
+        }
         default: {
             auto sys = std::make_unique<TKPSystemWedgeArray>(speaker("M12W"));
             sys->Set_Param(4, sys->Get_SetupIDStr());
@@ -247,7 +281,8 @@ struct TKindScene
 void BM_PressureBandsKind(benchmark::State& state)
 {
     static const char* const names[] = {"K12 line array x16", "P12 standard", "CV215 coverage", "Wxm2_16 column",
-                                        "M12W wedges x4", "K6 horizontal fan x8"};
+                                        "M12W wedges x4", "K6 horizontal fan x8",
+                                        "XQ18 sub column x8", "XQ18 sub row 12x2"};
     const int32_t kind = int32_t(state.range(0));
     const TKindScene k(kind);
     const TScene& s = Scene();
@@ -268,6 +303,6 @@ void BM_PressureBandsKind(benchmark::State& state)
     state.counters["sources"] = k.Bands->Get_NumSources();
     state.SetLabel(names[kind]);
 }
-BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 7)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
