@@ -9,7 +9,9 @@
 // read, 8 a wedge array of the catalogue's monitor, set up and evaluated,
 // 9 a horizontal line array of the catalogue's product, set up and evaluated,
 // 18 a system's list of stored alternatives, each brought back through the
-// system factory and evaluated.
+// system factory and evaluated,
+// 13 a classic sub array and 14 a horizontal sub array of the catalogue's
+// products, set up and evaluated.
 // A zones block that fails to read must leave the list as it was (empty
 // here).
 
@@ -21,6 +23,8 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynArray_Horiz.h"
+#include "KP_System_LynArraySubs_Classic.h"
+#include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_LynSpeaker.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
@@ -133,6 +137,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             alts.StreamReader(*S);
             for (int32_t i = 0; i < alts.Count(); ++i)
                 if (auto sys = alts.Get_Item(i)->Create_System(FuzzCatalogue())) FuzzEvaluate(*sys);
+            break;
+        }
+        case 13: {
+            TKPSystemLynArraySubs_Classic subs(FuzzLynArrayProduct("LynK12_Subs_Flown"));
+            subs.StreamReader(*S);
+            FuzzEvaluate(subs);
+            break;
+        }
+        case 14: {
+            TKPSystemLynArraySubs_Horiz row(FuzzLynArrayProduct("LynK12_SubsHoriz"));
+            row.StreamReader(*S);
+            FuzzEvaluate(row);
             break;
         }
         default: {

@@ -18,6 +18,8 @@
 #include "KP_Systems_AltBase.h"
 #include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Horiz.h"
+#include "KP_System_LynArraySubs_Classic.h"
+#include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -460,6 +462,24 @@ void SystemBlocks()
     alts.Add_System(&array);
     alts.Add_System(&fan);
     seed(18, Written([&](TWStreamer& S) { alts.StreamWriter(S); }));
+    // a flown column of four XQ18 subs steered in pairs, one reversed, and a
+    // stacked horizontal row of them with a curved contour
+    auto* subsFlown = dynamic_cast<TKPProtoLynArray*>(db.Get_ProtoType(QStringLiteral("LynK12_Subs_Flown")));
+    auto* subsHoriz = dynamic_cast<TKPProtoLynArray*>(db.Get_ProtoType(QStringLiteral("LynK12_SubsHoriz")));
+    if (subsFlown == nullptr || subsHoriz == nullptr) {
+        std::fprintf(stderr, "no sub arrays in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSystemLynArraySubs_Classic column(subsFlown);
+    column.Set_NumSpeakersPerRow(4);
+    column.Set_SteeringGroupType(hwsg_By2);
+    column.Set_SteeringAngle(20);
+    column.Set_IndividualCardioSpeaker(2, inc_BA);
+    seed(13, Written([&](TWStreamer& S) { column.StreamWriter(S, false); }));
+    TKPSystemLynArraySubs_Horiz row(subsHoriz);
+    row.Set_NumStacked(2);
+    row.Set_IndividualCardioType(incc_AltColByColFR);
+    seed(14, Written([&](TWStreamer& S) { row.StreamWriter(S, false); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
