@@ -5,6 +5,8 @@
 #include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynArray_Horiz.h"
+#include "KP_System_LynArraySubs_Classic.h"
+#include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
 #include "Platform/Exception.h"
@@ -39,7 +41,11 @@ std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QStri
     case kps_LynArray: return std::make_unique<TKPSystemLynArray_Classic>(FactoryProto<TKPProtoLynArray>(proto));
     case kps_SingleSpeaker: return std::make_unique<TKPSystemSingleSpeaker>(FactoryProto<TKPProtoSpeaker>(proto));
     case kps_LynHorizArray: return std::make_unique<TKPSystemLynArray_Horiz>(FactoryProto<TKPProtoLynArray>(proto));
+    case kps_LynSubArray:
+        return std::make_unique<TKPSystemLynArraySubs_Classic>(FactoryProto<TKPProtoLynArray>(proto));
     case kps_WedgeArray: return std::make_unique<TKPSystemWedgeArray>(FactoryProto<TKPProtoSpeaker>(proto));
+    case kps_LynSubHorizArray:
+        return std::make_unique<TKPSystemLynArraySubs_Horiz>(FactoryProto<TKPProtoLynArray>(proto));
     default: break;
     }
     throw EKTSystem(106);

@@ -19,6 +19,21 @@
 
 namespace {
 
+/// Every kind with a product of the catalogue.
+struct TFactoryCase
+{
+    TKPSystemTypes Kind;
+    const char* ID;
+};
+constexpr TFactoryCase FactoryCases[] = {
+    {kps_LynArray, "LynK12"},
+    {kps_SingleSpeaker, "P12"},
+    {kps_LynHorizArray, "LynK6_Horiz"},
+    {kps_LynSubArray, "LynK12_Subs_Flown"},
+    {kps_WedgeArray, "M12W"},
+    {kps_LynSubHorizArray, "LynK12_SubsHoriz"},
+};
+
 QByteArray SystemImage(TKPSystemBase& aSystem)
 {
     auto S = TWStreamer::Create_Memory();
@@ -40,13 +55,7 @@ std::unique_ptr<TKPSystemLynArray_Classic> FactoryArray(const char* aName)
 
 TEST(KP_Systems_Factory, EveryKindFromItsNumberAndProduct)
 {
-    struct Case
-    {
-        TKPSystemTypes Kind;
-        const char* ID;
-    };
-    for (const Case& c : {Case{kps_LynArray, "LynK12"}, Case{kps_SingleSpeaker, "P12"},
-                          Case{kps_LynHorizArray, "LynK6_Horiz"}, Case{kps_WedgeArray, "M12W"}}) {
+    for (const TFactoryCase& c : FactoryCases) {
         HeadlessMsgBox::Clear();
         auto sys = NewSystemOfKind(c.Kind, QString::fromLatin1(c.ID), Catalogue());
         ASSERT_NE(sys, nullptr) << c.ID;
@@ -164,13 +173,7 @@ TEST(KP_Systems_Factory, AlternativeThatCannotComeBackSaysWhy)
 // written again to the same bytes; its alternative comes back too.
 TEST(KP_Systems_Factory, EveryKindWithAnAlternativeSavesAndReopensEqual)
 {
-    struct Case
-    {
-        TKPSystemTypes Kind;
-        const char* ID;
-    };
-    for (const Case& c : {Case{kps_LynArray, "LynK12"}, Case{kps_SingleSpeaker, "P12"},
-                          Case{kps_LynHorizArray, "LynK6_Horiz"}, Case{kps_WedgeArray, "M12W"}}) {
+    for (const TFactoryCase& c : FactoryCases) {
         const QString id = QString::fromLatin1(c.ID);
         auto earlier = NewSystemOfKind(c.Kind, id, Catalogue());
         earlier->Build_Default(QStringLiteral("earlier"), nullptr, nullptr);
