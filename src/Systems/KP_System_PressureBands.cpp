@@ -1,6 +1,7 @@
 #include "KP_System_PressureBands.h"
 
 #include "KP_DirBands.h"
+#include "KP_DrawGL_ColumnArray.h"
 #include "KP_DrawGL_FanArray.h"
 #include "KP_DrawGL_LynArray.h"
 #include "HW_Utils.h"
@@ -10,6 +11,7 @@
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_LynArray_Horiz.h"
 #include "KP_System_LynArraySubs_Base.h"
+#include "KP_System_WxmArray.h"
 #include "KP_VenueContour_Mesh.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
@@ -358,44 +360,9 @@ int32_t TKPPressureBands::Add_SingleSpeaker(const TKPSystemSingleSpeaker& aSyste
         FPhi.push_back(b < FNumBands ? ElecDelayPhase(FFrequs[size_t(b)], elec) : 0.0);
     };
     if (type == csp_Wxm) {
-        // six sub-points per element, 7 mm apart in metres, each with its
-        // element response and the element's array response
-        T3VectorVector pts;
         if (6 * n > MaxRadPoints) throw ERangeError();
-        pts.reserve(size_t(6 * n));
-        const T3Vector dir = Scale3Vector(D->Get_RadPointDir(), 1.0 / FLengthToSI);
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t j = 1; j <= 6; ++j) pts.push_back(WxmRadPointOffset(j, D->Get_RadPoint(i), dir));
-        TSource& s = New_Source(*D, &pts);
-        s.General = true;
-        s.Dir = Get_DirBands(proto, 0);
-        s.WeightFirst = int32_t(FWRe.size());
-        FWRe.resize(FWRe.size() + size_t(6 * n) * size_t(FNumBandsPadded), 0.0);
-        FWIm.resize(FWRe.size(), 0.0);
-        const bool upsideDown = aSystem.Get_MountingUpsideDown();
-        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
-            if (b >= FNumBands) {
-                pushBand(b, Complex{0, 0});
-                continue;
-            }
-            const double f = FFrequs[size_t(b)];
-            Complex E[6];
-            double sumAbs = 0;
-            for (int32_t j = 0; j < 6; ++j) {
-                E[j] = WxmElementFactor(j + 1, f);
-                sumAbs += std::hypot(E[j].x, E[j].y);
-            }
-            for (int32_t i = 0; i < n && sumAbs > 0; ++i) {
-                const Complex a = WxmArrayResponse(upsideDown ? i + 1 : n - i, n, aSystem.Get_ArrayRadType(), f);
-                for (int32_t j = 0; j < 6; ++j) {
-                    const Complex w = ComplexMul(a, E[j]);
-                    const size_t at = size_t(s.WeightFirst) + size_t(6 * i + j) * size_t(FNumBandsPadded) + size_t(b);
-                    FWRe[at] = w.x / sumAbs;
-                    FWIm[at] = w.y / sumAbs;
-                }
-            }
-            pushBand(b, Complex{scale * D->Get_OnAxisFrequResponse(f, false, false), 0});
-        }
+        Add_WxmCabinet(*D, D->Get_RadPointDir(), aSystem.Get_MountingUpsideDown(), aSystem.Get_ArrayRadType(),
+                       g * m * PressureScaleBase * FLevelFactor / n, elec);
         return 1;
     }
     TSource& s = New_Source(*D);
@@ -416,6 +383,68 @@ int32_t TKPPressureBands::Add_SingleSpeaker(const TKPSystemSingleSpeaker& aSyste
         pushBand(b, Complex{A * C.x, A * C.y});
     }
     return 1;
+}
+
+void TKPPressureBands::Add_WxmCabinet(const TKPDrawSpeakerBase& aDraw, const T3Vector& aAxis, bool aFromFirst,
+                                      TKPArrayRadTypes aRadType, double aScale, const TKPElectronicsRec& aElec)
+{
+    // six sub-points per element, 7 mm apart in metres, each with its
+    // element factor and the element's response in the column
+    const int32_t n = aDraw.Get_NumRadPoints();
+    T3VectorVector pts;
+    pts.reserve(size_t(6 * n));
+    const T3Vector dir = Scale3Vector(aAxis, 1.0 / FLengthToSI);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 1; j <= 6; ++j) pts.push_back(WxmRadPointOffset(j, aDraw.Get_RadPoint(i), dir));
+    TSource& s = New_Source(aDraw, &pts);
+    s.General = true;
+    s.Dir = Get_DirBands(aDraw.Get_Prototype(), 0);
+    s.WeightFirst = int32_t(FWRe.size());
+    FWRe.resize(FWRe.size() + size_t(6 * n) * size_t(FNumBandsPadded), 0.0);
+    FWIm.resize(FWRe.size(), 0.0);
+    for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+        const bool real = b < FNumBands;
+        const double f = real ? FFrequs[size_t(b)] : 0;
+        FAmpRe.push_back(real ? aScale * aDraw.Get_OnAxisFrequResponse(f, false, false) : 0);
+        FAmpIm.push_back(0);
+        FPhi.push_back(real ? ElecDelayPhase(f, aElec) : 0);
+        if (!real) continue;
+        Complex E[6];
+        double sumAbs = 0;
+        for (int32_t j = 0; j < 6; ++j) {
+            E[j] = WxmElementFactor(j + 1, f);
+            sumAbs += std::hypot(E[j].x, E[j].y);
+        }
+        for (int32_t i = 0; i < n && sumAbs > 0; ++i) {
+            const Complex a = WxmArrayResponse(aFromFirst ? i + 1 : n - i, n, aRadType, f);
+            for (int32_t j = 0; j < 6; ++j) {
+                const Complex w = ComplexMul(a, E[j]);
+                const size_t at = size_t(s.WeightFirst) + size_t(6 * i + j) * size_t(FNumBandsPadded) + size_t(b);
+                FWRe[at] = w.x / sumAbs;
+                FWIm[at] = w.y / sumAbs;
+            }
+        }
+    }
+}
+
+int32_t TKPPressureBands::Add_WxmArray(const TKPSystemWxmArray& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_WxmArray* draw = aSystem.Get_DrawWxmArray();
+    if (elec.Mute || draw == nullptr) return 0;
+    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
+    int32_t added = 0;
+    for (int32_t i = 0; i < draw->Get_NumDrawSpeakers(); ++i) {
+        const TKPDrawSpeakerBase* D = draw->Get_DrawSpeaker(i);
+        const int32_t n = D != nullptr && D->Get_Prototype() != nullptr ? D->Get_NumRadPoints() : 0;
+        if (n <= 0) continue;
+        if (6 * n > MaxRadPoints) throw ERangeError();
+        // the sub-points along the column: the third axis of the radiation frame
+        Add_WxmCabinet(*D, D->Get_RadNormal().P3, false, aSystem.Get_ArrayRadType(),
+                       g * D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase * FLevelFactor / n, elec);
+        ++added;
+    }
+    return added;
 }
 
 template <class TDraw>

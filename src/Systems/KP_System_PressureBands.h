@@ -36,6 +36,7 @@ class TKPSystemSingleSpeaker;
 class TKPSystemWedgeArray;
 class TKPSystemLynArray_Horiz;
 class TKPSystemLynArraySubs_Base;
+class TKPSystemWxmArray;
 class TVenueContours;
 
 class TKPPressureBands
@@ -78,6 +79,10 @@ public:
     /// the response of the reverse-mounted ones; no weighting. How many were
     /// added.
     int32_t Add_SubArray(const TKPSystemLynArraySubs_Base& aSystem);
+    /// The drawn cabinets of a Wxm column array (none of a muted system):
+    /// six weighted sub-points per element, no weighting, directivity of
+    /// data set 0; how many were added.
+    int32_t Add_WxmArray(const TKPSystemWxmArray& aSystem);
 
     int32_t Get_NumBands() const { return FNumBands; }
     /// Bands per vector step of the inner loop: 8, 4 or 2, the widest the
@@ -119,6 +124,13 @@ private:
     /// One source per drawn cabinet of a fan (wedges, horizontal arrays)
     /// with the general directivity, no weighting; with aXPR the cabinet's
     /// XPR data set and amplitude, else its first data set. How many added.
+    /// One Wxm cabinet: six sub-points per element along aAxis (a unit
+    /// vector; the offsets are metres), each weighted by its element factor
+    /// and its element's response in a column of radiation aRadType, the
+    /// elements numbered from the first radiation point with aFromFirst,
+    /// else from the last; aScale per band times the on-axis response.
+    void Add_WxmCabinet(const TKPDrawSpeakerBase& aDraw, const T3Vector& aAxis, bool aFromFirst,
+                        TKPArrayRadTypes aRadType, double aScale, const TKPElectronicsRec& aElec);
     template <class TDraw>
     int32_t Add_FanCabinets(const TDraw* aDraw, const TKPElectronicsRec& aElec, bool aPassive, bool aXPR);
 

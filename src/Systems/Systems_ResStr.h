@@ -11,4 +11,11 @@ inline constexpr const char* SMaxUnitsExceeded =
 inline constexpr const char* SSystemNotSupported = "This system is not supported in this version.";
 inline constexpr const char* SUnknownPrototype = "Unknown prototype";
 inline constexpr const char* SAltListLegend = "%s  [%s]";
+inline constexpr const char* SWxmSetup = "Setup = %s";
+inline constexpr const char* SWxmSetupBottom = "Setup bottom = %s";
+inline constexpr const char* SWxmSetupTop = "Setup top    = %s";
+inline constexpr const char* SWxmInfoConfiguration = "Configuration = %s";
+inline constexpr const char* SWxmInfoQtySpeakers = "Qty speakers  = %d";
+inline constexpr const char* SWxmInfoMounting = "Mounting      = %s";
+inline constexpr const char* SWxmInfoRadiation = "Radiation     = %s";
 } // namespace SysStr

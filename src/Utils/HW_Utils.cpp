@@ -574,6 +574,11 @@ QString WxmArrayConfigStr(TKPWxmArrayConfigTypes aConfig, bool aOneLine)
     return ResStr(KPStr::SWxmUpper24) + WxmLabelSeparator(aOneLine) + ResStr(KPStr::SWxmLower16);
 }
 
+QString WxmArrayPartStr(TKPWxmArrayConfigTypes aConfig, TKPArrayRadTypes aRadType, bool aOneLine)
+{
+    return WxmArrayRadStr(aConfig, aRadType, aOneLine);
+}
+
 int32_t WxmArrayConfig_NumCabinets(TKPWxmArrayConfigTypes aConfig)
 {
     const TWxmConfigInfo* c = WxmConfig(aConfig);

@@ -328,6 +328,8 @@ void KdArrayCabinetOrientation(TKPKdArrayConfigTypes aConfig, int32_t aIndex, in
 /// ", " when aOneLine, else CR LF.
 QString WxmLabelSeparator(bool aOneLine);
 QString WxmArrayConfigStr(TKPWxmArrayConfigTypes aConfig, bool aOneLine);
+/// The radiation label of a configuration, as WxmArrayRadStr gives it.
+QString WxmArrayPartStr(TKPWxmArrayConfigTypes aConfig, TKPArrayRadTypes aRadType, bool aOneLine);
 int32_t WxmArrayConfig_NumCabinets(TKPWxmArrayConfigTypes aConfig);
 /// 8, 16, 24, or 1624 for the mixed stack; 0 outside the enumeration.
 int32_t WxmArrayConfig_Size(TKPWxmArrayConfigTypes aConfig);
