@@ -1,8 +1,13 @@
 #include "KP_VenueContour_SubThread.h"
 
 #include "KP_System_Base.h"
+#include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Base.h"
+#include "KP_System_LynArray_Horiz.h"
 #include "KP_System_PressureBands.h"
+#include "KP_System_SingleSpeaker.h"
+#include "KP_System_WedgeCluster.h"
+#include "KP_System_WxmArray.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemBase.h"
 #include "W_Math0.h"
@@ -22,6 +27,22 @@ double ContourBlendWeight(double aEdgeLengthSI, double f)
 }
 
 // ---------------------------------------------------------------- the prepared sums
+
+namespace {
+
+/// A single speaker on the all-band path; false for a K210, whose
+/// directivity differs per radiation point and which Calc_Pressure_3D
+/// answers band by band (a muted one, a boundary-element unit or one not
+/// set up adds nothing either way).
+bool PreparedSingleSpeaker(TKPPressureBands& aBands, const TKPSystemSingleSpeaker& aSystem)
+{
+    const TKPProtoSpeaker* proto = aSystem.Get_ProtoType();
+    if (proto != nullptr && proto->FSingleSpeakerType == csp_K210) return false;
+    aBands.Add_SingleSpeaker(aSystem);
+    return true;
+}
+
+} // namespace
 
 TKPContourSums::TKPContourSums(const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
                                double aLevelFactor, const TKPObstructionScene* aScene, TList* aTriList,
@@ -70,11 +91,24 @@ TKPContourSums::TKPContourSums(const TKPContourParamRec& aParam, const std::vect
         sys.Position = s->Get_Position().P;
         sys.DelayDistanceSI = ElecDelayDistanceSI(s->Get_Electronics());
         if (FBands) {
-            if (const auto* lyn = dynamic_cast<const TKPSystemLynArrayBase*>(s)) {
-                sys.Prepared = true;
-                sys.SourceFirst = FBands->Get_NumSources();
-                sys.NumSources = FBands->Add_LynArray(*lyn);
-            }
+            // every kind whose sum the all-band path knows; the others band by band
+            const int32_t first = FBands->Get_NumSources();
+            bool prepared = true;
+            if (const auto* lyn = dynamic_cast<const TKPSystemLynArrayBase*>(s))
+                FBands->Add_LynArray(*lyn);
+            else if (const auto* single = dynamic_cast<const TKPSystemSingleSpeaker*>(s))
+                prepared = PreparedSingleSpeaker(*FBands, *single);
+            else if (const auto* wedges = dynamic_cast<const TKPSystemWedgeArray*>(s))
+                FBands->Add_WedgeArray(*wedges);
+            else if (const auto* fan = dynamic_cast<const TKPSystemLynArray_Horiz*>(s))
+                FBands->Add_LynHorizArray(*fan);
+            else if (const auto* wxm = dynamic_cast<const TKPSystemWxmArray*>(s))
+                FBands->Add_WxmArray(*wxm);
+            else
+                prepared = false;
+            sys.Prepared = prepared;
+            sys.SourceFirst = first;
+            sys.NumSources = prepared ? FBands->Get_NumSources() - first : 0;
         }
         FSystems.push_back(sys);
     }
