@@ -91,18 +91,24 @@ TKPContourSums::TKPContourSums(const TKPContourParamRec& aParam, const std::vect
         sys.Position = s->Get_Position().P;
         sys.DelayDistanceSI = ElecDelayDistanceSI(s->Get_Electronics());
         if (FBands) {
-            // every kind whose sum the all-band path knows; the others band by band
+            // every kind whose sum the all-band path knows (by its kind, so
+            // that no other kind built on one of them is taken for it); the
+            // others band by band
             const int32_t first = FBands->Get_NumSources();
+            const TKPSystemTypes kind = s->Get_SystemType();
             bool prepared = true;
             if (const auto* lyn = dynamic_cast<const TKPSystemLynArrayBase*>(s))
                 FBands->Add_LynArray(*lyn);
-            else if (const auto* single = dynamic_cast<const TKPSystemSingleSpeaker*>(s))
+            else if (const auto* single = dynamic_cast<const TKPSystemSingleSpeaker*>(s);
+                     single != nullptr && kind == kps_SingleSpeaker)
                 prepared = PreparedSingleSpeaker(*FBands, *single);
-            else if (const auto* wedges = dynamic_cast<const TKPSystemWedgeArray*>(s))
+            else if (const auto* wedges = dynamic_cast<const TKPSystemWedgeArray*>(s);
+                     wedges != nullptr && kind == kps_WedgeArray)
                 FBands->Add_WedgeArray(*wedges);
-            else if (const auto* fan = dynamic_cast<const TKPSystemLynArray_Horiz*>(s))
+            else if (const auto* fan = dynamic_cast<const TKPSystemLynArray_Horiz*>(s);
+                     fan != nullptr && kind == kps_LynHorizArray)
                 FBands->Add_LynHorizArray(*fan);
-            else if (const auto* wxm = dynamic_cast<const TKPSystemWxmArray*>(s))
+            else if (const auto* wxm = dynamic_cast<const TKPSystemWxmArray*>(s); wxm != nullptr && kind == kps_WxmArray)
                 FBands->Add_WxmArray(*wxm);
             else
                 prepared = false;
