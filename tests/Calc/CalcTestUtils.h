@@ -1,16 +1,21 @@
 #pragma once
 // What the map calculation tests share: line arrays of the shipped
-// catalogue, floor planes, and a master run waited for on this thread.
+// catalogue, floor planes, a master run waited for on this thread, and
+// the direct-sound level of a point summed straight from the systems.
 
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_VenueContour_Thread.h"
+#include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemQuad.h"
+#include "W_Math0.h"
+#include "W_Physics.h"
 
 #include "DrawTestSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -69,3 +74,34 @@ struct TCalcTestRun
         NumSubThreads = keep;
     }
 };
+
+/// The direct-sound level (dB) at aP of aMesh for the band settings of
+/// aParam with pink-noise weighting: band by band each system's own sum
+/// (headroom factor aFactor, obstacles aTris and aEdges or none), blended
+/// by the mesh's edge length.
+inline double CalcTestDirectLevel(const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
+                                  const TVenueContours& aMesh, const T3Vector& aP, double aFactor, TList* aTris,
+                                  TList* aEdges)
+{
+    int32_t first = 0, last = 0, divisor = 0;
+    TOctBandsTypes bandType{};
+    bool single = false;
+    ContourParam_BandSettings(aParam, first, last, divisor, bandType, single);
+    const double e = LengthToSI(aMesh.Get_EdgeLength());
+    double sum = 0;
+    for (int32_t b = first; b <= last; ++b) {
+        const double f = OctBandCenterFreq(bandType, b);
+        double cre = 0, cim = 0, pw = 0;
+        for (TKPSystemBase* s : aSystems) {
+            Complex c{};
+            s->Calc_Pressure_3D(f, aP, aTris, aEdges, &aMesh, c, aFactor);
+            cre += c.x;
+            cim += c.y;
+            pw += c.x * c.x + c.y * c.y;
+        }
+        const double k = std::pow(e / (e + c_Medium / f), 4);
+        const double w = LFWeighting(cdsst_PinkNoise268, f);
+        sum += ((1 - k) * (cre * cre + cim * cim) + k * pw) * w * w;
+    }
+    return 20 * std::log10(std::sqrt(sum / divisor));
+}

@@ -95,11 +95,6 @@ TEST(VenueContourKinds, MapOfEveryPreparedKindEqualsTheDirectSum)
     p.DirectSoundSignalType = cdsst_PinkNoise268;
     p.DirectSoundSPLHeadroom = 3;
     const double factor = std::pow(10.0, -3.0 / 20);
-    int32_t first = 0, last = 0, divisor = 0;
-    TOctBandsTypes bandType{};
-    bool single = false;
-    ContourParam_BandSettings(p, first, last, divisor, bandType, single);
-    ASSERT_GT(last, first);
 
     std::vector<double> freeLevels;
     for (bool shadowing : {false, true}) {
@@ -121,26 +116,10 @@ TEST(VenueContourKinds, MapOfEveryPreparedKindEqualsTheDirectSum)
         const TVenueContours& mesh = floor->Get_VenueContours();
         ASSERT_TRUE(mesh.IsValid());
         ASSERT_GT(mesh.Get_Points().Count(), 50);
-        const double e = LengthToSI(mesh.Get_EdgeLength());
         int32_t changed = 0;
         for (int32_t i = 0, n = 0; i < mesh.Get_Points().Count(); i += 3, ++n) {
             const TVenueContourPoint* pt = mesh.Get_Point(i);
-            double sum = 0;
-            for (int32_t b = first; b <= last; ++b) {
-                const double f = OctBandCenterFreq(bandType, b);
-                double cre = 0, cim = 0, pw = 0;
-                for (TKPSystemBase* s : systems) {
-                    Complex c{};
-                    s->Calc_Pressure_3D(f, pt->P0, triList, edgeList, &mesh, c, factor);
-                    cre += c.x;
-                    cim += c.y;
-                    pw += c.x * c.x + c.y * c.y;
-                }
-                const double k = std::pow(e / (e + c_Medium / f), 4);
-                const double w = LFWeighting(cdsst_PinkNoise268, f);
-                sum += ((1 - k) * (cre * cre + cim * cim) + k * pw) * w * w;
-            }
-            const double level = 20 * std::log10(std::sqrt(sum / divisor));
+            const double level = CalcTestDirectLevel(p, systems, mesh, pt->P0, factor, triList, edgeList);
             ASSERT_TRUE(pt->IsValid) << i;
             EXPECT_NEAR(pt->FieldValue, level, 1e-9) << i;
             if (!shadowing) {

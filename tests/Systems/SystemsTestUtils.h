@@ -1,15 +1,19 @@
 #pragma once
 // What the systems tests share: the shipped catalogue, read once; the
-// single-frequency pressure of a system at a point.
+// single-frequency pressure of a system at a point; the all-band sum of a
+// system's prepared sources against its own sum.
 
 #include "KP_Database.h"
 #include "KP_System_Base.h"
+#include "KP_System_PressureBands.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 inline const TKPDataBase& SystemsCatalog()
 {
@@ -35,3 +39,26 @@ inline Complex SystemPressureAt(const TKPSystemBase& aSys, double f, const T3Vec
 }
 
 inline double PressureMagnitude(const Complex& p) { return std::hypot(p.x, p.y); }
+
+/// Every source of aBands at aP, at each vector width the processor offers,
+/// against aSys's own sum band by band (level factor aFactor, no venue),
+/// to a few units in the eleventh digit.
+inline void ExpectBandsEqualSystemSums(TKPPressureBands& aBands, const TKPSystemBase& aSys, const T3Vector& aP,
+                                       double aFactor)
+{
+    const std::vector<double>& frequs = aBands.Get_Frequs();
+    for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+        SCOPED_TRACE(width);
+        aBands.Set_VectorWidth(width);
+        std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
+        for (int32_t s = 0; s < aBands.Get_NumSources(); ++s)
+            EXPECT_TRUE(aBands.Add_Pressure(s, aP, nullptr, nullptr, re.data(), im.data()));
+        for (size_t b = 0; b < frequs.size(); ++b) {
+            Complex single{};
+            aSys.Calc_Pressure_3D(frequs[b], aP, nullptr, nullptr, nullptr, single, aFactor);
+            const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
+            EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
+            EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
+        }
+    }
+}

@@ -445,20 +445,7 @@ TEST(KP_System_WxmArray, AllBandsEqualTheSingleSum)
         const double factor = 0.7;
         TKPPressureBands bands(frequs, sp_dBA, factor);
         ASSERT_EQ(bands.Add_WxmArray(*col), col->Get_NumSpeakers());
-        for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
-            SCOPED_TRACE(width);
-            bands.Set_VectorWidth(width);
-            std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
-            for (int32_t s = 0; s < bands.Get_NumSources(); ++s)
-                EXPECT_TRUE(bands.Add_Pressure(s, c.p, nullptr, nullptr, re.data(), im.data()));
-            for (size_t b = 0; b < frequs.size(); ++b) {
-                Complex single{};
-                col->Calc_Pressure_3D(frequs[b], c.p, nullptr, nullptr, nullptr, single, factor);
-                const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
-                EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
-                EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
-            }
-        }
+        ExpectBandsEqualSystemSums(bands, *col, c.p, factor);
     }
     // a muted column gives the map no sources
     auto col = WxmColumn();
