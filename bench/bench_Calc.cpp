@@ -4,11 +4,25 @@
 // and 8 workers. Each iteration is one run: meshing, the sums, the colour
 // scale and the contours. The counters give the points, the bands and the
 // (point, source, band) terms of one run.
+//
+// BM_MixedMap: a map over one system of each kind the workers sum on their
+// all-band path side by side (a K12 array of 8 cabinets, a standard
+// speaker, a Wxm single column, four wedges, a horizontal fan of six K6
+// cabinets, a Wxm column array of a 24 above a 16), over 5 floors of
+// 10 x 10 m (about 40,000 points), with 1
+// and 8 workers; terms as above, one per drawn cabinet.
 
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
+#include "KP_System_LynArray_Horiz.h"
+#include "KP_System_PressureBands.h"
+#include "KP_System_SingleSpeaker.h"
+#include "KP_System_WedgeCluster.h"
+#include "KP_System_WxmArray.h"
+#include "KP_Prototype_Items.h"
+#include "KP_Prototype_WxmArray.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueContour_SubThread.h"
 #include "KP_VenueContour_Thread.h"
@@ -79,9 +93,11 @@ TMapScene& MapScene()
     return scene;
 }
 
-void BM_WholeMap(benchmark::State& state)
+/// Runs the map state.range(0) workers per iteration and sets the
+/// counters: points, bands and aSources (point, source, band) terms per run.
+void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
+                const std::vector<TKPVenueItemBase*>& aItems, double aSources)
 {
-    TMapScene& s = MapScene();
     const int32_t keep = NumSubThreads;
     NumSubThreads = int32_t(state.range(0));
     int32_t errors = 0;
@@ -89,21 +105,98 @@ void BM_WholeMap(benchmark::State& state)
         TKPThread_VenueContours t(
             false, [&](const QString& S) { ++errors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr, nullptr);
         t.Set_ThreadPriority(tpNormal);
-        t.Set_Params(s.Param, s.SystemList, s.ItemList);
+        t.Set_Params(aParam, aSystems, aItems);
         t.Start();
         t.WaitFor();
     }
     NumSubThreads = keep;
     if (errors > 0) state.SkipWithError("the map failed");
     int64_t points = 0;
-    for (const auto& f : s.Floors) points += f->Get_VenueContours().Get_Points().Count();
-    const TKPContourSums sums(s.Param, s.SystemList, 1, nullptr, nullptr, nullptr);
-    const double terms = double(points) * 32.0 * sums.Get_NumBands();
+    for (const TKPVenueItemBase* f : aItems) points += f->Get_VenueContours().Get_Points().Count();
+    const TKPContourSums sums(aParam, aSystems, 1, nullptr, nullptr, nullptr);
+    const double terms = double(points) * aSources * sums.Get_NumBands();
     state.counters["workers"] = double(state.range(0));
     state.counters["points"] = double(points);
     state.counters["bands"] = sums.Get_NumBands();
+    state.counters["sources"] = aSources;
     state.counters["terms/s"] = benchmark::Counter(terms, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_WholeMap(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    RunMapRuns(state, s.Param, s.SystemList, s.ItemList, 32.0);
+}
 BENCHMARK(BM_WholeMap)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+struct TMixedMapScene
+{
+    std::vector<std::unique_ptr<TKPSystemBase>> Systems;
+    std::vector<std::unique_ptr<TKPVenueItemQuad>> Floors;
+    std::vector<TKPSystemBase*> SystemList;
+    std::vector<TKPVenueItemBase*> ItemList;
+    TKPContourParamRec Param;
+    int32_t NumSources = 0;
+
+    TMixedMapScene()
+    {
+        TKPDataBase& db = *MapScene().Db;
+        auto product = [&](const char* aID) {
+            TKPPrototype* p = db.Get_ProtoType(QString::fromLatin1(aID));
+            if (p == nullptr) std::abort();
+            return p;
+        };
+        auto place = [&](std::unique_ptr<TKPSystemBase> aSys, const T3Vector& aP, double aTilt) {
+            TKPPosRec pos = aSys->Get_Position();
+            pos.P = aP;
+            pos.A.a = -aTilt;
+            aSys->Set_Position(pos);
+            aSys->Setup(false);
+            SystemList.push_back(aSys.get());
+            Systems.push_back(std::move(aSys));
+        };
+        auto line = std::make_unique<TKPSystemLynArray_Classic>(dynamic_cast<TKPProtoLynArray*>(product("LynK12")));
+        line->Increment_ArraySpeakers(kpa_Main, 8, -1);
+        place(std::move(line), {0, -8, 12}, 4);
+        place(std::make_unique<TKPSystemSingleSpeaker>(dynamic_cast<TKPProtoSpeaker*>(product("P12"))), {0, 8, 4}, 8);
+        place(std::make_unique<TKPSystemSingleSpeaker>(dynamic_cast<TKPProtoSpeaker*>(product("Wxm2_16"))),
+              {2, 0, 2.5}, 0);
+        auto wedges = std::make_unique<TKPSystemWedgeArray>(dynamic_cast<TKPProtoSpeaker*>(product("M12W")));
+        wedges->Set_Param(4, wedges->Get_SetupIDStr());
+        place(std::move(wedges), {3, 2, 0.3}, -10);
+        auto fan = std::make_unique<TKPSystemLynArray_Horiz>(dynamic_cast<TKPProtoLynArray*>(product("LynK6_Horiz")));
+        fan->Build_Default(QStringLiteral("Fan"), nullptr, nullptr);
+        fan->Set_Param(6, 10, 0, fan->Get_SetupIDStr());
+        place(std::move(fan), {0, 0, 6}, 5);
+        auto column = std::make_unique<TKPSystemWxmArray>(dynamic_cast<TKPProtoWxmArray*>(product("WxmArray_Wxm1")));
+        column->Set_ConfigType(wxmc_1624sta);
+        column->Set_MountingType(kdm_Bottom);
+        place(std::move(column), {1, -3, 0.5}, 0);
+        for (int32_t i = 0; i < 5; ++i) {
+            const double x0 = 5 + 10 * i;
+            Floors.push_back(std::make_unique<TKPVenueItemQuad>(
+                T3VectorVector{{x0, -5, 0}, {x0 + 10, -5, 0}, {x0 + 10, 5, 0}, {x0, 5, 0}}, kpa_Seated, 0,
+                QStringLiteral("F"), false));
+            ItemList.push_back(Floors.back().get());
+        }
+        Param = MapScene().Param;
+        // the sources the workers sum: one per drawn cabinet
+        TKPPressureBands bands({1000}, sp_SPL, 1);
+        for (TKPSystemBase* s : SystemList) {
+            if (auto* a = dynamic_cast<TKPSystemLynArray_Classic*>(s)) NumSources += bands.Add_LynArray(*a);
+            if (auto* a = dynamic_cast<TKPSystemSingleSpeaker*>(s)) NumSources += bands.Add_SingleSpeaker(*a);
+            if (auto* a = dynamic_cast<TKPSystemWedgeArray*>(s)) NumSources += bands.Add_WedgeArray(*a);
+            if (auto* a = dynamic_cast<TKPSystemLynArray_Horiz*>(s)) NumSources += bands.Add_LynHorizArray(*a);
+            if (auto* a = dynamic_cast<TKPSystemWxmArray*>(s)) NumSources += bands.Add_WxmArray(*a);
+        }
+    }
+};
+
+void BM_MixedMap(benchmark::State& state)
+{
+    static TMixedMapScene s;
+    RunMapRuns(state, s.Param, s.SystemList, s.ItemList, s.NumSources);
+}
+BENCHMARK(BM_MixedMap)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -13,7 +13,9 @@
 // (its label) set its cost; a horizontal fan of eight K6 cabinets beside
 // them, and the sub arrays: a flown column of eight XQ18 steered in pairs
 // and a row of twelve two high with a curved contour (one radiation point
-// per sub, with its own delay).
+// per sub, with its own delay);
+// and a Wxm column of a 24-element cabinet above a 16-element one
+// (six sub-points per element).
 
 #include "BenchCatalogue.h"
 #include "Platform/FileSystem.h"
@@ -27,6 +29,8 @@
 #include "KP_System_PressureBands.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
+#include "KP_System_WxmArray.h"
+#include "KP_Prototype_WxmArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Utils.h"
 #include "W_Math2.h"
@@ -263,6 +267,21 @@ struct TKindScene
             System = std::move(sys);
             break;
         }
+        case 8: {   // a Wxm1 column, a 24-element cabinet above a 16-element one, standing on the floor
+            auto* proto = dynamic_cast<TKPProtoWxmArray*>(Catalogue().Get_ProtoType(QStringLiteral("WxmArray_Wxm1")));
+            if (proto == nullptr) std::abort();
+            auto sys = std::make_unique<TKPSystemWxmArray>(proto);
+            sys->Set_ConfigType(wxmc_1624sta);
+            sys->Set_MountingType(kdm_Bottom);
+            sys->Set_ArrayRadType(art_Broad);
+            pos.P.z = 0.5;
+            pos.A.a = 0;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_WxmArray(*sys);
+            System = std::move(sys);
+            break;
+        }
         default: {
             auto sys = std::make_unique<TKPSystemWedgeArray>(speaker("M12W"));
             sys->Set_Param(4, sys->Get_SetupIDStr());
@@ -282,7 +301,7 @@ void BM_PressureBandsKind(benchmark::State& state)
 {
     static const char* const names[] = {"K12 line array x16", "P12 standard", "CV215 coverage", "Wxm2_16 column",
                                         "M12W wedges x4", "K6 horizontal fan x8",
-                                        "XQ18 sub column x8", "XQ18 sub row 12x2"};
+                                        "XQ18 sub column x8", "XQ18 sub row 12x2", "Wxm1 column 24 over 16"};
     const int32_t kind = int32_t(state.range(0));
     const TKindScene k(kind);
     const TScene& s = Scene();
@@ -303,6 +322,6 @@ void BM_PressureBandsKind(benchmark::State& state)
     state.counters["sources"] = k.Bands->Get_NumSources();
     state.SetLabel(names[kind]);
 }
-BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 7)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
