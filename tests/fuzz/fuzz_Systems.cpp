@@ -8,6 +8,7 @@
 // standard, coverage, Kd, coax or Wxm unit), set up and evaluated after the
 // read, 8 a wedge array of the catalogue's monitor, set up and evaluated,
 // 9 a horizontal line array of the catalogue's product, set up and evaluated,
+// 12 a Wxm column array of the catalogue's product, set up and evaluated,
 // 18 a system's list of stored alternatives, each brought back through the
 // system factory and evaluated,
 // 13 a classic sub array and 14 a horizontal sub array of the catalogue's
@@ -28,6 +29,8 @@
 #include "KP_System_LynSpeaker.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
+#include "KP_System_WxmArray.h"
+#include "KP_Prototype_WxmArray.h"
 #include "KP_Systems_AltBase.h"
 #include "KP_Prototype_Items.h"
 
@@ -130,6 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TKPSystemLynArray_Horiz fan(FuzzLynArrayProduct("LynK6_Horiz"));
             fan.StreamReader(*S);
             FuzzEvaluate(fan);
+            break;
+        }
+        case 12: {
+            TKPSystemWxmArray column(
+                dynamic_cast<TKPProtoWxmArray*>(FuzzCatalogue().Get_ProtoType(QStringLiteral("WxmArray_Wxm1"))));
+            column.StreamReader(*S);
+            FuzzEvaluate(column);
             break;
         }
         case 18: {

@@ -20,6 +20,8 @@
 #include "KP_System_LynArray_Horiz.h"
 #include "KP_System_LynArraySubs_Classic.h"
 #include "KP_System_LynArraySubs_Horiz.h"
+#include "KP_System_WxmArray.h"
+#include "KP_Prototype_WxmArray.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -480,6 +482,17 @@ void SystemBlocks()
     row.Set_NumStacked(2);
     row.Set_IndividualCardioType(incc_AltColByColFR);
     seed(14, Written([&](TWStreamer& S) { row.StreamWriter(S, false); }));
+    // a Wxm column array of the catalogue's product: a 24 above a 16
+    auto* wxm = dynamic_cast<TKPProtoWxmArray*>(db.Get_ProtoType(QStringLiteral("WxmArray_Wxm1")));
+    if (wxm == nullptr) {
+        std::fprintf(stderr, "no WxmArray_Wxm1 in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSystemWxmArray wxmColumn(wxm);
+    wxmColumn.Set_ConfigType(wxmc_1624sta);
+    wxmColumn.Set_MountingType(kdm_Bottom);
+    wxmColumn.Set_SetupIDStr(2, QStringLiteral("WXM_3"));
+    seed(12, Written([&](TWStreamer& S) { wxmColumn.StreamWriter(S, false); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
