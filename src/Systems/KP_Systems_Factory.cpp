@@ -9,6 +9,8 @@
 #include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
+#include "KP_System_WxmArray.h"
+#include "KP_Prototype_WxmArray.h"
 #include "Platform/Exception.h"
 #include "Systems_ResStr.h"
 #include "W_ProcsForms.h"
@@ -46,6 +48,7 @@ std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QStri
     case kps_WedgeArray: return std::make_unique<TKPSystemWedgeArray>(FactoryProto<TKPProtoSpeaker>(proto));
     case kps_LynSubHorizArray:
         return std::make_unique<TKPSystemLynArraySubs_Horiz>(FactoryProto<TKPProtoLynArray>(proto));
+    case kps_WxmArray: return std::make_unique<TKPSystemWxmArray>(FactoryProto<TKPProtoWxmArray>(proto));
     default: break;
     }
     throw EKTSystem(106);

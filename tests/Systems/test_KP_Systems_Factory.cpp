@@ -32,6 +32,7 @@ constexpr TFactoryCase FactoryCases[] = {
     {kps_LynSubArray, "LynK12_Subs_Flown"},
     {kps_WedgeArray, "M12W"},
     {kps_LynSubHorizArray, "LynK12_SubsHoriz"},
+    {kps_WxmArray, "WxmArray_Wxm1"},
 };
 
 QByteArray SystemImage(TKPSystemBase& aSystem)
