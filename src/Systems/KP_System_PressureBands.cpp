@@ -12,6 +12,9 @@
 #include "KP_System_LynArray_Horiz.h"
 #include "KP_System_LynArraySubs_Base.h"
 #include "KP_System_WxmArray.h"
+#include "KP_System_CombiArray.h"
+#include "KP_System_KdArray_Base.h"
+#include "KP_DrawGL_ColumnArray.h"
 #include "KP_VenueContour_Mesh.h"
 #include "Platform/SysUtils.h"
 #include "W_Math2.h"
@@ -532,6 +535,76 @@ int32_t TKPPressureBands::Add_SubArray(const TKPSystemLynArraySubs_Base& aSystem
     return added;
 }
 
+int32_t TKPPressureBands::Add_K210Points(const TKPSystemSingleSpeaker& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_SingleSpeaker* D = aSystem.Get_DrawSpeaker();
+    if (elec.Mute || D == nullptr || aSystem.Get_ProtoType() == nullptr) return 0;
+    const int32_t n = D->Get_NumRadPoints();
+    if (n <= 0) return 0;
+    if (n > MaxRadPoints) throw ERangeError();
+    const double scale = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0) *
+                         D->Get_Speaker_MaxAmplOnAxis1m() * PressureScaleBase * FLevelFactor / n;
+    const bool passive = !elec.IsActiveXOver && aSystem.HasActivePassive();
+    for (int32_t j = 0; j < n; ++j) {
+        const T3VectorVector point{D->Get_RadPoint(j)};
+        TSource& s = New_Source(*D, &point);
+        s.K210Point = j;
+        s.K210Coverage = aSystem.Get_CoverageIndex();
+        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+            const bool real = b < FNumBands;
+            const double f = real ? FFrequs[size_t(b)] : 0;
+            FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, passive) : 0);
+            FAmpIm.push_back(0);
+            FPhi.push_back(real ? ElecDelayPhase(f, elec) : 0);
+        }
+    }
+    return n;
+}
+
+int32_t TKPPressureBands::Add_CombiArray(const TKPSystemCombiArray& aSystem)
+{
+    if (aSystem.Get_Electronics().Mute) return 0;
+    int32_t added = 0;
+    for (int32_t i = 0; i < aSystem.Get_NumSpeakers(); ++i) {
+        const TKPSystemSingleSpeaker& m = *aSystem.Get_SpeakerAt(i);
+        added += m.Get_SingleSpeakerType() == csp_K210 ? Add_K210Points(m) : Add_SingleSpeaker(m);
+    }
+    return added;
+}
+
+int32_t TKPPressureBands::Add_KdArray(const TKPSystemKdArrayBase& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_KdArray* draw = aSystem.Get_DrawKdArray();
+    const TKPDrawGL_KdArray_Speaker* main = draw != nullptr ? draw->Get_RadPointSpeaker() : nullptr;
+    if (elec.Mute || main == nullptr || aSystem.Get_BallonType() != kdb_Far) return 0;
+    const TSPLWeightingTypes w = FrequWeightingType(FSPType);
+    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0) * PressureScaleBase * FLevelFactor;
+    const T3Vector Rm = main->Get_RadPointBase();
+    auto add = [&](const TKPDrawGL_KdArray_Speaker& aCab, bool aSub) {
+        const T3VectorVector point{aCab.Get_RadPointBase()};
+        TSource& s = New_Source(aCab, &point);
+        s.Base = Rm;   // both terms are seen, or hidden, from the main radiation point
+        s.Kd = draw;
+        s.KdSub = aSub;
+        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+            const bool real = b < FNumBands;
+            const double f = real ? FFrequs[size_t(b)] : 0;
+            FAmpRe.push_back(real ? g * GetSPLWeighting(w, f) * aSystem.Get_ConfigAmplitude(f) *
+                                        aSystem.Get_SetupAmplitude(f, aSub)
+                                  : 0);
+            FAmpIm.push_back(0);
+            FPhi.push_back(real ? ElecDelayPhase(f, elec) : 0);
+        }
+    };
+    add(*main, false);
+    const TKPDrawGL_KdArray_Speaker* sub = draw->Get_SubSpeaker();
+    if (aSystem.Get_ConfigType() != kdc_KD84_KDS || sub == nullptr) return 1;
+    add(*sub, true);
+    return 2;
+}
+
 bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,
                                     const TVenueContours* aOwnMesh, double* aRe, double* aIm) const
 {
@@ -540,7 +613,14 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
 
     // geometry once for all bands
     alignas(64) double fac[MaxBands];   // directivity times obstruction
-    if (s.General)
+    if (s.Kd != nullptr)
+        for (int32_t b = 0; b < nb; ++b)
+            fac[b] = s.KdSub ? s.Kd->Get_Directivity_Sub(FFrequs[size_t(b)], aP)
+                             : s.Kd->Get_Directivity(FFrequs[size_t(b)], s.Base, aP);
+    else if (s.K210Point >= 0)
+        for (int32_t b = 0; b < nb; ++b)
+            fac[b] = s.Draw->Get_Directivity_K210(FFrequs[size_t(b)], s.K210Point, s.K210Coverage, aP);
+    else if (s.General)
         s.Draw->Get_Directivity_Bands(*s.Dir, aP, s.Cardio, s.IB, fac);
     else
         s.Draw->Get_Directivity_LynArray_Bands(*s.Dir, aP, fac);

@@ -37,6 +37,9 @@ class TKPSystemWedgeArray;
 class TKPSystemLynArray_Horiz;
 class TKPSystemLynArraySubs_Base;
 class TKPSystemWxmArray;
+class TKPSystemCombiArray;
+class TKPSystemKdArrayBase;
+class TKPDrawGL_KdArray;
 class TVenueContours;
 
 class TKPPressureBands
@@ -83,6 +86,15 @@ public:
     /// six weighted sub-points per element, no weighting, directivity of
     /// data set 0; how many were added.
     int32_t Add_WxmArray(const TKPSystemWxmArray& aSystem);
+    /// Every member of a combination (none of a muted one) as its own
+    /// single speaker, a K210 member as one source per radiation point;
+    /// how many sources were added.
+    int32_t Add_CombiArray(const TKPSystemCombiArray& aSystem);
+    /// The radiation point of a Kd array (none of a muted system or of one
+    /// without a radiation cabinet), for kdc_KD84_KDS also the sub's, both
+    /// obstructed along the path from the main radiation point; weighted by
+    /// the level type. How many sources were added.
+    int32_t Add_KdArray(const TKPSystemKdArrayBase& aSystem);
 
     int32_t Get_NumBands() const { return FNumBands; }
     /// Bands per vector step of the inner loop: 8, 4 or 2, the widest the
@@ -116,7 +128,14 @@ private:
         /// Directivity by Get_Directivity_Bands with these flags, not the
         /// line-array lookup.
         bool General = false, Cardio = false, IB = false;
+        /// Directivity looked up band by band: of a Kd array (its sub's with
+        /// KdSub), or of the K210 curved source's radiation point K210Point.
+        const TKPDrawGL_KdArray* Kd = nullptr;
+        bool KdSub = false;
+        int32_t K210Point = -1, K210Coverage = 0;
     };
+    /// One source per radiation point of a K210 single speaker; how many added.
+    int32_t Add_K210Points(const TKPSystemSingleSpeaker& aSystem);
     const TKPDirectivityBands* Get_DirBands(const TKPDrawSpeakerBase& aDraw);
     const TKPDirectivityBands* Get_DirBands(const TKPProtoSpeaker* aProto, int32_t aDirDataSet);
     /// A source of aDraw with its radiation points and no band factors yet.

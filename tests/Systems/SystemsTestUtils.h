@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <string>
 #include <vector>
 
 inline const TKPDataBase& SystemsCatalog()
@@ -40,11 +42,29 @@ inline Complex SystemPressureAt(const TKPSystemBase& aSys, double f, const T3Vec
 
 inline double PressureMagnitude(const Complex& p) { return std::hypot(p.x, p.y); }
 
+/// The catalogue's XML text with each (from, to) replacement made once, in
+/// order, read into a database of its own: a variant of a shipped product
+/// that the shared catalogue must not see.
+inline std::unique_ptr<TKPDataBase> CatalogVariant(const std::vector<std::pair<QString, QString>>& aEdits)
+{
+    QFile f(QStringLiteral(SP_SOURCE_DIR "/data/KP_Lsp.xml"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    for (const auto& [from, to] : aEdits) {
+        const qsizetype at = text.indexOf(from);
+        EXPECT_GE(at, 0) << from.toStdString();
+        if (at >= 0) text.replace(at, from.size(), to);
+    }
+    auto d = std::make_unique<TKPDataBase>();
+    d->ReadFromXML(text);
+    return d;
+}
+
 /// Every source of aBands at aP, at each vector width the processor offers,
 /// against aSys's own sum band by band (level factor aFactor, no venue),
-/// to a few units in the eleventh digit.
+/// to a few units in the eleventh digit (aRelTol).
 inline void ExpectBandsEqualSystemSums(TKPPressureBands& aBands, const TKPSystemBase& aSys, const T3Vector& aP,
-                                       double aFactor)
+                                       double aFactor, double aRelTol = 1e-11)
 {
     const std::vector<double>& frequs = aBands.Get_Frequs();
     for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
@@ -56,9 +76,17 @@ inline void ExpectBandsEqualSystemSums(TKPPressureBands& aBands, const TKPSystem
         for (size_t b = 0; b < frequs.size(); ++b) {
             Complex single{};
             aSys.Calc_Pressure_3D(frequs[b], aP, nullptr, nullptr, nullptr, single, aFactor);
-            const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
+            const double tol = aRelTol * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
             EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
             EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
         }
     }
+}
+
+/// ExpectBandsEqualSystemSums at each point, to nine digits.
+inline void ExpectBandsMatchSystem(TKPPressureBands& aBands, const TKPSystemBase& aSys, double aLevelFactor,
+                                   const std::vector<T3Vector>& aPoints, const std::string& aName)
+{
+    SCOPED_TRACE(aName);
+    for (const T3Vector& p : aPoints) ExpectBandsEqualSystemSums(aBands, aSys, p, aLevelFactor, 1e-9);
 }

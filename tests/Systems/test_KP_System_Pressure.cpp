@@ -9,6 +9,7 @@
 #include "DrawTestSystem.h"
 #include "SystemsTestUtils.h"
 #include "GlobalGuard.h"
+#include "KP_Prototype_LynArray.h"
 #include "KP_VenueContour_Mesh.h"
 #include "W_Math2.h"
 #include "W_Physics.h"
