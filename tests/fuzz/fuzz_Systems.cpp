@@ -9,6 +9,9 @@
 // read, 8 a wedge array of the catalogue's monitor, set up and evaluated,
 // 9 a horizontal line array of the catalogue's product, set up and evaluated,
 // 12 a Wxm column array of the catalogue's product, set up and evaluated,
+// 10 a combination of the catalogue (the second byte picks the product: eTq,
+// HP or VP, flown or stacked), set up and evaluated, 11 a Kd array of the
+// catalogue's product, set up and evaluated,
 // 18 a system's list of stored alternatives, each brought back through the
 // system factory and evaluated,
 // 13 a classic sub array and 14 a horizontal sub array of the catalogue's
@@ -32,7 +35,11 @@
 #include "KP_System_WxmArray.h"
 #include "KP_Prototype_WxmArray.h"
 #include "KP_Systems_AltBase.h"
+#include "KP_System_CombiArray.h"
+#include "KP_System_KdArray.h"
+#include "KP_Prototype_CombiArray.h"
 #include "KP_Prototype_Items.h"
+#include "KP_Prototype_KdArray.h"
 
 #include <QFile>
 
@@ -159,6 +166,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TKPSystemLynArraySubs_Horiz row(FuzzLynArrayProduct("LynK12_SubsHoriz"));
             row.StreamReader(*S);
             FuzzEvaluate(row);
+        case 10: {
+            static const char* const ids[] = {"Combi_eTqeNJ_Flown", "Combi_eTqeNJ_Stacked", "Combi_HPG_Flown",
+                                              "Combi_HPG_Stacked", "Combi_VortaPlus_Flown", "Combi_VortaPlus_Stacked"};
+            auto S2 = fuzz::Stream(fuzz::Bytes(data + 2, size - 2), false);
+            TKPSystemCombiArray combi(
+                dynamic_cast<TKPProtoCombiArray*>(FuzzCatalogue().Get_ProtoType(QString::fromLatin1(ids[product % 6]))),
+                &FuzzCatalogue());
+            combi.StreamReader(*S2);
+            FuzzEvaluate(combi);
+            break;
+        }
+        case 11: {
+            TKPSystemKdArray kd(
+                dynamic_cast<TKPProtoKdArray*>(FuzzCatalogue().Get_ProtoType(QStringLiteral("KdArray_KD84"))));
+            kd.StreamReader(*S);
+            FuzzEvaluate(kd);
             break;
         }
         default: {

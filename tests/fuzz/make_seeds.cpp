@@ -22,6 +22,10 @@
 #include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_WxmArray.h"
 #include "KP_Prototype_WxmArray.h"
+#include "KP_System_CombiArray.h"
+#include "KP_System_KdArray.h"
+#include "KP_Prototype_CombiArray.h"
+#include "KP_Prototype_KdArray.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -493,6 +497,32 @@ void SystemBlocks()
     wxmColumn.Set_MountingType(kdm_Bottom);
     wxmColumn.Set_SetupIDStr(2, QStringLiteral("WXM_3"));
     seed(12, Written([&](TWStreamer& S) { wxmColumn.StreamWriter(S, false); }));
+    // combinations (the second byte picks the product: 3 the stacked HP
+    // combination with two subs, 5 the stacked VP one in its W arrangement)
+    for (char product : {3, 5}) {
+        auto* combiProto = dynamic_cast<TKPProtoCombiArray*>(
+            db.Get_ProtoType(product == 3 ? QStringLiteral("Combi_HPG_Stacked") : QStringLiteral("Combi_VortaPlus_Stacked")));
+        if (combiProto == nullptr) {
+            std::fprintf(stderr, "no combination in the catalogue\n");
+            std::exit(1);
+        }
+        TKPSystemCombiArray combi(combiProto, &db);
+        combi.Set_ConfigTypeIndex(product == 3 ? 5 : 2);
+        combi.Set_CardioType(coc_BA1);
+        combi.Build_Combi();
+        seed(10, product + Written([&](TWStreamer& S) { combi.StreamWriter(S, false); }));
+    }
+    // a Kd array of four cabinets, upside down
+    auto* kdProto = dynamic_cast<TKPProtoKdArray*>(db.Get_ProtoType(QStringLiteral("KdArray_KD84")));
+    if (kdProto == nullptr) {
+        std::fprintf(stderr, "no KdArray_KD84 in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSystemKdArray kd(kdProto);
+    kd.Build_Default(QStringLiteral("Kd"), nullptr, nullptr);
+    kd.Set_ConfigType(kdc_KD84L_2KD84_KD84L);
+    kd.Set_MountingUpsideDown(true);
+    seed(11, Written([&](TWStreamer& S) { kd.StreamWriter(S, false); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
