@@ -15,7 +15,10 @@
 // and a row of twelve two high with a curved contour (one radiation point
 // per sub, with its own delay);
 // and a Wxm column of a 24-element cabinet above a 16-element one
-// (six sub-points per element).
+// (six sub-points per element);
+// a stacked VP combination of two G20, a V218 and two K210 (each K210
+// radiation point a source of its own) and a Kd array of two KD84 and one
+// KD84L.
 
 #include "BenchCatalogue.h"
 #include "Platform/FileSystem.h"
@@ -31,6 +34,10 @@
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_WxmArray.h"
 #include "KP_Prototype_WxmArray.h"
+#include "KP_System_CombiArray.h"
+#include "KP_System_KdArray.h"
+#include "KP_Prototype_CombiArray.h"
+#include "KP_Prototype_KdArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Utils.h"
 #include "W_Math2.h"
@@ -282,6 +289,34 @@ struct TKindScene
             System = std::move(sys);
             break;
         }
+        case 9: {   // a stacked VP combination, 2xG20 + V218 + 2xK210, on the floor
+            auto* proto =
+                dynamic_cast<TKPProtoCombiArray*>(Catalogue().Get_ProtoType(QStringLiteral("Combi_VortaPlus_Stacked")));
+            if (proto == nullptr) std::abort();
+            auto sys = std::make_unique<TKPSystemCombiArray>(proto, &Catalogue());
+            sys->Set_ConfigTypeIndex(vpcs_2GV2K);
+            sys->Build_Combi();
+            pos.P.z = 0;
+            pos.A.a = 0;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_CombiArray(*sys);
+            System = std::move(sys);
+            break;
+        }
+        case 10: {   // a Kd array of two KD84 and one KD84L, 6 m up
+            auto* proto = dynamic_cast<TKPProtoKdArray*>(Catalogue().Get_ProtoType(QStringLiteral("KdArray_KD84")));
+            if (proto == nullptr) std::abort();
+            auto sys = std::make_unique<TKPSystemKdArray>(proto);
+            sys->Build_Default(QStringLiteral("Kd"), nullptr, nullptr);
+            sys->Set_ConfigType(kdc_2KD84_KD84L);
+            pos.P.z = 6;
+            sys->Set_Position(pos);
+            sys->Setup(false);
+            Bands->Add_KdArray(*sys);
+            System = std::move(sys);
+            break;
+        }
         default: {
             auto sys = std::make_unique<TKPSystemWedgeArray>(speaker("M12W"));
             sys->Set_Param(4, sys->Get_SetupIDStr());
@@ -301,7 +336,8 @@ void BM_PressureBandsKind(benchmark::State& state)
 {
     static const char* const names[] = {"K12 line array x16", "P12 standard", "CV215 coverage", "Wxm2_16 column",
                                         "M12W wedges x4", "K6 horizontal fan x8",
-                                        "XQ18 sub column x8", "XQ18 sub row 12x2", "Wxm1 column 24 over 16"};
+                                        "XQ18 sub column x8", "XQ18 sub row 12x2", "Wxm1 column 24 over 16",
+                                        "VP combination 2xG20+V218+2xK210", "Kd 2xKD84+KD84L"};
     const int32_t kind = int32_t(state.range(0));
     const TKindScene k(kind);
     const TScene& s = Scene();
@@ -322,6 +358,6 @@ void BM_PressureBandsKind(benchmark::State& state)
     state.counters["sources"] = k.Bands->Get_NumSources();
     state.SetLabel(names[kind]);
 }
-BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
