@@ -1,6 +1,8 @@
 #include "KP_Systems_Factory.h"
 
 #include "KP_Database.h"
+#include "KP_Prototype_CombiArray.h"
+#include "KP_Prototype_KdArray.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Classic.h"
@@ -11,6 +13,8 @@
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_WxmArray.h"
 #include "KP_Prototype_WxmArray.h"
+#include "KP_System_CombiArray.h"
+#include "KP_System_KdArray.h"
 #include "Platform/Exception.h"
 #include "Systems_ResStr.h"
 #include "W_ProcsForms.h"
@@ -49,6 +53,9 @@ std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QStri
     case kps_LynSubHorizArray:
         return std::make_unique<TKPSystemLynArraySubs_Horiz>(FactoryProto<TKPProtoLynArray>(proto));
     case kps_WxmArray: return std::make_unique<TKPSystemWxmArray>(FactoryProto<TKPProtoWxmArray>(proto));
+    case kps_CombiArray:
+        return std::make_unique<TKPSystemCombiArray>(FactoryProto<TKPProtoCombiArray>(proto), &aDataBase);
+    case kps_KdArray: return std::make_unique<TKPSystemKdArray>(FactoryProto<TKPProtoKdArray>(proto));
     default: break;
     }
     throw EKTSystem(106);

@@ -33,6 +33,8 @@ constexpr TFactoryCase FactoryCases[] = {
     {kps_WedgeArray, "M12W"},
     {kps_LynSubHorizArray, "LynK12_SubsHoriz"},
     {kps_WxmArray, "WxmArray_Wxm1"},
+    {kps_CombiArray, "Combi_HPG_Stacked"},
+    {kps_KdArray, "KdArray_KD84"},
 };
 
 QByteArray SystemImage(TKPSystemBase& aSystem)
