@@ -10,6 +10,8 @@
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_LynArray_Horiz.h"
+#include "KP_System_CardioSubs.h"
+#include "KP_System_LynCluster_QRT.h"
 #include "KP_System_LynArraySubs_Base.h"
 #include "KP_System_WxmArray.h"
 #include "KP_System_CombiArray.h"
@@ -603,6 +605,47 @@ int32_t TKPPressureBands::Add_KdArray(const TKPSystemKdArrayBase& aSystem)
     if (aSystem.Get_ConfigType() != kdc_KD84_KDS || sub == nullptr) return 1;
     add(*sub, true);
     return 2;
+}
+
+int32_t TKPPressureBands::Add_CardioSub(const TKPSystemCardioSub& aSystem)
+{
+    const TKPElectronicsRec elec = aSystem.Get_Electronics();
+    const TKPDrawGL_CardioSub* draw = aSystem.Get_DrawCardioSub();
+    if (elec.Mute || draw == nullptr) return 0;
+    const double g = AttenuationToAmpl(elec.Attenuation) * (elec.Invert ? -1.0 : 1.0);
+    const bool passive = !elec.IsActiveXOver && aSystem.HasActivePassive();
+    int32_t added = 0;
+    for (int32_t i = 0; i < draw->Get_NumDrawSpeakers(); ++i) {
+        const TKPDrawSpeakerBase* D = draw->Get_DrawSpeaker(i);
+        if (D == nullptr) continue;
+        double ampl = 1, delay = 0;
+        aSystem.Get_SubCardioSettings(i, ampl, delay);
+        const T3VectorVector base{D->Get_RadPointBase()};
+        TSource& s = New_Source(*D, &base);
+        s.General = true;
+        s.Dir = Get_DirBands(D->Get_Prototype(), 0);
+        const double scale = g * (D->IsReverseMounted() ? -1.0 : 1.0) * ampl * D->Get_Speaker_MaxAmplOnAxis1m() *
+                             PressureScaleBase * FLevelFactor;
+        for (int32_t b = 0; b < FNumBandsPadded; ++b) {
+            const bool real = b < FNumBands;
+            const double f = real ? FFrequs[size_t(b)] : 0;
+            FAmpRe.push_back(real ? scale * D->Get_OnAxisFrequResponse(f, false, passive) : 0);
+            FAmpIm.push_back(0);
+            FPhi.push_back(real ? ElecDelayPhase(f, elec) + 2 * WConst::Pi * f * delay : 0);
+        }
+        ++added;
+    }
+    return added;
+}
+
+int32_t TKPPressureBands::Add_QRTCluster(const TKPSystemLynCluster_QRT& aSystem)
+{
+    if (aSystem.Get_IsSystemMute()) return 0;
+    const TQRTClusterHangSet hung = aSystem.Get_ClusterHangSet();
+    int32_t added = Add_LynArray(*aSystem.Get_MainArray());
+    if (hung.Contains(qrth_Left)) added += Add_LynArray(*aSystem.Get_SystemLeft());
+    if (hung.Contains(qrth_Right)) added += Add_LynArray(*aSystem.Get_SystemRight());
+    return added;
 }
 
 bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,

@@ -35,6 +35,8 @@ class TKPSystemLynArrayBase;
 class TKPSystemSingleSpeaker;
 class TKPSystemWedgeArray;
 class TKPSystemLynArray_Horiz;
+class TKPSystemCardioSub;
+class TKPSystemLynCluster_QRT;
 class TKPSystemLynArraySubs_Base;
 class TKPSystemWxmArray;
 class TKPSystemCombiArray;
@@ -77,6 +79,14 @@ public:
     /// system): no weighting, directivity of the array's XPR data set; how
     /// many were added.
     int32_t Add_LynHorizArray(const TKPSystemLynArray_Horiz& aSystem);
+    /// The drawn subs of a cardioid sub group (none of a muted system), each
+    /// from its radiation base point with its own amplitude, delay and
+    /// polarity, no weighting; how many were added.
+    int32_t Add_CardioSub(const TKPSystemCardioSub& aSystem);
+    /// The cabinets of a QRT cluster's main array and of its hung side
+    /// arrays, as Add_LynArray takes them (none of a muted cluster); how
+    /// many were added.
+    int32_t Add_QRTCluster(const TKPSystemLynCluster_QRT& aSystem);
     /// The drawn subs of a classic or horizontal sub array (none of a muted
     /// system), one radiation point each, with their individual delays and
     /// the response of the reverse-mounted ones; no weighting. How many were
