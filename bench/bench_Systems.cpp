@@ -19,6 +19,10 @@
 // a stacked VP combination of two G20, a V218 and two K210 (each K210
 // radiation point a source of its own) and a Kd array of two KD84 and one
 // KD84L.
+//
+// BM_PressureBandsCluster: the same for a cardioid group of three S118
+// subs and a QRT cluster hanging both side arrays of the catalogue's
+// defaults.
 
 #include "BenchCatalogue.h"
 #include "Platform/FileSystem.h"
@@ -38,6 +42,9 @@
 #include "KP_System_KdArray.h"
 #include "KP_Prototype_CombiArray.h"
 #include "KP_Prototype_KdArray.h"
+#include "KP_System_CardioSubs.h"
+#include "KP_System_LynCluster_QRT.h"
+#include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Utils.h"
 #include "W_Math2.h"
@@ -359,5 +366,54 @@ void BM_PressureBandsKind(benchmark::State& state)
     state.SetLabel(names[kind]);
 }
 BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 10)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// A cardioid group (0) or a QRT cluster (1), prepared over the scene's bands.
+void BM_PressureBandsCluster(benchmark::State& state)
+{
+    const TScene& s = Scene();
+    TKPPressureBands bands(s.Frequs, sp_SPL, 1.0);
+    std::unique_ptr<TKPSystemBase> system;
+    TKPPosRec pos;
+    if (state.range(0) == 0) {
+        auto* proto = dynamic_cast<TKPProtoCardioSub*>(Catalogue().Get_ProtoType(QStringLiteral("CardioSub_S118")));
+        if (proto == nullptr) std::abort();
+        auto sys = std::make_unique<TKPSystemCardioSub>(proto);
+        sys->Set_Params(cst_Cardio3, QString());
+        sys->Set_Position(pos);
+        sys->Setup(false);
+        bands.Add_CardioSub(*sys);
+        system = std::move(sys);
+        state.SetLabel("S118 cardioid x3");
+    } else {
+        auto* proto = dynamic_cast<TKPProtoLynCluster*>(Catalogue().Get_ProtoType(QStringLiteral("QRT_Cluster_Flown")));
+        if (proto == nullptr) std::abort();
+        auto sys = std::make_unique<TKPSystemLynCluster_QRT>(proto);
+        sys->Build_Default(QStringLiteral("QRT"), nullptr, nullptr);
+        sys->Set_ClusterHangSet({qrth_Main, qrth_Left, qrth_Right});
+        pos.P.z = 10;
+        pos.A.a = -4;
+        sys->Set_Position(pos);
+        sys->Setup(false);
+        bands.Add_QRTCluster(*sys);
+        system = std::move(sys);
+        state.SetLabel("QRT cluster, both sides");
+    }
+    if (bands.Get_NumSources() == 0) std::abort();
+    const int32_t nb = bands.Get_NumBands();
+    double re[TKPPressureBands::MaxBands], im[TKPPressureBands::MaxBands];
+    double total = 0;
+    for (auto _ : state) {
+        for (const T3Vector& p : s.Points) {
+            for (int32_t b = 0; b < nb; ++b) re[b] = im[b] = 0;
+            for (int32_t src = 0; src < bands.Get_NumSources(); ++src)
+                bands.Add_Pressure(src, p, nullptr, nullptr, re, im);
+            total += re[0] * re[0] + im[0] * im[0];
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * double(bands.Get_NumSources()) * nb * double(s.Points.size())));
+    state.counters["sources"] = bands.Get_NumSources();
+}
+BENCHMARK(BM_PressureBandsCluster)->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,8 @@
 // 10 a combination of the catalogue (the second byte picks the product: eTq,
 // HP or VP, flown or stacked), set up and evaluated, 11 a Kd array of the
 // catalogue's product, set up and evaluated,
+// 15 a cardioid sub group of the catalogue, set up and evaluated, 16 a QRT
+// cluster of the catalogue (its side arrays rebuilt), set up and evaluated,
 // 18 a system's list of stored alternatives, each brought back through the
 // system factory and evaluated,
 // 13 a classic sub array and 14 a horizontal sub array of the catalogue's
@@ -38,6 +40,9 @@
 #include "KP_System_CombiArray.h"
 #include "KP_System_KdArray.h"
 #include "KP_Prototype_CombiArray.h"
+#include "KP_System_CardioSubs.h"
+#include "KP_System_LynCluster_QRT.h"
+#include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_KdArray.h"
 
@@ -158,6 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 13: {
             TKPSystemLynArraySubs_Classic subs(FuzzLynArrayProduct("LynK12_Subs_Flown"));
+        case 15: {
+            TKPSystemCardioSub subs(dynamic_cast<TKPProtoCardioSub*>(
+                FuzzCatalogue().Get_ProtoType(QStringLiteral("CardioSub_S118"))));
             subs.StreamReader(*S);
             FuzzEvaluate(subs);
             break;
@@ -182,6 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 dynamic_cast<TKPProtoKdArray*>(FuzzCatalogue().Get_ProtoType(QStringLiteral("KdArray_KD84"))));
             kd.StreamReader(*S);
             FuzzEvaluate(kd);
+        case 16: {
+            TKPSystemLynCluster_QRT cluster(dynamic_cast<TKPProtoLynCluster*>(
+                FuzzCatalogue().Get_ProtoType(QStringLiteral("QRT_Cluster_Flown"))));
+            cluster.StreamReader(*S);
+            FuzzEvaluate(cluster);
             break;
         }
         default: {

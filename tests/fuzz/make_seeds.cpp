@@ -26,6 +26,9 @@
 #include "KP_System_KdArray.h"
 #include "KP_Prototype_CombiArray.h"
 #include "KP_Prototype_KdArray.h"
+#include "KP_System_CardioSubs.h"
+#include "KP_System_LynCluster_QRT.h"
+#include "KP_Prototype_Cluster.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
@@ -523,6 +526,20 @@ void SystemBlocks()
     kd.Set_ConfigType(kdc_KD84L_2KD84_KD84L);
     kd.Set_MountingUpsideDown(true);
     seed(11, Written([&](TWStreamer& S) { kd.StreamWriter(S, false); }));
+    // a cardioid group of three subs, and a QRT cluster hanging both side arrays
+    auto* cardio = dynamic_cast<TKPProtoCardioSub*>(db.Get_ProtoType(QStringLiteral("CardioSub_S118")));
+    auto* qrt = dynamic_cast<TKPProtoLynCluster*>(db.Get_ProtoType(QStringLiteral("QRT_Cluster_Flown")));
+    if (cardio == nullptr || qrt == nullptr) {
+        std::fprintf(stderr, "no cardioid sub or QRT cluster in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSystemCardioSub subs(cardio);
+    subs.Set_Params(cst_Cardio3, QStringLiteral("Cardio"));
+    seed(15, Written([&](TWStreamer& S) { subs.StreamWriter(S, false); }));
+    TKPSystemLynCluster_QRT cluster(qrt);
+    cluster.Build_Default(QStringLiteral("QRT"), nullptr, nullptr);
+    cluster.Set_ClusterHangSet({qrth_Main, qrth_Left, qrth_Right});
+    seed(16, Written([&](TWStreamer& S) { cluster.StreamWriter(S, false); }));
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
