@@ -186,6 +186,13 @@ TEST(KP_System_LynCluster_QRT, PlacesByTheHangSet)
             EXPECT_EQ(p.z, 9);
             EXPECT_EQ(aArray.Get_Position().A.b, c.turn);
         };
+        // the drawn cluster shows what hangs and picks as one system
+        TKPDrawGL_LynCluster_QRT* draw = sys->Get_DrawCluster();
+        ASSERT_NE(draw, nullptr);
+        EXPECT_EQ(draw->Get_ClusterHangSet(), sys->Get_ClusterHangSet());
+        EXPECT_EQ(draw->Get_MainDrawElement(), sys->Get_MainArray()->Get_DrawElement());
+        EXPECT_EQ(sys->Get_MainArray()->Get_DrawElement()->Get_Pickname(), draw->Get_Pickname());
+        EXPECT_GT(sys->Get_MainArray()->Get_DrawLynArray()->Get_NumDrawSpeakers(), 0);
         expectAt(*sys->Get_MainArray(), c.yMain);
         expectAt(*sys->Get_SystemLeft(), c.yLeft);
         expectAt(*sys->Get_SystemRight(), c.yRight);
