@@ -89,6 +89,7 @@ public:
     void Increment_ArraySpeakers(TLynArraySpeakerTypes aArraySpeakerType, int32_t aDeltaNum, int32_t aAtIndex);
     /// The cabinet of the main, left or right array; nil past its end.
     TKPSystemLynSpeaker* Get_ArraySpeaker(TQRTClusterHangTypes aHangType, int32_t aIndex) const;
+    using TKPSystemLynClusterBase_QRT::Get_ArraySpeakerInfos;
     /// The main array's count and each hung side array's (the others 0);
     /// true when any holds cabinets of the role.
     bool Get_ArraySpeakerInfos(TLynArraySpeakerTypes aArraySpeakerType, QString& aNameStr, int32_t& aNumMain,

@@ -528,15 +528,15 @@ void SystemBlocks()
     seed(11, Written([&](TWStreamer& S) { kd.StreamWriter(S, false); }));
     // a cardioid group of three subs, and a QRT cluster hanging both side arrays
     auto* cardio = dynamic_cast<TKPProtoCardioSub*>(db.Get_ProtoType(QStringLiteral("CardioSub_S118")));
-    auto* qrt = dynamic_cast<TKPProtoLynCluster*>(db.Get_ProtoType(QStringLiteral("QRT_Cluster_Flown")));
-    if (cardio == nullptr || qrt == nullptr) {
+    auto* qrtCluster = dynamic_cast<TKPProtoLynCluster*>(db.Get_ProtoType(QStringLiteral("QRT_Cluster_Flown")));
+    if (cardio == nullptr || qrtCluster == nullptr) {
         std::fprintf(stderr, "no cardioid sub or QRT cluster in the catalogue\n");
         std::exit(1);
     }
     TKPSystemCardioSub subs(cardio);
     subs.Set_Params(cst_Cardio3, QStringLiteral("Cardio"));
     seed(15, Written([&](TWStreamer& S) { subs.StreamWriter(S, false); }));
-    TKPSystemLynCluster_QRT cluster(qrt);
+    TKPSystemLynCluster_QRT cluster(qrtCluster);
     cluster.Build_Default(QStringLiteral("QRT"), nullptr, nullptr);
     cluster.Set_ClusterHangSet({qrth_Main, qrth_Left, qrth_Right});
     seed(16, Written([&](TWStreamer& S) { cluster.StreamWriter(S, false); }));
