@@ -3,21 +3,16 @@
 // 2 the retired list of old array blocks, 3 the zones, 4 a system's base
 // block, 5 an array cabinet (without a product, so linking always fails
 // after the block is read), 6 (and every value of 0-19 not listed) a classic
-// line array of the catalogue's product (whose cabinets must stay linked whatever the read did), 7 a
-// single speaker of the catalogue (the second byte picks the product: a
-// standard, coverage, Kd, coax or Wxm unit), set up and evaluated after the
-// read, 8 a wedge array of the catalogue's monitor, set up and evaluated,
-// 9 a horizontal line array of the catalogue's product, set up and evaluated,
-// 12 a Wxm column array of the catalogue's product, set up and evaluated,
-// 10 a combination of the catalogue (the second byte picks the product: eTq,
-// HP or VP, flown or stacked), set up and evaluated, 11 a Kd array of the
-// catalogue's product, set up and evaluated,
-// 15 a cardioid sub group of the catalogue, set up and evaluated, 16 a QRT
-// cluster of the catalogue (its side arrays rebuilt), set up and evaluated,
-// 18 a system's list of stored alternatives, each brought back through the
-// system factory and evaluated,
-// 13 a classic sub array and 14 a horizontal sub array of the catalogue's
-// products, set up and evaluated.
+// line array of the catalogue's product (whose cabinets must stay linked
+// whatever the read did). The others read a system of the catalogue, set it
+// up and evaluate it: 7 a single speaker (the second byte picks the
+// product: a standard, coverage, Kd, coax or Wxm unit), 8 a wedge array of
+// the catalogue's monitor, 9 a horizontal line array, 10 a combination (the
+// second byte picks the product: eTq, HP or VP, flown or stacked), 11 a Kd
+// array, 12 a Wxm column array, 13 a classic sub array, 14 a horizontal sub
+// array, 15 a cardioid sub group, 16 a QRT cluster (its side arrays
+// rebuilt); 18 reads a system's list of stored alternatives and brings each
+// back through the system factory.
 // A zones block that fails to read must leave the list as it was (empty
 // here).
 
@@ -161,19 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (auto sys = alts.Get_Item(i)->Create_System(FuzzCatalogue())) FuzzEvaluate(*sys);
             break;
         }
-        case 13: {
-            TKPSystemLynArraySubs_Classic subs(FuzzLynArrayProduct("LynK12_Subs_Flown"));
-        case 15: {
-            TKPSystemCardioSub subs(dynamic_cast<TKPProtoCardioSub*>(
-                FuzzCatalogue().Get_ProtoType(QStringLiteral("CardioSub_S118"))));
-            subs.StreamReader(*S);
-            FuzzEvaluate(subs);
-            break;
-        }
-        case 14: {
-            TKPSystemLynArraySubs_Horiz row(FuzzLynArrayProduct("LynK12_SubsHoriz"));
-            row.StreamReader(*S);
-            FuzzEvaluate(row);
         case 10: {
             static const char* const ids[] = {"Combi_eTqeNJ_Flown", "Combi_eTqeNJ_Stacked", "Combi_HPG_Flown",
                                               "Combi_HPG_Stacked", "Combi_VortaPlus_Flown", "Combi_VortaPlus_Stacked"};
@@ -190,6 +172,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 dynamic_cast<TKPProtoKdArray*>(FuzzCatalogue().Get_ProtoType(QStringLiteral("KdArray_KD84"))));
             kd.StreamReader(*S);
             FuzzEvaluate(kd);
+            break;
+        }
+        case 13: {
+            TKPSystemLynArraySubs_Classic subs(FuzzLynArrayProduct("LynK12_Subs_Flown"));
+            subs.StreamReader(*S);
+            FuzzEvaluate(subs);
+            break;
+        }
+        case 14: {
+            TKPSystemLynArraySubs_Horiz row(FuzzLynArrayProduct("LynK12_SubsHoriz"));
+            row.StreamReader(*S);
+            FuzzEvaluate(row);
+            break;
+        }
+        case 15: {
+            TKPSystemCardioSub subs(dynamic_cast<TKPProtoCardioSub*>(
+                FuzzCatalogue().Get_ProtoType(QStringLiteral("CardioSub_S118"))));
+            subs.StreamReader(*S);
+            FuzzEvaluate(subs);
+            break;
+        }
         case 16: {
             TKPSystemLynCluster_QRT cluster(dynamic_cast<TKPProtoLynCluster*>(
                 FuzzCatalogue().Get_ProtoType(QStringLiteral("QRT_Cluster_Flown"))));
