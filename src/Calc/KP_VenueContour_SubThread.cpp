@@ -8,6 +8,11 @@
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_WxmArray.h"
+#include "KP_System_CardioSubs.h"
+#include "KP_System_CombiArray.h"
+#include "KP_System_KdArray_Base.h"
+#include "KP_System_LynArraySubs_Base.h"
+#include "KP_System_LynCluster_QRT.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemBase.h"
 #include "W_Math0.h"
@@ -110,6 +115,20 @@ TKPContourSums::TKPContourSums(const TKPContourParamRec& aParam, const std::vect
                 FBands->Add_LynHorizArray(*fan);
             else if (const auto* wxm = dynamic_cast<const TKPSystemWxmArray*>(s); wxm != nullptr && kind == kps_WxmArray)
                 FBands->Add_WxmArray(*wxm);
+            else if (const auto* subs = dynamic_cast<const TKPSystemLynArraySubs_Base*>(s);
+                     subs != nullptr && (kind == kps_LynSubArray || kind == kps_LynSubHorizArray))
+                FBands->Add_SubArray(*subs);
+            else if (const auto* combi = dynamic_cast<const TKPSystemCombiArray*>(s);
+                     combi != nullptr && kind == kps_CombiArray)
+                FBands->Add_CombiArray(*combi);
+            else if (const auto* kd = dynamic_cast<const TKPSystemKdArrayBase*>(s); kd != nullptr && kind == kps_KdArray)
+                FBands->Add_KdArray(*kd);
+            else if (const auto* cardio = dynamic_cast<const TKPSystemCardioSub*>(s);
+                     cardio != nullptr && kind == kps_CardioSub)
+                FBands->Add_CardioSub(*cardio);
+            else if (const auto* qrt = dynamic_cast<const TKPSystemLynCluster_QRT*>(s);
+                     qrt != nullptr && kind == kps_QRTCluster)
+                FBands->Add_QRTCluster(*qrt);
             else
                 prepared = false;
             sys.Prepared = prepared;

@@ -1,6 +1,7 @@
 // A map of one system of every kind the workers prepare for their
 // all-band sum (line array, single speakers, wedges, horizontal fan, Wxm
-// column) through the master thread, against the direct band-by-band sum
+// column, sub column and sub row, combination, Kd array, cardioid sub group,
+// QRT cluster) through the master thread, against the direct band-by-band sum
 // of each system's own pressure, over a free floor and behind a wall.
 
 #include "CalcTestUtils.h"
@@ -11,6 +12,15 @@
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_WxmArray.h"
+#include "KP_Prototype_Cluster.h"
+#include "KP_Prototype_CombiArray.h"
+#include "KP_Prototype_KdArray.h"
+#include "KP_System_CardioSubs.h"
+#include "KP_System_CombiArray.h"
+#include "KP_System_KdArray.h"
+#include "KP_System_LynArraySubs_Classic.h"
+#include "KP_System_LynArraySubs_Horiz.h"
+#include "KP_System_LynCluster_QRT.h"
 #include "KP_VenueContour_Mesh.h"
 #include "Platform/List.h"
 #include "W_Math0.h"
@@ -46,6 +56,18 @@ struct TKindsSystems
         std::make_unique<TKPSystemLynArray_Horiz>(CatalogueProduct<TKPProtoLynArray>("LynK6_Horiz"));
     std::unique_ptr<TKPSystemWxmArray> Column =
         std::make_unique<TKPSystemWxmArray>(CatalogueProduct<TKPProtoWxmArray>("WxmArray_Wxm1"));
+    std::unique_ptr<TKPSystemLynArraySubs_Classic> SubColumn =
+        std::make_unique<TKPSystemLynArraySubs_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12_Subs_Flown"));
+    std::unique_ptr<TKPSystemLynArraySubs_Horiz> SubRow =
+        std::make_unique<TKPSystemLynArraySubs_Horiz>(CatalogueProduct<TKPProtoLynArray>("LynK12_SubsHoriz"));
+    std::unique_ptr<TKPSystemCombiArray> Combi =
+        std::make_unique<TKPSystemCombiArray>(CatalogueProduct<TKPProtoCombiArray>("Combi_HPG_Stacked"), &Catalogue());
+    std::unique_ptr<TKPSystemKdArray> Kd =
+        std::make_unique<TKPSystemKdArray>(CatalogueProduct<TKPProtoKdArray>("KdArray_KD84"));
+    std::unique_ptr<TKPSystemCardioSub> Cardio =
+        std::make_unique<TKPSystemCardioSub>(CatalogueProduct<TKPProtoCardioSub>("CardioSub_S118"));
+    std::unique_ptr<TKPSystemLynCluster_QRT> Cluster =
+        std::make_unique<TKPSystemLynCluster_QRT>(CatalogueProduct<TKPProtoLynCluster>("QRT_Cluster_Flown"));
 
     TKindsSystems()
     {
@@ -64,10 +86,25 @@ struct TKindsSystems
         e.DelayTime = 0.003;
         e.Invert = true;
         Column->Set_Electronics(e);
+        SubColumn->Set_NumSpeakersPerRow(4);
+        SubColumn->Set_SteeringGroupType(hwsg_By2);
+        SubColumn->Set_SteeringAngle(-10);
+        PlaceKind(*SubColumn, {0, 8, 7}, 0, 0);
+        SubRow->Set_NumSpeakersPerRow(6);
+        SubRow->Set_BeamWidthAngle(60);
+        PlaceKind(*SubRow, {2, 0, 0}, 0, 0);
+        Combi->Build_Default(QStringLiteral("Combi"), nullptr, nullptr);
+        PlaceKind(*Combi, {3, 7, 0}, 0, -15);
+        Kd->Build_Default(QStringLiteral("Kd"), nullptr, nullptr);
+        PlaceKind(*Kd, {1, -5, 5}, 5, 20);
+        PlaceKind(*Cardio, {4, -7, 0}, 0, 0);
+        Cluster->Build_Default(QStringLiteral("QRT"), nullptr, nullptr);
+        PlaceKind(*Cluster, {0, 0, 9}, 5, 0);
     }
     std::vector<TKPSystemBase*> All() const
     {
-        return {Line.get(), Single.get(), WxmSingle.get(), Wedges.get(), Fan.get(), Column.get()};
+        return {Line.get(),      Single.get(), WxmSingle.get(), Wedges.get(), Fan.get(),    Column.get(),
+                SubColumn.get(), SubRow.get(), Combi.get(),     Kd.get(),     Cardio.get(), Cluster.get()};
     }
 };
 

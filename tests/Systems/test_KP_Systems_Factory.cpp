@@ -35,6 +35,8 @@ constexpr TFactoryCase FactoryCases[] = {
     {kps_WxmArray, "WxmArray_Wxm1"},
     {kps_CombiArray, "Combi_HPG_Stacked"},
     {kps_KdArray, "KdArray_KD84"},
+    {kps_QRTCluster, "QRT_Cluster_Flown"},
+    {kps_CardioSub, "CardioSub_S118"},
 };
 
 QByteArray SystemImage(TKPSystemBase& aSystem)
