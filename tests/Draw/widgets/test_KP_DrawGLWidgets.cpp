@@ -1,8 +1,8 @@
 // The 3D view's window drawing a real scene under X (Xvfb with Mesa): a line
 // array of the shipped catalogue above a floor plane appears where the
 // camera puts it, an empty view shows its plain colour, pictures for the
-// clipboard are laid out around the scene, and the rotation cursor is
-// installed.
+// clipboard are laid out around the scene, the orientation cross shows its
+// axes in red, green and blue, and the rotation cursor is installed.
 #include "KP_DrawGLWidgets.h"
 
 #include "DrawGLWidgetTestUtils.h"
@@ -17,6 +17,9 @@
 
 #include <QApplication>
 #include <QColor>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,64 @@ TEST_F(DrawGLWindow, SystemWinsAPickOverANearerVenuePlane)
     ASSERT_TRUE(W->Pick(DrawGLScreenOf(t, {0.2, 0, 8}), false, name));
     EXPECT_EQ(name, ceiling.Get_VenueDrawElement()->Get_Pickname());
     W->Get_View().Setup_DrawElements(nullptr);
+}
+
+namespace {
+
+/// How clearly the pixels around p show the colour channel (0 red, 1 green,
+/// 2 blue): the best of that channel less the larger of the others.
+int DrawGLChannelLead(const QImage& img, QPoint p, int aChannel)
+{
+    int best = -255;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (!img.rect().contains(q)) continue;
+            const QColor c = img.pixelColor(q);
+            const int ch[3] = {c.red(), c.green(), c.blue()};
+            best = std::max(best, ch[aChannel] - std::max(ch[(aChannel + 1) % 3], ch[(aChannel + 2) % 3]));
+        }
+    return best;
+}
+
+} // namespace
+
+TEST_F(DrawGLWindow, OrientationCrossShowsItsAxesInRedGreenAndBlue)
+{
+    // the scene's textured cabinets and filled planes are drawn before the cross
+    BuildScene();
+    TKPGLViewTransform t;
+    ASSERT_TRUE(W->Get_View().Get_ViewTransform(400, 300, t));
+    QImage img(400, 300, QImage::Format_RGB32);
+    ASSERT_TRUE(W->Draw_ToBitmap(img));
+    // the window as it is composed with the widgets around it: a frame that
+    // is not opaque throughout shows other colours there than it holds
+    const QImage window = W->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ScreenshotImage(window, QStringLiteral("drawgl_cross"));
+    // planes drawn half transparent keep their colour in the window too
+    const QPoint floor = DrawGLScreenOf(t, {6, -6, 0});
+    const QColor fw = window.pixelColor(floor), fb = img.pixelColor(floor);
+    EXPECT_LE(std::abs(fw.red() - fb.red()) + std::abs(fw.green() - fb.green()) + std::abs(fw.blue() - fb.blue()), 6);
+
+    // the cross stands in the lower left corner, 5.5 % of the square's side
+    // from both edges, its axes 5 % of the side long, turned with the view
+    const double side = t.Viewport.W;
+    const QPointF origin(0.055 * side, 300 - 0.055 * side);
+    struct Case
+    {
+        const char* Name;
+        int Axis;
+    };
+    const Case cases[] = {{"x axis red", 0}, {"y axis green", 1}, {"z axis blue", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QPointF dir(t.Rotation[size_t(4 * c.Axis)] * 0.05 * side,
+                          -t.Rotation[size_t(4 * c.Axis + 1)] * 0.05 * side);
+        ASSERT_GT(std::hypot(dir.x(), dir.y()), 8) << "the axis is seen from the side";
+        const QPoint mid = (origin + 0.55 * dir).toPoint();
+        EXPECT_GT(DrawGLChannelLead(img, mid, c.Axis), 80) << "in the picture at " << mid.x() << ", " << mid.y();
+        EXPECT_GT(DrawGLChannelLead(window, mid, c.Axis), 80) << "in the window at " << mid.x() << ", " << mid.y();
+    }
 }
 
 TEST(DrawGLCursor, RotationCursorIsInstalled)

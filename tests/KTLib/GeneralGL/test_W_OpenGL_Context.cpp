@@ -309,6 +309,12 @@ TEST_F(TGLContext, WindowContextKeepsTheFloatingPointState)
     glGetIntegerv(GL_LINE_SMOOTH_HINT, &hint);
     EXPECT_EQ(src, GL_SRC_ALPHA);
     EXPECT_EQ(hint, GL_NICEST);
+    // the frame's alpha is kept: its picture stays opaque
+    GLint srcAlpha = -1, dstAlpha = -1;
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &srcAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha);
+    EXPECT_EQ(srcAlpha, GL_ZERO);
+    EXPECT_EQ(dstAlpha, GL_ONE);
     GLDeactivate(&w);
     EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QWindow>
 
@@ -176,7 +177,14 @@ void GLDeactivate(QSurface* /*aDC*/)
 void GLEnableSmoothing()
 {
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colours blend; the frame's alpha stays as cleared. Blended into the
+    // alpha too, smoothed edges and transparent planes left a frame that was
+    // no longer opaque, whose colours were then mixed (and turned inside out,
+    // as they exceeded their alpha) wherever the window's picture was composed.
+    if (QOpenGLContext* c = QOpenGLContext::currentContext())
+        c->functions()->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);

@@ -49,8 +49,9 @@ std::unique_ptr<QOpenGLContext> GLCreateContextBitmap(QSurface* aDC);
 bool GLActivateAndClear(QSurface* aDC, QOpenGLContext* aRC, const T3Vector& aBkColor);
 /// Makes no context current.
 void GLDeactivate(QSurface* aDC);
-/// Alpha blending (source alpha, one minus source alpha), nicest line
-/// smoothing, line and point smoothing.
+/// Alpha blending of the colours (source alpha, one minus source alpha)
+/// that leaves the frame's alpha as it is, nicest line smoothing, line and
+/// point smoothing.
 void GLEnableSmoothing();
 
 // ---------------------------------------------------------------- fonts and text
