@@ -205,10 +205,27 @@ QString EditErrorText(TInputFieldTypes aError, const QString& aInfo)
     return s;
 }
 
+namespace {
+
+/// A label's text as the label shows it: "&" before a key letter is dropped, "&&" is one "&".
+QString WICtrlsShownLabelText(const QString& aText)
+{
+    QString r;
+    r.reserve(aText.size());
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        if (aText[i] == QLatin1Char('&') && ++i >= aText.size()) break;
+        r += aText[i];
+    }
+    return r;
+}
+
+} // namespace
+
 QString EditPropertyTitle(const QString& aHeader, const QString& aCaption)
 {
-    if (!aHeader.isEmpty() && !aCaption.isEmpty()) return Format(ResStr(WIStr::SCaptionPattern), {aHeader, aCaption});
-    return aHeader.isEmpty() ? aCaption : aHeader;
+    const QString header = WICtrlsShownLabelText(aHeader), caption = WICtrlsShownLabelText(aCaption);
+    if (!header.isEmpty() && !caption.isEmpty()) return Format(ResStr(WIStr::SCaptionPattern), {header, caption});
+    return header.isEmpty() ? caption : header;
 }
 
 QString EditPropertyMessage(const QString& aMessage, const QString& aErrorStr, bool aWasAmbiguous)

@@ -70,7 +70,7 @@ QString EditErrorText(TInputFieldTypes aError, const QString& aInfo);
 enum TKTEditKinds : uint32_t { kte_Plain, kte_Integer, kte_Real };
 
 /// The title line of the information window: "header - caption", or the one
-/// that exists.
+/// that exists, as their labels show them (without the "&" of a key letter).
 QString EditPropertyTitle(const QString& aHeader, const QString& aCaption);
 /// The message the information window shows: the given one, else the error
 /// text, else for a field that was ever ambiguous the advice to enter a value.

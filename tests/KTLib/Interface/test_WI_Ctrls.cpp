@@ -219,4 +219,10 @@ TEST(WI_Ctrls, TheInformationWindowExplainsTheField)
               QStringLiteral("This field is disregarded because of ambiguous data. Enter a value or press F4 to "
                              "toggle state"));
     EXPECT_EQ(EditErrorText(if_Value, QStringLiteral("ignored")), QString());
+
+    // the labels' key letters are not part of the title
+    EXPECT_EQ(EditPropertyTitle(QString(), QStringLiteral("&Magnification factor")),
+              QStringLiteral("Magnification factor"));
+    EXPECT_EQ(EditPropertyTitle(QStringLiteral("Gain && &Delay"), QStringLiteral("Time&")),
+              QStringLiteral("Gain & Delay - Time"));
 }
