@@ -30,4 +30,17 @@ inline constexpr const char* SParamsAirAbs = "Air dB/m = ";
 inline constexpr const char* SParamsHeadroom = "Headroom = %s";
 inline constexpr const char* SParamsSubsBroadBand = "dB LF (flat 32-125Hz)";
 inline constexpr const char* SParamsSubsFrequ = "Frequ %s";
+/// The dialog that asks how the 3D view is saved as a picture.
+inline constexpr const char* SSaveAsPictureCaption = "Save as Picture";
+inline constexpr const char* SSaveAsPictureSpec = "Way of specification";
+inline constexpr const char* SSaveAsPictureSpecScreen = "As displayed (screenshot)";
+inline constexpr const char* SSaveAsPictureSpecUser = "As specified";
+inline constexpr const char* SSaveAsPictureFormat = "Format of bitmap";
+inline constexpr const char* SSaveAsPictureJPG = "JPG";
+inline constexpr const char* SSaveAsPicturePNG = "PNG";
+inline constexpr const char* SSaveAsPictureBMP = "BMP";
+inline constexpr const char* SSaveAsPictureFactor = "&Magnification factor";
+inline constexpr const char* SSaveAsPictureSave = "Save";
+inline constexpr const char* SSaveAsPictureCancel = "Cancel";
+inline constexpr const char* SSaveAsPictureHelp = "&Help";
 } // namespace DrawStr

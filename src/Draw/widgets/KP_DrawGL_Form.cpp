@@ -2,6 +2,7 @@
 
 #include "Draw_ResStr.h"
 #include "KP_Filer.h"
+#include "KP_SaveAsPicture_Form.h"
 #include "Platform/WinMessages.h"
 #include "W_Files.h"
 #include "W_ProcsForms.h"
@@ -22,7 +23,7 @@ namespace {
 
 TKPSaveAsPictureDialogFunc& SaveAsPictureDialogFunc()
 {
-    static TKPSaveAsPictureDialogFunc f;
+    static TKPSaveAsPictureDialogFunc f = SaveAsPictureDialog;
     return f;
 }
 
@@ -48,7 +49,10 @@ constexpr std::array<double, 7> DrawGLSubBands{31.5, 40, 50, 63, 80, 100, 125};
 
 } // namespace
 
-void SetSaveAsPictureDialog(TKPSaveAsPictureDialogFunc aFunc) { SaveAsPictureDialogFunc() = std::move(aFunc); }
+void SetSaveAsPictureDialog(TKPSaveAsPictureDialogFunc aFunc)
+{
+    SaveAsPictureDialogFunc() = aFunc ? std::move(aFunc) : TKPSaveAsPictureDialogFunc(SaveAsPictureDialog);
+}
 
 // ---------------------------------------------------------------- the colour bar
 
@@ -350,13 +354,13 @@ void TForm_DrawGL::SaveToFile()
     InitSaveAsPicRec(rec);
     QString folder;
     ReadSaveAsPicSettings(folder, rec);
-    if (const TKPSaveAsPictureDialogFunc& dlg = SaveAsPictureDialogFunc(); dlg && !dlg(rec)) return;
+    if (!SaveAsPictureDialogFunc()(rec)) return;
     QString fileName;
     TKPSaveAsPicFormatTypes format = rec.FormatType;
     if (!ExecuteSavePictureDialog(folder, format, fileName)) return;
     rec.FormatType = format;
     WriteSaveAsPicSettings(folder, rec);
-    SaveToFile(fileName, rec.FormatType, rec.ResType == sapr_Screen ? 1 : std::max(1, rec.Factor));
+    SaveToFile(fileName, rec.FormatType, TKPSaveAsPictureChoice::PictureFactor(rec));
 }
 
 void TForm_DrawGL::CopyToClipboard()

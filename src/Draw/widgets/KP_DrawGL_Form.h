@@ -37,8 +37,8 @@ private:
 
 /// Asks how a picture is to be saved; false when cancelled.
 using TKPSaveAsPictureDialogFunc = std::function<bool(TKPSaveAsPicRec&)>;
-/// The dialog SaveToFile shows (the windows layer above installs it). Without
-/// one the stored settings are taken as they are.
+/// The dialog SaveToFile asks through: the "Save as Picture" dialog
+/// (SaveAsPictureDialog) unless another is set; an empty one sets it back.
 void SetSaveAsPictureDialog(TKPSaveAsPictureDialogFunc aFunc);
 
 class TForm_DrawGL : public QWidget

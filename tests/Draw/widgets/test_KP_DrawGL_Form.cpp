@@ -2,23 +2,32 @@
 // and its captions, the window and its legend go into the project stream
 // and come back (older blocks too), a right click in the view opens the menu
 // of what was hit, and pictures are saved as JPEG, PNG and BMP files that
-// read back at the size of the clipboard picture, a failed save saying why.
+// read back at the size of the clipboard picture, a failed save saying why,
+// as the "Save as Picture" dialog chose them.
 #include "KP_DrawGL_Form.h"
 
 #include "DrawGLWidgetTestUtils.h"
 #include "DrawTestSystem.h"
 #include "KP_DrawGL_VenueItem.h"
 #include "KP_Filer.h"
+#include "KP_SaveAsPicture_Form.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemQuad.h"
+#include "ModalWindow.h"
 #include "Platform/MsgBox.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
 #include "TempSettingsEnv.h"
+#include "WI_CtrlsWidgets.h"
 #include "TestApp.h"
 #include "WaitUntil.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -296,6 +305,69 @@ TEST_F(DrawGLFormTest, SavingAsDisplayedIgnoresTheStoredFactorAndKeepsTheChosenF
     EXPECT_EQ(back.width(), 2 * one.height() + (one.width() - one.height()));
     SetKPFileDialogHook({});
     SetSaveAsPictureDialog({});
+}
+
+TEST_F(DrawGLFormTest, SavingAsksThroughTheSaveAsPictureDialog)
+{
+    TTempSettingsEnv env;
+    ASSERT_TRUE(env.IsValid());
+    QTemporaryDir dir;
+    QImage legend, header, param, one;
+    F->Draw_LegendBitmaps(legend, header, param);
+    ASSERT_TRUE(F->Get_DrawGLControl()->DrawForClipboard(1, legend, header, param, one));
+    int fileDialogs = 0;
+    SetKPFileDialogHook([&](TKPFileDialogRequest& r) {
+        ++fileDialogs;
+        EXPECT_EQ(r.FilterIndex, 3) << "the file dialog starts at the format chosen";
+        r.FileName = dir.filePath(QStringLiteral("hall"));
+        return true;
+    });
+
+    // Cancel in the dialog: no file dialog, no file, the settings as they were
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* d = dynamic_cast<TForm_SaveAsPicture*>(w);
+            if (!d || !d->isVisible()) return false;
+            EXPECT_TRUE(d->Radio_Spec_Screen->isChecked()) << "the defaults of a new settings file";
+            EXPECT_TRUE(d->Radio_Format_JPG->isChecked());
+            d->Radio_Format_BMP->click();
+            d->DialogButtons->button(QDialogButtonBox::Cancel)->click();
+            return true;
+        },
+        &QApplication::activeModalWidget);
+    F->SaveToFile();
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    // as specified at factor 2 in BMP: the file holds the picture twice as large
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* d = dynamic_cast<TForm_SaveAsPicture*>(w);
+            if (!d || !d->isVisible()) return false;
+            d->Radio_Spec_User->click();
+            d->Radio_Format_BMP->click();
+            d->NEd_Factor->setFocus();
+            d->NEd_Factor->selectAll();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+            QApplication::sendEvent(d->NEd_Factor, &press);
+            d->DialogButtons->button(QDialogButtonBox::Ok)->click();
+            return true;
+        },
+        &QApplication::activeModalWidget);
+    F->SaveToFile();
+    EXPECT_EQ(fileDialogs, 1);
+    const QString path = dir.filePath(QStringLiteral("hall.bmp"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "BM");
+    QImage back;
+    LoadPictureFile(path, back);
+    EXPECT_EQ(back.width(), 2 * one.height() + (one.width() - one.height()));
+    QString folder;
+    TKPSaveAsPicRec stored;
+    ReadSaveAsPicSettings(folder, stored);
+    EXPECT_EQ(stored, (TKPSaveAsPicRec{sapr_User, sapf_BMP, 2}));
+    SetKPFileDialogHook({});
 }
 
 } // namespace
