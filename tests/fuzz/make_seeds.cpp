@@ -33,6 +33,7 @@
 #include "KP_NFB_Obj.h"
 #include "KP_SimBaseItem.h"
 #include "KP_Venue.h"
+#include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
@@ -676,6 +677,25 @@ void DrawGLViewBlocks()
          }));
 }
 
+/// The 3D view window's block: of a new window, and of one after a map with
+/// its levels, range and captions under a turned view.
+void DrawGLWindowBlocks()
+{
+    TKPDrawGLControl fresh(false);
+    const TKPDrawGLWindowRec empty;
+    Seed("DrawGLWindow", Written(0, [&](TWStreamer& S) { WriteDrawGLWindowBlock(fresh, empty, S); }));
+
+    TKPDrawGLControl view(false);
+    view.Get_MouseRot().Set_RotAngles({-120, 180, 30});
+    TKPDrawGLWindowRec rec;
+    Init_ContourRange_SPL(rec.RE, TMinMaxRec{70, 106}, cdsss_6);
+    Setup_ContourLevels(rec.RE, rec.ContourLevels);
+    rec.LegendCaption = QStringLiteral("Direct Sound");
+    rec.ParamsCaption = QStringLiteral("4k Hz\r\nHeadroom = 6.0 dB");
+    Seed("DrawGLWindow", Written(0, [&](TWStreamer& S) { WriteDrawGLWindowBlock(view, rec, S); }));
+    ClearContourLevels(rec.ContourLevels);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -696,5 +716,6 @@ int main(int argc, char** argv)
     VenueFiles();
     SystemBlocks();
     DrawGLViewBlocks();
+    DrawGLWindowBlocks();
     return 0;
 }
