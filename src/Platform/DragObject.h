@@ -6,6 +6,8 @@
 
 #include "Platform/Object.h"
 
+#include <QMimeData>
+
 class QObject;
 
 /// Cursor numbers of the platform's drag and drop.
@@ -36,3 +38,22 @@ private:
 
 /// True when the object is a drag object of the platform.
 bool IsDragObject(const TObject* aObject);
+
+/// What a drag between the program's controls carries through the desktop's
+/// drag and drop: the platform's drag object, owned by the control the drag
+/// started from, which frees it when the drag ends.
+class TDragObjectMimeData : public QMimeData
+{
+public:
+    explicit TDragObjectMimeData(TDragObject* aDragObject);
+    TDragObject* Get_DragObject() const { return FDragObject; }
+
+private:
+    TDragObject* FDragObject;
+};
+
+/// The format under which such a drag is offered.
+inline constexpr const char* DragObjectMimeFormat = "application/x-sonaplan-drag-object";
+
+/// The drag object a drag of the program carries (nil for any other drag).
+TDragObject* DragObjectOfMime(const QMimeData* aData);

@@ -2,6 +2,8 @@
 
 #include "XG_Graph_Curves.h"
 
+#include <algorithm>
+
 TCurveDragObj::TCurveDragObj(QObject* aControl, TWGraph_Curves* aSourceGraph)
     : TDragControlObject(aControl), FSourceGraph(aSourceGraph)
 {
@@ -9,7 +11,7 @@ TCurveDragObj::TCurveDragObj(QObject* aControl, TWGraph_Curves* aSourceGraph)
 
 void TCurveDragObj::Add_Curve(TCurveDataGraph* aCurve)
 {
-    if (aCurve) FCurves.push_back(aCurve);
+    if (aCurve && std::find(FCurves.begin(), FCurves.end(), aCurve) == FCurves.end()) FCurves.push_back(aCurve);
 }
 
 void TCurveDragObj::MakeCopy(TWGraph_Curves& aTargetGraph)
@@ -19,3 +21,5 @@ void TCurveDragObj::MakeCopy(TWGraph_Curves& aTargetGraph)
     for (TCurveDataGraph* c : FCurves) FPaste.Add_ExternalCurve(c);
     FPaste.MakeCopy(*FSourceGraph, aTargetGraph);
 }
+
+int TCurveDragObj::GetDragCursor(bool Accepted, int, int) { return Accepted ? crGraphDragCurves : crNoDrop; }

@@ -17,6 +17,8 @@ class TWGraph_Curves;
 class TCurveDragObj : public TDragControlObject
 {
 public:
+    /// aControl is the legend control the drag starts from; it lists its
+    /// selected curves with Add_Curve.
     TCurveDragObj(QObject* aControl, TWGraph_Curves* aSourceGraph);
 
     void Add_Curve(TCurveDataGraph* aCurve);
@@ -25,6 +27,9 @@ public:
     /// The paste object holds copies of the dragged curves for the target.
     void MakeCopy(TWGraph_Curves& aTargetGraph);
     TClipCurvesPaste& Get_Paste() { return FPaste; }
+    TClipCurvesPaste& ClipCurves() { return FPaste; }
+    /// The drag-curves cursor over a graph that takes the curves.
+    int GetDragCursor(bool Accepted, int X, int Y) override;
 
     /// Where the drop happened, in screen coordinates.
     QPoint DragTargetPos;

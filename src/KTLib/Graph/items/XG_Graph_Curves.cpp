@@ -76,6 +76,10 @@ TWGraph_Curves::TWGraph_Curves()
 
 TWGraph_Curves::~TWGraph_Curves()
 {
+    // the legend controls that outlive the graph forget it
+    const std::vector<TCurveLegendLink*> links = std::move(FLegendLinks);
+    FLegendLinks.clear();
+    for (TCurveLegendLink* l : links) l->GraphDestroyed();
     FDrawCurveList.reset();
     FZAxis.reset();
 }
@@ -262,6 +266,7 @@ void TWGraph_Curves::Delete_Curve(TCurveDataGraph* aCurve, bool SuppressUpdate)
     if (!l) return;
     // without an update the drawn curves must not keep the freed one
     ForgetDrawCurves(aCurve);
+    for (TCurveLegendLink* k : FLegendLinks) k->CurveDestroyed(aCurve);
     l->Delete_Curve(aCurve);
     if (!SuppressUpdate) UpdateGraph();
     Set_Modified();
@@ -284,6 +289,7 @@ void TWGraph_Curves::Remove_Curve(TCurveDataGraph* aCurve)
         if (!l) return;
     }
     ForgetDrawCurves(aCurve);
+    for (TCurveLegendLink* k : FLegendLinks) k->CurveDestroyed(aCurve);
     l->Remove_Curve(aCurve);
     UpdateGraph();
     Set_Modified();

@@ -50,6 +50,10 @@ public:
     virtual void Redraw() = 0;
     /// Orders the entries by the curves' sorting indexes.
     virtual void SortBySortingIndex() = 0;
+    /// The curve is freed or leaves the graph: its entry lets it go.
+    virtual void CurveDestroyed(const TCurveDataGraph* aCurve) { (void)aCurve; }
+    /// The graph goes away: the control is no longer linked to it.
+    virtual void GraphDestroyed() {}
 };
 
 /// The first free colour index of the sorted indexes of the curves.
