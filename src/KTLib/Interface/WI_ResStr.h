@@ -199,3 +199,27 @@ inline constexpr const char* SEditClipboard = "Clipboard";
 inline constexpr const char* SEditData = "Data";
 inline constexpr const char* SEditFont = "Verdana";
 } // namespace WIStr
+
+// The graph actions.
+namespace WIStr {
+inline constexpr const char* SActionRange = "&Range...";
+inline constexpr const char* SActionNewAnnot = "&Annotation...";
+inline constexpr const char* SActionNewMarker = "&Marker...";
+inline constexpr const char* SActionEditMarker = "&Marker/Annot edit...";
+inline constexpr const char* SActionProcWin = "&Process window...";
+inline constexpr const char* SActionSwapAxis = "&Assign to other axis";
+inline constexpr const char* SActionScale = "&Scaling...";
+inline constexpr const char* SActionDelete = "&Delete";
+inline constexpr const char* SActionPaste = "&Paste";
+inline constexpr const char* SActionCopy = "&Copy";
+inline constexpr const char* SActionCut = "&Cut";
+inline constexpr const char* SActionDuplicate = "&Duplicate";
+inline constexpr const char* SActionSelectAll = "&Select all";
+inline constexpr const char* SActionShowHide = "&Show/hide";
+inline constexpr const char* SActionDeselect = "&Deselect";
+inline constexpr const char* SActionLegends = "Edit &legends...";
+inline constexpr const char* SActionColors = "&Colors...";
+inline constexpr const char* SActionLayout = "&Layout...";
+inline constexpr const char* SActionLayoutHint = "Set layout of graph";
+inline constexpr const char* SActionProperties = "&Properties...";
+} // namespace WIStr
