@@ -1673,7 +1673,12 @@ QString NewVenueItemName(const QString& aBaseName, int32_t aCount)
 QString NewSystemName(const QString& aBaseName, const QString& aPrototypeName, int32_t aCount)
 {
     QString name;
-    if (numberedName(aBaseName, aPrototypeName, name)) return name;
+    if (numberedName(aBaseName, aPrototypeName, name)) {
+        // What follows the number stays: "Array 1 left" gives "Array 2 left".
+        int end = static_cast<int>(aBaseName.size());
+        while (end > 0 && !aBaseName.at(end - 1).isDigit()) --end;
+        return name + aBaseName.mid(end);
+    }
     return Format(ResStr(KPStr::SNameNumberFmt), {aPrototypeName, static_cast<long long>(aCount) + 1});
 }
 

@@ -1002,8 +1002,9 @@ QString UnitsLabelStr(bool aWithPrefix);
 /// plus one ("Balcony 3" gives "Balcony 4", "7" gives "V 8"); any other
 /// gives "V" and aCount + 1 ("V6").
 QString NewVenueItemName(const QString& aBaseName, int32_t aCount);
-/// A base name ending in a number gives its text (empty: the prototype name)
-/// and the number plus one; any other the prototype name and aCount + 1.
+/// A base name with a number gives its text before the number (empty: the
+/// prototype name), the number plus one and the text after it ("Array 1
+/// left" gives "Array 2 left"); any other the prototype name and aCount + 1.
 QString NewSystemName(const QString& aBaseName, const QString& aPrototypeName, int32_t aCount);
 
 /// Opens a documentation file with the desktop. Never raises: an empty

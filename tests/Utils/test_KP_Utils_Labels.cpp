@@ -58,7 +58,8 @@ TEST(KP_Utils_Labels, NamesOfNewItems)
         {"Array 9", 3, "Array 10", "Array 10"},
         {"Stage left", 1, "V2", "Speaker 2"},
         {"  Floor  12", 0, "Floor 13", "Floor 13"},
-        {"Line 3a", 0, "Line 4", "Line 4"},   // the last number counts, as the trailing-number split finds it
+        {"Line 3a", 0, "Line 4", "Line 4a"},   // the last number counts; a system keeps what follows it
+        {"Array 1 left", 0, "Array 2", "Array 2 left"},
         {"Zone 2147483647", 0, "Zone 2147483648", "Zone 2147483648"},   // never wraps
     };
     for (const Case& c : cases) {

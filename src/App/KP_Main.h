@@ -1,0 +1,235 @@
+#pragma once
+
+// The document root: the one object that holds an open project. It owns
+// the product database the project is built from, the speaker zones, the
+// loudspeaker systems, the venue, the annotations, the map parameters, the
+// air absorption and the speaker-export settings; it writes and reads the
+// project's section of the project file, starts and stops the venue maps,
+// and carries the operations the commands and the tool windows call on the
+// systems of a project. It shows no window of its own: questions go through
+// MessageDlg, everything else through the window services.
+//
+// A map calculation runs while IsCalculating holds; the map threads read
+// the systems and planes meanwhile, so the commands that change them are
+// disabled until the ready or error callback.
+
+#include "KP_Utils.h"
+#include "W_Procs.h"
+#include "W_Set.h"
+#include "XG_Utils.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TKPAnnot;
+class TKPDataBase;
+class TKPDrawElement;
+class TKPGroupBase;
+class TKPGroupSpeakers;
+class TKPGroupSpeakersList;
+class TKPImageList;
+class TKPPrototype;
+class TKPSimBaseItem;
+class TKPSystemBase;
+class TKPSystemAlt;
+class TKPUndoList;
+class TKPVenue;
+class TKPVenueItemBase;
+class TKPWindowServices;
+class TWStreamer;
+struct TKPProjectSection;
+
+/// The system kinds a project's systems are of, bit n for kind n.
+using TKPSystemTypeSet = TSmallSet16<TKPSystemTypes>;
+
+/// The version the document's section is written in.
+inline constexpr int32_t MainSectionVersion = 9;
+
+/// Private messages of the main window that the document posts.
+inline constexpr uint32_t KPMsg_Redraw = 0x8001;
+inline constexpr uint32_t KPMsg_ContourProgress = 0x8005;
+
+/// The kind of system a prototype is placed as, by its class and, for
+/// arrays, clusters and combinations, its arrangement; a speaker of a
+/// column array gives the array that holds it as aSystemPrototype. False
+/// when no kind suits.
+bool SystemKindOfPrototype(const TKPDataBase& aDataBase, TKPPrototype& aPrototype, TKPSystemTypes& aKind,
+                           TKPPrototype*& aSystemPrototype);
+
+class TKPMain : public TObject
+{
+public:
+    /// Default map parameters and air absorption, an empty database (loaded
+    /// by Setup_Database), no systems, an empty venue. The database asks the
+    /// document whether systems still point at its prototypes.
+    TKPMain();
+    ~TKPMain() override;
+
+    void Set_WindowServices(TKPWindowServices* aServices) { FWindowServices = aServices; }
+    TKPWindowServices* Get_WindowServices() const { return FWindowServices; }
+
+    // ------------------------------------------------------------ project life
+    /// Empties the document for a new project. The extended map parameters
+    /// and the export settings keep their values.
+    void NewProject();
+    /// Removes all zones and frees all systems.
+    void Clear_Speakers();
+    /// Completes a loaded project: air-absorption table, every system,
+    /// unique IDs, the venue; then tells the user of the first two systems
+    /// that stand at one place.
+    void AfterLoadProject();
+
+    // ------------------------------------------------------------ product database
+    /// Loads the product database (Load_Database: refused while systems exist).
+    bool Setup_Database();
+    void Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aPrototypeImages);
+    /// Loads a fresh database and rebuilds the project on it from its memory
+    /// image. The new database and the rebuilt project replace the old ones
+    /// only when both succeeded; otherwise the user is told why and project
+    /// and database stay as they were. True when replaced.
+    bool Update_Database(TKPImageList* aSeriesImages, TKPImageList* aPrototypeImages);
+    QString Get_FilePath_MechPics() const;
+    QString Read_UpdatingURL() const;
+    /// Full names of a product's rigging report, certification report and
+    /// manual (the selected system's product unless the list has the focus
+    /// and names one); empty without a document entry.
+    QString Get_Filename_Sel_MechReport(const TKPPrototype* aPrototype, bool aListHasFocus) const;
+    QString Get_Filename_Sel_TUVReport(const TKPPrototype* aPrototype, bool aListHasFocus) const;
+    QString Get_Filename_Sel_Manual(const TKPPrototype* aPrototype, bool aListHasFocus) const;
+
+    // ------------------------------------------------------------ project section
+    /// The section (version 9) at the stream's position; the computed maps
+    /// of systems and venue only with aIncludeContours.
+    void StreamWriter(TWStreamer& S, bool aIncludeContours);
+    /// Reads a section of any version 1 to 9 into fresh objects and puts
+    /// them in place of the project's only when the whole section read; a
+    /// broken section raises and leaves the project as it was. Data of a
+    /// newer version is skipped. The caller runs AfterLoadProject.
+    void StreamReader(TWStreamer& S);
+
+    // ------------------------------------------------------------ venue maps
+    /// Starts a map calculation unless one runs or the user aborts at the
+    /// collision question.
+    void Execute_VenueContour_Start(const TKPContourParamRec& aContourParam);
+    /// The running calculation stops at its next progress report.
+    void Execute_VenueContour_Stop() { FContourCalcStop = true; }
+    void ContourTransparency_Change(double aAlpha);
+    void Contours_ResetValues();
+    void ContourCalc_OnProgress(int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop);
+    void ContourCalc_OnError(const QString& aMsg);
+    void ContourCalc_OnReady(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels);
+    /// The systems that are not muted, in list order.
+    void Get_UnmutedSystems(TList& aList) const;
+
+    // ------------------------------------------------------------ systems
+    /// The system of the kind that suits the prototype, appended; nil when none suits.
+    TKPSystemBase* Add_System(TKPPrototype* aNewPrototype);
+    /// Names the new system and builds its default configuration.
+    void Build_Default(TKPPrototype* aNewPrototype, TKPPrototype* aSelSpeakerPrototype, TKPSystemBase& aSystem);
+    /// Where a new system of the prototype goes.
+    void Get_InitialPosition(const TKPPrototype& aNewPrototype, TKPPosRec& aPos) const;
+    /// A stored alternative recreated and appended; nil when it gives no system.
+    TKPSystemBase* Add_System_Restore(const TKPSystemAlt& aSystemAlt);
+    /// A copy of the system with an ID of its own and the next name (a
+    /// suffix behind the name's number stays), appended and selected.
+    TKPSystemBase* Duplicate_System(TKPSystemBase& aOrgSys);
+    /// Takes the system out (its projection on the venue removed) and frees
+    /// it with aDoFree; the caller owns it otherwise. Nil does nothing.
+    void Remove_System(TKPSystemBase* aSys, bool aDoFree);
+    void Remove_Systems(const TList& aSystems, bool aDoFree);
+    /// The selected systems go to the speakers' undo list; the system before
+    /// the first of them (else the first one left) is selected.
+    void Delete_Selected_Systems();
+    TKPSystemBase* Get_System(int32_t aIndex) const;
+    /// All systems (nil) or those of the prototype.
+    int32_t Get_NumSystems(const TKPPrototype* aPrototype = nullptr) const;
+    void Get_AllSystems(TList& aList) const;
+    TKPSystemBase* Get_LastSystem() const;
+    TKPSystemTypeSet Get_SystemTypes() const;
+    bool VerifySystem(const TObject* aObject) const;
+    bool VerifyGroup(const TObject* aObject) const;
+    void Systems_SortOnTag();
+    void UpdatePos_AllSystems();
+    void Setup_AllSystems();
+    void Systems_ToggleMuteSelected();
+    void ClearRestoreAltSystems();
+    /// Positions of systems, then of the venue, from the newest record; both always asked.
+    bool UndoToRestorePositions(TKPUndoList& aUndoList);
+    void Get_DrawElements(TList& aDrawElements) const;
+
+    // ------------------------------------------------------------ selection
+    bool Has_Systems() const { return FSystems.Count() > 0; }
+    bool Has_Venue() const;
+    bool Has_SelectedSystem(bool aAllowFirst) const { return Get_SelSystem(aAllowFirst) != nullptr; }
+    bool Has_SelectedVenueItem() const;
+    bool Has_SelectedVenueGroup() const;
+    bool Has_Selected() const;
+    TKPSystemBase* Get_SelSystem(bool aAllowFirst) const;
+    bool Get_SelSystems(TList* aList, bool aAllowFirst) const;
+    int32_t Get_NumSelSystems() const;
+    TKPPrototype* Get_SelPrototype() const;
+    TKPSimBaseItem* Get_Selected(TKPItemSet aItems) const;
+    void Get_ItemSetSelected(TKPItemSet& aItems, int32_t& aNitems) const;
+    void UnSelectAll();
+    void SelectSystemsOfGroup(const TKPGroupBase* aGroup);
+
+    // ------------------------------------------------------------ checks, coverage, units, electronics
+    /// True without two systems at one place; else asks whether to calculate anyway.
+    bool Check_SpeakerCollision_Calc() const;
+    /// Tells the user of the first two systems at one place.
+    void Check_SpeakerCollision_Open() const;
+    /// The first pair of systems at one place in list order: the later one
+    /// and the first one at that place; false when none.
+    bool Find_SpeakerCollision(TKPSystemBase*& aLater, TKPSystemBase*& aFirst) const;
+    void CalcCoverage(TKPSystemBase& aSystem);
+    void CalcCoverage_All();
+    void Assign_LaserPointsToSystems();
+    void ResetCoverage();
+    bool HasShowCoverage() const;
+    /// Every stored distance of the project; the caller sets the program's unit.
+    void Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits);
+    void SpeakerGroupValueIncrease(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TKPGroupSpeakers& aGroup);
+    void SpeakerListValueIncrease(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aSpeakers);
+    /// The step tested on every member first: true (and nothing changed,
+    /// the limit shown) when one member refuses it.
+    bool SpeakerGroupValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType,
+                                    const TKPGroupSpeakers& aGroup);
+    bool SpeakerListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aSpeakers);
+
+    // ------------------------------------------------------------ properties
+    const TList& Get_Systems() const { return FSystems; }
+    TKPGroupSpeakersList& Get_SpeakerGroups() const { return *FSpeakerGroups; }
+    TKPAnnot& Get_Annot() const { return *FAnnot; }
+    TKPVenue& Get_Venue() const { return *FVenue; }
+    TKPDataBase& Get_Database() const { return *FDatabase; }
+    TKPContourParamExRec& Get_ContourParamEx() { return FContourParamEx; }
+    const TKPContourParamRec& Get_ContourParam() const { return FContourParam; }
+    TKPAirAbsRec& Get_AirAbs() { return FAirAbs; }
+    TKPExportSpeakerRec& Get_ExportSpeaker() { return FExportSpeaker; }
+    bool Get_ContourCalcStop() const { return FContourCalcStop; }
+
+private:
+    void ReadSection(TWStreamer& S, TKPDataBase& aDatabase, TKPProjectSection& aSection) const;
+    void Commit(TKPProjectSection& aSection);
+    QString DocumentFile(const TKPPrototype* aPrototype, bool aListHasFocus, int aWhich) const;
+    void PostToMain(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) const;
+    bool ListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aMembers);
+
+    std::unique_ptr<TKPDataBase> FDatabase;
+    std::unique_ptr<TKPGroupSpeakersList> FSpeakerGroups;
+    TObjList FSystems;   ///< TKPSystemBase, owned, in project order
+    std::unique_ptr<TKPVenue> FVenue;
+    std::unique_ptr<TKPAnnot> FAnnot;
+    TObjList FRCItems;   ///< legacy items: never filled, written as an empty list
+    TKPContourParamRec FContourParam;
+    TKPContourParamExRec FContourParamEx;
+    bool FContourCalcStop = false;
+    TKPAirAbsRec FAirAbs;
+    TKPExportSpeakerRec FExportSpeaker;
+    TKPWindowServices* FWindowServices = nullptr;
+};
+
+/// The program's one document root; set by the program start-up.
+extern TKPMain* KPMain;
