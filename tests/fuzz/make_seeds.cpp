@@ -9,6 +9,8 @@
 #include "HW_Filer.h"
 #include "KP_DrawGL.h"
 #include "KP_Groups.h"
+#include "KP_Main.h"
+#include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_Base.h"
@@ -694,6 +696,46 @@ void DrawGLWindowBlocks()
     rec.ParamsCaption = QStringLiteral("4k Hz\r\nHeadroom = 6.0 dB");
     Seed("DrawGLWindow", Written(0, [&](TWStreamer& S) { WriteDrawGLWindowBlock(view, rec, S); }));
     ClearContourLevels(rec.ContourLevels);
+/// The document's section: an empty project, and one with a single speaker,
+/// a line array, a zone and a floor; the second also as a version-1 section.
+void ProjectSections()
+{
+    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+    TKPMain doc;
+    if (!doc.Setup_Database()) {
+        std::fprintf(stderr, "cannot load the catalogue\n");
+        std::exit(1);
+    }
+    SetProgramFilePathOverride(QString());
+    doc.NewProject();
+    Seed("ProjectSection", Written([&](TWStreamer& S) { doc.StreamWriter(S, false); }));
+    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
+    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
+    if (speaker == nullptr || array == nullptr) {
+        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
+        std::exit(1);
+    }
+    TKPPosRec pos = array->Get_Position();
+    pos.P = {4, 0, 8};
+    array->Set_Position(pos);
+    TELIDObj zone(doc.Get_SpeakerGroups().AddNew(grp_Speakers)->Get_ID(), 0);
+    speaker->Set_GroupID(&zone, false);
+    doc.Get_Venue().Add_NewVenueItem_Quad(nullptr, -1, true);
+    Seed("ProjectSection", Written([&](TWStreamer& S) { doc.StreamWriter(S, false); }));
+    Seed("ProjectSection", Written([&](TWStreamer& S) {
+             S.WriteBegin(1);
+             S.WriteString(QStringLiteral("1.0"));
+             S.WriteInt(1);
+             S.WriteString(speaker->Get_ProtoType_IDStr());
+             S.WriteType(speaker->Get_SystemType());
+             speaker->StreamWriter(S, false);
+             doc.Get_Venue().StreamWriter(S, false);
+             WriteContourParamExRec(doc.Get_ContourParamEx(), S);
+             S.WriteBegin(1);
+             for (int i = 0; i < 6; ++i) S.WriteString(QStringLiteral("Note"));
+             S.WriteEnd();
+             S.WriteEnd();
+         }));
 }
 
 int main(int argc, char** argv)
@@ -717,5 +759,6 @@ int main(int argc, char** argv)
     SystemBlocks();
     DrawGLViewBlocks();
     DrawGLWindowBlocks();
+    ProjectSections();
     return 0;
 }
