@@ -586,6 +586,7 @@ void TKPMain::Delete_Selected_Systems()
     int32_t first = -1;
     for (int32_t i = 0; i < FSystems.Count() && first < 0; ++i)
         if (SystemAt(FSystems, i)->Get_IsSelected()) first = i;
+    if (first < 0) return;
     TKPSystemBase* before = first > 0 ? SystemAt(FSystems, first - 1) : nullptr;
 
     TObjList deleted;
@@ -676,6 +677,25 @@ void TKPMain::Get_DrawElements(TList& aDrawElements) const
     for (int32_t i = 0; i < FSystems.Count(); ++i)
         if (TKPDrawElement* e = SystemAt(FSystems, i)->Get_DrawElement()) aDrawElements.Add(e);
     FVenue->Get_DrawElements(aDrawElements);
+}
+
+TLynCreateNewSet TKPMain::LynSpeakerToCreateNewSet(const TKPPrototype* aPT) const
+{
+    return FDatabase->LynSpeakerToCreateNewSet(aPT);
+}
+
+TKPPrototype* TKPMain::SpeakerToSystemPrototype(TKPPrototype* aPT, TLynCreateNewTypes aLynCreateNewType) const
+{
+    return FDatabase->SpeakerToSystemPrototype(aPT, aLynCreateNewType);
+}
+
+TKPPrototype* TKPMain::KdSpeakerToArray(const TKPPrototype* aPT) const { return FDatabase->KdSpeakerToArray(aPT); }
+
+TKPPrototype* TKPMain::WxmSpeakerToArray(const TKPPrototype* aPT) const { return FDatabase->WxmSpeakerToArray(aPT); }
+
+void TKPMain::Setup_SpeakerListbox(TKPSpeakerListShowTypes aShowType, TKPSpeakerListItems& aListbox)
+{
+    FDatabase->Setup_SpeakerListbox(aShowType, aListbox);
 }
 
 // ================================================================ selection

@@ -13,6 +13,7 @@
 // the systems and planes meanwhile, so the commands that change them are
 // disabled until the ready or error callback.
 
+#include "HW_Utils.h"
 #include "KP_Utils.h"
 #include "W_Procs.h"
 #include "W_Set.h"
@@ -32,6 +33,7 @@ class TKPGroupSpeakersList;
 class TKPImageList;
 class TKPPrototype;
 class TKPSimBaseItem;
+class TKPSpeakerListItems;
 class TKPSystemBase;
 class TKPSystemAlt;
 class TKPUndoList;
@@ -158,6 +160,12 @@ public:
     /// Positions of systems, then of the venue, from the newest record; both always asked.
     bool UndoToRestorePositions(TKPUndoList& aUndoList);
     void Get_DrawElements(TList& aDrawElements) const;
+    // The database's answers from a speaker to the system that holds it.
+    TLynCreateNewSet LynSpeakerToCreateNewSet(const TKPPrototype* aPT) const;
+    TKPPrototype* SpeakerToSystemPrototype(TKPPrototype* aPT, TLynCreateNewTypes aLynCreateNewType) const;
+    TKPPrototype* KdSpeakerToArray(const TKPPrototype* aPT) const;
+    TKPPrototype* WxmSpeakerToArray(const TKPPrototype* aPT) const;
+    void Setup_SpeakerListbox(TKPSpeakerListShowTypes aShowType, TKPSpeakerListItems& aListbox);
 
     // ------------------------------------------------------------ selection
     bool Has_Systems() const { return FSystems.Count() > 0; }

@@ -325,6 +325,12 @@ TEST_F(KP_Main, UpdateDatabaseRebuildsTheProjectOnTheNewDatabase)
 {
     MainTestAddEveryKind(*Doc);
     MainTestFillProject(*Doc);
+    // A deleted system kept for undo.
+    Doc->UnSelectAll();
+    MainTestAdd(*Doc, MainTestProduct(*Doc, "Sim_PPoint"), {50, 50, 1})->Set_IsSelected(true);
+    Doc->Delete_Selected_Systems();
+    ASSERT_EQ(Get_UndoList(1)->Get_RecordCount(), 1);
+    Doc->UnSelectAll();
     const QByteArray before = SectionBytes(*Doc);
     const TKPDataBase* oldDb = &Doc->Get_Database();
     const TKPSystemBase* oldFirst = Doc->Get_System(0);
@@ -332,6 +338,9 @@ TEST_F(KP_Main, UpdateDatabaseRebuildsTheProjectOnTheNewDatabase)
     SetProgramFilePathOverride(AppTestProgramPath());
     EXPECT_TRUE(Doc->Update_Database(nullptr, nullptr));
     SetProgramFilePathOverride(QString());
+
+    // What the undo list kept pointed at the old database's products.
+    EXPECT_EQ(Get_UndoList(1)->Get_RecordCount(), 0);
 
     EXPECT_NE(&Doc->Get_Database(), oldDb);
     EXPECT_NE(Doc->Get_System(0), oldFirst);
