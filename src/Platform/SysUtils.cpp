@@ -306,6 +306,13 @@ double QDateToDateTime(const QDate& d)
     return static_cast<double>(DateTimeEpoch.daysTo(d));
 }
 
+double QDateAndTimeToDateTime(const QDate& d, const QTime& t)
+{
+    const double day = QDateToDateTime(d);
+    const double frac = t.msecsSinceStartOfDay() / double(MSecsPerDay);
+    return day < 0 ? day - frac : day + frac;
+}
+
 QDateTime DateTimeToQDateTime(double aDateTime, Qt::TimeSpec aSpec)
 {
     if (!InCalendar(aDateTime)) return QDateTime();

@@ -6,6 +6,7 @@
 
 class QDate;
 class QDateTime;
+class QTime;
 
 /// One argument of Format: an integer, a floating-point value or a text.
 class TFmtArg
@@ -85,6 +86,9 @@ bool TryStrToFloat(const QString& s, double& value);
 double QDateTimeToDateTime(const QDateTime& t);
 /// The date-time of the date at midnight.
 double QDateToDateTime(const QDate& d);
+/// The date-time of a day and a time of day as they stand (no time zone):
+/// the day's number with the time as the magnitude of its fraction.
+double QDateAndTimeToDateTime(const QDate& d, const QTime& t);
 /// The date and time of day of a date-time, to the millisecond (a time that
 /// rounds up to midnight belongs to the next day), as local time unless aSpec
 /// says otherwise; Qt::UTC keeps every date and time as it stands, also one

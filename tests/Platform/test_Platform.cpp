@@ -67,6 +67,7 @@ TEST(DateTime, DayCountsOfTheClassicPlatform)
         const QDateTime dt = DateTimeToQDateTime(c.value, Qt::UTC);
         EXPECT_EQ(dt.date(), c.date);
         EXPECT_EQ(dt.time(), c.time);
+        EXPECT_NEAR(QDateAndTimeToDateTime(c.date, c.time), c.value, 1e-9); // and back
         EXPECT_EQ(DateTimeToQDate(std::trunc(c.value)), DateTimeToQDate(c.value));
         if (c.time == QTime(0, 0) && c.value == std::trunc(c.value)) {
             EXPECT_EQ(QDateToDateTime(c.date), c.value);

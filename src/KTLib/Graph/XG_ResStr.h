@@ -163,6 +163,21 @@ inline constexpr const char* SMaxButtonFixed = "F&ixed";
 inline constexpr const char* SRangeInfoRange = "Range = %s";
 inline constexpr const char* SRangeInfoDecades = "Decades = %s";
 inline constexpr const char* SRangeInfoOctaves = "Octaves = %s";
+// the controls of the range dialogs
+inline constexpr const char* SStepLabelRatio = "Step ratio";
+inline constexpr const char* SStepLabelIsoBand = "Iso band";
+inline constexpr const char* SStepLabelLog = "Log step";
+inline constexpr const char* SStepLabelLin = "Lin step";
+inline constexpr const char* SIsoModeOff = "Off";
+inline constexpr const char* SIsoModeAnchored = "%s anchored";
+inline constexpr const char* SIsoModeMin = "Min";
+inline constexpr const char* SIsoModeMax = "Max";
+inline constexpr const char* SIsoModeCentered = "Centered";
+inline constexpr const char* SIsoLabelRangeRange = "%s-Range/x-Range";
+inline constexpr const char* SIsoLabelRangeDecades = "%s-Range/x-Decades";
+inline constexpr const char* SIsoLabelDecadesRange = "%s-Decades/x-Range";
+inline constexpr const char* SIsoLabelDecadesDecades = "%s-Decades/x-Decades";
+inline constexpr const char* SPleaseCheckRange = "Please check range";
 
 // read-outs of the curve graph
 inline constexpr const char* SMarkerReadout = "M:  %s";

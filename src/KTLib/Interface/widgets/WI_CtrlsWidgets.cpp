@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 void SetPanelText(QWidget* aPanel, const QString& aText)
 {
     if (auto* l = qobject_cast<QLabel*>(aPanel))
@@ -28,6 +26,8 @@ void SetPanelText(QWidget* aPanel, const QString& aText)
     else if (aPanel)
         aPanel->setProperty("text", aText);
 }
+
+namespace {
 
 bool CtrlHeld(Qt::KeyboardModifiers m) { return m & Qt::ControlModifier; }
 

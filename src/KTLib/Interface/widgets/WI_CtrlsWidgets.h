@@ -207,3 +207,7 @@ private:
 /// control is one of the library's edits: its text becomes the character
 /// with the caret behind it, and the result is true.
 bool StartEditWithNumberKey(QChar c, QWidget* aControl);
+
+/// Shows a text in an error pane: a label, a status bar, or any widget with
+/// a text property (nothing without a pane).
+void SetPanelText(QWidget* aPanel, const QString& aText);
