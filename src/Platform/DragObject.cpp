@@ -12,13 +12,18 @@ bool IsDragObject(const TObject* aObject)
     return dynamic_cast<const TDragObject*>(aObject) != nullptr;
 }
 
-TDragObjectMimeData::TDragObjectMimeData(TDragObject* aDragObject) : FDragObject(aDragObject)
+TDragObjectMimeData::TDragObjectMimeData(TObject* aSource) : FSource(aSource)
 {
     setData(QString::fromLatin1(DragObjectMimeFormat), QByteArray());
 }
 
+TObject* DragSourceOf(const QMimeData* aData)
+{
+    const auto* m = dynamic_cast<const TDragObjectMimeData*>(aData);
+    return m ? m->Get_Source() : nullptr;
+}
+
 TDragObject* DragObjectOfMime(const QMimeData* aData)
 {
-    const auto* d = dynamic_cast<const TDragObjectMimeData*>(aData);
-    return d ? d->Get_DragObject() : nullptr;
+    return dynamic_cast<TDragObject*>(DragSourceOf(aData));
 }

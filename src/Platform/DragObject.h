@@ -7,6 +7,7 @@
 #include "Platform/Object.h"
 
 #include <QMimeData>
+#include <QPoint>
 
 class QObject;
 
@@ -22,6 +23,9 @@ public:
 
     /// crDrag over a target that accepts the drop, crNoDrop otherwise.
     virtual int GetDragCursor(bool Accepted, int X, int Y);
+
+    /// Where the drop happened, in screen coordinates (set by the target).
+    QPoint DragTargetPos;
 };
 
 /// A drag object started by a control.
@@ -39,21 +43,25 @@ private:
 /// True when the object is a drag object of the platform.
 bool IsDragObject(const TObject* aObject);
 
-/// What a drag between the program's controls carries through the desktop's
-/// drag and drop: the platform's drag object, owned by the control the drag
-/// started from, which frees it when the drag ends.
+/// What a drag between the program's own windows carries through the
+/// desktop's drag and drop: the drag object (not owned: the control the drag
+/// started from keeps it until the drag ends).
 class TDragObjectMimeData : public QMimeData
 {
 public:
-    explicit TDragObjectMimeData(TDragObject* aDragObject);
-    TDragObject* Get_DragObject() const { return FDragObject; }
+    explicit TDragObjectMimeData(TObject* aSource);
+    TObject* Get_Source() const { return FSource; }
+    /// The source as a drag object of the platform (nil when it is none).
+    TDragObject* Get_DragObject() const { return dynamic_cast<TDragObject*>(FSource); }
 
 private:
-    TDragObject* FDragObject;
+    TObject* FSource = nullptr;
 };
 
 /// The format under which such a drag is offered.
 inline constexpr const char* DragObjectMimeFormat = "application/x-sonaplan-drag-object";
 
-/// The drag object a drag of the program carries (nil for any other drag).
+/// The object a drag of the program carries; nil for data from anywhere else.
+TObject* DragSourceOf(const QMimeData* aData);
+/// The same as a drag object of the platform.
 TDragObject* DragObjectOfMime(const QMimeData* aData);

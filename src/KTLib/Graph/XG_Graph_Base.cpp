@@ -1,5 +1,7 @@
 #include "XG_Graph_Base.h"
 
+#include "Platform/DragObject.h"
+
 #include "XG_CurveDataListBase.h"
 #include "XG_Filer.h"
 #include "XG_Graph_Axis.h"
@@ -1768,6 +1770,13 @@ TObject* TWGraph_Base::DragStart()
 }
 
 void TWGraph_Base::DragEnd() { FGraphDragObj.reset(); }
+
+void TWGraph_Base::DragDrop(TObject* aSource, QPoint aScreenPos)
+{
+    if (!aSource || !DragOver(aSource)) return;
+    if (auto* drag = dynamic_cast<TDragObject*>(aSource)) drag->DragTargetPos = aScreenPos;
+    Do_DragDrop(aSource);
+}
 
 // ================================================================ other virtual operations
 

@@ -622,6 +622,16 @@ public:
     /// A drag of the graph begins / ends; the drag object lives in between.
     TObject* DragStart();
     void DragEnd();
+    /// Whether a drop of the drag object would be taken (nothing here; the
+    /// curve graph takes dragged curves).
+    virtual bool DragOver(TObject* aSource) const
+    {
+        (void)aSource;
+        return false;
+    }
+    /// A drop at the screen point: a drag object learns where it landed,
+    /// then Do_DragDrop handles it (only what DragOver accepts).
+    void DragDrop(TObject* aSource, QPoint aScreenPos);
 
     // ------------------------------------------------------------ virtual operations
     virtual void CaptureReleased(bool CtrlDown);

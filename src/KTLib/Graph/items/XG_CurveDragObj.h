@@ -7,8 +7,6 @@
 
 #include "Platform/DragObject.h"
 
-#include <QPoint>
-
 #include <vector>
 
 class TCurveDataGraph;
@@ -30,9 +28,6 @@ public:
     TClipCurvesPaste& ClipCurves() { return FPaste; }
     /// The drag-curves cursor over a graph that takes the curves.
     int GetDragCursor(bool Accepted, int X, int Y) override;
-
-    /// Where the drop happened, in screen coordinates.
-    QPoint DragTargetPos;
 
 private:
     TWGraph_Curves* FSourceGraph;

@@ -195,7 +195,7 @@ public:
     /// curve selection (unless the graph takes no keyboard input).
     void KeyDown(int aKey, bool aShiftKey, bool aCtrlKey) override;
     /// Curves dragged from a legend are accepted.
-    bool DragOver(TObject* aSource) const;
+    bool DragOver(TObject* aSource) const override;
     /// Dropped curves are pasted as copies (over the ordinate under the
     /// drop point); any failure, the user's cancel included, ends the drop
     /// silently.

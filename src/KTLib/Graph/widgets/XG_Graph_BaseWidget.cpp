@@ -1,9 +1,13 @@
 #include "XG_Graph_BaseWidget.h"
 
 #include "Platform/CursorTable.h"
+#include "Platform/DragObject.h"
 #include "Platform/WinMessages.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +24,7 @@ TWGraph_BaseWidget::TWGraph_BaseWidget(std::unique_ptr<TWGraph_Base> aGraph, QWi
     setMouseTracking(true); // the graph sets its cursor by what lies under the idle mouse
     // the graph paints every pixel itself: no background erase before a paint
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true); // what the graph takes (DragOver)
     resize(FGraph->Get_Width(), FGraph->Get_Height());
     FGraph->Set_Window(this);
 }
@@ -187,4 +192,36 @@ void TWGraph_BaseWidget::ShowSizingLine(bool aShow, const QRect& aBand)
 QWidget* TWGraph_BaseWidget::Get_SizingLine() const
 {
     return FSizingLine && FSizingLine->isVisible() ? FSizingLine.data() : nullptr;
+}
+
+bool TWGraph_BaseWidget::AcceptsDrag(const QMimeData* aData) const
+{
+    TObject* source = DragSourceOf(aData);
+    return source && FGraph->DragOver(source);
+}
+
+void TWGraph_BaseWidget::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (AcceptsDrag(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TWGraph_BaseWidget::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (AcceptsDrag(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TWGraph_BaseWidget::dropEvent(QDropEvent* e)
+{
+    if (!AcceptsDrag(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    FGraph->DragDrop(DragSourceOf(e->mimeData()), mapToGlobal(e->position().toPoint()));
 }

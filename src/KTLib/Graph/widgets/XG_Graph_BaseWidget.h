@@ -6,7 +6,8 @@
 // and paints it; everything the graph computes stays in the graph itself.
 // Mouse presses, moves and releases, the wheel, keys, focus and visibility
 // are handed on to the graph, and the graph sets the window's cursor and
-// shows the line of a running resize through it.
+// shows the line of a running resize through it. Drops of the program's own
+// drag objects go to the graph when it takes them.
 
 #include "XG_Graph_Base.h"
 
@@ -14,6 +15,8 @@
 #include <QWidget>
 
 #include <memory>
+
+class QMimeData;
 
 class TWGraph_BaseWidget : public QWidget, public TGraphWindowLink
 {
@@ -59,8 +62,15 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    /// Drags carrying a drag object the graph takes are accepted; a drop
+    /// hands it to the graph with the drop point on the screen.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    bool AcceptsDrag(const QMimeData* aData) const;
+
     std::unique_ptr<TWGraph_Base> FGraph;
     QPointer<QWidget> FSizingLine;
 };
