@@ -10,10 +10,10 @@
 // for one frame only. GUI thread only.
 
 #include "KP_DrawGL.h"
+#include "Platform/DragObject.h"
 #include "Platform/WinMessages.h"
 
 #include <QImage>
-#include <QMimeData>
 #include <QOpenGLWidget>
 
 #include <memory>
@@ -27,15 +27,7 @@ class TKPDrawGL_VenueItemVertex;
 
 /// What a drag inside the program carries: a drag object of the platform
 /// (a product from the speaker list), owned by the drag's source.
-class TKPDragObjectMimeData : public QMimeData
-{
-public:
-    explicit TKPDragObjectMimeData(TObject* aSource) : FSource(aSource) {}
-    TObject* Get_Source() const { return FSource; }
-
-private:
-    TObject* FSource = nullptr;
-};
+using TKPDragObjectMimeData = TDragObjectMimeData;
 
 class TKPDrawGLControlWidget : public QOpenGLWidget, public TKPDrawGLViewLink
 {

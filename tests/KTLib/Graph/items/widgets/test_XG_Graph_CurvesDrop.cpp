@@ -128,6 +128,7 @@ TEST(CurveGraphDrop, DraggedCurvesArePastedOntoTheOrdinateUnderTheDrop)
     t.Src->UpdateGraph();
     t.Dst->UpdateGraph();
 
+    EXPECT_TRUE(t.DstWin->acceptDrops()); // the display offers it drops at all
     TCurveDragObj drag(t.SrcWin.get(), t.Src);
     drag.Add_Curve(a);
     drag.Add_Curve(b);
