@@ -50,12 +50,17 @@ TGraphRangeRec RangeRec(TAxisTypes aAxis, TBodeTypes aBode, TMinMaxRec aR)
     return r;
 }
 
+/// The application exists before the first control of a page.
+struct TRangePageApp
+{
+    TRangePageApp() { EnsureTestApp<QApplication>(); }
+};
+
 /// Two range edits with an error pane each, as a range page has them.
-struct TRangePage
+struct TRangePage : TRangePageApp
 {
     TRangePage()
     {
-        EnsureTestApp<QApplication>();
         Min.Set_ErrMsgPanel(&MinErr);
         Max.Set_ErrMsgPanel(&MaxErr);
     }
