@@ -275,10 +275,10 @@ QString TKPSystemWxmArray::Get_ConfigLabel() const { return WxmArrayConfigStr(FC
 void TKPSystemWxmArray::Get_InfoForPrinting(QStringList& aStrings) const
 {
     const QString mounting = FMountingType < VertTypeStrs.size() ? ResStr(VertTypeStrs[FMountingType]) : QString();
-    aStrings.append(Format(ResStr(SysStr::SWxmInfoConfiguration), {WxmArrayConfigStr(FConfigType, true)}));
-    aStrings.append(Format(ResStr(SysStr::SWxmInfoQtySpeakers), {Get_NumSpeakers()}));
-    aStrings.append(Format(ResStr(SysStr::SWxmInfoMounting), {mounting}));
-    aStrings.append(Format(ResStr(SysStr::SWxmInfoRadiation), {WxmArrayPartStr(FConfigType, FArrayRadType, true)}));
+    aStrings.append(Format(ResStr(SysStr::SPrintConfiguration), {WxmArrayConfigStr(FConfigType, true)}));
+    aStrings.append(Format(ResStr(SysStr::SPrintQtySpeakers), {Get_NumSpeakers()}));
+    aStrings.append(Format(ResStr(SysStr::SPrintMounting), {mounting}));
+    aStrings.append(Format(ResStr(SysStr::SPrintRadiation), {WxmArrayPartStr(FConfigType, FArrayRadType, true)}));
 }
 
 void TKPSystemWxmArray::Debug_Output_Prototypes(QStringList& aStrings) const

@@ -14,18 +14,14 @@ inline constexpr const char* SAltListLegend = "%s  [%s]";
 inline constexpr const char* SWxmSetup = "Setup = %s";
 inline constexpr const char* SWxmSetupBottom = "Setup bottom = %s";
 inline constexpr const char* SWxmSetupTop = "Setup top    = %s";
-inline constexpr const char* SWxmInfoConfiguration = "Configuration = %s";
-inline constexpr const char* SWxmInfoQtySpeakers = "Qty speakers  = %d";
-inline constexpr const char* SWxmInfoMounting = "Mounting      = %s";
-inline constexpr const char* SWxmInfoRadiation = "Radiation     = %s";
+inline constexpr const char* SPrintConfiguration = "Configuration = %s";
+inline constexpr const char* SPrintQtySpeakers = "Qty speakers  = %d";
+inline constexpr const char* SPrintMounting = "Mounting      = %s";
+inline constexpr const char* SPrintRadiation = "Radiation     = %s";
 inline constexpr const char* SCombiConfigIncomplete =
     "The combination \"%s\" has no LF or no HF cabinet in its configuration %s.";
 inline constexpr const char* SCombiConfigMissing = "The combination \"%s\" has no configuration %s.";
-inline constexpr const char* SKdPrintConfig = "Configuration = %s";
-inline constexpr const char* SKdPrintQty = "Qty speakers  = %d";
 inline constexpr const char* SKdPrintReverse = "Arrangement   = reverse";
-inline constexpr const char* SKdPrintRadiation = "Radiation     = %s";
-inline constexpr const char* SKdPrintMounting = "Mounting      = %s";
 inline constexpr const char* SKdPrintCrossOver = "Cross-Over    = %s";
 inline constexpr const char* SKdPrintCrossOverSub = "Cross-Over Sub= %s";
 } // namespace SysStr
