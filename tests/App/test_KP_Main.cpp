@@ -118,11 +118,13 @@ protected:
 
 TEST_F(KP_Main, ProjectOfEveryKindSavesAndReopensWithAnEqualStream)
 {
+    // a project in feet: the systems whose lengths are entered in the
+    // display unit (the horizontal sub row) are made in it too
+    UnitType = kpu_Feet;
     const std::set<TKPSystemTypes> kinds = MainTestAddEveryKind(*Doc);
     for (TKPSystemTypes k : {kps_LynArray, kps_SingleSpeaker, kps_LynHorizArray, kps_WedgeArray})
         EXPECT_EQ(kinds.count(k), 1u) << "kind " << k;
     MainTestFillProject(*Doc);
-    UnitType = kpu_Feet;
     const QByteArray saved = SectionBytes(*Doc);
 
     UnitType = kpu_Meter;
@@ -137,6 +139,14 @@ TEST_F(KP_Main, ProjectOfEveryKindSavesAndReopensWithAnEqualStream)
     EXPECT_EQ(reopened->Get_Venue().Get_VenueItems().Count(), 4);
     EXPECT_TRUE(reopened->Get_Annot() == Doc->Get_Annot());
     EXPECT_EQ(reopened->Get_AirAbs(), Doc->Get_AirAbs());
+    // system by system first, so a difference names its kind
+    for (int32_t i = 0; i < std::min(Doc->Get_NumSystems(), reopened->Get_NumSystems()); ++i) {
+        auto a = TWStreamer::Create_Memory(), b = TWStreamer::Create_Memory();
+        Doc->Get_System(i)->StreamWriter(*a, false);
+        reopened->Get_System(i)->StreamWriter(*b, false);
+        EXPECT_EQ(QByteArray(a->Memory(), qsizetype(a->Size())), QByteArray(b->Memory(), qsizetype(b->Size())))
+            << "kind " << Doc->Get_System(i)->Get_SystemType();
+    }
     EXPECT_EQ(SectionBytes(*reopened), saved);
     EXPECT_TRUE(HeadlessMsgBox::Log().empty());
 }
