@@ -696,6 +696,8 @@ void DrawGLWindowBlocks()
     rec.ParamsCaption = QStringLiteral("4k Hz\r\nHeadroom = 6.0 dB");
     Seed("DrawGLWindow", Written(0, [&](TWStreamer& S) { WriteDrawGLWindowBlock(view, rec, S); }));
     ClearContourLevels(rec.ContourLevels);
+}
+
 /// The document's section: an empty project, and one with a single speaker,
 /// a line array, a zone and a floor; the second also as a version-1 section.
 void ProjectSections()
