@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
@@ -193,4 +194,32 @@ void TLegendHintWindow::Hide()
 {
     FTag = -1;
     if (FWnd) FWnd->hide();
+}
+
+bool LegendKeyPress(TWGraph_Curves* aGraph, const QKeyEvent* e)
+{
+    if (!aGraph) return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: aGraph->Execute_EditLegends(glt_Curve); return true;
+    case Qt::Key_Escape: aGraph->Execute_CurvesUnSelectAll(); return true;
+    case Qt::Key_Delete: aGraph->Execute_CurvesDelete(); return true;
+    default: return false;
+    }
+}
+
+void LegendKeyRelease(TWGraph_Curves* aGraph, const QKeyEvent* e)
+{
+    if (!aGraph) return;
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down: aGraph->GraphLegendListSelChanged(); break;
+    default: break;
+    }
 }

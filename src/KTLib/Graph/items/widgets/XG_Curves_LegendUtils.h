@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QKeyEvent;
 class TCurveDataGraph;
 class TWGraph_Curves;
 
@@ -65,6 +66,12 @@ int FullLegendWidth(TWGraph_Curves& aGraph, TCurveDataGraph& aCurve, const QFont
 /// The text of an item hint: the legend, with aWithProperties followed by a
 /// blank line and the curve's data properties, one a line.
 QString LegendHintText(const TCurveDataGraph& aCurve, bool aWithProperties);
+
+/// The keys of a legend control: Enter edits the legends, Escape deselects
+/// the curves, Delete deletes them; true when the key was taken.
+bool LegendKeyPress(TWGraph_Curves* aGraph, const QKeyEvent* e);
+/// After a key that moves the current entry: the graph learns of the new selection.
+void LegendKeyRelease(TWGraph_Curves* aGraph, const QKeyEvent* e);
 
 /// The item-hint window: a tool-tip window made on first use, tagged with the
 /// entry it shows.

@@ -369,33 +369,13 @@ void TWGListbox::mouseMoveEvent(QMouseEvent* e)
 
 void TWGListbox::keyPressEvent(QKeyEvent* e)
 {
-    if (FGraph) {
-        switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: FGraph->Execute_EditLegends(glt_Curve); return;
-        case Qt::Key_Escape: FGraph->Execute_CurvesUnSelectAll(); return;
-        case Qt::Key_Delete: FGraph->Execute_CurvesDelete(); return;
-        default: break;
-        }
-    }
-    QListWidget::keyPressEvent(e);
+    if (!LegendKeyPress(FGraph, e)) QListWidget::keyPressEvent(e);
 }
 
 void TWGListbox::keyReleaseEvent(QKeyEvent* e)
 {
     QListWidget::keyReleaseEvent(e);
-    if (!FGraph) return;
-    switch (e->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down: FGraph->GraphLegendListSelChanged(); break;
-    default: break;
-    }
+    LegendKeyRelease(FGraph, e);
 }
 
 void TWGListbox::contextMenuEvent(QContextMenuEvent* e)
