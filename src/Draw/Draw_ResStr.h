@@ -32,9 +32,9 @@ inline constexpr const char* SParamsSubsBroadBand = "dB LF (flat 32-125Hz)";
 inline constexpr const char* SParamsSubsFrequ = "Frequ %s";
 /// The dialog that asks how the 3D view is saved as a picture.
 inline constexpr const char* SSaveAsPictureCaption = "Save as Picture";
-inline constexpr const char* SSaveAsPictureSpec = "Way of specification";
-inline constexpr const char* SSaveAsPictureSpecScreen = "As displayed (screenshot)";
-inline constexpr const char* SSaveAsPictureSpecUser = "As specified";
+inline constexpr const char* SSaveAsPictureSizeWay = "Way of specification";
+inline constexpr const char* SSaveAsPictureSizeScreen = "As displayed (screenshot)";
+inline constexpr const char* SSaveAsPictureSizeUser = "As specified";
 inline constexpr const char* SSaveAsPictureFormat = "Format of bitmap";
 inline constexpr const char* SSaveAsPictureJPG = "JPG";
 inline constexpr const char* SSaveAsPicturePNG = "PNG";

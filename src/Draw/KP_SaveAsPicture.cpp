@@ -5,7 +5,7 @@
 void TKPSaveAsPictureChoice::Set_Param(const TKPSaveAsPicRec& aParam)
 {
     FParam.Factor = aParam.Factor;
-    Set_SpecIndex(int32_t(aParam.ResType));
+    Set_SizeWayIndex(int32_t(aParam.ResType));
     Set_FormatIndex(int32_t(aParam.FormatType));
 }
 
@@ -16,9 +16,9 @@ TKPSaveAsPicRec TKPSaveAsPictureChoice::Get_Param(int32_t aEditFactor) const
     return r;
 }
 
-void TKPSaveAsPictureChoice::Set_SpecIndex(int32_t aIndex)
+void TKPSaveAsPictureChoice::Set_SizeWayIndex(int32_t aIndex)
 {
-    if (aIndex >= 0 && aIndex < SpecCount) FParam.ResType = TKPSaveAsPicResTypes(aIndex);
+    if (aIndex >= 0 && aIndex < SizeWayCount) FParam.ResType = TKPSaveAsPicResTypes(aIndex);
 }
 
 void TKPSaveAsPictureChoice::Set_FormatIndex(int32_t aIndex)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the save-as-picture dialog decides, without its window: the way of
-// specification and the format by the index of their choices, when the
+// What the save-as-picture dialog decides, without its window: how the
+// picture size is given and the format, by the index of their choices, when the
 // magnification factor can be edited and within which limits, the settings
 // the choices give back, and the factor a picture is then drawn at.
 
@@ -18,7 +18,7 @@ public:
     static constexpr int32_t MaxFactor = 10;
 
     /// "As displayed (screenshot)", "As specified".
-    static constexpr int32_t SpecCount = 2;
+    static constexpr int32_t SizeWayCount = 2;
     /// "JPG", "PNG", "BMP".
     static constexpr int32_t FormatCount = 3;
 
@@ -28,9 +28,9 @@ public:
     /// while it can be edited, otherwise the one taken last.
     TKPSaveAsPicRec Get_Param(int32_t aEditFactor) const;
 
-    int32_t Get_SpecIndex() const { return int32_t(FParam.ResType); }
+    int32_t Get_SizeWayIndex() const { return int32_t(FParam.ResType); }
     /// An index outside the choices keeps the choice.
-    void Set_SpecIndex(int32_t aIndex);
+    void Set_SizeWayIndex(int32_t aIndex);
     int32_t Get_FormatIndex() const { return int32_t(FParam.FormatType); }
     /// An index outside the choices keeps the choice.
     void Set_FormatIndex(int32_t aIndex);

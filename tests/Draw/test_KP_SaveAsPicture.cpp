@@ -25,7 +25,7 @@ TEST(SaveAsPictureChoice, TheFactorIsTakenOnlyAsSpecified)
         SCOPED_TRACE(c.Name);
         TKPSaveAsPictureChoice ch;
         ch.Set_Param({c.ResType, c.Format, 3});
-        EXPECT_EQ(ch.Get_SpecIndex(), int32_t(c.ResType));
+        EXPECT_EQ(ch.Get_SizeWayIndex(), int32_t(c.ResType));
         EXPECT_EQ(ch.Get_FormatIndex(), int32_t(c.Format));
         EXPECT_EQ(ch.Get_FactorEnabled(), c.FactorEnabled);
         EXPECT_EQ(ch.Get_Param(7), (TKPSaveAsPicRec{c.ResType, c.Format, c.Factor}));
@@ -34,10 +34,10 @@ TEST(SaveAsPictureChoice, TheFactorIsTakenOnlyAsSpecified)
     // turning to "As specified" and back: the factor set first survives
     TKPSaveAsPictureChoice ch;
     ch.Set_Param({sapr_Screen, sapf_JPG, 4});
-    ch.Set_SpecIndex(1);
+    ch.Set_SizeWayIndex(1);
     ch.Set_FormatIndex(2);
     EXPECT_EQ(ch.Get_Param(9), (TKPSaveAsPicRec{sapr_User, sapf_BMP, 9}));
-    ch.Set_SpecIndex(0);
+    ch.Set_SizeWayIndex(0);
     EXPECT_EQ(ch.Get_Param(9), (TKPSaveAsPicRec{sapr_Screen, sapf_BMP, 4}));
 }
 
@@ -45,13 +45,13 @@ TEST(SaveAsPictureChoice, AnIndexOutsideTheChoicesKeepsTheChoice)
 {
     TKPSaveAsPictureChoice ch;
     ch.Set_Param({sapr_User, sapf_PNG, 2});
-    for (int32_t i : {-1, 2, 99}) ch.Set_SpecIndex(i);
+    for (int32_t i : {-1, 2, 99}) ch.Set_SizeWayIndex(i);
     for (int32_t i : {-1, 3, 99}) ch.Set_FormatIndex(i);
     EXPECT_EQ(ch.Get_Param(2), (TKPSaveAsPicRec{sapr_User, sapf_PNG, 2}));
     // a record with an unknown ordinal (from a foreign caller) keeps the defaults
     TKPSaveAsPictureChoice fresh;
     fresh.Set_Param({TKPSaveAsPicResTypes(5), TKPSaveAsPicFormatTypes(7), 2});
-    EXPECT_EQ(fresh.Get_SpecIndex(), int32_t(sapr_Screen));
+    EXPECT_EQ(fresh.Get_SizeWayIndex(), int32_t(sapr_Screen));
     EXPECT_EQ(fresh.Get_FormatIndex(), int32_t(sapf_JPG));
 }
 

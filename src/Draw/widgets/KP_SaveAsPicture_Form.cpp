@@ -20,13 +20,13 @@ TForm_SaveAsPicture::TForm_SaveAsPicture(QWidget* aOwner) : TForm_HelpBase(aOwne
 {
     setWindowTitle(ResStr(DrawStr::SSaveAsPictureCaption));
 
-    Radio_Spec = new QGroupBox(ResStr(DrawStr::SSaveAsPictureSpec), this);
+    Radio_Spec = new QGroupBox(ResStr(DrawStr::SSaveAsPictureSizeWay), this);
     Radio_Spec->setObjectName(QStringLiteral("Radio_Spec"));
-    Radio_Spec_Screen = new QRadioButton(ResStr(DrawStr::SSaveAsPictureSpecScreen), Radio_Spec);
-    Radio_Spec_User = new QRadioButton(ResStr(DrawStr::SSaveAsPictureSpecUser), Radio_Spec);
-    FSpecGroup = new QButtonGroup(this);
-    FSpecGroup->addButton(Radio_Spec_Screen, sapr_Screen);
-    FSpecGroup->addButton(Radio_Spec_User, sapr_User);
+    Radio_SizeScreen = new QRadioButton(ResStr(DrawStr::SSaveAsPictureSizeScreen), Radio_Spec);
+    Radio_SizeUser = new QRadioButton(ResStr(DrawStr::SSaveAsPictureSizeUser), Radio_Spec);
+    FSizeWayGroup = new QButtonGroup(this);
+    FSizeWayGroup->addButton(Radio_SizeScreen, sapr_Screen);
+    FSizeWayGroup->addButton(Radio_SizeUser, sapr_User);
 
     Label_Factor = new QLabel(ResStr(DrawStr::SSaveAsPictureFactor), Radio_Spec);
     NEd_Factor = new TKTNEdit(Radio_Spec);
@@ -43,11 +43,11 @@ TForm_SaveAsPicture::TForm_SaveAsPicture(QWidget* aOwner) : TForm_HelpBase(aOwne
     factorRow->addWidget(Label_Factor);
     factorRow->addWidget(NEd_Factor);
     factorRow->addStretch(1);
-    auto* spec = new QVBoxLayout(Radio_Spec);
-    spec->addWidget(Radio_Spec_Screen);
-    spec->addWidget(Radio_Spec_User);
-    spec->addLayout(factorRow);
-    spec->addStretch(1);
+    auto* sizeWay = new QVBoxLayout(Radio_Spec);
+    sizeWay->addWidget(Radio_SizeScreen);
+    sizeWay->addWidget(Radio_SizeUser);
+    sizeWay->addLayout(factorRow);
+    sizeWay->addStretch(1);
 
     Radio_Format = new QGroupBox(ResStr(DrawStr::SSaveAsPictureFormat), this);
     Radio_Format->setObjectName(QStringLiteral("Radio_Format"));
@@ -79,8 +79,8 @@ TForm_SaveAsPicture::TForm_SaveAsPicture(QWidget* aOwner) : TForm_HelpBase(aOwne
     main->addWidget(DialogButtons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(FSpecGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        FChoice.Set_SpecIndex(id);
+    connect(FSizeWayGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        FChoice.Set_SizeWayIndex(id);
         Update_Controls();
     });
     connect(FFormatGroup, &QButtonGroup::idClicked, this, [this](int id) {
@@ -99,7 +99,7 @@ TForm_SaveAsPicture::TForm_SaveAsPicture(QWidget* aOwner) : TForm_HelpBase(aOwne
 void TForm_SaveAsPicture::Set_Param(const TKPSaveAsPicRec& aParam)
 {
     FChoice.Set_Param(aParam);
-    FSpecGroup->button(FChoice.Get_SpecIndex())->setChecked(true);
+    FSizeWayGroup->button(FChoice.Get_SizeWayIndex())->setChecked(true);
     FFormatGroup->button(FChoice.Get_FormatIndex())->setChecked(true);
     NEd_Factor->SetNumber(FChoice.Get_Factor());
     Update_Controls();

@@ -26,8 +26,8 @@ public:
     void Get_Param(TKPSaveAsPicRec& aParam) const;
 
     QGroupBox* Radio_Spec;
-    QRadioButton* Radio_Spec_Screen;
-    QRadioButton* Radio_Spec_User;
+    QRadioButton* Radio_SizeScreen;
+    QRadioButton* Radio_SizeUser;
     QGroupBox* Radio_Format;
     QRadioButton* Radio_Format_JPG;
     QRadioButton* Radio_Format_PNG;
@@ -44,7 +44,7 @@ private:
     bool Check_Edits();
 
     TKPSaveAsPictureChoice FChoice;
-    QButtonGroup* FSpecGroup;
+    QButtonGroup* FSizeWayGroup;
     QButtonGroup* FFormatGroup;
 };
 

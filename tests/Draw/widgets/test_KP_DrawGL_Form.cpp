@@ -328,7 +328,7 @@ TEST_F(DrawGLFormTest, SavingAsksThroughTheSaveAsPictureDialog)
         [&](QWidget* w) {
             auto* d = dynamic_cast<TForm_SaveAsPicture*>(w);
             if (!d || !d->isVisible()) return false;
-            EXPECT_TRUE(d->Radio_Spec_Screen->isChecked()) << "the defaults of a new settings file";
+            EXPECT_TRUE(d->Radio_SizeScreen->isChecked()) << "the defaults of a new settings file";
             EXPECT_TRUE(d->Radio_Format_JPG->isChecked());
             d->Radio_Format_BMP->click();
             d->DialogButtons->button(QDialogButtonBox::Cancel)->click();
@@ -344,7 +344,7 @@ TEST_F(DrawGLFormTest, SavingAsksThroughTheSaveAsPictureDialog)
         [&](QWidget* w) {
             auto* d = dynamic_cast<TForm_SaveAsPicture*>(w);
             if (!d || !d->isVisible()) return false;
-            d->Radio_Spec_User->click();
+            d->Radio_SizeUser->click();
             d->Radio_Format_BMP->click();
             d->NEd_Factor->setFocus();
             d->NEd_Factor->selectAll();

@@ -64,13 +64,13 @@ TEST_F(SaveAsPictureFormTest, ShowsTheSettingsAndHandsBackWhatWasChosen)
     EXPECT_EQ(f.Radio_Format->title(), QStringLiteral("Format of bitmap"));
     EXPECT_EQ(SaveAsPicButton(f, QDialogButtonBox::Ok)->text(), QStringLiteral("Save"));
     EXPECT_EQ(f.Label_Factor->buddy(), f.NEd_Factor);
-    EXPECT_TRUE(f.Radio_Spec_Screen->isChecked());
+    EXPECT_TRUE(f.Radio_SizeScreen->isChecked());
     EXPECT_TRUE(f.Radio_Format_JPG->isChecked());
     EXPECT_EQ(f.NEd_Factor->text(), QStringLiteral("3"));
     EXPECT_FALSE(f.NEd_Factor->isEnabled()) << "no factor for a screenshot";
     EXPECT_FALSE(f.Label_Factor->isEnabled());
 
-    f.Radio_Spec_User->click();
+    f.Radio_SizeUser->click();
     EXPECT_TRUE(f.NEd_Factor->isEnabled());
     EXPECT_TRUE(f.Label_Factor->isEnabled());
     f.Radio_Format_PNG->click();
@@ -88,7 +88,7 @@ TEST_F(SaveAsPictureFormTest, ShowsTheSettingsAndHandsBackWhatWasChosen)
     g.show();
     EXPECT_TRUE(g.NEd_Factor->isEnabled());
     SaveAsPicTypeFactor(g.NEd_Factor, QStringLiteral("8"));
-    g.Radio_Spec_Screen->click();
+    g.Radio_SizeScreen->click();
     EXPECT_FALSE(g.NEd_Factor->isEnabled());
     g.Get_Param(r);
     EXPECT_EQ(r, (TKPSaveAsPicRec{sapr_Screen, sapf_BMP, 4}));
@@ -162,7 +162,7 @@ TEST_F(SaveAsPictureFormTest, TheDialogFunctionChangesTheSettingsOnlyOnSave)
             [&](QWidget* w) {
                 auto* f = dynamic_cast<TForm_SaveAsPicture*>(w);
                 if (!f || !f->isVisible()) return false;
-                f->Radio_Spec_User->click();
+                f->Radio_SizeUser->click();
                 f->Radio_Format_BMP->click();
                 SaveAsPicTypeFactor(f->NEd_Factor, QStringLiteral("2"));
                 SaveAsPicButton(*f, c.Button)->click();
