@@ -4,7 +4,7 @@
 // a left and a right side array, of which the hang set says which hang. The
 // editors change the cabinets through the main array; the side arrays are
 // rebuilt from it and are not stored. The cluster forwards selection,
-// colour, mute, delay specification, electronics and units to its arrays,
+// colour, mute, delay kind, electronics and units to its arrays,
 // places them beside one another and sums their pressures.
 
 #include "KP_DrawGL_Composite.h"
