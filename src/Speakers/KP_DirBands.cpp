@@ -1,6 +1,7 @@
 #include "KP_DirBands.h"
 
 #include "KP_BallonData.h"
+#include "KP_BandMath.h"
 #include "KP_DirData.h"
 #include "KP_Prototype_Items.h"
 #include "W_Math0.h"
@@ -8,8 +9,8 @@
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 // The arithmetic below repeats that of the single lookups step by step (the
 // same fractions, products and sums in the same order), so that a prepared
@@ -35,38 +36,54 @@ double DirBands_ReduceTo360(double a)
     return r;
 }
 
-/// e^y for the levels of a balloon lookup, within two units in the last
-/// place of std::exp: y is split into k ln 2 + r (|r| <= ln 2 / 2, ln 2 in
-/// two parts), e^r is its Taylor polynomial to degree 13 and 2^k is set in
-/// the exponent bits. Plain arithmetic on doubles and 64-bit integers, so a
-/// loop over the bands vectorises. Outside -700 .. 700, and for a value that
-/// is no number, std::exp itself.
-double DirBands_Exp(double y)
+/// e^y of every band of a balloon lookup in place, W bands at a time (the
+/// last ones in a block filled up with zeros); arguments outside
+/// -700 .. 700 (or no number) through std::exp itself.
+template <int W>
+[[gnu::always_inline]] inline void DirBandsExpInPlace(double* aY, int32_t aNum)
 {
-    if (!(y > -700.0 && y < 700.0)) [[unlikely]]
-        return std::exp(y);
-    constexpr double log2e = 1.4426950408889634074;
-    constexpr double ln2hi = 0x1.62e42fefa3800p-1, ln2lo = 0x1.ef35793c76730p-45;
-    constexpr double shifter = 0x1.8p52;
-    const double t = y * log2e + shifter;
-    const double k = t - shifter;
-    const double r = (y - k * ln2hi) - k * ln2lo;
-    double p = 1.0 / 6227020800.0;
-    p = p * r + 1.0 / 479001600.0;
-    p = p * r + 1.0 / 39916800.0;
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
-    const int64_t ki = std::bit_cast<int64_t>(t) - std::bit_cast<int64_t>(shifter);
-    return p * std::bit_cast<double>((ki + 1023) << 52);
+    using D = typename TBandVec<W>::D;
+    using L = typename TBandVec<W>::L;
+    int32_t b = 0;
+    for (; b + W <= aNum; b += W) {
+        D y, e;
+        BandLoad(aY + b, y);
+        BandExp<D, L>(y, e);
+        BandStore(aY + b, e);
+    }
+    if (b < aNum) {
+        double rest[W] = {};
+        std::memcpy(rest, aY + b, sizeof(double) * size_t(aNum - b));
+        D y, e;
+        BandLoad(rest, y);
+        BandExp<D, L>(y, e);
+        BandStore(rest, e);
+        std::memcpy(aY + b, rest, sizeof(double) * size_t(aNum - b));
+    }
+}
+
+void DirBandsExp2(double* aY, int32_t aNum) { DirBandsExpInPlace<2>(aY, aNum); }
+#if defined(__x86_64__)
+[[gnu::target("avx2,fma")]] void DirBandsExp4(double* aY, int32_t aNum) { DirBandsExpInPlace<4>(aY, aNum); }
+[[gnu::target("avx512f,avx512dq")]] void DirBandsExp8(double* aY, int32_t aNum) { DirBandsExpInPlace<8>(aY, aNum); }
+#else
+void DirBandsExp4(double* aY, int32_t aNum) { DirBandsExpInPlace<4>(aY, aNum); }
+void DirBandsExp8(double* aY, int32_t aNum) { DirBandsExpInPlace<8>(aY, aNum); }
+#endif
+
+void DirBandsExp(double* aY, int32_t aNum)
+{
+    for (int32_t b = 0; b < aNum; ++b)
+        if (!(aY[b] > -700.0 && aY[b] < 700.0)) [[unlikely]] {
+            for (int32_t i = 0; i < aNum; ++i) aY[i] = std::exp(aY[i]);
+            return;
+        }
+    static const int32_t widest = BandWidestSupported();
+    switch (widest) {
+    case 8: DirBandsExp8(aY, aNum); break;
+    case 4: DirBandsExp4(aY, aNum); break;
+    default: DirBandsExp2(aY, aNum); break;
+    }
 }
 
 } // namespace
@@ -328,7 +345,7 @@ void TKPBallonBands::Get_Directivity(const T3Vector& aSphericalCoord, bool aRotH
         }
         aAmpl[b] = std::min(x, 600.0) * toAmpl;
     }
-    for (int32_t b = 0; b < nb; ++b) aAmpl[b] = DirBands_Exp(aAmpl[b]);
+    DirBandsExp(aAmpl, nb);
     if (FHasEmptyBands)
         for (int32_t b = 0; b < nb; ++b)
             if (FBands[size_t(b)].b1 < 0) aAmpl[b] = 0;
