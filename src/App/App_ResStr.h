@@ -12,4 +12,6 @@ inline constexpr const char* SUpdateDatabaseFailed =
     "The project and the database stay as they were.\r\n(%s)";
 /// The project section could not be read.
 inline constexpr const char* SProjectSectionBroken = "The project could not be read; it stays as it was.\r\n(%s)";
+/// Data of an older rigging program's project that cannot be taken over.
+inline constexpr const char* SLynSoft2ReadError = "Error in reading LynSoft 2 file";
 } // namespace AppStr

@@ -110,6 +110,13 @@ public:
     /// broken section raises and leaves the project as it was. Data of a
     /// newer version is skipped. The caller runs AfterLoadProject.
     void StreamReader(TWStreamer& S);
+    /// A project of the older rigging program: the content of a main-window
+    /// section of version aVersion (below 10), S just inside that block. The
+    /// whole content is read first; the unit system, air absorption, map
+    /// parameters and annotation are then taken over, the classic arrays
+    /// appended to the systems and the planes handed to the venue. A read
+    /// error raises and leaves the project as it was.
+    void StreamReader_LynSoft2(TWStreamer& S, int32_t aVersion);
 
     // ------------------------------------------------------------ venue maps
     /// Starts a map calculation unless one runs or the user aborts at the

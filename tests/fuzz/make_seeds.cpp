@@ -53,6 +53,7 @@
 #include "XG_GraphStyles_Text.h"
 #include "XG_Marker_Items.h"
 #include "XG_GraphStyles.h"
+#include "LynSoft2Blocks.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -740,6 +741,25 @@ void ProjectSections()
          }));
 }
 
+/// Projects of the older rigging program: the default hand-built one, one
+/// of section version 1 in the first layout, and one with three variants.
+void LynSoft2Projects()
+{
+    TLyn2Project p;
+    Seed("LynSoft2", Written([&](TWStreamer& S) { WriteLyn2Section(S, p); }));
+    TLyn2Project first;
+    first.SectionVersion = 1;
+    first.Layout = 1;
+    first.Systems[0].Version = 1;
+    first.VenueVersion = 1;
+    Seed("LynSoft2", Written([&](TWStreamer& S) { WriteLyn2Section(S, first); }));
+    TLyn2Project variants;
+    variants.Systems[0].Arrays = {{QStringLiteral("K12")}, {QStringLiteral("K10"), 2}, {QStringLiteral("Sub_Lyn")}};
+    variants.Systems[0].InUse = QStringLiteral("K10");
+    variants.Systems[0].Pos[0] = QStringLiteral("1,5");
+    Seed("LynSoft2", Written([&](TWStreamer& S) { WriteLyn2Section(S, variants); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -762,5 +782,6 @@ int main(int argc, char** argv)
     DrawGLViewBlocks();
     DrawGLWindowBlocks();
     ProjectSections();
+    LynSoft2Projects();
     return 0;
 }
