@@ -14,4 +14,8 @@ inline constexpr const char* SUpdateDatabaseFailed =
 inline constexpr const char* SProjectSectionBroken = "The project could not be read; it stays as it was.\r\n(%s)";
 /// Data of an older rigging program's project that cannot be taken over.
 inline constexpr const char* SLynSoft2ReadError = "Error in reading LynSoft 2 file";
+/// The About box's version line and its OpenGL versions.
+inline constexpr const char* SAboutVersion = "%s - %d";
+inline constexpr const char* SAboutVersionUnknown = "unknown";
+inline constexpr const char* SAboutOpenGL = "GL=%d.%d, GLU=%d.%d";
 } // namespace AppStr

@@ -1,0 +1,30 @@
+#include "KP_SmallDialogs.h"
+
+#include "App_ResStr.h"
+#include "Platform/SysUtils.h"
+#include "W_ProcsForms.h"
+#include "W_Strings.h"
+
+TKPAirAbsRec AirAbsDialogRecord(double aCelsius, double aHumidity, bool aIgnore)
+{
+    return {AirAbs.Pa, aCelsius, aHumidity, aIgnore};
+}
+
+bool ApplyUnitChoice(TKPUnitTypes aChosen)
+{
+    if (aChosen == UnitType) return false;
+    UnitType = aChosen;
+    return true;
+}
+
+QString AboutVersionLine()
+{
+    TVersionControlRecord rec;
+    if (!GetFileVersionRec(rec, QString())) return ResStr(AppStr::SAboutVersionUnknown);
+    return Format(ResStr(AppStr::SAboutVersion), {VersionRecToStr(rec, true), 64});
+}
+
+QString AboutOpenGLLine(int32_t aGLMajor, int32_t aGLMinor, int32_t aGLUMajor, int32_t aGLUMinor)
+{
+    return Format(ResStr(AppStr::SAboutOpenGL), {aGLMajor, aGLMinor, aGLUMajor, aGLUMinor});
+}

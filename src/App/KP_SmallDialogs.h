@@ -1,0 +1,29 @@
+#pragma once
+
+// What the small dialogs of the program decide, without their windows: the
+// temperatures and the record of the air-absorption dialog, the unit choice
+// of "Change of units", and the lines of the About box.
+
+#include "KP_Common.h"
+#include "KP_Utils.h"
+
+#include <QString>
+
+#include <cstdint>
+
+inline double CelsiusToFahrenheit(double aCelsius) { return aCelsius * 9 / 5 + 32; }
+inline double FahrenheitToCelsius(double aFahrenheit) { return (aFahrenheit - 32) * 5 / 9; }
+
+/// The record the air-absorption dialog gives: the pressure of the program's
+/// default, the dialog's temperature (Celsius), humidity and switch.
+TKPAirAbsRec AirAbsDialogRecord(double aCelsius, double aHumidity, bool aIgnore);
+
+/// The choice of "Change of units": false (nothing changes) when aChosen is
+/// the program's unit system; else the program's unit system becomes it.
+bool ApplyUnitChoice(TKPUnitTypes aChosen);
+
+/// "<major.minor.release b<build>> - 64", or "unknown" when the program
+/// carries no version.
+QString AboutVersionLine();
+/// "GL=%d.%d, GLU=%d.%d".
+QString AboutOpenGLLine(int32_t aGLMajor, int32_t aGLMinor, int32_t aGLUMajor, int32_t aGLUMinor);
