@@ -96,6 +96,36 @@ void TWGraph_Curves::Set_zLRange(const TMinMaxRec& V) { FZAxis->Set_Range(V), Se
 void TWGraph_Curves::Set_zRRange(const TMinMaxRec& V) { zRAxis().Set_Range_Bode(Get_zRBodeType(), V), Set_Modified(); }
 void TWGraph_Curves::Set_zLStep(const TGraphStepRec& V) { FZAxis->Set_Step(V), Set_Modified(); }
 void TWGraph_Curves::Set_zRStep(const TGraphStepRec& V) { zRAxis().Set_Step(V), Set_Modified(); }
+void TWGraph_Curves::Set_zLIsoGrid(const TIsoGridRec& V) { FZAxis->Set_IsoGrid(V), Set_Modified(); }
+void TWGraph_Curves::Set_zRIsoGrid(const TIsoGridRec& V) { zRAxis().Set_IsoGrid(V), Set_Modified(); }
+void TWGraph_Curves::ResetRange_zLAxis() { FZAxis->Reset_Range(), Set_Modified(); }
+void TWGraph_Curves::ResetRange_zRAxis() { zRAxis().Reset_Range(), Set_Modified(); }
+
+bool TWGraph_Curves::Get_RangeShifting(TGraphAxisTypes aGraphAxisType) const
+{
+    if (aGraphAxisType == gar_zLAxis) return FZAxis->Get_RangeShifting();
+    if (aGraphAxisType == gar_zRAxis) return FZAxis->Get_ZAxisR()->Get_RangeShifting();
+    return TWGraph_Marker::Get_RangeShifting(aGraphAxisType);
+}
+
+void TWGraph_Curves::Set_RangeShifting(TGraphAxisTypes aGraphAxisType, bool Value)
+{
+    if (aGraphAxisType == gar_zLAxis || aGraphAxisType == gar_zRAxis) {
+        (aGraphAxisType == gar_zLAxis ? static_cast<TWAxisZ&>(*FZAxis) : zRAxis()).Set_RangeShifting(Value);
+        Set_Modified();
+        return;
+    }
+    TWGraph_Marker::Set_RangeShifting(aGraphAxisType, Value);
+}
+
+void TWGraph_Curves::Set_PolarType(TGraphPolarTypes Value)
+{
+    if (!IsPolar()) return;
+    Get_XAxis()->Set_PolarType(Value);
+    Set_Modified();
+}
+
+TGraphPolarTypes TWGraph_Curves::Get_PolarType() { return Get_XAxis()->Get_PolarType(); }
 
 void TWGraph_Curves::FillRangeEx(TWAxisZ& aAxis, TGraphAxisTypes aGraphAxis, TGraphRangeRec& RE)
 {

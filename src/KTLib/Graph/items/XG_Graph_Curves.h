@@ -85,6 +85,18 @@ public:
     void Set_zRRange(const TMinMaxRec& V);
     void Set_zLStep(const TGraphStepRec& V);
     void Set_zRStep(const TGraphStepRec& V);
+    /// The iso grid of the ordinate's current Bode type.
+    void Set_zLIsoGrid(const TIsoGridRec& V);
+    void Set_zRIsoGrid(const TIsoGridRec& V);
+    /// The ordinate takes back its previous range (of its current Bode type).
+    void ResetRange_zLAxis();
+    void ResetRange_zRAxis();
+    /// The x axis' flag, and for gar_zLAxis and gar_zRAxis the ordinate's own.
+    bool Get_RangeShifting(TGraphAxisTypes aGraphAxisType) const override;
+    void Set_RangeShifting(TGraphAxisTypes aGraphAxisType, bool Value) override;
+    /// The x axis' polar type; set only on a polar graph.
+    void Set_PolarType(TGraphPolarTypes Value) override;
+    TGraphPolarTypes Get_PolarType() override;
     TCurveDataListBase* Get_CurveDataList() override { return Get_zLCurveDataList(); }
 
     void Get_zLRangeEx(TGraphRangeRec& RE) override;

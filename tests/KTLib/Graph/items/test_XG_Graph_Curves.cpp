@@ -69,6 +69,40 @@ TEST(CurveGraph, TrailingNumberOfAnyNameGivesTheNextName)
 
 // ------------------------------------------------------------------ range kinds
 
+TEST(CurveGraph, OrdinatesKeepTheirOwnShiftingAndPreviousRanges)
+{
+    TTestCurves g;
+    g.Set_RangeShifting(gar_zRAxis, true);
+    EXPECT_TRUE(g.Get_RangeShifting(gar_zRAxis));
+    EXPECT_FALSE(g.Get_RangeShifting(gar_zLAxis));
+    EXPECT_FALSE(g.Get_RangeShifting(gar_xAxis));
+    TGraphRangeRec re;
+    g.Get_zRRangeEx(re);
+    EXPECT_TRUE(re.IsShifting) << "the range record reports the ordinate's flag";
+
+    g.Set_zLRange({0, 50});
+    g.Set_zLRange({10, 40});
+    g.ResetRange_zLAxis();
+    EXPECT_EQ(g.Get_zLRange().min, 0);
+    EXPECT_EQ(g.Get_zLRange().max, 50);
+
+    TIsoGridRec iso;
+    iso.Mode = ism_center;
+    g.Set_zRIsoGrid(iso);
+    EXPECT_EQ(g.zRAxis().Get_IsoGrid().Mode, ism_center);
+    EXPECT_EQ(g.zAxis().Get_IsoGrid().Mode, ism_off);
+}
+
+TEST(CurveGraph, PolarTypeOnlyOnPolarGraphs)
+{
+    TTestCurves g;
+    g.Set_PolarType(dpt_SemiLo);
+    EXPECT_EQ(g.Get_PolarType(), dpt_Full) << "a Cartesian graph keeps the full circle";
+    g.Set_GraphType(gt_Polar);
+    g.Set_PolarType(dpt_SemiLo);
+    EXPECT_EQ(g.Get_PolarType(), dpt_SemiLo);
+}
+
 TEST(RangeProcedures, DefaultAutoRangeKindByAxisAndValueKind)
 {
     struct Case { TAxisTypes at; TBodeTypes bt; TMaximizingTypes expected; };
