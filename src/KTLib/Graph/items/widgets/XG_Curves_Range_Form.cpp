@@ -1008,6 +1008,7 @@ void TForm_CurvesRange::IsoMode_Click(TCurvesRangeOrdiPage& P)
         const int32_t answer = MsgDlgYesNoCancel(ResStr(CurvesRangeStr::SIsoSizing));
         if (answer == mrYes) {
             FGraph.Set_SizingType_Window();
+            if (FForm_Layout->isVisible()) FForm_Layout->Set_Param(); // it shows the sizing too
         } else if (answer != mrNo) {
             TCurvesRangeInternal internal(FIsInternal);
             P.Combo_IsoMode->Items().Set_ItemIndex(int32_t(grid.Mode));

@@ -2,8 +2,8 @@
 // graph's layout command: the grid styles and enables of Cartesian and polar
 // graphs, the bar and spike types of the curve outlines, the note about a
 // detached right ordinate without curves, the aspect ratio applied after a
-// pause (Enter at once, refused values never), decimals and the show/hide
-// switches.
+// pause (Enter at once, refused values never), decimals, the show/hide
+// switches and the range dialog it opens on its own.
 
 #include "XG_Curves_Layout_Form.h"
 
@@ -190,5 +190,26 @@ TEST(CurvesLayoutDialog, DecimalsLegendsAndShowSwitchesReachTheGraph)
         EXPECT_TRUE(t.Graph->Get_HideMarkers());
         EXPECT_FALSE(t.Graph->Get_HideAnnots());
         Screenshot(&f, QStringLiteral("curves_layout_misc"));
+    });
+}
+
+TEST(CurvesLayoutDialog, OnItsOwnRangeOpensTheRangeDialogOfThePage)
+{
+    TCurvesDialogWindow t;
+    DriveLayout(t, gar_zRAxis, [&](TForm_CurvesLayout& f) {
+        bool seen = false;
+        WhenModalShows(
+            [&](QWidget* w) {
+                auto* r = dynamic_cast<TForm_CurvesRange*>(w);
+                if (r == nullptr || !r->isVisible()) return false;
+                seen = true;
+                EXPECT_EQ(r->PageControl->currentWidget(), r->zR.Sheet);
+                r->reject();
+                return true;
+            },
+            [] { return QApplication::activeModalWidget(); });
+        f.Button_Range->click();
+        EXPECT_TRUE(seen) << "no range dialog";
+        EXPECT_TRUE(f.isVisible()) << "the layout dialog stays open";
     });
 }

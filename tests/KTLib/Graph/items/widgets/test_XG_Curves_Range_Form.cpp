@@ -94,6 +94,30 @@ TEST(CurvesRangeDialog, ShiftedRangesKeepTheirSpanOrRatio)
     }
 }
 
+TEST(CurvesRangeDialog, SpunValuesApplyAfterHalfASecondAndLeavingTheFieldAtOnce)
+{
+    TCurvesDialogWindow t;
+    DriveRange(t, gar_zLAxis, [&](TForm_CurvesRange& f) {
+        const double before = t.Graph->Get_zLRange().max;
+        TypeInto(f.zL.NEd_Max, QString::number(before)); // the focus, no change yet
+        f.zL.NEd_Max->UpRightButton()->click();
+        const double spun = Value(f.zL.NEd_Max);
+        ASSERT_GT(spun, before);
+        QElapsedTimer sinceSpun;
+        sinceSpun.start();
+        EXPECT_EQ(t.Graph->Get_zLRange().max, before) << "applied at once";
+        EXPECT_EQ(f.Timer_Edit->interval(), 500) << "a spin waits half a second, not a typed second";
+        EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->Get_zLRange().max == spun; })) << "never applied";
+        EXPECT_GE(sinceSpun.elapsed(), 400);
+
+        // leaving the field with a change pending applies it without waiting
+        TypeInto(f.zL.NEd_Max, QString::number(spun + 5));
+        f.zL.NEd_Min->setFocus();
+        EXPECT_TRUE(RunEventsUntil([&] { return f.zL.NEd_Min->hasFocus(); }));
+        EXPECT_EQ(t.Graph->Get_zLRange().max, spun + 5);
+    });
+}
+
 TEST(CurvesRangeDialog, InvalidEntriesStayInTheDialog)
 {
     TCurvesDialogWindow t;
