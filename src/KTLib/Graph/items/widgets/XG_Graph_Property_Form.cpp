@@ -58,7 +58,7 @@ QDialogButtonBox* NewPropertyButtons(QDialog* aForm)
     return b;
 }
 
-void ExecPropertyForm(TWGraph_Curves& aGraph, QDialog& aForm, int32_t x, int32_t y)
+void ExecPropertyForm(TWGraph_Base& aGraph, QDialog& aForm, int32_t x, int32_t y)
 {
     aForm.resize(460, 340);
     if (x != -1 && y != -1)

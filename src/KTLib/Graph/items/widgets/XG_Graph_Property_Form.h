@@ -9,6 +9,7 @@
 class QDialogButtonBox;
 class QPlainTextEdit;
 class QTabWidget;
+class TWGraph_Base;
 class TWGraph_Curves;
 
 class TForm_GraphProperty : public TForm_HelpBase
@@ -37,4 +38,4 @@ QPlainTextEdit* NewPropertyMemo(QWidget* aParent, const char* aName);
 QDialogButtonBox* NewPropertyButtons(QDialog* aForm);
 /// The dialog modal, at the screen point (x, y) unless -1, else next to the
 /// graph's window.
-void ExecPropertyForm(TWGraph_Curves& aGraph, QDialog& aForm, int32_t x = -1, int32_t y = -1);
+void ExecPropertyForm(TWGraph_Base& aGraph, QDialog& aForm, int32_t x = -1, int32_t y = -1);
