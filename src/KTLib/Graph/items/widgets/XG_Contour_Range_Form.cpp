@@ -133,6 +133,7 @@ QPushButton* ContourUndoButton(QWidget* aParent, const char* aName)
     b->setObjectName(QString::fromLatin1(aName));
     b->setIcon(aParent->style()->standardIcon(QStyle::SP_ArrowBack));
     b->setToolTip(ResStr(CRStr::SUndoHint));
+    b->setMaximumWidth(40);
     b->setAutoDefault(false);
     return b;
 }
@@ -292,7 +293,9 @@ QWidget* TForm_ContourRange::BuildYPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* units = new QLabel(page);
-    grid->addWidget(new QLabel(ResStr(CRStr::SUnits), page), 0, 2);
+    FYUnitsCaption = new QLabel(ResStr(CRStr::SUnits), page);
+    FYUnitsLabel = units;
+    grid->addWidget(FYUnitsCaption, 0, 2);
     grid->addWidget(units, 0, 3);
     NEd_yMin = ContourRangeEdit(page, "NEd_yMin", StatusPane_Err, units);
     NEd_yMax = ContourRangeEdit(page, "NEd_yMax", StatusPane_Err);
@@ -381,6 +384,7 @@ QWidget* TForm_ContourRange::BuildYPage()
     NEd_yIso = ContourRangeEdit(stepGroup, "NEd_yIso", StatusPane_Err);
     NEd_yIso->Set_HeaderLabel(Label_yIso);
     auto* isoCaption = new QLabel(ResStr(CRStr::SIsoParameter), stepGroup);
+    FYIsoCaption = isoCaption;
     NEd_yIso->Set_CaptionLabel(isoCaption);
     stepLayout->addWidget(isoCaption, 1, 2);
     auto* isoCell = new QVBoxLayout;
@@ -668,8 +672,8 @@ void TForm_ContourRange::ShowLigCenters()
 void TForm_ContourRange::ShowDateControls()
 {
     const bool date = IsAxisDate(FGraph.Get_yAxisType());
-    NEd_yMin->setVisible(!date);
-    NEd_yMax->setVisible(!date);
+    for (QWidget* w : std::initializer_list<QWidget*>{NEd_yMin, NEd_yMax, FYUnitsCaption, FYUnitsLabel})
+        w->setVisible(!date);
     for (QDateTimeEdit* d : {DateEdit_yMin, DateEdit_yMax, TimeEdit_yMin, TimeEdit_yMax}) d->setVisible(date);
 }
 
@@ -718,6 +722,7 @@ void TForm_ContourRange::ShowIsoControls()
     NEd_yIso->setVisible(on);
     NEd_yIso->setEnabled(on);
     Label_yIso->setVisible(on);
+    FYIsoCaption->setVisible(on);
     ShowIsoEdit(rec, *NEd_yIso);
     SetIsoEditSpin(rec, *NEd_yIso);
     SetIsoLabel(gar_yAxis, rec.xAxisType, rec.AxisType, *Label_yIso);
@@ -1086,6 +1091,9 @@ void TForm_ContourRange::ZBodeType_Change()
     SetupAxisTypeCombo((1u << dat_lin) | (1u << dat_lib) | (1u << dat_liz), Combo_zAxisType->Items());
     SelectAxisTypeCombo(FGraph.Get_zAxisType(), Combo_zAxisType->Items());
     Combo_zRoundingMode->Items().Set_ItemIndex(FGraph.Get_zStep().RoundingMode);
+    // the render level is kept per value kind: the box shows the new kind's
+    // type beside its value
+    Combo_RenderLevelType->Items().Set_ItemIndex(FGraph.Get_zContourRenderLevel().RenderLevelType);
     Update(gar_zAxis, grt_zAxisRange);
     FillZEdits();
     ShowInfoTexts();

@@ -171,6 +171,9 @@ private:
     TGraphAxisLocTypes FOnChangeType = gal_XAxis;
     TGraphIsoModeTypes FIsoMode = ism_off;
     TForm_ContourLayout* FForm_Layout = nullptr;
+    QLabel* FYUnitsCaption = nullptr;
+    QLabel* FYUnitsLabel = nullptr;
+    QLabel* FYIsoCaption = nullptr;
 };
 
 /// The range dialog for the graph, modal beside its window; it applies

@@ -23,12 +23,14 @@
 #include "ContourGraphTestUtils.h"
 #include "ModalWindow.h"
 #include "Platform/MsgBox.h"
+#include "Platform/SysUtils.h"
 #include "Screenshot.h"
 #include "TestApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -231,10 +233,12 @@ TEST(ContourRangeDialog, TypedRangesApplyAfterASecondOrOnEnterAndBadOnesNever)
         EXPECT_TRUE(f.StatusPane_Err->text().contains(QStringLiteral("Range problem"))) << f.StatusPane_Err->text().toStdString();
         EXPECT_EQ(t.Graph->Get_yRange().min, y.min);
         EXPECT_EQ(t.Graph->Get_yRange().max, y.max);
-        // an unreadable number never reaches the graph either
-        TypeKeys(f.NEd_yMax, QStringLiteral("abc"));
+        // a number beyond the edit's limits never reaches the graph either
+        TypeKeys(f.NEd_yMin, QString::number(y.min));
+        TypeKeys(f.NEd_yMax, QStringLiteral("2000000000000000"));
         Enter(f.NEd_yMax);
-        EXPECT_FALSE(f.StatusPane_Err->text().isEmpty());
+        EXPECT_TRUE(f.StatusPane_Err->text().contains(QStringLiteral("out of range")))
+            << f.StatusPane_Err->text().toStdString();
         EXPECT_EQ(t.Graph->Get_yRange().max, y.max);
         Screenshot(&f, QStringLiteral("contour_range_y_error"));
     });
@@ -299,6 +303,53 @@ TEST(ContourRangeDialog, RenderLevelBelowValueFollowsTheZMaximum)
         Enter(f.NEd_zMax);
         EXPECT_DOUBLE_EQ(t.Graph->Get_zContourRenderLevel().Value, 9);
         Screenshot(&f, QStringLiteral("contour_range_z"));
+    });
+}
+
+TEST(ContourRangeDialog, ValueKindsKeepTheirOwnRenderLevels)
+{
+    TContourDialogsWindow t;
+    t.DriveRange(gar_zAxis, [&](TForm_ContourRange& f) {
+        Choose(f.Combo_RenderLevelType, 1);
+        TypeKeys(f.NEd_RenderLevel, QStringLiteral("-12"));
+        Enter(f.NEd_RenderLevel);
+        const int real = f.Combo_zBodeType->Items().IndexOfObject(btReal);
+        const int level = f.Combo_zBodeType->Items().IndexOfObject(btLevel);
+        ASSERT_GE(real, 0);
+        ASSERT_GE(level, 0);
+        Choose(f.Combo_zBodeType, real);
+        EXPECT_EQ(t.Graph->Get_zBodeType(), btReal);
+        EXPECT_EQ(f.Combo_RenderLevelType->currentIndex(), 0) << "the real values show all levels";
+        EXPECT_FALSE(f.NEd_RenderLevel->isVisibleTo(&f));
+        Choose(f.Combo_zBodeType, level);
+        EXPECT_EQ(f.Combo_RenderLevelType->currentIndex(), 1);
+        EXPECT_DOUBLE_EQ(Number(f.NEd_RenderLevel), -12);
+    });
+}
+
+TEST(ContourRangeDialog, DateRangesInTheWrongOrderAreRefused)
+{
+    TContourDialogsWindow t;
+    t.Graph->Set_yAxisType(dat_Date);
+    t.Graph->Set_yRange({45000, 45030});
+    t.Graph->UpdateGraph(TGraphAxisSet{});
+    t.DriveRange(gar_yAxis, [&](TForm_ContourRange& f) {
+        ASSERT_TRUE(f.DateEdit_yMin->isVisibleTo(&f));
+        EXPECT_FALSE(f.NEd_yMin->isVisibleTo(&f));
+        EXPECT_EQ(f.DateEdit_yMax->date(), DateTimeToQDateTime(45030, Qt::UTC).date());
+        Screenshot(&f, QStringLiteral("contour_range_y_dates"));
+        QApplication::setActiveWindow(&f);
+        f.DateEdit_yMin->setFocus();
+        ASSERT_TRUE(PumpUntil([&] { return f.DateEdit_yMin->hasFocus(); }));
+        // a minimum after the maximum: the message, the range as it was
+        f.DateEdit_yMin->setDate(f.DateEdit_yMax->date().addDays(5));
+        EXPECT_TRUE(PumpUntil([&] { return !f.StatusPane_Err->text().isEmpty(); }));
+        EXPECT_EQ(f.StatusPane_Err->text(), QStringLiteral("Please check range"));
+        EXPECT_DOUBLE_EQ(t.Graph->Get_yRange().min, 45000);
+        // a good one is taken, its time of day kept
+        f.DateEdit_yMin->setDate(DateTimeToQDateTime(45010, Qt::UTC).date());
+        EXPECT_TRUE(PumpUntil([&] { return t.Graph->Get_yRange().min == 45010; }));
+        EXPECT_DOUBLE_EQ(t.Graph->Get_yRange().max, 45030);
     });
 }
 
