@@ -31,7 +31,7 @@
 
 namespace {
 
-namespace CLayStr {
+namespace ContLayoutStr {
 inline constexpr const char* SCaption = "Contour Layout";
 inline constexpr const char* SPageGrid = "Grid";
 inline constexpr const char* SPageLegends = "Legends";
@@ -97,7 +97,7 @@ inline constexpr const char* SShowAnnots = "Show annotations";
 inline constexpr const char* SRange = "&Range...";
 inline constexpr const char* SLegends = "&Legends...";
 inline constexpr const char* SClose = "Close";
-} // namespace CLayStr
+} // namespace ContLayoutStr
 
 constexpr int32_t ContourLayoutHelpContext = 1400;
 constexpr int ContourLayoutTypedDelay = 1000; // ms after the last key stroke
@@ -139,7 +139,7 @@ public:
         QString text = item.Text;
         if (item.Map != nullptr)
             text = FSelected && item.Map->Get_MapName().compare(FSelected->Get_MapName(), Qt::CaseInsensitive) == 0
-                       ? ResStr(CLayStr::SSelected)
+                       ? ResStr(ContLayoutStr::SSelected)
                        : QString();
         p->save();
         const uint32_t state = (opt.state & QStyle::State_Selected) ? 1u : 0u;
@@ -156,9 +156,9 @@ private:
     const std::unique_ptr<TContourColor>& FSelected;
 };
 
-QGroupBox* LayoutGroup(const char* aCaption, QWidget* aParent) { return new QGroupBox(ResStr(aCaption), aParent); }
+QGroupBox* ContourLayoutGroup(const char* aCaption, QWidget* aParent) { return new QGroupBox(ResStr(aCaption), aParent); }
 
-QSpinBox* DecimalsSpinner(QWidget* aParent, const char* aName)
+QSpinBox* ContourDecimalsSpinner(QWidget* aParent, const char* aName)
 {
     auto* s = new QSpinBox(aParent);
     s->setObjectName(QString::fromLatin1(aName));
@@ -166,11 +166,11 @@ QSpinBox* DecimalsSpinner(QWidget* aParent, const char* aName)
     return s;
 }
 
-QWidget* PageWithGroup(QGroupBox*& aGroup, const char* aCaption, QGridLayout*& aGrid)
+QWidget* ContourLayoutPageWithGroup(QGroupBox*& aGroup, const char* aCaption, QGridLayout*& aGrid)
 {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    aGroup = LayoutGroup(aCaption, page);
+    aGroup = ContourLayoutGroup(aCaption, page);
     aGrid = new QGridLayout(aGroup);
     v->addWidget(aGroup);
     v->addStretch();
@@ -182,7 +182,7 @@ QWidget* PageWithGroup(QGroupBox*& aGroup, const char* aCaption, QGridLayout*& a
 TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisTypes aGraphAxisType, QWidget* aParent)
     : TForm_HelpBase(aParent), FGraph(aGraph)
 {
-    setWindowTitle(ResStr(CLayStr::SCaption));
+    setWindowTitle(ResStr(ContLayoutStr::SCaption));
     Set_HelpContext(ContourLayoutHelpContext);
     setWindowFlag(Qt::Tool);
     PageControl = new QTabWidget(this);
@@ -194,21 +194,21 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
     {
         auto* page = new QWidget;
         auto* v = new QVBoxLayout(page);
-        auto* gridGroup = LayoutGroup(CLayStr::SGridLayout, page);
+        auto* gridGroup = ContourLayoutGroup(ContLayoutStr::SGridLayout, page);
         auto* gl = new QHBoxLayout(gridGroup);
         Combo_GridStyle = new QComboBox(gridGroup);
         Combo_GridStyle->setObjectName(QStringLiteral("Combo_GridStyle"));
-        Combo_GridStyle->addItem(ResStr(CLayStr::SLines));
-        Combo_GridStyle->addItem(ResStr(CLayStr::STicks));
-        auto* gsLabel = new QLabel(ResStr(CLayStr::SGridStyle), gridGroup);
+        Combo_GridStyle->addItem(ResStr(ContLayoutStr::SLines));
+        Combo_GridStyle->addItem(ResStr(ContLayoutStr::STicks));
+        auto* gsLabel = new QLabel(ResStr(ContLayoutStr::SGridStyle), gridGroup);
         gsLabel->setBuddy(Combo_GridStyle);
         gl->addWidget(gsLabel);
         gl->addWidget(Combo_GridStyle, 1);
         v->addWidget(gridGroup);
-        auto* sizing = LayoutGroup(CLayStr::SSizing, page);
+        auto* sizing = ContourLayoutGroup(ContLayoutStr::SSizing, page);
         auto* sl = new QGridLayout(sizing);
-        Radio_SizingWindow = new QRadioButton(ResStr(CLayStr::SToWindow), sizing);
-        Radio_SizingAspect = new QRadioButton(ResStr(CLayStr::SAspectRatio), sizing);
+        Radio_SizingWindow = new QRadioButton(ResStr(ContLayoutStr::SToWindow), sizing);
+        Radio_SizingAspect = new QRadioButton(ResStr(ContLayoutStr::SAspectRatio), sizing);
         NEd_AspectRatio = new TKTNEdit(sizing);
         NEd_AspectRatio->setObjectName(QStringLiteral("NEd_AspectRatio"));
         NEd_AspectRatio->Set_Range(0.1, 10);
@@ -216,81 +216,81 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         NEd_AspectRatio->SetAA_Spin(sed_lin);
         NEd_AspectRatio->SetAA_SpinLinStep(0.1);
         NEd_AspectRatio->Set_ErrMsgPanel(Label_Err);
-        auto* arLabel = new QLabel(ResStr(CLayStr::SAspectRatioEdit), sizing);
+        auto* arLabel = new QLabel(ResStr(ContLayoutStr::SAspectRatioEdit), sizing);
         arLabel->setBuddy(NEd_AspectRatio);
         NEd_AspectRatio->Set_CaptionLabel(arLabel);
         sl->addWidget(Radio_SizingWindow, 0, 0, 1, 2);
         sl->addWidget(Radio_SizingAspect, 1, 0, 1, 2);
         sl->addWidget(arLabel, 2, 0);
         sl->addWidget(NEd_AspectRatio, 2, 1);
-        sl->addWidget(new QLabel(ResStr(CLayStr::SAspectRatioNote), sizing), 3, 1);
+        sl->addWidget(new QLabel(ResStr(ContLayoutStr::SAspectRatioNote), sizing), 3, 1);
         v->addWidget(sizing);
-        auto* dyn = LayoutGroup(CLayStr::SLogDensity, page);
+        auto* dyn = ContourLayoutGroup(ContLayoutStr::SLogDensity, page);
         auto* dl = new QVBoxLayout(dyn);
-        Check_LogDyn = new QCheckBox(ResStr(CLayStr::SAbscissa), dyn);
+        Check_LogDyn = new QCheckBox(ResStr(ContLayoutStr::SAbscissa), dyn);
         dl->addWidget(Check_LogDyn);
         v->addWidget(dyn);
         v->addStretch();
-        PageControl->addTab(page, ResStr(CLayStr::SPageGrid));
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageGrid));
     }
     // Legends
     {
         auto* page = new QWidget;
         auto* v = new QVBoxLayout(page);
-        auto* group = LayoutGroup(CLayStr::SLegendLayout, page);
+        auto* group = ContourLayoutGroup(ContLayoutStr::SLegendLayout, page);
         auto* gl = new QGridLayout(group);
         Combo_UnitBrackets = new QComboBox(group);
-        for (const char* s : {CLayStr::SHideUnits, CLayStr::SJustUnits, CLayStr::SParentheses, CLayStr::SSquareBrackets})
+        for (const char* s : {ContLayoutStr::SHideUnits, ContLayoutStr::SJustUnits, ContLayoutStr::SParentheses, ContLayoutStr::SSquareBrackets})
             Combo_UnitBrackets->addItem(ResStr(s));
-        gl->addWidget(new QLabel(ResStr(CLayStr::SUnitFormat), group), 0, 0);
+        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SUnitFormat), group), 0, 0);
         gl->addWidget(Combo_UnitBrackets, 0, 1);
-        Check_ShowBodeType = new QCheckBox(ResStr(CLayStr::SShowBodeType), group);
+        Check_ShowBodeType = new QCheckBox(ResStr(ContLayoutStr::SShowBodeType), group);
         gl->addWidget(Check_ShowBodeType, 1, 0, 1, 2);
-        auto* orient = LayoutGroup(CLayStr::SLegendOrientation, group);
+        auto* orient = ContourLayoutGroup(ContLayoutStr::SLegendOrientation, group);
         auto* ol = new QVBoxLayout(orient);
-        Radio_LegendHoriz = new QRadioButton(ResStr(CLayStr::SHorizontal), orient);
-        Radio_LegendVert = new QRadioButton(ResStr(CLayStr::SVertical), orient);
+        Radio_LegendHoriz = new QRadioButton(ResStr(ContLayoutStr::SHorizontal), orient);
+        Radio_LegendVert = new QRadioButton(ResStr(ContLayoutStr::SVertical), orient);
         ol->addWidget(Radio_LegendHoriz);
         ol->addWidget(Radio_LegendVert);
         gl->addWidget(orient, 2, 0);
-        auto* header = LayoutGroup(CLayStr::SHeaderAlign, group);
+        auto* header = ContourLayoutGroup(ContLayoutStr::SHeaderAlign, group);
         auto* hl = new QVBoxLayout(header);
-        Radio_HeaderLeft = new QRadioButton(ResStr(CLayStr::SHeaderLeft), header);
-        Radio_HeaderCenter = new QRadioButton(ResStr(CLayStr::SHeaderCenter), header);
+        Radio_HeaderLeft = new QRadioButton(ResStr(ContLayoutStr::SHeaderLeft), header);
+        Radio_HeaderCenter = new QRadioButton(ResStr(ContLayoutStr::SHeaderCenter), header);
         hl->addWidget(Radio_HeaderLeft);
         hl->addWidget(Radio_HeaderCenter);
-        auto* note = new QLabel(ResStr(CLayStr::SHeaderNote), header);
+        auto* note = new QLabel(ResStr(ContLayoutStr::SHeaderNote), header);
         note->setWordWrap(true);
         hl->addWidget(note);
         gl->addWidget(header, 2, 1);
         v->addWidget(group);
         v->addStretch();
-        PageControl->addTab(page, ResStr(CLayStr::SPageLegends));
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageLegends));
     }
     // the three axis tabs
     {
         QGroupBox* g = nullptr;
         QGridLayout* gl = nullptr;
-        QWidget* page = PageWithGroup(g, CLayStr::SHorizAbscissa, gl);
-        Spinner_xDecimals = DecimalsSpinner(g, "Spinner_xDecimals");
-        gl->addWidget(new QLabel(ResStr(CLayStr::SDecimals), g), 0, 0);
+        QWidget* page = ContourLayoutPageWithGroup(g, ContLayoutStr::SHorizAbscissa, gl);
+        Spinner_xDecimals = ContourDecimalsSpinner(g, "Spinner_xDecimals");
+        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
         gl->addWidget(Spinner_xDecimals, 0, 1);
-        Check_HorizLegendCentered = new QCheckBox(ResStr(CLayStr::SLegendsCentered), g);
+        Check_HorizLegendCentered = new QCheckBox(ResStr(ContLayoutStr::SLegendsCentered), g);
         gl->addWidget(Check_HorizLegendCentered, 1, 0, 1, 2);
         gl->setColumnStretch(2, 1);
-        PageControl->addTab(page, ResStr(CLayStr::SPageX));
-        page = PageWithGroup(g, CLayStr::SVertAbscissa, gl);
-        Spinner_yDecimals = DecimalsSpinner(g, "Spinner_yDecimals");
-        gl->addWidget(new QLabel(ResStr(CLayStr::SDecimals), g), 0, 0);
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageX));
+        page = ContourLayoutPageWithGroup(g, ContLayoutStr::SVertAbscissa, gl);
+        Spinner_yDecimals = ContourDecimalsSpinner(g, "Spinner_yDecimals");
+        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
         gl->addWidget(Spinner_yDecimals, 0, 1);
         gl->setColumnStretch(2, 1);
-        PageControl->addTab(page, ResStr(CLayStr::SPageY));
-        page = PageWithGroup(g, CLayStr::SOrdinate, gl);
-        Spinner_zDecimals = DecimalsSpinner(g, "Spinner_zDecimals");
-        gl->addWidget(new QLabel(ResStr(CLayStr::SDecimals), g), 0, 0);
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageY));
+        page = ContourLayoutPageWithGroup(g, ContLayoutStr::SOrdinate, gl);
+        Spinner_zDecimals = ContourDecimalsSpinner(g, "Spinner_zDecimals");
+        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
         gl->addWidget(Spinner_zDecimals, 0, 1);
         gl->setColumnStretch(2, 1);
-        PageControl->addTab(page, ResStr(CLayStr::SPageZ));
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageZ));
     }
     // Colors
     {
@@ -303,69 +303,69 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         Listbox_Colors->viewport()->installEventFilter(this);
         h->addWidget(Listbox_Colors, 1);
         auto* side = new QVBoxLayout;
-        Button_Select = new QPushButton(ResStr(CLayStr::SSelect), page);
+        Button_Select = new QPushButton(ResStr(ContLayoutStr::SSelect), page);
         Button_Select->setAutoDefault(false);
         side->addWidget(Button_Select);
         side->addStretch();
         h->addLayout(side);
-        PageControl->addTab(page, ResStr(CLayStr::SPageColors));
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageColors));
     }
     // Contours
     {
         QGroupBox* g = nullptr;
         QGridLayout* gl = nullptr;
-        QWidget* page = PageWithGroup(g, CLayStr::SDrawingOfContours, gl);
-        const char* captions[4] = {CLayStr::SColorsOnly, CLayStr::SOutlinesOnly, CLayStr::SColorsOutlines,
-                                   CLayStr::SNone};
+        QWidget* page = ContourLayoutPageWithGroup(g, ContLayoutStr::SDrawingOfContours, gl);
+        const char* captions[4] = {ContLayoutStr::SColorsOnly, ContLayoutStr::SOutlinesOnly, ContLayoutStr::SColorsOutlines,
+                                   ContLayoutStr::SNone};
         auto* group = new QButtonGroup(this);
         for (int i = 0; i < 4; ++i) {
             Radio_ContourType[i] = new QRadioButton(ResStr(captions[i]), g);
             group->addButton(Radio_ContourType[i], i);
             gl->addWidget(Radio_ContourType[i], i, 0);
         }
-        Check_ShowLevelNumbers = new QCheckBox(ResStr(CLayStr::SShowLevelNumbers), g);
-        Check_OutlineBW = new QCheckBox(ResStr(CLayStr::SOutlineBW), g);
+        Check_ShowLevelNumbers = new QCheckBox(ResStr(ContLayoutStr::SShowLevelNumbers), g);
+        Check_OutlineBW = new QCheckBox(ResStr(ContLayoutStr::SOutlineBW), g);
         Check_OutlineBW->setObjectName(QStringLiteral("Check_OutlineBW"));
         gl->addWidget(Check_ShowLevelNumbers, 0, 1);
         gl->addWidget(Check_OutlineBW, 1, 1);
-        PageControl->addTab(page, ResStr(CLayStr::SPageContours));
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageContours));
     }
     // Misc
     {
         auto* page = new QWidget;
         auto* v = new QVBoxLayout(page);
-        auto* icon = LayoutGroup(CLayStr::SUserIcon, page);
+        auto* icon = ContourLayoutGroup(ContLayoutStr::SUserIcon, page);
         auto* il = new QGridLayout(icon);
-        Check_ShowIcon = new QCheckBox(ResStr(CLayStr::SShowIcon), icon);
-        Check_ShowIcon->setToolTip(ResStr(CLayStr::SShowIconHint));
-        Check_UserIconTransparent = new QCheckBox(ResStr(CLayStr::STransparent), icon);
-        Check_UserIconTransparent->setToolTip(ResStr(CLayStr::STransparentHint));
+        Check_ShowIcon = new QCheckBox(ResStr(ContLayoutStr::SShowIcon), icon);
+        Check_ShowIcon->setToolTip(ResStr(ContLayoutStr::SShowIconHint));
+        Check_UserIconTransparent = new QCheckBox(ResStr(ContLayoutStr::STransparent), icon);
+        Check_UserIconTransparent->setToolTip(ResStr(ContLayoutStr::STransparentHint));
         ComboBox_UserIconCorner = new QComboBox(icon);
-        for (const char* s : {CLayStr::STopLeft, CLayStr::STopRight, CLayStr::SBottomRight, CLayStr::SBottomLeft})
+        for (const char* s : {ContLayoutStr::STopLeft, ContLayoutStr::STopRight, ContLayoutStr::SBottomRight, ContLayoutStr::SBottomLeft})
             ComboBox_UserIconCorner->addItem(ResStr(s));
         il->addWidget(Check_ShowIcon, 0, 0);
         il->addWidget(Check_UserIconTransparent, 1, 0);
-        il->addWidget(new QLabel(ResStr(CLayStr::SPosition), icon), 0, 1);
+        il->addWidget(new QLabel(ResStr(ContLayoutStr::SPosition), icon), 0, 1);
         il->addWidget(ComboBox_UserIconCorner, 0, 2);
-        auto* note = new QLabel(ResStr(CLayStr::SIconNote), icon);
+        auto* note = new QLabel(ResStr(ContLayoutStr::SIconNote), icon);
         note->setWordWrap(true);
         il->addWidget(note, 2, 0, 1, 3);
         v->addWidget(icon);
-        Check_ShowMarkers = new QCheckBox(ResStr(CLayStr::SShowMarkers), page);
-        Check_ShowAnnots = new QCheckBox(ResStr(CLayStr::SShowAnnots), page);
+        Check_ShowMarkers = new QCheckBox(ResStr(ContLayoutStr::SShowMarkers), page);
+        Check_ShowAnnots = new QCheckBox(ResStr(ContLayoutStr::SShowAnnots), page);
         auto* sh = new QHBoxLayout;
         sh->addWidget(Check_ShowMarkers);
         sh->addWidget(Check_ShowAnnots);
         sh->addStretch();
         v->addLayout(sh);
         v->addStretch();
-        PageControl->addTab(page, ResStr(CLayStr::SPageMisc));
+        PageControl->addTab(page, ResStr(ContLayoutStr::SPageMisc));
     }
 
-    Button_Range = new QPushButton(ResStr(CLayStr::SRange), this);
-    Button_Legends = new QPushButton(ResStr(CLayStr::SLegends), this);
+    Button_Range = new QPushButton(ResStr(ContLayoutStr::SRange), this);
+    Button_Legends = new QPushButton(ResStr(ContLayoutStr::SLegends), this);
     DialogButtons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    DialogButtons->button(QDialogButtonBox::Cancel)->setText(ResStr(CLayStr::SClose));
+    DialogButtons->button(QDialogButtonBox::Cancel)->setText(ResStr(ContLayoutStr::SClose));
     for (QPushButton* b : {Button_Range, Button_Legends}) b->setAutoDefault(false);
     for (QAbstractButton* b : DialogButtons->buttons())
         if (auto* p = qobject_cast<QPushButton*>(b)) p->setAutoDefault(false);

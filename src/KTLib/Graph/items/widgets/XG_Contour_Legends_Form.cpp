@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace CLegStr {
+namespace ContLegendsStr {
 inline constexpr const char* SCaption = "Edit Legends";
 inline constexpr const char* SOk = "&OK";
 inline constexpr const char* SCancel = "&Cancel";
@@ -37,7 +37,7 @@ inline constexpr const char* SSibling = "Assign to sibling as well";
 inline constexpr const char* SSiblings = "Assign to siblings as well";
 inline constexpr const char* SdBLevelHint =
     "Note: Currently the fundamental unit is not visible because Bode-Type is set to dB-Level.";
-} // namespace CLegStr
+} // namespace ContLegendsStr
 
 constexpr int32_t ContourLegendsHelpContext = 1420;
 
@@ -54,23 +54,23 @@ TForm_ContourLegends::TForm_ContourLegends(TWGraph_Contour& aGraph, TGraphLegend
                                            QWidget* aParent)
     : TForm_HelpBase(aParent), FGraph(aGraph), FLegendType(aLegendType)
 {
-    setWindowTitle(ResStr(CLegStr::SCaption));
+    setWindowTitle(ResStr(ContLegendsStr::SCaption));
     Set_HelpContext(ContourLegendsHelpContext);
     DialogButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    DialogButtons->button(QDialogButtonBox::Ok)->setText(ResStr(CLegStr::SOk));
-    DialogButtons->button(QDialogButtonBox::Cancel)->setText(ResStr(CLegStr::SCancel));
+    DialogButtons->button(QDialogButtonBox::Ok)->setText(ResStr(ContLegendsStr::SOk));
+    DialogButtons->button(QDialogButtonBox::Cancel)->setText(ResStr(ContLegendsStr::SCancel));
     PageControl = new QTabWidget(this);
 
     auto* graphPage = new QWidget;
     auto* gv = new QVBoxLayout(graphPage);
-    auto* captionGroup = new QGroupBox(ResStr(CLegStr::SGraphCaption), graphPage);
+    auto* captionGroup = new QGroupBox(ResStr(ContLegendsStr::SGraphCaption), graphPage);
     auto* cl = new QVBoxLayout(captionGroup);
     NEd_GraphCaption = new TKTEdit(captionGroup);
     NEd_GraphCaption->setObjectName(QStringLiteral("NEd_GraphCaption"));
     cl->addWidget(NEd_GraphCaption);
     gv->addWidget(captionGroup);
     gv->addStretch();
-    PageControl->addTab(graphPage, ResStr(CLegStr::SPageGraph));
+    PageControl->addTab(graphPage, ResStr(ContLegendsStr::SPageGraph));
 
     // an axis page: legend edit, unit combo with "&Auto", the sibling box
     const auto axisPage = [this](const char* aTitle, const char* aGroup, TKTEdit*& aEdit, TKTCustomComboBox*& aCombo,
@@ -79,14 +79,14 @@ TForm_ContourLegends::TForm_ContourLegends(TWGraph_Contour& aGraph, TGraphLegend
         auto* v = new QVBoxLayout(page);
         auto* group = new QGroupBox(ResStr(aGroup), page);
         auto* grid = new QGridLayout(group);
-        grid->addWidget(new QLabel(ResStr(CLegStr::SLegend), group), 0, 0);
+        grid->addWidget(new QLabel(ResStr(ContLegendsStr::SLegend), group), 0, 0);
         aEdit = new TKTEdit(group);
         grid->addWidget(aEdit, 0, 1, 1, 2);
-        grid->addWidget(new QLabel(ResStr(CLegStr::SUnits), group), 1, 0);
+        grid->addWidget(new QLabel(ResStr(ContLegendsStr::SUnits), group), 1, 0);
         aCombo = new TKTCustomComboBox(group);
         aCombo->Set_DrawItem(DrawUnitTypeComboItem);
         grid->addWidget(aCombo, 1, 1);
-        aAuto = new QPushButton(ResStr(CLegStr::SAuto), group);
+        aAuto = new QPushButton(ResStr(ContLegendsStr::SAuto), group);
         aAuto->setAutoDefault(false);
         grid->addWidget(aAuto, 1, 2);
         aSibling = new QCheckBox(ResStr(aSiblingCaption), group);
@@ -98,15 +98,15 @@ TForm_ContourLegends::TForm_ContourLegends(TWGraph_Contour& aGraph, TGraphLegend
                 [aEdit, aCombo] { aEdit->setText(FillLegendFromUnitTypeCombo(aCombo->Items())); });
         return v;
     };
-    axisPage(CLegStr::SPageX, CLegStr::SHorizAbscissa, Edit_xLegend, Combo_xUnits, Button_xFillLegend, Check_xSiblings,
-             CLegStr::SSibling)
+    axisPage(ContLegendsStr::SPageX, ContLegendsStr::SHorizAbscissa, Edit_xLegend, Combo_xUnits, Button_xFillLegend, Check_xSiblings,
+             ContLegendsStr::SSibling)
         ->addStretch();
-    axisPage(CLegStr::SPageY, CLegStr::SVertAbscissa, Edit_yLegend, Combo_yUnits, Button_yFillLegend, Check_ySiblings,
-             CLegStr::SSibling)
+    axisPage(ContLegendsStr::SPageY, ContLegendsStr::SVertAbscissa, Edit_yLegend, Combo_yUnits, Button_yFillLegend, Check_ySiblings,
+             ContLegendsStr::SSibling)
         ->addStretch();
-    QVBoxLayout* zPage = axisPage(CLegStr::SPageZ, CLegStr::SOrdinate, Edit_zLegend, Combo_zUnits, Button_zFillLegend,
-                                  Check_zSiblings, CLegStr::SSiblings);
-    Label_dBLevelHint = new QLabel(ResStr(CLegStr::SdBLevelHint));
+    QVBoxLayout* zPage = axisPage(ContLegendsStr::SPageZ, ContLegendsStr::SOrdinate, Edit_zLegend, Combo_zUnits, Button_zFillLegend,
+                                  Check_zSiblings, ContLegendsStr::SSiblings);
+    Label_dBLevelHint = new QLabel(ResStr(ContLegendsStr::SdBLevelHint));
     Label_dBLevelHint->setObjectName(QStringLiteral("Label_dBLevelHint"));
     Label_dBLevelHint->setWordWrap(true);
     zPage->addWidget(Label_dBLevelHint);

@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace CPropStr {
+namespace ContPropStr {
 inline constexpr const char* SCaption = "Contour Data Properties";
 inline constexpr const char* SOrigin = "Origin";
 inline constexpr const char* SHistory = "History";
@@ -25,7 +25,7 @@ inline constexpr const char* SView = "View";
 inline constexpr const char* SBodeType = "  Bode type = ";
 inline constexpr const char* SUnits = "  Units = ";
 inline constexpr const char* SNotImplemented = "Sorry, not yet implemented";
-} // namespace CPropStr
+} // namespace ContPropStr
 
 constexpr int32_t ContourPropertyHelpContext = 2020;
 
@@ -41,7 +41,7 @@ int32_t& ContourPropertyPage()
 TForm_ContourProperty::TForm_ContourProperty(TWGraph_Contour& aGraph, QWidget* aParent)
     : TForm_HelpBase(aParent), FGraph(aGraph)
 {
-    setWindowTitle(ResStr(CPropStr::SCaption));
+    setWindowTitle(ResStr(ContPropStr::SCaption));
     Set_HelpContext(ContourPropertyHelpContext);
     DialogButtons = NewPropertyButtons(this);
     PageControl = new QTabWidget(this);
@@ -50,10 +50,10 @@ TForm_ContourProperty::TForm_ContourProperty(TWGraph_Contour& aGraph, QWidget* a
     Memo_History = NewPropertyMemo(PageControl, "Memo_History");
     Memo_Data = NewPropertyMemo(PageControl, "Memo_Data");
     Memo_Int = NewPropertyMemo(PageControl, "Memo_Int");
-    PageControl->addTab(Memo_Org, ResStr(CPropStr::SOrigin));
-    PageControl->addTab(Memo_History, ResStr(CPropStr::SHistory));
-    PageControl->addTab(Memo_Data, ResStr(CPropStr::SData));
-    PageControl->addTab(Memo_Int, ResStr(CPropStr::SIntegrals));
+    PageControl->addTab(Memo_Org, ResStr(ContPropStr::SOrigin));
+    PageControl->addTab(Memo_History, ResStr(ContPropStr::SHistory));
+    PageControl->addTab(Memo_Data, ResStr(ContPropStr::SData));
+    PageControl->addTab(Memo_Int, ResStr(ContPropStr::SIntegrals));
     auto* main = new QVBoxLayout(this);
     main->addWidget(PageControl, 1);
     main->addWidget(DialogButtons);
@@ -66,15 +66,15 @@ void TForm_ContourProperty::showEvent(QShowEvent* e)
     QStringList org;
     list.Add_OrgProperties(org);
     Memo_Org->setPlainText(org.join(QLatin1Char('\n')));
-    Memo_History->setPlainText(ResStr(CPropStr::SProcessHistory) + QStringLiteral("\n\n") + list.Get_HistoryStr());
-    QStringList data{ResStr(CPropStr::SDataProperties), QStringLiteral(" ")};
+    Memo_History->setPlainText(ResStr(ContPropStr::SProcessHistory) + QStringLiteral("\n\n") + list.Get_HistoryStr());
+    QStringList data{ResStr(ContPropStr::SDataProperties), QStringLiteral(" ")};
     list.Add_DataProperties(data, TGraphPropertySet{gpy_xAxis, gpy_yAxis, gpy_xProcWin, gpy_Values});
     const TUnitTypes units = FGraph.Get_LegendFormat(gar_zAxis, true).DeciUnits.U;
-    data << QStringLiteral("  ") << ResStr(CPropStr::SView)
-         << ResStr(CPropStr::SBodeType) + BodeTypeName(FGraph.Get_zBodeType())
-         << ResStr(CPropStr::SUnits) + UnitBracketStr(units, false, ubt_NoBracket, false);
+    data << QStringLiteral("  ") << ResStr(ContPropStr::SView)
+         << ResStr(ContPropStr::SBodeType) + BodeTypeName(FGraph.Get_zBodeType())
+         << ResStr(ContPropStr::SUnits) + UnitBracketStr(units, false, ubt_NoBracket, false);
     Memo_Data->setPlainText(data.join(QLatin1Char('\n')));
-    Memo_Int->setPlainText(ResStr(CPropStr::SNotImplemented));
+    Memo_Int->setPlainText(ResStr(ContPropStr::SNotImplemented));
     PageControl->setCurrentIndex(ContourPropertyPage());
     PageControl->currentWidget()->setFocus();
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-namespace CRStr {
+namespace ContRangeStr {
 inline constexpr const char* SCaption = "Contour range";
 inline constexpr const char* SClose = "Close";
 inline constexpr const char* SLayout = "&Layout...";
@@ -77,7 +77,7 @@ inline constexpr const char* SPeriodicRefused = "Periodic only possible for line
 inline constexpr const char* SIsoAskWindowSizing =
     "An isometric grid works best together with \"Sizing=To Window\" as can be set in the Layout-Dialog. ";
 inline constexpr const char* SIsoAskSwitch = "Do you want to switch to Window-Sizing?";
-} // namespace CRStr
+} // namespace ContRangeStr
 
 constexpr int32_t ContourRangeHelpContext = 1460;
 constexpr int ContourRangeTypedDelay = 1000; // ms after the last key stroke
@@ -109,14 +109,14 @@ TKTCustomComboBox* ContourRangeCombo(QWidget* aParent, const char* aName)
     return c;
 }
 
-void SetupRoundingCombo(TKTCustomComboBox& aCombo)
+void ContourSetupRoundingCombo(TKTCustomComboBox& aCombo)
 {
     TKTComboItems& items = aCombo.Items();
     TChoiceUpdateGuard guard(items);
     items.Clear();
-    items.AddObject(ResStr(CRStr::SRoundAuto), rmt_Auto);
-    items.AddObject(ResStr(CRStr::SRoundHeadroom), rmt_Manual);
-    items.AddObject(ResStr(CRStr::SRoundOnValue), rmt_Exact);
+    items.AddObject(ResStr(ContRangeStr::SRoundAuto), rmt_Auto);
+    items.AddObject(ResStr(ContRangeStr::SRoundHeadroom), rmt_Manual);
+    items.AddObject(ResStr(ContRangeStr::SRoundOnValue), rmt_Exact);
 }
 
 QPushButton* ContourRangeButton(QWidget* aParent, const char* aCaption, const char* aName)
@@ -132,7 +132,7 @@ QPushButton* ContourUndoButton(QWidget* aParent, const char* aName)
     auto* b = new QPushButton(aParent);
     b->setObjectName(QString::fromLatin1(aName));
     b->setIcon(aParent->style()->standardIcon(QStyle::SP_ArrowBack));
-    b->setToolTip(ResStr(CRStr::SUndoHint));
+    b->setToolTip(ResStr(ContRangeStr::SUndoHint));
     b->setMaximumWidth(40);
     b->setAutoDefault(false);
     return b;
@@ -148,7 +148,7 @@ QLabel* ContourGridErrorLabel(QWidget* aParent)
 /// The group of the range information text and the grid-error line.
 QGroupBox* ContourInfoGroup(QWidget* aParent, std::initializer_list<QLabel*> aLabels)
 {
-    auto* g = new QGroupBox(ResStr(CRStr::SRangeInfos), aParent);
+    auto* g = new QGroupBox(ResStr(ContRangeStr::SRangeInfos), aParent);
     auto* l = new QVBoxLayout(g);
     for (QLabel* label : aLabels) {
         label->setParent(g);
@@ -158,7 +158,7 @@ QGroupBox* ContourInfoGroup(QWidget* aParent, std::initializer_list<QLabel*> aLa
     return g;
 }
 
-void ShowDateOf(double aValue, QDateTimeEdit& aDate, QDateTimeEdit& aTime)
+void ContourShowDateOf(double aValue, QDateTimeEdit& aDate, QDateTimeEdit& aTime)
 {
     const QDateTime dt = DateTimeToQDateTime(aValue, Qt::UTC);
     if (!dt.isValid()) return;
@@ -167,13 +167,13 @@ void ShowDateOf(double aValue, QDateTimeEdit& aDate, QDateTimeEdit& aTime)
 }
 
 /// Runs a handler with the dialog's internal flag set, reset also on failure.
-class TInternalGuard
+class TContourRangeInternalGuard
 {
 public:
-    explicit TInternalGuard(bool& aFlag) : FFlag(aFlag) { FFlag = true; }
-    ~TInternalGuard() { FFlag = false; }
-    TInternalGuard(const TInternalGuard&) = delete;
-    TInternalGuard& operator=(const TInternalGuard&) = delete;
+    explicit TContourRangeInternalGuard(bool& aFlag) : FFlag(aFlag) { FFlag = true; }
+    ~TContourRangeInternalGuard() { FFlag = false; }
+    TContourRangeInternalGuard(const TContourRangeInternalGuard&) = delete;
+    TContourRangeInternalGuard& operator=(const TContourRangeInternalGuard&) = delete;
 
 private:
     bool& FFlag;
@@ -186,7 +186,7 @@ private:
 TForm_ContourRange::TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes aGraphAxisType, QWidget* aParent)
     : TForm_HelpBase(aParent), FGraph(aGraph), FFirstAxis(aGraphAxisType)
 {
-    setWindowTitle(ResStr(CRStr::SCaption));
+    setWindowTitle(ResStr(ContRangeStr::SCaption));
     setWindowFlag(Qt::Tool);
     Set_HelpContext(ContourRangeHelpContext);
 
@@ -198,13 +198,13 @@ TForm_ContourRange::TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes 
     StatusPane_Err->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding: 1px 4px; }"));
 
     PageControl = new QTabWidget(this);
-    PageControl->addTab(BuildXPage(), ResStr(CRStr::SPageX));
-    PageControl->addTab(BuildYPage(), ResStr(CRStr::SPageY));
-    PageControl->addTab(BuildZPage(), ResStr(CRStr::SPageZ));
+    PageControl->addTab(BuildXPage(), ResStr(ContRangeStr::SPageX));
+    PageControl->addTab(BuildYPage(), ResStr(ContRangeStr::SPageY));
+    PageControl->addTab(BuildZPage(), ResStr(ContRangeStr::SPageZ));
 
-    Button_Layout = ContourRangeButton(this, CRStr::SLayout, "Button_Layout");
+    Button_Layout = ContourRangeButton(this, ContRangeStr::SLayout, "Button_Layout");
     DialogButtons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    DialogButtons->button(QDialogButtonBox::Cancel)->setText(ResStr(CRStr::SClose));
+    DialogButtons->button(QDialogButtonBox::Cancel)->setText(ResStr(ContRangeStr::SClose));
     for (QAbstractButton* b : DialogButtons->buttons())
         if (auto* p = qobject_cast<QPushButton*>(b)) p->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -232,7 +232,7 @@ QWidget* TForm_ContourRange::BuildXPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* units = new QLabel(page);
-    grid->addWidget(new QLabel(ResStr(CRStr::SUnits), page), 0, 2);
+    grid->addWidget(new QLabel(ResStr(ContRangeStr::SUnits), page), 0, 2);
     grid->addWidget(units, 0, 3);
     NEd_XMin = ContourRangeEdit(page, "NEd_XMin", StatusPane_Err, units);
     NEd_XMax = ContourRangeEdit(page, "NEd_XMax", StatusPane_Err);
@@ -245,40 +245,40 @@ QWidget* TForm_ContourRange::BuildXPage()
         grid->addWidget(aField, r, 1);
         return l;
     };
-    row(0, CRStr::SMin, NEd_XMin);
-    row(1, CRStr::SMax, NEd_XMax);
-    row(2, CRStr::SLigCenter, NEd_xLigShift);
+    row(0, ContRangeStr::SMin, NEd_XMin);
+    row(1, ContRangeStr::SMax, NEd_XMax);
+    row(2, ContRangeStr::SLigCenter, NEd_xLigShift);
     Combo_XAxisType = ContourRangeCombo(page, "Combo_XAxisType");
     Combo_XAxisType->Set_DrawItem(DrawAxisTypeComboItem);
-    Label_XAxisType = row(3, CRStr::SAxisType, Combo_XAxisType);
-    Check_XShift = new QCheckBox(ResStr(CRStr::SShiftRange), page);
+    Label_XAxisType = row(3, ContRangeStr::SAxisType, Combo_XAxisType);
+    Check_XShift = new QCheckBox(ResStr(ContRangeStr::SShiftRange), page);
     grid->addWidget(Check_XShift, 4, 1);
 
-    auto* maxGroup = new QGroupBox(ResStr(CRStr::SMaximizing), page);
+    auto* maxGroup = new QGroupBox(ResStr(ContRangeStr::SMaximizing), page);
     auto* maxLayout = new QHBoxLayout(maxGroup);
-    Button_xFull = ContourRangeButton(maxGroup, CRStr::SFull, "Button_xFull");
-    Button_xMin = ContourRangeButton(maxGroup, CRStr::SMinButton, "Button_xMin");
-    Button_xMax = ContourRangeButton(maxGroup, CRStr::SMaxButton, "Button_xMax");
+    Button_xFull = ContourRangeButton(maxGroup, ContRangeStr::SFull, "Button_xFull");
+    Button_xMin = ContourRangeButton(maxGroup, ContRangeStr::SMinButton, "Button_xMin");
+    Button_xMax = ContourRangeButton(maxGroup, ContRangeStr::SMaxButton, "Button_xMax");
     Button_xUndo = ContourUndoButton(maxGroup, "Button_xUndo");
     for (QPushButton* b : {Button_xFull, Button_xMin, Button_xMax, Button_xUndo}) maxLayout->addWidget(b);
     grid->addWidget(maxGroup, 5, 0, 1, 4);
 
-    auto* stepGroup = new QGroupBox(ResStr(CRStr::SStepSize), page);
+    auto* stepGroup = new QGroupBox(ResStr(ContRangeStr::SStepSize), page);
     auto* stepLayout = new QGridLayout(stepGroup);
     Label_xStep = new QLabel(stepGroup);
     NEd_XStep = ContourRangeEdit(stepGroup, "NEd_XStep", StatusPane_Err);
     Combo_XStepLog = ContourRangeCombo(stepGroup, "Combo_XStepLog");
     Combo_XStepLog->Set_DrawItem(DrawStepLogTypeComboItem);
     Combo_xRoundingMode = ContourRangeCombo(stepGroup, "Combo_xRoundingMode");
-    SetupRoundingCombo(*Combo_xRoundingMode);
+    ContourSetupRoundingCombo(*Combo_xRoundingMode);
     stepLayout->addWidget(Label_xStep, 0, 0);
     stepLayout->addWidget(NEd_XStep, 0, 1);
     stepLayout->addWidget(Combo_XStepLog, 0, 1);
-    stepLayout->addWidget(new QLabel(ResStr(CRStr::SRoundingMode), stepGroup), 1, 0);
+    stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SRoundingMode), stepGroup), 1, 0);
     stepLayout->addWidget(Combo_xRoundingMode, 1, 1);
     grid->addWidget(stepGroup, 6, 0, 1, 4);
 
-    Check_LockSibling_XAxis = new QCheckBox(ResStr(CRStr::SSiblings), page);
+    Check_LockSibling_XAxis = new QCheckBox(ResStr(ContRangeStr::SSiblings), page);
     grid->addWidget(Check_LockSibling_XAxis, 7, 0, 1, 4);
     Label_xRange = new QLabel;
     Label_GridError_xAxis = ContourGridErrorLabel(page);
@@ -293,7 +293,7 @@ QWidget* TForm_ContourRange::BuildYPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* units = new QLabel(page);
-    FYUnitsCaption = new QLabel(ResStr(CRStr::SUnits), page);
+    FYUnitsCaption = new QLabel(ResStr(ContRangeStr::SUnits), page);
     FYUnitsLabel = units;
     grid->addWidget(FYUnitsCaption, 0, 2);
     grid->addWidget(units, 0, 3);
@@ -335,14 +335,14 @@ QWidget* TForm_ContourRange::BuildYPage()
     };
     QWidget* dateMin = dateBound(DateEdit_yMin, TimeEdit_yMin, "yMin");
     QWidget* dateMax = dateBound(DateEdit_yMax, TimeEdit_yMax, "yMax");
-    row(0, CRStr::SMin, NEd_yMin, dateMin);
-    row(1, CRStr::SMax, NEd_yMax, dateMax);
-    row(2, CRStr::SLigCenter, NEd_yLigShift);
+    row(0, ContRangeStr::SMin, NEd_yMin, dateMin);
+    row(1, ContRangeStr::SMax, NEd_yMax, dateMax);
+    row(2, ContRangeStr::SLigCenter, NEd_yLigShift);
     Combo_yAxisType = ContourRangeCombo(page, "Combo_yAxisType");
     Combo_yAxisType->Set_DrawItem(DrawAxisTypeComboItem);
-    Label_yAxisType = row(3, CRStr::SAxisType, Combo_yAxisType);
-    Check_yShift = new QCheckBox(ResStr(CRStr::SShiftRange), page);
-    Check_IsPeriodic = new QCheckBox(ResStr(CRStr::SPeriodic), page);
+    Label_yAxisType = row(3, ContRangeStr::SAxisType, Combo_yAxisType);
+    Check_yShift = new QCheckBox(ResStr(ContRangeStr::SShiftRange), page);
+    Check_IsPeriodic = new QCheckBox(ResStr(ContRangeStr::SPeriodic), page);
     Check_IsPeriodic->setObjectName(QStringLiteral("Check_IsPeriodic"));
     auto* checks = new QHBoxLayout;
     checks->addWidget(Check_yShift);
@@ -350,40 +350,40 @@ QWidget* TForm_ContourRange::BuildYPage()
     checks->addStretch();
     grid->addLayout(checks, 4, 1, 1, 3);
 
-    auto* maxGroup = new QGroupBox(ResStr(CRStr::SMaximizing), page);
+    auto* maxGroup = new QGroupBox(ResStr(ContRangeStr::SMaximizing), page);
     auto* maxLayout = new QHBoxLayout(maxGroup);
-    Button_yFull = ContourRangeButton(maxGroup, CRStr::SFull, "Button_yFull");
-    Button_yMin = ContourRangeButton(maxGroup, CRStr::SMinButton, "Button_yMin");
-    Button_yMax = ContourRangeButton(maxGroup, CRStr::SMaxButton, "Button_yMax");
-    Button_YPolar_Full = ContourRangeButton(maxGroup, CRStr::SFull, "Button_YPolar_Full");
-    Button_YPolar_Full->setToolTip(ResStr(CRStr::SPolarFullHint));
-    Button_YPolar_Part = ContourRangeButton(maxGroup, CRStr::SHalf, "Button_YPolar_Part");
-    Button_YPolar_Part->setToolTip(ResStr(CRStr::SPolarHalfHint));
+    Button_yFull = ContourRangeButton(maxGroup, ContRangeStr::SFull, "Button_yFull");
+    Button_yMin = ContourRangeButton(maxGroup, ContRangeStr::SMinButton, "Button_yMin");
+    Button_yMax = ContourRangeButton(maxGroup, ContRangeStr::SMaxButton, "Button_yMax");
+    Button_YPolar_Full = ContourRangeButton(maxGroup, ContRangeStr::SFull, "Button_YPolar_Full");
+    Button_YPolar_Full->setToolTip(ResStr(ContRangeStr::SPolarFullHint));
+    Button_YPolar_Part = ContourRangeButton(maxGroup, ContRangeStr::SHalf, "Button_YPolar_Part");
+    Button_YPolar_Part->setToolTip(ResStr(ContRangeStr::SPolarHalfHint));
     Button_yUndo = ContourUndoButton(maxGroup, "Button_yUndo");
     for (QPushButton* b : {Button_yFull, Button_yMin, Button_yMax, Button_YPolar_Full, Button_YPolar_Part, Button_yUndo})
         maxLayout->addWidget(b);
     grid->addWidget(maxGroup, 5, 0, 1, 4);
 
-    auto* stepGroup = new QGroupBox(ResStr(CRStr::SStepSize), page);
+    auto* stepGroup = new QGroupBox(ResStr(ContRangeStr::SStepSize), page);
     auto* stepLayout = new QGridLayout(stepGroup);
     Label_yStep = new QLabel(stepGroup);
     NEd_yStep = ContourRangeEdit(stepGroup, "NEd_yStep", StatusPane_Err);
     Combo_yStepLog = ContourRangeCombo(stepGroup, "Combo_yStepLog");
     Combo_yStepLog->Set_DrawItem(DrawStepLogTypeComboItem);
     Combo_yRoundingMode = ContourRangeCombo(stepGroup, "Combo_yRoundingMode");
-    SetupRoundingCombo(*Combo_yRoundingMode);
+    ContourSetupRoundingCombo(*Combo_yRoundingMode);
     stepLayout->addWidget(Label_yStep, 0, 0);
     stepLayout->addWidget(NEd_yStep, 0, 1);
     stepLayout->addWidget(Combo_yStepLog, 0, 1);
-    stepLayout->addWidget(new QLabel(ResStr(CRStr::SRoundingMode), stepGroup), 1, 0);
+    stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SRoundingMode), stepGroup), 1, 0);
     stepLayout->addWidget(Combo_yRoundingMode, 1, 1);
     Combo_yIsoMode = ContourRangeCombo(stepGroup, "Combo_yIsoMode");
-    stepLayout->addWidget(new QLabel(ResStr(CRStr::SIsoGrid), stepGroup), 0, 2);
+    stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SIsoGrid), stepGroup), 0, 2);
     stepLayout->addWidget(Combo_yIsoMode, 0, 3);
-    Label_yIso = new QLabel(ResStr(CRStr::SIsoHeader), stepGroup);
+    Label_yIso = new QLabel(ResStr(ContRangeStr::SIsoHeader), stepGroup);
     NEd_yIso = ContourRangeEdit(stepGroup, "NEd_yIso", StatusPane_Err);
     NEd_yIso->Set_HeaderLabel(Label_yIso);
-    auto* isoCaption = new QLabel(ResStr(CRStr::SIsoParameter), stepGroup);
+    auto* isoCaption = new QLabel(ResStr(ContRangeStr::SIsoParameter), stepGroup);
     FYIsoCaption = isoCaption;
     NEd_yIso->Set_CaptionLabel(isoCaption);
     stepLayout->addWidget(isoCaption, 1, 2);
@@ -394,7 +394,7 @@ QWidget* TForm_ContourRange::BuildYPage()
     stepLayout->addLayout(isoCell, 1, 3);
     grid->addWidget(stepGroup, 6, 0, 1, 4);
 
-    Check_LockSibling_YAxis = new QCheckBox(ResStr(CRStr::SSiblings), page);
+    Check_LockSibling_YAxis = new QCheckBox(ResStr(ContRangeStr::SSiblings), page);
     grid->addWidget(Check_LockSibling_YAxis, 7, 0, 1, 4);
     Label_yxRange = new QLabel;
     Label_yRange = new QLabel;
@@ -410,7 +410,7 @@ QWidget* TForm_ContourRange::BuildZPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* units = new QLabel(page);
-    grid->addWidget(new QLabel(ResStr(CRStr::SUnits), page), 1, 2);
+    grid->addWidget(new QLabel(ResStr(ContRangeStr::SUnits), page), 1, 2);
     grid->addWidget(units, 1, 3);
     Combo_zBodeType = ContourRangeCombo(page, "Combo_zBodeType");
     Combo_zBodeType->Set_DrawItem(DrawBodeTypeComboItem);
@@ -426,50 +426,50 @@ QWidget* TForm_ContourRange::BuildZPage()
         grid->addWidget(aField, r, 1);
         return l;
     };
-    row(0, CRStr::SBodeType, Combo_zBodeType);
-    row(1, CRStr::SMin, NEd_zMin);
-    row(2, CRStr::SMax, NEd_zMax);
-    row(3, CRStr::SAxisType, Combo_zAxisType);
-    Check_zShift = new QCheckBox(ResStr(CRStr::SShiftRange), page);
+    row(0, ContRangeStr::SBodeType, Combo_zBodeType);
+    row(1, ContRangeStr::SMin, NEd_zMin);
+    row(2, ContRangeStr::SMax, NEd_zMax);
+    row(3, ContRangeStr::SAxisType, Combo_zAxisType);
+    Check_zShift = new QCheckBox(ResStr(ContRangeStr::SShiftRange), page);
     grid->addWidget(Check_zShift, 4, 1);
 
-    auto* maxGroup = new QGroupBox(ResStr(CRStr::SMaximizing), page);
+    auto* maxGroup = new QGroupBox(ResStr(ContRangeStr::SMaximizing), page);
     auto* maxLayout = new QHBoxLayout(maxGroup);
-    Button_zFull0 = ContourRangeButton(maxGroup, CRStr::SFull, "Button_zFull0");
-    Button_zMin = ContourRangeButton(maxGroup, CRStr::SMinButton, "Button_zMin");
-    Button_zMax = ContourRangeButton(maxGroup, CRStr::SMaxButton, "Button_zMax");
-    Button_zFull1 = ContourRangeButton(maxGroup, CRStr::SFixed, "Button_zFull1");
+    Button_zFull0 = ContourRangeButton(maxGroup, ContRangeStr::SFull, "Button_zFull0");
+    Button_zMin = ContourRangeButton(maxGroup, ContRangeStr::SMinButton, "Button_zMin");
+    Button_zMax = ContourRangeButton(maxGroup, ContRangeStr::SMaxButton, "Button_zMax");
+    Button_zFull1 = ContourRangeButton(maxGroup, ContRangeStr::SFixed, "Button_zFull1");
     Button_zUndo = ContourUndoButton(maxGroup, "Button_zUndo");
     for (QPushButton* b : {Button_zFull0, Button_zMin, Button_zMax, Button_zFull1, Button_zUndo})
         maxLayout->addWidget(b);
     grid->addWidget(maxGroup, 5, 0, 1, 4);
 
-    auto* stepGroup = new QGroupBox(ResStr(CRStr::SStepSize), page);
+    auto* stepGroup = new QGroupBox(ResStr(ContRangeStr::SStepSize), page);
     auto* stepLayout = new QGridLayout(stepGroup);
     Label_zStep = new QLabel(stepGroup);
     NEd_ZStep = ContourRangeEdit(stepGroup, "NEd_ZStep", StatusPane_Err);
     Combo_zStepLog = ContourRangeCombo(stepGroup, "Combo_zStepLog");
     Combo_zStepLog->Set_DrawItem(DrawStepLogTypeComboItem);
     Combo_zRoundingMode = ContourRangeCombo(stepGroup, "Combo_zRoundingMode");
-    SetupRoundingCombo(*Combo_zRoundingMode);
+    ContourSetupRoundingCombo(*Combo_zRoundingMode);
     stepLayout->addWidget(Label_zStep, 0, 0);
     stepLayout->addWidget(NEd_ZStep, 0, 1);
     stepLayout->addWidget(Combo_zStepLog, 0, 1);
-    stepLayout->addWidget(new QLabel(ResStr(CRStr::SRoundingMode), stepGroup), 1, 0);
+    stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SRoundingMode), stepGroup), 1, 0);
     stepLayout->addWidget(Combo_zRoundingMode, 1, 1);
     grid->addWidget(stepGroup, 6, 0, 1, 4);
 
-    auto* renderGroup = new QGroupBox(ResStr(CRStr::SRenderLevel), page);
+    auto* renderGroup = new QGroupBox(ResStr(ContRangeStr::SRenderLevel), page);
     auto* renderLayout = new QGridLayout(renderGroup);
     Combo_RenderLevelType = ContourRangeCombo(renderGroup, "Combo_RenderLevelType");
     {
         TKTComboItems& items = Combo_RenderLevelType->Items();
         TChoiceUpdateGuard guard(items);
-        items.AddObject(ResStr(CRStr::SRenderAll), crl_All);
-        items.AddObject(ResStr(CRStr::SRenderBelow), crl_BelowValue);
-        items.AddObject(ResStr(CRStr::SRenderBelowRel), crl_BelowRelValue);
+        items.AddObject(ResStr(ContRangeStr::SRenderAll), crl_All);
+        items.AddObject(ResStr(ContRangeStr::SRenderBelow), crl_BelowValue);
+        items.AddObject(ResStr(ContRangeStr::SRenderBelowRel), crl_BelowRelValue);
     }
-    Label_RenderLevel = new QLabel(ResStr(CRStr::SRenderLevelValue), renderGroup);
+    Label_RenderLevel = new QLabel(ResStr(ContRangeStr::SRenderLevelValue), renderGroup);
     NEd_RenderLevel = ContourRangeEdit(renderGroup, "NEd_RenderLevel", StatusPane_Err);
     NEd_RenderLevel->Set_CaptionLabel(Label_RenderLevel);
     renderLayout->addWidget(Combo_RenderLevelType, 0, 0, 1, 2);
@@ -477,7 +477,7 @@ QWidget* TForm_ContourRange::BuildZPage()
     renderLayout->addWidget(NEd_RenderLevel, 1, 1);
     grid->addWidget(renderGroup, 7, 0, 1, 4);
 
-    Check_LockSibling_ZAxis = new QCheckBox(ResStr(CRStr::SSiblings), page);
+    Check_LockSibling_ZAxis = new QCheckBox(ResStr(ContRangeStr::SSiblings), page);
     grid->addWidget(Check_LockSibling_ZAxis, 8, 0, 1, 4);
     Label_zRange = new QLabel;
     Label_GridError_zAxis = ContourGridErrorLabel(page);
@@ -635,8 +635,8 @@ void TForm_ContourRange::FillYEdits()
     NEd_yLigShift->SetNumber(rec.LigShift);
     SetRangeSpins(rec, *NEd_yMin, *NEd_yMax, nullptr);
     if (IsAxisDate(rec.AxisType)) {
-        ShowDateOf(rec.R.min, *DateEdit_yMin, *TimeEdit_yMin);
-        ShowDateOf(rec.R.max, *DateEdit_yMax, *TimeEdit_yMax);
+        ContourShowDateOf(rec.R.min, *DateEdit_yMin, *TimeEdit_yMin);
+        ContourShowDateOf(rec.R.max, *DateEdit_yMax, *TimeEdit_yMax);
     }
     ShowDateControls();
     ShowLigCenters();
@@ -851,7 +851,7 @@ static bool ReadContourStepEdit(TKTNEdit& aEdit, TAxisTypes aAxisType, TGraphSte
 void TForm_ContourRange::ApplyX(QObject* aSender, bool aBySpin)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     StatusPane_Err->clear();
     const TGraphRangeRec rec = FGraph.Get_xRangeEx();
     if (aSender == NEd_XMin || aSender == NEd_XMax) {
@@ -881,7 +881,7 @@ void TForm_ContourRange::ApplyX(QObject* aSender, bool aBySpin)
 void TForm_ContourRange::ApplyY(QObject* aSender, bool aBySpin)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     StatusPane_Err->clear();
     TGraphRangeRec rec;
     FGraph.Get_yRangeEx(rec);
@@ -900,8 +900,8 @@ void TForm_ContourRange::ApplyY(QObject* aSender, bool aBySpin)
                             ? ReadDateRangeEdits(shifting, aSender, *DateEdit_yMin, *DateEdit_yMax, StatusPane_Err, r)
                             : ReadTimeRangeEdits(shifting, aSender, *TimeEdit_yMin, *TimeEdit_yMax, StatusPane_Err, r);
         if (!ok) {
-            ShowDateOf(r.min, *DateEdit_yMin, *TimeEdit_yMin);
-            ShowDateOf(r.max, *DateEdit_yMax, *TimeEdit_yMax);
+            ContourShowDateOf(r.min, *DateEdit_yMin, *TimeEdit_yMin);
+            ContourShowDateOf(r.max, *DateEdit_yMax, *TimeEdit_yMax);
             return;
         }
         FGraph.Set_yRange(r);
@@ -933,7 +933,7 @@ void TForm_ContourRange::ApplyY(QObject* aSender, bool aBySpin)
 void TForm_ContourRange::ApplyZ(QObject* aSender, bool aBySpin)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     StatusPane_Err->clear();
     TGraphRangeRec rec;
     FGraph.Get_zRangeEx(rec);
@@ -973,7 +973,7 @@ void TForm_ContourRange::ApplyZ(QObject* aSender, bool aBySpin)
 void TForm_ContourRange::Maximize(TGraphAxisTypes aAxis, int32_t aButton)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     StatusPane_Err->clear();
     if (aAxis == gar_yAxis) {
         FGraph.AutoRange_yAxis(GetMaxTypeEx(FGraph.Get_yAxisType(), btReal, FGraph.Get_yIsoGrid().Mode,
@@ -999,7 +999,7 @@ void TForm_ContourRange::Maximize(TGraphAxisTypes aAxis, int32_t aButton)
 void TForm_ContourRange::Undo(TGraphAxisTypes aAxis)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     if (aAxis == gar_yAxis) {
         FGraph.ResetRange_yAxis();
         Update(aAxis, grt_yAxisRange);
@@ -1025,7 +1025,7 @@ void TForm_ContourRange::Shift_Click(TGraphAxisTypes aAxis, bool aOn)
 void TForm_ContourRange::Rounding_Change(TGraphAxisTypes aAxis)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     TKTCustomComboBox* combo = aAxis == gar_yAxis   ? Combo_yRoundingMode
                                : aAxis == gar_zAxis ? Combo_zRoundingMode
                                                     : Combo_xRoundingMode;
@@ -1042,7 +1042,7 @@ void TForm_ContourRange::Rounding_Change(TGraphAxisTypes aAxis)
 void TForm_ContourRange::StepLog_Change(TGraphAxisTypes aAxis)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     TKTCustomComboBox* combo = aAxis == gar_yAxis ? Combo_yStepLog : aAxis == gar_zAxis ? Combo_zStepLog : Combo_XStepLog;
     const TAxisTypes type = aAxis == gar_yAxis   ? FGraph.Get_yAxisType()
                             : aAxis == gar_zAxis ? FGraph.Get_zAxisType()
@@ -1057,7 +1057,7 @@ void TForm_ContourRange::StepLog_Change(TGraphAxisTypes aAxis)
 void TForm_ContourRange::XAxisType_Change()
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     FGraph.Set_xAxisType(AxisTypeComboValue(Combo_XAxisType->Items()));
     Update(gar_xAxis, grt_xAxisRange);
     FillXEdits();
@@ -1068,7 +1068,7 @@ void TForm_ContourRange::XAxisType_Change()
 void TForm_ContourRange::YAxisType_Change()
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     FGraph.Set_yAxisType(AxisTypeComboValue(Combo_yAxisType->Items()));
     if (!Check_IsPeriodic->isHidden()) {
         Check_IsPeriodic->setChecked(FGraph.Get_IsPeriodic());
@@ -1083,7 +1083,7 @@ void TForm_ContourRange::YAxisType_Change()
 void TForm_ContourRange::ZBodeType_Change()
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     const TBodeTypes bt = BodeTypeComboValue(Combo_zBodeType->Items());
     FGraph.Set_zBodeType(bt);
     if (IsBodeAmpl(bt) && IsAxisLogNegative(FGraph.Get_zAxisType()))
@@ -1102,7 +1102,7 @@ void TForm_ContourRange::ZBodeType_Change()
 void TForm_ContourRange::ZAxisType_Change()
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     FGraph.Set_zAxisType(AxisTypeComboValue(Combo_zAxisType->Items()));
     Update(gar_zAxis, grt_zAxisRange);
     FillZEdits();
@@ -1112,7 +1112,7 @@ void TForm_ContourRange::ZAxisType_Change()
 void TForm_ContourRange::RenderLevelType_Change()
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     const int32_t i = Combo_RenderLevelType->Items().Get_ItemIndex();
     if (i < 0) return;
     TContourRenderLevelRec level = FGraph.Get_zContourRenderLevel();
@@ -1125,7 +1125,7 @@ void TForm_ContourRange::RenderLevelType_Change()
 void TForm_ContourRange::Polar_Click(TGraphPolarTypes aType)
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     FGraph.Set_PolarType(aType);
     Update(gar_yAxis, grt_yAxisRange);
     FillYEdits();
@@ -1140,15 +1140,15 @@ void TForm_ContourRange::IsoMode_Change()
     const auto mode = static_cast<TGraphIsoModeTypes>(Combo_yIsoMode->Items().Object(i));
     if (FIsoMode == ism_off && mode != ism_off && FGraph.StyleGrid().SizingType == gsz_AspectRatio) {
         const int32_t answer =
-            MsgDlgYesNoCancel(ResStr(CRStr::SIsoAskWindowSizing) + QLatin1Char('\n') + ResStr(CRStr::SIsoAskSwitch));
+            MsgDlgYesNoCancel(ResStr(ContRangeStr::SIsoAskWindowSizing) + QLatin1Char('\n') + ResStr(ContRangeStr::SIsoAskSwitch));
         if (answer == mrCancel) {
-            TInternalGuard guard(FIsInternal);
+            TContourRangeInternalGuard guard(FIsInternal);
             Combo_yIsoMode->Items().Set_ItemIndex(Combo_yIsoMode->Items().IndexOfObject(FIsoMode));
             return;
         }
         if (answer == mrYes) FGraph.Set_SizingType_Window();
     }
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     TIsoGridRec iso = FGraph.Get_yIsoGrid();
     iso.Mode = mode;
     FGraph.Set_yIsoGrid(iso);
@@ -1160,11 +1160,11 @@ void TForm_ContourRange::IsoMode_Change()
 void TForm_ContourRange::Periodic_Click()
 {
     if (FIsInternal) return;
-    TInternalGuard guard(FIsInternal);
+    TContourRangeInternalGuard guard(FIsInternal);
     const bool wanted = Check_IsPeriodic->isChecked();
     FGraph.Set_IsPeriodic(wanted);
     if (wanted && !FGraph.Get_IsPeriodic()) {
-        MsgDlgError(ResStr(CRStr::SPeriodicRefused));
+        MsgDlgError(ResStr(ContRangeStr::SPeriodicRefused));
         Check_IsPeriodic->setChecked(false);
         return;
     }
