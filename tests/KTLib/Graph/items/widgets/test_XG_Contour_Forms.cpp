@@ -516,6 +516,11 @@ TEST(ContourLayoutDialog, SelectingAColourMapGivesItToTheGraph)
             t.Graph->Get_LayoutStyle().FContours->FColorSelected->Get_MapName().startsWith(QStringLiteral("Gray")));
         Screenshot(&f, QStringLiteral("contour_layout_colors"));
     });
+    // without an axis it opens on the tab left last; an axis picks its own tab
+    t.DriveLayout(gar_DontCare, [&](TForm_ContourLayout& f) { EXPECT_EQ(f.PageControl->currentIndex(), 5); });
+    t.DriveLayout(gar_yAxis, [&](TForm_ContourLayout& f) {
+        EXPECT_EQ(f.PageControl->tabText(f.PageControl->currentIndex()), QStringLiteral("y-Axis"));
+    });
 }
 
 TEST(ContourLegendsDialog, ShowsTheLevelNoteAndWritesLegendsOnOk)
