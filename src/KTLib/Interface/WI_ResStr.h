@@ -223,3 +223,18 @@ inline constexpr const char* SActionLayout = "&Layout...";
 inline constexpr const char* SActionLayoutHint = "Set layout of graph";
 inline constexpr const char* SActionProperties = "&Properties...";
 } // namespace WIStr
+
+// The print dialogs.
+namespace WIStr {
+inline constexpr const char* SIniSectionPrinter = "Printer Settings";
+inline constexpr const char* SIniKeyPrinterName = "PrinterName";
+inline constexpr const char* SIniKeyPageSize = "PageSize";
+inline constexpr const char* SIniKeyOrientation = "Orientation";
+inline constexpr const char* SPaperLetter = "Letter 8.5 x 11 in ";
+inline constexpr const char* SPaperA3 = "A3 (297 x 420 mm)";
+inline constexpr const char* SPaperA4 = "A4 (210 x 297 mm)";
+inline constexpr const char* SOrientationPortrait = "Orientation: Portrait";
+inline constexpr const char* SOrientationLandscape = "Orientation: Landscape";
+inline constexpr const char* SPrinting = "Printing...";
+inline constexpr const char* SPrinterOffLine = "Error - Printer could be off line";
+} // namespace WIStr
