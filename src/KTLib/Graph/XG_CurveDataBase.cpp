@@ -1134,7 +1134,7 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID)
                 sc.Props.LevelRef = ref / 1e-12;
         }
     }
-    UpdateCurveScaleFlags(sc);
+    ResetCurveScaleParts(sc);
 }
 
 void TCurveDataBase::AfterLoad() {}

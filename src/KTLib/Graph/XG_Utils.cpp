@@ -1268,7 +1268,7 @@ bool UpdateCurveScalePhase(TCurveScalePhaseRec& p)
     return p.HasPhase;
 }
 
-void UpdateCurveScaleFlags(TCurveScaleRec& s)
+void ResetCurveScaleParts(TCurveScaleRec& s)
 {
     UpdateCurveScalePhase(s.Phase);
     UpdateCurveScaleValue(s.ScaleValue);

@@ -855,8 +855,12 @@ bool UpdateCurveScaleAxis(TCurveScaleAxisRec& a);
 /// A vanishing amplification becomes 1 first.
 bool UpdateCurveScaleValue(TCurveScaleValueRec& v);
 bool UpdateCurveScalePhase(TCurveScalePhaseRec& p);
-/// The three updates above (after a scaling is loaded or edited).
-void UpdateCurveScaleFlags(TCurveScaleRec& s);
+/// Brings the flags of the three parts up to date after a scaling was
+/// loaded or edited (the three updates above): no phase without t, x or
+/// phi; a vanishing amplification becomes 1, and no value scaling for
+/// factor 1 without level change and offset; an abscissa scaling for a
+/// shift, or a stretch other than 0 and 1. No other value is reset.
+void ResetCurveScaleParts(TCurveScaleRec& s);
 /// The amplification with the level change of the scaling applied.
 double ScaledAmplification(const TCurveScaleValueRec& v, const TDataPropRec& dp);
 /// A magnitude scaled (squared first for the squared level types).

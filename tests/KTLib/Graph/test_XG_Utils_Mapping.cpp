@@ -175,6 +175,53 @@ TEST(XG_Mapping, CurveScaling)
     EXPECT_NEAR(ScalePhaseAngle(1000, p), WConst::Pi2 + WConst::PiHalf, 1e-12);
 }
 
+TEST(XG_Mapping, ResetCurveScalePartsSetsTheFlagsAndKeepsTheValues)
+{
+    struct Case
+    {
+        const char* Name;
+        void (*Edit)(TCurveScaleRec&);
+        bool Phase, Value, Axis;
+    } cases[] = {
+        {"neutral", [](TCurveScaleRec&) {}, false, false, false},
+        {"delay", [](TCurveScaleRec& s) { s.Phase.t = 1e-3; }, true, false, false},
+        {"distance", [](TCurveScaleRec& s) { s.Phase.x = -2; }, true, false, false},
+        {"conjugate only", [](TCurveScaleRec& s) { s.Phase.Conj = true; }, false, false, false},
+        {"vanishing factor", [](TCurveScaleRec& s) { s.ScaleValue.Ampl = 1e-101; }, false, false, false},
+        {"negative factor", [](TCurveScaleRec& s) { s.ScaleValue.Ampl = -1; }, false, true, false},
+        {"level", [](TCurveScaleRec& s) { s.ScaleValue.dBLevel = 3; }, false, true, false},
+        {"offset", [](TCurveScaleRec& s) { s.ScaleValue.DCOffset = 0.5; }, false, true, false},
+        {"stretch 0", [](TCurveScaleRec& s) { s.ScaleXAxis.Stretch = 0; }, false, false, false},
+        {"stretch 2", [](TCurveScaleRec& s) { s.ScaleXAxis.Stretch = 2; }, false, false, true},
+        {"shift", [](TCurveScaleRec& s) { s.ScaleXAxis.Shift = -10; }, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCurveScaleRec s;
+        InitCurveScaleRec(s);
+        // stale flags of the other way round
+        s.Phase.HasPhase = true;
+        s.ScaleValue.HasScale = true;
+        s.ScaleXAxis.HasScale = true;
+        c.Edit(s);
+        TCurveScaleRec expected = s;
+        ResetCurveScaleParts(s);
+        EXPECT_EQ(s.Phase.HasPhase, c.Phase);
+        EXPECT_EQ(s.ScaleValue.HasScale, c.Value);
+        EXPECT_EQ(s.ScaleXAxis.HasScale, c.Axis);
+        if (std::fabs(expected.ScaleValue.Ampl) < 1e-100) expected.ScaleValue.Ampl = 1;
+        EXPECT_EQ(s.ScaleValue.Ampl, expected.ScaleValue.Ampl);
+        EXPECT_EQ(s.ScaleValue.dBLevel, expected.ScaleValue.dBLevel);
+        EXPECT_EQ(s.ScaleValue.DCOffset, expected.ScaleValue.DCOffset);
+        EXPECT_EQ(s.Phase.t, expected.Phase.t);
+        EXPECT_EQ(s.Phase.x, expected.Phase.x);
+        EXPECT_EQ(s.Phase.Conj, expected.Phase.Conj);
+        EXPECT_EQ(s.ScaleXAxis.Stretch, expected.ScaleXAxis.Stretch);
+        EXPECT_EQ(s.ScaleXAxis.Shift, expected.ScaleXAxis.Shift);
+        EXPECT_EQ(s.Props, expected.Props);
+    }
+}
+
 TEST(XG_Mapping, FitSizeToAspect)
 {
     struct Case { TWHRec in; TGraphSizingDirTypes d; double q; TWHRec out; } cases[] = {
