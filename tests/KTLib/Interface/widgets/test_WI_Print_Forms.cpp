@@ -36,9 +36,9 @@
 namespace {
 
 /// A printer that writes a PDF file into the test's folder, at 600 dpi.
-struct TPdfPrinter
+struct TPrintTestPdf
 {
-    explicit TPdfPrinter(const QString& aPath) : Path(aPath)
+    explicit TPrintTestPdf(const QString& aPath) : Path(aPath)
     {
         Printer.setOutputFormat(QPrinter::PdfFormat);
         Printer.setOutputFileName(aPath);
@@ -57,7 +57,7 @@ void WriteStoredPrinterSettings(const QString& aText)
 }
 
 /// A document of two pages, or one that fails with a message.
-class TTwoPageForm : public TForm_PrintBase
+class TPrintTestTwoPages : public TForm_PrintBase
 {
 public:
     using TForm_PrintBase::TForm_PrintBase;
@@ -75,7 +75,7 @@ protected:
     }
 };
 
-QStringList ErrorBoxTexts()
+QStringList PrintErrorBoxes()
 {
     QStringList texts;
     for (const TMessageBoxRequest& r : HeadlessMsgBox::Log())
@@ -108,8 +108,8 @@ protected:
 
 TEST_F(PrintFormsTest, FirstRunPrintsA4PortraitAndClosesWithOK)
 {
-    TPdfPrinter pdf(Env.Path(QStringLiteral("first.pdf")));
-    TTwoPageForm form(nullptr, QStringLiteral("Hall"), pdf.Printer);
+    TPrintTestPdf pdf(Env.Path(QStringLiteral("first.pdf")));
+    TPrintTestTwoPages form(nullptr, QStringLiteral("Hall"), pdf.Printer);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Print Control"));
     EXPECT_EQ(form.Label_Printer_PageSize->text(), QStringLiteral("A4 (210 x 297 mm)"));
     EXPECT_EQ(form.Label_Printer_Orientation->text(), QStringLiteral("Orientation: Portrait"));
@@ -121,7 +121,7 @@ TEST_F(PrintFormsTest, FirstRunPrintsA4PortraitAndClosesWithOK)
     const QList<QSizeF> pages = PdfPageSizes(pdf.Path);
     ASSERT_EQ(pages.size(), 2);
     for (const QSizeF& p : pages) EXPECT_EQ(p.toSize(), QSize(595, 842));
-    EXPECT_TRUE(ErrorBoxTexts().isEmpty());
+    EXPECT_TRUE(PrintErrorBoxes().isEmpty());
 }
 
 TEST_F(PrintFormsTest, StoredSettingsGoToThePrinterAndTheLabels)
@@ -145,7 +145,7 @@ TEST_F(PrintFormsTest, StoredSettingsGoToThePrinterAndTheLabels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteStoredPrinterSettings(QString::fromUtf8(c.Ini));
-        TPdfPrinter pdf(Env.Path(QStringLiteral("stored.pdf")));
+        TPrintTestPdf pdf(Env.Path(QStringLiteral("stored.pdf")));
         TForm_PrintBase form(nullptr, QString(), pdf.Printer);
         EXPECT_EQ(pdf.Printer.pageLayout().pageSize().id(), c.Page);
         EXPECT_EQ(pdf.Printer.pageLayout().orientation(), c.Orientation);
@@ -158,7 +158,7 @@ TEST_F(PrintFormsTest, StoredSettingsGoToThePrinterAndTheLabels)
 
 TEST_F(PrintFormsTest, SetupChoosesLandscapeLetterRemembersItAndPrintsIt)
 {
-    TPdfPrinter pdf(Env.Path(QStringLiteral("letter.pdf")));
+    TPrintTestPdf pdf(Env.Path(QStringLiteral("letter.pdf")));
     TForm_PrintBase form(nullptr, QString(), pdf.Printer);
     form.show();
     bool answered = false;
@@ -196,7 +196,7 @@ TEST_F(PrintFormsTest, SetupChoosesLandscapeLetterRemembersItAndPrintsIt)
     EXPECT_EQ(pages[0].toSize(), QSize(792, 612));
 
     // the next dialog starts with what was set up
-    TPdfPrinter next(Env.Path(QStringLiteral("next.pdf")));
+    TPrintTestPdf next(Env.Path(QStringLiteral("next.pdf")));
     TForm_PrintBase again(nullptr, QString(), next.Printer);
     EXPECT_EQ(again.Label_Printer_PageSize->text(), QStringLiteral("Letter 8.5 x 11 in "));
     EXPECT_EQ(next.Printer.pageLayout().pageSize().id(), QPageSize::Letter);
@@ -217,8 +217,8 @@ TEST_F(PrintFormsTest, AFailedPrintSaysWhyAndKeepsTheDialogOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         HeadlessMsgBox::Clear();
-        TPdfPrinter pdf(Env.Path(c.MissingFolder ? QStringLiteral("missing/folder/out.pdf") : QStringLiteral("f.pdf")));
-        TTwoPageForm form(nullptr, QString(), pdf.Printer);
+        TPrintTestPdf pdf(Env.Path(c.MissingFolder ? QStringLiteral("missing/folder/out.pdf") : QStringLiteral("f.pdf")));
+        TPrintTestTwoPages form(nullptr, QString(), pdf.Printer);
         form.Fails = c.DocumentFails;
         bool stillOpen = false;
         QTimer::singleShot(0, &form, [&] {
@@ -228,15 +228,15 @@ TEST_F(PrintFormsTest, AFailedPrintSaysWhyAndKeepsTheDialogOpen)
         });
         EXPECT_EQ(form.exec(), QDialog::Rejected);
         EXPECT_TRUE(stillOpen);
-        EXPECT_EQ(ErrorBoxTexts(), QStringList{QString::fromUtf8(c.Message)});
+        EXPECT_EQ(PrintErrorBoxes(), QStringList{QString::fromUtf8(c.Message)});
         EXPECT_FALSE(form.FormAbort()->isVisible());
     }
 }
 
 TEST_F(PrintFormsTest, CancelInTheProgressWindowAbandonsTheJob)
 {
-    TPdfPrinter pdf(Env.Path(QStringLiteral("cancelled.pdf")));
-    TTwoPageForm form(nullptr, QString(), pdf.Printer);
+    TPrintTestPdf pdf(Env.Path(QStringLiteral("cancelled.pdf")));
+    TPrintTestTwoPages form(nullptr, QString(), pdf.Printer);
     // the progress window is cancelled as soon as it shows
     auto* watcher = new QTimer(&form);
     QObject::connect(watcher, &QTimer::timeout, &form, [&] {
@@ -247,7 +247,7 @@ TEST_F(PrintFormsTest, CancelInTheProgressWindowAbandonsTheJob)
     });
     watcher->start(0);
     EXPECT_EQ(ExecAndPrint(form), QDialog::Accepted);
-    EXPECT_TRUE(ErrorBoxTexts().isEmpty());
+    EXPECT_TRUE(PrintErrorBoxes().isEmpty());
     EXPECT_EQ(form.Calls, 0);
 }
 
@@ -263,7 +263,7 @@ TEST_F(PrintFormsTest, PictureKeepsItsScreenSizeOnTheLandscapePage)
     }
     for (bool asVector : {false, true}) {
         SCOPED_TRACE(asVector ? "vector picture" : "bitmap");
-        TPdfPrinter pdf(Env.Path(asVector ? QStringLiteral("vector.pdf") : QStringLiteral("bitmap.pdf")));
+        TPrintTestPdf pdf(Env.Path(asVector ? QStringLiteral("vector.pdf") : QStringLiteral("bitmap.pdf")));
         TForm_PicturePrint form(nullptr, QString(), pdf.Printer);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Printing Picture"));
         if (asVector) form.FPic.Metafile = vector;
@@ -282,7 +282,7 @@ TEST_F(PrintFormsTest, PictureKeepsItsScreenSizeOnTheLandscapePage)
 
 TEST_F(PrintFormsTest, PictureDialogPrintsACopyAndSaysWhetherItPrinted)
 {
-    TPdfPrinter pdf(Env.Path(QStringLiteral("dialog.pdf")));
+    TPrintTestPdf pdf(Env.Path(QStringLiteral("dialog.pdf")));
     TGraphPicture pic;
     pic.Bitmap = QImage(40, 30, QImage::Format_RGB32);
     pic.Bitmap.fill(Qt::red);

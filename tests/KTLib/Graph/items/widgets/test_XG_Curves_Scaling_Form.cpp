@@ -105,7 +105,7 @@ struct TScalingContour
     std::unique_ptr<TWGraph_BaseWidget> Window;
 };
 
-void TypeInto(TKTNEdit* e, const QString& aText)
+void ScalingType(TKTNEdit* e, const QString& aText)
 {
     e->setFocus();
     e->setText(aText);
@@ -130,8 +130,8 @@ TEST(CurvesScalingForm, PowerLevelAndFactorShowTheTotalApplyKeepsTheDialogAndZer
             EXPECT_EQ(form->PageControl->indexOf(form->TabSheet_YAxis), -1);
             EXPECT_FALSE(form->Panel_Siblings->isVisible());
             form->PageControl->setCurrentWidget(form->TabSheet_Ampl);
-            TypeInto(form->NEd_dBLevel, QStringLiteral("3"));
-            TypeInto(form->NEd_Ampl, QStringLiteral("2"));
+            ScalingType(form->NEd_dBLevel, QStringLiteral("3"));
+            ScalingType(form->NEd_Ampl, QStringLiteral("2"));
             EXPECT_EQ(form->Label_AmplTot->text(), QStringLiteral("Total amplification = 3.991"));
             EXPECT_EQ(form->Label_HintAmpl->text(),
                       QStringLiteral("Ampl = Factor*10^(dB_power/10), 0dB=1, 3dB=2, 6dB=4"));
@@ -146,8 +146,8 @@ TEST(CurvesScalingForm, PowerLevelAndFactorShowTheTotalApplyKeepsTheDialogAndZer
             EXPECT_EQ(w.Curves[1]->Scaling.ScaleValue.dBLevel, 0); // not selected
 
             form->PageControl->setCurrentWidget(form->TabSheet_Phase);
-            TypeInto(form->NEd_Ampl, QStringLiteral("0"));
-            TypeInto(form->NEd_Phase_t, QStringLiteral("1m"));
+            ScalingType(form->NEd_Ampl, QStringLiteral("0"));
+            ScalingType(form->NEd_Phase_t, QStringLiteral("1m"));
             form->Button_Apply->click();
             EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet_Ampl);
             EXPECT_TRUE(form->StatusPane_Error->text().contains(QStringLiteral("Scaling-value should be <> 0")))
@@ -202,7 +202,7 @@ TEST(CurvesScalingForm, WithoutSelectedCurvesApplyIsDisabledAndDoesNothing)
     form.show();
     EXPECT_TRUE(form.Curves().empty());
     EXPECT_FALSE(form.Button_Apply->isEnabled());
-    TypeInto(form.NEd_dBLevel, QStringLiteral("6"));
+    ScalingType(form.NEd_dBLevel, QStringLiteral("6"));
     form.DialogButtons_ClickOk();
     EXPECT_EQ(w.Curves[0]->Scaling.ScaleValue.dBLevel, 0);
 }
@@ -227,7 +227,7 @@ TEST(CurvesScalingForm, DifferingCurvesShowAmbiguousFieldsThatApplyLeavesAlone)
     form.PageControl->setCurrentWidget(form.TabSheet_Domain);
     Screenshot(&form, QStringLiteral("scaling_domain_ambiguous"));
 
-    TypeInto(form.NEd_DCOffset, QStringLiteral("0.5"));
+    ScalingType(form.NEd_DCOffset, QStringLiteral("0.5"));
     form.DialogButtons_ClickOk();
     EXPECT_EQ(w.Curves[0]->Scaling.ScaleValue.dBLevel, 3);
     EXPECT_EQ(w.Curves[1]->Scaling.ScaleValue.dBLevel, 6);
@@ -264,7 +264,7 @@ TEST(CurvesScalingForm, SpinningChangesEveryListedCurveAtOnce)
     form.PageControl->setCurrentWidget(form.TabSheet_Ampl);
     form.NEd_dBLevel->setFocus();
     ASSERT_TRUE(form.NEd_Ampl->Get_Ambiguous());
-    TypeInto(form.NEd_dBLevel, QStringLiteral("3"));
+    ScalingType(form.NEd_dBLevel, QStringLiteral("3"));
     form.NEd_dBLevel->SpinUp();
     for (TCurveDataGraph* c : w.Curves) {
         EXPECT_EQ(c->Scaling.ScaleValue.dBLevel, 4);
@@ -327,14 +327,14 @@ TEST(CurvesScalingForm, ColourMapTakesTypedAndSpunYScalingAndLevelsForAllCurves)
     TForm_Scaling form(*w.Graph);
     form.show();
     form.PageControl->setCurrentWidget(form.TabSheet_YAxis);
-    TypeInto(form.NEd_YShift, QStringLiteral("9"));
+    ScalingType(form.NEd_YShift, QStringLiteral("9"));
     form.NEd_YShift->SpinUp(); // by 0.01 x the maximum of the y range
     EXPECT_NEAR(w.Graph->Get_yScaling().Shift, 9 + 0.01 * w.Graph->Get_yRange().max, 1e-9);
     EXPECT_TRUE(w.Graph->Get_yScaling().HasScale);
 
-    TypeInto(form.NEd_YShift, QStringLiteral("-10"));
-    TypeInto(form.NEd_YStretch, QStringLiteral("2"));
-    TypeInto(form.NEd_dBLevel, QStringLiteral("6"));
+    ScalingType(form.NEd_YShift, QStringLiteral("-10"));
+    ScalingType(form.NEd_YStretch, QStringLiteral("2"));
+    ScalingType(form.NEd_dBLevel, QStringLiteral("6"));
     form.DialogButtons_ClickOk();
     EXPECT_EQ(w.Graph->Get_yScaling().Shift, -10);
     EXPECT_EQ(w.Graph->Get_yScaling().Stretch, 2);
