@@ -223,6 +223,7 @@ struct TGraphFileDialogRequest
 {
     bool Save = false;   ///< save dialog (asks before overwriting), else open (the file must exist)
     QString Filter;      ///< "description|patterns" pairs divided by "|"
+    int32_t FilterIndex = 1; ///< the entry shown first and, on return, the one chosen (from 1)
     QString DefaultExt;  ///< without the dot
     QString InitialDir;
     QString FileName;    ///< on return: the chosen file

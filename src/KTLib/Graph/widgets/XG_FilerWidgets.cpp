@@ -16,14 +16,17 @@ bool ShowGraphFileDialog(TGraphFileDialogRequest& aRequest, QWidget* aParent)
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     dlg.setSizeGripEnabled(true);
-    const QStringList filters = FilterToNameFilters(aRequest.Filter);
-    if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    if (!aRequest.Filter.isEmpty()) SetFileDialogFilters(dlg, aRequest.Filter, aRequest.FilterIndex);
     if (!aRequest.InitialDir.isEmpty()) dlg.setDirectory(aRequest.InitialDir);
     if (!aRequest.DefaultExt.isEmpty()) dlg.setDefaultSuffix(aRequest.DefaultExt);
     if (dlg.exec() != QDialog::Accepted) return false;
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty()) return false;
     aRequest.FileName = files.first();
+    if (!aRequest.Filter.isEmpty()) {
+        const int32_t chosen = FileDialogFilterIndex(dlg, aRequest.Filter);
+        if (chosen > 0) aRequest.FilterIndex = chosen;
+    }
     return true;
 }
 
