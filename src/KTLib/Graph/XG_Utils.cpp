@@ -213,8 +213,8 @@ void InitCopyPicRec(TGraphCopyPicRec& R)
 {
     R = TGraphCopyPicRec{};
     R.Units = GlobalMarginUnit;
-    R.GraphWidth = ConvertMarginUnits(R.Units, mu_Millimeter, 100);
-    R.GraphHeight = ConvertMarginUnits(R.Units, mu_Millimeter, 100);
+    R.GraphWidth = ConvertMarginUnits(mu_Millimeter, R.Units, 100);
+    R.GraphHeight = ConvertMarginUnits(mu_Millimeter, R.Units, 100);
     R.SizingMode = gsm_GraphArea;
     R.DoItems = TGraphDoExtPaintSet{dxp_ShowHeader};
     R.Bmp_PixelFormat = bpf_Device;

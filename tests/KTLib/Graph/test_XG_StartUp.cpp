@@ -4,6 +4,7 @@
 #include "Platform/CursorTable.h"
 #include "W_ProcsCanvas.h"
 
+#include "GlobalGuard.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,29 @@ TEST(XG_StartUp, CopyPicDefaults)
     EXPECT_EQ(r.CopyFormat, cpf_JPG);
     EXPECT_EQ(r.Bmp_PixelFormat, bpf_Device);
     EXPECT_EQ(r.GraphType, gt_Cartesian);
+}
+
+TEST(XG_StartUp, CopyPicDefaultSizeIsHundredMillimetresInTheGlobalUnit)
+{
+    const struct
+    {
+        const char* Name;
+        TMarginUnitTypes Unit;
+        double Expected;
+    } cases[] = {
+        {"millimetres", mu_Millimeter, 100},
+        {"inches", mu_Inch, 100 / 25.4},
+        {"pixels", mu_Pixel, double(MarginUnitsToPixels(mu_Millimeter, 100))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGlobalGuard<TMarginUnitTypes> unit(GlobalMarginUnit, c.Unit);
+        TGraphCopyPicRec r;
+        InitCopyPicRec(r);
+        EXPECT_EQ(r.Units, c.Unit);
+        EXPECT_NEAR(r.GraphWidth, c.Expected, 1e-9);
+        EXPECT_NEAR(r.GraphHeight, c.Expected, 1e-9);
+    }
 }
 
 } // namespace

@@ -98,6 +98,9 @@ TForm_Picture::TForm_Picture(QWidget* aOwner) : TForm_HelpBase(aOwner)
 
     FStylePic = std::make_unique<TGraphStyle_Picture>(QStringLiteral("Default"));
     FStylePic->Init_Base();
+    // no size yet: the first graph shown gives its size on the screen
+    FStylePic->FPic.GraphWidth = 0;
+    FStylePic->FPic.GraphHeight = 0;
     Create_Graphs();
     FActiveGraph = FGraph_Curves;
 
@@ -414,7 +417,8 @@ void TForm_Picture::Apply_GraphSize(int32_t CalcDir, bool aNewGraph)
     TWHRec outer = size;
     if (Get_SizingMode() == gsm_GraphArea)
         FActiveGraph->SizeLayout_CalcOnly(static_cast<TGraphSizingDirTypes>(CalcDir), size, outer);
-    Set_ActiveGraphBounds(outer.W + 1, outer.H + 1);
+    // the layout's outer size counts both edges: it is the window's size
+    Set_ActiveGraphBounds(outer.W, outer.H);
     FActiveGraph->UpdateGraph(aNewGraph ? TGraphAxisSet{gar_Mesh} : TGraphAxisSet{});
     Update_DrawLegends();
     const TWHRec result = Get_ResultSize();
@@ -434,11 +438,11 @@ void TForm_Picture::GraphOuterSizing(TGraphSizingDirTypes SizingType, TWHRec New
         const TGraphSizingDirTypes dir = SizingType == gsd_Horiz ? gsd_Vert : SizingType == gsd_Vert ? gsd_Horiz : gsd_Fixed;
         TWHRec outer = NewSize;
         FActiveGraph->SizeLayout_CalcOnly(dir, NewSize, outer);
-        Set_ActiveGraphBounds(outer.W + 1, outer.H + 1);
+        Set_ActiveGraphBounds(outer.W, outer.H);
     } else if (SizingType == gsd_Horiz) {
-        Set_ActiveGraphBounds(NewSize.W + 1, w->height());
+        Set_ActiveGraphBounds(NewSize.W, w->height());
     } else if (SizingType == gsd_Vert) {
-        Set_ActiveGraphBounds(w->width(), NewSize.H + 1);
+        Set_ActiveGraphBounds(w->width(), NewSize.H);
     }
     FActiveGraph->UpdateGraph(TGraphAxisSet{});
     Update_DrawLegends();
