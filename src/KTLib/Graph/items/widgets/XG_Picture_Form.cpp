@@ -452,7 +452,6 @@ void TForm_Picture::GraphOuterSizing(TGraphSizingDirTypes SizingType, TWHRec New
     pic.GraphWidth = PixelsToMarginUnits(pic.Units, result.W);
     pic.GraphHeight = PixelsToMarginUnits(pic.Units, result.H);
     Show_SizeInEdits(0, result);
-    SetProjectModified();
 }
 
 // ================================================================ legends and scroll box

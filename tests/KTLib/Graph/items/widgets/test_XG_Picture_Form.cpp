@@ -24,12 +24,14 @@
 #include "Platform/codecs/JpegImage.h"
 #include "W_IniFiles.h"
 #include "W_ProcsCanvas.h"
+#include "WI_Actions.h"
 
 #include "ContourGraphTestUtils.h"
 #include "GlobalGuard.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
 #include "TestApp.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +42,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPicture>
@@ -313,6 +316,46 @@ TEST_F(PictureWindowTest, ControlsFollowTheStyleAndThePixelFormatStaysInItsList)
     W->Combo_CopyFormat->setCurrentIndex(int(cpf_BMP));
     EXPECT_EQ(pic.CopyFormat, cpf_BMP);
     Screenshot(W, QStringLiteral("PictureWindow"));
+}
+
+/// The item of a popup menu with the text (nil without one).
+QAction* PicMenuItem(QMenu* aMenu, const QString& aText)
+{
+    for (QAction* a : aMenu->actions())
+        if (a->text() == aText) return a;
+    return nullptr;
+}
+
+TEST_F(PictureWindowTest, TheMarkerMenuActsOnMarkersOnly)
+{
+    auto source = PicSourceCurves();
+    auto* src = static_cast<TWGraph_Curves*>(source->Get_Graph());
+    src->Add_Marker(mt_Line, T2Vector{1000, 0}, nullptr);
+    Export(src);
+    auto* g = static_cast<TWGraph_Curves*>(W->Get_ActiveGraph());
+    ASSERT_EQ(g->MarkerList().Count(), 1);
+    TWGraph_BaseWidget* gw = W->Get_ActiveGraphWindow();
+    W->activateWindow();
+    QApplication::setActiveWindow(W);
+    gw->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == gw; }, [] { QApplication::processEvents(); }));
+
+    TActions_Picture* a = W->Get_Actions();
+    QMenu* markers = a->PopMenu_Graph_Marker;
+    QAction* selectAll = PicMenuItem(markers, a->GraphAction<TWActionSelectAll>()->text());
+    QAction* del = PicMenuItem(markers, a->GraphAction<TWActionDelete>()->text());
+    ASSERT_NE(selectAll, nullptr);
+    ASSERT_NE(del, nullptr);
+    // the curve items keep their shortcuts, the marker items have none
+    EXPECT_TRUE(selectAll->shortcut().isEmpty());
+    EXPECT_FALSE(a->GraphAction<TWActionSelectAll>()->shortcut().isEmpty());
+    selectAll->trigger();
+    EXPECT_TRUE(g->MarkerList().Get(0)->Get_Selected());
+    del->trigger();
+    EXPECT_EQ(g->MarkerList().Count(), 0);
+    EXPECT_EQ(CurveCount(g), 3u);
+    // the source keeps its marker
+    EXPECT_EQ(src->MarkerList().Count(), 1);
 }
 
 struct TSaveCase
