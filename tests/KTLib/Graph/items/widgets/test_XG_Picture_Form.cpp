@@ -540,6 +540,7 @@ TEST_F(PictureWindowTest, DropsTakeOtherGraphsOnly)
     EXPECT_FALSE(W->FListBox_Legends->isVisible());
     EXPECT_TRUE(W->Check_Projection->isEnabled());
     EXPECT_FALSE(W->Check_OnlyLegends->isEnabled());
+    Screenshot(W, QStringLiteral("PictureWindowColourMap"));
     // dropped on the scroll box beside the graph as well
     EXPECT_TRUE(DropGraphOn(*W->ScrollBox->viewport(), source->Get_Graph()));
     EXPECT_EQ(W->Get_ActiveGraph(), W->Get_GraphCurves());
