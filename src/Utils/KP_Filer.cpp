@@ -820,6 +820,8 @@ void SavePictureFile(const QString& aFileName, const QImage& aPicture, TKPSaveAs
 void SetKPFileDialogHook(TKPFileDialogHook aHook) { fileDialogHook() = std::move(aHook); }
 bool HasKPFileDialogHook() { return static_cast<bool>(fileDialogHook()); }
 
+bool RunKPFileDialog(TKPFileDialogRequest& aRequest) { return runFileDialog(aRequest); }
+
 bool OpenVenuePicture(const QString& aInitialDir, QImage& aPicture, QString& aFileName)
 {
     TKPFileDialogRequest r;

@@ -152,7 +152,9 @@ void SavePictureFile(const QString& aFileName, const QImage& aPicture, TKPSaveAs
 enum TKPFileDialogKinds : uint32_t {
     kfd_OpenPicture,   ///< open a picture, with preview; file and path must exist
     kfd_SavePicture,   ///< save a picture, with preview; asks before overwriting
-    kfd_OpenAnyFile    ///< open any existing file
+    kfd_OpenAnyFile,   ///< open any existing file
+    kfd_SaveFile,      ///< save a file: asks before overwriting, never needs an existing one
+    kfd_OpenFile       ///< open an existing file of the filter
 };
 
 struct TKPFileDialogRequest
@@ -173,6 +175,9 @@ struct TKPFileDialogRequest
 using TKPFileDialogHook = std::function<bool(TKPFileDialogRequest&)>;
 void SetKPFileDialogHook(TKPFileDialogHook aHook);
 bool HasKPFileDialogHook();
+/// Shows the dialog of the request through the installed hook; false
+/// (cancelled) without one.
+bool RunKPFileDialog(TKPFileDialogRequest& aRequest);
 
 /// Asks for a picture to open, starting in aInitialDir (the documents folder
 /// when empty), and loads it into aPicture. False when cancelled, and also

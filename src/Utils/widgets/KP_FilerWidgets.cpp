@@ -44,7 +44,7 @@ void addPreview(QFileDialog& aDialog)
 bool ShowKPFileDialog(TKPFileDialogRequest& aRequest, QWidget* aParent)
 {
     const bool picture = aRequest.Kind == kfd_OpenPicture || aRequest.Kind == kfd_SavePicture;
-    const bool save = aRequest.Kind == kfd_SavePicture;
+    const bool save = aRequest.Kind == kfd_SavePicture || aRequest.Kind == kfd_SaveFile;
     QFileDialog dlg(aParent ? aParent : QApplication::activeWindow());
     if (picture) dlg.setOption(QFileDialog::DontUseNativeDialog, true);   // room for the preview
     SetupFileDialog(dlg, save, aRequest.Filter, aRequest.FilterIndex, aRequest.InitialDir, aRequest.DefaultExt);

@@ -147,3 +147,31 @@ TEST(KP_UtilsWidgets, InstalledDialogsServeTheProgramHelpers)
     EXPECT_EQ(fmt, sapf_PNG);
     SetKPFileDialogHook({});
 }
+
+TEST(KP_UtilsWidgets, SaveFileDialogTakesANameThatDoesNotExistYet)
+{
+    ASSERT_TRUE(App());
+    QTemporaryDir dir;
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            if (!dlg) return false;
+            EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(dlg->fileMode(), QFileDialog::AnyFile);
+            EXPECT_EQ(dlg->defaultSuffix(), QStringLiteral("txt"));
+            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_TRUE(name);
+            if (name) name->setText(QStringLiteral("new positions"));
+            AcceptOrGiveUp(dlg);
+            return true;
+        },
+        ActiveModal);
+    TKPFileDialogRequest r;
+    r.Kind = kfd_SaveFile;
+    r.Filter = QStringLiteral("Text files (*.txt)|*.txt");
+    r.DefaultExt = QStringLiteral("txt");
+    r.InitialDir = dir.path();
+    ASSERT_TRUE(ShowKPFileDialog(r));
+    EXPECT_EQ(QFileInfo(r.FileName).fileName(), QStringLiteral("new positions.txt"));
+    EXPECT_FALSE(QFileInfo::exists(r.FileName));
+}
