@@ -18,4 +18,22 @@ inline constexpr const char* SLynSoft2ReadError = "Error in reading LynSoft 2 fi
 inline constexpr const char* SAboutVersion = "%s - %d";
 inline constexpr const char* SAboutVersionUnknown = "unknown";
 inline constexpr const char* SAboutOpenGL = "GL=%d.%d, GLU=%d.%d";
+// ---------------------------------------------------------------- positions texts
+inline constexpr const char* SPositionsHeader = "Index\tSpeaker System\tx-Pos\ty-Pos\tz-Pos\tHoriz-Rot\tVert-Rot\t"
+                                                "Attenuation\tDelay-Time\tDelay-Distance\tMute\tZone";
+inline constexpr const char* SPositionsRule = "--------------";
+inline constexpr const char* SPositionsFeet = "  Distances in Feet";
+inline constexpr const char* SPositionsMeter = "  Distances in meter";
+inline constexpr const char* SPositionsUnits = "  Attenuation in dB, Delay Time in milli-secondd, Rotation Angles in Degree";
+/// An entry line of a positions text with a field count no entry has.
+inline constexpr const char* SPositionsFieldCount =
+    "Line %d of the positions text holds %d fields: an entry holds 7 (product, name, position and angles), "
+    "10 (with attenuation and delays) or more (with the mute flag).";
+/// A field of a positions text that is not a number.
+inline constexpr const char* SPositionsNumber = "Line %d of the positions text: \"%s\" is not a number.";
+inline constexpr const char* STextSaveFilter = "Text files (*.txt)|*.txt";
+inline constexpr const char* SPVXSaveFilter = "Tesmar PVX (*.ots)|*.ots";
+inline constexpr const char* SDXFSaveFilter = "AutoCad Lines (*.dxf)|*.dxf";
+inline constexpr const char* SSpeakerOpenFilter =
+    "Speaker files (*.ovs;*.txt)|*.ovs;*.txt|Binary (*.ovs)|*.ovs|Positions (*.txt)|*.txt";
 } // namespace AppStr

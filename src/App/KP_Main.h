@@ -34,6 +34,8 @@ class TKPImageList;
 class TKPPrototype;
 class TKPSimBaseItem;
 class TKPSpeakerListItems;
+class TKPSpeakerPos;
+class TKPSpeakerPositions;
 class TKPSystemBase;
 class TKPSystemAlt;
 class TKPUndoList;
@@ -225,7 +227,34 @@ public:
     TKPExportSpeakerRec& Get_ExportSpeaker() { return FExportSpeaker; }
     bool Get_ContourCalcStop() const { return FContourCalcStop; }
 
+    // ------------------------------------------------------------ speaker positions, texts and DXF
+    /// The DXF lines of the selected systems (aOnlySelSystems; none selected:
+    /// nothing is written and no dialog shows), else of the venue planes (the
+    /// audience planes only with aOnlyActive) and all systems, saved through
+    /// the DXF save dialog. True when saved.
+    bool SpeakersVenue_Export_DXF(bool aOnlyActive, bool aOnlySelSystems);
+    /// Stores the settings, then writes the positions text or the PVX file
+    /// of the systems (the selected ones with aHasSel and OnlySelected, else
+    /// all) with CR LF and saves it through the matching save dialog or puts
+    /// it on the clipboard. True when saved or copied.
+    bool Speaker_Export_Pos(bool aHasSel, const TKPExportSpeakerRec& aParams);
+    /// Appends the place of every system; true when the project has systems.
+    bool Speaker_GetPositions(TKPSpeakerPositions& aPositions) const;
+    /// Imports a positions text: asks mode, offset and turn, reads the file,
+    /// moves the entries, asks for a further move when one lies on an
+    /// existing system (adding), and makes a system of every entry whose
+    /// product the database knows. The project changes only when at least
+    /// one system was made ("Create new" then replaces the systems and zones);
+    /// a file that cannot be read is told to the user. True when systems
+    /// were added.
+    bool Speakers_Import_Pos(const QString& aFilename);
+
 private:
+    /// The system of an imported entry, not yet in the project: its product
+    /// found by name, its name, position and electronics set; nil for an
+    /// unknown product or one no system kind suits.
+    std::unique_ptr<TKPSystemBase> New_ImportedSystem(const TKPSpeakerPos& aEntry) const;
+
     void ReadSection(TWStreamer& S, TKPDataBase& aDatabase, TKPProjectSection& aSection) const;
     void Commit(TKPProjectSection& aSection);
     QString DocumentFile(const TKPPrototype* aPrototype, bool aListHasFocus, int aWhich) const;

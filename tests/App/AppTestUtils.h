@@ -27,6 +27,11 @@ public:
     TKPDrawViewTypes ViewType = dvt_3D;
     bool ImportAnswer = false;
     int32_t ImportMode = 0;
+    T3Vector ImportOffset;
+    double ImportAngle = 0;
+    int32_t MoveDialogs = 0;   ///< how often the further move was asked
+    bool MoveAnswer = false;
+    T3Vector MoveOffset;
 
     void PostToMainWindow(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) override
     {
@@ -35,12 +40,19 @@ public:
     bool MainWindowReady() const override { return Ready; }
     void ContourCalc_Ready(const TGraphRangeRec&, const TContourLevelsRec&) override { ++ReadyCalls; }
     TKPDrawViewTypes DrawGL_Get_DrawViewType() const override { return ViewType; }
-    bool Execute_SpeakerImportDialog(int32_t& aMode, T3Vector&, double&) override
+    bool Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle) override
     {
         aMode = ImportMode;
+        aOffset = ImportOffset;
+        aAngle = ImportAngle;
         return ImportAnswer;
     }
-    bool Execute_SpeakerImportMoveDialog(T3Vector&, double&) override { return ImportAnswer; }
+    bool Execute_SpeakerImportMoveDialog(T3Vector& aOffset, double&) override
+    {
+        ++MoveDialogs;
+        aOffset = MoveOffset;
+        return MoveAnswer;
+    }
     void ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) override {}
     bool Execute_SystemEditor(TKPSystemBase&, const TList&, TKPGroupSpeakersList&, TKPVenue&, const QString&) override
     {

@@ -1,0 +1,129 @@
+// The document's speaker positions: the positions text and PVX exports, the
+// positions import, and the DXF export of venue and systems.
+
+#include "KP_Main.h"
+
+#include "KP_DXF_Export.h"
+#include "KP_Database.h"
+#include "KP_Groups.h"
+#include "KP_Prototype_Base.h"
+#include "KP_SpeakerPos.h"
+#include "KP_System_Base.h"
+#include "KP_Systems_Factory.h"
+#include "KP_Venue.h"
+#include "KP_WindowServices.h"
+#include "Platform/Clipboard.h"
+#include "Platform/Exception.h"
+#include "Platform/StringListText.h"
+#include "W_Files.h"
+
+bool TKPMain::SpeakersVenue_Export_DXF(bool aOnlyActive, bool aOnlySelSystems)
+{
+    TList items;
+    if (aOnlySelSystems) {
+        if (!Get_SelSystems(&items, true)) return false;
+    } else {
+        if (aOnlyActive)
+            FVenue->Get_ActiveVenueItems(items, false);
+        else
+            FVenue->Get_AllVenueItems(items);
+        Get_AllSystems(items);
+    }
+    QStringList lines;
+    for (int32_t i = 0; i < items.Count(); ++i) items.Get<TKPSimBaseItem>(i)->DXF_Polygon(lines);
+    DXF_EndOfFile(lines);
+    return Execute_DXFSaveDialog(lines);
+}
+
+bool TKPMain::Speaker_Export_Pos(bool aHasSel, const TKPExportSpeakerRec& aParams)
+{
+    FExportSpeaker = aParams;
+    if (!Has_Systems()) return false;
+    TList systems;
+    if (!(aHasSel && FExportSpeaker.OnlySelected && Get_SelSystems(&systems, false))) {
+        systems.Clear();
+        Get_AllSystems(systems);
+    }
+    FExportSpeaker.BreakStyle = tlbs_CRLF;
+    QStringList lines;
+    switch (FExportSpeaker.FormatType) {
+    case sep_TPVX: WriteSpeakerPositionsPVX(systems, *FSpeakerGroups, FExportSpeaker, lines); break;
+    case sep_Pos: WriteSpeakerPositionsText(systems, *FSpeakerGroups, FExportSpeaker, lines); break;
+    default: return false;
+    }
+    if (FExportSpeaker.OutputType == dst_Clipboard)
+        return ClipboardSetFormats({}, QString::fromUtf8(SpeakerPositionsTextBytes(lines, FExportSpeaker.BreakStyle)));
+    return FExportSpeaker.FormatType == sep_TPVX ? Execute_PVXSaveDialog(lines) : Execute_TextSaveDialog(lines);
+}
+
+bool TKPMain::Speaker_GetPositions(TKPSpeakerPositions& aPositions) const
+{
+    for (int32_t i = 0; i < FSystems.Count(); ++i) aPositions.Add_Speaker(*FSystems.Get<TKPSystemBase>(i));
+    return Has_Systems();
+}
+
+std::unique_ptr<TKPSystemBase> TKPMain::New_ImportedSystem(const TKPSpeakerPos& aEntry) const
+{
+    TKPPrototype* named = FDatabase->SpeakerNameToProtoType(aEntry.FSpeakerType);
+    if (named == nullptr) return nullptr;
+    TKPSystemTypes kind = kps_LynArray;
+    TKPPrototype* proto = nullptr;
+    if (!SystemKindOfPrototype(*FDatabase, *named, kind, proto) || proto == nullptr) return nullptr;
+    std::unique_ptr<TKPSystemBase> sys = NewSystemOfKind(kind, proto->Get_IDStr(), *FDatabase);
+    if (!sys) return nullptr;
+    sys->Set_NameStr(aEntry.FSpeakerName);
+    sys->Set_Position(aEntry.FPos);
+    if (aEntry.FHasElectronics) {
+        TKPElectronicsRec e = sys->Get_Electronics();
+        e.Attenuation = aEntry.FAttenuation;
+        if (e.DelaySpecType == dsp_Time)
+            e.DelayTime = aEntry.FDelayTime;
+        else
+            e.DelayDistance = aEntry.FDelayDistance;
+        SyncElectronicsDelay(e);
+        e.Mute = aEntry.FMute;
+        sys->Set_Electronics(e);
+    }
+    sys->Setup(false);
+    return sys;
+}
+
+bool TKPMain::Speakers_Import_Pos(const QString& aFilename)
+{
+    if (FWindowServices == nullptr) return false;
+    int32_t mode = 0;
+    T3Vector offset;
+    double angle = 0;
+    if (!FWindowServices->Execute_SpeakerImportDialog(mode, offset, angle)) return false;
+
+    TKPSpeakerPositions entries;
+    TObjListOf<TKPSystemBase> incoming;
+    try {
+        if (!ReadSpeakerPositionsText(LoadLinesFromFile(aFilename), entries)) return false;
+        entries.ShiftRot(offset, angle);
+        if (mode == 1) {
+            TKPSpeakerPositions existing;
+            if (Speaker_GetPositions(existing) && existing.CheckPos(entries)) {
+                T3Vector more;
+                double moreAngle = 0;
+                if (!FWindowServices->Execute_SpeakerImportMoveDialog(more, moreAngle)) return false;
+                entries.ShiftRot(more, moreAngle);
+            }
+        }
+        // The systems are made before the project changes: an entry that
+        // fails leaves the project as it was.
+        for (int32_t i = 0; i < entries.Count(); ++i)
+            if (std::unique_ptr<TKPSystemBase> sys = New_ImportedSystem(*entries.Get(i))) incoming.Add(std::move(sys));
+    } catch (const Exception& E) {
+        MsgDlgUnableToOpen(aFilename, E.Message());
+        return false;
+    }
+    if (incoming.Count() == 0) return false;
+    if (mode == 0) Clear_Speakers();
+    while (incoming.Count() > 0) {
+        TObject* sys = incoming.Get(0);
+        incoming.Extract(sys);
+        FSystems.Add(sys);
+    }
+    return true;
+}
