@@ -555,3 +555,21 @@ TEST_F(SpeakerPos, OpenDialogTellsTheKindOfSpeakerFile)
     EXPECT_EQ(name, QStringLiteral("keep"));
     EXPECT_EQ(kind, 7);
 }
+
+TEST_F(SpeakerPos, DXFExportOfSelectedSystemsNeedsASelection)
+{
+    PosTestAdd(*Doc, Speaker, QStringLiteral("Left"), PosTestAt(0, 1, 2));
+    TKPSystemBase* right = PosTestAdd(*Doc, Speaker, QStringLiteral("Right"), PosTestAt(0, -1, 2));
+    Answer = Path("hall");
+    EXPECT_FALSE(Doc->SpeakersVenue_Export_DXF(false, true));
+    EXPECT_TRUE(Asked.empty()) << "no selection: nothing written, no dialog";
+
+    right->Set_IsSelected(true);
+    ASSERT_TRUE(Doc->SpeakersVenue_Export_DXF(false, true));
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Kind, kfd_SaveFile);
+    EXPECT_EQ(Asked[0].Filter, QStringLiteral("AutoCad Lines (*.dxf)|*.dxf"));
+    const QByteArray text = ReadFile(Path("hall.dxf"));
+    EXPECT_TRUE(text.endsWith("EOF\r\n")) << text.right(40).toStdString();
+    EXPECT_EQ(QDir(Read_VenueDir()).canonicalPath(), QDir(Dir.path()).canonicalPath()) << "the venue folder";
+}

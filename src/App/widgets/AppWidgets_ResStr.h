@@ -22,4 +22,18 @@ inline constexpr const char* SSpeakerExportToFile = "Save to file";
 inline constexpr const char* SSpeakerExportToClipboard = "Copy to clipboard";
 inline constexpr const char* SSpeakerExportOnlySelected = "Export only selected";
 inline constexpr const char* SSpeakerExportInclMuted = "Export also muted";
+
+// ---------------------------------------------------------------- the speaker positions grid
+inline constexpr const char* SPosGridIndex = "#";
+inline constexpr const char* SPosGridSystem = "Speaker System";
+inline constexpr const char* SPosGridX = "Depth   x-position";
+inline constexpr const char* SPosGridY = "Horizontal y-position";
+inline constexpr const char* SPosGridZ = "Height   z-position";
+inline constexpr const char* SPosGridHoriz = "Horizontal Angle";
+inline constexpr const char* SPosGridVert = "Vertical    Angle";
+inline constexpr const char* SPosGridAtt = "Attenuation";
+inline constexpr const char* SPosGridDelayTime = "Delay Time";
+inline constexpr const char* SPosGridDelayDist = "Delay Distance";
+inline constexpr const char* SPosGridMute = "Mute";
+inline constexpr const char* SPosGridZone = "Zone";
 } // namespace AppWidgetsStr
