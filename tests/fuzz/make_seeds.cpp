@@ -10,6 +10,7 @@
 #include "KP_DrawGL.h"
 #include "KP_Groups.h"
 #include "KP_Main.h"
+#include "KP_SpeakerPos.h"
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_Prototype_LynArray.h"
@@ -758,6 +759,42 @@ void LynSoft2Projects()
     variants.Systems[0].InUse = QStringLiteral("K10");
     variants.Systems[0].Pos[0] = QStringLiteral("1,5");
     Seed("LynSoft2", Written([&](TWStreamer& S) { WriteLyn2Section(S, variants); }));
+/// Positions texts: one written by the document (entries of every field
+/// count, a quoted name, a zone, the trailer) and hand-made lines.
+void SpeakerPositionTexts()
+{
+    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+    TKPMain doc;
+    if (!doc.Setup_Database()) {
+        std::fprintf(stderr, "cannot load the catalogue\n");
+        std::exit(1);
+    }
+    SetProgramFilePathOverride(QString());
+    doc.NewProject();
+    TKPSystemBase* left = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
+    TKPSystemBase* right = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
+    if (left == nullptr || right == nullptr) {
+        std::fprintf(stderr, "no P12 in the catalogue\n");
+        std::exit(1);
+    }
+    left->Set_NameStr(QStringLiteral("Left \"main\""));
+    TKPPosRec pos = right->Get_Position();
+    pos.P = {-4.5, 2.125, 6};
+    pos.A.b = 45;
+    right->Set_Position(pos);
+    TELIDObj zone(doc.Get_SpeakerGroups().AddNew(grp_Speakers)->Get_ID(), 0);
+    right->Set_GroupID(&zone, false);
+    TList systems;
+    doc.Get_AllSystems(systems);
+    TKPExportSpeakerRec settings;
+    settings.InclMuted = true;
+    QStringList lines;
+    WriteSpeakerPositionsText(systems, doc.Get_SpeakerGroups(), settings, lines);
+    Seed("SpeakerPositions", SpeakerPositionsTextBytes(lines, tlbs_CRLF));
+    Seed("SpeakerPositions", "index\tx\n; note\n\n7-\"P12\"\t\"A\"\t1\t2\t3\t4\t5\n"
+                             "120-P12\tB\t1\t2\t3\t4\t5\t6\t7\t8\ttrue\n-3-\"P12\"\t\"C\"\t0\t0\t0\t0\t0\n");
+    Seed("SpeakerPositions", "1-\"P12\"\t\"A\"\t1\t2\t3\t4\t5\t6\n");
+    Seed("SpeakerPositions", "1-\"P12\"\t\"A\"\t1e3\t-2.5\tx\t4\t5\n2-\n");
 }
 
 int main(int argc, char** argv)
@@ -783,5 +820,6 @@ int main(int argc, char** argv)
     DrawGLWindowBlocks();
     ProjectSections();
     LynSoft2Projects();
+    SpeakerPositionTexts();
     return 0;
 }
