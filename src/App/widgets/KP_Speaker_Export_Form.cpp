@@ -96,7 +96,6 @@ TForm_Speaker_Export::TForm_Speaker_Export(QWidget* aOwner) : TForm_HelpBase(aOw
     Label_UnitY = units[1];
     Label_UnitZ = units[2];
     auto* frame = new QLabel(ResStr(AppWidgetsStr::SSpeakerExportFrame), Group_Shift);
-    frame->setEnabled(false);
     shift->addWidget(frame, 3, 0, 1, 3);
     shift->setColumnStretch(2, 1);
 
@@ -172,7 +171,8 @@ void TForm_Speaker_Export::Set_Param(const TKPExportSpeakerRec& aValue, bool aHa
     NEd_Rot->SetNumber(aValue.Rot);
     const QString unit = LengthUnitName(false);
     for (QLabel* l : {Label_UnitX, Label_UnitY, Label_UnitZ}) l->setText(unit);
-    Check_OnlySelected->setChecked(aValue.OnlySelected);
+    // Without a selection the check is off: it shows what Get_Param gives.
+    Check_OnlySelected->setChecked(aValue.OnlySelected && aHasSel);
     Check_OnlySelected->setEnabled(aHasSel);
     Check_InclMuted->setChecked(aValue.InclMuted);
     Update_Controls();

@@ -124,6 +124,7 @@ TEST_F(SpeakerExportFormTest, TheBinaryFormatKeepsThePositionsAsTheyStand)
     f.Set_Param(SpeakerExportSettings(), false);
     f.show();
     EXPECT_FALSE(f.Check_OnlySelected->isEnabled()) << "no selected system";
+    EXPECT_FALSE(f.Check_OnlySelected->isChecked());
     f.Radio_Format_Ovs->click();
     QApplication::processEvents();
     Screenshot(&f, QStringLiteral("speaker_export_binary"));
