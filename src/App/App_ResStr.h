@@ -36,4 +36,22 @@ inline constexpr const char* SPVXSaveFilter = "Tesmar PVX (*.ots)|*.ots";
 inline constexpr const char* SDXFSaveFilter = "AutoCad Lines (*.dxf)|*.dxf";
 inline constexpr const char* SSpeakerOpenFilter =
     "Speaker files (*.ovs;*.txt)|*.ovs;*.txt|Binary (*.ovs)|*.ovs|Positions (*.txt)|*.txt";
+
+// Settings keys of the project annotations (section "Program").
+inline constexpr const char* SIniDocCompany = "Doc_Company";
+inline constexpr const char* SIniDocAuthor = "Doc_Author";
+inline constexpr const char* SIniDocEditDir = "Doc_EditDir";
+
+// The equipment list as text.
+inline constexpr const char* SEquipmentListFor = "Equipment List for \"%s\"";
+inline constexpr const char* SEquipmentList = "Equipment List";
+inline constexpr const char* SEquipmentLineFmt = "%s: %2d";
+
+// Speakers on the clipboard and in speaker files.
+inline constexpr const char* SSpeakerClipMagic = "ORVA Speaker 000 1.000";
+inline constexpr const char* SSpeakerRecordsIncompatible = "Data format of speaker records not compatible.";
+inline constexpr const char* SSpeakerBinFilter = "Speaker binary files (*.ovs)|*.ovs";
+inline constexpr const char* SSpeakerBinExt = "ovs";
+inline constexpr const char* SPasteCollision =
+    "Some of incoming speakers collide with existing speakers.\r\n  OK:     Proceed import\r\n  Cancel: Bail out";
 } // namespace AppStr

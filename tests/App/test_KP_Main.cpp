@@ -85,8 +85,8 @@ void MainTestFillProject(TKPMain& aDoc)
     venue.Add_NewVenueItem_Poly(nullptr, 0, true);
     venue.Add_NewVenueItem_Wall(nullptr, -1, true);
     venue.Add_NewVenueItem_Sphere(nullptr, -1, true);
-    aDoc.Get_Annot().Company = QStringLiteral("Stage & Sound");
-    aDoc.Get_Annot().Memo = QStringLiteral("Main hall, second show");
+    aDoc.Get_Annot().FCompanyStr = QStringLiteral("Stage & Sound");
+    aDoc.Get_Annot().FMemoStr = QStringLiteral("Main hall, second show");
     aDoc.Get_ContourParamEx().EdgeLength = 0.75;
     aDoc.Get_AirAbs() = {100000, 12, 60, true};
     aDoc.Get_ExportSpeaker().OnlySelected = true;
@@ -180,7 +180,7 @@ QByteArray MainTestOldSection(TKPMain& aSource, const TSectionVersionCase& c)
     ex.EdgeLength = 0.4;
     WriteContourParamExRec(ex, *S);
     TKPAnnot annot;
-    annot.Project = QStringLiteral("Old show");
+    annot.FProjectStr = QStringLiteral("Old show");
     annot.StreamWriter(*S);
     if (c.Version >= 2) {
         TKPContourParamRec param;
@@ -252,7 +252,7 @@ TEST_F(KP_Main, EverySectionVersionReadsTheFieldsOfItsWindow)
         EXPECT_EQ(Doc->Get_NumSystems(), 1);
         EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 1);
         EXPECT_DOUBLE_EQ(Doc->Get_ContourParamEx().EdgeLength, 0.4);
-        EXPECT_EQ(Doc->Get_Annot().Project, QStringLiteral("Old show"));
+        EXPECT_EQ(Doc->Get_Annot().FProjectStr, QStringLiteral("Old show"));
         TKPContourParamRec defaults;
         InitContourParamRec(defaults);
         EXPECT_DOUBLE_EQ(Doc->Get_ContourParam().EdgeLength, c.Params ? 0.3 : defaults.EdgeLength);
@@ -276,7 +276,7 @@ TEST_F(KP_Main, DamagedSectionLeavesTheProjectAsItWas)
     auto other = NewTestDocument();
     MainTestAdd(*other, MainTestProduct(*other, "Sim_PPoint"), {7, 7, 1});
     other->Get_SpeakerGroups().AddNew(grp_Speakers);
-    other->Get_Annot().Project = QStringLiteral("Untouched");
+    other->Get_Annot().FProjectStr = QStringLiteral("Untouched");
     const QByteArray before = SectionBytes(*other);
     const TKPSystemBase* kept = other->Get_System(0);
 
