@@ -67,11 +67,11 @@ void TKPLynSoft2::Read_Annot(TWStreamer& S)
 {
     Read_ItemType(S, lyn_Annot);
     S.ReadBegin(1);
-    S.ReadString(FAnnot.Project);
-    S.ReadString(FAnnot.Company);
-    S.ReadString(FAnnot.Author);
-    S.ReadString(FAnnot.Date);
-    S.ReadString(FAnnot.Memo);
+    S.ReadString(FAnnot.FProjectStr);
+    S.ReadString(FAnnot.FCompanyStr);
+    S.ReadString(FAnnot.FAuthorStr);
+    S.ReadString(FAnnot.FDateStr);
+    S.ReadString(FAnnot.FMemoStr);
     S.ReadEnd();
 }
 

@@ -5,6 +5,7 @@
 #include "KP_Database.h"
 #include "KP_DrawGL_Element.h"
 #include "KP_DrawGL_Utils.h"
+#include "KP_EquipmentList.h"
 #include "KP_Filer.h"
 #include "KP_Groups.h"
 #include "KP_Prototype_Cluster.h"
@@ -165,7 +166,8 @@ TKPMain::TKPMain()
     : FDatabase(std::make_unique<TKPDataBase>()),
       FSpeakerGroups(std::make_unique<TKPGroupSpeakersList>()),
       FVenue(std::make_unique<TKPVenue>()),
-      FAnnot(std::make_unique<TKPAnnot>())
+      FAnnot(std::make_unique<TKPAnnot>()),
+      FEquipmentRecords(std::make_unique<TKPEquipmentRecords>())
 {
     InitContourParamExRec(FContourParamEx);
     InitContourParamRec(FContourParam);
@@ -175,6 +177,7 @@ TKPMain::TKPMain()
 
 TKPMain::~TKPMain()
 {
+    FEquipmentRecords.reset();
     FAnnot.reset();
     FVenue.reset();
     FSystems.Clear();
@@ -197,6 +200,8 @@ void TKPMain::NewProject()
 
 void TKPMain::Clear_Speakers()
 {
+    // The planes forget what the systems cast on them before the systems go.
+    for (int32_t i = 0; i < FSystems.Count(); ++i) FVenue->ResetCoverage(SystemAt(FSystems, i)->Get_MainDrawElement());
     FSpeakerGroups->NewProject();
     FSystems.Clear();
 }

@@ -27,12 +27,14 @@
 class TKPAnnot;
 class TKPDataBase;
 class TKPDrawElement;
+class TKPEquipmentRecords;
 class TKPGroupBase;
 class TKPGroupSpeakers;
 class TKPGroupSpeakersList;
 class TKPImageList;
 class TKPPrototype;
 class TKPSimBaseItem;
+class TKPSpeakerClipboardList;
 class TKPSpeakerListItems;
 class TKPSpeakerPos;
 class TKPSpeakerPositions;
@@ -42,6 +44,7 @@ class TKPUndoList;
 class TKPVenue;
 class TKPVenueItemBase;
 class TKPWindowServices;
+class TIniFile;
 class TWStreamer;
 struct TKPProjectSection;
 
@@ -215,6 +218,30 @@ public:
                                     const TKPGroupSpeakers& aGroup);
     bool SpeakerListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aSpeakers);
 
+    // ------------------------------------------------------------ equipment, settings, speaker clipboard and files
+    /// Rebuilds the equipment list from the systems (the products' counting tags reset first).
+    void EquipmentList_Update();
+    TKPEquipmentRecords& Get_EquipmentRecords() const { return *FEquipmentRecords; }
+    /// The settings keys of the annotations.
+    void LoadPrgIniFile(const TIniFile& aIni);
+    /// The selected systems to the clipboard; false (the reason shown) when it cannot be had.
+    bool Edit_Copy();
+    /// The clipboard's systems into the project, renamed where they clash,
+    /// selected, after a question when one stands where a system stands.
+    /// False when the clipboard holds none or the user bails out; an image
+    /// that cannot be read is shown as such and changes nothing.
+    bool Edit_Paste();
+    /// Stores the settings and writes the systems (the selected ones when
+    /// aHasSel and the settings say so, muted ones only when included) to a
+    /// speaker file chosen in the save dialog, or to the clipboard.
+    void Speaker_Export_Bin(bool aHasSel, const TKPExportSpeakerRec& aParams);
+    /// Reads a speaker file after asking mode, offset and turn, moves and
+    /// turns its systems and adds them to the project or, for "Create new",
+    /// puts them in place of its systems. Nothing changes unless the file
+    /// read completely and held a system; the views are refreshed whatever
+    /// the outcome. True when the project then holds systems.
+    bool Speakers_Import_Bin(const QString& aFilename);
+
     // ------------------------------------------------------------ properties
     const TList& Get_Systems() const { return FSystems; }
     TKPGroupSpeakersList& Get_SpeakerGroups() const { return *FSpeakerGroups; }
@@ -260,6 +287,8 @@ private:
     QString DocumentFile(const TKPPrototype* aPrototype, bool aListHasFocus, int aWhich) const;
     void PostToMain(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) const;
     bool ListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aMembers);
+    void TakeIncomingSystems(TKPSpeakerClipboardList& aIncoming);
+    void RefreshSpeakerViews();
 
     std::unique_ptr<TKPDataBase> FDatabase;
     std::unique_ptr<TKPGroupSpeakersList> FSpeakerGroups;
@@ -273,6 +302,7 @@ private:
     TKPAirAbsRec FAirAbs;
     TKPExportSpeakerRec FExportSpeaker;
     TKPWindowServices* FWindowServices = nullptr;
+    std::unique_ptr<TKPEquipmentRecords> FEquipmentRecords;
 };
 
 /// The program's one document root; set by the program start-up.

@@ -99,11 +99,11 @@ TEST_F(HW2_Import, EverySectionVersionReadsTheFieldsOfItsLayout)
         auto r = Read(p);
         EXPECT_EQ(r->FUnitType, kpu_Feet);
         EXPECT_EQ(r->FVenueEditMode, c.editMode);
-        EXPECT_EQ(r->FAnnot.Project, p.Title);
-        EXPECT_EQ(r->FAnnot.Company, p.Company);
-        EXPECT_EQ(r->FAnnot.Author, p.Author);
-        EXPECT_EQ(r->FAnnot.Date, p.Date);
-        EXPECT_EQ(r->FAnnot.Memo, p.Memo);
+        EXPECT_EQ(r->FAnnot.FProjectStr, p.Title);
+        EXPECT_EQ(r->FAnnot.FCompanyStr, p.Company);
+        EXPECT_EQ(r->FAnnot.FAuthorStr, p.Author);
+        EXPECT_EQ(r->FAnnot.FDateStr, p.Date);
+        EXPECT_EQ(r->FAnnot.FMemoStr, p.Memo);
         ASSERT_EQ(r->FSystems.Count(), 1);
         EXPECT_EQ(r->FSystems.Get(0)->Get_NameStr() == QStringLiteral("Left hang"), c.names);
         if (c.airAbs) {
@@ -248,7 +248,7 @@ TEST_F(HW2_Import, DocumentTakesTheProjectOverAndKeepsItsOwnOnAnError)
     ASSERT_EQ(Doc->Get_Systems().Count(), 2);
     EXPECT_EQ(Doc->Get_System(1)->Get_NameStr(), QStringLiteral("Right hang"));
     EXPECT_DOUBLE_EQ(Doc->Get_System(0)->Get_Position().P.z, 3) << "unchanged by the unit";
-    EXPECT_EQ(Doc->Get_Annot().Project, p.Title);
+    EXPECT_EQ(Doc->Get_Annot().FProjectStr, p.Title);
     EXPECT_EQ(Doc->Get_AirAbs(), (TKPAirAbsRec{AirAbs.Pa, 25, 60, true}));
     EXPECT_EQ(Doc->Get_ContourParamEx().EdgeLength, 0.4);
     EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 1);

@@ -55,6 +55,7 @@
 #include "XG_Marker_Items.h"
 #include "XG_GraphStyles.h"
 #include "LynSoft2Blocks.h"
+#include "KP_SpeakerClipboard.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -797,6 +798,33 @@ void SpeakerPositionTexts()
     Seed("SpeakerPositions", "1-\"P12\"\t\"A\"\t1e3\t-2.5\tx\t4\t5\n2-\n");
 }
 
+/// The speaker clipboard image (lead byte 0) and the speaker file (lead
+/// byte 1): a single speaker and a line array, and an image of no system.
+void SpeakerClipboards()
+{
+    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+    TKPMain doc;
+    if (!doc.Setup_Database()) {
+        std::fprintf(stderr, "cannot load the catalogue\n");
+        std::exit(1);
+    }
+    SetProgramFilePathOverride(QString());
+    doc.NewProject();
+    TKPSpeakerClipboardList none;
+    Seed("SpeakerClipboard", Written(0, [&](TWStreamer& S) { none.WriteImage(S, doc.Get_Database(), doc.Get_Systems(), 1); }));
+    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
+    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
+    if (speaker == nullptr || array == nullptr) {
+        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
+        std::exit(1);
+    }
+    speaker->Set_NameStr(QStringLiteral("Left 1"));
+    TKPSpeakerClipboardList all;
+    all.Set_WriteAll();
+    Seed("SpeakerClipboard", Written(0, [&](TWStreamer& S) { all.WriteImage(S, doc.Get_Database(), doc.Get_Systems(), 1); }));
+    Seed("SpeakerClipboard", Written(1, [&](TWStreamer& S) { all.WriteFileContent(S, doc.Get_Database(), doc.Get_Systems()); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -821,5 +849,6 @@ int main(int argc, char** argv)
     ProjectSections();
     LynSoft2Projects();
     SpeakerPositionTexts();
+    SpeakerClipboards();
     return 0;
 }

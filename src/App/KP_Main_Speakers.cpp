@@ -1,0 +1,145 @@
+// The document root's equipment list, the settings keys of its annotations,
+// and its systems on the clipboard and in speaker files.
+
+#include "KP_Main.h"
+
+#include "App_ResStr.h"
+#include "KP_Annot.h"
+#include "KP_Database.h"
+#include "KP_EquipmentList.h"
+#include "KP_SimBaseItem.h"
+#include "KP_SpeakerClipboard.h"
+#include "KP_System_Base.h"
+#include "KP_WindowServices.h"
+#include "Platform/Exception.h"
+#include "W_ProcsForms.h"
+#include "W_Strings.h"
+
+namespace {
+
+/// The mode of the speaker import chosen last in this run (0 "Create new", 1 "Add to existing").
+int32_t& SpeakerImportModeLast()
+{
+    static int32_t mode = 0;
+    return mode;
+}
+
+} // namespace
+
+void TKPMain::EquipmentList_Update()
+{
+    FDatabase->SpeakerProtoTypes_ResetTags();
+    FEquipmentRecords->Update_EquipmentList(FSystems);
+}
+
+void TKPMain::LoadPrgIniFile(const TIniFile& aIni) { FAnnot->ReadPrgIniFile(aIni); }
+
+void TKPMain::TakeIncomingSystems(TKPSpeakerClipboardList& aIncoming)
+{
+    UnSelectAll();
+    aIncoming.Transfer(FSystems);
+    for (int32_t i = 0; i < FSystems.Count(); ++i) FSystems.Get<TKPSystemBase>(i)->AfterLoadProject();
+    EnsureUniqueIDs(FSystems);
+}
+
+void TKPMain::RefreshSpeakerViews()
+{
+    if (FWindowServices != nullptr) {
+        FWindowServices->SpeakerGroups_Set_Groups(FSystems);
+        FWindowServices->SpeakerPositions_Set_Systems(FSystems);
+    }
+    EquipmentList_Update();
+    PostToMain(KPMsg_Redraw, 0, 0);
+}
+
+bool TKPMain::Edit_Copy()
+{
+    try {
+        TKPSpeakerClipboardList clip;
+        clip.WriteToClipboard(*FDatabase, FSystems);
+        return true;
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+        return false;
+    }
+}
+
+bool TKPMain::Edit_Paste()
+{
+    TKPSpeakerClipboardList clip;
+    try {
+        if (!clip.ReadFromClipboard(*FDatabase, FSystems)) return false;
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+        return false;
+    }
+    if (clip.Check_Collision(FSystems) && !MsgDlgConfirm(ResStr(AppStr::SPasteCollision))) return false;
+    TakeIncomingSystems(clip);
+    return true;
+}
+
+void TKPMain::Speaker_Export_Bin(bool aHasSel, const TKPExportSpeakerRec& aParams)
+{
+    FExportSpeaker = aParams;
+    if (!Has_Systems()) return;
+    TKPSpeakerClipboardList clip;
+    TList systems;
+    if (aHasSel && FExportSpeaker.OnlySelected) {
+        Get_SelSystems(&systems, false);
+    } else {
+        Get_AllSystems(systems);
+    }
+    if (!FExportSpeaker.InclMuted)
+        for (int32_t i = systems.Count() - 1; i >= 0; --i)
+            if (systems.Get<TKPSystemBase>(i)->Get_IsSystemMute()) systems.Delete(i);
+    // Only the systems of the list are written, whatever their selection.
+    clip.Set_WriteAll();
+    try {
+        if (FExportSpeaker.OutputType == dst_File) {
+            QString name;
+            if (!Execute_SpeakerBinSaveDialog(name)) return;
+            clip.WriteToFile(*FDatabase, systems, name);
+        } else {
+            clip.WriteToClipboard(*FDatabase, systems);
+        }
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+    }
+}
+
+bool TKPMain::Speakers_Import_Bin(const QString& aFilename)
+{
+    if (FWindowServices == nullptr) return false;
+    int32_t mode = SpeakerImportModeLast();
+    T3Vector offset;
+    double angle = 0;
+    if (!FWindowServices->Execute_SpeakerImportDialog(mode, offset, angle)) return false;
+    SpeakerImportModeLast() = mode;
+
+    // The incoming systems are complete before any of the project changes.
+    // Names clash only with systems that stay.
+    TKPSpeakerClipboardList clip;
+    TList staying;
+    if (mode != 0) Get_AllSystems(staying);
+    bool accepted = false;
+    try {
+        clip.ReadFromFile(*FDatabase, staying, aFilename);
+        accepted = clip.Get_Systems().Count() > 0;
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+    }
+    if (accepted) {
+        clip.Speakers_ShiftRot(offset, angle);
+        if (mode == 0) {
+            Clear_Speakers();
+        } else if (clip.Check_Collision(FSystems)) {
+            T3Vector more;
+            double moreAngle = 0;
+            accepted = FWindowServices->Execute_SpeakerImportMoveDialog(more, moreAngle);
+            if (accepted) clip.Speakers_ShiftRot(more, moreAngle);
+        }
+    }
+    if (accepted) TakeIncomingSystems(clip);
+    RefreshSpeakerViews();
+    return accepted && Has_Systems();
+}
