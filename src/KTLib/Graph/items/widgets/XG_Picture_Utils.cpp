@@ -148,28 +148,6 @@ void SaveGraphBitmap(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aSt
     WritePictureFileAtomically(aFileName, data);
 }
 
-QRect PicturePrintRect(QSize aPicture, QSize aPage, QPoint aPrinterDPI, QPoint aScreenDPI)
-{
-    const int32_t w = aPicture.width(), h = aPicture.height();
-    const int32_t pw = aPage.width(), ph = aPage.height();
-    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0 || aScreenDPI.x() <= 0 || aScreenDPI.y() <= 0) return QRect();
-    int64_t x = MulDivInt(w, aPrinterDPI.x(), aScreenDPI.x());
-    int64_t y = MulDivInt(h, aPrinterDPI.y(), aScreenDPI.y());
-    if (x <= 0 || y <= 0) return QRect();
-    if (x > pw || y > ph) {
-        // the largest size of the same aspect ratio inside the page
-        if (x * ph > y * pw) {
-            y = std::max<int64_t>(1, y * pw / x);
-            x = pw;
-        } else {
-            x = std::max<int64_t>(1, x * ph / y);
-            y = ph;
-        }
-    }
-    const auto xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(y);
-    return QRect((pw - xi) / 2, (ph - yi) / 4, xi, yi);
-}
-
 QRect PrintPictureOnPrinter(QPrinter& aPrinter, const QPicture& aPicture, QSize aPictureSize, QPoint aScreenDPI)
 {
     const QRect R = PicturePrintRect(aPictureSize, aPrinter.pageRect(QPrinter::DevicePixel).toRect().size(),

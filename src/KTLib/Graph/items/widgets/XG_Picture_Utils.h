@@ -6,6 +6,7 @@
 // BMP), the printed picture, and the control that shows the curve legends
 // below a curve graph.
 
+#include "WI_Print_Settings.h"
 #include "XG_Utils.h"
 
 #include <QRect>
@@ -46,14 +47,8 @@ void SaveGraphMetafile(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& a
 void SaveGraphBitmap(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aStylePic, TWGraph_Base& aGraph,
                      const QString& aFileName);
 
-/// Where a picture of aPicture screen pixels lands on a page of aPage
-/// printer pixels: it keeps its physical size (scaled by the printer's over
-/// the screen's resolution), or, when that is larger than the page, the
-/// largest size of its aspect ratio that fits; centred across, a quarter of
-/// the free height from the top.
-QRect PicturePrintRect(QSize aPicture, QSize aPage, QPoint aPrinterDPI, QPoint aScreenDPI);
 /// Prints the picture on one page of the printer's printable area at
-/// PicturePrintRect; the rectangle used. Raises Exception when the printer
+/// PicturePrintRect (the printer settings' placement); the rectangle used. Raises Exception when the printer
 /// cannot be started.
 QRect PrintPictureOnPrinter(QPrinter& aPrinter, const QPicture& aPicture, QSize aPictureSize, QPoint aScreenDPI);
 

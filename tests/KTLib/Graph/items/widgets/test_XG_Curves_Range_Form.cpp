@@ -15,6 +15,8 @@
 #include "CurvesDialogTestUtils.h"
 #include "Screenshot.h"
 
+#include <QSpinBox>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
