@@ -219,7 +219,8 @@ void TKPSystemLynArraySubs_Base::Get_ListOfPrototypeSpeakers(TList& aList) const
     TKPProtoSpeaker* sp = Get_Prototype_Speaker();
     if (sp == nullptr) return;
     sp->Set_Tag(sp->Get_Tag() + FNumSpeakersPerRow * Get_NumStacked());
-    aList.Add(sp);
+    // listed once however many systems (or columns of a cluster) use it: the tag counts
+    if (!aList.Contains(sp)) aList.Add(sp);
 }
 
 void TKPSystemLynArraySubs_Base::Get_ListOfEquipmentItems(TObjListOf<TKPEquipmentItem>& aList) const

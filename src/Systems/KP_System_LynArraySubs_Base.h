@@ -49,7 +49,8 @@ public:
                        const TKPDefSpeakerSetting* aDefSpeakerSetting) override;
 
     // ------------------------------------------------------------ lists
-    /// Raises the sub speaker's tag by the number of subs (row times stack).
+    /// Raises the sub speaker's tag by the number of subs (row times stack)
+    /// and lists the speaker unless it is listed already.
     void Get_ListOfPrototypeSpeakers(TList& aList) const override;
     void Get_ListOfEquipmentItems(TObjListOf<TKPEquipmentItem>& aList) const override;
     /// "speaker=legend" of the setup in use; nothing when the ID names none.
