@@ -13,6 +13,7 @@
 #include "KP_System_KdArray_Base.h"
 #include "KP_System_LynArraySubs_Base.h"
 #include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemBase.h"
 #include "W_Math0.h"
@@ -129,6 +130,9 @@ TKPContourSums::TKPContourSums(const TKPContourParamRec& aParam, const std::vect
             else if (const auto* qrt = dynamic_cast<const TKPSystemLynCluster_QRT*>(s);
                      qrt != nullptr && kind == kps_QRTCluster)
                 FBands->Add_QRTCluster(*qrt);
+            else if (const auto* qrtSubs = dynamic_cast<const TKPSystemLynClusterSubs_QRT*>(s);
+                     qrtSubs != nullptr && kind == kps_QRTClusterSubs)
+                FBands->Add_QRTClusterSubs(*qrtSubs);
             else
                 prepared = false;
             sys.Prepared = prepared;

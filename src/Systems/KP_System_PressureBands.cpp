@@ -13,6 +13,7 @@
 #include "KP_System_LynArray_Horiz.h"
 #include "KP_System_CardioSubs.h"
 #include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_System_LynArraySubs_Base.h"
 #include "KP_System_WxmArray.h"
 #include "KP_System_CombiArray.h"
@@ -536,6 +537,32 @@ int32_t TKPPressureBands::Add_QRTCluster(const TKPSystemLynCluster_QRT& aSystem)
     int32_t added = Add_LynArray(*aSystem.Get_MainArray());
     if (hung.Contains(qrth_Left)) added += Add_LynArray(*aSystem.Get_SystemLeft());
     if (hung.Contains(qrth_Right)) added += Add_LynArray(*aSystem.Get_SystemRight());
+    return added;
+}
+
+int32_t TKPPressureBands::Add_QRTClusterSubs(const TKPSystemLynClusterSubs_QRT& aSystem)
+{
+    if (aSystem.Get_IsSystemMute()) return 0;
+    const TQRTClusterSubsTypes type = aSystem.Get_ClusterSubsType();
+    const int32_t columns = aSystem.Get_NumArrays();
+    int32_t added = Add_SubArray(*aSystem.Get_SubsMain());
+    if (columns >= 2) {
+        const size_t first = FSources.size();
+        added += Add_SubArray(*aSystem.Get_SubsSide1());
+        if (IsQRTSubsCardioConfig(type)) {
+            // the turned column: -e^(-j k c), c in metres
+            const double c = aSystem.Get_CardioDistance() * FLengthToSI;
+            for (size_t i = first; i < FSources.size(); ++i)
+                for (int32_t b = 0; b < FNumBands; ++b) {
+                    const double kc = FK[size_t(b)] * c;
+                    const size_t at = size_t(FSources[i].BandFirst + b);
+                    const Complex a = ComplexMul(Complex{FAmpRe[at], FAmpIm[at]}, Complex{-std::cos(kc), std::sin(kc)});
+                    FAmpRe[at] = a.x;
+                    FAmpIm[at] = a.y;
+                }
+        }
+    }
+    if (columns == 3) added += Add_SubArray(*aSystem.Get_SubsSide2());
     return added;
 }
 

@@ -37,6 +37,7 @@ class TKPSystemWedgeArray;
 class TKPSystemLynArray_Horiz;
 class TKPSystemCardioSub;
 class TKPSystemLynCluster_QRT;
+class TKPSystemLynClusterSubs_QRT;
 class TKPSystemLynArraySubs_Base;
 class TKPSystemWxmArray;
 class TKPSystemCombiArray;
@@ -87,6 +88,11 @@ public:
     /// arrays, as Add_LynArray takes them (none of a muted cluster); how
     /// many were added.
     int32_t Add_QRTCluster(const TKPSystemLynCluster_QRT& aSystem);
+    /// The drawn subs of a QRT sub cluster's columns in use, as Add_SubArray
+    /// takes them (none of a muted cluster); in a cardioid arrangement the
+    /// turned column's inverted and delayed by the cardioid distance. How
+    /// many were added.
+    int32_t Add_QRTClusterSubs(const TKPSystemLynClusterSubs_QRT& aSystem);
     /// The drawn subs of a classic or horizontal sub array (none of a muted
     /// system), one radiation point each, with their individual delays and
     /// the response of the reverse-mounted ones; no weighting. How many were

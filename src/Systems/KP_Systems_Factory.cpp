@@ -17,6 +17,7 @@
 #include "KP_System_KdArray.h"
 #include "KP_System_CardioSubs.h"
 #include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_Prototype_Cluster.h"
 #include "Platform/Exception.h"
 #include "Systems_ResStr.h"
@@ -60,6 +61,8 @@ std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QStri
         return std::make_unique<TKPSystemCombiArray>(FactoryProto<TKPProtoCombiArray>(proto), &aDataBase);
     case kps_KdArray: return std::make_unique<TKPSystemKdArray>(FactoryProto<TKPProtoKdArray>(proto));
     case kps_QRTCluster: return std::make_unique<TKPSystemLynCluster_QRT>(FactoryProto<TKPProtoLynCluster>(proto));
+    case kps_QRTClusterSubs:
+        return std::make_unique<TKPSystemLynClusterSubs_QRT>(FactoryProto<TKPProtoLynCluster>(proto));
     case kps_CardioSub: return std::make_unique<TKPSystemCardioSub>(FactoryProto<TKPProtoCardioSub>(proto));
     default: break;
     }

@@ -1,7 +1,7 @@
 // A map of one system of every kind the workers prepare for their
 // all-band sum (line array, single speakers, wedges, horizontal fan, Wxm
 // column, sub column and sub row, combination, Kd array, cardioid sub group,
-// QRT cluster) through the master thread, against the direct band-by-band sum
+// QRT cluster, QRT sub cluster with a turned column) through the master thread, against the direct band-by-band sum
 // of each system's own pressure, over a free floor and behind a wall.
 
 #include "CalcTestUtils.h"
@@ -21,6 +21,7 @@
 #include "KP_System_LynArraySubs_Classic.h"
 #include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_VenueContour_Mesh.h"
 #include "Platform/List.h"
 #include "W_Math0.h"
@@ -68,6 +69,8 @@ struct TKindsSystems
         std::make_unique<TKPSystemCardioSub>(CatalogueProduct<TKPProtoCardioSub>("CardioSub_S118"));
     std::unique_ptr<TKPSystemLynCluster_QRT> Cluster =
         std::make_unique<TKPSystemLynCluster_QRT>(CatalogueProduct<TKPProtoLynCluster>("QRT_Cluster_Flown"));
+    std::unique_ptr<TKPSystemLynClusterSubs_QRT> ClusterSubs = std::make_unique<TKPSystemLynClusterSubs_QRT>(
+        CatalogueProduct<TKPProtoLynCluster>("QRT_ClusterSubs_Stacked"));
 
     TKindsSystems()
     {
@@ -100,11 +103,15 @@ struct TKindsSystems
         PlaceKind(*Cardio, {4, -7, 0}, 0, 0);
         Cluster->Build_Default(QStringLiteral("QRT"), nullptr, nullptr);
         PlaceKind(*Cluster, {0, 0, 9}, 5, 0);
+        ClusterSubs->Build_Default(QStringLiteral("QRT subs"), nullptr, nullptr);
+        ClusterSubs->Set_ClusterSubsType(qrtsr_BAFRFR);
+        PlaceKind(*ClusterSubs, {1, 3, 0}, 0, 10);
     }
     std::vector<TKPSystemBase*> All() const
     {
         return {Line.get(),      Single.get(), WxmSingle.get(), Wedges.get(), Fan.get(),    Column.get(),
-                SubColumn.get(), SubRow.get(), Combi.get(),     Kd.get(),     Cardio.get(), Cluster.get()};
+                SubColumn.get(), SubRow.get(), Combi.get(),     Kd.get(),     Cardio.get(), Cluster.get(),
+                ClusterSubs.get()};
     }
 };
 

@@ -36,6 +36,8 @@ constexpr TFactoryCase FactoryCases[] = {
     {kps_CombiArray, "Combi_HPG_Stacked"},
     {kps_KdArray, "KdArray_KD84"},
     {kps_QRTCluster, "QRT_Cluster_Flown"},
+    {kps_QRTClusterSubs, "QRT_ClusterSubs_Flown"},
+    {kps_QRTClusterSubs, "QRT_ClusterSubs_Stacked"},
     {kps_CardioSub, "CardioSub_S118"},
 };
 
