@@ -8,7 +8,8 @@
 // BM_MixedMap: a map over one system of each kind the workers sum on their
 // all-band path side by side (a K12 array of 8 cabinets, a standard
 // speaker, a Wxm single column, four wedges, a horizontal fan of six K6
-// cabinets, a Wxm column array of a 24 above a 16), over 5 floors of
+// cabinets, a Wxm column array of a 24 above a 16, a stacked QRT sub
+// cluster of three columns with a turned one), over 5 floors of
 // 10 x 10 m (about 40,000 points), with 1
 // and 8 workers; terms as above, one per drawn cabinet.
 
@@ -21,6 +22,8 @@
 #include "KP_System_SingleSpeaker.h"
 #include "KP_System_WedgeCluster.h"
 #include "KP_System_WxmArray.h"
+#include "KP_System_LynClusterSubs_QRT.h"
+#include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_WxmArray.h"
 #include "KP_VenueContour_Mesh.h"
@@ -172,6 +175,11 @@ struct TMixedMapScene
         column->Set_ConfigType(wxmc_1624sta);
         column->Set_MountingType(kdm_Bottom);
         place(std::move(column), {1, -3, 0.5}, 0);
+        auto qrtSubs = std::make_unique<TKPSystemLynClusterSubs_QRT>(
+            dynamic_cast<TKPProtoLynCluster*>(product("QRT_ClusterSubs_Stacked")));
+        qrtSubs->Build_Default(QStringLiteral("QRT subs"), nullptr, nullptr);
+        qrtSubs->Set_ClusterSubsType(qrtsr_BAFRFR);
+        place(std::move(qrtSubs), {0, 4, 0}, 0);
         for (int32_t i = 0; i < 5; ++i) {
             const double x0 = 5 + 10 * i;
             Floors.push_back(std::make_unique<TKPVenueItemQuad>(
@@ -188,6 +196,7 @@ struct TMixedMapScene
             if (auto* a = dynamic_cast<TKPSystemWedgeArray*>(s)) NumSources += bands.Add_WedgeArray(*a);
             if (auto* a = dynamic_cast<TKPSystemLynArray_Horiz*>(s)) NumSources += bands.Add_LynHorizArray(*a);
             if (auto* a = dynamic_cast<TKPSystemWxmArray*>(s)) NumSources += bands.Add_WxmArray(*a);
+            if (auto* a = dynamic_cast<TKPSystemLynClusterSubs_QRT*>(s)) NumSources += bands.Add_QRTClusterSubs(*a);
         }
     }
 };

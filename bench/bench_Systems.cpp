@@ -21,8 +21,9 @@
 // KD84L.
 //
 // BM_PressureBandsCluster: the same for a cardioid group of three S118
-// subs and a QRT cluster hanging both side arrays of the catalogue's
-// defaults.
+// subs, a QRT cluster hanging both side arrays of the catalogue's
+// defaults, and a stacked QRT sub cluster of three columns of the
+// catalogue's R118 subs, one of them turned (one source per sub).
 
 #include "BenchCatalogue.h"
 #include "Platform/FileSystem.h"
@@ -44,6 +45,7 @@
 #include "KP_Prototype_KdArray.h"
 #include "KP_System_CardioSubs.h"
 #include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Utils.h"
@@ -367,7 +369,8 @@ void BM_PressureBandsKind(benchmark::State& state)
 }
 BENCHMARK(BM_PressureBandsKind)->DenseRange(0, 10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-/// A cardioid group (0) or a QRT cluster (1), prepared over the scene's bands.
+/// A cardioid group (0), a QRT cluster (1) or a QRT sub cluster (2), prepared
+/// over the scene's bands.
 void BM_PressureBandsCluster(benchmark::State& state)
 {
     const TScene& s = Scene();
@@ -384,6 +387,20 @@ void BM_PressureBandsCluster(benchmark::State& state)
         bands.Add_CardioSub(*sys);
         system = std::move(sys);
         state.SetLabel("S118 cardioid x3");
+    } else if (state.range(0) == 2) {
+        auto* proto =
+            dynamic_cast<TKPProtoLynCluster*>(Catalogue().Get_ProtoType(QStringLiteral("QRT_ClusterSubs_Stacked")));
+        if (proto == nullptr) std::abort();
+        auto sys = std::make_unique<TKPSystemLynClusterSubs_QRT>(proto);
+        sys->Build_Default(QStringLiteral("QRT subs"), nullptr, nullptr);
+        sys->Set_ClusterSubsType(qrtsr_BAFRFR);
+        sys->Set_SteeringGroupType(hwsg_By1);
+        sys->Set_SteeringAngle(10);
+        sys->Set_Position(pos);
+        sys->Setup(false);
+        bands.Add_QRTClusterSubs(*sys);
+        system = std::move(sys);
+        state.SetLabel("QRT sub cluster, three columns");
     } else {
         auto* proto = dynamic_cast<TKPProtoLynCluster*>(Catalogue().Get_ProtoType(QStringLiteral("QRT_Cluster_Flown")));
         if (proto == nullptr) std::abort();
@@ -414,6 +431,6 @@ void BM_PressureBandsCluster(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations() * double(bands.Get_NumSources()) * nb * double(s.Points.size())));
     state.counters["sources"] = bands.Get_NumSources();
 }
-BENCHMARK(BM_PressureBandsCluster)->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressureBandsCluster)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
