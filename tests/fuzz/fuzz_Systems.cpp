@@ -11,7 +11,8 @@
 // second byte picks the product: eTq, HP or VP, flown or stacked), 11 a Kd
 // array, 12 a Wxm column array, 13 a classic sub array, 14 a horizontal sub
 // array, 15 a cardioid sub group, 16 a QRT cluster (its side arrays
-// rebuilt); 18 reads a system's list of stored alternatives and brings each
+// rebuilt), 17 a QRT sub cluster (the second byte picks the flown or the
+// stacked product), which is also asked for its parameters; 18 reads a system's list of stored alternatives and brings each
 // back through the system factory.
 // A zones block that fails to read must leave the list as it was (empty
 // here).
@@ -37,6 +38,7 @@
 #include "KP_Prototype_CombiArray.h"
 #include "KP_System_CardioSubs.h"
 #include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_KdArray.h"
@@ -198,6 +200,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 FuzzCatalogue().Get_ProtoType(QStringLiteral("QRT_Cluster_Flown"))));
             cluster.StreamReader(*S);
             FuzzEvaluate(cluster);
+            break;
+        }
+        case 17: {
+            auto S2 = fuzz::Stream(fuzz::Bytes(data + 2, size - 2), false);
+            TKPSystemLynClusterSubs_QRT cluster(dynamic_cast<TKPProtoLynCluster*>(FuzzCatalogue().Get_ProtoType(
+                product % 2 == 0 ? QStringLiteral("QRT_ClusterSubs_Flown") : QStringLiteral("QRT_ClusterSubs_Stacked"))));
+            cluster.StreamReader(*S2);
+            FuzzEvaluate(cluster);
+            TQRTClusterSubsTypes type = qrtsr_FR;
+            int32_t num = 0, maxUnits = 0;
+            TLynSteeringGroupTypes group = hwsg_None;
+            double angle = 0;
+            cluster.Get_Param(type, num, maxUnits, group, angle);
             break;
         }
         default: {

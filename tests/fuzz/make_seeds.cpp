@@ -31,6 +31,7 @@
 #include "KP_Prototype_KdArray.h"
 #include "KP_System_CardioSubs.h"
 #include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_Prototype_Cluster.h"
 #include "KP_Filer.h"
 #include "KP_NFB_Obj.h"
@@ -546,6 +547,23 @@ void SystemBlocks()
     cluster.Build_Default(QStringLiteral("QRT"), nullptr, nullptr);
     cluster.Set_ClusterHangSet({qrth_Main, qrth_Left, qrth_Right});
     seed(16, Written([&](TWStreamer& S) { cluster.StreamWriter(S, false); }));
+    // QRT sub clusters (the second byte picks the product: 0 the flown one
+    // with a turned column beside the front one, 1 the stacked one with a
+    // turned column and two front ones steered in pairs)
+    for (char product : {0, 1}) {
+        auto* subsCluster = dynamic_cast<TKPProtoLynCluster*>(db.Get_ProtoType(
+            product == 0 ? QStringLiteral("QRT_ClusterSubs_Flown") : QStringLiteral("QRT_ClusterSubs_Stacked")));
+        if (subsCluster == nullptr) {
+            std::fprintf(stderr, "no QRT sub cluster in the catalogue\n");
+            std::exit(1);
+        }
+        TKPSystemLynClusterSubs_QRT qrtSubs(subsCluster);
+        qrtSubs.Build_Default(QStringLiteral("QRT subs"), nullptr, nullptr);
+        qrtSubs.Set_ClusterSubsType(product == 0 ? qrtsr_BAFR : qrtsr_BAFRFR);
+        qrtSubs.Set_SteeringGroupType(hwsg_By2);
+        qrtSubs.Set_SteeringAngle(10);
+        seed(17, product + Written([&](TWStreamer& S) { qrtSubs.StreamWriter(S, false); }));
+    }
 }
 
 // The venue geometry files: the first byte picks the reader. Small files
