@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 /// Every kind with a product of the catalogue.
@@ -62,6 +64,9 @@ std::unique_ptr<TKPSystemLynArray_Classic> FactoryArray(const char* aName)
 
 TEST(KP_Systems_Factory, EveryKindFromItsNumberAndProduct)
 {
+    std::set<TKPSystemTypes> kinds;
+    for (const TFactoryCase& c : FactoryCases) kinds.insert(c.Kind);
+    EXPECT_EQ(kinds.size(), size_t(KPSystemTypeCount)) << "a kind the catalogue cannot build";
     for (const TFactoryCase& c : FactoryCases) {
         HeadlessMsgBox::Clear();
         auto sys = NewSystemOfKind(c.Kind, QString::fromLatin1(c.ID), Catalogue());
