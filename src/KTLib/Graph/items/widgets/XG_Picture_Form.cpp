@@ -13,6 +13,7 @@
 #include "XG_Picture_Actions.h"
 #include "XG_Picture_ResStr.h"
 #include "XG_Picture_Utils.h"
+#include "WI_Print_Picture_Form.h"
 
 #include "Platform/DragObject.h"
 #include "Platform/Exception.h"
@@ -814,4 +815,10 @@ void InstallPictureWindow(QWidget* aOwner)
     PictureWindowReset = [](TWGraph_Base* g) {
         if (TForm_Picture* w = PictureWindow()) w->Reset(g);
     };
+    // printed through the print dialogs' "Printing Picture"
+    SetPrintPictureDialog([](QWidget* aOwner, const QPicture& aPicture, QSize) {
+        TGraphPicture pic;
+        pic.Metafile = aPicture;
+        PrintPictureDialog(aOwner, pic);
+    });
 }
