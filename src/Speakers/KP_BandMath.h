@@ -1,12 +1,13 @@
 #pragma once
 
-// Sine, cosine and exponential of W bands at a time in vector registers, for
-// the loops over all bands of the map's inner sum and of the directivity
-// lookups: 2 bands in the SSE2 registers every x86-64 processor has, 4 with
-// AVX2 and FMA, 8 with AVX-512, chosen once by what the processor offers
-// (BandWidestSupported). They call nothing of libm, so the callers see no
-// transition stall between wide and narrow vector code; a function compiled
-// for the wide registers clears their upper halves on return.
+// The exponential of W bands at a time in vector registers, for the loop
+// over all bands of a directivity lookup: 2 bands in the SSE2 registers every
+// x86-64 processor has, 4 with AVX2 and FMA, 8 with AVX-512, chosen once by
+// what the processor offers (BandWidestSupported). It calls nothing of libm,
+// so the callers see no transition stall between wide and narrow vector
+// code; a function compiled for the wide registers clears their upper halves
+// on return. (The map's inner sum keeps its own sine, cosine and exponential
+// beside its loop, where the compiler keeps their constants in registers.)
 
 #include <cstdint>
 #include <cstring>
@@ -42,41 +43,6 @@ template <class D>
 [[gnu::always_inline]] inline void BandStore(double* p, const D& v)
 {
     std::memcpy(p, &v, sizeof v);
-}
-
-/// Sine and cosine of non-huge arguments (|x| below 2^20 pi): the quadrant
-/// found by rounding x 2/pi, the rest reduced in three parts of pi/2 and
-/// taken by the minimax kernels of the classic libm on [-pi/4, pi/4].
-template <class D, class L>
-[[gnu::always_inline]] inline void BandSinCos(const D& x, D& s, D& c)
-{
-    constexpr double twoByPi = 0.636619772367581343076;
-    constexpr double pio2_1 = 1.57079632673412561417e+00;
-    constexpr double pio2_2 = 6.07710050630396597660e-11;
-    constexpr double pio2_3 = 2.02226624871116645580e-21;
-    constexpr double shifter = 0x1.8p52;
-    const D t = x * twoByPi + shifter;
-    const L qi = __builtin_bit_cast(L, t);
-    const D q = t - shifter;
-    const D r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
-    const D z = r * r;
-    const D z2 = z * z;
-    const D ps = r + r * z *
-                         ((-1.66666666666666324348e-01 + z * 8.33333333332248946124e-03) +
-                          z2 * ((-1.98412698298579493134e-04 + z * 2.75573137070700676789e-06) +
-                                z2 * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
-    const D pc = 1.0 - 0.5 * z +
-                 z2 * ((4.16666666666666019037e-02 + z * -1.38888888888741095749e-03) +
-                       z2 * ((2.48015872894767294178e-05 + z * -2.75573143513906633035e-07) +
-                             z2 * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)));
-    const L swap = -(qi & 1);   // all bits set where the quadrant is odd
-    const L bs = __builtin_bit_cast(L, ps), bc = __builtin_bit_cast(L, pc);
-    L sinBits = (bc & swap) | (bs & ~swap);
-    L cosBits = (bs & swap) | (bc & ~swap);
-    sinBits ^= (qi & 2) << 62;
-    cosBits ^= ((qi + 1) & 2) << 62;
-    s = __builtin_bit_cast(D, sinBits);
-    c = __builtin_bit_cast(D, cosBits);
 }
 
 /// e^y for y in [-700, 700] (beyond, the bound's value; the caller keeps

@@ -1,6 +1,5 @@
 #include "KP_System_PressureBands.h"
 
-#include "KP_BandMath.h"
 #include "KP_DirBands.h"
 #include "KP_DrawGL_ColumnArray.h"
 #include "KP_DrawGL_FanArray.h"
@@ -30,8 +29,107 @@
 
 namespace {
 
-// The inner loop runs over W bands at a time in vector registers (see
-// KP_BandMath.h), the width chosen once by what the processor offers.
+// The inner loop runs over W bands at a time in vector registers: 2 in the
+// SSE2 registers every x86-64 processor has, 4 with AVX2 and FMA, 8 with
+// AVX-512, chosen once by what the processor offers. It calls nothing of
+// libm (its sine, cosine and exponential are its own), so the workers see no
+// transition stall between wide and narrow vector code; the wide versions
+// clear the upper register halves on return.
+template <int W>
+struct TPBVec;
+template <>
+struct TPBVec<2>
+{
+    using D = double __attribute__((vector_size(16)));
+    using L = int64_t __attribute__((vector_size(16)));
+};
+template <>
+struct TPBVec<4>
+{
+    using D = double __attribute__((vector_size(32)));
+    using L = int64_t __attribute__((vector_size(32)));
+};
+template <>
+struct TPBVec<8>
+{
+    using D = double __attribute__((vector_size(64)));
+    using L = int64_t __attribute__((vector_size(64)));
+};
+
+template <class D>
+[[gnu::always_inline]] inline void PBLoad(const double* p, D& v)
+{
+    std::memcpy(&v, p, sizeof v);
+}
+
+template <class D>
+[[gnu::always_inline]] inline void PBStore(double* p, const D& v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+/// Sine and cosine of non-huge arguments (|x| below 2^20 pi): the quadrant
+/// found by rounding x 2/pi, the rest reduced in three parts of pi/2 and
+/// taken by the minimax kernels of the classic libm on [-pi/4, pi/4].
+template <class D, class L>
+[[gnu::always_inline]] inline void PBSinCos(const D& x, D& s, D& c)
+{
+    constexpr double twoByPi = 0.636619772367581343076;
+    constexpr double pio2_1 = 1.57079632673412561417e+00;
+    constexpr double pio2_2 = 6.07710050630396597660e-11;
+    constexpr double pio2_3 = 2.02226624871116645580e-21;
+    constexpr double shifter = 0x1.8p52;
+    const D t = x * twoByPi + shifter;
+    const L qi = __builtin_bit_cast(L, t);
+    const D q = t - shifter;
+    const D r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
+    const D z = r * r;
+    const D z2 = z * z;
+    const D ps = r + r * z *
+                         ((-1.66666666666666324348e-01 + z * 8.33333333332248946124e-03) +
+                          z2 * ((-1.98412698298579493134e-04 + z * 2.75573137070700676789e-06) +
+                                z2 * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
+    const D pc = 1.0 - 0.5 * z +
+                 z2 * ((4.16666666666666019037e-02 + z * -1.38888888888741095749e-03) +
+                       z2 * ((2.48015872894767294178e-05 + z * -2.75573143513906633035e-07) +
+                             z2 * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)));
+    const L swap = -(qi & 1);   // all bits set where the quadrant is odd
+    const L bs = __builtin_bit_cast(L, ps), bc = __builtin_bit_cast(L, pc);
+    L sinBits = (bc & swap) | (bs & ~swap);
+    L cosBits = (bs & swap) | (bc & ~swap);
+    sinBits ^= (qi & 2) << 62;
+    cosBits ^= ((qi + 1) & 2) << 62;
+    s = __builtin_bit_cast(D, sinBits);
+    c = __builtin_bit_cast(D, cosBits);
+}
+
+/// e^y for y in [-700, 0]: y = k ln 2 + r with |r| <= ln 2 / 2, e^r by the
+/// rational form of the classic libm kernel (1 + r + r c / (2 - c), c from a
+/// short polynomial in r^2), 2^k put into the exponent bits.
+template <class D, class L>
+[[gnu::always_inline]] inline void PBExpNeg(const D& aY, D& e)
+{
+    constexpr double log2e = 1.4426950408889634074;
+    constexpr double ln2hi = 0x1.62e42fefa3800p-1, ln2lo = 0x1.ef35793c76730p-45;
+    constexpr double shifter = 0x1.8p52;
+    const D floor = D{} - 700.0;
+    const L low = aY < floor;
+    const D y = __builtin_bit_cast(D, (__builtin_bit_cast(L, aY) & ~low) | (__builtin_bit_cast(L, floor) & low));
+    const D t = y * log2e + shifter;
+    const L ki = __builtin_bit_cast(L, t);
+    const D k = t - shifter;
+    const D r = (y - k * ln2hi) - k * ln2lo;
+    const D z = r * r;
+    const D z2 = z * z;
+    const D q = (1.66666666666666019037e-01 + z * -2.77777777770155933842e-03) +
+                z2 * ((6.61375632143793436117e-05 + z * -1.65339022054652515390e-06) +
+                      z2 * 4.13813679705723846039e-08);
+    const D c = r - z * q;
+    const D er = 1.0 + r + (r * c) / (2.0 - c);
+    // 2^k: k lies in [-1010, 0], a valid biased exponent with 1023 added
+    const L ebits = ((ki - __builtin_bit_cast(L, D{} + shifter)) + 1023) << 52;
+    e = er * __builtin_bit_cast(D, ebits);
+}
 
 /// What one (point, source) call hands the loop: per band (padded to a
 /// whole number of blocks of 8) the factors, and the radiation distances.
@@ -52,30 +150,30 @@ struct TPBKernelArgs
 template <int W, bool Weighted>
 [[gnu::always_inline]] inline void PBAccumulateBlock(const TPBKernelArgs& a, int32_t b, bool aAbsorbs)
 {
-    using D = typename TBandVec<W>::D;
-    using L = typename TBandVec<W>::L;
+    using D = typename TPBVec<W>::D;
+    using L = typename TPBVec<W>::L;
     D k, phi, air, are, aim;
-    BandLoad(a.K + b, k);
-    BandLoad(a.Phi + b, phi);
-    BandLoad(a.Air + b, air);
-    BandLoad(a.AmpRe + b, are);
-    BandLoad(a.AmpIm + b, aim);
+    PBLoad(a.K + b, k);
+    PBLoad(a.Phi + b, phi);
+    PBLoad(a.Air + b, air);
+    PBLoad(a.AmpRe + b, are);
+    PBLoad(a.AmpIm + b, aim);
     D sumRe{}, sumIm{};
     for (int32_t j = 0; j < a.NumRad; ++j) {
         const D rv = D{} + a.Dist[j];
         D sn, cs;
-        BandSinCos<D, L>(k * rv + phi, sn, cs);
+        PBSinCos<D, L>(k * rv + phi, sn, cs);
         D wgt = D{} + a.InvDist[j];
         if (aAbsorbs) {
             D e;
-            BandExp<D, L>(-(air * rv), e);
+            PBExpNeg<D, L>(-(air * rv), e);
             wgt *= e;
         }
         if constexpr (Weighted) {
             // (w_re + j w_im) (cos - j sin) = re - j im
             D wr, wi;
-            BandLoad(a.WRe + size_t(j) * size_t(a.NumBands) + b, wr);
-            BandLoad(a.WIm + size_t(j) * size_t(a.NumBands) + b, wi);
+            PBLoad(a.WRe + size_t(j) * size_t(a.NumBands) + b, wr);
+            PBLoad(a.WIm + size_t(j) * size_t(a.NumBands) + b, wi);
             sumRe += (wr * cs + wi * sn) * wgt;
             sumIm += (wr * sn - wi * cs) * wgt;
         } else {
@@ -85,11 +183,11 @@ template <int W, bool Weighted>
     }
     // (a_re + j a_im) (cos - j sin) summed, times directivity and obstruction
     D fac, accRe, accIm;
-    BandLoad(a.Fac + b, fac);
-    BandLoad(a.AccRe + b, accRe);
-    BandLoad(a.AccIm + b, accIm);
-    BandStore(a.AccRe + b, accRe + (are * sumRe + aim * sumIm) * fac);
-    BandStore(a.AccIm + b, accIm + (aim * sumRe - are * sumIm) * fac);
+    PBLoad(a.Fac + b, fac);
+    PBLoad(a.AccRe + b, accRe);
+    PBLoad(a.AccIm + b, accIm);
+    PBStore(a.AccRe + b, accRe + (are * sumRe + aim * sumIm) * fac);
+    PBStore(a.AccIm + b, accIm + (aim * sumRe - are * sumIm) * fac);
 }
 
 template <int W, bool Weighted>
@@ -121,6 +219,17 @@ void PBKernel4(const TPBKernelArgs& a) { PBAccumulate<4>(a); }
 void PBKernel8(const TPBKernelArgs& a) { PBAccumulate<8>(a); }
 #endif
 
+int32_t PBWidestSupported()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return 8;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return 4;
+    return 2;
+#else
+    return 2;
+#endif
+}
+
 } // namespace
 
 TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTypes aSPType, double aLevelFactor,
@@ -151,7 +260,7 @@ TKPPressureBands::~TKPPressureBands() = default;
 
 int32_t TKPPressureBands::Get_WidestVectorWidth()
 {
-    static const int32_t widest = BandWidestSupported();
+    static const int32_t widest = PBWidestSupported();
     return widest;
 }
 
