@@ -6,6 +6,7 @@
 #include "Platform/WinMessages.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,6 +54,13 @@ void InstallDesktopServices()
     InstallWidgetMessageBoxes();
     InstallFormHelpContext();
     InstallKeyStateTracking();
+}
+
+bool IsFieldExit(const QEvent* e)
+{
+    if (!e || e->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 void BringFormToTopNoActivate(QWidget* form)

@@ -56,6 +56,11 @@ void InstallFormHelpContext();
 /// IsKeyDown poll (InstallKeyStateTracking).
 void InstallDesktopServices();
 
+/// True when a focus-out event means the user left the field for another
+/// control of the same window: not when the whole window lost the focus to
+/// another window or a popup menu, which leaves the edit where it was.
+bool IsFieldExit(const QEvent* e);
+
 /// Puts the window on top without activating, moving or sizing it; nothing
 /// while it has no window yet.
 void BringFormToTopNoActivate(QWidget* form);

@@ -666,7 +666,7 @@ void TForm_ContourLayout::resizeEvent(QResizeEvent* e)
 
 bool TForm_ContourLayout::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aWatched == NEd_AspectRatio && aEvent->type() == QEvent::FocusOut && Timer_Edit->isActive() &&
+    if (aWatched == NEd_AspectRatio && IsFieldExit(aEvent) && Timer_Edit->isActive() &&
         FChangeSender == NEd_AspectRatio) {
         Timer_Edit->stop();
         ApplyAspectRatio();

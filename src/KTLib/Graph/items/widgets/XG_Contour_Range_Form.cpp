@@ -1201,7 +1201,7 @@ void TForm_ContourRange::Layout_Click()
 
 bool TForm_ContourRange::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aEvent->type() == QEvent::FocusOut && aWatched == FChangeSender) Edit_Exit(aWatched);
+    if (IsFieldExit(aEvent) && aWatched == FChangeSender) Edit_Exit(aWatched);
     return TForm_HelpBase::eventFilter(aWatched, aEvent);
 }
 

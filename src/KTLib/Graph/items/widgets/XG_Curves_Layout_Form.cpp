@@ -756,7 +756,7 @@ void TForm_CurvesLayout::Apply_AspectRatio()
 
 bool TForm_CurvesLayout::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aEvent->type() == QEvent::FocusOut && aWatched == NEd_AspectRatio) NEd_Exit(NEd_AspectRatio);
+    if (IsFieldExit(aEvent) && aWatched == NEd_AspectRatio) NEd_Exit(NEd_AspectRatio);
     return TForm_HelpBase::eventFilter(aWatched, aEvent);
 }
 

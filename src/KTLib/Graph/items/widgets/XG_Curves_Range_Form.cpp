@@ -1033,7 +1033,7 @@ void TForm_CurvesRange::Button_Layout_Click()
 
 bool TForm_CurvesRange::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aEvent->type() == QEvent::FocusOut)
+    if (IsFieldExit(aEvent))
         if (auto* e = dynamic_cast<TKTNEdit*>(aWatched)) NEd_Exit(e);
     return TForm_HelpBase::eventFilter(aWatched, aEvent);
 }

@@ -363,7 +363,7 @@ void TForm_ProcWin::Button_Replace_Click()
 
 bool TForm_ProcWin::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aEvent->type() == QEvent::FocusOut)
+    if (IsFieldExit(aEvent))
         for (TKTNEdit* e : {NEd_x11, NEd_x10, NEd_x21, NEd_x20})
             if (aWatched == e) NEd_OnExit(e);
     return TForm_HelpBase::eventFilter(aWatched, aEvent);
