@@ -111,8 +111,11 @@ endfunction()
 #   NOMAIN: the folder brings its own main() (e.g. to create the GUI application).
 set(SP_TEST_TIMEOUT 120 CACHE STRING "Seconds after which one test case counts as hung")
 # LOCK names a resource the program's cases may not share with other cases
-# holding it at the same time (the X clipboard of the virtual display: a
-# process that takes it loses it to another one taking it a moment later).
+# holding it at the same time. The cases of a program on the X display
+# (ENV QT_QPA_PLATFORM=xcb) share it with no other: a window shown by one
+# process takes the keyboard focus and the X clipboard from the windows of
+# another, so the focus, edit and clipboard behaviour under test would
+# change under it.
 function(sp_add_test name)
   cmake_parse_arguments(ARG "NOMAIN" "DIR;LOCK" "LIBS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -163,8 +166,13 @@ function(sp_add_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
   else()
     set(_props TIMEOUT ${SP_TEST_TIMEOUT})
-    if(ARG_LOCK)
-      list(APPEND _props RESOURCE_LOCK ${ARG_LOCK})
+    set(_locks ${ARG_LOCK})
+    if("QT_QPA_PLATFORM=xcb" IN_LIST ARG_ENV)
+      list(APPEND _locks x11-display)
+    endif()
+    if(_locks)
+      list(JOIN _locks "\\;" _locks)
+      list(APPEND _props RESOURCE_LOCK "${_locks}")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
   endif()

@@ -63,6 +63,14 @@ bool IsFieldExit(const QEvent* e)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+bool IsFieldFocused(const QWidget* w)
+{
+    if (!w) return false;
+    if (w->hasFocus()) return true;
+    while (w->focusProxy()) w = w->focusProxy();
+    return w->window()->focusWidget() == w;
+}
+
 void BringFormToTopNoActivate(QWidget* form)
 {
     if (!form || !form->windowHandle()) return;

@@ -60,6 +60,10 @@ void InstallDesktopServices();
 /// control of the same window: not when the whole window lost the focus to
 /// another window or a popup menu, which leaves the edit where it was.
 bool IsFieldExit(const QEvent* e);
+/// True when the field is the one the user works in: it has the focus, or
+/// it keeps its window's focus while another window is active for a moment.
+/// Changes the program makes to a field do not come from it.
+bool IsFieldFocused(const QWidget* w);
 
 /// Puts the window on top without activating, moving or sizing it; nothing
 /// while it has no window yet.

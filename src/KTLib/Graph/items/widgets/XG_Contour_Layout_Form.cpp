@@ -574,7 +574,7 @@ void TForm_ContourLayout::Check_ShowHide_Change(int aItem)
 
 void TForm_ContourLayout::AspectRatio_Change(bool aBySpin)
 {
-    if (FIsInternal || !NEd_AspectRatio->hasFocus()) return;
+    if (FIsInternal || !IsFieldFocused(NEd_AspectRatio)) return;
     Timer_Edit->stop();
     Timer_Edit->start(aBySpin ? ContourLayoutSpunDelay : ContourLayoutTypedDelay);
     FChangeSender = NEd_AspectRatio;

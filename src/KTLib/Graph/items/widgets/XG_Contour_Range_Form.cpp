@@ -770,7 +770,7 @@ void TForm_ContourRange::Edit_Change(QObject* aSender, TGraphAxisLocTypes aAxis,
 {
     if (FIsInternal) return;
     auto* w = qobject_cast<QWidget*>(aSender);
-    if (w == nullptr || !w->hasFocus()) return;
+    if (w == nullptr || !IsFieldFocused(w)) return;
     Timer_Edit->stop();
     Timer_Edit->start(aBySpin ? ContourRangeSpunDelay : ContourRangeTypedDelay);
     FChangeSender = aSender;

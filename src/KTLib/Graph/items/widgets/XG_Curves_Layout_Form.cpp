@@ -716,7 +716,7 @@ void TForm_CurvesLayout::DialogButtons_ClickCancel()
 
 void TForm_CurvesLayout::NEd_Change(TKTNEdit* aSender, bool aBySpin)
 {
-    if (FIsInternal || !aSender->hasFocus()) return;
+    if (FIsInternal || !IsFieldFocused(aSender)) return;
     Timer_Edit->stop();
     Timer_Edit->start(aBySpin ? CurvesLayoutSpunDelay : CurvesLayoutTypedDelay);
     FChangeSender = aSender;

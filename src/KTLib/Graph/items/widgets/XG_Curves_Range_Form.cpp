@@ -708,7 +708,7 @@ void TForm_CurvesRange::Update_RangeInfos()
 
 void TForm_CurvesRange::NEd_Change(TGraphAxisLocTypes aLoc, TKTNEdit* aSender, bool aBySpin)
 {
-    if (FIsInternal || !aSender->hasFocus()) return;
+    if (FIsInternal || !IsFieldFocused(aSender)) return;
     Timer_Edit->stop();
     Timer_Edit->start(aBySpin ? CurvesRangeSpunDelay : CurvesRangeTypedDelay);
     FOnChangeType = aLoc;

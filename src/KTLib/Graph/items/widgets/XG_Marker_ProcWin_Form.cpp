@@ -311,7 +311,7 @@ void TForm_ProcWin::Checkbox_Handler(QObject* aSender)
 
 void TForm_ProcWin::NEd_OnChangeEx(TKTNEdit* aSender, bool aBySpin)
 {
-    if (FIsInternal || !aSender->hasFocus()) return;
+    if (FIsInternal || !IsFieldFocused(aSender)) return;
     Timer->stop();
     Timer->start(aBySpin ? ProcWinSpunDelay : ProcWinTypedDelay);
     FChangeSender = aSender;
