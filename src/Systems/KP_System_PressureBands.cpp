@@ -24,6 +24,7 @@
 #include "W_MathZ.h"
 #include "W_Physics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -137,6 +138,11 @@ struct TPBKernelArgs
 {
     const double* Dist;      ///< per radiation point, metres, at least 0.5
     const double* InvDist;   ///< 1 / Dist
+    /// With ByReference: per radiation point Dist - RefDist, small enough
+    /// for every band that e^(-air Delta) is a short series (see below).
+    const double* Delta = nullptr;
+    double RefDist = 0;
+    bool ByReference = false;
     int32_t NumRad;
     int32_t NumBands;        ///< padded
     const double *K, *Phi, *Air, *AmpRe, *AmpIm, *Fac;
@@ -147,8 +153,33 @@ struct TPBKernelArgs
     double *AccRe, *AccIm;
 };
 
-template <int W, bool Weighted>
-[[gnu::always_inline]] inline void PBAccumulateBlock(const TPBKernelArgs& a, int32_t b, bool aAbsorbs)
+/// How a block of bands takes air absorption: not at all, by an exponential
+/// per radiation point, or by the exponential at the reference distance
+/// times e^(-air Delta) of each point.
+enum TPBAbsorb { pba_None, pba_PerPoint, pba_ByReference };
+
+/// The largest |air Delta| for which PBExpSmall is e^(-x) to below a unit in
+/// the last place: its first term left out, x^9 / 9!, is 5.4e-18 there.
+constexpr double PBSmallExpLimit = 0.05;
+
+/// e^(-x) for |x| <= PBSmallExpLimit by its Taylor series up to x^8.
+template <class D>
+[[gnu::always_inline]] inline void PBExpSmall(const D& x, D& e)
+{
+    const D y = -x;
+    D p = D{} + 1.0 / 40320.0;
+    p = p * y + 1.0 / 5040.0;
+    p = p * y + 1.0 / 720.0;
+    p = p * y + 1.0 / 120.0;
+    p = p * y + 1.0 / 24.0;
+    p = p * y + 1.0 / 6.0;
+    p = p * y + 0.5;
+    p = p * y + 1.0;
+    e = p * y + 1.0;
+}
+
+template <int W, bool Weighted, TPBAbsorb Absorb>
+[[gnu::always_inline]] inline void PBAccumulateBlock(const TPBKernelArgs& a, int32_t b)
 {
     using D = typename TPBVec<W>::D;
     using L = typename TPBVec<W>::L;
@@ -164,9 +195,13 @@ template <int W, bool Weighted>
         D sn, cs;
         PBSinCos<D, L>(k * rv + phi, sn, cs);
         D wgt = D{} + a.InvDist[j];
-        if (aAbsorbs) {
+        if constexpr (Absorb == pba_PerPoint) {
             D e;
             PBExpNeg<D, L>(-(air * rv), e);
+            wgt *= e;
+        } else if constexpr (Absorb == pba_ByReference) {
+            D e;
+            PBExpSmall(air * a.Delta[j], e);
             wgt *= e;
         }
         if constexpr (Weighted) {
@@ -184,6 +219,11 @@ template <int W, bool Weighted>
     // (a_re + j a_im) (cos - j sin) summed, times directivity and obstruction
     D fac, accRe, accIm;
     PBLoad(a.Fac + b, fac);
+    if constexpr (Absorb == pba_ByReference) {
+        D e;
+        PBExpNeg<D, L>(-(air * a.RefDist), e);
+        fac *= e;
+    }
     PBLoad(a.AccRe + b, accRe);
     PBLoad(a.AccIm + b, accIm);
     PBStore(a.AccRe + b, accRe + (are * sumRe + aim * sumIm) * fac);
@@ -194,10 +234,12 @@ template <int W, bool Weighted>
 [[gnu::always_inline]] inline void PBAccumulateAll(const TPBKernelArgs& a)
 {
     for (int32_t b = 0; b < a.NumBands; b += W) {
-        if (a.AirBlock[b / W])
-            PBAccumulateBlock<W, Weighted>(a, b, true);
+        if (!a.AirBlock[b / W])
+            PBAccumulateBlock<W, Weighted, pba_None>(a, b);
+        else if (a.ByReference)
+            PBAccumulateBlock<W, Weighted, pba_ByReference>(a, b);
         else
-            PBAccumulateBlock<W, Weighted>(a, b, false);
+            PBAccumulateBlock<W, Weighted, pba_PerPoint>(a, b);
     }
 }
 
@@ -247,6 +289,7 @@ TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTyp
         FK[size_t(b)] = GetWaveNumber(f);
         // 10^(-0.05 alpha r) = e^(-(0.05 ln 10) alpha r)
         FAirExp[size_t(b)] = 0.05 * WConst::Ln10 * AirAbsCoeff(f);
+        FAirMax = std::max(FAirMax, FAirExp[size_t(b)]);
     }
     for (int32_t w : {2, 4, 8}) {
         std::vector<uint8_t>& blocks = FAirBlocks[size_t(w == 2 ? 0 : w == 4 ? 1 : 2)];
@@ -705,16 +748,28 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
 
     alignas(64) double accRe[MaxBands], accIm[MaxBands];
     for (int32_t b = 0; b < nbp; ++b) accRe[b] = accIm[b] = 0;
-    double dist[MaxRadPoints], invDist[MaxRadPoints];
+    double dist[MaxRadPoints], invDist[MaxRadPoints], delta[MaxRadPoints];
     const T3Vector* rad = FRad.data() + s.RadFirst;
+    double rMin = 0, rMax = 0;
     for (int32_t j = 0; j < s.NumRad; ++j) {
         const double r = Distance3Vector(rad[j], aP) * FLengthToSI;
         dist[j] = r >= 0.5 ? r : 0.5;   // also a distance that is no number
         invDist[j] = 1.0 / dist[j];
+        if (j == 0 || dist[j] < rMin) rMin = dist[j];
+        if (j == 0 || dist[j] > rMax) rMax = dist[j];
     }
     TPBKernelArgs args;
     args.Dist = dist;
     args.InvDist = invDist;
+    // The radiation points of a cabinet lie close together: the absorption
+    // of each is the one at the middle distance times a factor near 1, which
+    // a short series gives in place of an exponential per point and band.
+    args.RefDist = 0.5 * (rMin + rMax);
+    args.ByReference = FAirMax * (rMax - rMin) * 0.5 <= PBSmallExpLimit;
+    if (args.ByReference) {
+        for (int32_t j = 0; j < s.NumRad; ++j) delta[j] = dist[j] - args.RefDist;
+        args.Delta = delta;
+    }
     args.NumRad = s.NumRad;
     args.NumBands = nbp;
     args.K = FK.data();

@@ -177,6 +177,7 @@ private:
     std::vector<double> FFrequs;
     std::vector<double> FK;               ///< wave number per band (padded)
     std::vector<double> FAirExp;          ///< natural absorption per metre per band (padded)
+    double FAirMax = 0;                   ///< the largest of FAirExp
     std::array<std::vector<uint8_t>, 3> FAirBlocks;   ///< per block of 2, 4, 8 bands: any absorbs
     int32_t FWidth = 2;
     std::vector<TSource> FSources;
