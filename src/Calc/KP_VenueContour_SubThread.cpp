@@ -1,5 +1,7 @@
 #include "KP_VenueContour_SubThread.h"
 
+#include "KP_VenueContour_Thread.h"
+
 #include "KP_System_Base.h"
 #include "KP_Prototype_Items.h"
 #include "KP_System_LynArray_Base.h"
@@ -246,13 +248,89 @@ bool TKPContourSums::Calc_TimeArrival(const T3Vector& aP, TKPTimeArrivalParamArr
     return true;
 }
 
+// ---------------------------------------------------------------- the blocks of a run
+
+struct TKPContourWork::TOwner
+{
+    std::atomic<int32_t> Next{0};
+    int32_t End = 0;
+};
+
+TKPContourWork::TKPContourWork(const std::vector<TVenueContours*>& aMeshes, TKPContourAnalysisTypes aAnalysisType,
+                               int32_t aNumWorkers)
+{
+    for (TVenueContours* m : aMeshes)
+        if (m != nullptr) FMeshes.push_back(m);
+    FRemaining = std::make_unique<std::atomic<int32_t>[]>(std::max<size_t>(FMeshes.size(), 1));
+    const int32_t workers = std::max(aNumWorkers, 1);
+    for (int32_t i = 0; i < workers; ++i) FOwners.push_back(std::make_unique<TOwner>());
+    const bool whole = aAnalysisType == cat_Immersive;
+    const auto chunks = Calc_SubThreadChunks(int32_t(FMeshes.size()), workers);
+    for (size_t c = 0; c < chunks.size(); ++c) {
+        const auto [first, count] = chunks[c];
+        FOwners[c]->Next.store(int32_t(FBlocks.size()));
+        for (int32_t m = first; m < first + count; ++m) {
+            const TVenueContours* mesh = FMeshes[size_t(m)];
+            const int32_t n = whole ? mesh->Get_WorkElements().Count() : mesh->Get_Points().Count();
+            // a mesh without points still has its one block, so that it is finished
+            const int32_t step = whole ? std::max(n, 1) : BlockPoints;
+            int32_t blocks = 0;
+            int32_t p = 0;
+            do {
+                FBlocks.push_back({m, p, std::min(p + step, n)});
+                ++blocks;
+                p += step;
+            } while (p < n);
+            FRemaining[size_t(m)].store(blocks);
+        }
+        FOwners[c]->End = int32_t(FBlocks.size());
+    }
+    // workers without a chunk of their own only take over
+    for (size_t c = chunks.size(); c < FOwners.size(); ++c) {
+        FOwners[c]->Next.store(int32_t(FBlocks.size()));
+        FOwners[c]->End = int32_t(FBlocks.size());
+    }
+}
+
+TKPContourWork::~TKPContourWork() = default;
+
+bool TKPContourWork::Take(int32_t aWorker, TBlock& aBlock)
+{
+    const int32_t n = int32_t(FOwners.size());
+    for (int32_t k = 0; k < n; ++k) {
+        TOwner& o = *FOwners[size_t((aWorker + k) % n)];
+        if (o.Next.load(std::memory_order_relaxed) >= o.End) continue;
+        const int32_t i = o.Next.fetch_add(1, std::memory_order_relaxed);
+        if (i < o.End) {
+            aBlock = FBlocks[size_t(i)];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TKPContourWork::Done(const TBlock& aBlock)
+{
+    return FRemaining[size_t(aBlock.Mesh)].fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
 // ---------------------------------------------------------------- the worker
 
 TKPSubThread_VenueContours::TKPSubThread_VenueContours(const TKPContourParamRec& aContourParam,
                                                        const TKPContourSums& aSums,
                                                        const std::vector<TVenueContours*>& aContoursList,
                                                        const TKPShowProgressEvent& aShowProgressEvent)
-    : TThread(true), FContoursList(aContoursList), FSums(aSums), FContourParam(aContourParam),
+    : TThread(true), FOwnWork(std::make_unique<TKPContourWork>(aContoursList, aContourParam.AnalysisType, 1)),
+      FWork(*FOwnWork), FSums(aSums), FContourParam(aContourParam), FShowProgressEvent(aShowProgressEvent)
+{
+    Set_Priority(tpIdle);
+}
+
+TKPSubThread_VenueContours::TKPSubThread_VenueContours(const TKPContourParamRec& aContourParam,
+                                                       const TKPContourSums& aSums, TKPContourWork& aWork,
+                                                       int32_t aWorker,
+                                                       const TKPShowProgressEvent& aShowProgressEvent)
+    : TThread(true), FWork(aWork), FWorker(aWorker), FSums(aSums), FContourParam(aContourParam),
       FShowProgressEvent(aShowProgressEvent)
 {
     Set_Priority(tpIdle);
@@ -287,42 +365,52 @@ void TKPSubThread_VenueContours::Calc_Contours()
 {
     FCount = 0;
     TKPTimeArrivalParamArr scratch;
-    double k[TKPPressureBands::MaxBands];
-    for (TVenueContours* mesh : FContoursList) {
-        if (mesh == nullptr) continue;
-        const TObjListOf<TVenueContourPoint>& points = mesh->Get_Points();
-        switch (FContourParam.AnalysisType) {
-        case cat_DirectSound:
-            FSums.Get_BlendWeights(LengthToSI(mesh->Get_EdgeLength()), k);
-            for (int32_t i = 0; i < points.Count(); ++i) {
-                TVenueContourPoint* pt = points.Get(i);
-                const double v = FSums.Calc_SPL(pt->P0, mesh, k);
-                pt->IsValid = v != 0 && std::isfinite(v);
-                pt->FieldValue = pt->IsValid ? dB20(v) : 0;
-                Tick();
-            }
-            break;
-        case cat_ArrivalTime_Tops:
-        case cat_ArrivalTime_Subs:
-            for (int32_t i = 0; i < points.Count(); ++i) {
-                TVenueContourPoint* pt = points.Get(i);
-                double v = 0;
-                pt->IsValid = FSums.Calc_TimeArrival(pt->P0, scratch, v);
-                pt->FieldValue = v;
-                Tick();
-            }
-            break;
-        case cat_Immersive: {
-            const auto* item = dynamic_cast<const TKPVenueItemBase*>(mesh->Get_VenueItem());
-            const TObjListOf<TVenueContourElement>& elements = mesh->Get_WorkElements();
-            for (int32_t i = 0; i < elements.Count(); ++i) {
-                if (item) item->Calc_ImmersiveCount3(*elements.Get(i));
-                Tick();
-            }
-            mesh->Create_ImmersiveCountSpeakers();
-            break;
-        }
-        }
+    TKPContourWork::TBlock block;
+    while (FWork.Take(FWorker, block)) {
+        Calc_Block(block, scratch);
+        if (!FWork.Done(block)) continue;
+        // the mesh's last block: every point of it is written
+        TVenueContours* mesh = FWork.Get_Mesh(block.Mesh);
+        if (FContourParam.AnalysisType == cat_Immersive) mesh->Create_ImmersiveCountSpeakers();
         mesh->CalculateDataRange(FRange);
+    }
+}
+
+void TKPSubThread_VenueContours::Calc_Block(const TKPContourWork::TBlock& aBlock, TKPTimeArrivalParamArr& aScratch)
+{
+    TVenueContours* mesh = FWork.Get_Mesh(aBlock.Mesh);
+    const TObjListOf<TVenueContourPoint>& points = mesh->Get_Points();
+    switch (FContourParam.AnalysisType) {
+    case cat_DirectSound: {
+        double k[TKPPressureBands::MaxBands];
+        FSums.Get_BlendWeights(LengthToSI(mesh->Get_EdgeLength()), k);
+        for (int32_t i = aBlock.First; i < aBlock.Last; ++i) {
+            TVenueContourPoint* pt = points.Get(i);
+            const double v = FSums.Calc_SPL(pt->P0, mesh, k);
+            pt->IsValid = v != 0 && std::isfinite(v);
+            pt->FieldValue = pt->IsValid ? dB20(v) : 0;
+            Tick();
+        }
+        break;
+    }
+    case cat_ArrivalTime_Tops:
+    case cat_ArrivalTime_Subs:
+        for (int32_t i = aBlock.First; i < aBlock.Last; ++i) {
+            TVenueContourPoint* pt = points.Get(i);
+            double v = 0;
+            pt->IsValid = FSums.Calc_TimeArrival(pt->P0, aScratch, v);
+            pt->FieldValue = v;
+            Tick();
+        }
+        break;
+    case cat_Immersive: {
+        const auto* item = dynamic_cast<const TKPVenueItemBase*>(mesh->Get_VenueItem());
+        const TObjListOf<TVenueContourElement>& elements = mesh->Get_WorkElements();
+        for (int32_t i = aBlock.First; i < aBlock.Last; ++i) {
+            if (item) item->Calc_ImmersiveCount3(*elements.Get(i));
+            Tick();
+        }
+        break;
+    }
     }
 }

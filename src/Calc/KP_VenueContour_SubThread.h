@@ -2,22 +2,29 @@
 
 // The workers of the map calculation. The master prepares one
 // TKPContourSums per run from the systems (on its own thread, before any
-// worker starts); every worker then evaluates the points of its own chunk
-// of result meshes through it: the band sum of the direct-sound level with
-// its blend of coherent and power summation, the arrival-time coherence of
-// several systems, or the immersive count of the venue planes.
+// worker starts); every worker then evaluates points of the run's result
+// meshes through it: the band sum of the direct-sound level with its blend
+// of coherent and power summation, the arrival-time coherence of several
+// systems, or the immersive count of the venue planes.
+//
+// The points are handed out in blocks (TKPContourWork): each worker starts
+// on the blocks of its own chunk of meshes and, once that is done, takes
+// blocks from the chunks the others are still on, so every worker stays
+// busy to the end of the run however the points are spread over the meshes.
 //
 // The sums only read what was prepared and the systems; they take no lock,
 // allocate nothing per point and never raise. A worker writes only the
-// points of its own meshes, its own range and its result fields; its only
-// contact with the other threads is the progress event, called after every
-// 100 points, which raises to stop the worker.
+// points of the blocks it took, its own range and its result fields; its
+// only other contact with the other threads is the progress event, called
+// after every 100 points, which raises to stop the worker.
 
 #include "KP_Utils.h"
 #include "Platform/Thread.h"
 #include "W_Utils.h"
 
 #include <QString>
+
+#include <atomic>
 
 #include <cstdint>
 #include <memory>
@@ -98,17 +105,65 @@ private:
     TList* FEdgeList = nullptr;
 };
 
+/// The points of a run's result meshes in blocks for the workers. Blocks
+/// lie in mesh order; worker i owns the blocks of its chunk of meshes
+/// (Calc_SubThreadChunks) and takes them first, then the blocks the other
+/// owners have not taken yet. The immersive count takes a whole mesh as one
+/// block, since neighbouring elements write their shared points. Take and
+/// Done may be called from all workers at once.
+class TKPContourWork
+{
+public:
+    struct TBlock
+    {
+        int32_t Mesh = -1;           ///< index into the meshes
+        int32_t First = 0, Last = 0; ///< points (elements for the immersive count) [First, Last)
+    };
+    static constexpr int32_t BlockPoints = 256;
+
+    /// The meshes (nil entries are skipped) for aNumWorkers workers.
+    TKPContourWork(const std::vector<TVenueContours*>& aMeshes, TKPContourAnalysisTypes aAnalysisType,
+                   int32_t aNumWorkers);
+    ~TKPContourWork();
+    TKPContourWork(const TKPContourWork&) = delete;
+    TKPContourWork& operator=(const TKPContourWork&) = delete;
+
+    int32_t Get_NumWorkers() const { return int32_t(FOwners.size()); }
+    int32_t Get_NumBlocks() const { return int32_t(FBlocks.size()); }
+    TVenueContours* Get_Mesh(int32_t aIndex) const { return FMeshes[size_t(aIndex)]; }
+    /// The next block for worker aWorker: its own first, then any other's;
+    /// false when every block is taken.
+    bool Take(int32_t aWorker, TBlock& aBlock);
+    /// Marks a taken block computed; true when it was the last of its mesh,
+    /// whose points are then all written and visible to the caller.
+    bool Done(const TBlock& aBlock);
+
+private:
+    struct TOwner;
+    std::vector<TVenueContours*> FMeshes;
+    std::vector<TBlock> FBlocks;
+    std::vector<std::unique_ptr<TOwner>> FOwners;
+    std::unique_ptr<std::atomic<int32_t>[]> FRemaining;   ///< blocks of each mesh not done yet
+};
+
 class TKPSubThread_VenueContours : public TThread
 {
 public:
     /// Suspended, at idle priority, not freed on terminate; the lists are
-    /// copied, never their entries.
+    /// copied, never their entries. The worker computes the meshes of the
+    /// list alone.
     TKPSubThread_VenueContours(const TKPContourParamRec& aContourParam, const TKPContourSums& aSums,
                                const std::vector<TVenueContours*>& aContoursList,
                                const TKPShowProgressEvent& aShowProgressEvent);
+    /// The same as worker aWorker of the shared aWork, which the caller
+    /// keeps alive until the worker has finished.
+    TKPSubThread_VenueContours(const TKPContourParamRec& aContourParam, const TKPContourSums& aSums,
+                               TKPContourWork& aWork, int32_t aWorker,
+                               const TKPShowProgressEvent& aShowProgressEvent);
     ~TKPSubThread_VenueContours() override;
 
-    /// The value range of the valid points of the worker's meshes; (0, 0) before.
+    /// The value range of the valid points of the meshes this worker
+    /// finished (took the last block of); (0, 0) before.
     const TMinMaxRec& Get_Range() const { return FRange; }
     bool Get_IsValid() const { return FIsValid; }
     const QString& Get_ErrorMsg() const { return FErrorMsg; }
@@ -121,8 +176,11 @@ protected:
 
 private:
     void Tick();
-
-    std::vector<TVenueContours*> FContoursList;
+    /// The points or elements of one block.
+    void Calc_Block(const TKPContourWork::TBlock& aBlock, TKPTimeArrivalParamArr& aScratch);
+    std::unique_ptr<TKPContourWork> FOwnWork;   ///< of the list given alone
+    TKPContourWork& FWork;
+    int32_t FWorker = 0;
     const TKPContourSums& FSums;
     TMinMaxRec FRange{0, 0};
     TKPContourParamRec FContourParam;

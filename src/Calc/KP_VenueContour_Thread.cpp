@@ -254,11 +254,14 @@ void TKPThread_VenueContours::Calc_ContourValues()
     const TKPContourSums sums(FContourParam, FSystems, levelFactor, scene.get(), obstacles ? &tris : nullptr,
                               obstacles ? &edges : nullptr);
 
+    // every worker starts on its chunk of meshes and then helps the others
+    // with theirs: a run of one large plane keeps all of them busy too
+    TKPContourWork work(meshes, FContourParam.AnalysisType, std::max(1, NumSubThreads));
     try {
-        for (const auto& [first, count] : Calc_SubThreadChunks(int32_t(meshes.size()), NumSubThreads)) {
-            const std::vector<TVenueContours*> chunk(meshes.begin() + first, meshes.begin() + first + count);
+        for (int32_t i = 0; i < work.Get_NumWorkers(); ++i) {
             FSubThreads.push_back(std::make_unique<TKPSubThread_VenueContours>(
-                FContourParam, sums, chunk, [this](int32_t aStep) { Step_Progress(aStep); }));
+                FContourParam, sums, work, i,
+                [this](int32_t aStep) { Step_Progress(aStep); }));
             FSubThreads.back()->Set_Priority(FThreadPriority);
         }
         for (const auto& w : FSubThreads) w->Start();

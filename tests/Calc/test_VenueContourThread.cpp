@@ -12,6 +12,7 @@
 #include "W_Math2.h"
 #include "W_Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,6 +126,73 @@ TEST(VenueContourThread, RefusedRuns)
         EXPECT_EQ(run.Error, QString::fromUtf8(c.message));
         EXPECT_FALSE(IsCalculating);
         EXPECT_FALSE(floor->Get_VenueContours().Get_IsProcessing());
+    }
+}
+
+TEST(VenueContourThread, BlocksOfPointsAreTakenOnceOwnChunkFirst)
+{
+    // three floors meshed at 1 m: the first large enough for several blocks
+    auto a = CalcTestFloor(0, 0, 40, 30), b = CalcTestFloor(0, 40, 5, 45), c = CalcTestFloor(0, 50, 10, 55);
+    std::vector<TVenueContours*> meshes;
+    for (TKPVenueItemQuad* f : {a.get(), b.get(), c.get()}) {
+        f->Setup_ContourMesh(1);
+        meshes.push_back(&f->Get_VenueContours());
+    }
+    ASSERT_GT(meshes[0]->Get_Points().Count(), 3 * TKPContourWork::BlockPoints);
+
+    // chunks on four workers: one mesh each for workers 0 to 2, none for worker 3
+    TKPContourWork work(meshes, cat_DirectSound, 4);
+    ASSERT_EQ(work.Get_NumWorkers(), 4);
+    TKPContourWork::TBlock blk;
+    ASSERT_TRUE(work.Take(1, blk));
+    EXPECT_EQ(blk.Mesh, 1) << "a worker takes its own chunk first";
+    EXPECT_TRUE(work.Done(blk)) << "mesh 1 fits one block";
+    ASSERT_TRUE(work.Take(3, blk));
+    EXPECT_EQ(blk.Mesh, 0) << "a worker without a chunk helps the first one";
+    EXPECT_EQ(blk.First, 0);
+    EXPECT_FALSE(work.Done(blk));
+
+    // the rest, by any worker: every point exactly once, each mesh finished once
+    std::vector<std::vector<int32_t>> seen(meshes.size());
+    for (size_t m = 0; m < meshes.size(); ++m) seen[m].assign(size_t(meshes[m]->Get_Points().Count()), 0);
+    for (int32_t i = 0; i < TKPContourWork::BlockPoints; ++i) seen[0][size_t(i)] = 1;
+    for (int32_t i = 0; i < meshes[1]->Get_Points().Count(); ++i) seen[1][size_t(i)] = 1;
+    std::vector<int32_t> finished{0, 1, 0};
+    for (int32_t w = 0; work.Take(w % 4, blk); ++w) {
+        for (int32_t i = blk.First; i < blk.Last; ++i) ++seen[size_t(blk.Mesh)][size_t(i)];
+        if (work.Done(blk)) ++finished[size_t(blk.Mesh)];
+    }
+    for (size_t m = 0; m < meshes.size(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(std::count(seen[m].begin(), seen[m].end(), 1), int64_t(seen[m].size()));
+        EXPECT_EQ(finished[m], 1);
+    }
+
+    // the immersive count takes whole meshes
+    TKPContourWork whole(meshes, cat_Immersive, 2);
+    EXPECT_EQ(whole.Get_NumBlocks(), 3);
+}
+
+TEST(VenueContourThread, OnePlaneOnManyWorkersEqualsOneWorker)
+{
+    auto sys = CalcTestArray(0, 0, 6);
+    auto floor = CalcTestFloor(5, -15, 35, 15);
+    TKPContourParamRec p = MapParams();
+    p.EdgeLength = 1;
+    std::vector<double> one;
+    for (int32_t workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        TCalcTestRun run;
+        run.Run(p, {sys.get()}, {floor.get()}, workers);
+        ASSERT_EQ(run.Errors, 0) << run.Error.toStdString();
+        const TVenueContours& mesh = floor->Get_VenueContours();
+        ASSERT_GT(mesh.Get_Points().Count(), 4 * TKPContourWork::BlockPoints);
+        std::vector<double> values;
+        for (int32_t i = 0; i < mesh.Get_Points().Count(); ++i) values.push_back(mesh.Get_Point(i)->FieldValue);
+        if (one.empty())
+            one = values;
+        else
+            EXPECT_EQ(values, one) << "the same values whichever worker computed a point";
     }
 }
 

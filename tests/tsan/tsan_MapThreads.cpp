@@ -1,4 +1,4 @@
-// The map calculation under ThreadSanitizer: a master and three workers
+// The map calculation under ThreadSanitizer: a master and four workers
 // compute an SPL map of two arrays over three floors while this (the GUI)
 // thread answers the progress callback and computes a side view; then a
 // run that is stopped. The program fails on any data race, on a run that
@@ -64,7 +64,7 @@ int main()
     param.EdgeLength = 0.7;
     param.DirectSoundSPLHeadroom = 3;
     param.Shadowing = true;
-    NumSubThreads = 3;
+    NumSubThreads = 4;   // one more than floors: it helps the others from the start
 
     for (bool stopIt : {false, true}) {
         int ready = 0, errors = 0, progress = 0;
