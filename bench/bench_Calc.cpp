@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -104,13 +105,30 @@ void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const
     const int32_t keep = NumSubThreads;
     NumSubThreads = int32_t(state.range(0));
     int32_t errors = 0;
+    // when each stage began, from the progress reports: meshing (1), the
+    // sums (2), the contours (3)
+    using TClock = std::chrono::steady_clock;
+    double stageSeconds[4] = {0, 0, 0, 0};
     for (auto _ : state) {
+        TClock::time_point begun[4]{};
+        int32_t last = 0;
+        const auto progress = [&](int32_t aStage, int32_t, int32_t, bool&) {
+            if (aStage < 1 || aStage > 3 || aStage == last) return;
+            begun[aStage] = TClock::now();
+            last = aStage;
+        };
         TKPThread_VenueContours t(
-            false, [&](const QString& S) { ++errors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr, nullptr);
+            false, [&](const QString& S) { ++errors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr,
+            progress);
         t.Set_ThreadPriority(tpNormal);
         t.Set_Params(aParam, aSystems, aItems);
         t.Start();
         t.WaitFor();
+        const TClock::time_point end = TClock::now();
+        for (int32_t i = 1; i <= 3; ++i) {
+            const TClock::time_point next = i < 3 ? begun[i + 1] : end;
+            stageSeconds[i] += std::chrono::duration<double>(next - begun[i]).count();
+        }
     }
     NumSubThreads = keep;
     if (errors > 0) state.SkipWithError("the map failed");
@@ -123,6 +141,10 @@ void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const
     state.counters["bands"] = sums.Get_NumBands();
     state.counters["sources"] = aSources;
     state.counters["terms/s"] = benchmark::Counter(terms, benchmark::Counter::kIsIterationInvariantRate);
+    const double runs = double(state.iterations());
+    state.counters["mesh_s"] = stageSeconds[1] / runs;
+    state.counters["sums_s"] = stageSeconds[2] / runs;
+    state.counters["contours_s"] = stageSeconds[3] / runs;
 }
 
 void BM_WholeMap(benchmark::State& state)
