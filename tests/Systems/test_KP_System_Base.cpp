@@ -134,8 +134,14 @@ TEST(KP_System_Base, TakingAnotherSystemsPlace)
     // Both without a product count as one product here: the direction follows.
     EXPECT_EQ(replacement.Get_UserRadDirType(), kpprd_Right);
 
-    for (int i = 0; i < 7; ++i) replacement.Get_SystemsAltBase().Add_System(&old);
-    EXPECT_EQ(replacement.Get_SystemsAltBase().Count(), TKPSystemsAltBase::MaxAlternatives);
+    // further replacements: the list keeps the five newest, newest first
+    for (int i = 3; i <= 7; ++i) {
+        old.Set_NameStr(QStringLiteral("v%1").arg(i));
+        replacement.Get_SystemsAltBase().Add_System(&old);
+    }
+    const TKPSystemsAltBase& alts = replacement.Get_SystemsAltBase();
+    ASSERT_EQ(alts.Count(), TKPSystemsAltBase::MaxAlternatives);
+    for (int i = 0; i < alts.Count(); ++i) EXPECT_EQ(alts.Get_Item(i)->Get_NameStr(), QStringLiteral("v%1").arg(7 - i));
 }
 
 TEST(KP_System_Base, ListHelpers)
