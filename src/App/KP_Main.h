@@ -272,8 +272,8 @@ public:
     /// existing system (adding), and makes a system of every entry whose
     /// product the database knows. The project changes only when at least
     /// one system was made ("Create new" then replaces the systems and zones);
-    /// a file that cannot be read is told to the user. True when systems
-    /// were added.
+    /// a file that cannot be read is told to the user; the views are
+    /// refreshed whatever the outcome. True when systems were added.
     bool Speakers_Import_Pos(const QString& aFilename);
 
 private:
@@ -289,6 +289,9 @@ private:
     bool ListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aMembers);
     void TakeIncomingSystems(TKPSpeakerClipboardList& aIncoming);
     void RefreshSpeakerViews();
+    /// "Importing Speaker" with the mode chosen last in this run proposed;
+    /// the mode chosen is kept for the next import of either kind.
+    bool AskSpeakerImport(int32_t& aMode, T3Vector& aOffset, double& aAngle) const;
 
     std::unique_ptr<TKPDataBase> FDatabase;
     std::unique_ptr<TKPGroupSpeakersList> FSpeakerGroups;

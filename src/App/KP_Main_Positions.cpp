@@ -90,40 +90,44 @@ std::unique_ptr<TKPSystemBase> TKPMain::New_ImportedSystem(const TKPSpeakerPos& 
 
 bool TKPMain::Speakers_Import_Pos(const QString& aFilename)
 {
-    if (FWindowServices == nullptr) return false;
     int32_t mode = 0;
     T3Vector offset;
     double angle = 0;
-    if (!FWindowServices->Execute_SpeakerImportDialog(mode, offset, angle)) return false;
+    if (!AskSpeakerImport(mode, offset, angle)) return false;
 
-    TKPSpeakerPositions entries;
+    // The systems are made before the project changes: an entry that fails,
+    // or a file that yields none, leaves the project as it was.
     TObjListOf<TKPSystemBase> incoming;
+    bool accepted = false;
     try {
-        if (!ReadSpeakerPositionsText(LoadLinesFromFile(aFilename), entries)) return false;
-        entries.ShiftRot(offset, angle);
-        if (mode == 1) {
+        TKPSpeakerPositions entries;
+        if (ReadSpeakerPositionsText(LoadLinesFromFile(aFilename), entries)) {
+            entries.ShiftRot(offset, angle);
+            accepted = true;
             TKPSpeakerPositions existing;
-            if (Speaker_GetPositions(existing) && existing.CheckPos(entries)) {
+            if (mode == 1 && Speaker_GetPositions(existing) && existing.CheckPos(entries)) {
                 T3Vector more;
                 double moreAngle = 0;
-                if (!FWindowServices->Execute_SpeakerImportMoveDialog(more, moreAngle)) return false;
-                entries.ShiftRot(more, moreAngle);
+                accepted = FWindowServices->Execute_SpeakerImportMoveDialog(more, moreAngle);
+                if (accepted) entries.ShiftRot(more, moreAngle);
             }
+            for (int32_t i = 0; accepted && i < entries.Count(); ++i)
+                if (std::unique_ptr<TKPSystemBase> sys = New_ImportedSystem(*entries.Get(i)))
+                    incoming.Add(std::move(sys));
         }
-        // The systems are made before the project changes: an entry that
-        // fails leaves the project as it was.
-        for (int32_t i = 0; i < entries.Count(); ++i)
-            if (std::unique_ptr<TKPSystemBase> sys = New_ImportedSystem(*entries.Get(i))) incoming.Add(std::move(sys));
     } catch (const Exception& E) {
         MsgDlgUnableToOpen(aFilename, E.Message());
-        return false;
+        incoming.Clear();
     }
-    if (incoming.Count() == 0) return false;
-    if (mode == 0) Clear_Speakers();
-    while (incoming.Count() > 0) {
-        TObject* sys = incoming.Get(0);
-        incoming.Extract(sys);
-        FSystems.Add(sys);
+    accepted = accepted && incoming.Count() > 0;
+    if (accepted) {
+        if (mode == 0) Clear_Speakers();
+        while (incoming.Count() > 0) {
+            TObject* sys = incoming.Get(0);
+            incoming.Extract(sys);
+            FSystems.Add(sys);
+        }
     }
-    return true;
+    RefreshSpeakerViews();
+    return accepted;
 }

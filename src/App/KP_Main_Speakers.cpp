@@ -34,6 +34,15 @@ void TKPMain::EquipmentList_Update()
 
 void TKPMain::LoadPrgIniFile(const TIniFile& aIni) { FAnnot->ReadPrgIniFile(aIni); }
 
+bool TKPMain::AskSpeakerImport(int32_t& aMode, T3Vector& aOffset, double& aAngle) const
+{
+    if (FWindowServices == nullptr) return false;
+    aMode = SpeakerImportModeLast();
+    if (!FWindowServices->Execute_SpeakerImportDialog(aMode, aOffset, aAngle)) return false;
+    SpeakerImportModeLast() = aMode;
+    return true;
+}
+
 void TKPMain::TakeIncomingSystems(TKPSpeakerClipboardList& aIncoming)
 {
     UnSelectAll();
@@ -109,12 +118,10 @@ void TKPMain::Speaker_Export_Bin(bool aHasSel, const TKPExportSpeakerRec& aParam
 
 bool TKPMain::Speakers_Import_Bin(const QString& aFilename)
 {
-    if (FWindowServices == nullptr) return false;
-    int32_t mode = SpeakerImportModeLast();
+    int32_t mode = 0;
     T3Vector offset;
     double angle = 0;
-    if (!FWindowServices->Execute_SpeakerImportDialog(mode, offset, angle)) return false;
-    SpeakerImportModeLast() = mode;
+    if (!AskSpeakerImport(mode, offset, angle)) return false;
 
     // The incoming systems are complete before any of the project changes.
     // Names clash only with systems that stay.

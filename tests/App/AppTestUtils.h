@@ -27,6 +27,7 @@ public:
     TKPDrawViewTypes ViewType = dvt_3D;
     bool ImportAnswer = false;
     int32_t ImportMode = 0;
+    int32_t ProposedImportMode = -1;   ///< the mode the import dialog was opened with
     T3Vector ImportOffset;
     double ImportAngle = 0;
     int32_t MoveDialogs = 0;   ///< how often the further move was asked
@@ -40,8 +41,17 @@ public:
     bool MainWindowReady() const override { return Ready; }
     void ContourCalc_Ready(const TGraphRangeRec&, const TContourLevelsRec&) override { ++ReadyCalls; }
     TKPDrawViewTypes DrawGL_Get_DrawViewType() const override { return ViewType; }
+    /// How often the main window was asked to redraw.
+    int32_t Redraws() const
+    {
+        int32_t n = 0;
+        for (const auto& post : Posts)
+            if (std::get<0>(post) == KPMsg_Redraw) ++n;
+        return n;
+    }
     bool Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle) override
     {
+        ProposedImportMode = aMode;
         aMode = ImportMode;
         aOffset = ImportOffset;
         aAngle = ImportAngle;

@@ -73,13 +73,7 @@ protected:
         clip.WriteToFile(Source->Get_Database(), Source->Get_Systems(), name);
         return name;
     }
-    int32_t Redraws() const
-    {
-        int32_t n = 0;
-        for (const auto& post : Services.Posts)
-            if (std::get<0>(post) == KPMsg_Redraw) ++n;
-        return n;
-    }
+    int32_t Redraws() const { return Services.Redraws(); }
 
     TTempSettingsEnv Env;
     TTestWindowServices Services;

@@ -415,10 +415,12 @@ TEST_F(SpeakerPos, ImportThatMakesNoSystemLeavesTheProjectAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         HeadlessMsgBox::Clear();
+        Services.Posts.clear();
         const QString file = WriteText(Dir, QStringLiteral("in.txt"), c.Text);
         EXPECT_FALSE(Doc->Speakers_Import_Pos(file));
         EXPECT_EQ(SectionBytes(*Doc), before) << "\"Create new\" replaces only when systems come in";
         EXPECT_EQ(HeadlessMsgBox::Log().size(), c.Told ? 1u : 0u);
+        EXPECT_EQ(Services.Redraws(), 1) << "the views are refreshed whatever came of it";
     }
     HeadlessMsgBox::Clear();
     EXPECT_FALSE(Doc->Speakers_Import_Pos(Path("missing.txt")));
@@ -427,9 +429,11 @@ TEST_F(SpeakerPos, ImportThatMakesNoSystemLeavesTheProjectAsItWas)
 
     Services.ImportAnswer = false;
     HeadlessMsgBox::Clear();
+    Services.Posts.clear();
     const QString good = WriteText(Dir, QStringLiteral("good.txt"), QStringLiteral("1-\"%1\"\t\"A\"\t0\t0\t0\t0\t0").arg(product));
     EXPECT_FALSE(Doc->Speakers_Import_Pos(good)) << "cancelled";
     EXPECT_EQ(SectionBytes(*Doc), before);
+    EXPECT_EQ(Services.Redraws(), 0) << "nothing to refresh after a cancel";
 }
 
 TEST_F(SpeakerPos, AddingMovesTheEntriesAndAsksOnceMoreWhenTheyOverlay)
@@ -461,6 +465,12 @@ TEST_F(SpeakerPos, AddingMovesTheEntriesAndAsksOnceMoreWhenTheyOverlay)
         EXPECT_EQ(Services.MoveDialogs, 1);
         ASSERT_EQ(Doc->Get_NumSystems(), c.Systems);
     }
+    // the mode chosen last is proposed to the next import of either kind
+    EXPECT_EQ(Services.ProposedImportMode, 1);
+    Services.ImportAnswer = false;
+    Services.ImportMode = 0;
+    EXPECT_FALSE(Doc->Speakers_Import_Bin(file));
+    EXPECT_EQ(Services.ProposedImportMode, 1);
     EXPECT_EQ(Doc->Get_System(0)->Get_NameStr(), QStringLiteral("Existing"));
     const TKPSystemBase* added = Doc->Get_System(1);
     EXPECT_EQ(added->Get_NameStr(), QStringLiteral("New"));
