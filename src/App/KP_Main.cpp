@@ -552,9 +552,9 @@ void TKPMain::Get_InitialPosition(const TKPPrototype& aNewPrototype, TKPPosRec& 
     aPos.P.z = z + FVenue->Get_Bottom();
 }
 
-TKPSystemBase* TKPMain::Add_System_Restore(const TKPSystemAlt& aSystemAlt)
+TKPSystemBase* TKPMain::Add_System_Restore(const TKPSystemAlt& aSystemAlt, QString* aReason)
 {
-    std::unique_ptr<TKPSystemBase> sys = aSystemAlt.Create_System(*FDatabase);
+    std::unique_ptr<TKPSystemBase> sys = aSystemAlt.Create_System(*FDatabase, aReason);
     if (!sys) return nullptr;
     return AppendSystem(FSystems, std::move(sys));
 }
@@ -874,6 +874,8 @@ void TKPMain::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnit
     FVenue->Convert_Units(aConvertToUnits, aCurrUnits);
     ConvertLengthUnits(aConvertToUnits, aCurrUnits, FContourParamEx.EdgeLength);
     ConvertLengthUnits(aConvertToUnits, aCurrUnits, FContourParam.EdgeLength);
+    // the export's shift is a length in the display unit too
+    ConvertVectorUnits(aConvertToUnits, aCurrUnits, FExportSpeaker.Origin);
 }
 
 void TKPMain::SpeakerGroupValueIncrease(int32_t aDir, bool aDoZero, TKPElecTypes aElecType,

@@ -144,8 +144,9 @@ public:
     void Build_Default(TKPPrototype* aNewPrototype, TKPPrototype* aSelSpeakerPrototype, TKPSystemBase& aSystem);
     /// Where a new system of the prototype goes.
     void Get_InitialPosition(const TKPPrototype& aNewPrototype, TKPPosRec& aPos) const;
-    /// A stored alternative recreated and appended; nil when it gives no system.
-    TKPSystemBase* Add_System_Restore(const TKPSystemAlt& aSystemAlt);
+    /// A stored alternative recreated and appended; nil when it gives no
+    /// system, with the reason in aReason when asked (the project unchanged).
+    TKPSystemBase* Add_System_Restore(const TKPSystemAlt& aSystemAlt, QString* aReason = nullptr);
     /// A copy of the system with an ID of its own and the next name (a
     /// suffix behind the name's number stays), appended and selected.
     TKPSystemBase* Duplicate_System(TKPSystemBase& aOrgSys);
@@ -208,7 +209,8 @@ public:
     void Assign_LaserPointsToSystems();
     void ResetCoverage();
     bool HasShowCoverage() const;
-    /// Every stored distance of the project; the caller sets the program's unit.
+    /// Every stored distance of the project (the export settings' shift
+    /// too); the caller sets the program's unit.
     void Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits);
     void SpeakerGroupValueIncrease(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TKPGroupSpeakers& aGroup);
     void SpeakerListValueIncrease(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aSpeakers);

@@ -13,6 +13,8 @@
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_Base.h"
+#include "KP_Systems_AltBase.h"
+#include "KP_Systems_Factory.h"
 #include "KP_UndoList.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
@@ -60,15 +62,23 @@ std::set<TKPSystemTypes> MainTestAddEveryKind(TKPMain& aDoc)
             TKPSystemTypes kind = kps_LynArray;
             TKPPrototype* systemProto = nullptr;
             if (!SystemKindOfPrototype(db, *proto, kind, systemProto) || kinds.count(kind) > 0) continue;
-            try {
-                const double x = 5.0 * static_cast<double>(kinds.size());
-                if (MainTestAdd(aDoc, proto, {x, 0, 2}) != nullptr) kinds.insert(kind);
-            } catch (const EKTSystem&) {
-                // a kind the factory does not make yet
-            }
+            const double x = 5.0 * static_cast<double>(kinds.size());
+            if (MainTestAdd(aDoc, proto, {x, 0, 2}) != nullptr) kinds.insert(kind);
         }
     }
     return kinds;
+}
+
+/// The system takes the place of an earlier one of its kind and product
+/// (at its own place), which becomes its stored alternative.
+void MainTestGiveAlternative(TKPMain& aDoc, TKPSystemBase& aSystem)
+{
+    auto earlier = NewSystemOfKind(aSystem.Get_SystemType(), aSystem.Get_ProtoType_IDStr(), aDoc.Get_Database());
+    earlier->Build_Default(QStringLiteral("Earlier ") + aSystem.Get_NameStr(), nullptr, nullptr);
+    earlier->Set_Position(aSystem.Get_Position());
+    earlier->Setup(false);
+    aSystem.Assign_Properties(*earlier);
+    aSystem.Setup(false);
 }
 
 /// Two zones, the first system in the first one; planes of every kind in a
@@ -122,8 +132,8 @@ TEST_F(KP_Main, ProjectOfEveryKindSavesAndReopensWithAnEqualStream)
     // display unit (the horizontal sub row) are made in it too
     UnitType = kpu_Feet;
     const std::set<TKPSystemTypes> kinds = MainTestAddEveryKind(*Doc);
-    for (TKPSystemTypes k : {kps_LynArray, kps_SingleSpeaker, kps_LynHorizArray, kps_WedgeArray})
-        EXPECT_EQ(kinds.count(k), 1u) << "kind " << k;
+    EXPECT_EQ(kinds.size(), size_t(KPSystemTypeCount)) << "a kind the catalogue's products do not give";
+    for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) MainTestGiveAlternative(*Doc, *Doc->Get_System(i));
     MainTestFillProject(*Doc);
     const QByteArray saved = SectionBytes(*Doc);
 
@@ -146,6 +156,7 @@ TEST_F(KP_Main, ProjectOfEveryKindSavesAndReopensWithAnEqualStream)
         reopened->Get_System(i)->StreamWriter(*b, false);
         EXPECT_EQ(QByteArray(a->Memory(), qsizetype(a->Size())), QByteArray(b->Memory(), qsizetype(b->Size())))
             << "kind " << Doc->Get_System(i)->Get_SystemType();
+        ASSERT_TRUE(reopened->Get_System(i)->HasAltSystem()) << "kind " << Doc->Get_System(i)->Get_SystemType();
     }
     EXPECT_EQ(SectionBytes(*reopened), saved);
     EXPECT_TRUE(HeadlessMsgBox::Log().empty());
@@ -429,6 +440,50 @@ TEST_F(KP_Main, DuplicateTakesTheNextNumberAndKeepsTheSuffix)
     TKPSystemBase* org = MainTestAdd(*Doc, proto, {1, 1, 1});
     org->Set_NameStr(QStringLiteral("Main"));
     EXPECT_EQ(Doc->Duplicate_System(*org)->Get_NameStr(), proto->Get_NameStr() + QStringLiteral(" 2"));
+}
+
+TEST_F(KP_Main, RestoredAlternativeJoinsTheProjectOrSaysWhyNot)
+{
+    TKPSystemBase* sys = MainTestAdd(*Doc, MainTestProduct(*Doc, "P12"), {3, 0, 1});
+    MainTestGiveAlternative(*Doc, *sys);
+    QString reason;
+    TKPSystemBase* back = Doc->Add_System_Restore(*sys->Get_SystemsAltBase().GetFirstSystemAlt(), &reason);
+    ASSERT_NE(back, nullptr) << reason.toStdString();
+    EXPECT_EQ(Doc->Get_LastSystem(), back);
+    EXPECT_TRUE(back->Get_NameStr().startsWith(QStringLiteral("Earlier ")));
+
+    // a stored alternative of a product the database no longer has
+    auto S = TWStreamer::Create_Memory();
+    S->WriteBegin(1);
+    S->WriteType(kps_SingleSpeaker);
+    S->WriteString(QStringLiteral("Old fill"));
+    S->WriteString(QStringLiteral("GoneProduct"));
+    S->WriteString(QStringLiteral("Gone"));
+    S->WriteStreamer(*TWStreamer::Create_Memory());
+    S->WriteEnd();
+    S->Reset();
+    TKPSystemAlt gone(nullptr);
+    gone.StreamReader(*S);
+    const QByteArray before = SectionBytes(*Doc);
+    EXPECT_EQ(Doc->Add_System_Restore(gone, &reason), nullptr);
+    EXPECT_EQ(reason, QStringLiteral("This system is not supported in this version."));
+    EXPECT_EQ(SectionBytes(*Doc), before);
+}
+
+TEST_F(KP_Main, UnitChangeConvertsTheExportShiftWithTheOtherLengths)
+{
+    MainTestAdd(*Doc, MainTestProduct(*Doc, "P12"), {3, 0, 1});
+    Doc->Get_ExportSpeaker().Origin = {1, -2, 0.5};
+    Doc->Get_ContourParamEx().EdgeLength = 0.6;
+    Doc->Convert_Units(kpu_Feet, kpu_Meter);
+    const T3Vector origin = Doc->Get_ExportSpeaker().Origin;
+    EXPECT_NEAR(origin.x, 1 / WConst::Foot, 1e-9);
+    EXPECT_NEAR(origin.y, -2 / WConst::Foot, 1e-9);
+    EXPECT_NEAR(origin.z, 0.5 / WConst::Foot, 1e-9);
+    EXPECT_NEAR(Doc->Get_ContourParamEx().EdgeLength, 0.6 / WConst::Foot, 1e-9);
+    EXPECT_NEAR(Doc->Get_System(0)->Get_Position().P.x, 3 / WConst::Foot, 1e-9);
+    Doc->Convert_Units(kpu_Meter, kpu_Feet);
+    EXPECT_NEAR(Doc->Get_ExportSpeaker().Origin.y, -2, 1e-9);
 }
 
 TEST_F(KP_Main, DeletedSystemsGoToTheUndoListAndTheSelectionMovesOn)
