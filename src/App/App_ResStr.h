@@ -54,4 +54,30 @@ inline constexpr const char* SSpeakerBinFilter = "Speaker binary files (*.ovs)|*
 inline constexpr const char* SSpeakerBinExt = "ovs";
 inline constexpr const char* SPasteCollision =
     "Some of incoming speakers collide with existing speakers.\r\n  OK:     Proceed import\r\n  Cancel: Bail out";
+// The property inspector of the side panel.
+inline constexpr const char* SInspName = "Name";
+inline constexpr const char* SInspInfo = "Info";
+inline constexpr const char* SInspPosX = "Depth, x";
+inline constexpr const char* SInspPosY = "Horiz, y";
+inline constexpr const char* SInspPosZ = "Height, z";
+inline constexpr const char* SInspAngleA = "Vert angle";
+inline constexpr const char* SInspAngleB = "Horiz angle";
+inline constexpr const char* SInspDeg = "deg";
+inline constexpr const char* SInspAttenuation = "Attenuation";
+inline constexpr const char* SInspDB = "dB";
+inline constexpr const char* SInspDelay = "Delay";
+inline constexpr const char* SInspDelayTime = "Delay as time";
+inline constexpr const char* SInspDelayDistance = "Delay as Distance";
+inline constexpr const char* SInspMs = "ms";
+inline constexpr const char* SInspDifferent = "(different)";
+inline constexpr const char* SInspMissingName = "Missing name of speaker";
+inline constexpr const char* SInspMultiSel = "Multiple selection. Yellow fields indicate an ambiguous state. \r\n"
+                                             "Values entered here will be assigned to all parameters.";
+/// An entry into the inspector while a map calculation reads the systems.
+inline constexpr const char* SInspMapRunning =
+    "The systems cannot be changed while a map is being calculated.\r\nStop the calculation or wait for its end.";
+/// The colours of the inspector's colour picker.
+inline constexpr const char* SInspColorNames[] = {
+    "Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red",
+    "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White", "Money Green", "Sky Blue", "Cream", "Medium Gray"};
 } // namespace AppStr
