@@ -238,7 +238,7 @@ void TKPInspectorSpeaker::Setup_Editors(TKPInspectorEditors& E) const
     E.Label_Units1.Text = UnitsLabelStr(true);
 }
 
-void TKPInspectorSpeaker::Show_EditValue(TKPInspParamTypes aParam, TKPInspectorEditors& E)
+void TKPInspectorSpeaker::Show_EditValue(TKPInspParamTypes aParam, TKPInspectorEditors& E) const
 {
     TKPInspEdit* e = E.EditOf(aParam);
     if (e == nullptr || e->Ambiguous) return;
@@ -251,18 +251,19 @@ void TKPInspectorSpeaker::Show_EditValue(TKPInspParamTypes aParam, TKPInspectorE
     case spm_PosA: InspSetNumber(*e, FPosition.A.a); break;
     case spm_PosB: InspSetNumber(*e, FPosition.A.b); break;
     case spm_ElecAtt: InspSetNumber(*e, FElectronics.Attenuation); break;
-    default:
-        SyncElectronicsDelay(FElectronics);
+    default: {
         // a delay without its unit means nothing: the edit stays blank while
         // the selection mixes time and distance delays
         if (FDelaySpecDiff) break;
-        InspSetNumber(*e, FElectronics.DelaySpecType == dsp_Time ? FElectronics.DelayTime * 1000
-                                                                  : FElectronics.DelayDistance);
+        TKPElectronicsRec elec = FElectronics;
+        SyncElectronicsDelay(elec);
+        InspSetNumber(*e, elec.DelaySpecType == dsp_Time ? elec.DelayTime * 1000 : elec.DelayDistance);
         break;
+    }
     }
 }
 
-void TKPInspectorSpeaker::Show(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E, bool aWithMarks)
+void TKPInspectorSpeaker::Show(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E, bool aWithMarks) const
 {
     const auto marked = [aWithMarks](bool aMark) { return aWithMarks && aMark; };
     E.Label_Prototype.Text = marked(E.Label_Prototype.Marked) ? ResStr(AppStr::SInspDifferent)
@@ -275,12 +276,12 @@ void TKPInspectorSpeaker::Show(const TKPGroupSpeakersList& aZones, TKPInspectorE
     InspSetCheck(E.Check_ActiveXover, FElectronics.IsActiveXOver, marked(E.Check_ActiveXover.Marked));
 }
 
-void TKPInspectorSpeaker::Show_Values(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E)
+void TKPInspectorSpeaker::Show_Values(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E) const
 {
     Show(aZones, E, false);
 }
 
-void TKPInspectorSpeaker::Show_ValuesAmbiguous(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E)
+void TKPInspectorSpeaker::Show_ValuesAmbiguous(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E) const
 {
     Show(aZones, E, true);
 }
@@ -490,6 +491,15 @@ void Inspector_ShowSelection(const TList& aSelSystems, const TKPGroupSpeakersLis
     if (Has_InspectorAmbiguous(E)) E.Label_Msg = ResStr(AppStr::SInspMultiSel);
 }
 
+void Inspector_UpdateGroups(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E)
+{
+    const bool keep = !E.Combo_Group.Marked && E.Combo_Group.Items.Get_ItemIndex() >= 0;
+    const int64_t id = keep ? aZones.GroupIDOfComboIndex(E.Combo_Group.Items.Get_ItemIndex(), E.GroupStrs) : 0;
+    InspFillGroups(aZones, id, keep, E);
+    // the blank entry stays chosen when it was
+    if (keep && id == 0) E.Combo_Group.Items.Set_ItemIndex(0);
+}
+
 TKPInspApplyResults Inspector_ApplyParam(TKPMain& aMain, TKPInspParamTypes aParam, TKPInspectorEditors& E,
                                          QString& aErrorStr)
 {
@@ -525,7 +535,14 @@ TKPInspApplyResults Inspector_ApplyParam(TKPMain& aMain, TKPInspParamTypes aPara
         w->PostToMainWindow(DrawGLMsg_ViewChanged, 0, 1);
     }
 
-    // the edited editor shows the value as it is stored now
+    // the edited editor shows the value as it is stored now, for all selected systems
     R.Show_EditValue(aParam, E);
+    switch (aParam) {
+    case spm_Color: E.Combo_Color.Marked = false; break;
+    case spm_GroupID: E.Combo_Group.Marked = false; break;
+    case spm_Mute: E.Check_Mute.Marked = false; break;
+    case spm_XOver: E.Check_ActiveXover.Marked = false; break;
+    default: break;
+    }
     return iar_Applied;
 }

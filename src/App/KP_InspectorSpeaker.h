@@ -118,9 +118,9 @@ public:
     /// Limits, captions, units and enabling of the editors for this record.
     void Setup_Editors(TKPInspectorEditors& E) const;
     /// Shows all values (one selected system).
-    void Show_Values(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E);
+    void Show_Values(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E) const;
     /// Shows the values of the editors that stand for no differing values.
-    void Show_ValuesAmbiguous(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E);
+    void Show_ValuesAmbiguous(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E) const;
     /// Reads and checks the entry of one parameter into this record. False,
     /// with the error text, for an invalid entry.
     bool Read_InspectorParam(TKPInspParamTypes aParam, const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E,
@@ -130,7 +130,7 @@ public:
     /// Shows the value of an edit's parameter unless the edit is ambiguous
     /// (the delay in milliseconds or in the length unit, blank while the
     /// selection mixes the two).
-    void Show_EditValue(TKPInspParamTypes aParam, TKPInspectorEditors& E);
+    void Show_EditValue(TKPInspParamTypes aParam, TKPInspectorEditors& E) const;
 
     TKPPrototype* FProtoType = nullptr;   ///< not owned
     QString FNameStr;
@@ -143,7 +143,7 @@ public:
     int64_t FGroupID = 0;                ///< the zone; 0 for none
 
 private:
-    void Show(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E, bool aWithMarks);
+    void Show(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E, bool aWithMarks) const;
 };
 
 // ================================================================ editor routines
@@ -171,6 +171,10 @@ void Inspector_ShowSystem(const TKPSystemBase& aSystem, const TKPGroupSpeakersLi
 void Inspector_ShowSelection(const TList& aSelSystems, const TKPGroupSpeakersList& aZones,
                              TKPInspectorEditors& E);
 
+/// Refills the zone picker from the zones, keeping the zone the user chose
+/// (none while the picker stands for differing zones).
+void Inspector_UpdateGroups(const TKPGroupSpeakersList& aZones, TKPInspectorEditors& E);
+
 enum TKPInspApplyResults : uint32_t {
     iar_Nothing,   ///< no editor, still ambiguous, or no system selected
     iar_Applied,
@@ -184,7 +188,9 @@ enum TKPInspApplyResults : uint32_t {
 /// written, the system rebuilt, selected and its coverage recomputed; the
 /// equipment list updated, and the main window told that a system (the one
 /// when only one changed) and the project changed. The edited editor then
-/// shows the value as stored. Nothing changes while a map is calculated.
+/// shows the value as stored and no longer stands for differing values.
+/// Nothing changes while a map is calculated: the editors then show the
+/// systems' values again.
 TKPInspApplyResults Inspector_ApplyParam(TKPMain& aMain, TKPInspParamTypes aParam, TKPInspectorEditors& E,
                                          QString& aErrorStr);
 
