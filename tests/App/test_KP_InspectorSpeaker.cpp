@@ -6,6 +6,7 @@
 #include "AppTestUtils.h"
 #include "GlobalGuard.h"
 #include "SpeakerTestUtils.h"
+#include "WaitUntil.h"
 
 #include "App_ResStr.h"
 #include "KP_Common.h"
@@ -13,6 +14,8 @@
 #include "KP_Groups.h"
 #include "KP_InspectorSpeaker.h"
 #include "KP_System_Base.h"
+#include "KP_Venue.h"
+#include "Platform/Thread.h"
 #include "W_Physics.h"
 #include "W_Strings.h"
 
@@ -364,22 +367,30 @@ TEST_F(KP_Inspector, NothingChangesWhileAMapIsCalculated)
 {
     TKPSystemBase* a = Add("P12", "A", {1, 2, 3});
     TKPSystemBase* b = Add("P12", "B", {4, 5, 6});
+    Doc->Get_Venue().Add_NewVenueItem_Quad(nullptr, 1, true);
     Show();
     const QByteArray before = SectionBytes(*Doc);
-    {
-        IsCalculating = true;
-        struct TReset
-        {
-            ~TReset() { IsCalculating = false; }
-        } reset;
-        EXPECT_EQ(Type(spm_PosZ, "9"), iar_Refused);
-        EXPECT_EQ(Error, ResStr(AppStr::SInspMapRunning));
-        EXPECT_TRUE(E.NEd_z.Ambiguous) << "the editors show the systems again";
-        E.Check_Mute.State = Qt::Checked;
-        EXPECT_EQ(Inspector_ApplyParam(*Doc, spm_Mute, E, Error), iar_Refused);
-    }
+
+    // a map on its own thread: it waits at its first report for this thread,
+    // so the systems stay in its hands until the reports are taken here
+    TKPContourParamRec param;
+    InitContourParamRec(param);
+    Doc->Execute_VenueContour_Start(param);
+    ASSERT_TRUE(IsCalculating);
+    EXPECT_EQ(Type(spm_PosZ, "9"), iar_Refused);
+    EXPECT_EQ(Error, ResStr(AppStr::SInspMapRunning));
+    EXPECT_TRUE(E.NEd_z.Ambiguous) << "the editors show the systems again";
+    E.Check_Mute.State = Qt::Checked;
+    EXPECT_EQ(Inspector_ApplyParam(*Doc, spm_Mute, E, Error), iar_Refused);
     EXPECT_EQ(SectionBytes(*Doc), before);
+    ASSERT_TRUE(WaitUntil([] { return !IsCalculating; }, [] { TThread::CheckSynchronize(10); }));
+    TThread::CheckSynchronize(0);
     EXPECT_DOUBLE_EQ(a->Get_Position().P.z, 3);
     EXPECT_FALSE(b->Get_IsSystemMute());
-    EXPECT_TRUE(Services.Posts.empty());
+    for (const auto& post : Services.Posts) EXPECT_NE(std::get<0>(post), KPMsg_InspectorApplied);
+
+    // once it has ended, the entry goes in
+    EXPECT_EQ(Type(spm_PosZ, "9"), iar_Applied);
+    EXPECT_DOUBLE_EQ(a->Get_Position().P.z, 9);
+    EXPECT_DOUBLE_EQ(b->Get_Position().P.z, 9);
 }
