@@ -58,7 +58,8 @@ public:
     ~TFrame_Main() override;
 
     /// The document the panel shows and edits; the program's document
-    /// (KPMain) unless another is set.
+    /// (KPMain) unless another is set. The panel paints the document's
+    /// equipment list and follows its changes; the document outlives the panel.
     void Set_Document(TKPMain* aMain);
     TKPMain* Get_Document() const;
 
