@@ -694,7 +694,7 @@ def document(root, ID, thumb_id=None, balloons=(), dirs=(), nfbs=(), case=None, 
     return d
 
 
-def electronics(parent, att=(-40, 12), delay=(0, 300), extra=None):
+def electronics(parent, att=(-40, 12), delay=(0, 1), extra=None):
     e = sub(parent, "Electronics")
     sub(e, "Attenuation", nums(att))
     sub(e, "DelayLimit", nums(delay))
