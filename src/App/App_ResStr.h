@@ -18,6 +18,11 @@ inline constexpr const char* SLynSoft2ReadError = "Error in reading LynSoft 2 fi
 inline constexpr const char* SAboutVersion = "%s - %d";
 inline constexpr const char* SAboutVersionUnknown = "unknown";
 inline constexpr const char* SAboutOpenGL = "GL=%d.%d, GLU=%d.%d";
+/// A moved or duplicated system or venue plane would stand on another one.
+inline constexpr const char* SSpeakerCoincides =
+    "The new speaker would coincide with another system (%s)\r\nPlease check offset parameters.";
+inline constexpr const char* SVenueItemCoincides =
+    "The new venue-item would coincide with another item (%s)\r\nPlease check offset parameters.";
 // ---------------------------------------------------------------- positions texts
 inline constexpr const char* SPositionsHeader = "Index\tSpeaker System\tx-Pos\ty-Pos\tz-Pos\tHoriz-Rot\tVert-Rot\t"
                                                 "Attenuation\tDelay-Time\tDelay-Distance\tMute\tZone";

@@ -1,10 +1,28 @@
 #include "KP_DuplicateCopies.h"
 
+#include "KP_ItemMove.h"
+#include "KP_VenueItemPoly.h"
+#include "KP_VenueItemQuad.h"
+#include "KP_VenueItemWall.h"
+#include "KP_Vertices.h"
+
 #include "W_Math0.h"
 #include "W_Math2.h"
 #include "W_Strings.h"
 
 #include <cmath>
+
+namespace {
+
+/// The offset and the angle of copy k: k + 1 steps, whole turns removed.
+void CopyStep(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, T3Vector& aOffset, double& aAngle)
+{
+    const double f = aCopyIndex + 1;
+    aAngle = aCopyIndex == 0 ? aInputs.Angle : ReduceAngle360(f * aInputs.Angle, 0);
+    aOffset = aCopyIndex == 0 ? aInputs.Offset : Scale3Vector(aInputs.Offset, f);
+}
+
+} // namespace
 
 TKPDuplicateInputs DuplicateInputsOfMode(const TKPDuplicateInputs& aFields)
 {
@@ -30,15 +48,10 @@ void PlaceSystemCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPP
         return;
     case dupm_Offset: break;
     }
-    const double f = aCopyIndex + 1;
-    const double t = aCopyIndex == 0 ? aInputs.Angle : ReduceAngle360(f * aInputs.Angle, 0);
-    const T3Vector d = aCopyIndex == 0 ? aInputs.Offset : Scale3Vector(aInputs.Offset, f);
-    T3Vector p = Add3Vector(aPos.P, d);
-    if (std::fabs(t) > 1e-100) {
-        const double c = std::cos(t * WConst::Pi / 180), s = std::sin(t * WConst::Pi / 180);
-        p = {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
-    }
-    aPos.P = p;
+    T3Vector d;
+    double t = 0;
+    CopyStep(aInputs, aCopyIndex, d, t);
+    aPos.P = ShiftTurnPoint(aPos.P, d, std::fabs(t) > 1e-100 ? t : 0, nullptr);
     if (aInputs.RotateSpeakerAngle && t != 0) aPos.A.b = ReduceAngle360(aPos.A.b + t, 0);
 }
 
@@ -56,4 +69,129 @@ QString DuplicateCopyName(const QString& aText, int32_t aNumCopies, int32_t aCop
         return head + QString::number(n) + t.mid(end);
     }
     return t + QLatin1Char(' ') + QString::number(n);
+}
+
+// ================================================================ venue planes
+
+namespace {
+
+T3Vector MirrorPoint(TKPDuplicateModes aMode, T3Vector p)
+{
+    if (aMode == dupm_FlipX) p.y = -p.y;
+    if (aMode == dupm_FlipY) p.x = -p.x;
+    return p;
+}
+
+double MirrorRot(TKPDuplicateModes aMode, double aRot) { return aMode == dupm_FlipX ? -aRot : 180 - aRot; }
+
+T3Vector CornersCentre(const T3VectorVector& aCorners) { return MeanOfPoints(aCorners); }
+
+} // namespace
+
+TKPVenueAnchorWallTypes SwapWallAnchor(TKPVenueAnchorWallTypes aAnchor)
+{
+    switch (aAnchor) {
+    case vawt_Right: return vawt_Left;
+    case vawt_Left: return vawt_Right;
+    case vawt_Center: break;
+    }
+    return aAnchor;
+}
+
+TKPVenueAnchorTypes SwapQuadAnchor(TKPVenueAnchorTypes aAnchor)
+{
+    switch (aAnchor) {
+    case vat_P1: return vat_P2;
+    case vat_P2: return vat_P1;
+    case vat_P3: return vat_P4;
+    case vat_P4: return vat_P3;
+    case vat_P23: return vat_P41;
+    case vat_P41: return vat_P23;
+    case vat_P12:
+    case vat_P34:
+    case vat_PG: break;
+    }
+    return aAnchor;
+}
+
+TKPVenueQuadParamsRec PlaceQuadCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex,
+                                    const TKPVenueQuadParamsRec& aParams)
+{
+    TKPVenueQuadParamsRec p = aParams;
+    if (aInputs.Mode == dupm_Offset) {
+        T3Vector d;
+        double t = 0;
+        CopyStep(aInputs, aCopyIndex, d, t);
+        Set_QuadParamsPos(p, ShiftTurnPoint(QuadParamsPos(p), d, t, nullptr));
+        p.Rot = ReduceAngle360(p.Rot + t, 0);
+        return p;
+    }
+    p.Rot = ReduceAngle360(MirrorRot(aInputs.Mode, p.Rot), 0);
+    p.Pos_AnchorType = SwapQuadAnchor(p.Pos_AnchorType);
+    Set_QuadParamsPos(p, MirrorPoint(aInputs.Mode, QuadParamsPos(p)));
+    // turned about its centre, a quadrangle's anchor does not stay where the
+    // mirror puts it: the copy is shifted onto the mirror image of the centre
+    const T3Vector want = MirrorPoint(aInputs.Mode, CornersCentre(QuadParamsCorners(aParams)));
+    const T3Vector have = CornersCentre(QuadParamsCorners(p));
+    Set_QuadParamsPos(p, Add3Vector(QuadParamsPos(p), Sub3Vector(want, have)));
+    return p;
+}
+
+TKPVenueWallParamsRec PlaceWallCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex,
+                                    const TKPVenueWallParamsRec& aParams)
+{
+    TKPVenueWallParamsRec p = aParams;
+    if (aInputs.Mode == dupm_Offset) {
+        T3Vector d;
+        double t = 0;
+        CopyStep(aInputs, aCopyIndex, d, t);
+        p.Pos = ShiftTurnPoint(p.Pos, d, t, nullptr);
+        p.Rot = ReduceAngle360(p.Rot + t, 0);
+        return p;
+    }
+    p.Pos = MirrorPoint(aInputs.Mode, p.Pos);
+    p.Rot = ReduceAngle360(MirrorRot(aInputs.Mode, p.Rot), 0);
+    p.Pos_AnchorType = SwapWallAnchor(p.Pos_AnchorType);
+    return p;
+}
+
+void PlacePolygonCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPVertices& aVertices)
+{
+    switch (aInputs.Mode) {
+    case dupm_FlipX: aVertices.MirrorVertices_y(); return;
+    case dupm_FlipY: aVertices.MirrorVertices_x(); return;
+    case dupm_Offset: break;
+    }
+    T3Vector d;
+    double t = 0;
+    CopyStep(aInputs, aCopyIndex, d, t);
+    MapVerticesWorld(aVertices, [&](const T3Vector& p) { return ShiftTurnPoint(p, d, t, nullptr); });
+}
+
+void PlaceVenueCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPVenueItemBase& aCopy)
+{
+    if (auto* quad = dynamic_cast<TKPVenueItemQuad*>(&aCopy))
+        quad->Set_QuadParams(PlaceQuadCopy(aInputs, aCopyIndex, quad->Get_QuadParams()));
+    else if (auto* wall = dynamic_cast<TKPVenueItemWall*>(&aCopy))
+        wall->Set_WallParams(PlaceWallCopy(aInputs, aCopyIndex, wall->Get_WallParams()));
+    else if (auto* poly = dynamic_cast<TKPVenueItemPoly*>(&aCopy))
+        PlacePolygonCopy(aInputs, aCopyIndex, poly->Get_OrgVertices());
+    else
+        return;
+    aCopy.Setup(false);
+}
+
+T3VectorVector VenueCopyVertices(const TKPDuplicateInputs& aInputs, const TKPVenueItemBase& aItem)
+{
+    if (const auto* quad = dynamic_cast<const TKPVenueItemQuad*>(&aItem))
+        return QuadParamsCorners(PlaceQuadCopy(aInputs, 0, quad->Get_QuadParams()));
+    if (const auto* wall = dynamic_cast<const TKPVenueItemWall*>(&aItem))
+        return WallParamsCorners(PlaceWallCopy(aInputs, 0, wall->Get_WallParams()));
+    if (const auto* poly = dynamic_cast<const TKPVenueItemPoly*>(&aItem)) {
+        TKPVertices v;
+        v.Assign(&poly->Get_OrgVertices());
+        PlacePolygonCopy(aInputs, 0, v);
+        return WorldVertices(v);
+    }
+    return {};
 }

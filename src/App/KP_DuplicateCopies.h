@@ -1,14 +1,18 @@
 #pragma once
 
-// Where the duplicate dialogs put the copies of a system and what they are
-// called, without the windows: a mirror copy across the x or y axis, or
-// copies each shifted and turned one step further than the one before.
+// Where the duplicate dialogs put the copies of a system or a venue plane
+// and what they are called, without the windows: a mirror copy across the x
+// or y axis, or copies each shifted and turned one step further than the one
+// before.
 
 #include "KP_Utils.h"
 
 #include <QString>
 
 #include <cstdint>
+
+class TKPVertices;
+class TKPVenueItemBase;
 
 /// The page of the duplicate dialogs, which is the duplicate mode.
 enum TKPDuplicateModes : int32_t { dupm_FlipX = 0, dupm_FlipY = 1, dupm_Offset = 2 };
@@ -36,3 +40,28 @@ void PlaceSystemCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPP
 /// several the number k + aNumAllSystems + 1 in place of the text's last
 /// digits (what follows them stays), or after a blank when it has none.
 QString DuplicateCopyName(const QString& aText, int32_t aNumCopies, int32_t aCopyIndex, int32_t aNumAllSystems);
+
+// ---------------------------------------------------------------- venue planes
+
+/// A wall's anchor across a mirror: right and left swap, the centre stays.
+TKPVenueAnchorWallTypes SwapWallAnchor(TKPVenueAnchorWallTypes aAnchor);
+/// A quadrangle's anchor across a mirror: the corners and edge middles of
+/// its two sides swap (P1 with P2, P3 with P4, P23 with P41); the others stay.
+TKPVenueAnchorTypes SwapQuadAnchor(TKPVenueAnchorTypes aAnchor);
+/// Copy aCopyIndex of a quadrangle's world parameters: mirrored (position y
+/// or x negated, rotation to -r or 180 - r, the anchor to its mirror image,
+/// so the copy covers the mirror image of the plane), or shifted by (k + 1)
+/// offsets and turned by (k + 1) angles about the origin; the rotation
+/// reduced by whole turns.
+TKPVenueQuadParamsRec PlaceQuadCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex,
+                                    const TKPVenueQuadParamsRec& aParams);
+/// The same for a wall's world parameters.
+TKPVenueWallParamsRec PlaceWallCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex,
+                                    const TKPVenueWallParamsRec& aParams);
+/// The same for a polygon's vertices (a mirror keeps the face's side by
+/// reversing the order).
+void PlacePolygonCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPVertices& aVertices);
+/// Places aCopy (a fresh duplicate of a plane) as copy aCopyIndex by its kind and sets it up.
+void PlaceVenueCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPVenueItemBase& aCopy);
+/// The world vertices the first copy of aItem would have; empty for a kind that is not copied.
+T3VectorVector VenueCopyVertices(const TKPDuplicateInputs& aInputs, const TKPVenueItemBase& aItem);

@@ -1,11 +1,14 @@
 #include "KP_SpeakerDuplicate_Form.h"
 
+#include "App_ResStr.h"
 #include "KP_SmallDialogs_ResStr.h"
 #include "KP_SpeakerDuplicate_ResStr.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
 #include "KP_Systems_AltBase.h"
 #include "KP_Utils.h"
+#include "KP_VenueItemBase.h"
+#include "WI_Ctrls_ComboWidgets.h"
 #include "Platform/SysUtils.h"
 #include "WI_CtrlsWidgets.h"
 #include "W_ProcsForms.h"
@@ -21,21 +24,29 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPoint>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-/// What the dialog remembers for the program run.
+/// What a duplicate dialog remembers for the program run.
 struct TDupMemory
 {
     int32_t Page = dupm_FlipX;
     QString Offset[4];   ///< dX, dY, dZ, angle as typed
     bool SpeakerAngle = false;
+    QPoint WindowPos;    ///< the venue dialog's place when it was closed
 };
 
-TDupMemory& DupMemory()
+TDupMemory& SpeakerDupMemory()
+{
+    static TDupMemory m;
+    return m;
+}
+
+TDupMemory& VenueDupMemory()
 {
     static TDupMemory m;
     return m;
@@ -48,9 +59,9 @@ QString DupText(const char* aText)
     return s;
 }
 
-/// A speaker seen from above and its mirror image across the x axis (page
-/// 0) or the y axis (page 1).
-QPixmap DupMirrorPicture(int32_t aPage)
+/// A speaker (or a venue plane) seen from above and its mirror image across
+/// the x axis (page 0) or the y axis (page 1).
+QPixmap DupMirrorPicture(int32_t aPage, bool aVenue)
 {
     const int w = 180, h = 140;
     QPixmap pm(w, h);
@@ -63,7 +74,7 @@ QPixmap DupMirrorPicture(int32_t aPage)
     p.drawLine(QPointF(o.x(), 8), QPointF(o.x(), h - 8));
     p.drawText(QPointF(w - 18, o.y() - 4), QStringLiteral("x"));
     p.drawText(QPointF(o.x() + 5, 16), QStringLiteral("y"));
-    // the speaker: a cabinet with its axis, at (40, 28) from the origin facing 20 degrees
+    // the item at (40, 28) from the origin facing 20 degrees
     auto speaker = [&](QPointF c, double angle, const QColor& fill) {
         p.save();
         p.translate(c);
@@ -82,53 +93,60 @@ QPixmap DupMirrorPicture(int32_t aPage)
         p.drawLine(QPointF(14, 0), QPointF(34, 0));
         p.restore();
     };
+    // a plane: a trapezoid widening away from its front edge, the front marked
+    auto plane = [&](QPointF c, double angle, const QColor& fill) {
+        p.save();
+        p.translate(c);
+        p.rotate(-angle);
+        p.setPen(QPen(Qt::black, 1.2));
+        p.setBrush(fill);
+        const QPointF corners[4] = {{-12, -9}, {-12, 9}, {14, 15}, {14, -15}};
+        p.drawPolygon(corners, 4);
+        p.setPen(QPen(fill.darker(170), 3));
+        p.drawLine(corners[0], corners[1]);
+        p.restore();
+    };
     const QPointF src(o.x() + 40, o.y() - 28);
-    speaker(src, 20, QColor(70, 130, 200));
-    const QPointF dst = aPage == dupm_FlipX ? QPointF(src.x(), 2 * o.y() - src.y()) : QPointF(2 * o.x() - src.x(), src.y());
-    speaker(dst, aPage == dupm_FlipX ? -20 : 160, QColor(230, 150, 60));
+    const QPointF dst =
+        aPage == dupm_FlipX ? QPointF(src.x(), 2 * o.y() - src.y()) : QPointF(2 * o.x() - src.x(), src.y());
+    const double dstAngle = aPage == dupm_FlipX ? -20 : 160;
+    if (aVenue) {
+        plane(src, 20, QColor(120, 190, 120));
+        plane(dst, dstAngle, QColor(230, 150, 60));
+    } else {
+        speaker(src, 20, QColor(70, 130, 200));
+        speaker(dst, dstAngle, QColor(230, 150, 60));
+    }
     p.setPen(QPen(QColor(200, 60, 60), 1, Qt::DotLine));
     p.drawLine(src, dst);
     return pm;
 }
 
-TKTNEdit* DupNumberEdit(QWidget* aOwner, double aMin, double aMax, int32_t aDecimals, double aStep, bool aBlankAsZero)
-{
-    auto* e = new TKTNEdit(aOwner);
-    e->Set_Range(aMin, aMax);
-    e->SetAA_Decimals(aDecimals);
-    e->SetAA_SpinLinStep(aStep);
-    e->SetAA_BlankAsZero(aBlankAsZero);
-    e->setMinimumWidth(100);
-    return e;
-}
-
 } // namespace
 
-// ================================================================ duplicate
+// ================================================================ both duplicate dialogs
 
-TForm_SpeakerDuplicate::TForm_SpeakerDuplicate(QWidget* owner) : TForm_HelpBase(owner)
+TForm_DuplicateBase::TForm_DuplicateBase(QWidget* owner, bool aVenue) : TForm_HelpBase(owner)
 {
-    setWindowTitle(ResStr(DupStr::SSpeakerCaption));
-    Set_HelpContext(5110);
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QFormLayout;
+    FTopRow = new QHBoxLayout;
     FName = new TKTEdit(this);
     FName->setMinimumWidth(260);
     auto* nameLabel = new QLabel(ResStr(DupStr::SName), this);
     nameLabel->setBuddy(FName);
-    top->addRow(nameLabel, FName);
-    FProduct = new QLabel(this);
-    top->addRow(QString(), FProduct);
-    layout->addLayout(top);
+    FTopRow->addWidget(nameLabel);
+    FTopRow->addWidget(FName, 1);
+    layout->addLayout(FTopRow);
 
     FPages = new QTabWidget(this);
     const char* captions[2] = {DupStr::SFlipX, DupStr::SFlipY};
-    const char* texts[2] = {DupStr::SFlipXSpeakerText, DupStr::SFlipYSpeakerText};
+    const char* texts[2] = {aVenue ? DupStr::SFlipXVenueText : DupStr::SFlipXSpeakerText,
+                            aVenue ? DupStr::SFlipYVenueText : DupStr::SFlipYSpeakerText};
     for (int32_t i = 0; i < 2; ++i) {
         auto* page = new QWidget(FPages);
         auto* row = new QHBoxLayout(page);
         FPictures[i] = new QLabel(page);
-        FPictures[i]->setPixmap(DupMirrorPicture(i));
+        FPictures[i]->setPixmap(DupMirrorPicture(i, aVenue));
         FPictures[i]->setFrameShape(QFrame::StyledPanel);
         FPictures[i]->installEventFilter(this);
         page->installEventFilter(this);
@@ -145,35 +163,20 @@ TForm_SpeakerDuplicate::TForm_SpeakerDuplicate(QWidget* owner) : TForm_HelpBase(
     intro->setWordWrap(true);
     offsetLayout->addWidget(intro);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(ResStr(DupStr::SShiftBy), offsetPage), 0, 0, 1, 3);
-    const char* axes[3] = {DupStr::SdX, DupStr::SdY, DupStr::SdZ};
-    for (int32_t a = 0; a < 3; ++a) {
-        FOffset[a] = DupNumberEdit(offsetPage, -10000, 10000, 2, 0.1, true);
-        auto* label = new QLabel(ResStr(axes[a]), offsetPage);
-        label->setBuddy(FOffset[a]);
-        grid->addWidget(label, a + 1, 0);
-        grid->addWidget(FOffset[a], a + 1, 1);
-        grid->addWidget(new QLabel(LengthUnitName(false), offsetPage), a + 1, 2);
-    }
-    grid->addWidget(new QLabel(ResStr(DupStr::SRotate), offsetPage), 0, 3, 1, 3);
-    NEd_Rot = DupNumberEdit(offsetPage, -360, 360, 1, 1, true);
-    grid->addWidget(new QLabel(ResStr(DupStr::SAngle), offsetPage), 1, 3);
-    grid->addWidget(NEd_Rot, 1, 4);
-    grid->addWidget(new QLabel(ResStr(DupStr::SDegree), offsetPage), 1, 5);
+    FFields.Build(offsetPage, grid, ResStr(DupStr::SRotate));
     grid->addWidget(new QLabel(ResStr(DupStr::SNumCopies), offsetPage), 2, 3, 1, 3);
-    NEd_NumCopies = DupNumberEdit(offsetPage, 1, 1000, 0, 1, false);
+    NEd_NumCopies = DialogNumberEdit(offsetPage, 1, 1000, 0, 1, false);
     NEd_NumCopies->SetAA_IsInteger(true);
-    grid->addWidget(new QLabel(ResStr(DupStr::SN), offsetPage), 3, 3);
+    auto* nLabel = new QLabel(ResStr(DupStr::SN), offsetPage);
+    nLabel->setBuddy(NEd_NumCopies);
+    grid->addWidget(nLabel, 3, 3);
     grid->addWidget(NEd_NumCopies, 3, 4);
-    grid->setColumnMinimumWidth(2, 40);
     offsetLayout->addLayout(grid);
-    auto* bottom = new QHBoxLayout;
-    Check_SpeakerAngle = new QCheckBox(ResStr(DupStr::SSpeakerAngle), offsetPage);
+    FOffsetRow = new QHBoxLayout;
     FClear = new QPushButton(ResStr(DupStr::SClear), offsetPage);
-    bottom->addWidget(Check_SpeakerAngle);
-    bottom->addStretch();
-    bottom->addWidget(FClear);
-    offsetLayout->addLayout(bottom);
+    FOffsetRow->addStretch();
+    FOffsetRow->addWidget(FClear);
+    offsetLayout->addLayout(FOffsetRow);
     offsetLayout->addStretch();
     FPages->addTab(offsetPage, ResStr(DupStr::SOffsetPage));
     layout->addWidget(FPages);
@@ -187,22 +190,11 @@ TForm_SpeakerDuplicate::TForm_SpeakerDuplicate(QWidget* owner) : TForm_HelpBase(
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Button_OK_Click(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(FClear, &QPushButton::clicked, this, [this] {
-        for (TKTNEdit* e : {FOffset[0], FOffset[1], FOffset[2], NEd_Rot}) e->clear();
-    });
-
-    // the inputs of the last use in this program run
-    const TDupMemory& m = DupMemory();
-    FPages->setCurrentIndex(m.Page);
-    for (int32_t a = 0; a < 3; ++a) FOffset[a]->setText(m.Offset[a]);
-    NEd_Rot->setText(m.Offset[3]);
-    Check_SpeakerAngle->setChecked(m.SpeakerAngle);
+    connect(FClear, &QPushButton::clicked, this, [this] { FFields.Clear(); });
     NEd_NumCopies->SetNumber(1);
 }
 
-TForm_SpeakerDuplicate::~TForm_SpeakerDuplicate() = default;
-
-bool TForm_SpeakerDuplicate::eventFilter(QObject* aWatched, QEvent* aEvent)
+bool TForm_DuplicateBase::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     // a double click on a mirror page's picture (or its page) acts as OK
     if (aEvent->type() == QEvent::MouseButtonDblClick) {
@@ -212,12 +204,69 @@ bool TForm_SpeakerDuplicate::eventFilter(QObject* aWatched, QEvent* aEvent)
     return TForm_HelpBase::eventFilter(aWatched, aEvent);
 }
 
+TKPDuplicateInputs TForm_DuplicateBase::Read_Inputs()
+{
+    TKPDuplicateInputs in;
+    in.Mode = static_cast<TKPDuplicateModes>(FPages->currentIndex());
+    if (in.Mode == dupm_Offset) {
+        double v[3] = {0, 0, 0};
+        for (int32_t a = 0; a < 3; ++a) FFields.Offset[a]->GetNumber(v[a], true);
+        in.Offset = {v[0], v[1], v[2]};
+        FFields.Angle->GetNumber(in.Angle, true);
+        NEd_NumCopies->GetNumber(in.NumCopies, true);
+    }
+    return DuplicateInputsOfMode(in);
+}
+
+bool TForm_DuplicateBase::OffsetFieldsValid()
+{
+    if (FPages->currentIndex() != dupm_Offset) return true;
+    for (TKTNEdit* e : {FFields.Offset[0], FFields.Offset[1], FFields.Offset[2], FFields.Angle})
+        if (!e->CanClose(false)) return false;
+    return NEd_NumCopies->CanClose(false);
+}
+
+void TForm_DuplicateBase::Restore_Inputs(int32_t aPage, const QString (&aTexts)[4])
+{
+    FPages->setCurrentIndex(aPage);
+    FFields.Set_Texts(aTexts);
+}
+
+void TForm_DuplicateBase::Store_Inputs(int32_t& aPage, QString (&aTexts)[4]) const
+{
+    aPage = FPages->currentIndex();
+    FFields.Get_Texts(aTexts);
+}
+
+void TForm_DuplicateBase::Button_OK_Click()
+{
+    if (Check_NewPlace()) accept();
+}
+
+// ================================================================ "Duplicate Speaker-System"
+
+TForm_SpeakerDuplicate::TForm_SpeakerDuplicate(QWidget* owner) : TForm_DuplicateBase(owner, false)
+{
+    setWindowTitle(ResStr(DupStr::SSpeakerCaption));
+    Set_HelpContext(5110);
+    FProduct = new QLabel(this);
+    FTopRow->addSpacing(8);
+    FTopRow->addWidget(FProduct);
+    Check_SpeakerAngle = new QCheckBox(ResStr(DupStr::SSpeakerAngle), this);
+    FOffsetRow->insertWidget(0, Check_SpeakerAngle);
+
+    // the inputs of the last use in this program run
+    const TDupMemory& m = SpeakerDupMemory();
+    Restore_Inputs(m.Page, m.Offset);
+    Check_SpeakerAngle->setChecked(m.SpeakerAngle);
+}
+
+TForm_SpeakerDuplicate::~TForm_SpeakerDuplicate() = default;
+
 void TForm_SpeakerDuplicate::Set_Param(const TList& aSelSystems, const TList& aAllSystems)
 {
-    FSelSystems.Clear();
-    FAllSystems.Clear();
-    for (TObject* o : aSelSystems) FSelSystems.Add(o);
-    for (TObject* o : aAllSystems) FAllSystems.Add(o);
+    FSelSystems.Assign(aSelSystems);
+    FAllSystems.Assign(aAllSystems);
     if (FSelSystems.Count() == 0) return;
     auto* first = FSelSystems.Get<TKPSystemBase>(0);
     const TKPPrototype* proto = first->Get_Prototype_Base();
@@ -226,33 +275,23 @@ void TForm_SpeakerDuplicate::Set_Param(const TList& aSelSystems, const TList& aA
     FName->setText(NewSystemName(first->Get_NameStr(), product, FAllSystems.Count()));
 }
 
-TKPDuplicateInputs TForm_SpeakerDuplicate::Read_Inputs()
+TKPDuplicateInputs TForm_SpeakerDuplicate::Read_SpeakerInputs()
 {
-    TKPDuplicateInputs in;
-    in.Mode = static_cast<TKPDuplicateModes>(FPages->currentIndex());
+    TKPDuplicateInputs in = Read_Inputs();
     in.RotateSpeakerAngle = Check_SpeakerAngle->isChecked();
-    if (in.Mode == dupm_Offset) {
-        double v[3] = {0, 0, 0};
-        for (int32_t a = 0; a < 3; ++a) FOffset[a]->GetNumber(v[a], true);
-        in.Offset = {v[0], v[1], v[2]};
-        NEd_Rot->GetNumber(in.Angle, true);
-        NEd_NumCopies->GetNumber(in.NumCopies, true);
-    }
-    return DuplicateInputsOfMode(in);
+    return in;
 }
 
 void TForm_SpeakerDuplicate::StoreInputs()
 {
-    TDupMemory& m = DupMemory();
-    m.Page = FPages->currentIndex();
-    for (int32_t a = 0; a < 3; ++a) m.Offset[a] = FOffset[a]->text();
-    m.Offset[3] = NEd_Rot->text();
+    TDupMemory& m = SpeakerDupMemory();
+    Store_Inputs(m.Page, m.Offset);
     m.SpeakerAngle = Check_SpeakerAngle->isChecked();
 }
 
 void TForm_SpeakerDuplicate::Get_Param(TKPSystemBase& aCopy, int32_t aCopyIndex, int32_t& aNumCopies)
 {
-    const TKPDuplicateInputs in = Read_Inputs();
+    const TKPDuplicateInputs in = Read_SpeakerInputs();
     TKPPosRec pos = aCopy.Get_Position();
     PlaceSystemCopy(in, aCopyIndex, pos);
     aCopy.Set_Position(pos);
@@ -263,25 +302,83 @@ void TForm_SpeakerDuplicate::Get_Param(TKPSystemBase& aCopy, int32_t aCopyIndex,
 
 bool TForm_SpeakerDuplicate::Check_NewPlace()
 {
-    if (FSelSystems.Count() == 0) return false;
-    if (FPages->currentIndex() == dupm_Offset) {
-        for (TKTNEdit* e : {FOffset[0], FOffset[1], FOffset[2], NEd_Rot})
-            if (!e->CanClose(false)) return false;
-        if (!NEd_NumCopies->CanClose(false)) return false;
-    }
+    if (FSelSystems.Count() == 0 || !OffsetFieldsValid()) return false;
     if (FSelSystems.Count() != 1) return true;
     TKPPosRec pos = FSelSystems.Get<TKPSystemBase>(0)->Get_Position();
-    PlaceSystemCopy(Read_Inputs(), 0, pos);
+    PlaceSystemCopy(Read_SpeakerInputs(), 0, pos);
     if (TKPSystemBase* there = FindSystemAtPosition(FAllSystems, pos.P)) {
-        MsgDlgErrorFmt(ResStr(DupStr::SSpeakerCoincides), {there->Get_NameStr()});
+        MsgDlgErrorFmt(ResStr(AppStr::SSpeakerCoincides), {there->Get_NameStr()});
         return false;
     }
     return true;
 }
 
-void TForm_SpeakerDuplicate::Button_OK_Click()
+// ================================================================ "Duplicate Venue Item"
+
+TForm_VenueDuplicate::TForm_VenueDuplicate(QWidget* owner) : TForm_DuplicateBase(owner, true)
 {
-    if (Check_NewPlace()) accept();
+    setWindowTitle(ResStr(DupStr::SVenueCaption));
+    Set_HelpContext(6100);
+    FAudience = NewAudienceCombo(this);
+    auto* audienceLabel = new QLabel(ResStr(DupStr::SAudience), this);
+    audienceLabel->setBuddy(FAudience);
+    FTopRow->addSpacing(8);
+    FTopRow->addWidget(audienceLabel);
+    FTopRow->addWidget(FAudience);
+    const TDupMemory& m = VenueDupMemory();
+    Restore_Inputs(m.Page, m.Offset);
+}
+
+TForm_VenueDuplicate::~TForm_VenueDuplicate() { VenueDupMemory().WindowPos = pos(); }
+
+void TForm_VenueDuplicate::Set_Param(const TList& aSelVenueItems, const TList& aAllVenueItems)
+{
+    FSelVenueItems.Assign(aSelVenueItems);
+    FAllVenueItems.Assign(aAllVenueItems);
+    FHasMultiSelection = FSelVenueItems.Count() > 1;
+    FillAudienceCombo(*FAudience, false, kpa_NoAudience);
+    if (FSelVenueItems.Count() > 0) {
+        auto* first = FSelVenueItems.Get<TKPVenueItemBase>(0);
+        FName->setText(NewVenueItemName(first->Get_NameStr(), FAllVenueItems.Count()));
+        SelectAudienceTypeCombo(first->Get_AudienceType(), FAudience->Items());
+    }
+    FName->setEnabled(!FHasMultiSelection);
+    FAudience->setEnabled(!FHasMultiSelection);
+    const QPoint at = VenueDupMemory().WindowPos;
+    if (at.x() > 0) move(at);
+}
+
+void TForm_VenueDuplicate::StoreInputs()
+{
+    TDupMemory& m = VenueDupMemory();
+    Store_Inputs(m.Page, m.Offset);
+}
+
+void TForm_VenueDuplicate::Get_Param(TKPVenueItemBase& aCopy, int32_t aCopyIndex, int32_t& aNumCopies)
+{
+    const TKPDuplicateInputs in = Read_Inputs();
+    PlaceVenueCopy(in, aCopyIndex, aCopy);
+    if (!FHasMultiSelection) {
+        aCopy.Set_NameStr(FName->text().trimmed());
+        aCopy.Set_AudienceType(AudienceTypeComboValue(FAudience->Items()));
+        aCopy.Setup(false);
+    }
+    aNumCopies = in.NumCopies;
+    StoreInputs();
+}
+
+bool TForm_VenueDuplicate::Check_NewPlace()
+{
+    if (FSelVenueItems.Count() == 0 || !OffsetFieldsValid()) return false;
+    if (FSelVenueItems.Count() != 1) return true;
+    const T3VectorVector vertices = VenueCopyVertices(Read_Inputs(), *FSelVenueItems.Get<TKPVenueItemBase>(0));
+    std::vector<TKPVenueItemBase*> all;
+    for (int32_t i = 0; i < FAllVenueItems.Count(); ++i) all.push_back(FAllVenueItems.Get<TKPVenueItemBase>(i));
+    if (TKPVenueItemBase* there = FindVenueItemAtVertices(all, vertices)) {
+        MsgDlgErrorFmt(ResStr(AppStr::SVenueItemCoincides), {there->Get_NameStr()});
+        return false;
+    }
+    return true;
 }
 
 // ================================================================ restore

@@ -12,6 +12,12 @@ inline constexpr const char* SFlipXSpeakerText =
     "By selecting this page the new speaker will be created across the x-axis at mirror position.\r\rPress OK...";
 inline constexpr const char* SFlipYSpeakerText =
     "By selecting this page the new speaker will be created across the y-axis at mirror position.\r\rPress OK...";
+inline constexpr const char* SVenueCaption = "Duplicate Venue Item";
+inline constexpr const char* SFlipXVenueText =
+    "By selecting this page the new venue-item will be created across the x-axis at mirror position.\r\rPress OK...";
+inline constexpr const char* SFlipYVenueText =
+    "By selecting this page the new venue-item will be created across the y-axis at mirror position.\r\rPress OK...";
+inline constexpr const char* SAudience = "&Audience";
 inline constexpr const char* SOffsetText =
     "The duplicate will be created at new coordinates relative to the original. \rSpecify parameter and press OK...";
 inline constexpr const char* SShiftBy = "Shift by";
@@ -25,8 +31,6 @@ inline constexpr const char* SNumCopies = "Number of copies";
 inline constexpr const char* SN = "N";
 inline constexpr const char* SClear = "&Clear";
 inline constexpr const char* SSpeakerAngle = "Rotate also horizontal &speaker angle";
-inline constexpr const char* SSpeakerCoincides =
-    "The new speaker would coincide with another system (%s)\r\nPlease check offset parameters.";
 inline constexpr const char* SRestoreCaption = "Restore Speaker";
 inline constexpr const char* SRestoreLimit = "Max number of restores = %d";
 } // namespace DupStr
