@@ -1,7 +1,8 @@
 // Projects of the older rigging program: every section and element version
 // read from hand-built streams, the variant in use kept, positions as the
 // older program wrote them, planes converted from metres, the errors of data
-// that cannot be taken, and the document taking the project over.
+// that cannot be taken, the document taking the project over, and whole
+// hand-made project files opened through the project-file framework.
 
 #include "AppTestUtils.h"
 #include "GlobalGuard.h"
@@ -14,7 +15,14 @@
 #include "KP_VenueItemBase.h"
 #include "KP_VenueItemPoly.h"
 #include "Platform/Exception.h"
+#include "Platform/MsgBox.h"
+#include "TestApp.h"
+#include "TestFiles.h"
+#include "WI_Main_Filer.h"
+#include "WI_ProjectEnvelope.h"
 #include "W_Files.h"
+
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -258,4 +266,115 @@ TEST_F(HW2_Import, DocumentTakesTheProjectOverAndKeepsItsOwnOnAnError)
     auto S = Lyn2Stream(p);
     EXPECT_THROW(Lyn2Read(*S, [&](int32_t v) { Doc->StreamReader_LynSoft2(*S, v); }), EFileVersion);
     EXPECT_EQ(SectionBytes(*Doc), before) << "the project stays as it was";
+
+    // a damaged stream: cut anywhere, the read fails and nothing of it stays
+    p.Systems[1].InUse = QStringLiteral("K12");
+    auto whole = TWStreamer::Create_Memory();
+    WriteLyn2Section(*whole, p);
+    const QByteArray bytes(whole->Memory(), static_cast<qsizetype>(whole->Size()));
+    for (const qsizetype cut : {bytes.size() / 5, bytes.size() / 2, bytes.size() * 4 / 5, bytes.size() - 20}) {
+        SCOPED_TRACE(cut);
+        auto T = StreamOf(bytes.left(cut));
+        EXPECT_THROW(Lyn2Read(*T, [&](int32_t v) { Doc->StreamReader_LynSoft2(*T, v); }), Exception);
+        EXPECT_EQ(SectionBytes(*Doc), before);
+    }
+}
+
+namespace {
+
+/// The program's main window as far as opening a project goes: its section
+/// block, handed to the older program's reader below version 10.
+class TLyn2FileHost : public TMainFilerHost
+{
+public:
+    explicit TLyn2FileHost(TKPMain& aDoc) : FDoc(aDoc) {}
+    QObject* MessageTarget() override { return &FTarget; }
+    void Set_Caption(const QString&) override {}
+    void Close_Window() override {}
+    QString Get_PrincipalVersionStr() override { return QStringLiteral("Orva Lynsoft 000 2.000"); }
+    QString Get_PrincipalVersionStrOld() override { return QStringLiteral("Orva Lynsoft 000 2.000"); }
+    QString Get_DefaultExt() override { return QStringLiteral("orva3"); }
+    void Project_StreamReader(TWStreamer& S, const TFileVersionRec&) override
+    {
+        const int32_t v = S.ReadBegin(21);
+        if (v >= 10) throw Exception(QStringLiteral("not an older project"));
+        FDoc.StreamReader_LynSoft2(S, v);
+        S.ReadEnd();
+    }
+    void Project_BeforeLoad() override { FDoc.NewProject(); }
+    void NewProject() override
+    {
+        FDoc.NewProject();
+        TMainFilerHost::NewProject();
+    }
+
+private:
+    TKPMain& FDoc;
+    QObject FTarget;
+};
+
+/// A whole ".orva" file: the project envelope, or the older layout that
+/// begins with the program-version string, around the section.
+QByteArray Lyn2File(const TLyn2Project& aProject, bool aOlderLayout)
+{
+    auto S = TWStreamer::Create_Memory();
+    const QString prg = QStringLiteral("Orva Lynsoft 000 2.000");
+    if (aOlderLayout) {
+        S->WriteString(prg);
+        S->WriteBegin(2);
+        S->WriteString(QStringLiteral("2.0.4 b12"));
+        WriteLyn2Section(*S, aProject);
+        S->WriteEnd();
+    } else {
+        WriteProjectEnvelope(*S, prg, [&](TWStreamer& W) { WriteLyn2Section(W, aProject); });
+    }
+    return QByteArray(S->Memory(), static_cast<qsizetype>(S->Size()));
+}
+
+} // namespace
+
+TEST_F(HW2_Import, AHandMadeOlderProjectFileOpensWithItsSystemAndPlane)
+{
+    EnsureTestApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TLyn2Project p;   // one K12 array with a curve graph block, one plane of four corners
+    p.Systems[0].Version = 7;
+    p.WithGraph = true;
+    p.Planes[0].Corners[2] = {10, 8, 0};
+    p.Planes[0].Corners[3] = {0, 8, 0};
+    for (bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older layout" : "project envelope");
+        HeadlessMsgBox::Clear();
+        const QString name = dir.filePath(older ? QStringLiteral("Old.orva") : QStringLiteral("Arena.orva"));
+        WriteFile(name, Lyn2File(p, older));
+        TLyn2FileHost host(*Doc);
+        ASSERT_TRUE(host.MainFiler().OpenDirect(name));
+        EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << HeadlessMsgBox::Log()[0].Text.toStdString();
+        ASSERT_EQ(Doc->Get_Systems().Count(), 1);
+        EXPECT_EQ(Doc->Get_System(0)->Get_ProtoType_IDStr(), QStringLiteral("LynK12"));
+        EXPECT_EQ(Doc->Get_System(0)->Get_NameStr(), QStringLiteral("Left hang"));
+        EXPECT_DOUBLE_EQ(Doc->Get_System(0)->Get_Position().P.z, 3);
+        ASSERT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 1);
+        TKPVenueItemBase* plane = Doc->Get_Venue().Get_VenueItems().Get(0);
+        EXPECT_EQ(plane->Get_NameStr(), QStringLiteral("1-Floor"));
+        T3VectorVector corners;
+        plane->Get_Vertices(corners);
+        ASSERT_EQ(corners.size(), 4u);
+        EXPECT_NEAR(corners[2].x, 10, 1e-9);
+        EXPECT_NEAR(corners[2].y, 8, 1e-9);
+        EXPECT_EQ(Doc->Get_Annot().FProjectStr, QStringLiteral("Arena"));
+    }
+
+    // a damaged file fails with the stream's error and leaves a new project
+    QByteArray broken = Lyn2File(p, false);
+    broken.truncate(broken.size() * 2 / 3);
+    const QString name = dir.filePath(QStringLiteral("Broken.orva"));
+    WriteFile(name, broken);
+    HeadlessMsgBox::Clear();
+    TLyn2FileHost host(*Doc);
+    EXPECT_TRUE(host.MainFiler().OpenDirect(name));
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u) << "the reason is shown";
+    EXPECT_EQ(Doc->Get_Systems().Count(), 0);
+    EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 0) << "no half-read plane";
 }
