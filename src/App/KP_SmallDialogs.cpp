@@ -5,6 +5,8 @@
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
 
+#include <QCoreApplication>
+
 TKPAirAbsRec AirAbsDialogRecord(double aCelsius, double aHumidity, bool aIgnore)
 {
     return {AirAbs.Pa, aCelsius, aHumidity, aIgnore};
@@ -15,6 +17,14 @@ bool ApplyUnitChoice(TKPUnitTypes aChosen)
     if (aChosen == UnitType) return false;
     UnitType = aChosen;
     return true;
+}
+
+QString ProgramBuildVersion() { return QStringLiteral(SP_PROGRAM_VERSION); }
+
+void DeclareProgramVersion()
+{
+    if (QCoreApplication::instance() != nullptr && QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(ProgramBuildVersion());
 }
 
 QString AboutVersionLine()

@@ -22,8 +22,14 @@ TKPAirAbsRec AirAbsDialogRecord(double aCelsius, double aHumidity, bool aIgnore)
 /// the program's unit system; else the program's unit system becomes it.
 bool ApplyUnitChoice(TKPUnitTypes aChosen);
 
-/// "<major.minor.release b<build>> - 64", or "unknown" when the program
-/// carries no version.
+/// The program's version as the build gives it: "major.minor.release", a
+/// build number after a fourth dot when the build has one.
+QString ProgramBuildVersion();
+/// Declares the build's version as the application's (the version the
+/// program carries), unless one is declared already.
+void DeclareProgramVersion();
+/// "<major.minor.release b<build>> - 64" of the application's version, or
+/// "unknown" when it declares none that reads.
 QString AboutVersionLine();
 /// "GL=%d.%d, GLU=%d.%d".
 QString AboutOpenGLLine(int32_t aGLMajor, int32_t aGLMinor, int32_t aGLUMajor, int32_t aGLUMinor);

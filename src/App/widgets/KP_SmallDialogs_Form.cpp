@@ -309,6 +309,7 @@ TForm_KPAbout::TForm_KPAbout(QWidget* owner) : TForm_HelpBase(owner)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    DeclareProgramVersion();
     FVersion->setText(AboutVersionLine());
     FOS->setText(GetWindowsVersionStr());
     FMemory->setText(GetMemoryStatusStr());

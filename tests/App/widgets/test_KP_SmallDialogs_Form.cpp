@@ -273,7 +273,8 @@ TEST_F(KP_SmallDialogs, AboutShowsVersionSystemMemoryAndOpenGL)
     EXPECT_EQ(form.VersionLabel()->text(), QStringLiteral("1.2.3 b45 - 64"));
     EXPECT_FALSE(form.OSLabel()->text().isEmpty());
     EXPECT_TRUE(form.MemoryLabel()->text().endsWith(QStringLiteral(" MBytes")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^GL=\\d+\\.\\d+, GLU=\\d+\\.\\d+$"))
+    // read from an OpenGL context of the display: a real version, not the zeros of no OpenGL
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^GL=[1-9]\\d*\\.\\d+, GLU=[1-9]\\d*\\.\\d+$"))
                     .match(form.OpenGLLabel()->text())
                     .hasMatch())
         << form.OpenGLLabel()->text().toStdString();
@@ -281,6 +282,12 @@ TEST_F(KP_SmallDialogs, AboutShowsVersionSystemMemoryAndOpenGL)
     form.Pages()->setCurrentIndex(1);
     Screenshot(&form, QStringLiteral("AboutContact"));
 
+    // the build gives the version when the program has declared none
     QCoreApplication::setApplicationVersion(QString());
-    EXPECT_EQ(AboutVersionLine(), QStringLiteral("unknown"));
+    TForm_KPAbout built(nullptr);
+    EXPECT_EQ(ProgramBuildVersion(), QStringLiteral(SP_BUILD_VERSION));
+    EXPECT_EQ(built.VersionLabel()->text(), QStringLiteral(SP_BUILD_VERSION_LINE));
+    QCoreApplication::setApplicationVersion(QStringLiteral("beta"));
+    EXPECT_EQ(AboutVersionLine(), QStringLiteral("unknown")) << "a version that does not read";
+    QCoreApplication::setApplicationVersion(QString());
 }
