@@ -1,6 +1,7 @@
 #include "KP_SmallDialogs.h"
 
 #include "App_ResStr.h"
+#include "KP_Main.h"
 #include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
@@ -10,6 +11,15 @@
 TKPAirAbsRec AirAbsDialogRecord(double aCelsius, double aHumidity, bool aIgnore)
 {
     return {AirAbs.Pa, aCelsius, aHumidity, aIgnore};
+}
+
+bool ApplyAirAbsRecord(TKPMain& aDoc, const TKPAirAbsRec& aRec)
+{
+    if (IsCalculating) return false;
+    Calc_AirAbsTable(aRec);   // raises before anything changed
+    aDoc.Contours_ResetValues();
+    aDoc.Get_AirAbs() = aRec;
+    return true;
 }
 
 bool ApplyUnitChoice(TKPUnitTypes aChosen)

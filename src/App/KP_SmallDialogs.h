@@ -11,12 +11,21 @@
 
 #include <cstdint>
 
+class TKPMain;
+
 inline double CelsiusToFahrenheit(double aCelsius) { return aCelsius * 9 / 5 + 32; }
 inline double FahrenheitToCelsius(double aFahrenheit) { return (aFahrenheit - 32) * 5 / 9; }
 
 /// The record the air-absorption dialog gives: the pressure of the program's
 /// default, the dialog's temperature (Celsius), humidity and switch.
 TKPAirAbsRec AirAbsDialogRecord(double aCelsius, double aHumidity, bool aIgnore);
+
+/// The air-absorption dialog's record taken into the project on OK: refused
+/// (false, nothing changed) while a map is calculated, whose workers read the
+/// band table; otherwise the computed maps are reset, the band table is
+/// computed for the record and the record is stored in the project. A record
+/// outside the formula's domain raises and leaves table and project as they were.
+bool ApplyAirAbsRecord(TKPMain& aDoc, const TKPAirAbsRec& aRec);
 
 /// The choice of "Change of units": false (nothing changes) when aChosen is
 /// the program's unit system; else the program's unit system becomes it.
