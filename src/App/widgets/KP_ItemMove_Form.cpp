@@ -257,6 +257,21 @@ void TForm_VenuePlane_Move::Button_Apply_Click()
 
 void TForm_VenuePlane_Move::Button_Undo_Click() { FMover.Undo(Target()); }
 
+void Execute_SpeakerMoveDialog(TKPSystemBase* aSystem, const TList& aSystemsSel, const TList& aSystemsAll)
+{
+    TForm_SpeakerMove form(qobject_cast<QWidget*>(MainWindowObject()));
+    form.Set_Param(aSystem, aSystemsSel, aSystemsAll);
+    form.exec();
+}
+
+void Execute_VenuePlaneMoveDialog(TKPVenueItemBase* aVenueItem, const TList& aVenueItemsSel,
+                                  const TList& aVenueItemsAll)
+{
+    TForm_VenuePlane_Move form(qobject_cast<QWidget*>(MainWindowObject()));
+    form.Set_Param(aVenueItem, aVenueItemsSel, aVenueItemsAll);
+    form.exec();
+}
+
 // ================================================================ "Edit Venue Items as"
 
 TForm_VenuePlane_EditAs::TForm_VenuePlane_EditAs(QWidget* owner, TKPVenueItemTypes aType) : TForm_HelpBase(owner)

@@ -137,6 +137,13 @@ private:
     QCheckBox* Check_Invert;
 };
 
+/// Shows "Moving Speaker" modally on the main window for the systems (see
+/// TForm_SpeakerMove::Set_Param); its messages go to the main window.
+void Execute_SpeakerMoveDialog(TKPSystemBase* aSystem, const TList& aSystemsSel, const TList& aSystemsAll);
+/// Shows "Moving Venue Plane" modally for the planes.
+void Execute_VenuePlaneMoveDialog(TKPVenueItemBase* aVenueItem, const TList& aVenueItemsSel,
+                                  const TList& aVenueItemsAll);
+
 /// "Edit Venue Items as": the editor for a plane of the given kind.
 class TForm_VenuePlane_EditAs : public TForm_HelpBase
 {

@@ -347,3 +347,29 @@ TEST_F(KP_ItemMoveForm, EditAsOffersTheEditorsOfThePlaneKind)
         EXPECT_EQ(Execute_EditAsDialog(c.type), c.result);
     }
 }
+
+TEST_F(KP_ItemMoveForm, TheModalDialogPostsToTheMainWindow)
+{
+    SetMainWindowObject(&Main);
+    TKPSystemBase* fill = Doc->Get_System(2);
+    TList sel;
+    sel.Add(fill);
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* form = qobject_cast<TForm_SpeakerMove*>(w);
+            if (form == nullptr || !form->isVisible()) return false;
+            form->ClearButton()->click();
+            MoveFormType(form->OffsetEdit(2), QStringLiteral("2.5"));
+            form->ApplyButton()->click();
+            QCoreApplication::processEvents();   // the command layer answers while the dialog is open
+            EXPECT_DOUBLE_EQ(fill->Get_Position().P.z, 5.5);
+            form->CloseButton()->click();
+            return true;
+        },
+        [] { return QApplication::activeModalWidget(); });
+    Execute_SpeakerMoveDialog(fill, sel, Doc->Get_Systems());
+    SetMainWindowObject(nullptr);
+    ASSERT_EQ(Main.Messages.size(), 1u);
+    EXPECT_EQ(Main.Messages[0].first, 0x8026u);
+    EXPECT_EQ(Get_UndoList(1)->Get_RecordCount(), 1);
+}
