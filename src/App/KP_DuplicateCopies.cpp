@@ -75,6 +75,16 @@ QString DuplicateCopyName(const QString& aText, int32_t aNumCopies, int32_t aCop
 
 namespace {
 
+/// A plane's position and rotation for offset copy k.
+void OffsetCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, T3Vector& aPos, double& aRot)
+{
+    T3Vector d;
+    double t = 0;
+    CopyStep(aInputs, aCopyIndex, d, t);
+    aPos = ShiftTurnPoint(aPos, d, t, nullptr);
+    aRot = ReduceAngle360(aRot + t, 0);
+}
+
 T3Vector MirrorPoint(TKPDuplicateModes aMode, T3Vector p)
 {
     if (aMode == dupm_FlipX) p.y = -p.y;
@@ -119,11 +129,9 @@ TKPVenueQuadParamsRec PlaceQuadCopy(const TKPDuplicateInputs& aInputs, int32_t a
 {
     TKPVenueQuadParamsRec p = aParams;
     if (aInputs.Mode == dupm_Offset) {
-        T3Vector d;
-        double t = 0;
-        CopyStep(aInputs, aCopyIndex, d, t);
-        Set_QuadParamsPos(p, ShiftTurnPoint(QuadParamsPos(p), d, t, nullptr));
-        p.Rot = ReduceAngle360(p.Rot + t, 0);
+        T3Vector pos = QuadParamsPos(p);
+        OffsetCopy(aInputs, aCopyIndex, pos, p.Rot);
+        Set_QuadParamsPos(p, pos);
         return p;
     }
     p.Rot = ReduceAngle360(MirrorRot(aInputs.Mode, p.Rot), 0);
@@ -142,11 +150,7 @@ TKPVenueWallParamsRec PlaceWallCopy(const TKPDuplicateInputs& aInputs, int32_t a
 {
     TKPVenueWallParamsRec p = aParams;
     if (aInputs.Mode == dupm_Offset) {
-        T3Vector d;
-        double t = 0;
-        CopyStep(aInputs, aCopyIndex, d, t);
-        p.Pos = ShiftTurnPoint(p.Pos, d, t, nullptr);
-        p.Rot = ReduceAngle360(p.Rot + t, 0);
+        OffsetCopy(aInputs, aCopyIndex, p.Pos, p.Rot);
         return p;
     }
     p.Pos = MirrorPoint(aInputs.Mode, p.Pos);

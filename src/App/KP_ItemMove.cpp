@@ -372,54 +372,59 @@ void MovedPolygonVertices(const TKPVertices& aSnapshot, const TKPVenuePlaneMoveI
 
 } // namespace
 
+const T3Vector* TKPVenuePlaneMove::TurnCentre() const
+{
+    return FInputs.RotAboutCenter && FVenueItemsSel.Count() > 1 ? &FCenterPoint : nullptr;
+}
+
+T3Vector TKPVenuePlaneMove::LocalAngles() const
+{
+    const bool xy = Get_LocalRotXYEnabled();
+    return T3Vector(xy ? FInputs.Rotx : 0, xy ? FInputs.Roty : 0, RotzChange());
+}
+
+TKPVenueQuadParamsRec TKPVenuePlaneMove::MovedQuadParams(const TKPVenueQuadParamsRec& aSnapshot) const
+{
+    TKPVenueQuadParamsRec p = aSnapshot;
+    p.Rot = ReduceAngle360(p.Rot + RotzChange() + FInputs.Angle, 0);
+    Set_QuadParamsPos(p, ShiftTurnPoint(QuadParamsPos(p), FInputs.Offset, FInputs.Angle, TurnCentre()));
+    return p;
+}
+
+TKPVenueWallParamsRec TKPVenuePlaneMove::MovedWallParams(const TKPVenueWallParamsRec& aSnapshot) const
+{
+    TKPVenueWallParamsRec p = aSnapshot;
+    p.Rot = ReduceAngle360(p.Rot + RotzChange() + FInputs.Angle, 0);
+    p.Pos = ShiftTurnPoint(p.Pos, FInputs.Offset, FInputs.Angle, TurnCentre());
+    return p;
+}
+
 T3VectorVector TKPVenuePlaneMove::NewVertices(const TKPVenueItemBase& aItem) const
 {
-    const T3Vector* centre = FInputs.RotAboutCenter && FVenueItemsSel.Count() > 1 ? &FCenterPoint : nullptr;
-    const double dRot = RotzChange();
     if (const TObject* o = SnapshotParams(aItem.Get_ID())) {
-        if (const auto* q = dynamic_cast<const TKPVenueQuadParamsClass*>(o)) {
-            TKPVenueQuadParamsRec p = q->FParams;
-            p.Rot = ReduceAngle360(p.Rot + dRot + FInputs.Angle, 0);
-            Set_QuadParamsPos(p, ShiftTurnPoint(QuadParamsPos(p), FInputs.Offset, FInputs.Angle, centre));
-            return QuadParamsCorners(p);
-        }
-        TKPVenueWallParamsRec p = static_cast<const TKPVenueWallParamsClass*>(o)->FParams;
-        p.Rot = ReduceAngle360(p.Rot + dRot + FInputs.Angle, 0);
-        p.Pos = ShiftTurnPoint(p.Pos, FInputs.Offset, FInputs.Angle, centre);
-        return WallParamsCorners(p);
+        if (const auto* q = dynamic_cast<const TKPVenueQuadParamsClass*>(o))
+            return QuadParamsCorners(MovedQuadParams(q->FParams));
+        return WallParamsCorners(MovedWallParams(static_cast<const TKPVenueWallParamsClass*>(o)->FParams));
     }
     const TKPVertices* snap = SnapshotVertices(aItem.Get_ID());
     if (snap == nullptr) return {};
-    const bool xy = Get_LocalRotXYEnabled();
-    const T3Vector local(xy ? FInputs.Rotx : 0, xy ? FInputs.Roty : 0, dRot);
     TKPVertices v;
-    MovedPolygonVertices(*snap, FInputs, local, centre, v);
+    MovedPolygonVertices(*snap, FInputs, LocalAngles(), TurnCentre(), v);
     return WorldVertices(v);
 }
 
 void TKPVenuePlaneMove::Move(TKPVenueItemBase& aItem, bool aIsUndo, bool aMoveOne)
 {
-    const T3Vector* centre = FInputs.RotAboutCenter && FVenueItemsSel.Count() > 1 ? &FCenterPoint : nullptr;
-    const double dRot = RotzChange();
     bool moved = false;
     if (const TObject* o = SnapshotParams(aItem.Get_ID())) {
         if (const auto* q = dynamic_cast<const TKPVenueQuadParamsClass*>(o)) {
             if (auto* quad = dynamic_cast<TKPVenueItemQuad*>(&aItem)) {
-                TKPVenueQuadParamsRec p = q->FParams;
-                if (!aIsUndo) {
-                    p.Rot = ReduceAngle360(p.Rot + dRot + FInputs.Angle, 0);
-                    Set_QuadParamsPos(p, ShiftTurnPoint(QuadParamsPos(p), FInputs.Offset, FInputs.Angle, centre));
-                }
-                quad->Set_QuadParams(p);
+                quad->Set_QuadParams(aIsUndo ? q->FParams : MovedQuadParams(q->FParams));
                 moved = true;
             }
         } else if (auto* wall = dynamic_cast<TKPVenueItemWall*>(&aItem)) {
-            TKPVenueWallParamsRec p = static_cast<const TKPVenueWallParamsClass*>(o)->FParams;
-            if (!aIsUndo) {
-                p.Rot = ReduceAngle360(p.Rot + dRot + FInputs.Angle, 0);
-                p.Pos = ShiftTurnPoint(p.Pos, FInputs.Offset, FInputs.Angle, centre);
-            }
-            wall->Set_WallParams(p);
+            const TKPVenueWallParamsRec& p = static_cast<const TKPVenueWallParamsClass*>(o)->FParams;
+            wall->Set_WallParams(aIsUndo ? p : MovedWallParams(p));
             moved = true;
         }
     } else if (auto* poly = dynamic_cast<TKPVenueItemPoly*>(&aItem)) {
@@ -427,10 +432,8 @@ void TKPVenuePlaneMove::Move(TKPVenueItemBase& aItem, bool aIsUndo, bool aMoveOn
             if (aIsUndo) {
                 poly->Get_OrgVertices().Assign(snap);
             } else {
-                const bool xy = Get_LocalRotXYEnabled();
-                const T3Vector local(xy ? FInputs.Rotx : 0, xy ? FInputs.Roty : 0, dRot);
                 TKPVertices v;
-                MovedPolygonVertices(*snap, FInputs, local, centre, v);
+                MovedPolygonVertices(*snap, FInputs, LocalAngles(), TurnCentre(), v);
                 poly->Get_OrgVertices().Assign(&v);
             }
             moved = true;

@@ -203,6 +203,12 @@ private:
     const TKPVertices* SnapshotVertices(int64_t aID) const;
     const TObject* SnapshotParams(int64_t aID) const;
     double RotzChange() const;
+    /// The centre of the turn: the selection's mean with the box checked and several planes, else the origin (nil).
+    const T3Vector* TurnCentre() const;
+    /// A polygon's turn about its own centre: "Vert x", "Vert y" where enabled, and the change of "Horiz".
+    T3Vector LocalAngles() const;
+    TKPVenueQuadParamsRec MovedQuadParams(const TKPVenueQuadParamsRec& aSnapshot) const;
+    TKPVenueWallParamsRec MovedWallParams(const TKPVenueWallParamsRec& aSnapshot) const;
 
     TList FVenueItemsAll, FVenueItemsSel;
     TKPVenueItemBase* FVenueItem = nullptr;

@@ -41,12 +41,7 @@ TForm_ItemMoveBase::TForm_ItemMoveBase(QWidget* owner, const QString& aRotateCap
 {
     auto* layout = new QVBoxLayout(this);
     FTopRow = new QHBoxLayout;
-    FName = new TKTEdit(this);
-    FName->setMinimumWidth(220);
-    auto* nameLabel = new QLabel(ResStr(DupStr::SName), this);
-    nameLabel->setBuddy(FName);
-    FTopRow->addWidget(nameLabel);
-    FTopRow->addWidget(FName, 1);
+    FName = AddNameEdit(this, FTopRow, 220);
     layout->addLayout(FTopRow);
 
     auto* box = new QGroupBox(this);
@@ -96,6 +91,10 @@ bool TForm_ItemMoveBase::eventFilter(QObject* aWatched, QEvent* aEvent)
     return TForm_HelpBase::eventFilter(aWatched, aEvent);
 }
 
+void TForm_ItemMoveBase::ShowRefusal(const QString& aMessage) { MsgDlgError(aMessage); }
+
+void TForm_ItemMoveBase::EnableUndo() { FUndo->setEnabled(true); }
+
 QObject* TForm_ItemMoveBase::Target() const { return FTarget != nullptr ? FTarget : MainWindowObject(); }
 
 bool TForm_ItemMoveBase::Read_ShiftTurn(T3Vector& aOffset, double& aAngle, QString (&aTexts)[4])
@@ -116,9 +115,7 @@ TForm_SpeakerMove::TForm_SpeakerMove(QWidget* owner)
 {
     setWindowTitle(ResStr(MoveStr::SSpeakerCaption));
     Set_HelpContext(5140);
-    FProduct = new QLabel(this);
-    FTopRow->addSpacing(8);
-    FTopRow->addWidget(FProduct);
+    FProduct = AddProductLabel(this, FTopRow);
     Check_SpeakerAngle = new QCheckBox(ResStr(DupStr::SSpeakerAngle), this);
     FOptions->insertWidget(0, Check_SpeakerAngle);
 }
@@ -150,13 +147,7 @@ void TForm_SpeakerMove::Button_Apply_Click()
     in.RotateSpeakerAngle = Check_SpeakerAngle->isChecked();
     in.RotAboutCenter = Check_RotAboutCenter->isVisible() && Check_RotAboutCenter->isChecked();
     in.NameStr = FName->text();
-    FMover.Set_Inputs(in);
-    QString message;
-    if (!FMover.Apply(Target(), message)) {
-        MsgDlgError(message);
-        return;
-    }
-    FUndo->setEnabled(true);
+    ApplyInputs(FMover, in);
 }
 
 void TForm_SpeakerMove::Button_Undo_Click() { FMover.Undo(Target()); }
@@ -174,12 +165,7 @@ TForm_VenuePlane_Move::TForm_VenuePlane_Move(QWidget* owner)
 {
     setWindowTitle(ResStr(MoveStr::SVenueCaption));
     Set_HelpContext(6150);
-    FAudience = NewAudienceCombo(this);
-    auto* audienceLabel = new QLabel(ResStr(DupStr::SAudience), this);
-    audienceLabel->setBuddy(FAudience);
-    FTopRow->addSpacing(8);
-    FTopRow->addWidget(audienceLabel);
-    FTopRow->addWidget(FAudience);
+    FAudience = AddAudienceChoice(this, FTopRow);
 
     QWidget* box = FFields.Angle->parentWidget();
     FGrid->addWidget(new QLabel(ResStr(MoveStr::SRotateItems), box), 2, 3, 1, 3);
@@ -246,13 +232,7 @@ void TForm_VenuePlane_Move::Button_Apply_Click()
     in.Invert = Check_Invert->isEnabled() && Check_Invert->isChecked();
     in.NameStr = FName->text();
     in.Audience = AudienceTypeComboValue(FAudience->Items());
-    FMover.Set_Inputs(in);
-    QString message;
-    if (!FMover.Apply(Target(), message)) {
-        MsgDlgError(message);
-        return;
-    }
-    FUndo->setEnabled(true);
+    ApplyInputs(FMover, in);
 }
 
 void TForm_VenuePlane_Move::Button_Undo_Click() { FMover.Undo(Target()); }

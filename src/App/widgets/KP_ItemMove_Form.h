@@ -49,6 +49,21 @@ protected:
     bool Read_ShiftTurn(T3Vector& aOffset, double& aAngle, QString (&aTexts)[4]);
     /// A numeric edit whose click or change enables "Undo move".
     void Watch(TKTNEdit* aEdit);
+    /// Hands the inputs to the mover and applies them: the coincidence
+    /// message when refused, "Undo move" available when posted.
+    template <class TMover, class TInputs>
+    void ApplyInputs(TMover& aMover, const TInputs& aInputs)
+    {
+        aMover.Set_Inputs(aInputs);
+        QString message;
+        if (!aMover.Apply(Target(), message)) {
+            ShowRefusal(message);
+            return;
+        }
+        EnableUndo();
+    }
+    void ShowRefusal(const QString& aMessage);
+    void EnableUndo();
     virtual void Button_Apply_Click() = 0;
     virtual void Button_Undo_Click() = 0;
 

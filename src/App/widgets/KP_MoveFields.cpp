@@ -7,6 +7,7 @@
 #include "W_Strings.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 TKTNEdit* DialogNumberEdit(QWidget* aOwner, double aMin, double aMax, int32_t aDecimals, double aStep,
@@ -76,4 +77,34 @@ void FillAudienceCombo(TKTCustomComboBox& aCombo, bool aIsWall, TKPAudienceTypes
     const TSmallSet<TKPAudienceTypes> walls{kpa_NoAudience, kpa_Disabled, kpa_Surface};
     FillAudienceTypeCombo(aCombo.Items(), aIsWall ? walls : TSmallSet<TKPAudienceTypes>());
     SelectAudienceTypeCombo(aType, aCombo.Items());
+}
+
+TKTEdit* AddNameEdit(QWidget* aOwner, QHBoxLayout* aRow, int aMinWidth)
+{
+    auto* edit = new TKTEdit(aOwner);
+    edit->setMinimumWidth(aMinWidth);
+    auto* label = new QLabel(ResStr(DupStr::SName), aOwner);
+    label->setBuddy(edit);
+    aRow->addWidget(label);
+    aRow->addWidget(edit, 1);
+    return edit;
+}
+
+QLabel* AddProductLabel(QWidget* aOwner, QHBoxLayout* aRow)
+{
+    auto* label = new QLabel(aOwner);
+    aRow->addSpacing(8);
+    aRow->addWidget(label);
+    return label;
+}
+
+TKTCustomComboBox* AddAudienceChoice(QWidget* aOwner, QHBoxLayout* aRow)
+{
+    TKTCustomComboBox* combo = NewAudienceCombo(aOwner);
+    auto* label = new QLabel(ResStr(DupStr::SAudience), aOwner);
+    label->setBuddy(combo);
+    aRow->addSpacing(8);
+    aRow->addWidget(label);
+    aRow->addWidget(combo);
+    return combo;
 }

@@ -11,8 +11,11 @@
 #include <cstdint>
 
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QWidget;
 class TKTCustomComboBox;
+class TKTEdit;
 class TKTNEdit;
 
 /// A numeric edit from aMin to aMax with the decimals and spin step given;
@@ -38,6 +41,11 @@ struct TKPShiftTurnFields
     void Set_Texts(const QString (&aTexts)[4]);
 };
 
+/// The top row of the dialogs: "&Name" with its edit, which stretches;
+/// then, after a gap, the product's name or the plane's audience choice.
+TKTEdit* AddNameEdit(QWidget* aOwner, QHBoxLayout* aRow, int aMinWidth);
+QLabel* AddProductLabel(QWidget* aOwner, QHBoxLayout* aRow);
+TKTCustomComboBox* AddAudienceChoice(QWidget* aOwner, QHBoxLayout* aRow);
 /// The audience choice of a venue plane, each type drawn in its colour.
 TKTCustomComboBox* NewAudienceCombo(QWidget* aOwner);
 /// The audience types a plane offers (a wall only no audience, disabled and

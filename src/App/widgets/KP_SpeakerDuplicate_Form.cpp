@@ -130,12 +130,7 @@ TForm_DuplicateBase::TForm_DuplicateBase(QWidget* owner, bool aVenue) : TForm_He
 {
     auto* layout = new QVBoxLayout(this);
     FTopRow = new QHBoxLayout;
-    FName = new TKTEdit(this);
-    FName->setMinimumWidth(260);
-    auto* nameLabel = new QLabel(ResStr(DupStr::SName), this);
-    nameLabel->setBuddy(FName);
-    FTopRow->addWidget(nameLabel);
-    FTopRow->addWidget(FName, 1);
+    FName = AddNameEdit(this, FTopRow, 260);
     layout->addLayout(FTopRow);
 
     FPages = new QTabWidget(this);
@@ -249,9 +244,7 @@ TForm_SpeakerDuplicate::TForm_SpeakerDuplicate(QWidget* owner) : TForm_Duplicate
 {
     setWindowTitle(ResStr(DupStr::SSpeakerCaption));
     Set_HelpContext(5110);
-    FProduct = new QLabel(this);
-    FTopRow->addSpacing(8);
-    FTopRow->addWidget(FProduct);
+    FProduct = AddProductLabel(this, FTopRow);
     Check_SpeakerAngle = new QCheckBox(ResStr(DupStr::SSpeakerAngle), this);
     FOffsetRow->insertWidget(0, Check_SpeakerAngle);
 
@@ -319,12 +312,7 @@ TForm_VenueDuplicate::TForm_VenueDuplicate(QWidget* owner) : TForm_DuplicateBase
 {
     setWindowTitle(ResStr(DupStr::SVenueCaption));
     Set_HelpContext(6100);
-    FAudience = NewAudienceCombo(this);
-    auto* audienceLabel = new QLabel(ResStr(DupStr::SAudience), this);
-    audienceLabel->setBuddy(FAudience);
-    FTopRow->addSpacing(8);
-    FTopRow->addWidget(audienceLabel);
-    FTopRow->addWidget(FAudience);
+    FAudience = AddAudienceChoice(this, FTopRow);
     const TDupMemory& m = VenueDupMemory();
     Restore_Inputs(m.Page, m.Offset);
 }

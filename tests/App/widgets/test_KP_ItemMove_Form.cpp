@@ -227,7 +227,8 @@ TEST_F(KP_ItemMoveForm, SpeakerMoveRefusesAnotherSystemsPlaceAndABadNumber)
         [] { return QApplication::activeModalWidget(); });
     form.OffsetEdit(1)->setText(QStringLiteral("abc"));
     form.ApplyButton()->click();
-    EXPECT_TRUE(WaitUntil([&] { return errorShown; }, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return errorShown; }, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }));
     MoveFormDeliver();
     EXPECT_TRUE(Main.Messages.empty()) << "nothing moves on a refused entry";
 }
