@@ -6,15 +6,13 @@
 
 #include "KP_Common.h"
 #include "KP_Utils.h"
+#include "W_Physics.h"
 
 #include <QString>
 
 #include <cstdint>
 
 class TKPMain;
-
-inline double CelsiusToFahrenheit(double aCelsius) { return aCelsius * 9 / 5 + 32; }
-inline double FahrenheitToCelsius(double aFahrenheit) { return (aFahrenheit - 32) * 5 / 9; }
 
 /// The record the air-absorption dialog gives: the pressure of the program's
 /// default, the dialog's temperature (Celsius), humidity and switch.

@@ -7,6 +7,7 @@
 #include "TempSettingsEnv.h"
 #include "TestFiles.h"
 
+#include "KP_EquipmentList.h"
 #include "KP_Filer.h"
 #include "KP_SpeakerClipboard.h"
 #include "KP_UndoList.h"
