@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +44,8 @@ QPlainTextEdit* NewPropertyMemo(QWidget* aParent, const char* aName)
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setTabChangesFocus(true);
-    m->setStyleSheet(QStringLiteral("QPlainTextEdit { padding-left: 8px; }"));
+    // an inner margin of 8 pixels; a padding would make the text seem wider than the page
+    m->document()->setDocumentMargin(8);
     // the texts line their values up with blanks
     m->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return m;

@@ -1,11 +1,12 @@
 #pragma once
 // What the tests of the curve graph's layout and range dialogs share: a curve
 // graph in its window with curves on the left (and, when asked, the right)
-// ordinate, the dialogs installed as the graph's hooks, and typing into the
-// number fields as a user types, with the event loop run while the dialogs'
-// timers run out.
+// ordinate, the dialogs installed as the graph's hooks; the number fields
+// are typed into with the helpers of FieldTestUtils.h.
 
 #include "XG_Curves_Range_Form.h"
+
+#include "FieldTestUtils.h"
 
 #include "WI_CtrlsWidgets.h"
 #include "XG_Graph_BaseWidget.h"
@@ -16,10 +17,6 @@
 #include "TestApp.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -30,52 +27,7 @@
 
 namespace CurvesDialogTest {
 
-/// Lets the event loop run for aMs milliseconds.
-inline void RunEventsFor(int aMs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(aMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-/// Runs the event loop until aDone holds, at most aMs milliseconds; whether it held.
-inline bool RunEventsUntil(const std::function<bool()>& aDone, int aMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!aDone()) {
-        if (clock.elapsed() > aMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-/// Focuses the field (the dialogs apply typed values of the focused field
-/// only), selects its text and types aText key by key.
-inline void TypeInto(TKTNEdit* aEdit, const QString& aText)
-{
-    QApplication::setActiveWindow(aEdit->window());
-    aEdit->setFocus();
-    EXPECT_TRUE(RunEventsUntil([aEdit] { return aEdit->hasFocus(); })) << "the field never got the focus";
-    aEdit->selectAll();
-    for (QChar c : aText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(aEdit, &press);
-    }
-}
-
-inline void PressEnter(QWidget* aWidget)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(aWidget, &press);
-}
-
-inline double Value(TKTNEdit* aEdit)
-{
-    double v = 0;
-    EXPECT_TRUE(aEdit->GetNumber(v, true));
-    return v;
-}
+using namespace FieldTest;
 
 /// A curve graph in its window: two responses on the left ordinate and,
 /// with aRight, one on the right; the range kinds the graph reports are

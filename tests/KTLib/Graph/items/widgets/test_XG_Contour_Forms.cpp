@@ -21,6 +21,7 @@
 #include "W_Strings.h"
 
 #include "ContourGraphTestUtils.h"
+#include "FieldTestUtils.h"
 #include "ModalWindow.h"
 #include "Platform/MsgBox.h"
 #include "Platform/SysUtils.h"
@@ -33,8 +34,6 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -42,7 +41,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <functional>
 
@@ -50,43 +48,7 @@
 
 namespace contour_forms {
 
-bool PumpUntil(const std::function<bool()>& aDone, int aMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!aDone()) {
-        if (clock.elapsed() > aMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void PumpFor(int aMs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(aMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-/// Focuses the edit (the dialogs apply typed values of the focused field
-/// only), selects its text and types aText key by key.
-void TypeKeys(TKTNEdit* aEdit, const QString& aText)
-{
-    QApplication::setActiveWindow(aEdit->window());
-    aEdit->setFocus();
-    EXPECT_TRUE(PumpUntil([aEdit] { return aEdit->hasFocus(); })) << "the field never got the focus";
-    aEdit->selectAll();
-    for (QChar c : aText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(aEdit, &press);
-    }
-}
-
-void Enter(QWidget* aWidget)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(aWidget, &press);
-}
+using namespace FieldTest;
 
 /// Picks the item of a combo box as the user does.
 void Choose(QComboBox* aCombo, int aIndex)
@@ -183,13 +145,6 @@ struct TContourDialogsWindow
     TGraphMarkerDialogs FSavedHooks;
 };
 
-double Number(TKTNEdit* aEdit)
-{
-    double v = 0;
-    EXPECT_TRUE(aEdit->GetNumber(v, true));
-    return v;
-}
-
 } // namespace contour_forms
 
 using namespace contour_forms;
@@ -200,17 +155,17 @@ TEST(ContourRangeDialog, TypedRangesApplyAfterASecondOrOnEnterAndBadOnesNever)
     t.DriveRange(gar_xAxis, [&](TForm_ContourRange& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Contour range"));
         EXPECT_EQ(f.PageControl->currentIndex(), 0);
-        EXPECT_DOUBLE_EQ(Number(f.NEd_XMax), t.Graph->Get_xRange().max);
+        EXPECT_DOUBLE_EQ(Value(f.NEd_XMax), t.Graph->Get_xRange().max);
         Screenshot(&f, QStringLiteral("contour_range_x"));
 
         // typed: nothing at once, the range a second after the last key
         const double xMin = t.Graph->Get_xRange().min;
-        TypeKeys(f.NEd_XMax, QStringLiteral("80"));
+        TypeInto(f.NEd_XMax, QStringLiteral("80"));
         QElapsedTimer sinceTyped;
         sinceTyped.start();
-        PumpFor(300);
+        RunEventsFor(300);
         EXPECT_NE(t.Graph->Get_xRange().max, 80);
-        EXPECT_TRUE(PumpUntil([&] { return t.Graph->Get_xRange().max == 80; })) << "never applied";
+        EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->Get_xRange().max == 80; })) << "never applied";
         EXPECT_GE(sinceTyped.elapsed(), 900) << "applied before a second had passed";
         EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().min, xMin);
         EXPECT_TRUE(f.Label_xRange->text().startsWith(QStringLiteral("Range = "))) << f.Label_xRange->text().toStdString();
@@ -218,25 +173,25 @@ TEST(ContourRangeDialog, TypedRangesApplyAfterASecondOrOnEnterAndBadOnesNever)
         // with shifting the minimum follows the maximum, keeping the span
         f.Check_XShift->click();
         EXPECT_TRUE(t.Graph->Get_RangeShifting(gar_xAxis));
-        TypeKeys(f.NEd_XMax, QStringLiteral("90"));
-        Enter(f.NEd_XMax);
+        TypeInto(f.NEd_XMax, QStringLiteral("90"));
+        PressEnter(f.NEd_XMax);
         EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().max, 90);
         EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().min, xMin + 10);
-        EXPECT_DOUBLE_EQ(Number(f.NEd_XMin), xMin + 10);
+        EXPECT_DOUBLE_EQ(Value(f.NEd_XMin), xMin + 10);
         f.Check_XShift->click();
 
         // a y minimum above the maximum: refused with the message, the graph as it was
         f.PageControl->setCurrentIndex(1);
         const TMinMaxRec y = t.Graph->Get_yRange();
-        TypeKeys(f.NEd_yMin, QString::number(y.max + 10));
-        Enter(f.NEd_yMin);
+        TypeInto(f.NEd_yMin, QString::number(y.max + 10));
+        PressEnter(f.NEd_yMin);
         EXPECT_TRUE(f.StatusPane_Err->text().contains(QStringLiteral("Range problem"))) << f.StatusPane_Err->text().toStdString();
         EXPECT_EQ(t.Graph->Get_yRange().min, y.min);
         EXPECT_EQ(t.Graph->Get_yRange().max, y.max);
         // a number beyond the edit's limits never reaches the graph either
-        TypeKeys(f.NEd_yMin, QString::number(y.min));
-        TypeKeys(f.NEd_yMax, QStringLiteral("2000000000000000"));
-        Enter(f.NEd_yMax);
+        TypeInto(f.NEd_yMin, QString::number(y.min));
+        TypeInto(f.NEd_yMax, QStringLiteral("2000000000000000"));
+        PressEnter(f.NEd_yMax);
         EXPECT_TRUE(f.StatusPane_Err->text().contains(QStringLiteral("out of range")))
             << f.StatusPane_Err->text().toStdString();
         EXPECT_EQ(t.Graph->Get_yRange().max, y.max);
@@ -254,15 +209,15 @@ TEST(ContourRangeDialog, SiblingBoxesPassRangesOnAndAreRememberedBetweenOpenings
         ASSERT_TRUE(f.Check_LockSibling_XAxis->isVisibleTo(&f));
         EXPECT_FALSE(f.Check_LockSibling_XAxis->isChecked()) << "unchecked at the first opening";
         // a range typed without the box reaches the graph's listeners only
-        TypeKeys(f.NEd_XMax, QStringLiteral("70"));
-        Enter(f.NEd_XMax);
+        TypeInto(f.NEd_XMax, QStringLiteral("70"));
+        PressEnter(f.NEd_XMax);
         EXPECT_EQ(notified, std::vector<TGraphRangeTypes>{grt_xAxisRange});
         EXPECT_TRUE(toSiblings.empty());
         // checking the box passes the range on at once, and every later change
         f.Check_LockSibling_XAxis->click();
         EXPECT_EQ(toSiblings, std::vector<TGraphRangeTypes>{grt_xAxisRange});
-        TypeKeys(f.NEd_XMax, QStringLiteral("60"));
-        Enter(f.NEd_XMax);
+        TypeInto(f.NEd_XMax, QStringLiteral("60"));
+        PressEnter(f.NEd_XMax);
         EXPECT_EQ(toSiblings.size(), 2u);
     });
     t.DriveRange(gar_xAxis, [&](TForm_ContourRange& f) {
@@ -281,26 +236,26 @@ TEST(ContourRangeDialog, RenderLevelBelowValueFollowsTheZMaximum)
         Choose(f.Combo_RenderLevelType, 1);
         EXPECT_EQ(t.Graph->Get_zContourRenderLevel().RenderLevelType, crl_BelowValue);
         EXPECT_TRUE(f.NEd_RenderLevel->isVisibleTo(&f));
-        TypeKeys(f.NEd_RenderLevel, QStringLiteral("-12"));
-        Enter(f.NEd_RenderLevel);
+        TypeInto(f.NEd_RenderLevel, QStringLiteral("-12"));
+        PressEnter(f.NEd_RenderLevel);
         EXPECT_DOUBLE_EQ(t.Graph->Get_zContourRenderLevel().Value, -12);
 
         const double zMax = t.Graph->Get_zRange().max;
-        TypeKeys(f.NEd_zMax, QString::number(zMax + 6));
-        Enter(f.NEd_zMax);
+        TypeInto(f.NEd_zMax, QString::number(zMax + 6));
+        PressEnter(f.NEd_zMax);
         EXPECT_DOUBLE_EQ(t.Graph->Get_zRange().max, zMax + 6);
         EXPECT_DOUBLE_EQ(t.Graph->Get_zContourRenderLevel().Value, -6);
-        EXPECT_DOUBLE_EQ(Number(f.NEd_RenderLevel), -6);
+        EXPECT_DOUBLE_EQ(Value(f.NEd_RenderLevel), -6);
 
         // below a difference to the maximum: the value is a distance, stored unsigned
         Choose(f.Combo_RenderLevelType, 2);
-        TypeKeys(f.NEd_RenderLevel, QStringLiteral("-9"));
-        Enter(f.NEd_RenderLevel);
+        TypeInto(f.NEd_RenderLevel, QStringLiteral("-9"));
+        PressEnter(f.NEd_RenderLevel);
         EXPECT_DOUBLE_EQ(t.Graph->Get_zContourRenderLevel().Value, 9);
-        EXPECT_DOUBLE_EQ(Number(f.NEd_RenderLevel), 9);
+        EXPECT_DOUBLE_EQ(Value(f.NEd_RenderLevel), 9);
         // and the z maximum no longer moves it
-        TypeKeys(f.NEd_zMax, QString::number(zMax));
-        Enter(f.NEd_zMax);
+        TypeInto(f.NEd_zMax, QString::number(zMax));
+        PressEnter(f.NEd_zMax);
         EXPECT_DOUBLE_EQ(t.Graph->Get_zContourRenderLevel().Value, 9);
         Screenshot(&f, QStringLiteral("contour_range_z"));
     });
@@ -311,8 +266,8 @@ TEST(ContourRangeDialog, ValueKindsKeepTheirOwnRenderLevels)
     TContourDialogsWindow t;
     t.DriveRange(gar_zAxis, [&](TForm_ContourRange& f) {
         Choose(f.Combo_RenderLevelType, 1);
-        TypeKeys(f.NEd_RenderLevel, QStringLiteral("-12"));
-        Enter(f.NEd_RenderLevel);
+        TypeInto(f.NEd_RenderLevel, QStringLiteral("-12"));
+        PressEnter(f.NEd_RenderLevel);
         const int real = f.Combo_zBodeType->Items().IndexOfObject(btReal);
         const int level = f.Combo_zBodeType->Items().IndexOfObject(btLevel);
         ASSERT_GE(real, 0);
@@ -323,7 +278,7 @@ TEST(ContourRangeDialog, ValueKindsKeepTheirOwnRenderLevels)
         EXPECT_FALSE(f.NEd_RenderLevel->isVisibleTo(&f));
         Choose(f.Combo_zBodeType, level);
         EXPECT_EQ(f.Combo_RenderLevelType->currentIndex(), 1);
-        EXPECT_DOUBLE_EQ(Number(f.NEd_RenderLevel), -12);
+        EXPECT_DOUBLE_EQ(Value(f.NEd_RenderLevel), -12);
     });
 }
 
@@ -340,15 +295,15 @@ TEST(ContourRangeDialog, DateRangesInTheWrongOrderAreRefused)
         Screenshot(&f, QStringLiteral("contour_range_y_dates"));
         QApplication::setActiveWindow(&f);
         f.DateEdit_yMin->setFocus();
-        ASSERT_TRUE(PumpUntil([&] { return f.DateEdit_yMin->hasFocus(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return f.DateEdit_yMin->hasFocus(); }));
         // a minimum after the maximum: the message, the range as it was
         f.DateEdit_yMin->setDate(f.DateEdit_yMax->date().addDays(5));
-        EXPECT_TRUE(PumpUntil([&] { return !f.StatusPane_Err->text().isEmpty(); }));
+        EXPECT_TRUE(RunEventsUntil([&] { return !f.StatusPane_Err->text().isEmpty(); }));
         EXPECT_EQ(f.StatusPane_Err->text(), QStringLiteral("Please check range"));
         EXPECT_DOUBLE_EQ(t.Graph->Get_yRange().min, 45000);
         // a good one is taken, its time of day kept
         f.DateEdit_yMin->setDate(DateTimeToQDateTime(45010, Qt::UTC).date());
-        EXPECT_TRUE(PumpUntil([&] { return t.Graph->Get_yRange().min == 45010; }));
+        EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->Get_yRange().min == 45010; }));
         EXPECT_DOUBLE_EQ(t.Graph->Get_yRange().max, 45030);
     });
 }
@@ -429,7 +384,7 @@ TEST(ContourRangeDialog, LayoutButtonShowsTheLayoutBesideOnTheAxisTab)
     t.DriveRange(gar_zAxis, [&](TForm_ContourRange& f) {
         f.Button_Layout->click();
         TForm_ContourLayout* layout = f.LayoutForm();
-        ASSERT_TRUE(PumpUntil([&] { return layout->isVisible(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return layout->isVisible(); }));
         EXPECT_EQ(layout->PageControl->tabText(layout->PageControl->currentIndex()), QStringLiteral("z-Axis"));
         // its Close only hides it; the range dialog keeps it
         layout->DialogButtons->button(QDialogButtonBox::Cancel)->click();
@@ -483,13 +438,13 @@ TEST(ContourLayoutDialog, AspectRatioAppliesOnlyWithAspectSizing)
         f.Radio_SizingAspect->click();
         EXPECT_EQ(t.Graph->StyleGrid().SizingType, gsz_AspectRatio);
         ASSERT_TRUE(f.NEd_AspectRatio->isEnabled());
-        TypeKeys(f.NEd_AspectRatio, QStringLiteral("1.5"));
-        PumpFor(300);
+        TypeInto(f.NEd_AspectRatio, QStringLiteral("1.5"));
+        RunEventsFor(300);
         EXPECT_DOUBLE_EQ(t.Graph->StyleGrid().AspectRatio, 0.5);
-        EXPECT_TRUE(PumpUntil([&] { return t.Graph->StyleGrid().AspectRatio == 1.5; })) << "never applied";
+        EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->StyleGrid().AspectRatio == 1.5; })) << "never applied";
         // outside the limits: the message, the ratio as it was
-        TypeKeys(f.NEd_AspectRatio, QStringLiteral("20"));
-        Enter(f.NEd_AspectRatio);
+        TypeInto(f.NEd_AspectRatio, QStringLiteral("20"));
+        PressEnter(f.NEd_AspectRatio);
         EXPECT_FALSE(f.Label_Err->text().isEmpty());
         EXPECT_DOUBLE_EQ(t.Graph->StyleGrid().AspectRatio, 1.5);
         Screenshot(&f, QStringLiteral("contour_layout_grid"));

@@ -84,6 +84,7 @@ TEST(GraphPropertyDialogs, GraphHistoryAndThePageLeftOn)
         EXPECT_TRUE(f.Memo_Org->isReadOnly());
         EXPECT_EQ(f.DialogButtons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Close"));
         f.PageControl->setCurrentIndex(1);
+        QApplication::processEvents();
         Screenshot(&f, QStringLiteral("graph_properties"));
     });
     t.Graph->Execute_GraphProperty(-1, -1);
@@ -116,6 +117,7 @@ TEST(GraphPropertyDialogs, CurveOriginHistoryDataAndLegendPicture)
                 if (legend.pixel(x, y) != legend.pixel(0, 0)) ++drawn;
         EXPECT_GT(drawn, 20) << "the legend is drawn";
         f.PageControl->setCurrentIndex(2);
+        QApplication::processEvents();
         Screenshot(&f, QStringLiteral("curve_properties"));
     });
     GraphMarkerDialogs().CurveProperty(t.Graph, t.Curve);

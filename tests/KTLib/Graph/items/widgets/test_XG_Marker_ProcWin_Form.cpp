@@ -1,16 +1,20 @@
 // The "Process Window" dialog driven as a user drives it on a curve graph
 // window: switching the sides on and their shapes, typed values applied a
-// second after the last key (Enter at once), refused bounds with their
+// second after the last key and spun ones half a second after the last
+// click (Enter or leaving the field at once), refused bounds with their
 // message and the window left as it was, the phase-only switch, and the
-// replacement of the curves.
+// replacement of the curves, which a colour map always applies to all.
 
 #include "XG_Marker_ProcWin_Form.h"
 
 #include "WI_CtrlsWidgets.h"
 #include "XG_Graph_BaseWidget.h"
+#include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 #include "XG_Marker_ProcWin.h"
 
+#include "ContourGraphTestUtils.h"
+#include "FieldTestUtils.h"
 #include "ModalWindow.h"
 #include "Platform/MsgBox.h"
 #include "Screenshot.h"
@@ -18,76 +22,49 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
+using namespace FieldTest;
+
 namespace {
 
-/// Lets the event loop run for aMs milliseconds.
-void RunEventsFor(int aMs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(aMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-/// Runs the event loop until aDone holds, at most aMs milliseconds; whether it held.
-bool RunEventsUntil(const std::function<bool()>& aDone, int aMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!aDone()) {
-        if (clock.elapsed() > aMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-/// Focuses the edit (the dialog applies typed values of the focused field
-/// only), selects its text and types aText key by key.
-void TypeInto(TKTNEdit* aEdit, const QString& aText)
-{
-    QApplication::setActiveWindow(aEdit->window());
-    aEdit->setFocus();
-    EXPECT_TRUE(RunEventsUntil([aEdit] { return aEdit->hasFocus(); })) << "the field never got the focus";
-    aEdit->selectAll();
-    for (QChar c : aText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(aEdit, &press);
-    }
-}
-
-void PressEnter(QWidget* aWidget)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(aWidget, &press);
-}
-
+/// A curve graph (or, with aContour, a colour-map graph) in its window with
+/// the processing window allowed and its dialog installed.
 struct TProcWinWindow
 {
-    TProcWinWindow()
+    explicit TProcWinWindow(bool aContour = false)
     {
         EnsureTestApp<QApplication>();
         InitializeGraphUtils();
-        auto g = std::make_unique<TWGraph_Curves>();
+        std::unique_ptr<TWGraph_Marker> g;
+        if (aContour) {
+            auto contour = std::make_unique<TWGraph_Contour>();
+            FillContourTestField(*contour, 61, 37);
+            g = std::move(contour);
+        } else {
+            auto curves = std::make_unique<TWGraph_Curves>();
+            TCurveDataGraph* c = curves->AddLeftCurve(101, false, QStringLiteral("Response"), false);
+            for (int i = 0; i <= 100; ++i) c->Point_Add(10.0 * i, 80 + 6 * std::sin(i / 8.0), 0);
+            c->Check_Curve();
+            g = std::move(curves);
+        }
         Graph = g.get();
+        if (aContour)
+            Graph->Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
+        else
+            Graph->Set_LegendStrUnits(gar_xAxis, QStringLiteral("Frequency"), ut_Frequency);
         Window = std::make_unique<TWGraph_BaseWidget>(std::move(g));
         Window->resize(720, 440);
         Window->show();
-        TCurveDataGraph* c = Graph->AddLeftCurve(101, false, QStringLiteral("Response"), false);
-        for (int i = 0; i <= 100; ++i) c->Point_Add(10.0 * i, 80 + 6 * std::sin(i / 8.0), 0);
-        c->Check_Curve();
-        Graph->UpdateGraph();
+        Graph->UpdateGraph(GraphAxesAll);
         Graph->Set_ProcWinEnabled(true);
         GraphMarkerDialogs().ProcWin = [](TWGraph_Marker* g) { ShowProcWinForm(*g); };
     }
@@ -112,16 +89,9 @@ struct TProcWinWindow
     }
     const TGraphProcWinRec& Rec() { return Graph->ProcWin().Get_ParamRec(); }
 
-    TWGraph_Curves* Graph;
+    TWGraph_Marker* Graph;
     std::unique_ptr<TWGraph_BaseWidget> Window;
 };
-
-double Value(TKTNEdit* aEdit)
-{
-    double v = 0;
-    EXPECT_TRUE(aEdit->GetNumber(v, true));
-    return v;
-}
 
 } // namespace
 
@@ -241,4 +211,51 @@ TEST(ProcWinDialog, ReplacementAsksThenReplacesAndSwitchesTheWindowOff)
     EXPECT_EQ(log[0].Text, QStringLiteral("Are you sure to replace curves by windowed part?"));
     EXPECT_FALSE(t.Graph->ProcWin().Get_Active());
     EXPECT_FALSE(t.Rec().OnlyPhase);
+}
+
+TEST(ProcWinDialog, SpunValuesApplyAfterHalfASecondAndLeavingTheFieldAtOnce)
+{
+    TProcWinWindow t;
+    t.Drive([&](TForm_ProcWin& f) {
+        f.CheckBox_x1->click();
+        f.CheckBox_x2->click();
+        const double before = t.Rec().v2main;
+        TypeInto(f.NEd_x21, f.NEd_x21->text()); // the focus, no change yet
+        f.NEd_x21->DownLeftButton()->click();
+        const double spun = Value(f.NEd_x21);
+        ASSERT_LT(spun, before);
+        QElapsedTimer sinceSpun;
+        sinceSpun.start();
+        EXPECT_DOUBLE_EQ(t.Rec().v2main, before) << "applied at once";
+        EXPECT_EQ(f.Timer->interval(), 500) << "a spin waits half a second, not a typed second";
+        EXPECT_TRUE(RunEventsUntil([&] { return t.Rec().v2main == spun; })) << "never applied";
+        EXPECT_GE(sinceSpun.elapsed(), 400);
+
+        // leaving the field with a typed change pending applies it without waiting
+        TypeInto(f.NEd_x21, QStringLiteral("600"));
+        EXPECT_EQ(f.Timer->interval(), 1000);
+        LeaveField(f.NEd_x11);
+        EXPECT_DOUBLE_EQ(t.Rec().v2main, 600);
+        EXPECT_FALSE(f.Timer->isActive());
+        // leaving a field without a change applies nothing
+        LeaveField(f.NEd_x21);
+        EXPECT_DOUBLE_EQ(t.Rec().v1main, t.Graph->Get_GraphView().xRange.min);
+    });
+}
+
+TEST(ProcWinDialog, AColourMapReplacesAllCurvesWithoutTheChoice)
+{
+    TProcWinWindow t(true);
+    t.Drive([&](TForm_ProcWin& f) {
+        f.PageControl->setCurrentIndex(1);
+        EXPECT_TRUE(f.Radio_OnlyToSelected->isHidden()) << "a colour map has no curve selection";
+        EXPECT_TRUE(f.Label2->isHidden());
+        EXPECT_TRUE(f.Radio_ToAll->isChecked());
+        EXPECT_EQ(f.NEd_x21->NumProp().UnitType, ut_Distance) << "the unit of the map's abscissa";
+        f.CheckBox_x2->click();
+        EXPECT_TRUE(t.Graph->ProcWin().Get_Active());
+        EXPECT_EQ(t.Rec().SideType, pwst_Down);
+        EXPECT_FALSE(t.Graph->ProcWin().Get_OnlyOnSelectedCurves());
+        Screenshot(&f, QStringLiteral("procwin_dialog_colour_map"));
+    });
 }
