@@ -1427,6 +1427,7 @@ TGraphViewRec TWGraph_Base::Get_GraphView()
     v.xLigShift = FXAxis->Get_LigShift();
     v.xUnits = Get_Units(gar_xAxis, btReal);
     v.GraphRect = FGraphRects.Graph;
+    v.Pol = Get_PolarData();
     v.HasLegend = HasLegends(false);
     return v;
 }

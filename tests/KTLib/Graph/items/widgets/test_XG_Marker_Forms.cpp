@@ -14,6 +14,7 @@
 #include "XG_Marker_Items.h"
 #include "XI_EditPropForm.h"
 
+#include "ContourGraphTestUtils.h"
 #include "ModalWindow.h"
 #include "Screenshot.h"
 #include "TestApp.h"
@@ -208,4 +209,96 @@ TEST(MarkerDialogs, ContourGraphCrossOrLevelMarkerAndTheTypeOfferedAgain)
     EXPECT_TRUE(MarkerContourEdit(*t.Graph, mt_Cross, view, value));
     EXPECT_DOUBLE_EQ(value.x, 30);
     EXPECT_DOUBLE_EQ(value.y, -45);
+}
+
+TEST(MarkerDialogs, ALowerHalfPolarGraphTakesEveryAngle)
+{
+    TMarkerCurveWindow t;
+    t.Graph->Set_xAxisType(dat_lin);
+    t.Graph->Set_GraphType(gt_Polar);
+    t.Graph->Set_PolarType(dpt_SemiLo);
+    t.Graph->UpdateGraph(GraphAxesAll);
+    struct TCase
+    {
+        const char* Typed;
+        bool Taken;
+    };
+    for (const TCase& c : {TCase{"-180", true}, TCase{"170", true}, TCase{"181", false}}) {
+        SCOPED_TRACE(c.Typed);
+        const int32_t before = t.Graph->MarkerList().Count();
+        bool refused = false;
+        WhenMarkerFormShows<TForm_MarkerGraph>([&](TForm_MarkerGraph& f) {
+            f.KTNEdit_x->setText(QString::fromLatin1(c.Typed));
+            CloseErrorFormThen(refused, [&f] { Press(f.DialogButtons, QDialogButtonBox::Cancel); });
+            Press(f.DialogButtons, QDialogButtonBox::Ok);
+        });
+        t.Graph->Execute_Marker_New();
+        EXPECT_EQ(refused, !c.Taken);
+        ASSERT_EQ(t.Graph->MarkerList().Count(), before + (c.Taken ? 1 : 0));
+        if (c.Taken) {
+            EXPECT_DOUBLE_EQ(t.Graph->MarkerList().Get(0)->Get_Absc().x, QString::fromLatin1(c.Typed).toDouble())
+                << "a new marker goes to the front";
+        }
+    }
+}
+
+TEST(MarkerDialogs, AColourMapAddsItsMarkersThroughItsCommand)
+{
+    EnsureTestApp<QApplication>();
+    InitializeGraphUtils();
+    InstallMarkerDialogs();
+    auto owner = std::make_unique<TWGraph_Contour>();
+    TWGraph_Contour* g = owner.get();
+    g->FShowContourLevelLegend = true;
+    g->Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
+    g->Set_LegendStrUnits(gar_yAxis, QStringLiteral("Angle"), ut_Degree);
+    FillContourTestField(*g, 31, 19);
+    TWGraph_BaseWidget window(std::move(owner));
+    window.resize(700, 420);
+    window.show();
+    g->UpdateGraph(GraphAxesAll);
+    g->Set_zRange({-30, 0});
+    g->UpdateGraph(TGraphAxisSet{});
+
+    // a level marker: both groups offered, the cross first
+    WhenMarkerFormShows<TForm_MarkerContour>([&](TForm_MarkerContour& f) {
+        EXPECT_FALSE(f.Radio_Type->isHidden());
+        EXPECT_FALSE(f.Group_LevelLegend->isHidden());
+        EXPECT_EQ(f.NEd_z->NumProp().UnitType, ut_Level) << "a level map's z values are levels";
+        f.Radio_Level->click();
+        f.NEd_z->setText(QStringLiteral("-9"));
+        Press(f.DialogButtons, QDialogButtonBox::Ok);
+    });
+    g->Execute_Marker_New();
+    ASSERT_EQ(g->NumMarkersOfType(mt_LevelLegend), 1);
+    EXPECT_DOUBLE_EQ(g->MarkerList().Get(0)->Get_Absc().x, -9);
+
+    // the next one offers the level marker again, its field empty now; a cross chosen
+    WhenMarkerFormShows<TForm_MarkerContour>([&](TForm_MarkerContour& f) {
+        EXPECT_TRUE(f.Radio_Level->isChecked());
+        EXPECT_TRUE(f.NEd_z->text().isEmpty()) << "the map has a level marker already";
+        EXPECT_FALSE(f.NEd_x->text().isEmpty()) << "but no cross yet";
+        f.Radio_Cross->click();
+        f.NEd_x->setText(QStringLiteral("40"));
+        f.NEd_y->setText(QStringLiteral("-30"));
+        Press(f.DialogButtons, QDialogButtonBox::Ok);
+    });
+    g->Execute_Marker_New();
+    ASSERT_EQ(g->NumMarkersOfType(mt_Cross), 1);
+    EXPECT_EQ(g->NumMarkersOfType(mt_LevelLegend), 1);
+
+    // without the level legend: only the cross group, and a cross it is
+    g->FShowContourLevelLegend = false;
+    g->UpdateGraph(TGraphAxisSet{});
+    WhenMarkerFormShows<TForm_MarkerContour>([&](TForm_MarkerContour& f) {
+        EXPECT_TRUE(f.Radio_Type->isHidden());
+        EXPECT_TRUE(f.Group_LevelLegend->isHidden());
+        f.NEd_x->setText(QStringLiteral("60"));
+        f.NEd_y->setText(QStringLiteral("10"));
+        Press(f.DialogButtons, QDialogButtonBox::Ok);
+    });
+    g->Execute_Marker_New();
+    EXPECT_EQ(g->NumMarkersOfType(mt_Cross), 2);
+    GraphMarkerDialogs().NewMarker = {};
+    GraphMarkerDialogs().EditMarker = {};
 }
