@@ -236,7 +236,7 @@ TForm_CurveLegends::TForm_CurveLegends(TWGraph_Curves& aGraph, TGraphLegendItemT
     Button_AssignColors = new QPushButton(ResStr(CLStr::SSameColor), TabSheet_Curves);
     Button_AssignColors->setToolTip(ResStr(CLStr::SSameColorHint));
     curves->addWidget(Button_Rename, 0, 2);
-    curves->addWidget(Button_AssignColors, 0, 3);
+    curves->addWidget(Button_AssignColors, 0, 3, Qt::AlignLeft);
     auto* columnsLabel = new QLabel(ResStr(CLStr::SNumColumns), TabSheet_Curves);
     NEd_NumColumns = new TKTNEdit(TabSheet_Curves);
     NEd_NumColumns->SetAA_IsInteger(true);

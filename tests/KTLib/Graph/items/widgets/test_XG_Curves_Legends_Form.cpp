@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ namespace {
 
 struct TLegendsWindow
 {
-    TLegendsWindow()
+    explicit TLegendsWindow(const std::vector<const char*>& aNames = {"Main left", "Main right", "Front fill"})
     {
         EnsureTestApp<QApplication>();
         InitializeGraphUtils();
@@ -45,7 +46,7 @@ struct TLegendsWindow
         Window = std::make_unique<TWGraph_BaseWidget>(std::move(g));
         Window->resize(640, 400);
         Window->show();
-        for (const char* name : {"Main left", "Main right", "Front fill"}) {
+        for (const char* name : aNames) {
             TCurveDataGraph* c = Graph->AddLeftCurve(3, false, QString::fromLatin1(name), false);
             for (int i = 1; i <= 3; ++i) c->Point_Add(100.0 * i, 80 - i, 0);
             c->Check_Curve();
@@ -198,4 +199,43 @@ TEST(CurveLegendsDialog, ColourCellButtonOpensTheColourDialog)
         f.DialogButtons->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_NE(t.Curves[1]->Get_ColorIndex(), 5) << "cancelled";
+}
+
+TEST(CurveLegendsDialog, RenumberingFromAnEmptyNameAndOneColourForTheSelectedRowsOnly)
+{
+    TLegendsWindow t({"Main left", "Main right", "Front fill", "Out fill", "Delay 1", "Sub"});
+    t.Graph->Set_ShowFormulaNames(true);
+    for (size_t i = 0; i < t.Curves.size(); ++i) t.Curves[i]->Set_ColorIndex(int32_t(i));
+    t.Drive(glt_Curve, [&](TForm_CurveLegends& f) {
+        ASSERT_EQ(f.Grid_Curves->rowCount(), 6);
+        // an empty first name counts from C1
+        f.Grid_Curves->item(0, 3)->setText(QString());
+        HeadlessMsgBox::QueueAnswer(mrOk);
+        f.Button_Rename->click();
+        for (int r = 0; r < 6; ++r) EXPECT_EQ(Cell(f, r, 3), QStringLiteral("C%1").arg(r + 1)) << r;
+
+        // rows 2 to 5: asked whether to, Cancel changes nothing, OK colours those rows only
+        f.Grid_Curves->setFocus();
+        f.Grid_Curves->setCurrentCell(1, 4);
+        f.Grid_Curves->clearSelection();
+        f.Grid_Curves->setRangeSelected(QTableWidgetSelectionRange(1, 0, 4, 4), true);
+        HeadlessMsgBox::QueueAnswer(mrCancel);
+        f.Button_AssignColors->click();
+        EXPECT_EQ(Cell(f, 2, 0), QStringLiteral("2")) << "cancelled";
+        HeadlessMsgBox::QueueAnswer(mrOk);
+        f.Button_AssignColors->click();
+        const QStringList colours{"0", "1", "1", "1", "1", "5"};
+        for (int r = 0; r < 6; ++r) EXPECT_EQ(Cell(f, r, 0), colours[r]) << r;
+        Ok(f);
+    });
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].Text, QStringLiteral("Are you sure to assign colors?"));
+    EXPECT_EQ(log[2].Text, QStringLiteral("Are you sure to assign colors?"));
+    const int32_t expected[] = {0, 1, 1, 1, 1, 5};
+    for (size_t i = 0; i < t.Curves.size(); ++i) {
+        EXPECT_EQ(t.Curves[i]->Get_ColorIndex(), expected[i]) << i;
+        EXPECT_EQ(t.Curves[i]->Get_Curvename(), QStringLiteral("C%1").arg(i + 1)) << i;
+        EXPECT_EQ(t.Curves[i]->SortingIndex, int32_t(i + 1)) << "the row number";
+    }
 }
