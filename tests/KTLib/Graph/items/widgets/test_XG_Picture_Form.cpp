@@ -10,6 +10,7 @@
 #include "XG_Curves_Legends.h"
 #include "XG_DragObjs.h"
 #include "XG_Filer.h"
+#include "XG_FilerWidgets.h"
 #include "XG_GraphStyles.h"
 #include "XG_Graph_BaseWidget.h"
 #include "XG_Graph_Contour.h"
@@ -42,7 +43,10 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPicture>
@@ -419,6 +423,89 @@ TEST_F(PictureWindowTest, SavesEveryFormatAndReadsItBack)
         EXPECT_TRUE(Requests.back().Save);
     }
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 6);
+}
+
+TEST_F(PictureWindowTest, TheSaveDialogTakesANewNameAndAsksOnlyBeforeOverwriting)
+{
+    auto source = PicSourceCurves();
+    Export(source->Get_Graph());
+    const QString dir = Env.Path(QStringLiteral("home/Documents/new"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const bool nativeBefore = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    InstallGraphFileDialogs();
+
+    // types aName into the program's own save dialog with the PNG filter and
+    // accepts; an overwrite question gets aAnswer; whether the dialog closed
+    QStringList questions;
+    const auto saveThrough = [&](const QString& aName, QMessageBox::StandardButton aAnswer) {
+        bool closed = false, seen = false;
+        WhenModalShows(
+            [&](QWidget* w) {
+                auto* d = qobject_cast<QFileDialog*>(w);
+                if (!d || !d->isVisible()) return false;
+                seen = true;
+                d->setDirectory(dir);
+                for (const QString& f : d->nameFilters())
+                    if (f.contains(QStringLiteral("*.png"))) d->selectNameFilter(f);
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!edit) {
+                    ADD_FAILURE() << "no name field in the save dialog";
+                    d->reject();
+                    return true;
+                }
+                edit->setText(aName);
+                WhenModalShows(
+                    [&](QWidget* q) {
+                        auto* box = qobject_cast<QMessageBox*>(q);
+                        if (!box || !box->isVisible()) return false;
+                        questions << box->text();
+                        if (QAbstractButton* b = box->button(aAnswer)) b->click();
+                        else box->reject();
+                        return true;
+                    },
+                    [] { return QApplication::activeModalWidget(); }, 3000);
+                static_cast<QDialog*>(d)->accept(); // as the Save button does
+                closed = !d->isVisible();
+                if (!closed) d->reject();
+                return true;
+            },
+            [] { return QApplication::activeModalWidget(); });
+        W->Execute_SavePicture();
+        EXPECT_TRUE(seen) << "the save dialog never showed";
+        return closed;
+    };
+
+    // a new name in a folder without pictures: saved at once, with the filter's extension
+    EXPECT_TRUE(saveThrough(QStringLiteral("stage left"), QMessageBox::No));
+    const QString file = dir + QStringLiteral("/stage left.png");
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+
+    // the same name again: asked first; No keeps the old file
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old picture");
+    }
+    EXPECT_FALSE(saveThrough(QStringLiteral("stage left.png"), QMessageBox::No));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("already exists"))) << questions[0].toStdString();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == QByteArray("old picture")) << "the old file replaced";
+    }
+    // Yes replaces it
+    EXPECT_TRUE(saveThrough(QStringLiteral("stage left.png"), QMessageBox::Yes));
+    EXPECT_EQ(questions.size(), 2);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("\x89PNG"));
+    }
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, nativeBefore);
 }
 
 TEST_F(PictureWindowTest, AFailedSaveSaysSoAndKeepsTheOldFile)
