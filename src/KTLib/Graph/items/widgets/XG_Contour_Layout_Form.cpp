@@ -3,6 +3,7 @@
 #include "WI_CtrlsWidgets.h"
 #include "XG_Contour_Legends_Form.h"
 #include "XG_Contour_Range_Form.h"
+#include "XG_Curves_Layout_Form.h"
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Style_Contours.h"
@@ -163,6 +164,7 @@ QSpinBox* ContourDecimalsSpinner(QWidget* aParent, const char* aName)
     auto* s = new QSpinBox(aParent);
     s->setObjectName(QString::fromLatin1(aName));
     s->setRange(0, 15);
+    s->setMaximumWidth(90);
     return s;
 }
 
@@ -198,8 +200,9 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         auto* gl = new QHBoxLayout(gridGroup);
         Combo_GridStyle = new QComboBox(gridGroup);
         Combo_GridStyle->setObjectName(QStringLiteral("Combo_GridStyle"));
-        Combo_GridStyle->addItem(ResStr(ContLayoutStr::SLines));
-        Combo_GridStyle->addItem(ResStr(ContLayoutStr::STicks));
+        Combo_GridStyle->setIconSize(QSize(22, 16));
+        Combo_GridStyle->addItem(GridStyleIcon(gs_Outside), ResStr(ContLayoutStr::SLines));
+        Combo_GridStyle->addItem(GridStyleIcon(gs_OutsideTicks), ResStr(ContLayoutStr::STicks));
         auto* gsLabel = new QLabel(ResStr(ContLayoutStr::SGridStyle), gridGroup);
         gsLabel->setBuddy(Combo_GridStyle);
         gl->addWidget(gsLabel);
@@ -213,6 +216,7 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         NEd_AspectRatio->setObjectName(QStringLiteral("NEd_AspectRatio"));
         NEd_AspectRatio->Set_Range(0.1, 10);
         NEd_AspectRatio->SetAA_Decimals(3);
+        NEd_AspectRatio->setMaximumWidth(140);
         NEd_AspectRatio->SetAA_Spin(sed_lin);
         NEd_AspectRatio->SetAA_SpinLinStep(0.1);
         NEd_AspectRatio->Set_ErrMsgPanel(Label_Err);
@@ -222,8 +226,9 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         sl->addWidget(Radio_SizingWindow, 0, 0, 1, 2);
         sl->addWidget(Radio_SizingAspect, 1, 0, 1, 2);
         sl->addWidget(arLabel, 2, 0);
-        sl->addWidget(NEd_AspectRatio, 2, 1);
+        sl->addWidget(NEd_AspectRatio, 2, 1, Qt::AlignLeft);
         sl->addWidget(new QLabel(ResStr(ContLayoutStr::SAspectRatioNote), sizing), 3, 1);
+        sl->setColumnStretch(1, 1);
         v->addWidget(sizing);
         auto* dyn = ContourLayoutGroup(ContLayoutStr::SLogDensity, page);
         auto* dl = new QVBoxLayout(dyn);

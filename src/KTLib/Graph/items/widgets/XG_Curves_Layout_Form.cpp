@@ -152,9 +152,28 @@ void CurvesLayoutFillCombo(QComboBox* aCombo, std::initializer_list<const char*>
     for (const char* item : aItems) aCombo->addItem(ResStr(item));
 }
 
+QLabel* CurvesLayoutNote(const char* aText, QWidget* aParent)
+{
+    auto* l = new QLabel(ResStr(aText), aParent);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("QLabel { color: #505050; }"));
+    return l;
+}
+
+QSpinBox* CurvesLayoutDecimals(QWidget* aParent, const char* aName)
+{
+    auto* s = new QSpinBox(aParent);
+    s->setObjectName(QString::fromLatin1(aName));
+    s->setRange(0, 15);
+    s->setMaximumWidth(90);
+    return s;
+}
+
+} // namespace
+
 /// The picture of a grid style: the graph frame with lines or ticks, the
 /// numbers (dots) outside or inside the frame.
-QIcon CurvesLayoutGridIcon(TGridStyleTypes aStyle)
+QIcon GridStyleIcon(TGridStyleTypes aStyle)
 {
     QPixmap pm(22, 16);
     pm.fill(Qt::white);
@@ -187,24 +206,6 @@ QIcon CurvesLayoutGridIcon(TGridStyleTypes aStyle)
     }
     return QIcon(pm);
 }
-
-QLabel* CurvesLayoutNote(const char* aText, QWidget* aParent)
-{
-    auto* l = new QLabel(ResStr(aText), aParent);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("QLabel { color: #505050; }"));
-    return l;
-}
-
-QSpinBox* CurvesLayoutDecimals(QWidget* aParent, const char* aName)
-{
-    auto* s = new QSpinBox(aParent);
-    s->setObjectName(QString::fromLatin1(aName));
-    s->setRange(0, 15);
-    return s;
-}
-
-} // namespace
 
 TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes aGraphAxisType,
                                        TForm_CurvesRange* aRangeForm, QWidget* aParent)
@@ -254,11 +255,12 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     NEd_AspectRatio->SetAA_Decimals(3);
     NEd_AspectRatio->SetAA_Spin(sed_log);
     NEd_AspectRatio->SetAA_SpinLogMin(0.1);
+    NEd_AspectRatio->setMaximumWidth(140);
     NEd_AspectRatio->Set_ErrMsgPanel(Label_Err);
     NEd_AspectRatio->Set_CaptionLabel(aspectLabel);
     aspectLabel->setBuddy(NEd_AspectRatio);
     sizingLayout->addWidget(aspectLabel, 2, 0);
-    sizingLayout->addWidget(NEd_AspectRatio, 2, 1);
+    sizingLayout->addWidget(NEd_AspectRatio, 2, 1, Qt::AlignLeft);
     sizingLayout->addWidget(CurvesLayoutNote(CurvesLayoutStr::SAspectNote, Group_Sizing), 3, 0, 1, 2);
     sizingLayout->setColumnStretch(1, 1);
     grid->addWidget(Group_Sizing);
@@ -485,11 +487,11 @@ void TForm_CurvesLayout::RangeDialog_Show(TGraphAxisTypes aGraphAxisType)
 void TForm_CurvesLayout::Setup_GridStyles()
 {
     Combo_GridStyle->clear();
-    Combo_GridStyle->addItem(CurvesLayoutGridIcon(gs_Outside), ResStr(CurvesLayoutStr::SOutsideLines));
-    Combo_GridStyle->addItem(CurvesLayoutGridIcon(gs_OutsideTicks), ResStr(CurvesLayoutStr::SOutsideTicks));
+    Combo_GridStyle->addItem(GridStyleIcon(gs_Outside), ResStr(CurvesLayoutStr::SOutsideLines));
+    Combo_GridStyle->addItem(GridStyleIcon(gs_OutsideTicks), ResStr(CurvesLayoutStr::SOutsideTicks));
     if (FGraph.IsCartesian()) {
-        Combo_GridStyle->addItem(CurvesLayoutGridIcon(gs_Inside), ResStr(CurvesLayoutStr::SInsideLines));
-        Combo_GridStyle->addItem(CurvesLayoutGridIcon(gs_InsideTicks), ResStr(CurvesLayoutStr::SInsideTicks));
+        Combo_GridStyle->addItem(GridStyleIcon(gs_Inside), ResStr(CurvesLayoutStr::SInsideLines));
+        Combo_GridStyle->addItem(GridStyleIcon(gs_InsideTicks), ResStr(CurvesLayoutStr::SInsideTicks));
     }
     const int style = int(FGraph.StyleGrid().GridStyles[FGraph.Get_GraphType()]);
     Combo_GridStyle->setCurrentIndex(style < Combo_GridStyle->count() ? style : -1);

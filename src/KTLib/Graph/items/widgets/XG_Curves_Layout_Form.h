@@ -21,6 +21,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QIcon;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -129,3 +130,7 @@ private:
 /// The dialog on its own for the graph, modal, at the right edge of its
 /// window, on the page of the axis.
 void ShowCurvesLayoutForm(TWGraph_Curves& aGraph, TGraphAxisTypes aGraphAxisType);
+
+/// The picture of a grid style in the layout dialogs' grid-style lists: the
+/// graph frame with lines or ticks, its numbers outside or inside.
+QIcon GridStyleIcon(TGridStyleTypes aStyle);
