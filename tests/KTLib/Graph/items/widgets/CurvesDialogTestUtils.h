@@ -41,6 +41,9 @@ struct TCurvesDialogWindow
         auto g = std::make_unique<TWGraph_Curves>();
         Graph = g.get();
         if (aType != gt_Cartesian) Graph->Set_GraphType(aType);
+        Graph->Set_LegendStrUnits(gar_xAxis, QStringLiteral("Frequency"), ut_Frequency);
+        Graph->Set_LegendStrUnits(gar_zLAxis, QStringLiteral("Sound pressure"), ut_Pressure);
+        Graph->Set_LegendStrUnits(gar_zRAxis, QStringLiteral("Impedance"), ut_Resistance);
         Window = std::make_unique<TWGraph_BaseWidget>(std::move(g));
         Window->resize(720, 440);
         Window->show();
