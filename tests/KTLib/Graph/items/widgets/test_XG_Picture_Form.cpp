@@ -53,6 +53,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -455,16 +456,19 @@ TEST_F(PictureWindowTest, TheSaveDialogTakesANewNameAndAsksOnlyBeforeOverwriting
                     return true;
                 }
                 edit->setText(aName);
-                WhenModalShows(
-                    [&](QWidget* q) {
-                        auto* box = qobject_cast<QMessageBox*>(q);
-                        if (!box || !box->isVisible()) return false;
-                        questions << box->text();
-                        if (QAbstractButton* b = box->button(aAnswer)) b->click();
-                        else box->reject();
-                        return true;
-                    },
-                    [] { return QApplication::activeModalWidget(); }, 3000);
+                // the overwrite question comes while the dialog accepts; the
+                // watch ends with the dialog's answer
+                QTimer question;
+                question.setInterval(20);
+                QObject::connect(&question, &QTimer::timeout, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box || !box->isVisible()) return;
+                    question.stop();
+                    questions << box->text();
+                    if (QAbstractButton* b = box->button(aAnswer)) b->click();
+                    else box->reject();
+                });
+                question.start();
                 static_cast<QDialog*>(d)->accept(); // as the Save button does
                 closed = !d->isVisible();
                 if (!closed) d->reject();
