@@ -55,6 +55,10 @@ inline constexpr const char* SDomainAmbiguous = "Ambiguous";
 inline constexpr const char* SDomainNote =
     "Domain is important for correct processing of, for example, the Fourier transformation etc.";
 inline constexpr const char* SLevelRef = "Level &reference value";
+inline constexpr const char* SLevelRefNote = "The value that shows as 0 dB, in the unit of the curves' values.";
+inline constexpr const char* SLevelTypeNote =
+    "The level type sets the dB mapping of the values: 10log for power quantities, 20log for field quantities "
+    "such as sound pressure or voltage.";
 inline constexpr const char* SLevelType = "Level &type";
 inline constexpr const char* SdBLevel = "dB level";
 inline constexpr const char* SAmpl = "Factor";
@@ -246,16 +250,18 @@ TForm_Scaling::TForm_Scaling(TWGraph_Base& aGraph, QWidget* aParent)
         ScalingLogSpin(NEd_LevelRef, 1e-15);
         refGrid->addWidget(NEd_LevelRef, 0, 0);
         refGrid->addWidget(unit, 0, 1);
+        refGrid->addWidget(ScalingNote(ScalingStr::SLevelRefNote, refGroup), 1, 0, 1, 3);
         refGrid->setColumnStretch(2, 1);
         auto* typeGroup = new QGroupBox(ResStr(ScalingStr::SLevelType), TabSheet_Levels);
-        auto* typeLay = new QHBoxLayout(typeGroup);
+        auto* typeLay = new QGridLayout(typeGroup);
         Combo_LevelType = new TKTCustomComboBox(typeGroup);
         Combo_LevelType->setObjectName(QStringLiteral("Combo_LevelType"));
         Combo_LevelType->setMinimumWidth(260);
         SetupLevelTypeCombo(Combo_LevelType->Items(), false);
         Combo_LevelType->Set_DrawItem(DrawLevelTypeComboItem);
-        typeLay->addWidget(Combo_LevelType);
-        typeLay->addStretch();
+        typeLay->addWidget(Combo_LevelType, 0, 0);
+        typeLay->addWidget(ScalingNote(ScalingStr::SLevelTypeNote, typeGroup), 1, 0, 1, 2);
+        typeLay->setColumnStretch(1, 1);
         lay->addWidget(refGroup);
         lay->addWidget(typeGroup);
         lay->addStretch();

@@ -157,6 +157,7 @@ TEST(ContourRangeDialog, TypedRangesApplyAfterASecondOrOnEnterAndBadOnesNever)
         EXPECT_EQ(f.PageControl->currentIndex(), 0);
         EXPECT_DOUBLE_EQ(Value(f.NEd_XMax), t.Graph->Get_xRange().max);
         Screenshot(&f, QStringLiteral("contour_range_x"));
+        ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_range_page"));
 
         // typed: nothing at once, the range a second after the last key
         const double xMin = t.Graph->Get_xRange().min;
@@ -408,6 +409,7 @@ TEST(ContourLayoutDialog, ChangesApplyLiveAndTheOutlineSwitchFollowsTheContourTy
         f.Check_OutlineBW->click();
         EXPECT_TRUE(contours.FContourOutlineBW);
         Screenshot(&f, QStringLiteral("contour_layout_contours"));
+        ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_layout_page"));
         f.Radio_ContourType[con_ColorsOutlines]->click();
         EXPECT_EQ(contours.FContourType, con_ColorsOutlines);
         EXPECT_FALSE(f.Check_OutlineBW->isEnabled());
@@ -501,7 +503,7 @@ TEST(ContourLegendsDialog, ShowsTheLevelNoteAndWritesLegendsOnOk)
                                                                    "visible because Bode-Type is set to dB-Level."));
                                           EXPECT_EQ(f.Edit_zLegend->text(), QStringLiteral("SPL"));
                                           EXPECT_FALSE(f.PageControl->isTabVisible(0)) << "no caption host";
-                                          if (c.Note) Screenshot(&f, QStringLiteral("contour_legends_z"));
+                                          if (c.Note) ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_legends_page"));
                                           f.Edit_zLegend->setText(QStringLiteral("  Level  "));
                                           f.Edit_xLegend->setText(QStringLiteral("Range"));
                                           f.DialogButtons->button(QDialogButtonBox::Ok)->click();

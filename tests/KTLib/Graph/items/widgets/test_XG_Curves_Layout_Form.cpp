@@ -190,6 +190,7 @@ TEST(CurvesLayoutDialog, DecimalsLegendsAndShowSwitchesReachTheGraph)
         EXPECT_TRUE(t.Graph->Get_HideMarkers());
         EXPECT_FALSE(t.Graph->Get_HideAnnots());
         Screenshot(&f, QStringLiteral("curves_layout_misc"));
+        ScreenshotPages(&f, f.PageControl, QStringLiteral("curves_layout_page"));
     });
 }
 

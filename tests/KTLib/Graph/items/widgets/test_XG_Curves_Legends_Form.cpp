@@ -106,6 +106,7 @@ TEST(CurveLegendsDialog, AxisPageOfTheLegendTypeAndItsLegendWrittenBack)
         EXPECT_FALSE(f.PageControl->isTabVisible(0)) << "no caption events: no Graph page";
         f.Edit_zLLegend->setText(QStringLiteral("  Sound pressure  "));
         Screenshot(&f, QStringLiteral("curve_legends_axis"));
+        ScreenshotPages(&f, f.PageControl, QStringLiteral("curve_legends_page"));
         Ok(f);
     });
     EXPECT_EQ(t.Graph->Get_LegendFormat(gar_zLAxis, true).LegendStr, QStringLiteral("Sound pressure"));

@@ -168,6 +168,7 @@ TEST(CurvesRangeDialog, LockedOrdinatesOfOneKindMoveTogether)
         EXPECT_EQ(Value(f.zR.NEd_Max), 95);
         EXPECT_EQ(t.Notified.back(), grt_zAxisAuto);
         Screenshot(&f, QStringLiteral("curves_range_zl_locked"));
+        ScreenshotPages(&f, f.PageControl, QStringLiteral("curves_range_page"));
     });
 
     // another axis type on the right: no lock offered

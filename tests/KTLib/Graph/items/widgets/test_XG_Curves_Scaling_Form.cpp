@@ -138,6 +138,7 @@ TEST(CurvesScalingForm, PowerLevelAndFactorShowTheTotalApplyKeepsTheDialogAndZer
             // typed values wait for Apply
             EXPECT_EQ(w.Curves[0]->Scaling.ScaleValue.dBLevel, 0);
             Screenshot(form, QStringLiteral("scaling_amplitude"));
+            ScreenshotPages(form, form->PageControl, QStringLiteral("scaling_page"));
             form->Button_Apply->click();
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(w.Curves[0]->Scaling.ScaleValue.dBLevel, 3);
