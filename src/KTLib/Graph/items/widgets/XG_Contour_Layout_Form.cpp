@@ -159,15 +159,6 @@ private:
 
 QGroupBox* ContourLayoutGroup(const char* aCaption, QWidget* aParent) { return new QGroupBox(ResStr(aCaption), aParent); }
 
-QSpinBox* ContourDecimalsSpinner(QWidget* aParent, const char* aName)
-{
-    auto* s = new QSpinBox(aParent);
-    s->setObjectName(QString::fromLatin1(aName));
-    s->setRange(0, 15);
-    s->setMaximumWidth(90);
-    return s;
-}
-
 QWidget* ContourLayoutPageWithGroup(QGroupBox*& aGroup, const char* aCaption, QGridLayout*& aGrid)
 {
     auto* page = new QWidget;
@@ -277,7 +268,7 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         QGroupBox* g = nullptr;
         QGridLayout* gl = nullptr;
         QWidget* page = ContourLayoutPageWithGroup(g, ContLayoutStr::SHorizAbscissa, gl);
-        Spinner_xDecimals = ContourDecimalsSpinner(g, "Spinner_xDecimals");
+        Spinner_xDecimals = NewDecimalsSpinner(g, "Spinner_xDecimals");
         gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
         gl->addWidget(Spinner_xDecimals, 0, 1);
         Check_HorizLegendCentered = new QCheckBox(ResStr(ContLayoutStr::SLegendsCentered), g);
@@ -285,13 +276,13 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         gl->setColumnStretch(2, 1);
         PageControl->addTab(page, ResStr(ContLayoutStr::SPageX));
         page = ContourLayoutPageWithGroup(g, ContLayoutStr::SVertAbscissa, gl);
-        Spinner_yDecimals = ContourDecimalsSpinner(g, "Spinner_yDecimals");
+        Spinner_yDecimals = NewDecimalsSpinner(g, "Spinner_yDecimals");
         gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
         gl->addWidget(Spinner_yDecimals, 0, 1);
         gl->setColumnStretch(2, 1);
         PageControl->addTab(page, ResStr(ContLayoutStr::SPageY));
         page = ContourLayoutPageWithGroup(g, ContLayoutStr::SOrdinate, gl);
-        Spinner_zDecimals = ContourDecimalsSpinner(g, "Spinner_zDecimals");
+        Spinner_zDecimals = NewDecimalsSpinner(g, "Spinner_zDecimals");
         gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
         gl->addWidget(Spinner_zDecimals, 0, 1);
         gl->setColumnStretch(2, 1);

@@ -160,7 +160,11 @@ QLabel* CurvesLayoutNote(const char* aText, QWidget* aParent)
     return l;
 }
 
-QSpinBox* CurvesLayoutDecimals(QWidget* aParent, const char* aName)
+} // namespace
+
+/// The picture of a grid style: the graph frame with lines or ticks, the
+/// numbers (dots) outside or inside the frame.
+QSpinBox* NewDecimalsSpinner(QWidget* aParent, const char* aName)
 {
     auto* s = new QSpinBox(aParent);
     s->setObjectName(QString::fromLatin1(aName));
@@ -169,10 +173,6 @@ QSpinBox* CurvesLayoutDecimals(QWidget* aParent, const char* aName)
     return s;
 }
 
-} // namespace
-
-/// The picture of a grid style: the graph frame with lines or ticks, the
-/// numbers (dots) outside or inside the frame.
 QIcon GridStyleIcon(TGridStyleTypes aStyle)
 {
     QPixmap pm(22, 16);
@@ -299,7 +299,7 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     QVBoxLayout* xAxis = page(TabSheet_xAxis, CurvesLayoutStr::SPageXAxis);
     auto* groupX = new QGroupBox(ResStr(CurvesLayoutStr::SXGroup), TabSheet_xAxis);
     auto* xForm = new QFormLayout(groupX);
-    Spinner_xDecimals = CurvesLayoutDecimals(groupX, "Spinner_xDecimals");
+    Spinner_xDecimals = NewDecimalsSpinner(groupX, "Spinner_xDecimals");
     xForm->addRow(ResStr(CurvesLayoutStr::SDecimals), Spinner_xDecimals);
     Check_HorizLegendCentered = new QCheckBox(ResStr(CurvesLayoutStr::SLegendCentered), groupX);
     xForm->addRow(Check_HorizLegendCentered);
@@ -313,7 +313,7 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     QVBoxLayout* zL = page(TabSheet_zLAxis, CurvesLayoutStr::SPageZLAxis);
     auto* groupZL = new QGroupBox(ResStr(CurvesLayoutStr::SZLGroup), TabSheet_zLAxis);
     auto* zLForm = new QFormLayout(groupZL);
-    Spinner_zLDecimals = CurvesLayoutDecimals(groupZL, "Spinner_zLDecimals");
+    Spinner_zLDecimals = NewDecimalsSpinner(groupZL, "Spinner_zLDecimals");
     zLForm->addRow(ResStr(CurvesLayoutStr::SDecimals), Spinner_zLDecimals);
     zL->addWidget(groupZL);
     zL->addStretch();
@@ -321,7 +321,7 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     QVBoxLayout* zR = page(TabSheet_zRAxis, CurvesLayoutStr::SPageZRAxis);
     auto* groupZR = new QGroupBox(ResStr(CurvesLayoutStr::SZRGroup), TabSheet_zRAxis);
     auto* zRForm = new QFormLayout(groupZR);
-    Spinner_zRDecimals = CurvesLayoutDecimals(groupZR, "Spinner_zRDecimals");
+    Spinner_zRDecimals = NewDecimalsSpinner(groupZR, "Spinner_zRDecimals");
     zRForm->addRow(ResStr(CurvesLayoutStr::SDecimals), Spinner_zRDecimals);
     zR->addWidget(groupZR);
     auto* groupRightOrdi = new QGroupBox(ResStr(CurvesLayoutStr::SRightOrdiGroup), TabSheet_zRAxis);

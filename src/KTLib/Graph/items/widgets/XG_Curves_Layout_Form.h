@@ -131,6 +131,9 @@ private:
 /// window, on the page of the axis.
 void ShowCurvesLayoutForm(TWGraph_Curves& aGraph, TGraphAxisTypes aGraphAxisType);
 
+/// A field of the layout dialogs for the decimals of an axis' numbers (0 .. 15).
+QSpinBox* NewDecimalsSpinner(QWidget* aParent, const char* aName);
+
 /// The picture of a grid style in the layout dialogs' grid-style lists: the
 /// graph frame with lines or ticks, its numbers outside or inside.
 QIcon GridStyleIcon(TGridStyleTypes aStyle);
