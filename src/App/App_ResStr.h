@@ -85,4 +85,15 @@ inline constexpr const char* SInspMapRunning =
 inline constexpr const char* SInspColorNames[] = {
     "Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red",
     "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White", "Money Green", "Sky Blue", "Cream", "Medium Gray"};
+
+// The commands.
+inline constexpr const char* SUndoCaption = "Undo";
+inline constexpr const char* SClearRestoreAsk = "Clearing all databases for restoring alternative speakers.\r\nAre you sure?";
+inline constexpr const char* SRestoreAllAsk = "Sure to restore all selected speakers?";
+inline constexpr const char* SNoVenueYet = "There is no venue specified yet.";
+inline constexpr const char* SRoomcastMissing = "Roomcast Design Assistant coming soon...";
+inline constexpr const char* SRoomcastProgram = "Roomcast";
+inline constexpr const char* SCloneTempPrefix = "~";
+/// The clone's new instance could not be started.
+inline constexpr const char* SCloneNotStarted = "A new instance of the program could not be started.";
 } // namespace AppStr

@@ -677,6 +677,11 @@ bool TKPMain::UndoToRestorePositions(TKPUndoList& aUndoList)
     return systems || venue;
 }
 
+bool TKPMain::UndoToRestoreDeleted(TKPUndoList& aUndoList)
+{
+    return aUndoList.UndoToRestoreDeleted(it_System, FSystems);
+}
+
 void TKPMain::Get_DrawElements(TList& aDrawElements) const
 {
     for (int32_t i = 0; i < FSystems.Count(); ++i)

@@ -172,6 +172,9 @@ public:
     void ClearRestoreAltSystems();
     /// Positions of systems, then of the venue, from the newest record; both always asked.
     bool UndoToRestorePositions(TKPUndoList& aUndoList);
+    /// The systems of the newest delete record back where they stood,
+    /// selected; true when any came back.
+    bool UndoToRestoreDeleted(TKPUndoList& aUndoList);
     void Get_DrawElements(TList& aDrawElements) const;
     // The database's answers from a speaker to the system that holds it.
     TLynCreateNewSet LynSpeakerToCreateNewSet(const TKPPrototype* aPT) const;

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the project document asks of the windows: the main window's
-// messages and map results, the system editors and the new-system and
-// import dialogs, and the four tool windows (speaker zones, speaker
-// positions, venue planes, venue contours) with the venue dialogs. The
-// document holds no window: the program installs one implementation of
+// What the project document and its commands ask of the windows: the main
+// window's messages and map results, the system editors and the new-system
+// and import dialogs, and the four tool windows (speaker zones, speaker
+// positions, venue planes, venue contours) with the venue dialogs (and the
+// open ones behind the messages they post). The document holds no window: the program installs one implementation of
 // this interface, the tests a double. Without one the document asks
 // nothing and tells nobody.
 
@@ -23,6 +23,28 @@ class TKPSystemBase;
 class TKPVenue;
 class TKPVenueItemBase;
 class TList;
+
+/// An open "Scaling Venue" dialog, which applies itself by message 0x8019.
+class TKPVenueScaleDialog
+{
+public:
+    virtual ~TKPVenueScaleDialog() = default;
+    virtual TKPDataScaleRec Get_Param() const = 0;
+};
+
+/// An open plane dialog (quadrangle, polygon, wall, sphere), which applies
+/// itself by messages 0x801A to 0x801D.
+class TKPVenuePlaneDialog
+{
+public:
+    virtual ~TKPVenuePlaneDialog() = default;
+    /// Writes the dialog's values into its plane.
+    virtual void Get_Param() = 0;
+    /// The polygon dialog has a rangefinder link.
+    virtual bool HasRangeFinder() const = 0;
+    /// Switches the dialog to a plane (new or existing) among all planes.
+    virtual void Set_Param(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems) = 0;
+};
 
 class TKPWindowServices
 {
@@ -68,6 +90,7 @@ public:
     virtual void SpeakerGroups_DelaySpecChanged() = 0;
     virtual void SpeakerGroups_Remove_NonExistingSystems() = 0;
     virtual void SpeakerGroups_NewProject() = 0;
+    virtual void SpeakerGroups_Show() = 0;
 
     // ------------------------------------------------------------ speaker positions window
     virtual void SpeakerPositions_Setup_Groups(TKPGroupSpeakersList& aZones) = 0;
@@ -82,6 +105,9 @@ public:
     virtual void SpeakerPositions_Update_Groups() = 0;
     virtual void SpeakerPositions_ElectronicsChanged() = 0;
     virtual void SpeakerPositions_NewProject() = 0;
+    /// Rewrites the column headings (they name the length unit).
+    virtual void SpeakerPositions_Update_Headings() = 0;
+    virtual void SpeakerPositions_Show() = 0;
 
     // ------------------------------------------------------------ venue planes window and dialogs
     /// Fills the tree (mode 0: anew) with the planes and groups.
@@ -93,12 +119,20 @@ public:
     virtual void VenuePlanes_Remove_NonExistingItems() = 0;
     virtual int32_t VenuePlanes_Get_SelGroupIndex() const = 0;
     virtual void VenuePlanes_NewProject() = 0;
-    /// The dialog of the plane's kind (new or existing plane among all planes).
-    virtual void ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems) = 0;
-    /// "Assigning Picture" for a plane.
+    virtual void VenuePlanes_Show() = 0;
+    /// The dialog of the plane's kind (new or existing plane among all
+    /// planes), modal; it applies its values by message while open. True
+    /// when closed with OK; aStillNew tells whether it still marks the plane new.
+    virtual bool ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
+                                      bool& aStillNew) = 0;
+    /// "Assigning Picture" for a plane, modal; it applies itself by message 0x8033.
     virtual void ShowVenuePictureDialog(TKPVenueItemBase& aItem) = 0;
-    /// "Scaling Venue"; true with the record changed.
-    virtual bool Execute_VenueScaleDialog(TKPDataScaleRec& aScale) = 0;
+    /// "Scaling Venue" on the venue's data scale, modal; it applies itself by message 0x8019.
+    virtual void Execute_VenueScaleDialog(const TKPDataScaleRec& aScale) = 0;
+    /// The open dialog that posted a message (its wParam), nil when it is
+    /// closed or of another kind.
+    virtual TKPVenueScaleDialog* Live_VenueScaleDialog(uintptr_t aDialog) = 0;
+    virtual TKPVenuePlaneDialog* Live_VenuePlaneDialog(uintptr_t aDialog) = 0;
     /// "Exporting venue": type, only-active and include-speakers flags; true for OK.
     virtual bool Execute_ExportVenueDialog(TKPVenueExportTypes& aType, bool& aOnlyActive, bool& aInclSpeakers) = 0;
     /// "Histogram" of the map values of the planes, modal.
@@ -113,4 +147,5 @@ public:
     virtual void VenueContours_Action_Update() = 0;
     virtual void VenueContours_ProcessingStopped() = 0;
     virtual void VenueContours_Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) = 0;
+    virtual void VenueContours_Show() = 0;
 };

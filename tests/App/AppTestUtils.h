@@ -10,18 +10,21 @@
 #include "W_Stream.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
 
-/// Records the main window's messages and the map results; answers dialogs
-/// as told.
+/// Records the main window's messages, the map results and the names of
+/// the tool-window calls; answers dialogs as told.
 class TTestWindowServices : public TKPWindowServices
 {
 public:
     std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>> Posts;
+    QStringList Calls;   ///< the tool-window and dialog calls, by name, in order
     int32_t ReadyCalls = 0;
     bool Ready = true;
     TKPDrawViewTypes ViewType = dvt_3D;
@@ -33,6 +36,21 @@ public:
     int32_t MoveDialogs = 0;   ///< how often the further move was asked
     bool MoveAnswer = false;
     T3Vector MoveOffset;
+    /// The system editor's answer; OnEditor may change the system first.
+    bool EditorAnswer = false;
+    std::function<void(TKPSystemBase&)> OnEditor;
+    /// "Create a New System": its answer and the arrangement chosen.
+    bool NewSystemAnswer = false;
+    TLynCreateNewTypes NewSystemChoice = hcn_SingleUnit;
+    /// The plane dialog's answer and whether it still marks the plane new.
+    bool PlaneDialogAnswer = false;
+    bool PlaneDialogStillNew = true;
+    int32_t SelGroupIndex = -1;
+    TKPVenueScaleDialog* LiveScaleDialog = nullptr;
+    TKPVenuePlaneDialog* LivePlaneDialog = nullptr;
+    uintptr_t LiveDialogHandle = 0;   ///< the wParam the live dialogs answer to
+
+    int32_t Count(const char* aCall) const { return static_cast<int32_t>(Calls.count(QString::fromLatin1(aCall))); }
 
     void PostToMainWindow(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) override
     {
@@ -63,51 +81,114 @@ public:
         aOffset = MoveOffset;
         return MoveAnswer;
     }
-    void ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) override {}
-    bool Execute_SystemEditor(TKPSystemBase&, const TList&, TKPGroupSpeakersList&, TKPVenue&, const QString&) override
+    void ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) override
     {
+        Calls << QStringLiteral("ShowRigAnglesForm");
+    }
+    bool Execute_SystemEditor(TKPSystemBase& aSystem, const TList&, TKPGroupSpeakersList&, TKPVenue&,
+                              const QString&) override
+    {
+        Calls << QStringLiteral("Execute_SystemEditor");
+        if (OnEditor) OnEditor(aSystem);
+        return EditorAnswer;
+    }
+    bool Execute_NewSystemDialog(TLynCreateNewSet, const TKPPrototype&, TLynCreateNewTypes& aChosen) override
+    {
+        Calls << QStringLiteral("Execute_NewSystemDialog");
+        aChosen = NewSystemChoice;
+        return NewSystemAnswer;
+    }
+    void SpeakerGroups_Setup_Groups(TKPGroupSpeakersList&) override { Calls << QStringLiteral("SpeakerGroups_Setup_Groups"); }
+    void SpeakerGroups_Set_Groups(const TList&) override { Calls << QStringLiteral("SpeakerGroups_Set_Groups"); }
+    void SpeakerGroups_Set_Group(TKPSystemBase&) override { Calls << QStringLiteral("SpeakerGroups_Set_Group"); }
+    void SpeakerGroups_Set_Selection() override { Calls << QStringLiteral("SpeakerGroups_Set_Selection"); }
+    void SpeakerGroups_Invalidate_Tree() override { Calls << QStringLiteral("SpeakerGroups_Invalidate_Tree"); }
+    void SpeakerGroups_ElectronicsChanged() override { Calls << QStringLiteral("SpeakerGroups_ElectronicsChanged"); }
+    void SpeakerGroups_DelaySpecChanged() override { Calls << QStringLiteral("SpeakerGroups_DelaySpecChanged"); }
+    void SpeakerGroups_Remove_NonExistingSystems() override
+    {
+        Calls << QStringLiteral("SpeakerGroups_Remove_NonExistingSystems");
+    }
+    void SpeakerGroups_NewProject() override { Calls << QStringLiteral("SpeakerGroups_NewProject"); }
+    void SpeakerGroups_Show() override { Calls << QStringLiteral("SpeakerGroups_Show"); }
+    void SpeakerPositions_Setup_Groups(TKPGroupSpeakersList&) override
+    {
+        Calls << QStringLiteral("SpeakerPositions_Setup_Groups");
+    }
+    void SpeakerPositions_Add_System(TKPSystemBase&) override { Calls << QStringLiteral("SpeakerPositions_Add_System"); }
+    void SpeakerPositions_Update_System(TKPSystemBase&) override
+    {
+        Calls << QStringLiteral("SpeakerPositions_Update_System");
+    }
+    void SpeakerPositions_Update_Systems() override { Calls << QStringLiteral("SpeakerPositions_Update_Systems"); }
+    void SpeakerPositions_Set_Systems(const TList&) override { Calls << QStringLiteral("SpeakerPositions_Set_Systems"); }
+    void SpeakerPositions_Set_Selection() override { Calls << QStringLiteral("SpeakerPositions_Set_Selection"); }
+    void SpeakerPositions_Remove_NonExistingSystems() override
+    {
+        Calls << QStringLiteral("SpeakerPositions_Remove_NonExistingSystems");
+    }
+    void SpeakerPositions_Update_Names() override { Calls << QStringLiteral("SpeakerPositions_Update_Names"); }
+    void SpeakerPositions_Update_Groups() override { Calls << QStringLiteral("SpeakerPositions_Update_Groups"); }
+    void SpeakerPositions_ElectronicsChanged() override
+    {
+        Calls << QStringLiteral("SpeakerPositions_ElectronicsChanged");
+    }
+    void SpeakerPositions_NewProject() override { Calls << QStringLiteral("SpeakerPositions_NewProject"); }
+    void SpeakerPositions_Update_Headings() override { Calls << QStringLiteral("SpeakerPositions_Update_Headings"); }
+    void SpeakerPositions_Show() override { Calls << QStringLiteral("SpeakerPositions_Show"); }
+    void VenuePlanes_Set_VenueItems(int32_t, const TList&, const TList&) override
+    {
+        Calls << QStringLiteral("VenuePlanes_Set_VenueItems");
+    }
+    void VenuePlanes_Add_VenueItem(TKPVenueItemBase&) override { Calls << QStringLiteral("VenuePlanes_Add_VenueItem"); }
+    void VenuePlanes_Replace_VenueItem(TKPVenueItemBase&, TKPVenueItemBase&) override
+    {
+        Calls << QStringLiteral("VenuePlanes_Replace_VenueItem");
+    }
+    void VenuePlanes_Update_VenueItems() override { Calls << QStringLiteral("VenuePlanes_Update_VenueItems"); }
+    void VenuePlanes_Set_Selection() override { Calls << QStringLiteral("VenuePlanes_Set_Selection"); }
+    void VenuePlanes_Remove_NonExistingItems() override
+    {
+        Calls << QStringLiteral("VenuePlanes_Remove_NonExistingItems");
+    }
+    int32_t VenuePlanes_Get_SelGroupIndex() const override { return SelGroupIndex; }
+    void VenuePlanes_NewProject() override { Calls << QStringLiteral("VenuePlanes_NewProject"); }
+    void VenuePlanes_Show() override { Calls << QStringLiteral("VenuePlanes_Show"); }
+    bool ShowVenuePlaneDialog(TKPVenueItemBase&, bool, const TList&, bool& aStillNew) override
+    {
+        Calls << QStringLiteral("ShowVenuePlaneDialog");
+        aStillNew = PlaneDialogStillNew;
+        return PlaneDialogAnswer;
+    }
+    void ShowVenuePictureDialog(TKPVenueItemBase&) override { Calls << QStringLiteral("ShowVenuePictureDialog"); }
+    void Execute_VenueScaleDialog(const TKPDataScaleRec&) override { Calls << QStringLiteral("Execute_VenueScaleDialog"); }
+    TKPVenueScaleDialog* Live_VenueScaleDialog(uintptr_t aDialog) override
+    {
+        return aDialog == LiveDialogHandle ? LiveScaleDialog : nullptr;
+    }
+    TKPVenuePlaneDialog* Live_VenuePlaneDialog(uintptr_t aDialog) override
+    {
+        return aDialog == LiveDialogHandle ? LivePlaneDialog : nullptr;
+    }
+    bool Execute_ExportVenueDialog(TKPVenueExportTypes&, bool&, bool&) override
+    {
+        Calls << QStringLiteral("Execute_ExportVenueDialog");
         return false;
     }
-    bool Execute_NewSystemDialog(TLynCreateNewSet, const TKPPrototype&, TLynCreateNewTypes&) override { return false; }
-    void SpeakerGroups_Setup_Groups(TKPGroupSpeakersList&) override {}
-    void SpeakerGroups_Set_Groups(const TList&) override {}
-    void SpeakerGroups_Set_Group(TKPSystemBase&) override {}
-    void SpeakerGroups_Set_Selection() override {}
-    void SpeakerGroups_Invalidate_Tree() override {}
-    void SpeakerGroups_ElectronicsChanged() override {}
-    void SpeakerGroups_DelaySpecChanged() override {}
-    void SpeakerGroups_Remove_NonExistingSystems() override {}
-    void SpeakerGroups_NewProject() override {}
-    void SpeakerPositions_Setup_Groups(TKPGroupSpeakersList&) override {}
-    void SpeakerPositions_Add_System(TKPSystemBase&) override {}
-    void SpeakerPositions_Update_System(TKPSystemBase&) override {}
-    void SpeakerPositions_Update_Systems() override {}
-    void SpeakerPositions_Set_Systems(const TList&) override {}
-    void SpeakerPositions_Set_Selection() override {}
-    void SpeakerPositions_Remove_NonExistingSystems() override {}
-    void SpeakerPositions_Update_Names() override {}
-    void SpeakerPositions_Update_Groups() override {}
-    void SpeakerPositions_ElectronicsChanged() override {}
-    void SpeakerPositions_NewProject() override {}
-    void VenuePlanes_Set_VenueItems(int32_t, const TList&, const TList&) override {}
-    void VenuePlanes_Add_VenueItem(TKPVenueItemBase&) override {}
-    void VenuePlanes_Replace_VenueItem(TKPVenueItemBase&, TKPVenueItemBase&) override {}
-    void VenuePlanes_Update_VenueItems() override {}
-    void VenuePlanes_Set_Selection() override {}
-    void VenuePlanes_Remove_NonExistingItems() override {}
-    int32_t VenuePlanes_Get_SelGroupIndex() const override { return -1; }
-    void VenuePlanes_NewProject() override {}
-    void ShowVenuePlaneDialog(TKPVenueItemBase&, bool, const TList&) override {}
-    void ShowVenuePictureDialog(TKPVenueItemBase&) override {}
-    bool Execute_VenueScaleDialog(TKPDataScaleRec&) override { return false; }
-    bool Execute_ExportVenueDialog(TKPVenueExportTypes&, bool&, bool&) override { return false; }
-    void Execute_HistogramDialog(const TKPContourParamRec&, const TList&) override {}
-    void VenueContours_Clear() override {}
-    void VenueContours_Set_Param(double) override {}
-    void VenueContours_Start_Calculation() override {}
+    void Execute_HistogramDialog(const TKPContourParamRec&, const TList&) override
+    {
+        Calls << QStringLiteral("Execute_HistogramDialog");
+    }
+    void VenueContours_Clear() override { Calls << QStringLiteral("VenueContours_Clear"); }
+    void VenueContours_Set_Param(double) override { Calls << QStringLiteral("VenueContours_Set_Param"); }
+    void VenueContours_Start_Calculation() override { Calls << QStringLiteral("VenueContours_Start_Calculation"); }
     void VenueContours_Action_Update() override {}
-    void VenueContours_ProcessingStopped() override {}
-    void VenueContours_Convert_Units(TKPUnitTypes, TKPUnitTypes) override {}
+    void VenueContours_ProcessingStopped() override { Calls << QStringLiteral("VenueContours_ProcessingStopped"); }
+    void VenueContours_Convert_Units(TKPUnitTypes, TKPUnitTypes) override
+    {
+        Calls << QStringLiteral("VenueContours_Convert_Units");
+    }
+    void VenueContours_Show() override { Calls << QStringLiteral("VenueContours_Show"); }
 };
 
 /// The program folder of the shipped catalogue (data/).
