@@ -55,7 +55,7 @@ public:
     virtual ~TKPPrintProgress() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    /// Moves the bar to step aStep of aNumSteps; false once the user cancelled.
+    /// Moves the bar to step aStep (from 0) of aNumSteps; false once the user cancelled.
     virtual bool Update_Progress(int32_t aStep, int32_t aNumSteps) = 0;
 };
 

@@ -396,7 +396,7 @@ bool TKPExe::Execute_Printing()
     if (progress) progress->Show();
 
     for (int32_t i = first; i < end; ++i) {
-        if (progress && !progress->Update_Progress(i - first + 1, end - first)) return true;
+        if (progress && !progress->Update_Progress(i - first, end - first)) return true;
         ProcessMessages();
         // the pending messages may have changed the project
         if (i >= FMain.Get_NumSystems()) break;

@@ -8,12 +8,15 @@
 
 #include "KP_DialogServices.h"
 #include "KP_Exe.h"
+#include "KP_Groups.h"
 #include "KP_MainFormServices.h"
 #include "KP_System_Base.h"
 #include "KP_Systems_AltBase.h"
 #include "KP_UndoList.h"
 #include "KP_Venue.h"
+#include "KP_Filer.h"
 #include "KP_VenueItemQuad.h"
+#include "W_Stream.h"
 #include "Platform/Exception.h"
 #include "Platform/MsgBox.h"
 #include "Platform/Thread.h"
@@ -52,6 +55,7 @@ public:
     bool SaveFails = false;
     QStringList Opened;
     TKPSystemBase* InspectorSystem = nullptr;
+    std::vector<TKPSystemBase*> ReactionSystems;   ///< the systems the window's change reactions were given
 
     int32_t Count(const char* aCall) const { return static_cast<int32_t>(Calls.count(QString::fromLatin1(aCall))); }
 
@@ -88,13 +92,15 @@ public:
     bool View_CanDelete() const override { return CanDeleteView; }
     void Execute_Venue_CopyAsPic() override { Calls << QStringLiteral("Execute_Venue_CopyAsPic"); }
     void Execute_Venue_SaveAsPic() override { Calls << QStringLiteral("Execute_Venue_SaveAsPic"); }
-    void Execute_WMKPGLDrawSpeakerChanged(TKPSystemBase*, TKPParamChangeTypes) override
+    void Execute_WMKPGLDrawSpeakerChanged(TKPSystemBase* aSystem, TKPParamChangeTypes) override
     {
         Calls << QStringLiteral("Execute_WMKPGLDrawSpeakerChanged");
+        ReactionSystems.push_back(aSystem);
     }
-    void Execute_WMKPPosFormSpeakerChanged(TKPSystemBase*, TKPParamChangeTypes, intptr_t) override
+    void Execute_WMKPPosFormSpeakerChanged(TKPSystemBase* aSystem, TKPParamChangeTypes, intptr_t) override
     {
         Calls << QStringLiteral("Execute_WMKPPosFormSpeakerChanged");
+        ReactionSystems.push_back(aSystem);
     }
     void Execute_WMKPGroupFormChanged(TKPParamChangeTypes) override
     {
@@ -175,7 +181,7 @@ public:
     int32_t BatchChoice = 1;
     int32_t BatchProposed = 0;
     int32_t BatchCount = 0;
-    int32_t CancelAtStep = 0;   ///< the progress step at which the user cancels; 0: never
+    int32_t CancelAtStep = 0;   ///< the progress step (from 0) at which the user has cancelled; 0: never
     int32_t ProgressSteps = 0;
     int32_t FormsAlive = 0;
     std::vector<std::pair<TKPSystemBase*, bool>> FormsMade;   ///< system, for-printer flag
@@ -374,6 +380,43 @@ protected:
         for (const auto& [m, w, l] : Windows.Posts)
             if (m == aMsg) r.emplace_back(w, l);
         return r;
+    }
+    bool HasPost(uint32_t aMsg, uintptr_t aW, intptr_t aL) const
+    {
+        for (const auto& p : PostsOf(aMsg))
+            if (p == std::pair<uintptr_t, intptr_t>{aW, aL}) return true;
+        return false;
+    }
+    QString LastMessage() const
+    {
+        const auto log = HeadlessMsgBox::Log();
+        return log.empty() ? QString() : log.back().Text;
+    }
+    /// What the commands could change: the systems, the zones, the planes'
+    /// number, places and data scale, air, unit and the undo records; the
+    /// maps a calculation writes are left out.
+    QByteArray Fingerprint() const
+    {
+        auto S = TWStreamer::Create_Memory();
+        for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) Doc->Get_System(i)->StreamWriter(*S, false);
+        Doc->Get_SpeakerGroups().StreamWriter(*S);
+        const TKPVenue& venue = Doc->Get_Venue();
+        S->WriteInt(venue.Get_VenueItems().Count());
+        S->WriteInt(venue.Get_VenueGroups().Count());
+        for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i) {
+            const TKPVenueItemBase* item = venue.Get_VenueItems().Get(i);
+            S->Write3Vector(item->Get_Position().P);
+            S->WriteString(item->Get_NameStr());
+            S->WriteBoolean(item->Get_IsSelected());
+        }
+        const TKPDataScaleRec scale = venue.Get_DataScale();
+        S->Write3Vector(scale.Rot);
+        S->Write3Vector(scale.Offset);
+        S->WriteZahl(scale.ScaleFactor);
+        WriteAirAbsRec(Doc->Get_AirAbs(), *S);
+        S->WriteInt(UnitType);
+        for (int32_t k = 1; k <= 3; ++k) S->WriteInt(Get_UndoList(k)->Get_RecordCount());
+        return QByteArray(S->Memory(), static_cast<qsizetype>(S->Size()));
     }
     /// Starts a map of the project; it stays running, its master held at
     /// its first progress report, until FinishMap lets it go on.

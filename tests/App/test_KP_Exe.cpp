@@ -35,44 +35,6 @@ protected:
         for (int32_t i = aFirst; i < aEnd; ++i) r.push_back(Doc->Get_System(i));
         return r;
     }
-    bool HasPost(uint32_t aMsg, uintptr_t aW, intptr_t aL) const
-    {
-        for (const auto& p : PostsOf(aMsg))
-            if (p == std::pair<uintptr_t, intptr_t>{aW, aL}) return true;
-        return false;
-    }
-    /// What the commands could change: the systems, the zones, the planes'
-    /// number, places and data scale, air, unit and the undo records; the
-    /// maps a calculation writes are left out.
-    QByteArray Fingerprint() const
-    {
-        auto S = TWStreamer::Create_Memory();
-        for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) Doc->Get_System(i)->StreamWriter(*S, false);
-        Doc->Get_SpeakerGroups().StreamWriter(*S);
-        const TKPVenue& venue = Doc->Get_Venue();
-        S->WriteInt(venue.Get_VenueItems().Count());
-        S->WriteInt(venue.Get_VenueGroups().Count());
-        for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i) {
-            const TKPVenueItemBase* item = venue.Get_VenueItems().Get(i);
-            S->Write3Vector(item->Get_Position().P);
-            S->WriteString(item->Get_NameStr());
-            S->WriteBoolean(item->Get_IsSelected());
-        }
-        const TKPDataScaleRec scale = venue.Get_DataScale();
-        S->Write3Vector(scale.Rot);
-        S->Write3Vector(scale.Offset);
-        S->WriteZahl(scale.ScaleFactor);
-        WriteAirAbsRec(Doc->Get_AirAbs(), *S);
-        S->WriteInt(UnitType);
-        for (int32_t k = 1; k <= 3; ++k) S->WriteInt(Get_UndoList(k)->Get_RecordCount());
-        return QByteArray(S->Memory(), static_cast<qsizetype>(S->Size()));
-    }
-    QString LastMessage() const
-    {
-        const auto log = HeadlessMsgBox::Log();
-        return log.empty() ? QString() : log.back().Text;
-    }
-
     TGlobalGuard<TKPUnitTypes> UnitGuard{UnitType};
 };
 
@@ -168,7 +130,7 @@ TEST_F(KP_Exe, ACanceledPrintingLeavesTheMainWindowEnabled)
     Dialogs.CancelAtStep = 3;
     Exe->Execute_Printing();
     EXPECT_TRUE(MainForm.Prints.empty());
-    EXPECT_EQ(Dialogs.FormsMade.size(), 2u);
+    EXPECT_EQ(Dialogs.FormsMade.size(), 3u);
     EXPECT_EQ(Dialogs.FormsAlive, 0);
     EXPECT_EQ(MainForm.EnabledStates, (std::vector<bool>{false, true}));
     EXPECT_EQ(Exe->Get_PrintBatchNumber(), 0);
