@@ -28,11 +28,14 @@
 class TKPDialogServices;
 class TKPMain;
 class TKPMainFormServices;
+class TKPMoveDialog;
 class TKPPrototype;
 class TKPSystemAlt;
 class TKPSystemBase;
 class TKPUndoList;
 class TKPVenueItemBase;
+class TKPVenuePlaneDialog;
+class TKPVenueScaleDialog;
 class TKPWindowServices;
 class TList;
 class TWinMessageEvent;
@@ -242,6 +245,19 @@ public:
     /// No batch being printed; the inspector emptied and disabled.
     void NewProject();
 
+    // ------------------------------------------------------------ messages
+    /// A private message of the main window, posted or sent by the tool
+    /// windows, the dialogs that stay open and the 3D view: true when it was
+    /// handled here (a verification's answer in the message's result),
+    /// false for the main window's own messages. Objects in the parameters
+    /// are used only while they are still part of the project, dialogs only
+    /// while they are open, so that late messages are harmless.
+    bool OnWndProc(TWinMessageEvent& aMessage);
+    /// The files dropped on the main window: exactly one existing project
+    /// file is opened, one venue file imported (added with aAdd, Ctrl or
+    /// Shift held); anything else is ignored.
+    void Execute_DropFiles(const QStringList& aFiles, bool aAdd);
+
 private:
     bool Running() const;
     /// Sets the action's enabled state; without an action answers it.
@@ -272,6 +288,23 @@ private:
     /// Starts the map, or the dialog, after the checks both share; the default edge length to the window.
     bool Prepare_VenueContours();
     bool StartProgram(const QString& aProgram, const QStringList& aArguments);
+
+    // the reactions to the messages
+    TKPSystemBase* VerifiedSystem(intptr_t aLParam) const;
+    TKPVenueItemBase* VerifiedVenueItem(intptr_t aLParam) const;
+    TKPPrototype* VerifiedPrototype(intptr_t aLParam) const;
+    void GLDrawSpeakerChanged(TKPSystemBase* aSystem, TKPParamChangeTypes aKind);
+    void PosFormSpeakerChanged(TKPSystemBase* aSystem, TKPParamChangeTypes aKind);
+    void GroupFormChanged(TObject* aObject, TKPParamChangeTypes aKind);
+    void VenueFormChanged(TKPVenueItemBase* aItem, TKPParamChangeTypes aKind);
+    /// A system of the prototype where the 3D view's drop left it, selected, without its editor.
+    void Add_SpeakerAtDrop(TKPPrototype* aPrototype);
+    void Apply_VenueScale(const TKPVenueScaleDialog& aDialog);
+    void Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, intptr_t aLParam);
+    void Apply_VenuePlaneMove(TKPMoveDialog& aDialog, bool aUndo);
+    void Apply_SpeakerMove(TKPMoveDialog& aDialog, bool aUndo);
+    /// The rows of one system (a system of the project) or of all.
+    void Refresh_SystemRows(intptr_t aLParam);
 
     TKPMain& FMain;
     TKPWindowServices& FWindows;

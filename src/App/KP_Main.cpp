@@ -642,7 +642,8 @@ TKPSystemTypeSet TKPMain::Get_SystemTypes() const
 
 bool TKPMain::VerifySystem(const TObject* aObject) const
 {
-    return dynamic_cast<const TKPSystemBase*>(aObject) != nullptr && FSystems.Contains(aObject);
+    // the pointer is compared first: a stale one (a late message) is never looked into
+    return aObject != nullptr && FSystems.Contains(aObject) && dynamic_cast<const TKPSystemBase*>(aObject) != nullptr;
 }
 
 bool TKPMain::VerifyGroup(const TObject* aObject) const { return FSpeakerGroups->VerifyGroup(aObject); }

@@ -38,6 +38,8 @@ class TKPVenuePlaneDialog
 {
 public:
     virtual ~TKPVenuePlaneDialog() = default;
+    /// The plane the dialog edits.
+    virtual TKPVenueItemBase* Get_VenueItem() const = 0;
     /// Writes the dialog's values into its plane.
     virtual void Get_Param() = 0;
     /// The polygon dialog has a rangefinder link.
