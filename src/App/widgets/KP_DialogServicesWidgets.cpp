@@ -1,0 +1,98 @@
+#include "KP_DialogServicesWidgets.h"
+
+#include "KP_Annot_Form.h"
+#include "KP_SmallDialogs_Form.h"
+#include "KP_SpeakerDuplicate_Form.h"
+#include "KP_Speaker_Export_Form.h"
+#include "KP_System_Base.h"
+#include "WI_Update_Form.h"
+
+#include <QDialog>
+
+namespace {
+
+/// "Duplicate Speaker-System" closed with OK, kept for placing the copies.
+class TSpeakerDuplicateDialog : public TKPDuplicateDialog
+{
+public:
+    explicit TSpeakerDuplicateDialog(std::unique_ptr<TForm_SpeakerDuplicate> aForm) : FForm(std::move(aForm)) {}
+    void Get_Param(TKPSimBaseItem& aCopy, int32_t aCopyIndex, int32_t& aNumCopies) override
+    {
+        if (auto* sys = dynamic_cast<TKPSystemBase*>(&aCopy)) FForm->Get_Param(*sys, aCopyIndex, aNumCopies);
+    }
+
+private:
+    std::unique_ptr<TForm_SpeakerDuplicate> FForm;
+};
+
+} // namespace
+
+bool TKPDialogServicesWidgets::Execute_AnnotDialog(TKPAnnot& aAnnot) { return ::Execute_AnnotDialog(FOwner, aAnnot); }
+
+bool TKPDialogServicesWidgets::Execute_AuthorDialog(TKPAnnot& aAnnot, bool aShowIfEmpty)
+{
+    return ::Execute_AuthorDialog(FOwner, aAnnot, aShowIfEmpty);
+}
+
+void TKPDialogServicesWidgets::Execute_AboutDialog() { ::Execute_AboutDialog(); }
+
+void TKPDialogServicesWidgets::ShowUpdatingDialog(const QString& aURLInfoFile, bool aBeta, bool aShowAutoSwitch)
+{
+    ::ShowUpdatingDialog(aURLInfoFile, aBeta, aShowAutoSwitch);
+}
+
+bool TKPDialogServicesWidgets::Execute_DeletingDialog(int32_t& aItemType) { return ::Execute_DeletingDialog(aItemType); }
+
+int32_t TKPDialogServicesWidgets::Execute_DeletingGroupsDialog() { return ::Execute_DeletingGroupsDialog(); }
+
+bool TKPDialogServicesWidgets::Execute_UnitsDialog(bool& aDoConvert) { return ::Execute_UnitsDialog(aDoConvert); }
+
+bool TKPDialogServicesWidgets::Execute_AirAbsDialog(TKPAirAbsRec& aAirAbs) { return ::Execute_AirAbsDialog(aAirAbs); }
+
+std::unique_ptr<TKPDuplicateDialog> TKPDialogServicesWidgets::Execute_SpeakerDuplicateDialog(const TList& aSelSystems,
+                                                                                           const TList& aAllSystems)
+{
+    auto form = std::make_unique<TForm_SpeakerDuplicate>(FOwner);
+    form->Set_Param(aSelSystems, aAllSystems);
+    if (form->exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<TSpeakerDuplicateDialog>(std::move(form));
+}
+
+std::unique_ptr<TKPDuplicateDialog> TKPDialogServicesWidgets::Execute_VenueDuplicateDialog(const TList&, const TList&)
+{
+    return nullptr;
+}
+
+bool TKPDialogServicesWidgets::Execute_SpeakerRestoreDialog(const TKPSystemsAltBase& aAlternatives,
+                                                            TKPSystemAlt*& aChosen)
+{
+    TForm_SpeakerRestore form(FOwner);
+    form.Set_Param(aAlternatives);
+    return form.exec() == QDialog::Accepted && form.Get_Param(aChosen);
+}
+
+bool TKPDialogServicesWidgets::Execute_SpeakerExportDialog(TKPExportSpeakerRec& aParams, bool aHasSel)
+{
+    return ::Execute_SpeakerExportDialog(aParams, aHasSel);
+}
+
+void TKPDialogServicesWidgets::Execute_SpeakerMoveDialog(TKPSystemBase&, const TList&, const TList&) {}
+
+void TKPDialogServicesWidgets::Execute_VenuePlaneMoveDialog(TKPVenueItemBase&, const TList&, const TList&) {}
+
+bool TKPDialogServicesWidgets::Execute_EditAsDialog(TKPVenueItemBase&, TKPVenueItemTypes&) { return false; }
+
+TKPMoveDialog* TKPDialogServicesWidgets::Live_SpeakerMoveDialog(uintptr_t) { return nullptr; }
+
+TKPMoveDialog* TKPDialogServicesWidgets::Live_VenuePlaneMoveDialog(uintptr_t) { return nullptr; }
+
+bool TKPDialogServicesWidgets::ExecutePrintBatchDialog(int32_t&, int32_t) { return false; }
+
+std::unique_ptr<TKPPrintProgress> TKPDialogServicesWidgets::Create_PrintProgress() { return nullptr; }
+
+std::unique_ptr<TKPPrintSystemForm> TKPDialogServicesWidgets::Create_PrintSystemForm(TKPSystemBase&, bool,
+                                                                                   TKPGroupSpeakersList&, TKPVenue&,
+                                                                                   const QString&)
+{
+    return nullptr;
+}

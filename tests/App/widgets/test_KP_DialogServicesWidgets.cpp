@@ -1,0 +1,127 @@
+// The commands' dialogs as the program shows them, under Xvfb: the command
+// object over the dialog binding, its dialogs driven as a user would
+// (duplicating with offset copies, restoring a chosen earlier product,
+// choosing which kind of a mixed selection to delete).
+
+#include "../ExeTestUtils.h"
+#include "GlobalGuard.h"
+#include "ModalWindow.h"
+#include "TestApp.h"
+
+#include "KP_DialogServicesWidgets.h"
+#include "KP_DuplicateCopies.h"
+#include "KP_SmallDialogs_Form.h"
+#include "KP_SpeakerDuplicate_Form.h"
+#include "WI_CtrlsWidgets.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QWidget* DialogServicesModal() { return QApplication::activeModalWidget(); }
+
+class KP_DialogServicesWidgets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureTestApp<QApplication>();
+        HeadlessMsgBox::Clear();
+        Clear_UndoLists();
+        Doc = NewTestDocument(&Windows);
+        Exe = std::make_unique<TKPExe>(*Doc, Windows, MainForm, Dialogs);
+    }
+    void TearDown() override
+    {
+        HeadlessMsgBox::Clear();
+        Clear_UndoLists();
+    }
+    TKPSystemBase* Add(const char* aID, const T3Vector& aAt)
+    {
+        TKPPrototype* proto = Doc->Get_Database().Get_ProtoType(QString::fromLatin1(aID));
+        TKPSystemBase* sys = Doc->Add_System(proto);
+        Doc->Build_Default(proto, nullptr, *sys);
+        TKPPosRec pos = sys->Get_Position();
+        pos.P = aAt;
+        sys->Set_Position(pos);
+        sys->Setup(false);
+        return sys;
+    }
+
+    TTestWindowServices Windows;
+    TTestMainFormServices MainForm;
+    TKPDialogServicesWidgets Dialogs{nullptr};
+    std::unique_ptr<TKPMain> Doc;
+    std::unique_ptr<TKPExe> Exe;
+    TGlobalGuard<TKPUnitTypes> UnitGuard{UnitType};
+};
+
+} // namespace
+
+TEST_F(KP_DialogServicesWidgets, DuplicateMakesTheCopiesTheUserAsksFor)
+{
+    TKPSystemBase* sys = Add("Sim_PPoint", {1, 2, 1});
+    sys->Set_IsSelected(true);
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* form = qobject_cast<TForm_SpeakerDuplicate*>(w);
+            if (form == nullptr || !form->isVisible()) return false;
+            form->Pages()->setCurrentIndex(dupm_Offset);
+            form->ClearButton()->click();
+            form->OffsetEdit(1)->setText(QStringLiteral("3"));
+            form->NumCopiesEdit()->setText(QStringLiteral("2"));
+            form->OkButton()->click();
+            return true;
+        },
+        DialogServicesModal);
+    Exe->Execute_Edit_Duplicate();
+    ASSERT_EQ(Doc->Get_NumSystems(), 3);
+    EXPECT_DOUBLE_EQ(Doc->Get_System(1)->Get_Position().P.y, 5);
+    EXPECT_DOUBLE_EQ(Doc->Get_System(2)->Get_Position().P.y, 8);
+    EXPECT_DOUBLE_EQ(Doc->Get_System(2)->Get_Position().P.x, 1);
+}
+
+TEST_F(KP_DialogServicesWidgets, RestoreBringsBackTheVersionChosen)
+{
+    TKPSystemBase* sys = Add("Sim_PPoint", {1, 2, 1});
+    for (const char* name : {"First", "Second"}) {
+        sys->Set_NameStr(QString::fromLatin1(name));
+        sys->Get_SystemsAltBase().Add_System(sys);
+    }
+    sys->Set_NameStr(QStringLiteral("Now"));
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* form = qobject_cast<TForm_SpeakerRestore*>(w);
+            if (form == nullptr || !form->isVisible()) return false;
+            EXPECT_EQ(form->List()->count(), 2);
+            form->List()->setCurrentRow(1);   // newest first: "First"
+            form->accept();
+            return true;
+        },
+        DialogServicesModal);
+    Exe->Execute_Speakers_Restore();
+    ASSERT_EQ(Doc->Get_NumSystems(), 1);
+    EXPECT_EQ(Doc->Get_System(0)->Get_NameStr(), QStringLiteral("First"));
+    EXPECT_EQ(Doc->Get_System(0)->Get_Position().P, T3Vector(1, 2, 1));
+}
+
+TEST_F(KP_DialogServicesWidgets, DeleteAsksWhichKindOfAMixedSelectionGoes)
+{
+    TKPSystemBase* sys = Add("Sim_PPoint", {1, 2, 1});
+    sys->Set_IsSelected(true);
+    Doc->Get_Venue().Add_NewVenueItem_Quad(nullptr, 0, true);
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* form = qobject_cast<TForm_Deleting*>(w);
+            if (form == nullptr || !form->isVisible()) return false;
+            form->GroupButton(0)->click();
+            return true;
+        },
+        DialogServicesModal);
+    Exe->Execute_Edit_Delete(TKPItemSet());
+    EXPECT_EQ(Doc->Get_NumSystems(), 0);
+    EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 1);
+}
