@@ -68,16 +68,6 @@ private:
     F FF;
 };
 
-/// The wait cursor while it lives.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { SetCursorWait(); }
-    ~TWaitCursor() { SetCursorDefault(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 void ProcessMessages()
 {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();

@@ -82,6 +82,16 @@ void WaitEscapeReleased();
 void SetCursorWait();
 void SetCursorDefault();
 
+/// The wait cursor while the object lives; the default one afterwards.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { SetCursorWait(); }
+    ~TWaitCursor() { SetCursorDefault(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 // ---------------------------------------------------------------- placing windows
 
 /// Where a window of the given size goes when asked to stand at point p:

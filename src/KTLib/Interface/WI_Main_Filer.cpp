@@ -38,16 +38,6 @@ bool IsRemoteClientShare(const QString& aFileName)
     return upper == ResStr(WIStr::SRemoteClientShare);
 }
 
-/// The cursor is the hour-glass while the object lives.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { SetCursorWait(); }
-    ~TWaitCursor() { SetCursorDefault(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 } // namespace
 
 // ================================================================ TMainFilerHost

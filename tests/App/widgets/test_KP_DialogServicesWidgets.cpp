@@ -23,39 +23,18 @@ namespace {
 
 QWidget* DialogServicesModal() { return QApplication::activeModalWidget(); }
 
-class KP_DialogServicesWidgets : public ::testing::Test
+/// The command object over the dialog binding in place of the dialog double.
+class KP_DialogServicesWidgets : public TExeTestBase
 {
 protected:
     void SetUp() override
     {
         EnsureTestApp<QApplication>();
-        HeadlessMsgBox::Clear();
-        Clear_UndoLists();
-        Doc = NewTestDocument(&Windows);
-        Exe = std::make_unique<TKPExe>(*Doc, Windows, MainForm, Dialogs);
-    }
-    void TearDown() override
-    {
-        HeadlessMsgBox::Clear();
-        Clear_UndoLists();
-    }
-    TKPSystemBase* Add(const char* aID, const T3Vector& aAt)
-    {
-        TKPPrototype* proto = Doc->Get_Database().Get_ProtoType(QString::fromLatin1(aID));
-        TKPSystemBase* sys = Doc->Add_System(proto);
-        Doc->Build_Default(proto, nullptr, *sys);
-        TKPPosRec pos = sys->Get_Position();
-        pos.P = aAt;
-        sys->Set_Position(pos);
-        sys->Setup(false);
-        return sys;
+        TExeTestBase::SetUp();
+        Exe = std::make_unique<TKPExe>(*Doc, Windows, MainForm, Shown);
     }
 
-    TTestWindowServices Windows;
-    TTestMainFormServices MainForm;
-    TKPDialogServicesWidgets Dialogs{nullptr};
-    std::unique_ptr<TKPMain> Doc;
-    std::unique_ptr<TKPExe> Exe;
+    TKPDialogServicesWidgets Shown{nullptr};
     TGlobalGuard<TKPUnitTypes> UnitGuard{UnitType};
 };
 
