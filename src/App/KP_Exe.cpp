@@ -872,8 +872,12 @@ TKPSystemBase* TKPExe::Restore_One(TKPSystemBase& aSystem, const TKPSystemAlt& a
     TKPSystemsAltBase alternatives;
     alternatives.Assign(aSystem.Get_SystemsAltBase());
     alternatives.Add_System(&aSystem);
-    TKPSystemBase* sys = FMain.Add_System_Restore(aAlternative);
-    if (sys == nullptr) return nullptr;
+    QString reason;
+    TKPSystemBase* sys = FMain.Add_System_Restore(aAlternative, &reason);
+    if (sys == nullptr) {
+        if (!reason.isEmpty()) MsgDlgError(reason);
+        return nullptr;
+    }
     FMainForm.DrawGL_Remove_Element(aSystem.Get_DrawElement());
     FMain.Remove_System(&aSystem, true);
     FWindows.SpeakerPositions_Remove_NonExistingSystems();

@@ -81,7 +81,7 @@ inline constexpr uint32_t KPMsg_GroupFormChanged = 0x802C;       ///< change kin
 inline constexpr uint32_t KPMsg_SystemEdited = 0x802D;           ///< change kind, system
 inline constexpr uint32_t KPMsg_VenuePicture = 0x8033;
 inline constexpr uint32_t KPMsg_ShowSelection = 0x8034;          ///< system
-inline constexpr uint32_t KPMsg_InspectorApplied = 0x8035;       ///< system or 0
+// 0x8035, the inspector's values applied: KPMsg_InspectorApplied (KP_InspectorSpeaker.h)
 
 /// The systems of one print batch: batch aBatch (from 1) of aNumSystems
 /// covers [aFirst, aEnd); the number of batches is ceil(n / 100), at least 1.
@@ -281,7 +281,7 @@ private:
     /// Undoes the newest record of the list; true when it restored anything.
     bool Undo_Top(TKPUndoList& aUndoList);
     /// The restored system put in place of aSystem, or nil when the
-    /// alternative gives none (then nothing changed).
+    /// alternative gives none (the user told why; nothing changed).
     TKPSystemBase* Restore_One(TKPSystemBase& aSystem, const TKPSystemAlt& aAlternative);
     void Restore_System(TKPSystemBase& aSystem);
     void Restore_Systems(const TList& aSystems);

@@ -7,6 +7,7 @@
 #include "KP_Database.h"
 #include "KP_DialogServices.h"
 #include "KP_EquipmentList.h"
+#include "KP_InspectorSpeaker.h"
 #include "KP_Main.h"
 #include "KP_MainFormServices.h"
 #include "KP_Prototype_Base.h"

@@ -385,6 +385,38 @@ TEST_F(KP_Exe, ReplaceKeepsPlaceElectronicsColourAndZonesAndTheOldOnesCanBeResto
     EXPECT_EQ(Doc->Get_System(1)->Get_Prototype_Base(), Product("P12"));
 }
 
+TEST_F(KP_Exe, AnAlternativeThatCannotComeBackIsToldAndChangesNothing)
+{
+    TKPSystemBase* sys = Add("Sim_PPoint", {0, 0, 1});
+    // a stored version of a product the database no longer has
+    auto S = TWStreamer::Create_Memory();
+    S->WriteBegin(1);
+    S->WriteType(kps_SingleSpeaker);
+    S->WriteString(QStringLiteral("Old fill"));
+    S->WriteString(QStringLiteral("GoneProduct"));
+    S->WriteString(QStringLiteral("Gone"));
+    S->WriteStreamer(*TWStreamer::Create_Memory());
+    S->WriteEnd();
+    S->Reset();
+    auto gone = std::make_unique<TKPSystemAlt>(nullptr);
+    gone->StreamReader(*S);
+    auto image = TWStreamer::Create_Memory();
+    image->WriteBegin(1);
+    image->WriteInt(1);
+    gone->StreamWriter(*image);
+    image->WriteEnd();
+    image->Reset();
+    sys->Get_SystemsAltBase().StreamReader(*image);
+    ASSERT_TRUE(sys->HasAltSystem());
+    sys->Set_IsSelected(true);
+    const QByteArray before = SectionBytes(*Doc);
+    Dialogs.RestoreChoice = 0;
+    Exe->Execute_Speakers_Restore();
+    EXPECT_EQ(Doc->Get_System(0), sys);
+    EXPECT_EQ(SectionBytes(*Doc), before);
+    EXPECT_EQ(LastMessage(), QStringLiteral("This system is not supported in this version."));
+}
+
 TEST_F(KP_Exe, DuplicatePlacesEveryCopyTheDialogAsksFor)
 {
     TKPSystemBase* sys = Add("Sim_PPoint", {0, 0, 1});
