@@ -4,7 +4,8 @@
 // project's "Doc" and the "Author" dialog, the deletion choosers, "Change
 // of units", "Air Absorption Parameters", "About", the update dialog, the
 // duplicate, restore and export dialogs of systems, the move and edit-as
-// dialogs (and the open move dialogs behind the messages they post), and
+// dialogs (whose movers, behind the messages they post, are logic of their
+// own: KP_ItemMove), and
 // printing's "Print Batch", its "Printing" progress window and the system
 // editor windows made for printing. The command object holds no window:
 // the windows layer implements this interface, the tests a double. Each
@@ -35,17 +36,6 @@ public:
     /// Places and names aCopy, a fresh duplicate, as copy number
     /// aCopyIndex (from 0) and tells how many copies each item gets.
     virtual void Get_Param(TKPSimBaseItem& aCopy, int32_t aCopyIndex, int32_t& aNumCopies) = 0;
-};
-
-/// An open move dialog ("Moving Speaker", "Moving Venue Plane") that applies
-/// its moves by message while it stays open.
-class TKPMoveDialog
-{
-public:
-    virtual ~TKPMoveDialog() = default;
-    /// Moves (with aUndo: moves back) its aIndex-th item and returns it, nil
-    /// when that item is gone; aCount the number of its items.
-    virtual TKPSimBaseItem* Get_Param(int32_t aIndex, bool aUndo, int32_t& aCount) = 0;
 };
 
 /// The "Printing" progress window.
@@ -107,8 +97,8 @@ public:
     virtual bool Execute_SpeakerRestoreDialog(const TKPSystemsAltBase& aAlternatives, TKPSystemAlt*& aChosen) = 0;
     /// "Export of Speakers" on the settings; aHasSel: systems are selected. True on OK with the settings taken.
     virtual bool Execute_SpeakerExportDialog(TKPExportSpeakerRec& aParams, bool aHasSel) = 0;
-    /// "Moving Speaker" for aSystem with the selected and all systems; it
-    /// applies its moves by message 0x8026 while open.
+    /// "Moving Speaker" for aSystem with the selected and all systems; its
+    /// mover applies the moves by message 0x8026 while it is open.
     virtual void Execute_SpeakerMoveDialog(TKPSystemBase& aSystem, const TList& aSelSystems,
                                            const TList& aAllSystems) = 0;
     /// "Moving Venue Plane", likewise by message 0x801E.
@@ -116,10 +106,6 @@ public:
                                               const TList& aAllVenueItems) = 0;
     /// "Edit Venue Items as": the kind to edit the plane as (in: its own); true on OK.
     virtual bool Execute_EditAsDialog(TKPVenueItemBase& aItem, TKPVenueItemTypes& aType) = 0;
-    /// The open move dialog that posted a message (its wParam), nil when
-    /// that dialog is closed or of another kind.
-    virtual TKPMoveDialog* Live_SpeakerMoveDialog(uintptr_t aDialog) = 0;
-    virtual TKPMoveDialog* Live_VenuePlaneMoveDialog(uintptr_t aDialog) = 0;
 
     // ------------------------------------------------------------ printing
     /// "Print Batch": proposes aBatch of aNumBatches; true on OK with the chosen batch in aBatch.

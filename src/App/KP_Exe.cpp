@@ -11,6 +11,7 @@
 #include "KP_Main.h"
 #include "KP_MainFormServices.h"
 #include "KP_Prototype_Base.h"
+#include "KP_SmallDialogs.h"
 #include "KP_SpeakerPos.h"
 #include "KP_System_Base.h"
 #include "KP_System_LynArray_Base.h"
@@ -1182,10 +1183,10 @@ bool TKPExe::Execute_Options_AirAbs()
     // the map threads read the table
     if (Running()) return true;
     TKPAirAbsRec rec = FMain.Get_AirAbs();
-    if (!FDialogs.Execute_AirAbsDialog(rec) || Running()) return true;
-    Calc_AirAbsTable(rec);   // conditions it cannot take raise and change nothing
-    ClearMaps();
-    FMain.Get_AirAbs() = rec;
+    if (!FDialogs.Execute_AirAbsDialog(rec)) return true;
+    // refused when a map started meanwhile; conditions the table cannot take raise
+    if (!ApplyAirAbsRecord(FMain, rec)) return true;
+    FMainForm.LevelLegend_Clear();
     FMainForm.DrawGL_Rebuild();
     SetProjectModified();
     return true;

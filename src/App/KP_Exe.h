@@ -28,12 +28,13 @@
 class TKPDialogServices;
 class TKPMain;
 class TKPMainFormServices;
-class TKPMoveDialog;
+class TKPSpeakerMove;
 class TKPPrototype;
 class TKPSystemAlt;
 class TKPSystemBase;
 class TKPUndoList;
 class TKPVenueItemBase;
+class TKPVenuePlaneMove;
 class TKPVenuePlaneDialog;
 class TKPVenueScaleDialog;
 class TKPWindowServices;
@@ -69,13 +70,13 @@ inline constexpr uint32_t KPMsg_VenuePlanePoly = 0x801A;         ///< dialog, ne
 inline constexpr uint32_t KPMsg_VenuePlaneQuad = 0x801B;
 inline constexpr uint32_t KPMsg_VenuePlaneWall = 0x801C;
 inline constexpr uint32_t KPMsg_VenuePlaneSphere = 0x801D;
-inline constexpr uint32_t KPMsg_VenuePlaneMove = 0x801E;         ///< dialog, undo flag
+// 0x801E, a plane move: KPMsg_VenuePlaneMove (KP_ItemMove.h)
 inline constexpr uint32_t KPMsg_ConvertVenueItem = 0x8020;       ///< venue item
 inline constexpr uint32_t KPMsg_VenueFormChanged = 0x8021;       ///< change kind, venue item
 inline constexpr uint32_t KPMsg_VenueFormDelete = 0x8022;
 inline constexpr uint32_t KPMsg_VenueFormAdd = 0x8023;           ///< group index, venue item type
 inline constexpr uint32_t KPMsg_StoreView = 0x8025;              ///< 0, 1 = modified
-inline constexpr uint32_t KPMsg_SpeakerMove = 0x8026;            ///< dialog, undo flag
+// 0x8026, a system move: KPMsg_SpeakerMove (KP_ItemMove.h)
 inline constexpr uint32_t KPMsg_AddSelectedPrototype = 0x8027;
 inline constexpr uint32_t KPMsg_GroupFormChanged = 0x802C;       ///< change kind, system, zone or 0
 inline constexpr uint32_t KPMsg_SystemEdited = 0x802D;           ///< change kind, system
@@ -301,8 +302,8 @@ private:
     void Add_SpeakerAtDrop(TKPPrototype* aPrototype);
     void Apply_VenueScale(const TKPVenueScaleDialog& aDialog);
     void Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, intptr_t aLParam);
-    void Apply_VenuePlaneMove(TKPMoveDialog& aDialog, bool aUndo);
-    void Apply_SpeakerMove(TKPMoveDialog& aDialog, bool aUndo);
+    void Apply_VenuePlaneMove(TKPVenuePlaneMove& aMover, bool aUndo);
+    void Apply_SpeakerMove(TKPSpeakerMove& aMover, bool aUndo);
     /// The rows of one system (a system of the project) or of all.
     void Refresh_SystemRows(intptr_t aLParam);
 

@@ -8,6 +8,7 @@
 #include "KP_DialogServices.h"
 #include "KP_EquipmentList.h"
 #include "KP_InspectorSpeaker.h"
+#include "KP_ItemMove.h"
 #include "KP_Main.h"
 #include "KP_MainFormServices.h"
 #include "KP_Prototype_Base.h"
@@ -173,8 +174,8 @@ bool TKPExe::OnWndProc(TWinMessageEvent& aMessage)
     }
     case KPMsg_VenuePlaneMove:
         if (Running()) return true;
-        if (TKPMoveDialog* dialog = FDialogs.Live_VenuePlaneMoveDialog(w)) {
-            Apply_VenuePlaneMove(*dialog, l != 0);
+        if (TKPVenuePlaneMove* mover = TKPVenuePlaneMove::FromMessage(w)) {
+            Apply_VenuePlaneMove(*mover, l != 0);
             PostStoreView(true);
         }
         return true;
@@ -194,8 +195,8 @@ bool TKPExe::OnWndProc(TWinMessageEvent& aMessage)
         return true;
     case KPMsg_SpeakerMove:
         if (Running()) return true;
-        if (TKPMoveDialog* dialog = FDialogs.Live_SpeakerMoveDialog(w)) {
-            Apply_SpeakerMove(*dialog, l != 0);
+        if (TKPSpeakerMove* mover = TKPSpeakerMove::FromMessage(w)) {
+            Apply_SpeakerMove(*mover, l != 0);
             PostStoreView(true);
         }
         return true;
@@ -400,27 +401,28 @@ void TKPExe::Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, i
     FWindows.VenuePlanes_Update_VenueItems();
 }
 
-void TKPExe::Apply_VenuePlaneMove(TKPMoveDialog& aDialog, bool aUndo)
+void TKPExe::Apply_VenuePlaneMove(TKPVenuePlaneMove& aMover, bool aUndo)
 {
     int32_t count = 1;
     for (int32_t i = 0; i < count; ++i) {
-        TKPSimBaseItem* item = aDialog.Get_Param(i, aUndo, count);
+        TKPVenueItemBase* item = nullptr;
+        aMover.Get_Param(item, aUndo, i, count);
         if (item != nullptr && FMain.Get_Venue().VerifyVenueItem(item)) item->Set_IsSelected(true);
         FWindows.VenuePlanes_Update_VenueItems();
     }
     FMainForm.DrawGL_Rebuild();
 }
 
-void TKPExe::Apply_SpeakerMove(TKPMoveDialog& aDialog, bool aUndo)
+void TKPExe::Apply_SpeakerMove(TKPSpeakerMove& aMover, bool aUndo)
 {
     ClearMaps();
     FMainForm.DrawGL(false);
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
     int32_t count = 1;
     for (int32_t i = 0; i < count; ++i) {
-        TKPSimBaseItem* item = aDialog.Get_Param(i, aUndo, count);
-        if (item == nullptr || !FMain.VerifySystem(item)) continue;
-        auto* sys = static_cast<TKPSystemBase*>(item);
+        TKPSystemBase* sys = nullptr;
+        aMover.Get_Param(sys, aUndo, i, count);
+        if (sys == nullptr || !FMain.VerifySystem(sys)) continue;
         sys->Setup(false);
         sys->Set_IsSelected(true);
         FMain.CalcCoverage(*sys);

@@ -9,6 +9,7 @@
 #include "KP_DialogServices.h"
 #include "KP_Exe.h"
 #include "KP_Groups.h"
+#include "KP_ItemMove.h"
 #include "KP_MainFormServices.h"
 #include "KP_System_Base.h"
 #include "KP_Systems_AltBase.h"
@@ -173,9 +174,6 @@ public:
     bool ExportAnswer = false;
     bool EditAsAnswer = false;
     TKPVenueItemTypes EditAsChoice = vit_Polygon;
-    TKPMoveDialog* LiveSpeakerMove = nullptr;
-    TKPMoveDialog* LiveVenueMove = nullptr;
-    uintptr_t LiveDialogHandle = 0;
     // printing
     bool BatchAnswer = true;
     int32_t BatchChoice = 1;
@@ -266,14 +264,6 @@ public:
         Calls << QStringLiteral("Execute_EditAsDialog");
         if (EditAsAnswer) aType = EditAsChoice;
         return EditAsAnswer;
-    }
-    TKPMoveDialog* Live_SpeakerMoveDialog(uintptr_t aDialog) override
-    {
-        return aDialog == LiveDialogHandle ? LiveSpeakerMove : nullptr;
-    }
-    TKPMoveDialog* Live_VenuePlaneMoveDialog(uintptr_t aDialog) override
-    {
-        return aDialog == LiveDialogHandle ? LiveVenueMove : nullptr;
     }
     bool ExecutePrintBatchDialog(int32_t& aBatch, int32_t aNumBatches) override
     {

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include "KP_Groups.h"
+#include "KP_ItemMove.h"
 #include "KP_Prototype_Base.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemWall.h"
@@ -15,25 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-/// An open move dialog that shifts its items by one metre in x (back with undo).
-class TTestMoveDialog : public TKPMoveDialog
-{
-public:
-    std::vector<TKPSimBaseItem*> Items;
-    int32_t Calls = 0;
-    TKPSimBaseItem* Get_Param(int32_t aIndex, bool aUndo, int32_t& aCount) override
-    {
-        ++Calls;
-        aCount = static_cast<int32_t>(Items.size());
-        if (aIndex >= aCount) return nullptr;
-        TKPSimBaseItem* item = Items[size_t(aIndex)];
-        TKPPosRec pos = item->Get_Position();
-        pos.P.x += aUndo ? -1 : 1;
-        item->Set_Position(pos);
-        return item;
-    }
-};
 
 class TTestPlaneDialog : public TKPVenuePlaneDialog
 {
@@ -159,24 +141,33 @@ TEST_F(KP_ExeMessages, AnOpenMoveDialogMovesTheProjectsSystems)
 {
     TKPSystemBase* a = Add("Sim_PPoint", {0, 0, 1});
     TKPSystemBase* b = Add("Sim_PPoint", {0, 3, 1});
-    TTestMoveDialog dialog;
-    dialog.Items = {a, b};
-    Dialogs.LiveSpeakerMove = &dialog;
-    Dialogs.LiveDialogHandle = 0x1234;
-    Send(KPMsg_SpeakerMove, 0x1234, 0);
-    EXPECT_EQ(a->Get_Position().P.x, 1);
-    EXPECT_EQ(b->Get_Position().P.x, 1);
-    EXPECT_TRUE(a->Get_IsSelected() && b->Get_IsSelected());
-    EXPECT_EQ(Windows.Count("SpeakerPositions_Update_System"), 2);
-    EXPECT_TRUE(HasPost(KPMsg_StoreView, 0, 1));
-    Send(KPMsg_SpeakerMove, 0x1234, 1);   // undo position
-    EXPECT_EQ(a->Get_Position().P.x, 0);
-
-    // a dialog that is closed meanwhile does nothing
-    const int32_t calls = dialog.Calls;
-    Send(KPMsg_SpeakerMove, 0x9999, 0);
-    EXPECT_EQ(dialog.Calls, calls);
-    EXPECT_EQ(a->Get_Position().P.x, 0);
+    TList selected, all;
+    selected.Add(a);
+    selected.Add(b);
+    Doc->Get_AllSystems(all);
+    WPARAM closed = 0;
+    {
+        TKPSpeakerMove mover;
+        mover.Set_Param(a, selected, all);
+        TKPSpeakerMoveInputs inputs;
+        inputs.Offset = {1, 0, 0};
+        mover.Set_Inputs(inputs);
+        closed = reinterpret_cast<WPARAM>(static_cast<TObject*>(&mover));
+        Send(KPMsg_SpeakerMove, closed, 0);
+        EXPECT_EQ(a->Get_Position().P, T3Vector(1, 0, 1));
+        EXPECT_EQ(b->Get_Position().P, T3Vector(1, 3, 1));
+        EXPECT_TRUE(a->Get_IsSelected() && b->Get_IsSelected());
+        EXPECT_EQ(Windows.Count("SpeakerPositions_Update_System"), 2);
+        EXPECT_TRUE(HasPost(KPMsg_StoreView, 0, 1));
+        Send(KPMsg_SpeakerMove, closed, 1);   // undo position
+        EXPECT_EQ(a->Get_Position().P, T3Vector(0, 0, 1));
+        EXPECT_EQ(b->Get_Position().P, T3Vector(0, 3, 1));
+    }
+    // a dialog closed meanwhile does nothing: its mover is gone
+    const auto posts = Windows.Posts.size();
+    Send(KPMsg_SpeakerMove, closed, 0);
+    EXPECT_EQ(Windows.Posts.size(), posts);
+    EXPECT_EQ(a->Get_Position().P, T3Vector(0, 0, 1));
 }
 
 TEST_F(KP_ExeMessages, PlaneDialogsApplyOnlyToPlanesOfTheProject)
@@ -266,16 +257,27 @@ TEST_F(KP_ExeMessages, WhileAMapRunsEveryChangingMessageChangesNothing)
     MainForm.SelPrototype = Product("P12");
     Product("P12")->Set_DropPosition({3, 3, 0});
     Windows.EditorAnswer = true;
-    TTestMoveDialog move;
-    move.Items = {a, b};
-    TTestMoveDialog moveVenue;
-    moveVenue.Items = {floor};
+    TList selected, all, planes, allPlanes;
+    selected.Add(a);
+    selected.Add(b);
+    Doc->Get_AllSystems(all);
+    planes.Add(floor);
+    Doc->Get_Venue().Get_AllVenueItems(allPlanes);
+    TKPSpeakerMove move;
+    move.Set_Param(a, selected, all);
+    TKPSpeakerMoveInputs moveBy;
+    moveBy.Offset = {1, 0, 0};
+    move.Set_Inputs(moveBy);
+    TKPVenuePlaneMove moveVenue;
+    moveVenue.Set_Param(floor, planes, allPlanes);
+    TKPVenuePlaneMoveInputs moveVenueBy;
+    moveVenueBy.Offset = {1, 0, 0};
+    moveVenue.Set_Inputs(moveVenueBy);
+    const WPARAM moveW = reinterpret_cast<WPARAM>(static_cast<TObject*>(&move));
+    const WPARAM moveVenueW = reinterpret_cast<WPARAM>(static_cast<TObject*>(&moveVenue));
     TTestPlaneDialog plane;
     plane.Item = quad;
     TTestScaleDialog scale;
-    Dialogs.LiveSpeakerMove = &move;
-    Dialogs.LiveVenueMove = &moveVenue;
-    Dialogs.LiveDialogHandle = 0x55;
     Windows.LivePlaneDialog = &plane;
     Windows.LiveScaleDialog = &scale;
     Windows.LiveDialogHandle = 0x55;
@@ -298,10 +300,10 @@ TEST_F(KP_ExeMessages, WhileAMapRunsEveryChangingMessageChangesNothing)
         {KPMsg_PosFormSpeakerChanged, pfc_Electronics, 0}, {KPMsg_PosFormDelete, 0, 0},
         {KPMsg_EditRequest, 1, L(a)}, {KPMsg_VenueScale, 0x55, 0}, {KPMsg_VenuePlanePoly, 0x55, L(quad)},
         {KPMsg_VenuePlaneQuad, 0x55, 0}, {KPMsg_VenuePlaneWall, 0x55, 0}, {KPMsg_VenuePlaneSphere, 0x55, 0},
-        {KPMsg_VenuePlaneMove, 0x55, 0}, {KPMsg_ConvertVenueItem, 0, L(quad)}, {KPMsg_VenueFormChanged, 3, L(quad)},
+        {KPMsg_VenuePlaneMove, moveVenueW, 0}, {KPMsg_ConvertVenueItem, 0, L(quad)}, {KPMsg_VenueFormChanged, 3, L(quad)},
         {KPMsg_VenueFormChanged, 5, L(quad)}, {KPMsg_VenueFormChanged, 9, L(quad)},
         {KPMsg_VenueFormChanged, 10, L(quad)}, {KPMsg_VenueFormDelete, 0, 0}, {KPMsg_VenueFormAdd, 0, vit_Quad},
-        {KPMsg_SpeakerMove, 0x55, 0}, {KPMsg_SpeakerMove, 0x55, 1}, {KPMsg_AddSelectedPrototype, 0, 0},
+        {KPMsg_SpeakerMove, moveW, 0}, {KPMsg_SpeakerMove, moveW, 1}, {KPMsg_AddSelectedPrototype, 0, 0},
         {KPMsg_GroupFormChanged, pfc_Electronics, L(a)}, {KPMsg_ContourDialog, 0, 0},
     };
     for (const TMsg& m : messages) {
@@ -310,7 +312,7 @@ TEST_F(KP_ExeMessages, WhileAMapRunsEveryChangingMessageChangesNothing)
         EXPECT_EQ(Fingerprint(), before) << std::hex << m.Msg << " " << m.W;
         TThread::CheckSynchronize(0);   // the map goes on meanwhile
     }
-    EXPECT_EQ(move.Calls + moveVenue.Calls + plane.Applied + scale.Asked, 0);
+    EXPECT_EQ(plane.Applied + scale.Asked, 0);
     EXPECT_EQ(plane.SwitchedTo, nullptr);
     EXPECT_EQ(Windows.Count("Execute_SystemEditor") + Windows.Count("ShowVenuePlaneDialog") +
                   Windows.Count("ShowVenuePictureDialog"),

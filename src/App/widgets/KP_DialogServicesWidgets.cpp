@@ -1,10 +1,12 @@
 #include "KP_DialogServicesWidgets.h"
 
 #include "KP_Annot_Form.h"
+#include "KP_ItemMove_Form.h"
 #include "KP_SmallDialogs_Form.h"
 #include "KP_SpeakerDuplicate_Form.h"
 #include "KP_Speaker_Export_Form.h"
 #include "KP_System_Base.h"
+#include "KP_VenueItemBase.h"
 #include "WI_Update_Form.h"
 
 #include <QDialog>
@@ -23,6 +25,20 @@ public:
 
 private:
     std::unique_ptr<TForm_SpeakerDuplicate> FForm;
+};
+
+/// "Duplicate Venue Item" closed with OK.
+class TVenueDuplicateDialog : public TKPDuplicateDialog
+{
+public:
+    explicit TVenueDuplicateDialog(std::unique_ptr<TForm_VenueDuplicate> aForm) : FForm(std::move(aForm)) {}
+    void Get_Param(TKPSimBaseItem& aCopy, int32_t aCopyIndex, int32_t& aNumCopies) override
+    {
+        if (auto* item = dynamic_cast<TKPVenueItemBase*>(&aCopy)) FForm->Get_Param(*item, aCopyIndex, aNumCopies);
+    }
+
+private:
+    std::unique_ptr<TForm_VenueDuplicate> FForm;
 };
 
 } // namespace
@@ -58,9 +74,13 @@ std::unique_ptr<TKPDuplicateDialog> TKPDialogServicesWidgets::Execute_SpeakerDup
     return std::make_unique<TSpeakerDuplicateDialog>(std::move(form));
 }
 
-std::unique_ptr<TKPDuplicateDialog> TKPDialogServicesWidgets::Execute_VenueDuplicateDialog(const TList&, const TList&)
+std::unique_ptr<TKPDuplicateDialog> TKPDialogServicesWidgets::Execute_VenueDuplicateDialog(const TList& aSelVenueItems,
+                                                                                         const TList& aAllVenueItems)
 {
-    return nullptr;
+    auto form = std::make_unique<TForm_VenueDuplicate>(FOwner);
+    form->Set_Param(aSelVenueItems, aAllVenueItems);
+    if (form->exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<TVenueDuplicateDialog>(std::move(form));
 }
 
 bool TKPDialogServicesWidgets::Execute_SpeakerRestoreDialog(const TKPSystemsAltBase& aAlternatives,
@@ -76,15 +96,25 @@ bool TKPDialogServicesWidgets::Execute_SpeakerExportDialog(TKPExportSpeakerRec& 
     return ::Execute_SpeakerExportDialog(aParams, aHasSel);
 }
 
-void TKPDialogServicesWidgets::Execute_SpeakerMoveDialog(TKPSystemBase&, const TList&, const TList&) {}
+void TKPDialogServicesWidgets::Execute_SpeakerMoveDialog(TKPSystemBase& aSystem, const TList& aSelSystems,
+                                                         const TList& aAllSystems)
+{
+    ::Execute_SpeakerMoveDialog(&aSystem, aSelSystems, aAllSystems);
+}
 
-void TKPDialogServicesWidgets::Execute_VenuePlaneMoveDialog(TKPVenueItemBase&, const TList&, const TList&) {}
+void TKPDialogServicesWidgets::Execute_VenuePlaneMoveDialog(TKPVenueItemBase& aItem, const TList& aSelVenueItems,
+                                                            const TList& aAllVenueItems)
+{
+    ::Execute_VenuePlaneMoveDialog(&aItem, aSelVenueItems, aAllVenueItems);
+}
 
-bool TKPDialogServicesWidgets::Execute_EditAsDialog(TKPVenueItemBase&, TKPVenueItemTypes&) { return false; }
-
-TKPMoveDialog* TKPDialogServicesWidgets::Live_SpeakerMoveDialog(uintptr_t) { return nullptr; }
-
-TKPMoveDialog* TKPDialogServicesWidgets::Live_VenuePlaneMoveDialog(uintptr_t) { return nullptr; }
+bool TKPDialogServicesWidgets::Execute_EditAsDialog(TKPVenueItemBase& /*aItem*/, TKPVenueItemTypes& aType)
+{
+    const TKPVenueItemTypes chosen = ::Execute_EditAsDialog(aType);
+    if (chosen == vit_None) return false;
+    aType = chosen;
+    return true;
+}
 
 bool TKPDialogServicesWidgets::ExecutePrintBatchDialog(int32_t&, int32_t) { return false; }
 

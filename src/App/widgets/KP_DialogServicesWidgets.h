@@ -3,11 +3,12 @@
 // The dialogs of the commands as the program's windows show them: the
 // command object's dialog interface over the project document's dialogs
 // ("Doc", "Author", the deletion choosers, "Change of units", "Air
-// Absorption Parameters", "About", "Duplicate Speaker-System", "Restore
-// Speaker", "Export of Speakers") and the interface library's update
-// window. The move and edit-as dialogs, the venue duplicate dialog and the
-// print windows are not among them yet: until they are, those dialogs
-// count as cancelled and printing makes no progress window and no pages.
+// Absorption Parameters", "About", "Duplicate Speaker-System", "Duplicate
+// Venue Item", "Restore Speaker", "Export of Speakers", "Moving Speaker",
+// "Moving Venue Plane", "Edit Venue Items as") and the interface library's
+// update window. The print windows are not among them yet: until they are,
+// "Print Batch" counts as cancelled and printing makes no progress window
+// and no pages.
 
 #include "KP_DialogServices.h"
 
@@ -38,8 +39,6 @@ public:
     void Execute_VenuePlaneMoveDialog(TKPVenueItemBase& aItem, const TList& aSelVenueItems,
                                       const TList& aAllVenueItems) override;
     bool Execute_EditAsDialog(TKPVenueItemBase& aItem, TKPVenueItemTypes& aType) override;
-    TKPMoveDialog* Live_SpeakerMoveDialog(uintptr_t aDialog) override;
-    TKPMoveDialog* Live_VenuePlaneMoveDialog(uintptr_t aDialog) override;
     bool ExecutePrintBatchDialog(int32_t& aBatch, int32_t aNumBatches) override;
     std::unique_ptr<TKPPrintProgress> Create_PrintProgress() override;
     std::unique_ptr<TKPPrintSystemForm> Create_PrintSystemForm(TKPSystemBase& aSystem, bool aForPrinter,

@@ -1,7 +1,8 @@
 // The commands' dialogs as the program shows them, under Xvfb: the command
 // object over the dialog binding, its dialogs driven as a user would
-// (duplicating with offset copies, restoring a chosen earlier product,
-// choosing which kind of a mixed selection to delete).
+// (duplicating systems and planes with offset copies, restoring a chosen
+// earlier product, editing a plane as another kind, choosing which kind of a
+// mixed selection to delete).
 
 #include "../ExeTestUtils.h"
 #include "GlobalGuard.h"
@@ -10,8 +11,10 @@
 
 #include "KP_DialogServicesWidgets.h"
 #include "KP_DuplicateCopies.h"
+#include "KP_ItemMove_Form.h"
 #include "KP_SmallDialogs_Form.h"
 #include "KP_SpeakerDuplicate_Form.h"
+#include "KP_VenueItemQuad.h"
 #include "WI_CtrlsWidgets.h"
 
 #include <QApplication>
@@ -103,4 +106,41 @@ TEST_F(KP_DialogServicesWidgets, DeleteAsksWhichKindOfAMixedSelectionGoes)
     Exe->Execute_Edit_Delete(TKPItemSet());
     EXPECT_EQ(Doc->Get_NumSystems(), 0);
     EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 1);
+}
+
+TEST_F(KP_DialogServicesWidgets, APlaneIsDuplicatedAndEditedAsAnotherKind)
+{
+    TKPVenueItemBase* quad = Doc->Get_Venue().Add_NewVenueItem_Quad(nullptr, 0, true);
+    ASSERT_TRUE(quad->IsTrapezoidal());
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* form = qobject_cast<TForm_VenueDuplicate*>(w);
+            if (form == nullptr || !form->isVisible()) return false;
+            form->Pages()->setCurrentIndex(dupm_Offset);
+            form->ClearButton()->click();
+            form->OffsetEdit(0)->setText(QStringLiteral("30"));
+            form->OkButton()->click();
+            return true;
+        },
+        DialogServicesModal);
+    Exe->Execute_Edit_Duplicate();
+    ASSERT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 2);
+    EXPECT_EQ(Windows.Count("VenuePlanes_Add_VenueItem"), 1);
+
+    // the copy, selected now, edited as a polygon: it becomes one in its place
+    TKPVenueItemBase* copy = Doc->Get_Venue().Get_VenueItems().Get(1);
+    ASSERT_TRUE(copy->Get_IsSelected());
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* form = qobject_cast<TForm_VenuePlane_EditAs*>(w);
+            if (form == nullptr || !form->isVisible()) return false;
+            form->PolygonButton()->click();
+            return true;
+        },
+        DialogServicesModal);
+    Exe->Execute_Edit_EditAs();
+    ASSERT_EQ(Doc->Get_Venue().Get_VenueItems().Count(), 2);
+    EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Get(0), quad);
+    EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Get(1)->Get_VenueItemType(), vit_Polygon);
+    EXPECT_EQ(Windows.Count("VenuePlanes_Replace_VenueItem"), 1);
 }
