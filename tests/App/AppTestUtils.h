@@ -5,6 +5,7 @@
 
 #include "KP_Database.h"
 #include "KP_Main.h"
+#include "KP_Systems_AltBase.h"
 #include "KP_WindowServices.h"
 #include "Platform/FileSystem.h"
 #include "W_Stream.h"
@@ -190,6 +191,23 @@ public:
     }
     void VenueContours_Show() override { Calls << QStringLiteral("VenueContours_Show"); }
 };
+
+/// A stored version of a system whose product no database has.
+inline std::unique_ptr<TKPSystemAlt> AppTestGoneAlternative()
+{
+    auto S = TWStreamer::Create_Memory();
+    S->WriteBegin(1);
+    S->WriteType(kps_SingleSpeaker);
+    S->WriteString(QStringLiteral("Old fill"));
+    S->WriteString(QStringLiteral("GoneProduct"));
+    S->WriteString(QStringLiteral("Gone"));
+    S->WriteStreamer(*TWStreamer::Create_Memory());
+    S->WriteEnd();
+    S->Reset();
+    auto gone = std::make_unique<TKPSystemAlt>(nullptr);
+    gone->StreamReader(*S);
+    return gone;
+}
 
 /// The program folder of the shipped catalogue (data/).
 inline QString AppTestProgramPath() { return QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"); }

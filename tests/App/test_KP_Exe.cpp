@@ -389,17 +389,7 @@ TEST_F(KP_Exe, AnAlternativeThatCannotComeBackIsToldAndChangesNothing)
 {
     TKPSystemBase* sys = Add("Sim_PPoint", {0, 0, 1});
     // a stored version of a product the database no longer has
-    auto S = TWStreamer::Create_Memory();
-    S->WriteBegin(1);
-    S->WriteType(kps_SingleSpeaker);
-    S->WriteString(QStringLiteral("Old fill"));
-    S->WriteString(QStringLiteral("GoneProduct"));
-    S->WriteString(QStringLiteral("Gone"));
-    S->WriteStreamer(*TWStreamer::Create_Memory());
-    S->WriteEnd();
-    S->Reset();
-    auto gone = std::make_unique<TKPSystemAlt>(nullptr);
-    gone->StreamReader(*S);
+    const std::unique_ptr<TKPSystemAlt> gone = AppTestGoneAlternative();
     auto image = TWStreamer::Create_Memory();
     image->WriteBegin(1);
     image->WriteInt(1);

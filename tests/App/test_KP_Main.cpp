@@ -453,19 +453,9 @@ TEST_F(KP_Main, RestoredAlternativeJoinsTheProjectOrSaysWhyNot)
     EXPECT_TRUE(back->Get_NameStr().startsWith(QStringLiteral("Earlier ")));
 
     // a stored alternative of a product the database no longer has
-    auto S = TWStreamer::Create_Memory();
-    S->WriteBegin(1);
-    S->WriteType(kps_SingleSpeaker);
-    S->WriteString(QStringLiteral("Old fill"));
-    S->WriteString(QStringLiteral("GoneProduct"));
-    S->WriteString(QStringLiteral("Gone"));
-    S->WriteStreamer(*TWStreamer::Create_Memory());
-    S->WriteEnd();
-    S->Reset();
-    TKPSystemAlt gone(nullptr);
-    gone.StreamReader(*S);
+    const std::unique_ptr<TKPSystemAlt> gone = AppTestGoneAlternative();
     const QByteArray before = SectionBytes(*Doc);
-    EXPECT_EQ(Doc->Add_System_Restore(gone, &reason), nullptr);
+    EXPECT_EQ(Doc->Add_System_Restore(*gone, &reason), nullptr);
     EXPECT_EQ(reason, QStringLiteral("This system is not supported in this version."));
     EXPECT_EQ(SectionBytes(*Doc), before);
 }
