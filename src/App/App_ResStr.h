@@ -96,4 +96,11 @@ inline constexpr const char* SRoomcastProgram = "Roomcast";
 inline constexpr const char* SCloneTempPrefix = "~";
 /// The clone's new instance could not be started.
 inline constexpr const char* SCloneNotStarted = "A new instance of the program could not be started.";
+
+// Named views and the prototype list.
+inline constexpr const char* SViewCaption = "View-%d";
+inline constexpr const char* SProtoNameBallons = " (%d)";
+inline constexpr const char* SProtoNameCaseData = " c";
+inline constexpr const char* SProtoListHint =
+    "%s\r\nCabDim  W=%g  H=%g  D=%g\r\nCabOffsetX = %g\r\nRevMountDistance = %g";
 } // namespace AppStr
