@@ -57,6 +57,7 @@
 #include "XG_GraphStyles.h"
 #include "LynSoft2Blocks.h"
 #include "KP_SpeakerClipboard.h"
+#include "KP_Views.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -843,6 +844,29 @@ void SpeakerClipboards()
     Seed("SpeakerClipboard", Written(1, [&](TWStreamer& S) { all.WriteFileContent(S, doc.Get_Database(), doc.Get_Systems()); }));
 }
 
+/// The named views' block: one fresh view, and three with captions, info,
+/// a lock and turned cameras, the second current.
+void ViewsBlocks()
+{
+    TKPViews one;
+    one.Add_View();
+    Seed("Views", Written(0, [&](TWStreamer& S) { one.StreamWriter(S); }));
+    TKPViews three;
+    for (int i = 0; i < 3; ++i) {
+        TKPView* v = three.Add_View();
+        TKPDrawViewRec camera;
+        camera.EulerRotAngles = {-120.0 + 30 * i, 180, 30};
+        camera.ViewPort_Zoom = 1.5 + i;
+        camera.ViewPort_Shift = {10.0 * i, -5};
+        v->Set_DrawView(camera);
+    }
+    three.Get_View(1)->Set_Locked(true);
+    three.Get_View(1)->Set_InfoStr(QStringLiteral("balcony"));
+    three.Get_View(2)->Set_CaptionStr(QStringLiteral("B\u00fchne"));
+    three.Set_Selected(1);
+    Seed("Views", Written(0, [&](TWStreamer& S) { three.StreamWriter(S); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -868,5 +892,6 @@ int main(int argc, char** argv)
     LynSoft2Projects();
     SpeakerPositionTexts();
     SpeakerClipboards();
+    ViewsBlocks();
     return 0;
 }
