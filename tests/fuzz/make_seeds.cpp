@@ -779,6 +779,8 @@ void LynSoft2Projects()
     variants.Systems[0].InUse = QStringLiteral("K10");
     variants.Systems[0].Pos[0] = QStringLiteral("1,5");
     Seed("LynSoft2", Written([&](TWStreamer& S) { WriteLyn2Section(S, variants); }));
+}
+
 /// Positions texts: one written by the document (entries of every field
 /// count, a quoted name, a zone, the trailer) and hand-made lines.
 void SpeakerPositionTexts()
