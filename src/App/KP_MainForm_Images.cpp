@@ -59,7 +59,7 @@ QString TDataModule_MainForm_Images::Get_ItemName(const TKPProtoSpeaker& aSpeake
 void TDataModule_MainForm_Images::Main_ListBox_Prototypes_DrawItem(const TKPSpeakerListItems& aList,
                                                                    int32_t aIndex, QPainter& aCanvas,
                                                                    const QRect& aRect,
-                                                                   const TKPListItemDrawState& aState) const
+                                                                   const TKPPrototypeItemState& aState) const
 {
     if (aList.Count() == 0 || aIndex < 0 || aIndex >= aList.Count()) return;
     const TKPSpeakerListLine& line = aList.Get(aIndex);

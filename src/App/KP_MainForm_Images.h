@@ -4,8 +4,9 @@
 // (130 x 40) and the product pictures (100 x 40) that the document fills
 // from the database, the painting of one list item into any painter, the
 // list's hint of the developer display, and the developer display mode
-// itself. The list box of the side panel (KP_PrototypeListBox in
-// App/widgets) shows what this paints. One instance, made at start-up.
+// itself. The side panel's product list shows what this paints
+// (KP_MainForm_ImagesWidgets in App/widgets installs it there). One
+// instance, made at start-up.
 
 #include "KP_Database.h"
 
@@ -19,7 +20,7 @@ class QPainter;
 class TKPProtoSpeaker;
 
 /// How the list shows the item being painted.
-struct TKPListItemDrawState
+struct TKPPrototypeItemState
 {
     bool Selected = false;
     bool ListFocused = false;   ///< the list has the keyboard focus
@@ -51,7 +52,7 @@ public:
     /// picture; a text too long for its column ends in an ellipsis. Nothing
     /// for an empty list, an index outside it or an item without a speaker.
     void Main_ListBox_Prototypes_DrawItem(const TKPSpeakerListItems& aList, int32_t aIndex, QPainter& aCanvas,
-                                          const QRect& aRect, const TKPListItemDrawState& aState) const;
+                                          const QRect& aRect, const TKPPrototypeItemState& aState) const;
     /// The list's hint for the item under the mouse, in the developer
     /// display only: its text and its cabinet's dimensions, offset and
     /// reverse mounting distance. False (aHint untouched) otherwise.

@@ -69,7 +69,7 @@ protected:
     }
 
     /// Item aIndex painted into a 400 x 42 picture that starts out magenta.
-    QImage Paint(int32_t aIndex, const TKPListItemDrawState& aState, const TKPSpeakerListItems* aLines = nullptr)
+    QImage Paint(int32_t aIndex, const TKPPrototypeItemState& aState, const TKPSpeakerListItems* aLines = nullptr)
     {
         QImage img(400, TDataModule_MainForm_Images::ItemHeight, QImage::Format_RGB32);
         img.fill(Qt::magenta);
@@ -91,7 +91,7 @@ protected:
     TKPSeries WithPicture, NoPicture;
     std::vector<std::unique_ptr<TKPProtoSpeaker>> Speakers;
     TKPSpeakerListItems Lines;
-    TKPListItemDrawState State;
+    TKPPrototypeItemState State;
 };
 
 } // namespace
@@ -110,7 +110,7 @@ TEST_F(KP_MainForm_ImagesTest, BackgroundFollowsSelectionAndFocus)
         {"selected, list focused", true, true, ImagesTestSelection},
     };
     for (const Case& c : cases) {
-        TKPListItemDrawState s = State;
+        TKPPrototypeItemState s = State;
         s.Selected = c.selected;
         s.ListFocused = c.focused;
         const QImage img = Paint(1, s);
@@ -179,14 +179,14 @@ TEST_F(KP_MainForm_ImagesTest, PicturesStandOnTheListsColourAndDisabledTextIsGre
     clear.fill(Qt::transparent);
     Images.ImageList_Prototypes.Add(clear);
     Speakers[1]->FImageListIndex = 1;
-    TKPListItemDrawState selected = State;
+    TKPPrototypeItemState selected = State;
     selected.Selected = true;
     selected.ListFocused = true;
     const QImage img = Paint(1, selected);
     EXPECT_EQ(img.pixelColor(300, 20), ImagesTestListColor);
     EXPECT_EQ(img.pixelColor(200, 40), ImagesTestSelection);
 
-    TKPListItemDrawState disabled = State;
+    TKPPrototypeItemState disabled = State;
     disabled.ListEnabled = false;
     const QImage enabledImg = Paint(0, State);
     const QImage disabledImg = Paint(0, disabled);
