@@ -86,8 +86,10 @@ struct TScene
             Systems.push_back(std::move(sys));
         }
         for (int32_t b = 0; b < 31; ++b) Frequs.push_back(20.0 * std::pow(2.0, b / 3.0));
-        for (int32_t i = 0; i < 40; ++i)
-            for (int32_t j = 0; j < 40; ++j) Points.push_back({5.0 + i * 1.5, -30.0 + j * 1.5, 1.2});
+        // 120 x 120 points at 0.5 m: enough work for eight threads that
+        // starting them does not count
+        for (int32_t i = 0; i < 120; ++i)
+            for (int32_t j = 0; j < 120; ++j) Points.push_back({5.0 + i * 0.5, -30.0 + j * 0.5, 1.2});
         Bands = std::make_unique<TKPPressureBands>(Frequs, sp_SPL, 1.0);
         for (const auto& s : Systems) Bands->Add_LynArray(*s);
     }
