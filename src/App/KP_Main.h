@@ -163,6 +163,7 @@ public:
     void Get_AllSystems(TList& aList) const;
     TKPSystemBase* Get_LastSystem() const;
     TKPSystemTypeSet Get_SystemTypes() const;
+    /// The object is one of the project's systems; a pointer to a freed object is only compared.
     bool VerifySystem(const TObject* aObject) const;
     bool VerifyGroup(const TObject* aObject) const;
     void Systems_SortOnTag();

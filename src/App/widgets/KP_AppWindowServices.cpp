@@ -1,0 +1,193 @@
+#include "KP_AppWindowServices.h"
+
+#include "KP_Main.h"
+#include "KP_Prototype_Base.h"
+#include "KP_ToolWindows.h"
+#include "KP_ToolWindows_ResStr.h"
+#include "Platform/WinMessages.h"
+#include "W_ProcsWidgets.h"
+#include "W_Strings.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+/// The buttons of "Create a New System", one per arrangement.
+constexpr std::array<const char*, 14> NewSystemButtonCaptions = {
+    "Flown &cluster",      "&Flown vertically",     "Flown &horizontally", "Flown c&ombination",
+    "Flown sub cl&uster",  "Flown s&ub array",      "Stacked c&luster",    "&Stacked vertically",
+    "Stacked co&mbination", "Cardio &Sub",          "Stacked sub clus&ter", "Stacked sub &array",
+    "S&tacked horizontally", "Single &unit"};
+
+constexpr int32_t NewSystemHelpContext = 5120;
+
+} // namespace
+
+TKPAppWindowServices::TKPAppWindowServices(QWidget* aMainWindow, TKPMain& aMain)
+    : FMainWindow(aMainWindow), FMain(aMain), FVenueContours(new TForm_VenueContours(aMainWindow, aMain)),
+      FSpeakerPositions(new TForm_SpeakerPositions(aMainWindow, aMain)),
+      FSpeakerGroups(new TForm_SpeakerGroups(aMainWindow, aMain)),
+      FVenuePlanes(new TForm_VenuePlanes(aMainWindow, aMain))
+{
+}
+
+TKPAppWindowServices::~TKPAppWindowServices() = default;
+
+// ================================================================ main window
+
+void TKPAppWindowServices::PostToMainWindow(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam)
+{
+    if (FMainWindow) PostMessage(FMainWindow, aMsg, aWParam, aLParam);
+}
+
+bool TKPAppWindowServices::MainWindowReady() const { return FMainWindow != nullptr; }
+
+void TKPAppWindowServices::ContourCalc_Ready(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels)
+{
+    if (OnContourCalcReady) OnContourCalcReady(aRE, aContourLevels);
+}
+
+TKPDrawViewTypes TKPAppWindowServices::DrawGL_Get_DrawViewType() const
+{
+    return OnGetDrawViewType ? OnGetDrawViewType() : dvt_3D;
+}
+
+// ================================================================ system editors and dialogs
+
+bool TKPAppWindowServices::Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle)
+{
+    // added to the project where the file put them
+    aMode = 1;
+    aOffset = T3Vector();
+    aAngle = 0;
+    return true;
+}
+
+bool TKPAppWindowServices::Execute_SpeakerImportMoveDialog(T3Vector& aOffset, double& aAngle)
+{
+    aOffset = T3Vector();
+    aAngle = 0;
+    return true;
+}
+
+void TKPAppWindowServices::ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) {}
+
+bool TKPAppWindowServices::Execute_SystemEditor(TKPSystemBase&, const TList&, TKPGroupSpeakersList&, TKPVenue&,
+                                                const QString&)
+{
+    // the system as it was built
+    return true;
+}
+
+bool TKPAppWindowServices::Execute_NewSystemDialog(TLynCreateNewSet aArrangements, const TKPPrototype& aSpeaker,
+                                                   TLynCreateNewTypes& aChosen)
+{
+    TForm_HelpBase dlg(FMainWindow);
+    dlg.setWindowTitle(QStringLiteral("Create a New System"));
+    dlg.setObjectName(QStringLiteral("Form_Speaker_NewLyn"));
+    dlg.Set_HelpContext(NewSystemHelpContext);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* name = new QLabel(aSpeaker.Get_NameStr(), &dlg);
+    name->setObjectName(QStringLiteral("Label_SpeakerName"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setStyleSheet(QStringLiteral("font-weight: bold; padding: 8px; border: 1px solid #b0b0b0;"));
+    layout->addWidget(name);
+    int32_t choice = -1;
+    for (uint32_t k = 0; k < NewSystemButtonCaptions.size(); ++k) {
+        const auto kind = static_cast<TLynCreateNewTypes>(k);
+        if (!aArrangements.Contains(kind)) continue;
+        auto* b = new QPushButton(ResStr(NewSystemButtonCaptions[k]), &dlg);
+        b->setObjectName(QStringLiteral("Button_Arrangement_%1").arg(k));
+        b->setMinimumHeight(30);
+        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, &choice, k] {
+            choice = static_cast<int32_t>(k);
+            dlg.accept();
+        });
+        layout->addWidget(b);
+    }
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(box);
+    if (dlg.exec() != QDialog::Accepted || choice < 0) return false;
+    aChosen = static_cast<TLynCreateNewTypes>(choice);
+    return true;
+}
+
+// ================================================================ speaker zones window
+
+void TKPAppWindowServices::SpeakerGroups_Setup_Groups(TKPGroupSpeakersList& aZones)
+{
+    FSpeakerGroups->Setup_Groups(aZones);
+}
+void TKPAppWindowServices::SpeakerGroups_Set_Groups(const TList& aSystems) { FSpeakerGroups->Set_Groups(aSystems); }
+void TKPAppWindowServices::SpeakerGroups_Set_Group(TKPSystemBase& aSystem) { FSpeakerGroups->Set_Group(aSystem); }
+void TKPAppWindowServices::SpeakerGroups_Set_Selection() { FSpeakerGroups->Set_Selection(); }
+void TKPAppWindowServices::SpeakerGroups_Invalidate_Tree() { FSpeakerGroups->Invalidate_Tree(); }
+void TKPAppWindowServices::SpeakerGroups_ElectronicsChanged() { FSpeakerGroups->Invalidate_Tree(); }
+void TKPAppWindowServices::SpeakerGroups_DelaySpecChanged() { FSpeakerGroups->Invalidate_Tree(); }
+void TKPAppWindowServices::SpeakerGroups_Remove_NonExistingSystems() { FSpeakerGroups->Remove_NonExistingSystems(); }
+void TKPAppWindowServices::SpeakerGroups_NewProject() { FSpeakerGroups->NewProject(); }
+
+// ================================================================ speaker positions window
+
+void TKPAppWindowServices::SpeakerPositions_Setup_Groups(TKPGroupSpeakersList& aZones)
+{
+    FSpeakerPositions->Setup_Groups(aZones);
+}
+void TKPAppWindowServices::SpeakerPositions_Add_System(TKPSystemBase& aSystem) { FSpeakerPositions->Add_System(aSystem); }
+void TKPAppWindowServices::SpeakerPositions_Update_System(TKPSystemBase& aSystem)
+{
+    FSpeakerPositions->Update_System(aSystem);
+}
+void TKPAppWindowServices::SpeakerPositions_Update_Systems() { FSpeakerPositions->Update_Systems(); }
+void TKPAppWindowServices::SpeakerPositions_Set_Systems(const TList& aSystems) { FSpeakerPositions->Set_Systems(aSystems); }
+void TKPAppWindowServices::SpeakerPositions_Set_Selection() { FSpeakerPositions->Set_Selection(); }
+void TKPAppWindowServices::SpeakerPositions_Remove_NonExistingSystems()
+{
+    FSpeakerPositions->Remove_NonExistingSystems();
+}
+void TKPAppWindowServices::SpeakerPositions_Update_Names() { FSpeakerPositions->Update_Systems(); }
+void TKPAppWindowServices::SpeakerPositions_Update_Groups() { FSpeakerPositions->Update_Systems(); }
+void TKPAppWindowServices::SpeakerPositions_ElectronicsChanged() { FSpeakerPositions->Update_Systems(); }
+void TKPAppWindowServices::SpeakerPositions_NewProject() { FSpeakerPositions->NewProject(); }
+
+// ================================================================ venue planes window and dialogs
+
+void TKPAppWindowServices::VenuePlanes_Set_VenueItems(int32_t aMode, const TList& aVenueItems,
+                                                      const TList& aVenueGroups)
+{
+    FVenuePlanes->Set_VenueItems(aMode, aVenueItems, aVenueGroups);
+}
+void TKPAppWindowServices::VenuePlanes_Add_VenueItem(TKPVenueItemBase& aItem) { FVenuePlanes->Add_VenueItem(aItem); }
+void TKPAppWindowServices::VenuePlanes_Replace_VenueItem(TKPVenueItemBase& aOld, TKPVenueItemBase& aNew)
+{
+    FVenuePlanes->Replace_VenueItem(aOld, aNew);
+}
+void TKPAppWindowServices::VenuePlanes_Update_VenueItems() { FVenuePlanes->Update_VenueItems(); }
+void TKPAppWindowServices::VenuePlanes_Set_Selection() { FVenuePlanes->Set_Selection(); }
+void TKPAppWindowServices::VenuePlanes_Remove_NonExistingItems() { FVenuePlanes->Remove_NonExistingItems(); }
+int32_t TKPAppWindowServices::VenuePlanes_Get_SelGroupIndex() const { return FVenuePlanes->Get_SelGroupIndex(); }
+void TKPAppWindowServices::VenuePlanes_NewProject() { FVenuePlanes->NewProject(); }
+void TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase&, bool, const TList&) {}
+void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase&) {}
+bool TKPAppWindowServices::Execute_VenueScaleDialog(TKPDataScaleRec&) { return false; }
+bool TKPAppWindowServices::Execute_ExportVenueDialog(TKPVenueExportTypes&, bool&, bool&) { return false; }
+void TKPAppWindowServices::Execute_HistogramDialog(const TKPContourParamRec&, const TList&) {}
+
+// ================================================================ venue contours window
+
+void TKPAppWindowServices::VenueContours_Clear() { FVenueContours->Clear(); }
+void TKPAppWindowServices::VenueContours_Set_Param(double aEdgeLength) { FVenueContours->Set_Param(aEdgeLength); }
+void TKPAppWindowServices::VenueContours_Start_Calculation() { FVenueContours->Start_Calculation(); }
+void TKPAppWindowServices::VenueContours_Action_Update() { FVenueContours->Action_Update(); }
+void TKPAppWindowServices::VenueContours_ProcessingStopped() { FVenueContours->ProcessingStopped(); }
+void TKPAppWindowServices::VenueContours_Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits)
+{
+    FVenueContours->Convert_Units(aConvertToUnits, aCurrUnits);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The windows the program gives the document: the main window (its
+// messages, the map results, the mode of its 3D view), the four tool windows
+// (venue contours, speaker positions, speaker zones, venue planes), which it
+// owns, and the dialogs the document asks through. The system editors and
+// the venue dialogs of their own are not part of the program yet: an edited
+// system keeps the values it was built with, and the venue dialogs change
+// nothing. GUI thread only.
+
+#include "KP_WindowServices.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TForm_SpeakerGroups;
+class TForm_SpeakerPositions;
+class TForm_VenueContours;
+class TForm_VenuePlanes;
+class TKPMain;
+
+class TKPAppWindowServices : public TKPWindowServices
+{
+public:
+    /// The tool windows, owned by the main window (aMainWindow receives the
+    /// posted messages); the document outlives them.
+    TKPAppWindowServices(QWidget* aMainWindow, TKPMain& aMain);
+    ~TKPAppWindowServices() override;
+
+    TForm_VenueContours& VenueContours() const { return *FVenueContours; }
+    TForm_SpeakerPositions& SpeakerPositions() const { return *FSpeakerPositions; }
+    TForm_SpeakerGroups& SpeakerGroups() const { return *FSpeakerGroups; }
+    TForm_VenuePlanes& VenuePlanes() const { return *FVenuePlanes; }
+
+    /// What the main window answers (set by it): the map result for its 3D
+    /// view and the mode of the 3D view.
+    std::function<void(const TGraphRangeRec&, const TContourLevelsRec&)> OnContourCalcReady;
+    std::function<TKPDrawViewTypes()> OnGetDrawViewType;
+
+    // ------------------------------------------------------------ main window
+    void PostToMainWindow(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) override;
+    bool MainWindowReady() const override;
+    void ContourCalc_Ready(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels) override;
+    TKPDrawViewTypes DrawGL_Get_DrawViewType() const override;
+
+    // ------------------------------------------------------------ system editors and dialogs
+    bool Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle) override;
+    bool Execute_SpeakerImportMoveDialog(T3Vector& aOffset, double& aAngle) override;
+    void ShowRigAnglesForm(const QString& aProjectFileName, const QString& aProtoNameShort,
+                           const QString& aSystemName, TKPSystemBase& aSystem) override;
+    bool Execute_SystemEditor(TKPSystemBase& aSystem, const TList& aSystems, TKPGroupSpeakersList& aZones,
+                              TKPVenue& aVenue, const QString& aMechPicsFolder) override;
+    bool Execute_NewSystemDialog(TLynCreateNewSet aArrangements, const TKPPrototype& aSpeaker,
+                                 TLynCreateNewTypes& aChosen) override;
+
+    // ------------------------------------------------------------ speaker zones window
+    void SpeakerGroups_Setup_Groups(TKPGroupSpeakersList& aZones) override;
+    void SpeakerGroups_Set_Groups(const TList& aSystems) override;
+    void SpeakerGroups_Set_Group(TKPSystemBase& aSystem) override;
+    void SpeakerGroups_Set_Selection() override;
+    void SpeakerGroups_Invalidate_Tree() override;
+    void SpeakerGroups_ElectronicsChanged() override;
+    void SpeakerGroups_DelaySpecChanged() override;
+    void SpeakerGroups_Remove_NonExistingSystems() override;
+    void SpeakerGroups_NewProject() override;
+
+    // ------------------------------------------------------------ speaker positions window
+    void SpeakerPositions_Setup_Groups(TKPGroupSpeakersList& aZones) override;
+    void SpeakerPositions_Add_System(TKPSystemBase& aSystem) override;
+    void SpeakerPositions_Update_System(TKPSystemBase& aSystem) override;
+    void SpeakerPositions_Update_Systems() override;
+    void SpeakerPositions_Set_Systems(const TList& aSystems) override;
+    void SpeakerPositions_Set_Selection() override;
+    void SpeakerPositions_Remove_NonExistingSystems() override;
+    void SpeakerPositions_Update_Names() override;
+    void SpeakerPositions_Update_Groups() override;
+    void SpeakerPositions_ElectronicsChanged() override;
+    void SpeakerPositions_NewProject() override;
+
+    // ------------------------------------------------------------ venue planes window and dialogs
+    void VenuePlanes_Set_VenueItems(int32_t aMode, const TList& aVenueItems, const TList& aVenueGroups) override;
+    void VenuePlanes_Add_VenueItem(TKPVenueItemBase& aItem) override;
+    void VenuePlanes_Replace_VenueItem(TKPVenueItemBase& aOld, TKPVenueItemBase& aNew) override;
+    void VenuePlanes_Update_VenueItems() override;
+    void VenuePlanes_Set_Selection() override;
+    void VenuePlanes_Remove_NonExistingItems() override;
+    int32_t VenuePlanes_Get_SelGroupIndex() const override;
+    void VenuePlanes_NewProject() override;
+    void ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems) override;
+    void ShowVenuePictureDialog(TKPVenueItemBase& aItem) override;
+    bool Execute_VenueScaleDialog(TKPDataScaleRec& aScale) override;
+    bool Execute_ExportVenueDialog(TKPVenueExportTypes& aType, bool& aOnlyActive, bool& aInclSpeakers) override;
+    void Execute_HistogramDialog(const TKPContourParamRec& aParam, const TList& aVenueItems) override;
+
+    // ------------------------------------------------------------ venue contours window
+    void VenueContours_Clear() override;
+    void VenueContours_Set_Param(double aEdgeLength) override;
+    void VenueContours_Start_Calculation() override;
+    void VenueContours_Action_Update() override;
+    void VenueContours_ProcessingStopped() override;
+    void VenueContours_Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) override;
+
+private:
+    QWidget* FMainWindow;
+    TKPMain& FMain;
+    TForm_VenueContours* FVenueContours;
+    TForm_SpeakerPositions* FSpeakerPositions;
+    TForm_SpeakerGroups* FSpeakerGroups;
+    TForm_VenuePlanes* FVenuePlanes;
+};

@@ -1,0 +1,195 @@
+#pragma once
+
+// The four tool windows of the main window in a first, plain form: the
+// venue-contours window starts and stops the map of the audience planes with
+// the project's map parameters and a mesh edge length; the speaker-positions
+// window lists every system with its position, angles, electronics and zone;
+// the speaker-zones window shows the zones with their systems; the
+// venue-planes window shows the venue's groups with their planes. A
+// selection made in them selects the items of the project and is reported
+// to the main window as the full windows do; a double click asks for the
+// item's editor. They change nothing else of the project. Every item they
+// list is checked against the document before they touch it, so an item the
+// project has let go of is dropped, never read.
+//
+// The windows float above the main window and hide when closed. GUI thread only.
+
+#include "KP_Common.h"
+#include "KP_Utils.h"
+#include "W_ProcsWidgets.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TKPGroupSpeakersList;
+class TKPMain;
+class TKPSystemBase;
+class TKPVenueItemBase;
+class TKTNEdit;
+class TList;
+
+/// A tool window of the main window: above its owner, hidden when closed,
+/// F1 shows its help topic.
+class TKPToolWindow : public TForm_HelpBaseT<QWidget>
+{
+public:
+    TKPToolWindow(QWidget* aOwner, const QString& aCaption, int32_t aHelpContext);
+    /// Shows the window (first time beside the owner's client area) and raises it.
+    void Show_Window();
+
+private:
+    bool FPlaced = false;
+};
+
+// ================================================================ venue contours
+
+class TForm_VenueContours : public TKPToolWindow
+{
+public:
+    /// The document whose map the window starts (it outlives the window).
+    TForm_VenueContours(QWidget* aOwner, TKPMain& aMain);
+
+    /// Forgets the edge length, so that the next Set_Param or start takes the project's.
+    void Clear();
+    /// The default edge length of the active planes (display unit), unless the
+    /// user has typed one since the last Clear.
+    void Set_Param(double aEdgeLength);
+    /// Starts the map with the project's parameters and the window's edge length.
+    void Start_Calculation();
+    /// Start enabled while no map runs, Stop while one runs.
+    void Action_Update();
+    /// A map calculation ended (finished, failed or stopped).
+    void ProcessingStopped();
+    void Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits);
+
+    double Get_EdgeLength() const { return FEdgeLength; }
+    QPushButton* Button_Start() const { return FButton_Start; }
+    QPushButton* Button_Stop() const { return FButton_Stop; }
+    TKTNEdit* NEd_EdgeLength() const { return FNEd_EdgeLength; }
+    QLabel* Label_Status() const { return FLabel_Status; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Show_Params();
+    /// The typed edge length, when valid, becomes the window's.
+    bool Read_EdgeLength();
+
+    TKPMain& FMain;
+    double FEdgeLength = 0;
+    bool FUserEdgeLength = false;
+    bool FIsInternal = false;
+    QLabel* FLabel_Analysis = nullptr;
+    TKTNEdit* FNEd_EdgeLength = nullptr;
+    QLabel* FLabel_EdgeUnit = nullptr;
+    QPushButton* FButton_Start = nullptr;
+    QPushButton* FButton_Stop = nullptr;
+    QLabel* FLabel_Status = nullptr;
+};
+
+// ================================================================ speaker positions
+
+class TForm_SpeakerPositions : public TKPToolWindow
+{
+public:
+    TForm_SpeakerPositions(QWidget* aOwner, TKPMain& aMain);
+
+    void Setup_Groups(TKPGroupSpeakersList& aZones) { FZones = &aZones; }
+    /// One row per system, in list order.
+    void Set_Systems(const TList& aSystems);
+    void Add_System(TKPSystemBase& aSystem);
+    void Update_System(TKPSystemBase& aSystem);
+    void Update_Systems();
+    void Set_Selection();
+    void Remove_NonExistingSystems();
+    void NewProject();
+    /// The column headings name the length unit.
+    void Update_Headings();
+
+    QTableWidget* Grid() const { return FGrid; }
+    TKPSystemBase* SystemOfRow(int32_t aRow) const;
+
+private:
+    void Write_Row(int32_t aRow);
+    void Grid_SelectionChanged();
+
+    TKPMain& FMain;
+    TKPGroupSpeakersList* FZones = nullptr;
+    std::vector<TKPSystemBase*> FSystems;   ///< the rows' systems
+    bool FIsInternal = false;
+    QTableWidget* FGrid = nullptr;
+};
+
+// ================================================================ speaker zones
+
+class TForm_SpeakerGroups : public TKPToolWindow
+{
+public:
+    TForm_SpeakerGroups(QWidget* aOwner, TKPMain& aMain);
+
+    void Setup_Groups(TKPGroupSpeakersList& aZones) { FZones = &aZones; }
+    /// Every zone, each system under its first zone (the others under "(no zone)").
+    void Set_Groups(const TList& aSystems);
+    void Set_Group(TKPSystemBase& aSystem);
+    void Set_Selection();
+    void Invalidate_Tree();
+    void Remove_NonExistingSystems();
+    void NewProject();
+
+    QTreeWidget* Tree() const { return FTree; }
+    TKPSystemBase* SystemOfItem(const QTreeWidgetItem* aItem) const;
+
+private:
+    void Rebuild();
+    void Tree_SelectionChanged();
+
+    TKPMain& FMain;
+    TKPGroupSpeakersList* FZones = nullptr;
+    std::vector<TKPSystemBase*> FSystems;
+    bool FIsInternal = false;
+    QTreeWidget* FTree = nullptr;
+};
+
+// ================================================================ venue planes
+
+class TForm_VenuePlanes : public TKPToolWindow
+{
+public:
+    TForm_VenuePlanes(QWidget* aOwner, TKPMain& aMain);
+
+    /// The venue's groups with their planes (mode 0: anew; otherwise the
+    /// planes are taken as they are now, which is the same here).
+    void Set_VenueItems(int32_t aMode, const TList& aVenueItems, const TList& aVenueGroups);
+    void Add_VenueItem(TKPVenueItemBase& aItem);
+    void Replace_VenueItem(TKPVenueItemBase& aOld, TKPVenueItemBase& aNew);
+    void Update_VenueItems();
+    void Set_Selection();
+    void Remove_NonExistingItems();
+    /// The group of the selected group row or plane; 0 without one.
+    int32_t Get_SelGroupIndex() const;
+    void NewProject();
+    /// The menu of a right click in the window (not owned).
+    void Set_PopupMenu(QMenu* aMenu) { FPopupMenu = aMenu; }
+
+    QTreeWidget* Tree() const { return FTree; }
+
+private:
+    void Rebuild();
+    void Tree_SelectionChanged();
+
+    TKPMain& FMain;
+    std::vector<TKPVenueItemBase*> FItems;
+    std::vector<TObject*> FGroups;   ///< TKPVenueItemGroup
+    bool FIsInternal = false;
+    QTreeWidget* FTree = nullptr;
+    QMenu* FPopupMenu = nullptr;
+};

@@ -1,0 +1,370 @@
+// The main program's tool windows under Xvfb on a project of the shipped
+// catalogue: what they list, what a selection or a double click in them
+// tells the main window, how they let go of items the project freed, the
+// venue-contours window running and stopping a map, and the "Create a New
+// System" choice.
+
+#include "../AppTestUtils.h"
+#include "../SpeakerTestUtils.h"
+#include "GlobalGuard.h"
+#include "ModalWindow.h"
+#include "Screenshot.h"
+#include "TestApp.h"
+#include "WaitUntil.h"
+
+#include "KP_AppWindowServices.h"
+#include "KP_Groups.h"
+#include "KP_Prototype_Base.h"
+#include "KP_System_Base.h"
+#include "KP_ToolWindows.h"
+#include "KP_Venue.h"
+#include "KP_VenueItemBase.h"
+#include "KP_VenueItemQuad.h"
+#include "KP_VenueItemWall.h"
+#include "KP_VenueItem_Group.h"
+#include "Platform/MsgBox.h"
+#include "Platform/Thread.h"
+#include "Platform/WinMessages.h"
+#include "WI_CtrlsWidgets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+/// Stands in for the main window: keeps the messages posted to it.
+class TToolTestMainWindow : public QWidget
+{
+public:
+    std::vector<std::tuple<uint32_t, WPARAM, LPARAM>> Msgs;
+    bool event(QEvent* e) override
+    {
+        if (TWinMessageEvent* m = WinMessageOf(e)) {
+            Msgs.emplace_back(m->Msg(), m->WParam(), m->LParam());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    void Take()
+    {
+        Msgs.clear();
+        QCoreApplication::processEvents();
+    }
+};
+
+void ToolProcess() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
+
+class KP_ToolWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureTestApp<QApplication>();
+        HeadlessMsgBox::Clear();
+        Doc = NewTestDocument(nullptr);
+        Main = std::make_unique<TToolTestMainWindow>();
+        SetMainWindowObject(Main.get());
+        Main->resize(800, 600);
+        Windows = std::make_unique<TKPAppWindowServices>(Main.get(), *Doc);
+        Doc->Set_WindowServices(Windows.get());
+        Windows->SpeakerPositions_Setup_Groups(Doc->Get_SpeakerGroups());
+        Windows->SpeakerGroups_Setup_Groups(Doc->Get_SpeakerGroups());
+    }
+    void TearDown() override
+    {
+        WaitMapEnd();
+        Doc->Set_WindowServices(nullptr);
+        Windows.reset();
+        Main.reset();
+        SetMainWindowObject(nullptr);
+        HeadlessMsgBox::Clear();
+    }
+    /// Three systems, two of them in zone G2.
+    void AddSystems()
+    {
+        A = SpeakerTestAdd(*Doc, "P12", "Left", {5, -6, 3});
+        B = SpeakerTestAdd(*Doc, "P12", "Right", {5, 6, 3});
+        C = SpeakerTestAdd(*Doc, "S118", "Sub", {2, 0, 0});
+        TKPGroupSpeakers* zone = Doc->Get_SpeakerGroups().AddNew(grp_Speakers);
+        TELIDObj id(zone->Get_ID(), 0);
+        A->Set_GroupID(&id, false);
+        B->Set_GroupID(&id, false);
+        Windows->SpeakerPositions_Set_Systems(Doc->Get_Systems());
+        Windows->SpeakerGroups_Set_Groups(Doc->Get_Systems());
+    }
+    void ShowAndShoot(TKPToolWindow& aWindow, const char* aName)
+    {
+        aWindow.Show_Window();
+        ASSERT_TRUE(WaitUntil([&aWindow] { return aWindow.isVisible(); }, [] { ToolProcess(); }));
+        ToolProcess();
+        Screenshot(&aWindow, QString::fromLatin1(aName));
+    }
+    /// A running map has ended and its last report reached the main window.
+    void WaitMapEnd()
+    {
+        auto ended = [this] {
+            if (IsCalculating) return false;
+            for (const auto& m : Main->Msgs)
+                if (std::get<0>(m) == 0x8005 && std::get<1>(m) == 0) return true;
+            return !FMapStarted;
+        };
+        ASSERT_TRUE(WaitUntil(ended, [] { ToolProcess(); }));
+        FMapStarted = false;
+        for (int i = 0; i < 5; ++i) ToolProcess();
+    }
+    void MapStarted()
+    {
+        FMapStarted = true;
+        Main->Msgs.clear();
+    }
+    bool FMapStarted = false;
+    LPARAM Item(const void* p) const { return reinterpret_cast<LPARAM>(p); }
+
+    TGlobalGuard<TKPUnitTypes> UnitGuard{UnitType};
+    std::unique_ptr<TToolTestMainWindow> Main;
+    std::unique_ptr<TKPMain> Doc;
+    std::unique_ptr<TKPAppWindowServices> Windows;
+    TKPSystemBase* A = nullptr;
+    TKPSystemBase* B = nullptr;
+    TKPSystemBase* C = nullptr;
+};
+
+} // namespace
+
+TEST_F(KP_ToolWindows, CaptionsAreTheProgramsOwn)
+{
+    EXPECT_EQ(Windows->VenueContours().windowTitle(), QStringLiteral("Venue Contours"));
+    EXPECT_EQ(Windows->SpeakerPositions().windowTitle(), QStringLiteral("Speaker Positions"));
+    EXPECT_EQ(Windows->SpeakerGroups().windowTitle(), QStringLiteral("Speaker Zones"));
+    EXPECT_EQ(Windows->VenuePlanes().windowTitle(), QStringLiteral("Venue Planes"));
+    for (QWidget* w : std::initializer_list<QWidget*>{&Windows->VenueContours(), &Windows->SpeakerPositions(),
+                                                      &Windows->SpeakerGroups(), &Windows->VenuePlanes()}) {
+        EXPECT_EQ(w->parentWidget(), Main.get());
+        EXPECT_TRUE(w->windowFlags() & Qt::Tool) << "floats above the main window";
+    }
+}
+
+TEST_F(KP_ToolWindows, PositionsListEverySystemAndASelectionTellsTheMainWindow)
+{
+    AddSystems();
+    QTableWidget* grid = Windows->SpeakerPositions().Grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(1, 1)->text(), B->Get_ProtypeName_Short() + QStringLiteral(": Right"));
+    EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("6"));
+    EXPECT_EQ(grid->item(1, 11)->text(), QStringLiteral("G2"));
+    EXPECT_EQ(grid->item(2, 11)->text(), QString());
+    ShowAndShoot(Windows->SpeakerPositions(), "tool_speaker_positions");
+
+    Main->Take();
+    grid->selectRow(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(C->Get_IsSelected());
+    EXPECT_FALSE(A->Get_IsSelected());
+    ASSERT_FALSE(Main->Msgs.empty());
+    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x800Du, WPARAM(pfc_Selection), Item(C)));
+
+    // the project selects; the window follows without telling back
+    C->Set_IsSelected(false);
+    A->Set_IsSelected(true);
+    B->Set_IsSelected(true);
+    Main->Take();
+    Windows->SpeakerPositions_Set_Selection();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Main->Msgs.empty());
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_FALSE(grid->selectionModel()->isRowSelected(2, QModelIndex()));
+
+    Main->Take();
+    Q_EMIT grid->cellDoubleClicked(1, 1);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Main->Msgs.empty());
+    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x800Fu, WPARAM(1), Item(B)));
+}
+
+TEST_F(KP_ToolWindows, ZonesShowEachSystemUnderItsZone)
+{
+    AddSystems();
+    QTreeWidget* tree = Windows->SpeakerGroups().Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* zone = tree->topLevelItem(0);
+    EXPECT_EQ(zone->text(0), QStringLiteral("G2"));
+    ASSERT_EQ(zone->childCount(), 2);
+    EXPECT_EQ(zone->child(0)->text(0), QStringLiteral("Left"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("(no zone)"));
+    ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(Windows->SpeakerGroups().SystemOfItem(tree->topLevelItem(1)->child(0)), C);
+    EXPECT_EQ(Windows->SpeakerGroups().SystemOfItem(zone), nullptr) << "a zone is no system";
+    ShowAndShoot(Windows->SpeakerGroups(), "tool_speaker_zones");
+
+    Main->Take();
+    zone->child(1)->setSelected(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(B->Get_IsSelected());
+    ASSERT_FALSE(Main->Msgs.empty());
+    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x802Cu, WPARAM(pfc_Selection), Item(B)));
+}
+
+TEST_F(KP_ToolWindows, ASystemTheProjectFreedIsDroppedNotRead)
+{
+    AddSystems();
+    Doc->Remove_System(B, true);   // freed without telling the windows
+    B = nullptr;
+    Windows->SpeakerPositions_Set_Selection();
+    Windows->SpeakerGroups_Set_Selection();
+    ASSERT_EQ(Windows->SpeakerPositions().Grid()->rowCount(), 2);
+    EXPECT_EQ(Windows->SpeakerPositions().SystemOfRow(1), C);
+    EXPECT_EQ(Windows->SpeakerGroups().Tree()->topLevelItem(0)->childCount(), 1);
+
+    Doc->Remove_System(C, true);
+    C = nullptr;
+    Windows->SpeakerPositions_Update_Systems();
+    Windows->SpeakerGroups_Remove_NonExistingSystems();
+    EXPECT_EQ(Windows->SpeakerPositions().Grid()->rowCount(), 1);
+    EXPECT_EQ(Windows->SpeakerGroups().Tree()->topLevelItemCount(), 1) << "no system without zone is left";
+
+    Windows->SpeakerPositions_NewProject();
+    Windows->SpeakerGroups_NewProject();
+    EXPECT_EQ(Windows->SpeakerPositions().Grid()->rowCount(), 0);
+    EXPECT_EQ(Windows->SpeakerGroups().Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(KP_ToolWindows, VenuePlanesShowGroupsWithTheirPlanes)
+{
+    TKPVenue& venue = Doc->Get_Venue();
+    TKPVenueItemGroup* group = venue.Add_NewVenueItem_Group();
+    TKPVenueItemBase* floor = venue.Add_NewVenueItem_Quad(nullptr, group->Get_GroupIndex(), true);
+    TKPVenueItemBase* wall = venue.Add_NewVenueItem_Wall(nullptr, 0, true);
+    TList items, groups;
+    for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i) items.Add(venue.Get_VenueItems().Get(i));
+    for (int32_t i = 0; i < venue.Get_VenueGroups().Count(); ++i) groups.Add(venue.Get_VenueGroups().Get(i));
+    Windows->VenuePlanes_Set_VenueItems(0, items, groups);
+
+    QTreeWidget* tree = Windows->VenuePlanes().Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), group->Get_NameStr());
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+    QTreeWidgetItem* floorRow = tree->topLevelItem(0)->child(0);
+    EXPECT_EQ(floorRow->text(0), floor->Get_NameStr());
+    EXPECT_EQ(floorRow->text(1), QStringLiteral("Quadrangle"));
+    EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(1), QStringLiteral("Wall"));
+    ShowAndShoot(Windows->VenuePlanes(), "tool_venue_planes");
+
+    tree->clearSelection();
+    Main->Take();
+    floorRow->setSelected(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(floor->Get_IsSelected());
+    EXPECT_EQ(Windows->VenuePlanes_Get_SelGroupIndex(), group->Get_GroupIndex());
+    ASSERT_FALSE(Main->Msgs.empty());
+    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x8021u, WPARAM(pfc_Selection), Item(floor)));
+
+    Main->Take();
+    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(1)->child(0), 0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Main->Msgs.empty());
+    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x800Fu, WPARAM(2), Item(wall)));
+
+    venue.Remove_VenueItem(wall);
+    Windows->VenuePlanes_Remove_NonExistingItems();
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+}
+
+TEST_F(KP_ToolWindows, VenueContoursRunAndStopAMapWithTheProjectsParameters)
+{
+    TForm_VenueContours& form = Windows->VenueContours();
+    SpeakerTestAdd(*Doc, "P12", "Main", {0, 0, 4});
+    Doc->Get_Venue().Add_NewVenueItem_Quad(nullptr, 1, true);
+
+    Windows->VenueContours_Set_Param(1.25);
+    EXPECT_DOUBLE_EQ(form.Get_EdgeLength(), 1.25);
+    EXPECT_EQ(form.NEd_EdgeLength()->text(), QStringLiteral("1.25"));
+    ShowAndShoot(form, "tool_venue_contours");
+
+    // a typed length stays over the project's default until the window is cleared
+    form.NEd_EdgeLength()->setText(QStringLiteral("0.8"));
+    MapStarted();
+    Windows->VenueContours_Start_Calculation();
+    EXPECT_DOUBLE_EQ(form.Get_EdgeLength(), 0.8);
+    EXPECT_DOUBLE_EQ(Doc->Get_ContourParam().EdgeLength, 0.8);
+    Windows->VenueContours_Set_Param(2);
+    EXPECT_DOUBLE_EQ(form.Get_EdgeLength(), 0.8);
+    if (IsCalculating) {
+        EXPECT_FALSE(form.Button_Start()->isEnabled());
+        EXPECT_TRUE(form.Button_Stop()->isEnabled());
+    }
+    WaitMapEnd();
+    Windows->VenueContours_ProcessingStopped();
+    EXPECT_TRUE(form.Button_Start()->isEnabled());
+    EXPECT_FALSE(form.Button_Stop()->isEnabled());
+    EXPECT_EQ(form.Label_Status()->text(), QStringLiteral("The map is shown in the 3D view."));
+    Screenshot(&form, QStringLiteral("tool_venue_contours_done"));
+
+    Windows->VenueContours_Clear();
+    Windows->VenueContours_Set_Param(2);
+    EXPECT_DOUBLE_EQ(form.Get_EdgeLength(), 2);
+
+    // Stop ends a running map at its next report
+    MapStarted();
+    form.Button_Start()->click();
+    if (IsCalculating) {
+        form.Button_Stop()->click();
+        EXPECT_TRUE(Doc->Get_ContourCalcStop() || !IsCalculating);
+    }
+    WaitMapEnd();
+}
+
+TEST_F(KP_ToolWindows, EdgeLengthsFollowAChangeOfUnits)
+{
+    Windows->VenueContours_Set_Param(3.048);
+    Windows->VenueContours_Convert_Units(kpu_Feet, kpu_Meter);
+    EXPECT_NEAR(Windows->VenueContours().Get_EdgeLength(), 10, 1e-9);
+}
+
+TEST_F(KP_ToolWindows, NewSystemOffersTheArrangementsOfTheSpeaker)
+{
+    TKPPrototype* speaker = Doc->Get_Database().Get_ProtoType(QStringLiteral("K12"));
+    ASSERT_NE(speaker, nullptr);
+    TLynCreateNewSet offered;
+    offered.Include(hcn_ArrayFlownVert);
+    offered.Include(hcn_ArrayStacked);
+    struct TCase
+    {
+        const char* Name;
+        const char* Button;   ///< nil: Cancel
+        bool Result;
+        TLynCreateNewTypes Chosen;
+    };
+    const TCase cases[] = {{"flown", "Button_Arrangement_1", true, hcn_ArrayFlownVert},
+                           {"stacked", "Button_Arrangement_7", true, hcn_ArrayStacked},
+                           {"cancelled", nullptr, false, hcn_SingleUnit}};
+    for (const TCase& c : cases) {
+        int buttons = -1;
+        WhenModalShows(
+            [&c, &buttons](QWidget* w) {
+                if (w->objectName() != QLatin1String("Form_Speaker_NewLyn")) return false;
+                buttons = 0;
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->objectName().startsWith(QLatin1String("Button_Arrangement_"))) ++buttons;
+                Screenshot(w, QStringLiteral("new_system_dialog"));
+                if (c.Button)
+                    w->findChild<QPushButton*>(QLatin1String(c.Button))->click();
+                else
+                    static_cast<QDialog*>(w)->reject();
+                return true;
+            },
+            QApplication::activeModalWidget);
+        TLynCreateNewTypes chosen = hcn_SingleUnit;
+        EXPECT_EQ(Windows->Execute_NewSystemDialog(offered, *speaker, chosen), c.Result) << c.Name;
+        EXPECT_EQ(chosen, c.Chosen) << c.Name;
+        EXPECT_EQ(buttons, 2) << c.Name;
+    }
+}
