@@ -1245,7 +1245,8 @@ NAMED_CONFIGS = ["eTq6_eNJ400", "eTq8_eNJ400", "eTq8_eNJ600", "eTq10_eNJ600", "e
 
 def readme_text():
     L = ["# The built-in product catalogue", "",
-         "Everything in this folder, this text included, is written by",
+         "Everything in this folder but the help pages and the default projects, this text included,",
+         "is written by",
          "`tools/make_catalog.py` (Python 3, standard library only). Regenerate and self-check with", "",
          "    python3 tools/make_catalog.py --check", "",
          "and commit the result; the build does not run the generator. Every run writes the same bytes.",
@@ -1270,7 +1271,13 @@ def readme_text():
          "| `Speakers/Case/` | cabinet edges (`.xed`) and faces (`.xfc`), matching each cabinet's box |",
          "| `Thumb_White/`, `Thumb_Black/` | product and series pictures for light and dark colours |",
          "| `MechPics/` | rigging configuration pictures of the mechanics pages, drawn by "
-         "`tools/make_mech_pictures.py` |", "",
+         "`tools/make_mech_pictures.py` |",
+         "| `help/` | the program's help pages (HTML, written by hand); each page names the help "
+         "contexts it answers |",
+         "| `Default.orva3`, `DefaultImp.orva3` | the default projects in metres and in feet, written "
+         "by `tools/make_default_projects` through the program's own project writer |", "",
+         "The build copies this folder beside the program, which finds the database, the speaker data,",
+         "the pictures, the help and the default projects there.", "",
          "## Products", "",
          "IDs marked * are IDs the program itself refers to; the others can be renamed freely.", "",
          "| ID | Kind | Product |", "|---|---|---|"]
@@ -1307,6 +1314,8 @@ def readme_text():
 # Writing and checking
 # ============================================================================================
 
+# The default projects, which the program's own writer makes: not rewritten here.
+NOT_GENERATED_FILES = ("Default.orva3", "DefaultImp.orva3")
 # MechPics/ holds the rigging pictures that tools/make_mech_pictures.py draws: not rewritten here.
 GENERATED = ["KP_Lsp", "Speakers", "Thumb_White", "Thumb_Black", "KP_Lsp.xml", "KP_LSP.qrc",
              "Setups.txt", "README.md"]
@@ -1345,9 +1354,11 @@ def tree_digest(out):
     h = hashlib.sha256()
     for base, dirs, files in sorted(os.walk(out)):
         dirs.sort()
-        if os.path.relpath(base, out).split(os.sep)[0] == "MechPics":
-            continue   # drawn by the pictures tool
+        if os.path.relpath(base, out).split(os.sep)[0] in ("MechPics", "help"):
+            continue   # drawn by the pictures tool, written by hand
         for f in sorted(files):
+            if base == out and f in NOT_GENERATED_FILES:
+                continue
             p = os.path.join(base, f)
             h.update(os.path.relpath(p, out).encode())
             with open(p, "rb") as fh:

@@ -16,6 +16,7 @@
 
 #include "KP_Common.h"
 #include "KP_Utils.h"
+#include "Platform/Object.h"
 #include "W_ProcsWidgets.h"
 
 #include <QWidget>
