@@ -133,6 +133,7 @@ void TKPAppWindowServices::SpeakerGroups_ElectronicsChanged() { FSpeakerGroups->
 void TKPAppWindowServices::SpeakerGroups_DelaySpecChanged() { FSpeakerGroups->Invalidate_Tree(); }
 void TKPAppWindowServices::SpeakerGroups_Remove_NonExistingSystems() { FSpeakerGroups->Remove_NonExistingSystems(); }
 void TKPAppWindowServices::SpeakerGroups_NewProject() { FSpeakerGroups->NewProject(); }
+void TKPAppWindowServices::SpeakerGroups_Show() { FSpeakerGroups->Show_Window(); }
 
 // ================================================================ speaker positions window
 
@@ -156,6 +157,8 @@ void TKPAppWindowServices::SpeakerPositions_Update_Names() { FSpeakerPositions->
 void TKPAppWindowServices::SpeakerPositions_Update_Groups() { FSpeakerPositions->Update_Systems(); }
 void TKPAppWindowServices::SpeakerPositions_ElectronicsChanged() { FSpeakerPositions->Update_Systems(); }
 void TKPAppWindowServices::SpeakerPositions_NewProject() { FSpeakerPositions->NewProject(); }
+void TKPAppWindowServices::SpeakerPositions_Update_Headings() { FSpeakerPositions->Update_Headings(); }
+void TKPAppWindowServices::SpeakerPositions_Show() { FSpeakerPositions->Show_Window(); }
 
 // ================================================================ venue planes window and dialogs
 
@@ -174,9 +177,17 @@ void TKPAppWindowServices::VenuePlanes_Set_Selection() { FVenuePlanes->Set_Selec
 void TKPAppWindowServices::VenuePlanes_Remove_NonExistingItems() { FVenuePlanes->Remove_NonExistingItems(); }
 int32_t TKPAppWindowServices::VenuePlanes_Get_SelGroupIndex() const { return FVenuePlanes->Get_SelGroupIndex(); }
 void TKPAppWindowServices::VenuePlanes_NewProject() { FVenuePlanes->NewProject(); }
-void TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase&, bool, const TList&) {}
+void TKPAppWindowServices::VenuePlanes_Show() { FVenuePlanes->Show_Window(); }
+bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase&, bool aIsNew, const TList&, bool& aStillNew)
+{
+    // a new plane stays as it was made; an existing one as it is
+    aStillNew = false;
+    return aIsNew;
+}
 void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase&) {}
-bool TKPAppWindowServices::Execute_VenueScaleDialog(TKPDataScaleRec&) { return false; }
+void TKPAppWindowServices::Execute_VenueScaleDialog(const TKPDataScaleRec&) {}
+TKPVenueScaleDialog* TKPAppWindowServices::Live_VenueScaleDialog(uintptr_t) { return nullptr; }
+TKPVenuePlaneDialog* TKPAppWindowServices::Live_VenuePlaneDialog(uintptr_t) { return nullptr; }
 bool TKPAppWindowServices::Execute_ExportVenueDialog(TKPVenueExportTypes&, bool&, bool&) { return false; }
 void TKPAppWindowServices::Execute_HistogramDialog(const TKPContourParamRec&, const TList&) {}
 
@@ -191,3 +202,4 @@ void TKPAppWindowServices::VenueContours_Convert_Units(TKPUnitTypes aConvertToUn
 {
     FVenueContours->Convert_Units(aConvertToUnits, aCurrUnits);
 }
+void TKPAppWindowServices::VenueContours_Show() { FVenueContours->Show_Window(); }

@@ -64,6 +64,7 @@ public:
     void SpeakerGroups_DelaySpecChanged() override;
     void SpeakerGroups_Remove_NonExistingSystems() override;
     void SpeakerGroups_NewProject() override;
+    void SpeakerGroups_Show() override;
 
     // ------------------------------------------------------------ speaker positions window
     void SpeakerPositions_Setup_Groups(TKPGroupSpeakersList& aZones) override;
@@ -77,6 +78,8 @@ public:
     void SpeakerPositions_Update_Groups() override;
     void SpeakerPositions_ElectronicsChanged() override;
     void SpeakerPositions_NewProject() override;
+    void SpeakerPositions_Update_Headings() override;
+    void SpeakerPositions_Show() override;
 
     // ------------------------------------------------------------ venue planes window and dialogs
     void VenuePlanes_Set_VenueItems(int32_t aMode, const TList& aVenueItems, const TList& aVenueGroups) override;
@@ -87,9 +90,13 @@ public:
     void VenuePlanes_Remove_NonExistingItems() override;
     int32_t VenuePlanes_Get_SelGroupIndex() const override;
     void VenuePlanes_NewProject() override;
-    void ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems) override;
+    void VenuePlanes_Show() override;
+    bool ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
+                              bool& aStillNew) override;
     void ShowVenuePictureDialog(TKPVenueItemBase& aItem) override;
-    bool Execute_VenueScaleDialog(TKPDataScaleRec& aScale) override;
+    void Execute_VenueScaleDialog(const TKPDataScaleRec& aScale) override;
+    TKPVenueScaleDialog* Live_VenueScaleDialog(uintptr_t aDialog) override;
+    TKPVenuePlaneDialog* Live_VenuePlaneDialog(uintptr_t aDialog) override;
     bool Execute_ExportVenueDialog(TKPVenueExportTypes& aType, bool& aOnlyActive, bool& aInclSpeakers) override;
     void Execute_HistogramDialog(const TKPContourParamRec& aParam, const TList& aVenueItems) override;
 
@@ -100,6 +107,7 @@ public:
     void VenueContours_Action_Update() override;
     void VenueContours_ProcessingStopped() override;
     void VenueContours_Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) override;
+    void VenueContours_Show() override;
 
 private:
     QWidget* FMainWindow;

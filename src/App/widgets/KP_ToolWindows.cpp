@@ -1,5 +1,6 @@
 #include "KP_ToolWindows.h"
 
+#include "KP_Exe.h"
 #include "KP_Groups.h"
 #include "KP_Main.h"
 #include "KP_PositionsGrid.h"
@@ -27,12 +28,6 @@
 #include <algorithm>
 
 namespace {
-
-// The main window's messages that the tool windows post.
-constexpr uint32_t ToolMsg_PosFormSpeakerChanged = 0x800D;   ///< change kind, system or 0
-constexpr uint32_t ToolMsg_EditRequest = 0x800F;             ///< 1 system, 2 venue item; item
-constexpr uint32_t ToolMsg_VenueFormChanged = 0x8021;        ///< change kind, venue item or 0
-constexpr uint32_t ToolMsg_GroupFormChanged = 0x802C;        ///< change kind, system, zone or 0
 
 /// Help topics of the tool windows.
 constexpr int32_t HelpVenueContours = 7100;
@@ -259,7 +254,7 @@ TForm_SpeakerPositions::TForm_SpeakerPositions(QWidget* aOwner, TKPMain& aMain)
 
     connect(FGrid, &QTableWidget::itemSelectionChanged, this, [this] { Grid_SelectionChanged(); });
     connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this](int aRow, int) {
-        if (TKPSystemBase* s = SystemOfRow(aRow)) PostToMain(ToolMsg_EditRequest, 1, s);
+        if (TKPSystemBase* s = SystemOfRow(aRow)) PostToMain(KPMsg_EditRequest, 1, s);
     });
 }
 
@@ -370,7 +365,7 @@ void TForm_SpeakerPositions::Grid_SelectionChanged()
             ++count;
         }
     }
-    PostToMain(ToolMsg_PosFormSpeakerChanged, pfc_Selection, count == 1 ? only : nullptr);
+    PostToMain(KPMsg_PosFormSpeakerChanged, pfc_Selection, count == 1 ? only : nullptr);
 }
 
 // ================================================================ speaker zones
@@ -397,7 +392,7 @@ TForm_SpeakerGroups::TForm_SpeakerGroups(QWidget* aOwner, TKPMain& aMain)
 
     connect(FTree, &QTreeWidget::itemSelectionChanged, this, [this] { Tree_SelectionChanged(); });
     connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* aItem, int) {
-        if (TKPSystemBase* s = SystemOfItem(aItem)) PostToMain(ToolMsg_EditRequest, 1, s);
+        if (TKPSystemBase* s = SystemOfItem(aItem)) PostToMain(KPMsg_EditRequest, 1, s);
     });
 }
 
@@ -503,7 +498,7 @@ void TForm_SpeakerGroups::Tree_SelectionChanged()
             ++count;
         }
     }
-    PostToMain(ToolMsg_GroupFormChanged, pfc_Selection, count == 1 ? only : nullptr);
+    PostToMain(KPMsg_GroupFormChanged, pfc_Selection, count == 1 ? only : nullptr);
 }
 
 // ================================================================ venue planes
@@ -534,7 +529,7 @@ TForm_VenuePlanes::TForm_VenuePlanes(QWidget* aOwner, TKPMain& aMain)
     connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* aItem, int) {
         if (!aItem || !aItem->data(0, PlanesIsItemRole).toBool()) return;
         auto* v = reinterpret_cast<TKPVenueItemBase*>(aItem->data(0, PlanesObjectRole).value<quintptr>());
-        if (FMain.Get_Venue().VerifyVenueItem(v)) PostToMain(ToolMsg_EditRequest, 2, v);
+        if (FMain.Get_Venue().VerifyVenueItem(v)) PostToMain(KPMsg_EditRequest, 2, v);
     });
     connect(FTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
         if (FPopupMenu) FPopupMenu->popup(FTree->viewport()->mapToGlobal(aPos));
@@ -663,5 +658,5 @@ void TForm_VenuePlanes::Tree_SelectionChanged()
             ++count;
         }
     }
-    PostToMain(ToolMsg_VenueFormChanged, pfc_Selection, count == 1 ? only : nullptr);
+    PostToMain(KPMsg_VenueFormChanged, pfc_Selection, count == 1 ? only : nullptr);
 }

@@ -1,0 +1,467 @@
+// The main window under Xvfb with the whole program behind it: the start on
+// the default project, the project section of every version, the units note,
+// the author question before saving, the map's progress, the commands
+// disabled while a map runs, dropped files, and a new user's first session.
+
+#include "MainFormTestUtils.h"
+#include "ModalWindow.h"
+#include "Screenshot.h"
+
+#include "KP_Annot.h"
+#include "KP_AppWindowServices.h"
+#include "KP_DrawGL_Form.h"
+#include "KP_Frame_Main.h"
+#include "KP_System_Base.h"
+#include "KP_ToolWindows.h"
+#include "KP_Venue.h"
+#include "KP_VenueContour_Mesh.h"
+#include "KP_VenueItemBase.h"
+#include "KP_Views.h"
+#include "W_Stream.h"
+#include "WI_DialogsWidgets.h"
+#include "WI_ProjectEnvelope.h"
+#include "W_ProcsWidgets.h"
+#include "LynSoft2Blocks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KP_MainForm : public TMainFormTest
+{
+protected:
+    /// A project file of the main window's section version aVersion, holding
+    /// the program's current document and 3D view, with two named views
+    /// ("Front", "Back") from version 20 and the list type aListType from 21.
+    QString WriteSectionFile(int32_t aVersion, TKPSpeakerListShowTypes aListType)
+    {
+        const QString name = Dir.filePath(QStringLiteral("v%1.orva3").arg(aVersion));
+        auto S = TWStreamer::Create_Memory();
+        WriteProjectEnvelope(*S, QStringLiteral("Orva Lynsoft 000 2.000"), [&](TWStreamer& W) {
+            W.WriteBegin(aVersion);
+            Doc().StreamWriter(W, false);
+            Form().Form_DrawGL().StreamWriter(W);
+            if (aVersion >= 20) {
+                TKPViews views;
+                views.Add_View()->Set_CaptionStr(QStringLiteral("Front"));
+                views.Add_View()->Set_CaptionStr(QStringLiteral("Back"));
+                views.StreamWriter(W);
+            }
+            if (aVersion >= 21) W.WriteType(aListType);
+            W.WriteEnd();
+        });
+        WriteBytes(name, QByteArray(S->Memory(), static_cast<qsizetype>(S->Size())));
+        return name;
+    }
+    QString WriteLyn2File()
+    {
+        const QString name = Dir.filePath(QStringLiteral("older.orva"));
+        auto S = TWStreamer::Create_Memory();
+        TLyn2Project p;
+        p.SectionVersion = 9;
+        WriteProjectEnvelope(*S, QStringLiteral("Orva Lynsoft 000 2.000"), [&](TWStreamer& W) { WriteLyn2Section(W, p); });
+        WriteBytes(name, QByteArray(S->Memory(), static_cast<qsizetype>(S->Size())));
+        return name;
+    }
+    static void WriteBytes(const QString& aName, const QByteArray& aBytes)
+    {
+        QFile f(aName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(aBytes);
+    }
+    QStringList ViewCaptions() const
+    {
+        QStringList c;
+        for (int32_t i = 0; i < Form().Views().Get_NumViews(); ++i) c.append(Form().Views().Get_View(i)->Get_CaptionStr());
+        return c;
+    }
+    void Drop(const QStringList& aFiles)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& f : aFiles) urls.append(QUrl::fromLocalFile(f));
+        mime.setUrls(urls);
+        const QPoint at(300, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &drop);
+        MainFormProcess(5);
+    }
+
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the start
+
+TEST_F(KP_MainForm, StartsOnTheDefaultProjectUntitledAndUnmodified)
+{
+    Start();
+    EXPECT_EQ(Doc().Get_NumSystems(), 5);
+    EXPECT_EQ(Doc().Get_Venue().Get_VenueItems().Count(), 3);
+    EXPECT_TRUE(Form().Get_ProjectFilename().isEmpty()) << "the default project stays untitled";
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(Form().windowTitle(), QStringLiteral("KP-1 - (new)"));
+    EXPECT_EQ(Form().Label_Units()->text(), QStringLiteral("Meter"));
+    EXPECT_GT(Form().Frame().ListBox_Prototypes()->count(), 10) << "the product list is filled";
+    EXPECT_EQ(Form().Views().Get_NumViews(), 1);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Form().geometry(), QRect(100, 100, 1043, 646));
+    Screenshot(&Form(), QStringLiteral("main_window_default_project"));
+}
+
+TEST_F(KP_MainForm, TheDefaultProjectFollowsTheUnitAndTheSwitch)
+{
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Keys;
+        int32_t Systems;
+        const char* Units;
+    };
+    const TCase cases[] = {{"metres", "", 5, "Meter"},
+                           {"feet", "UnitType=1\r\n", 5, "Feet"},
+                           {"switched off", "LoadDefaultFile=0\r\n", 0, "Meter"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UnitType = kpu_Meter;
+        LoadDefaultFile = true;
+        QFile::remove(Env.Path(QStringLiteral("config/ORVA/KP1.ini")));
+        WriteIni(c.Keys);
+        Start();
+        EXPECT_EQ(Doc().Get_NumSystems(), c.Systems);
+        EXPECT_EQ(Form().Label_Units()->text(), QLatin1String(c.Units));
+        EXPECT_FALSE(Modified());
+        if (QByteArray(c.Name) == "feet") {
+            // the same hall, in feet
+            const TKPSystemBase* main = Doc().Get_System(0);
+            EXPECT_NEAR(main->Get_Position().P.z, 8.5 / 0.3048, 1e-6);
+        }
+        Program.reset();
+    }
+}
+
+// ---------------------------------------------------------------- the project section
+
+TEST_F(KP_MainForm, EveryVersionOfTheSectionOpens)
+{
+    Start();
+    ASSERT_TRUE(Dir.isValid());
+    struct TCase
+    {
+        int32_t Version;
+        QStringList Views;
+        TKPSpeakerListShowTypes ListType;   ///< after opening (the list shows slst_Orva2 before)
+        bool Modified;
+    };
+    const TCase cases[] = {{21, {QStringLiteral("Front"), QStringLiteral("Back")}, slst_Tesmar1, false},
+                           {20, {QStringLiteral("Front"), QStringLiteral("Back")}, slst_Orva2, false},
+                           {15, {QStringLiteral("View-1")}, slst_Orva2, false},
+                           {10, {QStringLiteral("View-1")}, slst_Orva2, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Version);
+        const QString file = WriteSectionFile(c.Version, slst_Tesmar1);
+        Form().Frame().Set_SpeakerListShowType(slst_Orva2);
+        ASSERT_TRUE(Form().OpenDirect(file));
+        MainFormProcess(5);
+        EXPECT_EQ(Doc().Get_NumSystems(), 5);
+        EXPECT_EQ(ViewCaptions(), c.Views);
+        EXPECT_EQ(Form().Frame().Get_SpeakerListShowType(), c.ListType);
+        EXPECT_EQ(Modified(), c.Modified);
+        EXPECT_EQ(Form().Get_ProjectFilename(), file);
+    }
+
+    // a section of the older program goes to its reader and counts as changed
+    ASSERT_TRUE(Form().OpenDirect(WriteLyn2File()));
+    MainFormProcess(5);
+    EXPECT_EQ(Doc().Get_NumSystems(), 1);
+    EXPECT_EQ(Doc().Get_System(0)->Get_NameStr(), QStringLiteral("Left hang"));
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(ViewCaptions(), QStringList{QStringLiteral("View-1")});
+}
+
+TEST_F(KP_MainForm, ASavedProjectComesBackAsItWas)
+{
+    Start();
+    Form().Frame().Set_SpeakerListShowType(slst_Tesmar2);
+    Form().ViewTabs().Execute_View_NewView();
+    const QString file = Dir.filePath(QStringLiteral("hall.orva3"));
+    Form().Save_Direct(file);
+    const int32_t views = Form().Views().Get_NumViews();
+    ASSERT_EQ(views, 2);
+    HeadlessMsgBox::QueueAnswer(mrNo);   // the new view changed the project: not saved
+    ASSERT_TRUE(Form().Execute_New());
+    MainFormProcess(3);
+    EXPECT_EQ(Doc().Get_NumSystems(), 0);
+    Form().Frame().Set_SpeakerListShowType(slst_Orva1);
+    ASSERT_TRUE(Form().OpenDirect(file));
+    MainFormProcess(3);
+    EXPECT_EQ(Doc().Get_NumSystems(), 5);
+    EXPECT_EQ(Form().Views().Get_NumViews(), views);
+    EXPECT_EQ(Form().Frame().Get_SpeakerListShowType(), slst_Tesmar2);
+    EXPECT_FALSE(Modified());
+}
+
+TEST_F(KP_MainForm, AProjectInTheOtherUnitIsNotedOnce)
+{
+    Start();
+    // the default project, in feet
+    UnitType = kpu_Feet;
+    const QString feet = Dir.filePath(QStringLiteral("feet.orva3"));
+    Form().Save_Direct(feet);
+    UnitType = kpu_Meter;
+    ASSERT_TRUE(Form().Execute_New());
+    MainFormProcess(3);
+    HeadlessMsgBox::Clear();
+    ASSERT_TRUE(Form().OpenDirect(feet));
+    MainFormProcess(3);
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Note, units of distance-values changed to Feet")});
+    EXPECT_EQ(Form().Label_Units()->text(), QStringLiteral("Feet"));
+    HeadlessMsgBox::Clear();
+    ASSERT_TRUE(Form().OpenDirect(feet));
+    MainFormProcess(3);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << "the unit is the project's already";
+}
+
+// ---------------------------------------------------------------- file dialogs and saving
+
+TEST_F(KP_MainForm, TheOpenDialogOffersTheProjectFilters)
+{
+    Start();
+    InstallInterfaceDialogs();
+    QStringList filters;
+    WhenModalShows(
+        [&filters](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            if (!dlg) return false;
+            filters = dlg->nameFilters();
+            dlg->reject();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Act(am_Project_Open)->trigger();
+    MainFormProcess(3);
+    SetWIFileDialogHook({});
+    EXPECT_EQ(filters, FilterToNameFilters(QStringLiteral(
+                           "Projects (*.orva3;*.orva)|*.orva3;*.orva|sonaplan projects (*.orva3)|*.orva3|"
+                           "LynSoft2 projects (*.orva)|*.orva")));
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("Projects (*.orva3;*.orva)")));
+    EXPECT_EQ(Form().Get_FilterStr(4), QStringLiteral("sonaplan Project (*.orva3)|*.orva3"));
+}
+
+TEST_F(KP_MainForm, SavingAProjectOfAnotherAuthorAsks)
+{
+    Start();
+    TKPAnnot& annot = Doc().Get_Annot();
+    struct TCase
+    {
+        const char* Name;
+        bool SaveAs;
+        QString Author;       ///< of the project before the save
+        int32_t Answer;       ///< to the question; mrNone: none expected
+        bool Saves;
+        QString AuthorAfter;
+    };
+    const QString me = QStringLiteral("A. Designer"), other = QStringLiteral("B. Other");
+    const TCase cases[] = {{"save as", true, other, mrNone, true, me},
+                           {"own project", false, me, mrNone, true, me},
+                           {"other author, OK", false, other, mrOk, true, me},
+                           {"other author, Cancel", false, other, mrCancel, false, other}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        annot.FAuthorStr = c.Author;
+        annot.FCompanyStr = QStringLiteral("Hall Acoustics");
+        HeadlessMsgBox::Clear();
+        if (c.Answer != mrNone) HeadlessMsgBox::QueueAnswer(c.Answer);
+        EXPECT_EQ(Form().OnFileSaveBefore(c.SaveAs), c.Saves);
+        EXPECT_EQ(annot.FAuthorStr, c.AuthorAfter);
+        if (c.Answer == mrNone) {
+            EXPECT_TRUE(MessageTexts().isEmpty());
+        } else {
+            ASSERT_EQ(MessageTexts().size(), 1);
+            EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Original author of file is:\r\n  B. Other  (Hall "
+                                                                     "Acoustics)")));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the map
+
+TEST_F(KP_MainForm, TheMapsProgressShowsInTheToolBarWithItsStop)
+{
+    Start();
+    auto progress = [this](intptr_t aStage, intptr_t aPercent) {
+        SendMessage(&Form(), 0x8005, static_cast<WPARAM>(aStage), aPercent);
+    };
+    progress(-1, 0);
+    EXPECT_TRUE(Form().ProgressStatus()->isVisible());
+    EXPECT_TRUE(Form().Label_Calc_Stage()->isVisible());
+    EXPECT_TRUE(Form().Button_ContourStop()->isVisible());
+    EXPECT_EQ(Form().ContourRunImageIndex(), 30);
+    progress(2, 40);
+    EXPECT_EQ(Form().ProgressStatus()->value(), 40);
+    EXPECT_EQ(Form().Label_Calc_Stage()->text(), QStringLiteral("2 of 3"));
+    Screenshot(Form().Panel_Toolbar(), QStringLiteral("main_toolbar_map_running"));
+    progress(0, 0);
+    EXPECT_FALSE(Form().ProgressStatus()->isVisible());
+    EXPECT_FALSE(Form().Label_Calc_Stage()->isVisible());
+    EXPECT_FALSE(Form().Button_ContourStop()->isVisible());
+    EXPECT_EQ(Form().ContourRunImageIndex(), 29);
+    // an end without a start hides them too
+    progress(0, 0);
+    EXPECT_FALSE(Form().ProgressStatus()->isVisible());
+}
+
+TEST_F(KP_MainForm, WhileAMapRunsNewOpenExitAndPrintAreOffAndCutFollowsCopy)
+{
+    Start();
+    struct TCase
+    {
+        const char* Name;
+        bool Running;
+        bool SelectSystem;
+        bool FileCommands;
+        bool Copy;
+    };
+    const TCase cases[] = {{"idle, nothing selected", false, false, true, false},
+                           {"idle, a system selected", false, true, true, true},
+                           {"running, a system selected", true, true, false, false},
+                           {"running, nothing selected", true, false, false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc().UnSelectAll();
+        if (c.SelectSystem) Doc().Get_System(0)->Set_IsSelected(true);
+        IsCalculating = c.Running;
+        Actions().Update_All();
+        IsCalculating = false;
+        for (TActionMainIDs id : {am_Project_New, am_Project_Open, am_Project_Exit, am_Project_Print})
+            EXPECT_EQ(Act(id)->isEnabled(), c.FileCommands) << Act(id)->objectName().toStdString();
+        EXPECT_EQ(Act(am_Edit_Copy)->isEnabled(), c.Copy);
+        EXPECT_EQ(Act(am_Edit_Cut)->isEnabled(), Act(am_Edit_Copy)->isEnabled());
+    }
+    Doc().UnSelectAll();
+}
+
+TEST_F(KP_MainForm, AMapStartedFromTheToolBarRunsAndEnds)
+{
+    Start();
+    Form().Button_ContourRun()->click();
+    ASSERT_TRUE(WaitUntil([] { return !IsCalculating; }, [] { MainFormProcess(); }, 120000));
+    MainFormProcess(10);
+    EXPECT_FALSE(Form().ProgressStatus()->isVisible());
+    EXPECT_TRUE(Program->Windows().VenueContours().Button_Start()->isEnabled());
+    bool anyValues = false;
+    const auto& items = Doc().Get_Venue().Get_VenueItems();
+    for (int32_t i = 0; i < items.Count(); ++i) anyValues |= items.Get(i)->Get_VenueContours().HasValidValues();
+    EXPECT_TRUE(anyValues) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    Screenshot(&Form(), QStringLiteral("main_window_map"));
+}
+
+// ---------------------------------------------------------------- dropped files and messages
+
+TEST_F(KP_MainForm, DroppingOneProjectOpensItAndTwoFilesDoNothing)
+{
+    Start();
+    const QString a = Dir.filePath(QStringLiteral("a.orva3")), b = Dir.filePath(QStringLiteral("b.orva3"));
+    Form().Save_Direct(a);
+    Form().Save_Direct(b);
+    Drop({a, b});
+    EXPECT_TRUE(Form().Get_ProjectFilename().isEmpty());
+    Drop({a});
+    EXPECT_EQ(Form().Get_ProjectFilename(), a);
+}
+
+TEST_F(KP_MainForm, VerificationMessagesAnswerThroughTheWindow)
+{
+    Start();
+    TKPSystemBase* sys = Doc().Get_System(0);
+    EXPECT_EQ(SendMessage(&Form(), 0x8016, 0, reinterpret_cast<LPARAM>(sys)), 1);
+    int notASystem = 0;
+    EXPECT_EQ(SendMessage(&Form(), 0x8016, 0, reinterpret_cast<LPARAM>(&notASystem)), 0);
+}
+
+// ---------------------------------------------------------------- actions and switches
+
+TEST_F(KP_MainForm, TheSwitchesOfTheSettingsShowTheOptionalCommands)
+{
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Keys;
+        bool Visible;
+    };
+    const TCase cases[] = {{"no switches", "", false},
+                           {"all on", "UpdateDatabase=1\r\nTestOpenBallon=1\r\nShowNFB=1\r\nAddSphere=1\r\n", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(Env.Path(QStringLiteral("config/ORVA/KP1.ini")));
+        WriteIni(c.Keys);
+        Start();
+        for (TActionMainIDs id : {am_Option_UpdateDBase, am_Option_TestOpenBallon, am_Option_ShowNFB, am_Venue_AddSphere})
+            EXPECT_EQ(Act(id)->isVisible(), c.Visible) << Act(id)->objectName().toStdString();
+        EXPECT_TRUE(Act(am_Option_Roomcast)->isVisible());
+        Program.reset();
+    }
+}
+
+TEST_F(KP_MainForm, TheCommandsCarryTheirCaptionsAndKeys)
+{
+    Start();
+    struct TCase
+    {
+        TActionMainIDs ID;
+        const char* Caption;
+        const char* Keys;
+    };
+    const TCase cases[] = {{am_Project_Open, "&Open...", "Ctrl+O"},
+                           {am_Edit_Delete, "&Delete...", "Ctrl+Del"},
+                           {am_View_DrawViewType_MoveVertex, "&Moving venue vertex", "Ctrl+Shift+F2"},
+                           {am_View_ZoomOut, "Zooming &out", "PgDown"},
+                           {am_VenueContour_Start, "&Contour calculation start direct...", "Ctrl+F8"},
+                           {am_Help_TUV, "&TÜV Certifications...", ""},
+                           {am_View_Locking, "&Lock view", "F4"}};
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Act(c.ID)->text(), QString::fromUtf8(c.Caption));
+        EXPECT_EQ(Act(c.ID)->shortcut(), QKeySequence(QString::fromLatin1(c.Keys))) << c.Caption;
+    }
+    // the view types are one radio group, the one of the 3D view checked
+    for (TActionMainIDs id : {am_View_DrawViewType_3D, am_View_DrawViewType_MoveSpeaker}) {
+        Act(id)->trigger();
+        Actions().Update_All();
+        EXPECT_EQ(Form().DrawGL_Get_DrawViewType(), id == am_View_DrawViewType_3D ? dvt_3D : dvt_MoveSpeaker);
+        EXPECT_TRUE(Act(id)->isChecked());
+        EXPECT_EQ(Act(am_View_DrawViewType_3D)->isChecked(), id == am_View_DrawViewType_3D);
+    }
+    EXPECT_EQ(Form().menuBar()->actions().size(), 8);
+}
+
+TEST_F(KP_MainForm, ClosingAChangedProjectAsksToSave)
+{
+    Start();
+    Doc().Get_System(0)->Set_NameStr(QStringLiteral("Main L changed"));
+    SetProjectModified();
+    ASSERT_TRUE(Modified());
+    HeadlessMsgBox::QueueAnswer(mrCancel);
+    EXPECT_FALSE(Form().close());
+    EXPECT_TRUE(Form().isVisible()) << "Cancel keeps the window open";
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Save project?")));
+}
