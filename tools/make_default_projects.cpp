@@ -117,7 +117,13 @@ int main(int argc, char* argv[])
                 program.Main().Get_Venue().Setup();
             }
             program.MainForm().DrawGL_Rebuild();
-            program.MainForm().Form_DrawGL().Set_VenueViewType(vvt_3D1);
+            // the hall from the side, a little closer and in the middle of the view
+            TForm_DrawGL& view = program.MainForm().Form_DrawGL();
+            view.Set_VenueViewType(vvt_3D2);
+            TKPDrawViewRec camera = view.Get_DrawView();
+            camera.ViewPort_Zoom = 0.85;
+            camera.ViewPort_Shift = T2Vector(70, 12);
+            view.Set_DrawView(camera);
             const QString file =
                 folder + (unit == kpu_Feet ? QStringLiteral("/DefaultImp.orva3") : QStringLiteral("/Default.orva3"));
             program.MainForm().Save_Direct(file);
