@@ -42,6 +42,7 @@ struct TSystem
     const char* Name;
     T3Vector Pos;   ///< metres
     double HorizAngle;   ///< degrees
+    double VertAngle;    ///< degrees, the tilt of a flown array's top
 };
 
 const TPlane Planes[] = {
@@ -51,11 +52,11 @@ const TPlane Planes[] = {
 };
 
 const TSystem Systems[] = {
-    {"LynK10", "Main L", {0, -7.5, 8.5}, 8},
-    {"LynK10", "Main R", {0, 7.5, 8.5}, -8},
-    {"CardioSub_S118", "Sub Centre", {0.5, 0, 0}, 0},
-    {"P12", "Front Fill L", {0.6, -3.5, 1.2}, 15},
-    {"P12", "Front Fill R", {0.6, 3.5, 1.2}, -15},
+    {"LynK10", "Main L", {0, -7.5, 8.5}, 8, -8},
+    {"LynK10", "Main R", {0, 7.5, 8.5}, -8, -8},
+    {"CardioSub_S118", "Sub Centre", {0.5, 0, 0}, 0, 0},
+    {"P12", "Front Fill L", {0.6, -3.5, 1.2}, 15, 0},
+    {"P12", "Front Fill R", {0.6, 3.5, 1.2}, -15, 0},
 };
 
 void Build_Project(TKPProgram& aProgram)
@@ -86,6 +87,7 @@ void Build_Project(TKPProgram& aProgram)
         TKPPosRec pos = sys->Get_Position();
         pos.P = s.Pos;
         pos.A.b = s.HorizAngle;
+        if (s.VertAngle != 0) pos.A.a = s.VertAngle;
         sys->Set_Position(pos);
         sys->Setup(false);
     }

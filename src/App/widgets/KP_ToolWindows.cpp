@@ -280,8 +280,13 @@ void TForm_SpeakerPositions::Add_System(TKPSystemBase& aSystem)
 
 void TForm_SpeakerPositions::Update_System(TKPSystemBase& aSystem)
 {
+    if (!FMain.VerifySystem(&aSystem)) return;
     const auto it = std::find(FSystems.begin(), FSystems.end(), &aSystem);
-    if (it == FSystems.end() || !FMain.VerifySystem(&aSystem)) return;
+    if (it == FSystems.end()) {
+        // a system the grid has not seen yet gets its row
+        Add_System(aSystem);
+        return;
+    }
     FIsInternal = true;
     Write_Row(static_cast<int32_t>(it - FSystems.begin()));
     FIsInternal = false;

@@ -108,6 +108,7 @@ public:
     /// One row per system, in list order.
     void Set_Systems(const TList& aSystems);
     void Add_System(TKPSystemBase& aSystem);
+    /// Rewrites the system's row; a system without one gets it.
     void Update_System(TKPSystemBase& aSystem);
     void Update_Systems();
     void Set_Selection();

@@ -63,17 +63,25 @@ TKPLevelLegendPanel::TKPLevelLegendPanel(TContourLevelLegend& aLegend, QWidget* 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
+/// The 3D view window the panel belongs to, also where that window sits inside another.
+TForm_DrawGL* TKPLevelLegendPanel::Form() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* form = dynamic_cast<TForm_DrawGL*>(w)) return form;
+    return nullptr;
+}
+
 void TKPLevelLegendPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(backgroundRole()));
-    if (auto* form = dynamic_cast<TForm_DrawGL*>(window())) form->Paint_LevelLegend(p, true);
+    if (TForm_DrawGL* form = Form()) form->Paint_LevelLegend(p, true);
 }
 
 void TKPLevelLegendPanel::resizeEvent(QResizeEvent*)
 {
     // new sizes empty the legend's buffers: the window lays the levels out again
-    if (auto* form = dynamic_cast<TForm_DrawGL*>(window()))
+    if (TForm_DrawGL* form = Form())
         form->Update_LegendSizes();
     else
         FLegend.Set_Sizes(MakeRect(0, 0, width(), height()), TWHRec{0, 0}, QFontMetrics(font()).height());

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QMenu;
+class TForm_DrawGL;
 class TWStreamer;
 
 /// The colour bar of the level legend, painted from the window's legend.
@@ -32,6 +33,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    TForm_DrawGL* Form() const;
+
     TContourLevelLegend& FLegend;
 };
 

@@ -11,6 +11,8 @@
 #include "KP_AppWindowServices.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Frame_Main.h"
+#include "KP_Prototype_Base.h"
+#include "HW_Utils.h"
 #include "KP_System_Base.h"
 #include "KP_ToolWindows.h"
 #include "KP_Venue.h"
@@ -29,7 +31,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QTableWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -464,4 +469,98 @@ TEST_F(KP_MainForm, ClosingAChangedProjectAsksToSave)
     EXPECT_TRUE(Form().isVisible()) << "Cancel keeps the window open";
     ASSERT_EQ(MessageTexts().size(), 1);
     EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Save project?")));
+}
+
+// ---------------------------------------------------------------- a new user's first session
+
+TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing)
+{
+    Start();
+    InstallInterfaceDialogs();
+    const int32_t before = Doc().Get_NumSystems();
+
+    // the K10 element from the product list, by a double click
+    QListWidget* list = Form().Frame().ListBox_Prototypes();
+    int row = -1;
+    for (int r = 0; r < list->count() && row < 0; ++r) {
+        list->setCurrentRow(r);
+        if (TKPPrototype* p = Form().Get_SelPrototypeFromListbox(); p && p->Get_IDStr() == QLatin1String("K10")) row = r;
+    }
+    ASSERT_GE(row, 0);
+    ASSERT_GT(CountSetBits14(Doc().LynSpeakerToCreateNewSet(Form().Get_SelPrototypeFromListbox())), 1)
+        << "the element hangs in several arrangements";
+    WhenModalShows(
+            [](QWidget* w) {
+                auto* flown = w->findChild<QPushButton*>(QStringLiteral("Button_Arrangement_1"));
+                if (!flown) return false;
+                Screenshot(w, QStringLiteral("new_user_create_system"));
+                flown->click();
+                return true;
+            },
+            QApplication::activeModalWidget);
+    list->scrollToItem(list->item(row));
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    const QPoint global = list->viewport()->mapToGlobal(at);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                           QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, at, global, Qt::LeftButton, t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Doc().Get_NumSystems() == before + 1; }, [] { MainFormProcess(); }));
+    MainFormProcess(5);
+    TKPSystemBase* placed = Doc().Get_LastSystem();
+    EXPECT_EQ(placed->Get_SystemType(), kps_LynArray);
+    EXPECT_EQ(Program->Windows().SpeakerPositions().Grid()->rowCount(), before + 1);
+    EXPECT_TRUE(Modified());
+
+    // the SPL map, started at once
+    Act(am_VenueContour_Start)->trigger();
+    ASSERT_TRUE(WaitUntil([] { return !IsCalculating; }, [] { MainFormProcess(); }, 120000));
+    MainFormProcess(10);
+    bool anyValues = false;
+    const auto& planes = Doc().Get_Venue().Get_VenueItems();
+    for (int32_t i = 0; i < planes.Count(); ++i) anyValues |= planes.Get(i)->Get_VenueContours().HasValidValues();
+    EXPECT_TRUE(anyValues);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    Screenshot(&Form(), QStringLiteral("new_user_map"));
+
+    // saved under a name of the user's choice
+    const QString file = Dir.filePath(QStringLiteral("My hall.orva3"));
+    WhenModalShows(
+        [&file](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            if (!dlg) return false;
+            // typed into the name field, as a user does
+            dlg->setDirectory(QFileInfo(file).absolutePath());
+            auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!edit) return false;
+            edit->setText(QFileInfo(file).fileName());
+            static_cast<QDialog*>(dlg)->accept();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Act(am_Project_Save)->trigger();
+    MainFormProcess(5);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Form().Get_ProjectFilename(), file);
+    EXPECT_EQ(Form().windowTitle(), QStringLiteral("KP-1 - My hall"));
+    EXPECT_FALSE(Modified());
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+
+    // a further change: closing asks, Cancel stays, No closes
+    Doc().UnSelectAll();
+    placed->Set_IsSelected(true);
+    Actions().Update_All();
+    ASSERT_TRUE(Act(am_Speakers_Mute)->isEnabled());
+    Act(am_Speakers_Mute)->trigger();
+    MainFormProcess(5);
+    ASSERT_TRUE(Modified());
+    HeadlessMsgBox::QueueAnswer(mrCancel);
+    EXPECT_FALSE(Form().close());
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Save project?")));
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    EXPECT_TRUE(Form().close());
+    SetWIFileDialogHook({});
 }

@@ -117,3 +117,13 @@ TEST_F(Program, OpensOnTheDefaultProjectWithVenueSystemsAndProducts)
     const QRect list(ProgramWindow.width() - 290, 120, 270, 380);
     EXPECT_GT(ProgramNonBackground(shot, list), 0.05);
 }
+
+TEST_F(Program, OnAFreshMachineTheWindowOpensAndAsksForTheAuthor)
+{
+    Start();
+    const QImage shot = Settled();
+    ScreenshotImage(shot, QStringLiteral("program_first_start"));
+    ASSERT_EQ(Process.state(), QProcess::Running);
+    // the main window stands behind the "Author" question with the default project
+    EXPECT_GT(ProgramNonBackground(shot, QRect(20, 120, 560, 380)), 0.08);
+}
