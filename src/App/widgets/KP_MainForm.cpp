@@ -408,6 +408,9 @@ void TForm_Main::Setup_Colors()
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, bg);
         pal.setColor(QPalette::WindowText, fg);
+        pal.setColor(QPalette::ButtonText, fg);
+        pal.setColor(QPalette::Text, fg);
+        pal.setColor(QPalette::Button, bg);
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
@@ -416,6 +419,12 @@ void TForm_Main::Setup_Colors()
         pal.setColor(QPalette::WindowText, fg);
         l->setPalette(pal);
     }
+    // a pressed tool button keeps its picture readable on the dark desktop
+    const QString pressed = IsWhiteOnBlack ? QStringLiteral("QToolButton:checked { background: #3c3c3c; "
+                                                            "border: 1px solid #808080; border-radius: 3px; }")
+                                           : QString();
+    for (const char* name : {"Button_View_3D", "Button_View_MoveSpeaker", "Button_View_MoveVenue", "Button_View_MoveVertex"})
+        if (auto* b = FPanel_Toolbar->findChild<QToolButton*>(QLatin1String(name))) b->setStyleSheet(pressed);
     FFrame_Main->Setup_Colors(BackgroundColor(), TextColor());
     FForm_DrawGL->Set_Color(bg, fg);
     FViewTabs->Setup_Colors(bg, fg);

@@ -19,6 +19,7 @@
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemBase.h"
 #include "KP_Views.h"
+#include "Platform/Help.h"
 #include "W_Stream.h"
 #include "WI_DialogsWidgets.h"
 #include "WI_ProjectEnvelope.h"
@@ -563,4 +564,92 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
     HeadlessMsgBox::QueueAnswer(mrNo);
     EXPECT_TRUE(Form().close());
     SetWIFileDialogHook({});
+}
+
+// ---------------------------------------------------------------- settings, printing, colours, closing
+
+TEST_F(KP_MainForm, ClosingKeepsTheSerialPortAsStoredAndNeverWritesTheDefaultSwitch)
+{
+    WriteIni("Com_Port=/dev/ttyUSB7\r\n");
+    Start();
+    EXPECT_TRUE(Form().close());
+    MainFormProcess(3);
+    QFile ini(Env.Path(QStringLiteral("config/ORVA/KP1.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Com_Port=/dev/ttyUSB7"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("LoadDefaultFile"), Qt::CaseInsensitive));
+    EXPECT_TRUE(text.contains(QStringLiteral("Main_Left=100"))) << "the window's place is kept";
+}
+
+TEST_F(KP_MainForm, ClosingWhileAMapRunsStopsItFirst)
+{
+    Start();
+    Form().Button_ContourRun()->click();
+    if (!IsCalculating) GTEST_SKIP() << "the map ended before the window could close";
+    HeadlessMsgBox::QueueAnswer(mrNo);   // the map's start marked the project modified
+    EXPECT_TRUE(Form().close());
+    EXPECT_FALSE(IsCalculating) << "the map threads no longer read the project";
+}
+
+TEST_F(KP_MainForm, PrintShowsTheVenueInThePicturePrintDialog)
+{
+    Start();
+    QString title;
+    WhenModalShows(
+        [&title](QWidget* w) {
+            title = w->windowTitle();
+            w->close();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Actions().Update_All();
+    Act(am_Project_Print)->trigger();
+    MainFormProcess(3);
+    EXPECT_EQ(title, QStringLiteral("Printing Picture"));
+    EXPECT_TRUE(Form().isEnabled()) << "the window is usable again after printing";
+}
+
+TEST_F(KP_MainForm, TheDesktopColourSchemeToggles)
+{
+    Start();
+    Act(am_Option_DesktopColor)->trigger();
+    MainFormProcess(3);
+    EXPECT_TRUE(IsWhiteOnBlack);
+    EXPECT_EQ(Form().Panel_Toolbar()->palette().color(QPalette::Window), QColor(Qt::black));
+    Screenshot(&Form(), QStringLiteral("main_window_white_on_black"));
+    Act(am_Option_DesktopColor)->trigger();
+    MainFormProcess(3);
+    EXPECT_FALSE(IsWhiteOnBlack);
+}
+
+TEST_F(KP_MainForm, AnAutomaticUpdateCheckWithoutAddressEndsAtItsFirstTick)
+{
+    WriteIni("Updating=1\r\n");
+    Start();
+    ASSERT_TRUE(AutoUpdatingFlag);
+    ASSERT_TRUE(Form().Timer_Updating()->isActive()) << "the check starts with the program";
+    Form().Timer_Updating()->setInterval(1);
+    EXPECT_TRUE(WaitUntil([this] { return !Form().Timer_Updating()->isActive(); }, [] { MainFormProcess(); }));
+}
+
+TEST_F(KP_MainForm, F1ShowsTheHelpOfTheWindow)
+{
+    Start();
+    QString shown;
+    int32_t context = -1;
+    SetHelpViewer([&](THelpSystem, const QString& aFile, int32_t aCommand, int32_t aContext) {
+        shown = QFileInfo(aFile).fileName();
+        context = aCommand == HelpCmd::HelpContext ? aContext : 0;
+        return true;
+    });
+    Form().activateWindow();
+    MainFormProcess(3);
+    Act(am_Help_Context)->trigger();
+    EXPECT_EQ(shown, QStringLiteral("index.html"));
+    shown.clear();
+    Act(am_Help_Content)->trigger();
+    EXPECT_EQ(shown, QStringLiteral("index.html"));
+    EXPECT_EQ(context, 0);
+    SetHelpViewer({});
 }
