@@ -661,19 +661,23 @@ void TForm_Main::Project_StreamReader(TWStreamer& S, const TFileVersionRec& /*aF
     FFrame_Main->Set_SpeakerListShowType(listType);
 }
 
+void TForm_Main::Reset_ToolWindows()
+{
+    if (!FWindows) return;
+    FWindows->SpeakerPositions_NewProject();
+    FWindows->SpeakerGroups_NewProject();
+    FWindows->VenuePlanes_NewProject();
+    FWindows->VenueContours().hide();
+    FWindows->VenueContours_Clear();
+}
+
 void TForm_Main::Project_BeforeLoad()
 {
     TWaitCursor wait;
     Clear_UndoLists();
     FFrame_Main->BeforeLoadProject();
     FForm_DrawGL->NewProject();
-    if (FWindows) {
-        FWindows->SpeakerPositions_NewProject();
-        FWindows->SpeakerGroups_NewProject();
-        FWindows->VenuePlanes_NewProject();
-        FWindows->VenueContours().hide();
-        FWindows->VenueContours_Clear();
-    }
+    Reset_ToolWindows();
     FMain.NewProject();
     FViewTabs->Clear_Views();
     FUnitsCaptionBefore = FLabel_Units->text();
@@ -725,13 +729,7 @@ void TForm_Main::NewProject()
     Clear_UndoLists();
     FFrame_Main->NewProject();
     FForm_DrawGL->NewProject();
-    if (FWindows) {
-        FWindows->SpeakerPositions_NewProject();
-        FWindows->SpeakerGroups_NewProject();
-        FWindows->VenuePlanes_NewProject();
-        FWindows->VenueContours().hide();
-        FWindows->VenueContours_Clear();
-    }
+    Reset_ToolWindows();
     FMain.NewProject();
     if (FExe) FExe->NewProject();
     TForm_MainBase::NewProject();

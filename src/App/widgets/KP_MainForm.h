@@ -187,6 +187,8 @@ private:
     void Setup_ToolButtonImages();
     void Setup_Logos();
     void Set_ContourRunImage(int32_t aIndex);
+    /// The tool windows emptied, the venue-contours window hidden and cleared.
+    void Reset_ToolWindows();
     void Show_ContourProgress(int32_t aStage, int32_t aPercent);
     void Timer_Updating_Timer();
     void Free_ThreadUpdating();
