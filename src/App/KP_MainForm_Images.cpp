@@ -9,6 +9,7 @@
 #include "W_Strings.h"
 
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -31,14 +32,31 @@ void KPImagesDrawPicture(QPainter& aCanvas, const TKPImageList& aList, int32_t a
     aCanvas.drawImage(target.topLeft(), image);
 }
 
-/// Text from x at the top of the inner rectangle, on one line, shortened
-/// with an ellipsis where it would reach aRight (the next column).
+/// Text from x at the top of the inner rectangle up to aRight (the next
+/// column): broken between words onto as many lines as the item holds, the
+/// last one shortened with an ellipsis where the text goes on.
 void KPImagesDrawText(QPainter& aCanvas, int32_t x, int32_t aRight, const QRect& aInner, const QString& aText)
 {
+    const QFontMetrics fm = aCanvas.fontMetrics();
     const int32_t width = std::max(0, aRight - x);
-    const QString shown = aCanvas.fontMetrics().elidedText(aText, Qt::ElideRight, width);
-    aCanvas.drawText(QRect(x, aInner.top(), width, aInner.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     shown);
+    const int32_t maxLines = std::max(1, aInner.height() / std::max(1, fm.lineSpacing()));
+    QStringList lines;
+    QString rest = aText.trimmed();
+    while (!rest.isEmpty() && int32_t(lines.size()) < maxLines - 1) {
+        // the longest run of whole words that fits; a single word too long stays whole
+        const QStringList words = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString line = words.first();
+        int32_t used = 1;
+        while (used < words.size() && fm.horizontalAdvance(line + QLatin1Char(' ') + words[used]) <= width)
+            line += QLatin1Char(' ') + words[used++];
+        if (used == words.size() && fm.horizontalAdvance(line) <= width) break;   // the rest fits on one line
+        lines << line;
+        rest = words.mid(used).join(QLatin1Char(' '));
+    }
+    if (!rest.isEmpty()) lines << fm.elidedText(rest, Qt::ElideRight, width);
+    for (int32_t i = 0; i < int32_t(lines.size()); ++i)
+        aCanvas.drawText(QRect(x, aInner.top() + i * fm.lineSpacing(), width, fm.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fm.elidedText(lines[i], Qt::ElideRight, width));
 }
 
 } // namespace
