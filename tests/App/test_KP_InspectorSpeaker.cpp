@@ -1,7 +1,8 @@
 // The property inspector without a window, on systems of the shipped
 // catalogue: what a selection shows (shared values, ambiguous editors, the
-// delay edit by delay specification and unit), what a typed value does to
-// every selected system, and the entries it refuses.
+// delay edit by whether the delay is given as time or distance, and by
+// unit), what a typed value does to every selected system, and the entries
+// it refuses.
 
 #include "AppTestUtils.h"
 #include "GlobalGuard.h"
