@@ -58,6 +58,19 @@ struct TGraphMarkerDialogs
 };
 TGraphMarkerDialogs& GraphMarkerDialogs();
 
+/// Puts aShow in front of a hook of the concrete graph kinds: graphs of the
+/// kind TGraph go to aShow, any other graph to the dialog installed before
+/// (nothing, or false, without one).
+template <class TGraph, class R, class... A>
+void ChainGraphDialog(std::function<R(TWGraph_Base*, A...)>& aHook, R (*aShow)(TGraph&, A...))
+{
+    aHook = [prev = aHook, aShow](TWGraph_Base* g, A... args) -> R {
+        if (auto* own = dynamic_cast<TGraph*>(g)) return aShow(*own, args...);
+        if (prev) return prev(g, args...);
+        return R();
+    };
+}
+
 
 /// A zoom of the graph's x range by the wheel: factor 1.1 (Ctrl 1.4)
 /// towards the user, 0.9 (Ctrl 0.7) away, around x0. On logarithmic axes

@@ -1221,26 +1221,8 @@ void InstallContourDialogs()
     TGraphMarkerDialogs& d = GraphMarkerDialogs();
     // each hook answers for colour-map graphs and hands any other graph to
     // the dialog installed before
-    d.Range = [prev = d.Range](TWGraph_Base* g, TGraphAxisTypes aAxis) {
-        if (auto* c = dynamic_cast<TWGraph_Contour*>(g))
-            ShowContourRangeForm(*c, aAxis);
-        else if (prev)
-            prev(g, aAxis);
-    };
-    d.Layout = [prev = d.Layout](TWGraph_Base* g, TGraphAxisTypes aAxis) {
-        if (auto* c = dynamic_cast<TWGraph_Contour*>(g))
-            ShowContourLayoutForm(*c, aAxis);
-        else if (prev)
-            prev(g, aAxis);
-    };
-    d.EditLegends = [prev = d.EditLegends](TWGraph_Base* g, TGraphLegendItemTypes aType) {
-        if (auto* c = dynamic_cast<TWGraph_Contour*>(g)) return ShowContourLegendsForm(*c, aType);
-        return prev ? prev(g, aType) : false;
-    };
-    d.GraphProperty = [prev = d.GraphProperty](TWGraph_Base* g, int32_t x, int32_t y) {
-        if (auto* c = dynamic_cast<TWGraph_Contour*>(g))
-            ShowContourPropertyForm(*c, x, y);
-        else if (prev)
-            prev(g, x, y);
-    };
+    ChainGraphDialog(d.Range, &ShowContourRangeForm);
+    ChainGraphDialog(d.Layout, &ShowContourLayoutForm);
+    ChainGraphDialog(d.EditLegends, &ShowContourLegendsForm);
+    ChainGraphDialog(d.GraphProperty, &ShowContourPropertyForm);
 }

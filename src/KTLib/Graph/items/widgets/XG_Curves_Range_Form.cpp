@@ -1053,16 +1053,6 @@ void ShowCurvesRangeForm(TWGraph_Curves& aGraph, TGraphAxisTypes aGraphAxisType)
 void InstallCurvesRangeLayoutDialogs()
 {
     TGraphMarkerDialogs& d = GraphMarkerDialogs();
-    d.Range = [other = d.Range](TWGraph_Base* g, TGraphAxisTypes aAxis) {
-        if (auto* curves = dynamic_cast<TWGraph_Curves*>(g))
-            ShowCurvesRangeForm(*curves, aAxis);
-        else if (other)
-            other(g, aAxis);
-    };
-    d.Layout = [other = d.Layout](TWGraph_Base* g, TGraphAxisTypes aAxis) {
-        if (auto* curves = dynamic_cast<TWGraph_Curves*>(g))
-            ShowCurvesLayoutForm(*curves, aAxis);
-        else if (other)
-            other(g, aAxis);
-    };
+    ChainGraphDialog(d.Range, &ShowCurvesRangeForm);
+    ChainGraphDialog(d.Layout, &ShowCurvesLayoutForm);
 }
