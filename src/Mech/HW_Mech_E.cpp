@@ -18,6 +18,9 @@ namespace {
 
 QString ForcePair(double a, double b) { return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
 
+/// The splay angles the links of the family offer, in degrees.
+constexpr double EMaxSplay = 10;
+
 } // namespace
 
 TLynE_MechData::TLynE_MechData(int32_t aC4)
@@ -55,6 +58,9 @@ THWMechCalc_E::THWMechCalc_E(const TLynClassicMechRec& aSettings, int32_t aNE10,
     case hwar_BassOnly: C3 = 1; break;
     }
     if (C1 + C2 + C3 != 1) FInputError = true;   // an unknown mix or top bumper
+    if (top > hwbt_Motor2Ext2F || aSettings.LynELeverType > hwlh_1500 ||
+        !MechWindAndSecuringOK(aSettings.WindType, aSettings.WindSpeedType, aSettings.SecType))
+        FInputError = true;
     C4 = aSettings.SupportType == hms_LynE &&
          (top == hwbt_Motor1Ext1F || top == hwbt_Motor2Ext1F || top == hwbt_Motor2Ext2F);
     Lbr = aSettings.LynEBridleLength;
@@ -62,17 +68,19 @@ THWMechCalc_E::THWMechCalc_E(const TLynClassicMechRec& aSettings, int32_t aNE10,
     NHW = aNHW;
     const int64_t all = int64_t(aNE10) + aNHW;
     if (aNE10 < 0 || aNHW < 0 || all > MechMaxCabinets) FInputError = true;
+    // beyond the counts the product allows there is no rigging to check
+    if (aNE10 > EMaxE10 || aNHW > EMaxESub || all > EMaxCabinets) FInputError = true;
     NE = MechClampCount(all);
     ArrayTypes = aArrayTypes;
-    for (int32_t n = 0; n < NE; ++n) {
-        if (!std::isfinite(aRigAngles[size_t(n)])) FInputError = true;
-        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
-    }
+    if (!MechRigAnglesOK(aRigAngles, NE, EMaxSplay) || !MechKindsOK(aArrayTypes, NE)) FInputError = true;
+    for (int32_t n = 0; n < NE; ++n) RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     Fibump = RigAngles[0];
     Fibump_sin = std::sin(Fibump);
     Fibump_cos = std::cos(Fibump);
     Zbump = aZbump;
-    if (!std::isfinite(Zbump) || !std::isfinite(Lbr)) FInputError = true;
+    if (!MechBumperHeightOK(Zbump) || !std::isfinite(Lbr)) FInputError = true;
+    // one motor hangs the cluster on a bridle of 0.5 to 1 m
+    if (IsOneRigPoint && !IsLynEBridleLengthValid(Lbr)) FInputError = true;
     Wind = std::make_unique<THWMechCalc_WindForces>(aSettings.WindType, aSettings.WindSpeedType);
     D = std::make_unique<TLynE_MechData>(C4);
 }
@@ -284,18 +292,29 @@ void THWMechCalc_E::Internal_Forces()
     const int32_t L = NE - 1;
     TLynRigAngleArr W{}, G{}, V{}, F{}, T{};
 
-    // the wind reaction at the bottom
+    // the loads of the whole cluster: its weight and the wind on every cabinet
+    THWMechBody body;
+    body.AddWeight(Pcluster, {Xgc_cluster, Zgc_cluster});
+    for (int32_t n = 0; n < NE; ++n)
+        body.AddFaceWind(q, CabHeight(n), Psi[size_t(n)], {Xoffset[size_t(n)], Zoffset[size_t(n)]});
+
+    // the wind reaction at the bottom, at the lower chain point
     double Fh0 = 0;
+    THWGCRec hoist;
     if (IsOneRigPoint) {
+        // the front leg from R2 and the rear leg to the upper chain point meet above the centre of gravity
         gammaA = ArcSinSafe(MechDiv(Xgc_cluster - Xrp2, Lbr));
         hAG = Lbr * std::cos(gammaA);
-        gammaC = std::atan((Xkc1 - Xgc_cluster) / (hAG - std::fabs(Zkc1 - Zrp2)));
+        hoist = {Xgc_cluster, Zrp2 - hAG};
+        gammaC = ArcTan2Safe(Xkc1 - hoist.x, Zkc1 - hoist.z);
         alpha = WConst::PiHalf - gammaA + Fibump;
         beta = WConst::PiHalf - gammaC - Fibump;
-        Fh0 = MechDiv(q * (HNE * (HNE / 2 - Zrp2 + hAG) + DNE * (DNE / 2 - Xgc_cluster)), Zkc2 - Zrp2 + hAG);
+        // the securing balances the cluster about the hoist point
+        Fh0 = body.BalancingForceX(hoist, Zkc2);
     } else if (SecType == hws_FromBottom) {
         Fh0 = MechDiv(q * (HNE * (HNE / 2 - Zrp2) + DNE * (DNE / 2 - Xrp2)), HNE);
     }
+    body.Add(Fh0, 0, {Xkc2, Zkc2});
 
     for (int32_t n = 0; n < NE; ++n) {
         W[size_t(n)] = q * CabHeight(n);
@@ -323,11 +342,13 @@ void THWMechCalc_E::Internal_Forces()
            G[l] * Xgc_rot[l] + (W[l] / 2 - Fh0 * cL) * hL + Fh0 * (HNE - Zkc2));
 
     if (IsOneRigPoint) {
-        Fgv = Pcluster;
-        Fgh = q * HNE - Fh0;
-        const double tA = std::tan(gammaA);
-        FcC = MechDiv(Fgv - MechDiv(Fgh, tA), std::cos(gammaC) + MechDiv(std::sin(gammaC), tA));
-        FcA = MechDiv(FcC * std::sin(gammaC) + Fgh, std::sin(gammaA));
+        // the balance of the hoist point, FcA sin gA - FcC sin gC = Fgh and FcA cos gA + FcC cos gC = Fgv,
+        // solved without dividing by the sine of one leg's angle
+        Fgv = body.Fz();
+        Fgh = -body.Fx();   // towards the front
+        const double det = std::sin(gammaA + gammaC);
+        FcC = MechDiv(Fgv * std::sin(gammaA) - Fgh * std::cos(gammaA), det);
+        FcA = MechDiv(Fgv * std::sin(gammaC) + Fgh * std::cos(gammaC), det);
         Fc = FcC;
     } else {
         // the chain tension that closes every hinge
@@ -363,9 +384,9 @@ void THWMechCalc_E::Internal_Forces()
         Sbot = Fc / 2;
     }
 
-    const double Fw = MechDiv(q / 2 * (HNE * HNE + DNE * std::fabs(DNE)) - Fh0 * HNE, Xrp1 - Xrp2);
-    Frp1 = 10 * Mcluster_rp1 + Fw;
-    Frp2 = 10 * Mcluster_rp2 + q * DNE - Fw;
+    const THWMechTwoPointReactions r = MechTwoPointReactions(body, {Xrp1, Zrp1}, {Xrp2, Zrp2});
+    Frp1 = r.V1;
+    Frp2 = r.V2;
 }
 
 void THWMechCalc_E::Loads_Safety()
@@ -415,7 +436,9 @@ void THWMechCalc_E::Check()
             if (WL_lynE > 100) Status.Include(hwme_OverLoadArray);
             if (d.SafetyFactor > SF_lynE) Status.Include(hwme_SafetyFactorArray);
             if (IsOneRigPoint) {
-                if (FcA > d.Safe(d.Sbr_max)) Status.Include(hwme_Overload_FcA);
+                // a bridle leg cannot push: a leg in compression is no safe hang
+                if (FcA > d.Safe(d.Sbr_max) || FcA < 0) Status.Include(hwme_Overload_FcA);
+                if (FcC < 0) Status.Include(hwme_Overload_Fc);
                 if (S1_MinMax.max > 0) Status.Include(hcme_S1_Max_NotInCompression);
             } else {
                 if (Frp1 > d.Safe(d.Frp_b1_max)) Status.Include(hwme_Overload_Frp1);

@@ -108,14 +108,18 @@ public:
     double Safe(double v) const { return v / SafetyFactor; }
 };
 
+/// The counts the product allows: E10 cabinets, E-Subs and both together.
+inline constexpr int32_t EMaxE10 = 18, EMaxESub = 6, EMaxCabinets = 18;
+
 class THWMechCalc_E
 {
 public:
     /// The settings, the E10 and E-Sub counts, the bumper height (m), the rig
     /// angles in degrees (entry 0 the bumper angle) and the role of each
-    /// cabinet from the top (kpa_Bass an E-Sub). More than 99 cabinets,
-    /// negative counts or values that are not finite make Calc end in the
-    /// calculation error.
+    /// cabinet from the top (kpa_Bass an E-Sub). Counts beyond the product's
+    /// or below 0, settings outside their enumerations, angles, heights and
+    /// bridle lengths outside their ranges (HW_Mech_Utils) make Calc end in
+    /// the calculation error.
     THWMechCalc_E(const TLynClassicMechRec& aSettings, int32_t aNE10, int32_t aNHW, double aZbump,
                   const TLynRigAngleArr& aRigAngles, const TLynArraySpeakerTypeArr& aArrayTypes);
     ~THWMechCalc_E();

@@ -11,6 +11,9 @@ namespace {
 
 QString Name(const char* s) { return QString::fromUtf8(s); }
 
+/// The splay angles the links of the K families offer, in degrees.
+constexpr double KMaxSplay = 10;
+
 } // namespace
 
 // ================================================================ constants
@@ -62,6 +65,8 @@ THWMechCalc_KBase::THWMechCalc_KBase(const QString& aTag, std::unique_ptr<TLynK_
     }
     FIsOneRigPoint = aIsOneRigPoint;
     FRadDirType = aRadDir;
+    if (aRadDir > kpprd_Right || !MechWindAndSecuringOK(aSettings.WindType, aSettings.WindSpeedType, aSettings.SecType))
+        FInputError = true;
     const int64_t nCab = int64_t(aNMain) + aNDown;
     const int64_t nInput = nCab + aNSub;
     const bool mixed = aNSub > 0 && nCab > 0;
@@ -73,6 +78,7 @@ THWMechCalc_KBase::THWMechCalc_KBase(const QString& aTag, std::unique_ptr<TLynK_
     if (FInputError) FNtot = 0;
 
     const int32_t nIn = MechClampCount(nInput);
+    if (!MechRigAnglesOK(aRigAngles, nIn, KMaxSplay) || !MechKindsOK(aSpeakerTypes, nIn)) FInputError = true;
     if (mixed && aSubBumperElement && !FInputError) {
         // the sub bumper is an element of its own below the subs; the main
         // cabinets move one place down with their angles
@@ -101,7 +107,7 @@ THWMechCalc_KBase::THWMechCalc_KBase(const QString& aTag, std::unique_ptr<TLynK_
     Fibump_sin = std::sin(Fibump);
     Fibump_cos = std::cos(Fibump);
     FZbump = aZ_bump;
-    if (!std::isfinite(FZbump)) FInputError = true;
+    if (!MechBumperHeightOK(FZbump)) FInputError = true;
 
     if (!OutputMechDebug) return;
     Add_DebugHeading(QString());
@@ -507,15 +513,19 @@ void THWMechCalc_KBase::Calc_InternalForces()
     FRowS2h.clear();
     Calc_LinkRows(q, A, B, C);
 
+    // the loads of the whole array: its weight, the wind on every element, the restraint at the bottom
+    THWMechBody body;
+    body.AddWeight(WeightOfMass(FMcluster), FGC_cluster);
+    for (int32_t i = 0; i < FNtot; ++i) body.AddFaceWind(q, ElemHeight(i), FPsi[size_t(i)], FOffset[size_t(i)]);
+    body.Add(H, 0, FOffset[size_t(FNtot)]);
     if (FIsOneRigPoint) {
-        FFrp1 = 10 * FMcluster + q * FDNK;
+        // the chain carries the vector sum of the weight and the wind
+        FFrp1 = MechOnePointLoad(body);
         FFrp2 = 0.001;
     } else {
-        const double Vw = MechDiv(q * (FHNK * (FHNK / 2 - FPos_rp2.z) + FDNK * (FDNK / 2 - FPos_rp2.x)) -
-                                      H * (FHNK - FPos_rp2.z),
-                                  FPos_rp1.x - FPos_rp2.x);
-        FFrp1 = 10 * FMcluster_rp1 + Vw;
-        FFrp2 = 10 * FMcluster_rp2 + (q * FDNK - Vw);
+        const THWMechTwoPointReactions r = MechTwoPointReactions(body, FPos_rp1, FPos_rp2);
+        FFrp1 = r.V1;
+        FFrp2 = r.V2;
     }
 
     if (!OutputMechDebug) return;

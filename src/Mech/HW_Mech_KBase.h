@@ -224,9 +224,9 @@ protected:
 
     /// aSubBumperElement: the sub bumper of a mixed array is an element of
     /// its own (K6), else it belongs to the last sub (K12, K10). Counts that
-    /// are negative or leave no room for the lowest cabinet's corner, and
-    /// values that are not finite, are an input error that Calc turns into
-    /// its error.
+    /// are negative or leave no room for the lowest cabinet's corner,
+    /// settings outside their enumerations, angles and heights outside their
+    /// ranges are an input error that Calc turns into its error.
     THWMechCalc_KBase(const QString& aTag, std::unique_ptr<TLynK_MechData> aData, const TLynClassicMechRec& aSettings,
                       int32_t aNMain, int32_t aNDown, int32_t aNSub, uint32_t aBumper, uint32_t aExt,
                       bool aIsOneRigPoint, TKPUserRadDirTypes aRadDir, double aZ_bump,
@@ -315,6 +315,8 @@ protected:
           FExtType(aExt),
           FMap(aMap)
     {
+        // a configuration outside its enumeration is judged as the calculation error
+        if (uint32_t(aConfig) > 1) FInputError = true;
     }
     void Set_KStatus(THWMechKStatusSet aStatus) override { Status = KStatusToFamily<E>(aStatus, FMap); }
 

@@ -36,6 +36,19 @@ QString BoolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("f
 
 int32_t ClampCount(int64_t n) { return int32_t(std::clamp<int64_t>(n, 0, LynArrayMaxCabinets)); }
 
+/// Every setting the calculator reads names one of its enumerators.
+bool QRTSettingsOK(const TLynQRTMechRec& r)
+{
+    return r.RiggingMode <= hwqrt_1Motor_Fixed && r.BumperDirType <= hcqrd_Up && r.BumperTopType <= hwqrk_LBumpK28 &&
+           r.CompressionType1 <= hwqrc_Chain3000 && r.CompressionType2 <= hwqrc_Chain3000 &&
+           r.K28ModeType <= hwqr28_NotAllowed && r.R118MotorType <= hwqrR118_2Motors && r.R118Type <= qrtsr_FRFRBA &&
+           MechWindAndSecuringOK(r.WindType, r.WindSpeedType, r.SecType);
+}
+
+/// The splay angles the links of the series offer: 0 to 10 deg between
+/// cabinets of one kind, 10 to 20 deg from the last K46 to the first K28.
+constexpr double QRTMaxSplay = 20;
+
 } // namespace
 
 void QRTWorkingLoadAndSafetyFactor(double aMaxWorkingLoad, double aSafetyFactor, double& aWL, double& aSF)
@@ -56,6 +69,7 @@ THWMechCalc_QRT::THWMechCalc_QRT(const TLynQRTMechRec& aMechSettings, int32_t aN
     FSpeakerTypes = aSpeakerTypes;
     FRigAngleModes = aRigAngleModes;
     FMechSettings = aMechSettings;
+    if (!QRTSettingsOK(aMechSettings)) FInputError = true;
     FNmain = aNmain;
     FNbass = aNbass;
     FNsub = aNsub;
@@ -82,13 +96,13 @@ THWMechCalc_QRT::THWMechCalc_QRT(const TLynQRTMechRec& aMechSettings, int32_t aN
     const int64_t stack = FMechSettings.K28ModeType == hwqr28_Tension ? full : all;
     FNqrt2 = stack == 0 ? FNqrt : ClampCount(stack);
 
+    if (!MechRigAnglesOK(aRigAngles, FNqrt, QRTMaxSplay) || !MechKindsOK(aSpeakerTypes, FNqrt)) FInputError = true;
     for (int32_t i = 0; i < FNqrt; ++i) {
         const double a = aRigAngles[size_t(i)];
         if (std::isfinite(a)) FRigAngles[size_t(i)] = a * DegToRad;
-        else FInputError = true;
     }
     Fibump = FRigAngles[0];
-    if (std::isfinite(aBumper_Z)) FBumper_Z = aBumper_Z;
+    if (MechBumperHeightOK(aBumper_Z)) FBumper_Z = aBumper_Z;
     else FInputError = true;
     Fibump_sin = std::sin(Fibump);
     Fibump_cos = std::cos(Fibump);
@@ -103,6 +117,7 @@ THWMechCalc_QRT::THWMechCalc_QRT(TSubsTag, const TLynQRTMechRec& aMechSettings, 
 {
     FSpeakerTypes.fill(kpa_Sub);
     FMechSettings = aMechSettings;
+    if (!QRTSettingsOK(aMechSettings)) FInputError = true;
     FNumArrays = aNumArrays;
     FNsub = aNsub;
     FIsFixed = IsQRTFixed(FMechSettings);
@@ -113,7 +128,7 @@ THWMechCalc_QRT::THWMechCalc_QRT(TSubsTag, const TLynQRTMechRec& aMechSettings, 
     FBumperMode = rule.BumperMode;
     if (aNsub < 0 || aNsub > QRTMaxCabinets) FInputError = true;
     FNqrt = FNqrt2 = ClampCount(aNsub);
-    if (std::isfinite(aBumper_Z)) FBumper_Z = aBumper_Z;
+    if (MechBumperHeightOK(aBumper_Z)) FBumper_Z = aBumper_Z;
     else FInputError = true;
 
     Add_DebugValue(QStringLiteral("FBumperMode"), QStringLiteral("B"), FBumperMode);
@@ -510,31 +525,54 @@ void THWMechCalc_QRT::Calc_LWBCorrection()
 
 // ---------------------------------------------------------------- force models
 
-double THWMechCalc_QRT::WindMoment() const
+THWMechBody THWMechCalc_QRT::ClusterLoads() const
 {
-    const double h = FDimNQRT.H;
-    return WindPerMetre() * h * (0.5 * h - FPos_rp1.z);
+    THWMechBody body;
+    body.AddWeight(Get_ClusterWeight(), FClusterGC);
+    for (int32_t i = 0; i < FNqrt; ++i)
+        body.AddFaceWind(WindPerMetre() * WindColumns(i), Cab_Height(i), FPsi[size_t(i)],
+                         GCOf(FOffsets[size_t(i)]));
+    return body;
 }
 
-double THWMechCalc_QRT::Restraint(double aMoment, double aLever) const
+double THWMechCalc_QRT::HorizontalWindMoment(double aZ) const
 {
-    return IsSecured() ? MechDiv(aMoment, aLever) : 0.0;
+    double m = 0;
+    for (int32_t i = 0; i < FNqrt; ++i) {
+        const double psi = FPsi[size_t(i)], h = Cab_Height(i);
+        const double zMid = FOffsets[size_t(i)].z + 0.5 * h * std::cos(psi);
+        m += WindPerMetre() * WindColumns(i) * h * std::cos(psi) * (zMid - aZ);
+    }
+    return m;
 }
 
-void THWMechCalc_QRT::TwoPointForces(double aFBR)
+double THWMechCalc_QRT::TwoPointRestraint() const
 {
-    const double mw = WindMoment();
-    const double dF = MechDiv(mw - aFBR * (FPos_CP4.z - FPos_rp1.z), FPos_rp2.x - FPos_rp1.x);
-    FF1 = FMcluster_rp1 * 10 - dF;
-    FF2 = FMcluster_rp2 * 10 + dF;
+    // secured at the lower end of the compression device, the restraint takes the moment of the
+    // horizontal wind about the rigging level
+    return IsSecured() ? MechDiv(HorizontalWindMoment(FPos_rp1.z), FPos_CP4.z - FPos_rp1.z) : 0.0;
 }
 
-void THWMechCalc_QRT::OnePointForces(double aFBR)
+void THWMechCalc_QRT::TwoPointForces(double aRestraint)
 {
-    Frp0 = {FClusterGC.x, FPos_rp1.z};
-    const double f0h = WindPerMetre() * FDimNQRT.H - aFBR;
-    FF1 = Get_ClusterWeight() + f0h;
+    THWMechBody body = ClusterLoads();
+    body.Add(aRestraint, 0, {FPos_CP4.x, FPos_CP4.z});
+    const THWMechTwoPointReactions r = MechTwoPointReactions(body, FPos_rp1, FPos_rp2);
+    FF1 = r.V1;
+    FF2 = r.V2;
+}
+
+double THWMechCalc_QRT::OnePointForces(const THWGCRec& aHangPoint)
+{
+    // secured, the restraint balances the cluster about its hang point; the chain carries the
+    // vector sum of everything else
+    Frp0 = aHangPoint;
+    THWMechBody body = ClusterLoads();
+    const double restraint = IsSecured() ? body.BalancingForceX(aHangPoint, FPos_CP4.z) : 0.0;
+    body.Add(restraint, 0, {FPos_CP4.x, FPos_CP4.z});
+    FF1 = MechOnePointLoad(body);
     FF2 = 0;
+    return restraint;
 }
 
 void THWMechCalc_QRT::StackWalk(double aFBR)
@@ -597,7 +635,6 @@ void THWMechCalc_QRT::Calc_Forces_Bridle(double& aFcv, double& aFch, double& aFB
     Add_DebugHeading(QStringLiteral("3.1 FORCE ON COMPRESSION CHAIN - RIGGING MODE B=1,8 or B=2,9"));
     const bool hoistRear = FBumperMode == 1 || FBumperMode == 8;   // the hoist hangs on the rear leg
     const double w = WindPerMetre();
-    const double h = FDimNQRT.H;
     const THWGCRec& rp1 = FPos_rp1;
     const THWGCRec& rp2 = FPos_rp2;
 
@@ -615,12 +652,15 @@ void THWMechCalc_QRT::Calc_Forces_Bridle(double& aFcv, double& aFch, double& aFB
     Falpha = 90 - gamma1 + Fibump * RadToDeg;
     Fbeta = 180 - gamma1 - gamma2 - Falpha;
 
-    const double mb = w * h * (0.5 * h - rp1.z + h10);
-    aFBR = Restraint(mb, FPos_CP4.z - rp1.z + h10);
-    const double f0h = w * h - aFBR;
+    // secured, the restraint balances the cluster about the hoist point; the legs carry the rest
+    THWMechBody body = ClusterLoads();
+    const double restraint = IsSecured() ? body.BalancingForceX(Frp0, FPos_CP4.z) : 0.0;
+    body.Add(restraint, 0, {FPos_CP4.x, FPos_CP4.z});
+    aFBR = restraint / ColumnIndex();
+    const double f0h = -body.Fx();   // towards the front
     // The balance of the hoist point, F1 sin g1 - F2 sin g2 = F0h and F1 cos g1 + F2 cos g2 = G,
     // solved without dividing by the sine of one leg's angle: a leg straight up is no exception.
-    const double g = Get_ClusterWeight();
+    const double g = body.Fz();
     const double s1 = std::sin(gamma1 * DegToRad), c1 = std::cos(gamma1 * DegToRad);
     const double s2 = std::sin(gamma2 * DegToRad), c2 = std::cos(gamma2 * DegToRad);
     const double det = std::sin((gamma1 + gamma2) * DegToRad);
@@ -645,7 +685,7 @@ void THWMechCalc_QRT::Calc_Forces_Bridle(double& aFcv, double& aFch, double& aFB
     Add_DebugValue(QStringLiteral("Falpha"), QStringLiteral("alpha"), Falpha);
     Add_DebugValue(QStringLiteral("Fbeta"), QStringLiteral("beta"), Fbeta);
     Add_DebugValue(QStringLiteral("F0h"), QStringLiteral("F0h"), f0h);
-    Add_DebugValue(QStringLiteral("aFBR"), QStringLiteral("FBR"), aFBR);
+    Add_DebugValue(QStringLiteral("aFBR"), QStringLiteral("FBR"), restraint);
     Add_DebugValue(QStringLiteral("FF2"), QStringLiteral("F2"), FF2);
     Add_DebugValue(QStringLiteral("FF1"), QStringLiteral("F1"), FF1);
     Add_DebugValue(QStringLiteral("FFc"), QStringLiteral("Fc"), FFc);
@@ -670,44 +710,46 @@ void AddForceDebug(THWMechCalc_Base& aCalc, double w, double fbr, double f2, dou
 void THWMechCalc_QRT::Calc_Forces_TwoPoint(double& aFcv, double& aFch, double& aFBR)
 {
     Add_DebugHeading(QStringLiteral("3.3 FORCE ON COMPRESSION CHAIN - RIGGING MODES 3, 6, 10 and 11"));
-    aFBR = Restraint(WindMoment(), FPos_CP4.z - FPos_rp1.z);
-    TwoPointForces(aFBR);
+    const double restraint = TwoPointRestraint();
+    aFBR = restraint / ColumnIndex();
+    TwoPointForces(restraint);
     StackWalk(aFBR);
     const double c = Get_ChainAngle() * DegToRad;
     aFcv = FFc * std::cos(c);
     aFch = FFc * std::sin(c);
     FFc = ColumnIndex() * FFc;
-    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, &aFcv, &aFch);
+    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, &aFcv, &aFch);
 }
 
 void THWMechCalc_QRT::Calc_Forces_Chain(double& aFcv, double& aFch, double& aFBR)
 {
     Add_DebugHeading(QStringLiteral("3.4 FORCE ON COMPRESSION CHAIN - RIGGING MODES 4 & 5"));
-    aFBR = Restraint(WindMoment(), FPos_CP4.z - FPos_rp1.z);
-    TwoPointForces(aFBR);
+    const double restraint = TwoPointRestraint();
+    aFBR = restraint / ColumnIndex();
+    TwoPointForces(restraint);
     const double c = Get_ChainAngle() * DegToRad;
     FFc = MechDiv(FF2 * 606, 626 * std::cos(c) + 47 * std::sin(c));
     aFcv = MechDiv(FFc * std::cos(c), ColumnIndex());
     aFch = MechDiv(FFc * std::sin(c), ColumnIndex());
-    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, &aFcv, &aFch);
+    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, &aFcv, &aFch);
 }
 
 void THWMechCalc_QRT::Calc_Forces_Fixed(double& aFBR)
 {
     Add_DebugHeading(QStringLiteral("3.4 FORCE ON COMPRESSION CHAIN - RIGGING MODES 7,12,13,19"));
-    aFBR = Restraint(WindMoment(), FPos_CP4.z - FPos_rp1.z);
-    TwoPointForces(aFBR);
-    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, nullptr, nullptr);
+    const double restraint = TwoPointRestraint();
+    aFBR = restraint / ColumnIndex();
+    TwoPointForces(restraint);
+    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, nullptr, nullptr);
 }
 
 void THWMechCalc_QRT::Calc_Forces_SubsOneMotor(double& aFBR)
 {
     Add_DebugHeading(QStringLiteral("3.4 FORCE ON COMPRESSION CHAIN - RIGGING MODES 14"));
-    const double mw = WindMoment();
-    aFBR = Restraint(mw, FPos_CP4.z - FPos_rp1.z);
-    const double dF = MechDiv(mw - aFBR * (FPos_CP4.z - FPos_rp1.z), FPos_rp2.x - FPos_rp1.x);
-    FF1 = Get_ClusterWeight() + dF;
-    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, nullptr, nullptr);
+    // the sub cluster hangs from its link, one motor above its centre of gravity
+    const double restraint = OnePointForces({FClusterGC.x, FPos_rp1.z});
+    aFBR = restraint / ColumnIndex();
+    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, nullptr, nullptr);
 }
 
 void THWMechCalc_QRT::Calc_Forces_Flexa(double& aFcv, double& aFch, double& aFBR)
@@ -718,8 +760,8 @@ void THWMechCalc_QRT::Calc_Forces_Flexa(double& aFcv, double& aFch, double& aFBR
     if (FBumperMode == 15) FFlexa_Index_rp = MechDiv((FClusterGC.x - rp2.x) * 12, rp2.x - rp1.x) + 10.5;
     else FFlexa_Index_rp = MechDiv((FClusterGC.x - rp1.x) * 12, rp1.x - rp2.x) + 9.5;
     ClampZahl(-200, 200, FFlexa_Index_rp);
-    aFBR = Restraint(WindMoment(), FPos_CP4.z - rp1.z);
-    OnePointForces(aFBR);
+    const double restraint = OnePointForces({FClusterGC.x, rp1.z});
+    aFBR = restraint / ColumnIndex();
     StackWalk(aFBR);
     const double c = Get_ChainAngle() * DegToRad;
     aFcv = FFc * std::cos(c);
@@ -731,8 +773,8 @@ void THWMechCalc_QRT::Calc_Forces_LBumpHoist(double& aFcv, double& aFch, double&
 {
     Add_DebugHeading(QStringLiteral("4.8 FORCE ON BUMPER and COMPRESSION CHAIN - RIGGING MODE 18"));
     FLBumpHole = TLynQRT_MechData::Find_LBumpHole(FPos_rplb, FClusterGC);
-    aFBR = Restraint(WindMoment(), FPos_CP4.z - FPos_rp1.z);
-    OnePointForces(aFBR);
+    const double restraint = OnePointForces({FClusterGC.x, FPos_rp1.z});
+    aFBR = restraint / ColumnIndex();
     StackWalk(aFBR);
     const double c = Get_ChainAngle() * DegToRad;
     aFcv = FFc * std::cos(c);
@@ -744,8 +786,8 @@ void THWMechCalc_QRT::Calc_Forces_LBumpFixed(double& aFBR)
 {
     Add_DebugHeading(QStringLiteral("4.9 FORCE ON BUMPER - RIGGING MODE 20"));
     FLBumpHole = TLynQRT_MechData::Find_LBumpHole(FPos_rplb, FClusterGC);
-    aFBR = Restraint(WindMoment(), FPos_CP4.z - FPos_rp1.z);
-    OnePointForces(aFBR);
+    const double restraint = OnePointForces({FClusterGC.x, FPos_rp1.z});
+    aFBR = restraint / ColumnIndex();
     AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, nullptr, nullptr, nullptr);
 }
 

@@ -221,10 +221,22 @@ private:
     void Calc_Forces_Flexa(double& aFcv, double& aFch, double& aFBR);
     void Calc_Forces_LBumpHoist(double& aFcv, double& aFch, double& aFBR);
     void Calc_Forces_LBumpFixed(double& aFBR);
-    double WindMoment() const;
-    double Restraint(double aMoment, double aLever) const;
-    void TwoPointForces(double aFBR);
-    void OnePointForces(double aFBR);
+    /// The columns of a cabinet that face the wind: a down cabinet hangs in
+    /// one column, the others in every column (one of a back-to-back pair).
+    int32_t WindColumns(int32_t i) const { return FSpeakerTypes.at(size_t(i)) == kpa_Down ? 1 : ColumnIndex(); }
+    /// The loads of the whole cluster: its weight at its centre of gravity
+    /// and the wind on the faces of every column.
+    THWMechBody ClusterLoads() const;
+    /// The moment of the cluster's horizontal wind about the level aZ.
+    double HorizontalWindMoment(double aZ) const;
+    /// The restraint of a cluster on two points (0 unsecured), horizontal at
+    /// the lower end of the compression device.
+    double TwoPointRestraint() const;
+    /// FF1 and FF2 from the statics of the cluster with the restraint.
+    void TwoPointForces(double aRestraint);
+    /// Hangs the cluster from one point: FF1 the vector sum of its loads
+    /// (with the restraint that balances it there when secured, returned).
+    double OnePointForces(const THWGCRec& aHangPoint);
     void StackWalk(double aFBR);
     void Calc_InternalForceArrays(double aFcv, double aFch, double aFBR, std::vector<double>& V,
                                   std::vector<double>& Hz, std::vector<double>& Mo) const;

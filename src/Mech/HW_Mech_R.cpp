@@ -103,14 +103,16 @@ THWMechCalc_R::THWMechCalc_R(const TLynClassicMechRec& aSettings, int32_t aNR805
     const int64_t all = int64_t(aNR805) + aNR830;
     if (aNR805 < 0 || aNR830 < 0 || NQB12 < 0 || all > MechMaxCabinets || NQB12 > MechMaxCabinets)
         FInputError = true;
+    // beyond the counts the products allow there is no rigging to check
+    if (aNR805 > RMaxR805 || aNR830 > RMaxR830 || all > RMaxCabinets || NQB12 > RMaxQB12) FInputError = true;
+    if (!MechWindAndSecuringOK(aSettings.WindType, aSettings.WindSpeedType, aSettings.SecType)) FInputError = true;
     NR8 = MechClampCount(all);
     if (FInputError) NQB12 = MechClampCount(NQB12);
-    for (int32_t n = 0; n < NR8; ++n) {
-        if (!std::isfinite(aRigAngles[size_t(n)])) FInputError = true;
-        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
-    }
+    // the splay links of the family offer 0 to 15 deg
+    if (!MechRigAnglesOK(aRigAngles, NR8, 15)) FInputError = true;
+    for (int32_t n = 0; n < NR8; ++n) RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     Phi_bump = RigAngles[0];
-    if (!std::isfinite(aZbump)) FInputError = true;
+    if (!MechBumperHeightOK(aZbump)) FInputError = true;
     Wind = std::make_unique<THWMechCalc_WindForces>(aSettings.WindType, aSettings.WindSpeedType);
     R8 = std::make_unique<TLynR_MechData_Array_R8>();
     QB12 = std::make_unique<TLynR_MechData_Sub_QB12>();
@@ -179,7 +181,7 @@ void THWMechCalc_R::ForEachResult(void (*aVisit)(double&))
         aVisit(r->max);
     }
     for (double* x : {&Phi_bump, &Phi_bump_w, &MNR8, &MNQB12, &MEx, &MLB, &MBQB12, &D_NR8, &H_NR8, &D_NR8_w,
-                      &H_NR8_w, &D_NQB12, &H_NQB12, &D_NQB12_w, &H_NQB12_w, &MRP0, &c.M, &c.P, &c.Z_bump,
+                      &H_NR8_w, &D_NQB12, &H_NQB12, &D_NQB12_w, &H_NQB12_w, &MRP0, &FSec, &c.M, &c.P, &c.Z_bump,
                       &c.Z_lower, &c.Z_lower_w, &c.M_rp1, &c.M_rp2, &c.M_rp1_w, &c.M_rp2_w, &c.C1, &c.C2, &c.C1_w,
                       &c.C2_w, &c.dPhi_bump, &c.Fs1, &c.Fs2, &c.WL, &c.SF_real, &c.S, &c.S1, &c.S2, &c.WLs,
                       &c.WLs1, &c.WLs2, &c.WLT, &c.T, &c.Ffr, &c.Fw})
@@ -201,6 +203,7 @@ void THWMechCalc_R::Calc()
             Cluster->GC_w = Calc_GravityCenter(Phi_bump_w, Psi_w, GCNR8_w, GCNQB12_w);
             Cluster->Weights_On_Rigging_Points_with_wind();
             Calc_Forces();
+            Calc_RiggingPointLoads();
         },
         [this](void (*aVisit)(double&)) { ForEachResult(aVisit); });
 }
@@ -295,20 +298,15 @@ void THWMechCalc_R::Calc_Dimensions(double aPhi, TLynRigAngleArr& aPsi, bool aSw
 THWGCRec THWMechCalc_R::Calc_GravityCenter(double aPhi, const TLynRigAngleArr& aPsi, THWGCRec& aGCNR8,
                                            THWGCRec& aGCNQB12) const
 {
-    const double h2 = R8->Dim.H / 2;
-    // the mid-points of the cabinets along the front line
-    THWGCRec m, sum;
+    // each cabinet's centre of gravity turned with the cabinet, from its top front corner
+    const double H8 = R8->Dim.H;
+    THWGCRec top, sum;
     for (int32_t n = 0; n < NR8; ++n) {
-        const double s = std::sin(aPsi[size_t(n)]), c = std::cos(aPsi[size_t(n)]);
-        if (n == 0) {
-            m = {h2 * s, h2 * c};
-        } else {
-            const double s0 = std::sin(aPsi[size_t(n - 1)]), c0 = std::cos(aPsi[size_t(n - 1)]);
-            m = m + THWGCRec{h2 * (s0 + s), h2 * (c0 + c)};
-        }
-        sum = sum + m;
+        const double psi = aPsi[size_t(n)];
+        sum = sum + top + R8->Rot_GC(psi);
+        top = top + THWGCRec{-H8 * std::sin(psi), H8 * std::cos(psi)};
     }
-    aGCNR8 = NR8 > 0 ? THWGCRec{-sum.x / NR8 + P0.x, sum.z / NR8} : THWGCRec{};
+    aGCNR8 = NR8 > 0 ? THWGCRec{sum.x / NR8, sum.z / NR8} : THWGCRec{};
     aGCNQB12 = {};
     if (NQB12 > 0) {
         aGCNQB12 = QB12->Rot_GC(aPhi);
@@ -326,24 +324,22 @@ void THWMechCalc_R::Calc_WindOffset()
     if (NR8 + NQB12 <= 0) return;
     const double p = Wind->FPressureFactor;
     const double q8 = p * R8->Dim.W, qs = p * QB12->Dim.W;
-    const double Dl = BQB12->LB->Dim.D;
     FWR8.x = q8 * D_NR8;
     FWR8.z = q8 * H_NR8;
     FWQB12.z = qs * H_NQB12;
     c.Fw = std::hypot(FWR8.x, std::max(std::fabs(FWR8.z), std::fabs(FWQB12.z)));
-    MRP0 = FWR8.z * (H_NR8 / 2 - RP0.z) + FWR8.x * (P0.x - GCNR8.x + D_NR8 / 2) +
-           FWQB12.z * (Dl / 2 * std::sin(Phi_bump) - RP0.z);
+    // the moment of the wind on every face about the pivot
+    MRP0 = Loads(0, c.GC, Psi, GCNQB12).MomentAbout(RP0);
     if (SecType != hws_Not) {
         c.dPhi_bump = 0;
     } else {
-        // the swing about the pivot that balances the wind moment by the weight
-        const double G8 = WeightOfMass(MNR8), Gs = WeightOfMass(MNQB12);
-        const double g = MechDiv(GCNR8.z * G8 + GCNQB12.z * Gs, G8 + Gs) - RP0.z;
+        // the swing about the pivot that balances the wind moment by the weight of the whole cluster
+        const double g = c.GC.z - RP0.z;
         if (g == 0) {
             c.dPhi_bump = WConst::PiHalf;
             Status.Include(hwms_OverLoad);
         } else {
-            const double f = MechDiv(MechDiv(MRP0, G8 + Gs), g);
+            const double f = MechDiv(MechDiv(MRP0, c.P), g);
             if (std::fabs(f) <= 1) {
                 c.dPhi_bump = std::asin(f);
             } else {
@@ -355,6 +351,42 @@ void THWMechCalc_R::Calc_WindOffset()
     Phi_bump_w = Phi_bump + c.dPhi_bump;
 }
 
+THWMechBody THWMechCalc_R::Loads(double aWeight, const THWGCRec& aGC, const TLynRigAngleArr& aPsi,
+                                  const THWGCRec& aGCNQB12) const
+{
+    const double p = Wind->FPressureFactor;
+    const double H8 = R8->Dim.H;
+    THWMechBody body;
+    body.AddWeight(aWeight, aGC);
+    THWGCRec top;
+    for (int32_t n = 0; n < NR8; ++n) {
+        const double psi = aPsi[size_t(n)];
+        body.AddFaceWind(p * R8->Dim.W, H8, psi, top);
+        top = top + THWGCRec{-H8 * std::sin(psi), H8 * std::cos(psi)};
+    }
+    // the subs beside the array take the wind on their height, at their centre
+    if (NQB12 > 0) body.Add(-p * QB12->Dim.W * NQB12 * QB12->Dim.H, 0, aGCNQB12);
+    return body;
+}
+
+void THWMechCalc_R::Calc_RiggingPointLoads()
+{
+    // the swung cluster hangs from its two rigging points: its weight, the wind on every face and the
+    // securing at the bottom of the stack
+    THWMechCalc_Array_R& c = *Cluster;
+    THWMechBody body = Loads(c.P, c.GC_w, Psi_w, GCNQB12_w);
+    const double H8 = R8->Dim.H;
+    double x = 0;
+    for (int32_t n = 0; n < NR8; ++n) x -= H8 * std::sin(Psi_w[size_t(n)]);
+    body.Add(FSec, 0, {x, H_NR8_w});
+    const THWMechTwoPointReactions r = MechTwoPointReactions(body, {c.RP1_w.x, c.Z_bump - c.RP1_w.z},
+                                                             {c.RP2_w.x, c.Z_bump - c.RP2_w.z});
+    if (Wind->FHasWind) {
+        c.M_rp1_w = r.V1 / 10;
+        c.M_rp2_w = r.V2 / 10;
+    }
+}
+
 void THWMechCalc_R::Calc_Forces()
 {
     THWMechCalc_Array_R& c = *Cluster;
@@ -363,6 +395,7 @@ void THWMechCalc_R::Calc_Forces()
     const double G8 = WeightOfMass(MNR8), Gs = WeightOfMass(MNQB12);
     const double De = Ex->Dim.D, Dl = BQB12->LB->Dim.D;
     const double Fsec = SecType == hws_FromBottom ? MechDiv(MRP0, H_NR8_w - RP0.z) : 0;
+    FSec = Fsec;
     FWR8_w.x = q8 * D_NR8_w;
     FWR8_w.z = q8 * H_NR8_w;
     const double mG = G8 * (GCNR8_w.x - P0.x);

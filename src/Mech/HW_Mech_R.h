@@ -153,13 +153,17 @@ public:
     double Fw = 0;    ///< wind force on the cluster
 };
 
+/// The counts the products allow: R805 and R830 cabinets, both together, and
+/// the QB12 subs on the link bar.
+inline constexpr int32_t RMaxR805 = 16, RMaxR830 = 4, RMaxCabinets = 16, RMaxQB12 = 8;
+
 class THWMechCalc_R
 {
 public:
     /// The settings, the R805 and R830 counts, the bumper height (m) and the
-    /// rig angles in degrees (entry 0 the bumper angle). More than 99
-    /// cabinets, negative counts or values that are not finite make Calc end
-    /// in the calculation error.
+    /// rig angles in degrees (entry 0 the bumper angle). Counts beyond the
+    /// products' or below 0, settings outside their enumerations, angles and
+    /// heights outside their ranges make Calc end in the calculation error.
     THWMechCalc_R(const TLynClassicMechRec& aSettings, int32_t aNR805, int32_t aNR830, double aZbump,
                   const TLynRigAngleArr& aRigAngles);
     ~THWMechCalc_R();
@@ -210,6 +214,7 @@ public:
     TLynRigAngleArr Psi{}, Psi_w{}, Psi_w_deg{};
     THWGCRec BRP2, BRP1;
     double MRP0 = 0;
+    double FSec = 0;   ///< the securing at the bottom of the swung stack (N)
     const THWGCRec RP0{0, -1};   ///< the pivot of the swing, one metre above the origin
     THWGCRec FWR8, FWQB12, FWR8_w, FWQB12_w;   ///< x on the horizontal, z on the vertical projection
     std::unique_ptr<THWMechCalc_Array_R> Cluster;
@@ -221,6 +226,13 @@ private:
     void Calc_Dimensions(double aPhi, TLynRigAngleArr& aPsi, bool aSwung);
     THWGCRec Calc_GravityCenter(double aPhi, const TLynRigAngleArr& aPsi, THWGCRec& aGCNR8, THWGCRec& aGCNQB12) const;
     void Calc_WindOffset();
+    /// The loads of the cluster in a geometry: aWeight at aGC, the wind on
+    /// every cabinet face and on the subs beside (at their centre aGCNQB12).
+    THWMechBody Loads(double aWeight, const THWGCRec& aGC, const TLynRigAngleArr& aPsi,
+                      const THWGCRec& aGCNQB12) const;
+    /// With wind, the loads on the rigging points of the swung cluster from
+    /// its statics, as masses (M_rp1_w, M_rp2_w).
+    void Calc_RiggingPointLoads();
     void Calc_Forces();
     void ForEachResult(void (*aVisit)(double&));
 

@@ -24,13 +24,15 @@ THWMechCalc_R12Base::THWMechCalc_R12Base(const QString& aTag, const TLynClassicM
     if (aNR1210 < 0 || aNR1230 < 0 || aNNJ18 < 0 || all > MechMaxCabinets) FInputError = true;
     Ntot = MechClampCount(all);
     SpeakerTypes = aSpeakerTypes;
-    for (int32_t i = 0; i < Ntot; ++i) {
-        const size_t k = size_t(i);
-        if (!std::isfinite(aRigAngles[k])) FInputError = true;
-        RigAngles[k] = aRigAngles[k] * MechDegToRad;
-    }
+    // the splay links of the family offer 0 to 15 deg
+    if (!MechRigAnglesOK(aRigAngles, Ntot, 15) || !MechKindsOK(aSpeakerTypes, Ntot)) FInputError = true;
+    for (int32_t i = 0; i < Ntot; ++i) RigAngles[size_t(i)] = aRigAngles[size_t(i)] * MechDegToRad;
     Zbump = aZ_bump;
-    if (!std::isfinite(Zbump)) FInputError = true;
+    if (!MechBumperHeightOK(Zbump)) FInputError = true;
+    if (aSettings.LynR12ConfigType > hw12c_FixedRigid_ST || aSettings.LynR12FiBump2Top > hw12a_5 ||
+        aSettings.LynR12FiBump2TopDir > hw12a_negative ||
+        !MechWindAndSecuringOK(aSettings.WindType, aSettings.WindSpeedType, aSettings.SecType))
+        FInputError = true;
 }
 
 THWMechCalc_R12Base::~THWMechCalc_R12Base() = default;
@@ -282,6 +284,16 @@ void THWMechCalc_R12Base::Calc_SectionForces(double W, double aFBR, TLynRigAngle
             return THWMechSectionElem{CabHeight(i), WeightOfMass(CabMass(i)), Psi[k], Xgc_rot[k]};
         },
         W, aFBR, Fx, Fz, M);
+}
+
+THWMechBody THWMechCalc_R12Base::Body(double W, double aFBR) const
+{
+    THWMechBody body;
+    body.AddWeight(Pcluster, {Xgc_cluster, Zgc_cluster});
+    for (int32_t i = 0; i < Ntot; ++i)
+        body.AddFaceWind(W, CabHeight(i), Psi[size_t(i)], {Xoffset[size_t(i)], Zoffset[size_t(i)]});
+    body.Add(aFBR, 0, {Xoffset[size_t(Ntot)], Zoffset[size_t(Ntot)]});
+    return body;
 }
 
 void THWMechCalc_R12Base::Section_NT(int32_t i, const TLynRigAngleArr& Fx, const TLynRigAngleArr& Fz, double& N,

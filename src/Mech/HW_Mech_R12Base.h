@@ -71,8 +71,9 @@ public:
 protected:
     /// The settings, the cabinet counts, the bumper height (m), the rig
     /// angles in degrees and the kind of each cabinet from the top. More
-    /// than 99 cabinets, negative counts or values that are not finite are
-    /// an input error that the calculation turns into its error.
+    /// than 99 cabinets, negative counts, settings outside their
+    /// enumerations, angles and heights outside their ranges are an input
+    /// error that the calculation turns into its error.
     THWMechCalc_R12Base(const QString& aTag, const TLynClassicMechRec& aSettings, int32_t aNR1210, int32_t aNR1230,
                         int32_t aNNJ18, double aZ_bump, const TLynRigAngleArr& aRigAngles,
                         const TLynArraySpeakerTypeArr& aSpeakerTypes, const TLyn12_CabinetData& aCabinets);
@@ -113,6 +114,9 @@ protected:
     /// restraint aFBR acts at the bottom of the lowest cabinet.
     void Calc_SectionForces(double W, double aFBR, TLynRigAngleArr& Fx, TLynRigAngleArr& Fz,
                             TLynRigAngleArr& M) const;
+    /// The loads of the whole cluster: its weight, the wind W (per metre of
+    /// height) on every cabinet and the restraint aFBR below the lowest one.
+    THWMechBody Body(double W, double aFBR) const;
     /// The axial and transverse force of cabinet i from its section forces.
     void Section_NT(int32_t i, const TLynRigAngleArr& Fx, const TLynRigAngleArr& Fz, double& N, double& T) const;
     /// The trace of the section forces: the wind, the restraint, a connecting-point table per name.

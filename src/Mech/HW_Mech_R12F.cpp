@@ -40,7 +40,7 @@ THWMechCalc_R12F::THWMechCalc_R12F(const TLynClassicMechRec& aSettings, int32_t 
     Fitop_cos = std::cos(FiTop);
     Fibump_sin = std::sin(FiBump);
     Fibump_cos = std::cos(FiBump);
-    if (!std::isfinite(FiBump)) FInputError = true;
+    if (!MechBumperAngleOK(FiBump0Deg)) FInputError = true;
 
     if (!OutputMechDebug) return;
     Add_CabinetTrace(aSettings, aRigAngles);
@@ -128,16 +128,19 @@ void THWMechCalc_R12F::Calc_InternalForces()
             MechTakeMax(S2[k], S2_max);
         }
     }
+    // the whole cluster hangs from the bumper's points, two on each side
+    const THWMechBody body = Body(W, FBR);
     if (IsCable) {
-        const double Fw = MechDiv(0.5 * W * HNR12 * HNR12 - FBR * HNR12, Xrp1 - Xrp2) * 0.5;
-        Frp1 = 5 * Mcluster_rp1 + Fw;
-        Frp2 = 5 * Mcluster_rp2 - Fw;
+        const THWMechTwoPointReactions r = MechTwoPointReactions(body, {Xrp1, Zrp1}, {Xrp2, Zrp2});
+        Frp1 = 0.5 * r.V1;
+        Frp2 = 0.5 * r.V2;
     } else {
-        double N0 = 0, T0 = 0;
-        Section_NT(0, Fx, Fz, N0, T0);
-        const double e = IsPositive ? 0.0035 : 0.06965;
-        Frp1 = (M[0] - e * N0 + 0.097 * T0) / 0.32;
-        Frp2 = 0.5 * N0 - Frp1;
+        // the rigid bumper takes the load normal to it at its two fixation points, the rest in shear
+        // along the line through them: the rear point balances the moment about the front one
+        const double L = std::hypot(Xrp1 - Xrp2, Zrp1 - Zrp2);
+        const double N = body.Fz() * Fitop_cos - body.Fx() * Fitop_sin;
+        Frp1 = MechDiv(body.MomentAbout({Xrp2, Zrp2}), 2 * L);
+        Frp2 = 0.5 * N - Frp1;
     }
     Frp1_max = std::fabs(Frp1);
     Frp2_max = std::fabs(Frp2);

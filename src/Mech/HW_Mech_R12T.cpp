@@ -175,15 +175,15 @@ void THWMechCalc_R12T::Calc_InternalForces()
         }
     }
 
+    const THWMechBody body = Body(W, FBR);
     if (IsOneRigPoint) {
-        Frp1 = 10 * Mcluster + W * DNR12;
+        // the chain carries the vector sum of the weight and the wind
+        Frp1 = MechOnePointLoad(body);
         Frp2 = 0.001;
     } else {
-        const double Fw = MechDiv(W * (HNR12 * (0.5 * HNR12 - Zrp2) + DNR12 * (0.5 * DNR12 - Xrp2)) -
-                                      FBR * (HNR12 - Zrp2),
-                                  Xrp1 - Xrp2);
-        Frp1 = 10 * Mcluster_rp1 + Fw;
-        Frp2 = 10 * Mcluster_rp2 + W * DNR12 - Fw;
+        const THWMechTwoPointReactions r = MechTwoPointReactions(body, {Xrp1, Zrp1}, {Xrp2, Zrp2});
+        Frp1 = r.V1;
+        Frp2 = r.V2;
     }
     Trace_Forces(W, FBR, {{"S1", &S1}, {"S2h", &S2h}, {"S2v", &S2v}});
 }

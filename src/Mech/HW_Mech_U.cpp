@@ -47,20 +47,22 @@ THWMechCalc_U::THWMechCalc_U(const TLynClassicMechRec& aSettings, int32_t aNU48,
     const int64_t all = int64_t(aNU48) + aNU28;
     if (aNU48 < 0 || aNU28 < 0 || aNqb18 < 0 || all > MechMaxCabinets || aNqb18 > MechMaxCabinets)
         FInputError = true;
+    // beyond the counts the products allow there is no rigging to check
+    if (aNU48 > UMaxU4805 || aNU28 > UMaxU2815 || all > UMaxCabinets || aNqb18 > UMaxQB18) FInputError = true;
+    if (!MechWindAndSecuringOK(aSettings.WindType, aSettings.WindSpeedType, aSettings.SecType)) FInputError = true;
     if (FInputError) {   // keep the tables in range
         NU48 = MechClampCount(aNU48);
         NU28 = MechClampCount(std::min<int64_t>(aNU28, LynArrayMaxCabinets - NU48));
         Nqb18 = MechClampCount(aNqb18);
     }
-    for (int32_t n = 0; n < Ncab(); ++n) {
-        if (!std::isfinite(aRigAngles[size_t(n)])) FInputError = true;
-        RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
-    }
+    // the splay links of the family offer 0 to 7.5 deg
+    if (!MechRigAnglesOK(aRigAngles, Ncab(), 7.5)) FInputError = true;
+    for (int32_t n = 0; n < Ncab(); ++n) RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     Fibump = RigAngles[0];
     Fibump_sin = std::sin(Fibump);
     Fibump_cos = std::cos(Fibump);
     Zbump = aZbump;
-    if (!std::isfinite(Zbump)) FInputError = true;
+    if (!MechBumperHeightOK(Zbump)) FInputError = true;
 }
 
 THWMechCalc_U::~THWMechCalc_U() = default;
@@ -260,29 +262,33 @@ void THWMechCalc_U::Calc_ExternalForces()
 {
     const TLynU_MechData& d = *D;
     const int32_t N = Ncab();
-    // the weight centre of the cabinets along their front line
-    double mx = 0, mxSum = 0;
-    for (int32_t n = 0; n < N; ++n) {
-        const double h = CabHeight(n), s = std::sin(Psi[size_t(n)]);
-        if (n == 0) mx = -h / 2 * s;
-        else mx += -(CabHeight(n - 1) * std::sin(Psi[size_t(n - 1)]) + h * s) / 2;
-        mxSum += CabMass(n) * mx;
-    }
-    const double Xm = MechDiv(mxSum, MNU8);
-
     Fi_kb = (d.Fi3_kb * (C3 + C6) + d.Fi5_kb * C5) * MechDegToRad;
     const int32_t cT = C2 + C3 + C5 + C6;
-    const double a2 = (cT * 0.45 + C1 * 0.2225) * Fibump_cos;
     const double b1 = cT * 0.55 + C1 * 0.3275;
     const double b3 = (C3 + C5) * 0.775;
     const double a1 = b1 * Fibump_cos + b3 * std::cos(-Fibump - Fi_kb);
     const double z1 = b1 * Fibump_sin - b3 * std::sin(-Fibump - Fi_kb);
-    PNU8_rp1 = MechDiv(PNU8 * (Xm + a2), a1 + a2);
-    PNU8_rp2 = PNU8 - PNU8_rp1;
-    F_w_rp1 = MechDiv(FQ * (HNU8 * (HNU8 / 2 + a2 * Fibump_sin) + DNU8 * (DNU8 / 2 + a2)), a1 + a2);
-    F_w_rp2 = FQ * DNU8 - F_w_rp1;
-    F_rp2 = PNU8_rp2 + F_w_rp2;
-    F_rp1 = PNU8_rp1 + F_w_rp1;
+    // the rigging points carry the whole cluster, bumper and Tolving parts included: its weight at its
+    // centre of gravity and the wind on every cabinet, whose hinges run down the front line
+    THWMechBody weight, body;
+    weight.AddWeight(Pcluster, {Xgc_cluster, Zgc_cluster});
+    body = weight;
+    double hx = 0, hz = 0;
+    for (int32_t n = 0; n < N; ++n) {
+        const double psi = Psi[size_t(n)], h = CabHeight(n);
+        body.AddFaceWind(FQ, h, psi, {hx, hz});
+        hx -= h * std::sin(psi);
+        hz += h * std::cos(psi);
+    }
+    const THWGCRec p1{Xrp1, Zrp1}, p2{Xrp2, Zrp2};
+    const THWMechTwoPointReactions rw = MechTwoPointReactions(weight, p1, p2);
+    const THWMechTwoPointReactions r = MechTwoPointReactions(body, p1, p2);
+    PNU8_rp1 = rw.V1;
+    PNU8_rp2 = rw.V2;
+    F_rp1 = r.V1;
+    F_rp2 = r.V2;
+    F_w_rp1 = F_rp1 - PNU8_rp1;
+    F_w_rp2 = F_rp2 - PNU8_rp2;
 
     L_kc = std::hypot(a1 - DNU48, HNU48 - z1);
     Fi_kc = L_kc > 0 ? ArcCosSafe((a1 - DNU48) / L_kc) : 0;

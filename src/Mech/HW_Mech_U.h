@@ -112,13 +112,18 @@ public:
     const double F_qb18rig_max = 1900;   ///< the QB18 flying rails
 };
 
+/// The counts the products allow: U4805 cabinets, U2815 cabinets, both
+/// together, and the QB18 subs of the cluster beside.
+inline constexpr int32_t UMaxU4805 = 24, UMaxU2815 = 6, UMaxCabinets = 24, UMaxQB18 = 12;
+
 class THWMechCalc_U
 {
 public:
     /// The settings, the U4805, U2815 and QB18 counts (U4805 cabinets first),
     /// the bumper height (m) and the rig angles in degrees (entry 0 the bumper
-    /// angle). More than 99 cabinets, negative counts or values that are not
-    /// finite make Calc end in the calculation error.
+    /// angle). Counts beyond the products' or below 0, settings outside their
+    /// enumerations, angles and heights outside their ranges make Calc end in
+    /// the calculation error.
     THWMechCalc_U(const TLynClassicMechRec& aSettings, int32_t aNU48, int32_t aNU28, int32_t aNqb18, double aZbump,
                   const TLynRigAngleArr& aRigAngles);
     ~THWMechCalc_U();

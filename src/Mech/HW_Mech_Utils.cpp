@@ -799,6 +799,71 @@ bool MechRunCalculation(const std::function<void()>& aSteps,
     }
 }
 
+// ================================================================ statics of the hanging body
+
+void THWMechBody::Add(double aFx, double aFz, const THWGCRec& aAt)
+{
+    FFx += aFx;
+    FFz += aFz;
+    FM += aAt.x * aFz - aAt.z * aFx;
+}
+
+void THWMechBody::AddFaceWind(double aW, double aH, double aPsi, const THWGCRec& aTop)
+{
+    const double s = std::sin(aPsi), c = std::cos(aPsi), f = aW * aH;
+    Add(-f * c, -f * s, {aTop.x - 0.5 * aH * s, aTop.z + 0.5 * aH * c});
+}
+
+double THWMechBody::BalancingForceX(const THWGCRec& aPoint, double aZ) const
+{
+    return MechDiv(MomentAbout(aPoint), aZ - aPoint.z);
+}
+
+THWMechTwoPointReactions MechTwoPointReactions(const THWMechBody& aBody, const THWGCRec& p1, const THWGCRec& p2)
+{
+    // each chain pulls against the loads in the direction of their sum: the
+    // reaction of point i is -(t, 1) V_i with t the ratio of the horizontal
+    // load to the vertical one; the moment about p1 gives V2
+    THWMechTwoPointReactions r;
+    const double t = MechDiv(aBody.Fx(), aBody.Fz());
+    r.V2 = MechDiv(aBody.MomentAbout(p1), (p2.x - p1.x) - t * (p2.z - p1.z));
+    r.V1 = aBody.Fz() - r.V2;
+    r.H1 = -t * r.V1;
+    r.H2 = -t * r.V2;
+    return r;
+}
+
+double MechOnePointLoad(const THWMechBody& aBody) { return std::hypot(aBody.Fx(), aBody.Fz()); }
+
+// ================================================================ ranges of the inputs
+
+bool MechBumperAngleOK(double aDegrees) { return std::isfinite(aDegrees) && std::fabs(aDegrees) < 90; }
+
+bool MechRigAnglesOK(const TLynRigAngleArr& aDegrees, int32_t n, double aMaxSplay)
+{
+    if (!MechBumperAngleOK(aDegrees[0])) return false;
+    for (int32_t i = 1; i < n && i < LynArrayMaxCabinets; ++i) {
+        const double a = aDegrees[size_t(i)];
+        // a NaN fails the comparison
+        if (!(std::fabs(a) <= aMaxSplay + 1e-9)) return false;
+    }
+    return true;
+}
+
+bool MechBumperHeightOK(double aMetres) { return std::isfinite(aMetres) && std::fabs(aMetres) <= 1000; }
+
+bool MechWindAndSecuringOK(THWWindTypes aWind, THWWindSpeedTypes aSpeed, THWSecTypes aSec)
+{
+    return aWind <= hww_rear && aSpeed <= hwws_160 && aSec <= hws_FromTop;
+}
+
+bool MechKindsOK(const TLynArraySpeakerTypeArr& aKinds, int32_t n)
+{
+    for (int32_t i = 0; i < n && i < LynArrayMaxCabinets; ++i)
+        if (aKinds[size_t(i)] > kpa_Sub) return false;
+    return true;
+}
+
 void MechSectionForces(int32_t n, const std::function<THWMechSectionElem(int32_t)>& aElem, double W, double aFBR,
                        TLynRigAngleArr& Fx, TLynRigAngleArr& Fz, TLynRigAngleArr& M)
 {

@@ -425,6 +425,75 @@ struct THWMechSectionElem
 /// weight; the restraint aFBR acts at the bottom of the lowest.
 void MechSectionForces(int32_t n, const std::function<THWMechSectionElem(int32_t)>& aElem, double W, double aFBR,
                        TLynRigAngleArr& Fx, TLynRigAngleArr& Fz, TLynRigAngleArr& M);
+// ================================================================ statics of the hanging body
+// The support forces of a hang are the reactions of the whole hanging body:
+// every load on it (the weights of all its parts, the wind on every face,
+// a restraint at the bottom) is summed as forces and as a moment, and the
+// hang points take what balances them.
+
+/// The loads on a hanging body in the plane of the array, as their sums: the
+/// force along x (towards the rear) and along z (downwards), N, and the
+/// moment about the origin, N m (positive where it turns +x towards +z).
+class THWMechBody
+{
+public:
+    /// A force (N) acting at a point (m).
+    void Add(double aFx, double aFz, const THWGCRec& aAt);
+    void AddWeight(double aWeight, const THWGCRec& aAt) { Add(0, aWeight, aAt); }
+    /// The wind on the front face of an element of height aH tilted by aPsi
+    /// (radians) whose front line runs down from aTop: aW x aH (aW the signed
+    /// wind per metre of height, negative from the front) normal to the face,
+    /// through the middle of the front line. Wind from the front pushes the
+    /// body towards the rear; on a tilted face it also pushes up or down.
+    void AddFaceWind(double aW, double aH, double aPsi, const THWGCRec& aTop);
+    double Fx() const { return FFx; }
+    double Fz() const { return FFz; }
+    /// The moment of the loads about a point.
+    double MomentAbout(const THWGCRec& aPoint) const { return FM - aPoint.x * FFz + aPoint.z * FFx; }
+    /// The horizontal force at height aZ that makes the moment about aPoint
+    /// vanish (a restraint balancing the body about its hang point); raises
+    /// EZeroDivide when aZ is the point's height.
+    double BalancingForceX(const THWGCRec& aPoint, double aZ) const;
+
+private:
+    double FFx = 0, FFz = 0, FM = 0;
+};
+
+/// The reactions of two hang points (N): the vertical forces upwards and the
+/// horizontal ones, opposing the loads. The body hangs on two chains that
+/// stay parallel, so each point takes a share of the horizontal load in
+/// proportion to its vertical one; where the points are level this is the
+/// horizontal reaction at the rigging level.
+struct THWMechTwoPointReactions
+{
+    double V1 = 0, V2 = 0, H1 = 0, H2 = 0;
+};
+/// The reactions of the hang points p1 and p2 to the loads of the body: the
+/// vertical ones sum to the vertical load and, with the horizontal ones,
+/// balance the moment about every point.
+THWMechTwoPointReactions MechTwoPointReactions(const THWMechBody& aBody, const THWGCRec& p1, const THWGCRec& p2);
+/// The load on a single hang point: the vector sum of the loads.
+double MechOnePointLoad(const THWMechBody& aBody);
+
+// ================================================================ ranges of the inputs
+// A calculator checks its inputs before it calculates: a value outside its
+// range ends in the calculation error, never in a number from nonsense.
+
+/// The bumper angle (entry 0, degrees) hangs the array below its bumper
+/// (less than 90 deg either way), and every rig angle of entries 1 to n - 1
+/// stays within the largest splay the family's links offer, aMaxSplay
+/// degrees, either way (a link set below its range is for the family's own
+/// rules to judge).
+bool MechRigAnglesOK(const TLynRigAngleArr& aDegrees, int32_t n, double aMaxSplay);
+/// A bumper angle in degrees that hangs the array below its bumper.
+bool MechBumperAngleOK(double aDegrees);
+/// The height of a bumper above the floor: finite and within a kilometre.
+bool MechBumperHeightOK(double aMetres);
+/// The wind and securing settings name their enumerators.
+bool MechWindAndSecuringOK(THWWindTypes aWind, THWWindSpeedTypes aSpeed, THWSecTypes aSec);
+/// The kind of each of the first n cabinets is one of the four kinds.
+bool MechKindsOK(const TLynArraySpeakerTypeArr& aKinds, int32_t n);
+
 /// The largest number of cabinets a calculator takes: the stack of the last
 /// cabinet ends in the 100th entry of the per-cabinet tables.
 inline constexpr int32_t MechMaxCabinets = LynArrayMaxCabinets - 1;

@@ -177,7 +177,11 @@ TEST(HW_Mech_Classic, BrokenInputEndsInTheCalculationError)
     }
 }
 
-TEST(HW_Mech_Classic, NinetyNineCabinetsStillCalculate)
+// 99 cabinets are red in every family: the R12 calculators still calculate
+// them (the last cabinet ends in the last table entry) and judge them by
+// their quantity rule; the families whose products limit the count end in
+// the calculation error.
+TEST(HW_Mech_Classic, NinetyNineCabinetsAreRed)
 {
     for (const TFamily& f : Families()) {
         TClassicCounts counts = f.Counts;
@@ -185,7 +189,8 @@ TEST(HW_Mech_Classic, NinetyNineCabinetsStillCalculate)
         TClassicCatalogSystem s = MakeSystem(f, counts);
         TOutcome o;
         f.Run(s, true, o);
-        EXPECT_FALSE(o.Error) << f.Name << ": the last cabinet ends in the last table entry";
+        const bool limited = !QString::fromUtf8(f.Name).startsWith(QStringLiteral("R12"));
+        EXPECT_EQ(o.Error, limited) << f.Name;
         EXPECT_EQ(o.LED, 0) << f.Name << ": 99 cabinets overload every rigging";
     }
 }

@@ -89,7 +89,9 @@ TEST(HW_Mech_E, OneMotorBridleBalancesTheCluster)
         EXPECT_TRUE(k->IsOneRigPoint);
         EXPECT_EQ(k->SecType, hws_FromBottom) << "one motor is always secured from the bottom";
         EXPECT_EQ(k->Fc, k->FcC);
-        EXPECT_NEAR(k->FcA * std::cos(k->gammaA) + k->FcC * std::cos(k->gammaC), k->Pcluster, 1e-6) << wind;
+        // the vertical load: the weight and the wind on the horizontal projection of the faces
+        EXPECT_NEAR(k->Fgv, k->Pcluster + k->Wind->FPressureFactor * 0.744 * k->DNE, 1e-6) << wind;
+        EXPECT_NEAR(k->FcA * std::cos(k->gammaA) + k->FcC * std::cos(k->gammaC), k->Fgv, 1e-6) << wind;
         EXPECT_NEAR(k->FcA * std::sin(k->gammaA) - k->FcC * std::sin(k->gammaC), k->Fgh, 1e-6) << wind;
         EXPECT_NEAR(k->Lbr * std::sin(k->gammaA), k->Xgc_cluster - k->Xrp2, 1e-12) << "the motor above the centre";
     }

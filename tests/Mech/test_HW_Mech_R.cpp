@@ -65,18 +65,20 @@ TEST(HW_Mech_R, WindSwingsTheClusterUnlessSecured)
         EXPECT_EQ(r.dPhi_bump != 0, c.swings) << c.name;
         EXPECT_NEAR(k->Phi_bump_w, k->Phi_bump + r.dPhi_bump, 1e-12) << c.name;
         if (c.swings) {
-            // the swing balances: weight moment about the pivot against the wind moment
-            const double G8 = 10 * k->MNR8;
-            EXPECT_NEAR(std::sin(r.dPhi_bump) * G8 * (k->GCNR8.z - k->RP0.z), k->MRP0, 1e-6) << c.name;
+            // the swing balances: the moment of the whole cluster's weight about the pivot against the wind's
+            EXPECT_NEAR(std::sin(r.dPhi_bump) * r.P * (r.GC.z - k->RP0.z), k->MRP0, 1e-6) << c.name;
             EXPECT_EQ(r.dPhi_bump < 0, c.wind == hww_front) << c.name;
         } else {
             EXPECT_NEAR(r.GC_w.x, r.GC.x, 1e-12) << c.name;
-            EXPECT_NEAR(r.M_rp1_w, r.M_rp1, 1e-9) << c.name;
         }
         if (c.wind == hww_None) {
             EXPECT_EQ(r.Fw, 0);
+            EXPECT_NEAR(r.M_rp1_w, r.M_rp1, 1e-9) << c.name;
         }
-        EXPECT_NEAR(r.M_rp1_w + r.M_rp2_w, r.M, 1e-9) << c.name;
+        // the rigging points carry the weight and the wind on the horizontal projection of the faces
+        double d = 0;
+        for (int32_t n = 0; n < k->NR8; ++n) d -= 0.25 * std::sin(k->Psi_w[size_t(n)]);
+        EXPECT_NEAR(10 * (r.M_rp1_w + r.M_rp2_w), r.P + k->Wind->FPressureFactor * 0.4 * d, 1e-9) << c.name;
     }
 }
 
@@ -84,7 +86,7 @@ TEST(HW_Mech_R, WindSwingsTheClusterUnlessSecured)
 // "UNSAFE LOADING" is listed though every working load is below 100 %.
 TEST(HW_Mech_R, UnbalancedWindMomentIsUnsafeLoading)
 {
-    TClassicCatalogSystem s = RArray(hwlr_ClusterOnly, {.Main = 2}, {0, 0});
+    TClassicCatalogSystem s = RArray(hwlr_ClusterOnly, {.Main = 8}, {0, 0, 0, 0, 0, 0, 0, 0});
     s.Settings.WindType = hww_front;
     s.Settings.WindSpeedType = hwws_160;
     auto k = RCalc(s);

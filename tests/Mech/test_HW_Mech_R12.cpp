@@ -152,7 +152,8 @@ TEST(HW_Mech_R12, RigidBumperPointInCompressionIsFlagged)
 }
 
 // Each cabinet takes the wind on its own height: a single NJ18 (0.51 m high)
-// in front wind, worked by hand at the rigid bumper's rear fixation.
+// in front wind under the rigid bumper, worked by hand about the bumper's
+// front fixation at (0.06965 - 0.06935, -0.097), 0.16 m before the rear one.
 TEST(HW_Mech_R12, FixedWindActsOnEachCabinetsOwnHeight)
 {
     TClassicCatalogSystem s = R12(hw12c_FixedRigid, {.Bass = 1}, {0});
@@ -160,10 +161,13 @@ TEST(HW_Mech_R12, FixedWindActsOnEachCabinetsOwnHeight)
     auto k = R12FCalc(s);
     k->Calc();
     ASSERT_FALSE(k->Status_CalcError);
-    const double W = -325 * 0.697, Wc = W * 0.51, G = 660;
+    const double W = -325 * 0.697, Wc = W * 0.51, G = 660, Gb = 145;
+    // the wind pushes the NJ18 to the rear at half its height; the bumper hangs at its centre (0.1495, -0.0423)
+    const double xFront = 0.06965 - 0.06935, zFront = -0.097;
+    const double moment = G * (0.274 - xFront) + Gb * (0.1495 - xFront) + Wc * (0.255 - zFront);
+    EXPECT_NEAR(k->Frp1, moment / (2 * 0.16), 1e-9);
+    EXPECT_NEAR(k->Frp1 + k->Frp2, 0.5 * (G + Gb), 1e-9) << "each side carries half the cabinet and the bumper";
     const double M0 = G * 0.274 + 0.5 * Wc * 0.51;
-    EXPECT_NEAR(k->Frp1, (M0 - 0.0035 * G + 0.097 * Wc) / 0.32, 1e-9);
-    EXPECT_NEAR(k->Frp1 + k->Frp2, 0.5 * G, 1e-9) << "each side carries half the cabinets";
     const double A = (M0 - 0.0634 * G - 0.142 * Wc) / 0.208;
     EXPECT_NEAR(k->S1[0], std::hypot(A, 0.25 * Wc), 1e-9);
 }

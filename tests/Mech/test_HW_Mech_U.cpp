@@ -39,7 +39,8 @@ TEST(HW_Mech_U, ConfigurationsAndTheirTolvingChain)
         k->Check();
         ASSERT_FALSE(k->Status_CalcError) << c.name;
         EXPECT_NEAR(k->Mcluster, 12 * 53 + 2 * 29 + c.bumperMass + c.tolvingMass, 1e-9) << c.name;
-        EXPECT_NEAR(k->F_rp1 + k->F_rp2, k->PNU8, 1e-6) << c.name << ": without wind the cabinets' weight";
+        EXPECT_NEAR(k->F_rp1 + k->F_rp2, k->Pcluster, 1e-6)
+            << c.name << ": without wind the weight of the cabinets, the bumper and the Tolving parts";
         EXPECT_EQ(k->F_kc > 0, c.chain) << c.name;
         if (!c.chain) {
             EXPECT_EQ(k->F_kc, 0) << c.name;
@@ -91,7 +92,8 @@ TEST(HW_Mech_U, ArrayOfU2815Only)
         EXPECT_EQ(k->S1_U48_min, 0) << "a kind that is absent reports 0 / 0";
         EXPECT_EQ(k->S1_U48_max, 0);
         EXPECT_NE(k->S1_U28_max, 0);
-        EXPECT_NEAR(k->F_rp1 + k->F_rp2, 3 * 290, 1e-6) << config;
+        EXPECT_NEAR(k->F_rp1 + k->F_rp2, k->Pcluster, 1e-6) << config;
+        EXPECT_NEAR(k->Pcluster, 3 * 290 + 10 * (k->Mb + k->Mca), 1e-9) << config;
     }
 }
 
@@ -103,7 +105,8 @@ TEST(HW_Mech_U, WindLoadsTheRiggingPoints)
     k->Calc();
     ASSERT_FALSE(k->Status_CalcError);
     const double q = 325 * 0.75;
-    EXPECT_NEAR(k->F_rp1 + k->F_rp2, k->PNU8 + q * k->DNU8, 1e-6) << "the wind on the horizontal projection";
+    EXPECT_NEAR(k->F_rp1 + k->F_rp2, k->Pcluster + q * (k->DNU48 + k->DNU28), 1e-6)
+        << "the wind on the horizontal projection";
     EXPECT_GT(k->F_w_rp1, 0);
 }
 
