@@ -32,6 +32,14 @@ struct TOutcome
     TChoiceItems Cluster, WorkingLoad, Angles;
 };
 
+/// An input no rigging has: the counts or the system changed from an ordinary array.
+struct TBadInput
+{
+    const char* Name;
+    std::function<void(TClassicCounts&)> Counts = {};          ///< empty: the ordinary counts
+    std::function<void(TClassicCatalogSystem&)> System = {};   ///< empty: the ordinary system
+};
+
 /// One family as the mechanics page drives it: calculate, judge (unless told
 /// not to) and write the three lists.
 struct TFamily
@@ -42,7 +50,14 @@ struct TFamily
     std::vector<double> Angles;   ///< of an ordinary, safe array
     std::function<void(TLynClassicMechRec&)> Setup;
     std::function<void(const TClassicCatalogSystem&, bool aCheck, TOutcome&)> Run;
+    std::vector<TBadInput> BadInputs;   ///< the family's own, beside those of every family
 };
+
+template <typename E>
+std::function<void(TClassicCatalogSystem&)> Set(E TLynClassicMechRec::*aField, uint32_t aValue)
+{
+    return [aField, aValue](TClassicCatalogSystem& s) { s.Settings.*aField = static_cast<E>(aValue); };
+}
 
 template <typename TCalc>
 void Judge(TCalc& c, bool aCheck, TOutcome& o)
@@ -66,7 +81,10 @@ std::vector<TFamily> Families()
              R12FReport_Cluster(o.Cluster, s.Settings, *k, s);
              R12FReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
              R12FReport_AngleSequence(o.Angles, *k);
-         }},
+         },
+         {{"configuration 9", {}, Set(&TLynClassicMechRec::LynR12ConfigType, 9)},
+          {"bumper-to-top step 9", {}, Set(&TLynClassicMechRec::LynR12FiBump2Top, 9)},
+          {"bumper-to-top direction 5", {}, Set(&TLynClassicMechRec::LynR12FiBump2TopDir, 5)}}},
         {"R12 touring", "LynR12", {.Main = 6, .Bass = 2}, {0, 1, 2, 2, 3, 3, 4, 5}, [](TLynClassicMechRec&) {},
          [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
              auto k = R12TCalc(s);
@@ -76,7 +94,9 @@ std::vector<TFamily> Families()
              R12TReport_Cluster(o.Cluster, s.Settings, *k, s);
              R12TReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
              R12TReport_AngleSequence(o.Angles, *k);
-         }},
+         },
+         {{"configuration 9", {}, Set(&TLynClassicMechRec::LynR12ConfigType, 9)},
+          {"a splay of 16 deg (the links offer up to 15)", {}, [](TClassicCatalogSystem& s) { s.Angles[2] = 16; }}}},
         {"E", "LynE", {.Main = 9}, {0, 1, 2, 2, 3, 3, 4, 5, 6},
          [](TLynClassicMechRec& r) { r.LynEBumperTopType = hwbt_Motor2Ext1; },
          [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
@@ -87,7 +107,22 @@ std::vector<TFamily> Families()
              LynEReport_Cluster(o.Cluster, s.Settings, *k, s);
              LynEReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
              LynEReport_AngleSequence(o.Angles, *k);
-         }},
+         },
+         {{"a one-motor bridle of -1 m", {},
+           [](TClassicCatalogSystem& s) {
+               s.Settings.LynEBumperTopType = hwbt_Motor1Ext1;
+               s.Settings.LynEBridleLength = -1;
+           }},
+          {"a one-motor bridle of 1.5 m", {},
+           [](TClassicCatalogSystem& s) {
+               s.Settings.LynEBumperTopType = hwbt_Motor1Ext1F;
+               s.Settings.LynEBridleLength = 1.5;
+           }},
+          {"mix 7", {}, Set(&TLynClassicMechRec::MixType, 7)},
+          {"top bumper 9", {}, Set(&TLynClassicMechRec::LynEBumperTopType, 9)},
+          {"lever 4", {}, Set(&TLynClassicMechRec::LynELeverType, 4)},
+          {"more E10 than the product allows", [](TClassicCounts& c) { c.Main = EMaxE10 + 1; }},
+          {"more E-Subs than the product allows", [](TClassicCounts& c) { c.Bass = EMaxESub + 1; }}}},
         {"U", "LynU", {.Main = 12, .Down = 2}, {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5}, [](TLynClassicMechRec&) {},
          [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
              auto k = UCalc(s);
@@ -97,7 +132,11 @@ std::vector<TFamily> Families()
              LynUReport_Cluster(o.Cluster, s.Settings, *k, s);
              LynUReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
              LynUReport_AngleSequence(o.Angles, *k);
-         }},
+         },
+         {{"configuration 9", {}, Set(&TLynClassicMechRec::LynUConfigType, 9)},
+          {"more U4805 than the product allows", [](TClassicCounts& c) { c.Main = UMaxU4805 + 1, c.Down = 0; }},
+          {"more U2815 than the product allows", [](TClassicCounts& c) { c.Down = UMaxU2815 + 1; }},
+          {"more cabinets than the product allows", [](TClassicCounts& c) { c.Main = 20, c.Down = 5; }}}},
         {"R", "LynR", {.Main = 8, .Down = 1}, {0, 1, 1, 2, 2, 3, 3, 4, 6}, [](TLynClassicMechRec&) {},
          [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
              auto k = RCalc(s);
@@ -107,7 +146,15 @@ std::vector<TFamily> Families()
              LynRReport_Cluster(o.Cluster, s.Settings, *k, s);
              LynRReport_WorkingLoad(o.WorkingLoad, s.Settings, s.IsFlown(), *k);
              LynRReport_AngleSequence(o.Angles, *k);
-         }},
+         },
+         {{"configuration 9", {}, Set(&TLynClassicMechRec::LynRConfigType, 9)},
+          {"99 R805 (1298 kg)", [](TClassicCounts& c) { c.Main = 99, c.Down = 0; }},
+          {"more R830 than the product allows", [](TClassicCounts& c) { c.Down = RMaxR830 + 1; }},
+          {"more QB12 than their link bar takes", {},
+           [](TClassicCatalogSystem& s) {
+               s.Settings.LynRConfigType = hwlr_ClusterPlusQB;
+               s.Settings.LynRNumQB12 = RMaxQB12 + 1;
+           }}}},
     };
 }
 
@@ -134,47 +181,78 @@ TEST(HW_Mech_Classic, AnOrdinaryArrayOfEveryFamilyIsSafe)
     }
 }
 
-// A 100th cabinet, a count below 0 and values that are not numbers end in the
-// calculation error: red, the working-load list holds only its line, and no
-// exception leaves the calculator.
+// Input no rigging has ends in the calculation error: red, the working-load
+// list holds only its line, and no exception leaves the calculator. Each
+// family is tried with the inputs every family must refuse and with its own.
 TEST(HW_Mech_Classic, BrokenInputEndsInTheCalculationError)
 {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case
-    {
-        const char* name;
-        std::function<void(TClassicCounts&)> counts;
-        double angle1, bumperZ;
-        std::function<void(TLynClassicMechRec&)> settings = [](TLynClassicMechRec&) {};
-    };
-    const Case cases[] = {
-        {"a hundred cabinets", [](TClassicCounts& c) { c.Main = 100 - c.Down - c.Bass - c.Sub; }, 1, 8},
-        {"a negative count", [](TClassicCounts& c) { c.Main = -1; }, 1, 8},
-        {"a rig angle that is no number", [](TClassicCounts&) {}, nan, 8},
-        {"a bumper height that is no number", [](TClassicCounts&) {}, 1, nan},
-        {"wind of an unknown speed class", [](TClassicCounts&) {}, 1, 8,
-         [](TLynClassicMechRec& r) {
-             r.WindType = hww_front;
-             r.WindSpeedType = static_cast<THWWindSpeedTypes>(99);
+    static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    auto angle = [](size_t i, double a) { return [i, a](TClassicCatalogSystem& s) { s.Angles[i] = a; }; };
+    const TBadInput every[] = {
+        {"a hundred cabinets", [](TClassicCounts& c) { c.Main = 100 - c.Down - c.Bass - c.Sub; }},
+        {"a negative count", [](TClassicCounts& c) { c.Main = -1; }},
+        {"a rig angle that is no number", {}, angle(1, nan)},
+        {"a rig angle of 1e20 deg", {}, angle(1, 1e20)},
+        {"a rig angle of 4e21 deg", {}, angle(3, 4e21)},
+        {"a rig angle of 1e300 deg", {}, angle(2, 1e300)},
+        {"a rig angle of -1e300 deg", {}, angle(1, -1e300)},
+        {"a bumper turned 180 deg: the array above its bumper", {}, angle(0, 180)},
+        {"a bumper turned 720 deg", {}, angle(0, 720)},
+        {"a bumper turned -90 deg", {}, angle(0, -90)},
+        {"a bumper height that is no number", {}, [](TClassicCatalogSystem& s) { s.BumperZ = nan; }},
+        {"a bumper height of 1e300 m", {}, [](TClassicCatalogSystem& s) { s.BumperZ = 1e300; }},
+        {"wind of an unknown speed class", {},
+         [](TClassicCatalogSystem& s) {
+             s.Settings.WindType = hww_front;
+             s.Settings.WindSpeedType = static_cast<THWWindSpeedTypes>(99);
          }},
+        {"wind type 7", {}, Set(&TLynClassicMechRec::WindType, 7)},
+        {"securing 9", {}, Set(&TLynClassicMechRec::SecType, 9)},
     };
     for (const TFamily& f : Families()) {
-        for (const Case& cs : cases) {
+        std::vector<TBadInput> cases(std::begin(every), std::end(every));
+        cases.insert(cases.end(), f.BadInputs.begin(), f.BadInputs.end());
+        for (const TBadInput& cs : cases) {
             TClassicCounts counts = f.Counts;
-            cs.counts(counts);
+            if (cs.Counts) cs.Counts(counts);
             TClassicCatalogSystem s = MakeSystem(f, counts);
-            s.Angles[1] = cs.angle1;
-            cs.settings(s.Settings);
-            s.BumperZ = cs.bumperZ;
+            if (cs.System) cs.System(s);
             TOutcome o;
-            ASSERT_NO_THROW(f.Run(s, true, o)) << f.Name << ": " << cs.name;
-            EXPECT_TRUE(o.Error) << f.Name << ": " << cs.name;
-            EXPECT_TRUE(o.Finite) << f.Name << ": " << cs.name;
-            EXPECT_EQ(o.LED, 0) << f.Name << ": " << cs.name;
-            EXPECT_EQ(ChoiceTexts(o.WorkingLoad), QStringList{"!!! CALCULATION ERROR !!!"}) << f.Name << ": " << cs.name;
+            ASSERT_NO_THROW(f.Run(s, true, o)) << f.Name << ": " << cs.Name;
+            EXPECT_TRUE(o.Error) << f.Name << ": " << cs.Name;
+            EXPECT_TRUE(o.Finite) << f.Name << ": " << cs.Name;
+            EXPECT_EQ(o.LED, 0) << f.Name << ": " << cs.Name;
+            EXPECT_EQ(ChoiceTexts(o.WorkingLoad), QStringList{"!!! CALCULATION ERROR !!!"}) << f.Name << ": " << cs.Name;
             EXPECT_EQ(o.WorkingLoad.Object(0), 100) << f.Name;
         }
     }
+}
+
+// The counts the calculators refuse are the products' own limits in the catalogue.
+TEST(HW_Mech_Classic, CountLimitsAreTheProducts)
+{
+    auto most = [](const char* anArrayID, TLynArraySpeakerTypes aRole) {
+        const auto* a = dynamic_cast<const TKPProtoLynArray*>(CatalogDatabase().Get_ProtoType(QString::fromUtf8(anArrayID)));
+        EXPECT_NE(a, nullptr) << anArrayID;
+        int32_t m[4] = {};
+        if (a) a->Get_MaxUnitsPerRole(false, kpmu_Standard, m[0], m[1], m[2], m[3]);
+        return m[aRole];
+    };
+    auto array = [](const char* anArrayID) {
+        const auto* a = dynamic_cast<const TKPProtoLynArray*>(CatalogDatabase().Get_ProtoType(QString::fromUtf8(anArrayID)));
+        return a ? a->MaxUnitsArray() : 0;
+    };
+    EXPECT_EQ(EMaxE10, most("LynE", kpa_Main));
+    EXPECT_EQ(EMaxESub, most("LynE", kpa_Bass));
+    EXPECT_EQ(EMaxCabinets, array("LynE"));
+    EXPECT_EQ(UMaxU4805, most("LynU", kpa_Main));
+    EXPECT_EQ(UMaxU2815, most("LynU", kpa_Down));
+    EXPECT_EQ(UMaxCabinets, array("LynU"));
+    EXPECT_EQ(UMaxQB18, most("LynU_QB18_Subs", kpa_Sub));
+    EXPECT_EQ(RMaxR805, most("LynR", kpa_Main));
+    EXPECT_EQ(RMaxR830, most("LynR", kpa_Down));
+    EXPECT_EQ(RMaxCabinets, array("LynR"));
+    EXPECT_EQ(RMaxQB12, most("LynR_QB12_Subs", kpa_Sub));
 }
 
 // 99 cabinets are red in every family: the R12 calculators still calculate

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -224,24 +225,67 @@ TEST(HW_Mech_K, CalculationErrorIsRed)
     {
         const char* name;
         TClassicCounts counts;
-        double z, angle;
+        double z, bumper, angle;
         THWWindSpeedTypes speed;
+        std::function<void(TClassicCatalogSystem&, TKFamily)> change = {};   ///< empty: the settings as they are
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    // a raw value in the family's configuration (0), bumper (1) or extension (2) setting
+    auto setting = [](int32_t aWhich, uint32_t v) {
+        return [=](TClassicCatalogSystem& s, TKFamily f) {
+            TLynClassicMechRec& r = s.Settings;
+            switch (f) {
+            case kf_K12:
+                if (aWhich == 0) r.LynK12ConfigType = THWLynK12ConfigTypes(v);
+                else if (aWhich == 1) r.LynK12BumperType = THWLynK12BumperTypes(v);
+                else r.LynK12ExtType = THWLynK12ExtTypes(v);
+                break;
+            case kf_K10:
+                if (aWhich == 0) r.LynK10ConfigType = THWLynK10ConfigTypes(v);
+                else if (aWhich == 1) r.LynK10BumperType = THWLynK10BumperTypes(v);
+                else r.LynK10ExtType = THWLynK10ExtTypes(v);
+                break;
+            case kf_K6:
+                if (aWhich == 0) r.LynK6ConfigType = THWLynK6ConfigTypes(v);
+                else if (aWhich == 1) r.LynK6BumperType = THWLynK6BumperTypes(v);
+                else r.LynK6ExtType = THWLynK6ExtTypes(v);
+                break;
+            }
+        };
+    };
     const Case cases[] = {
-        {"bumper height not a number", {.Main = 6}, nan, 0, hwws_72},
-        {"rig angle infinite", {.Main = 6}, 8, std::numeric_limits<double>::infinity(), hwws_72},
-        {"unknown wind speed class", {.Main = 6}, 8, 0, THWWindSpeedTypes(99)},
-        {"more cabinets than the tables hold", {.Main = 60, .Bass = 40}, 8, 0, hwws_72},
-        {"negative count", {.Main = 6, .Down = -1}, 8, 0, hwws_72},
+        {"bumper height not a number", {.Main = 6}, nan, 0, 0, hwws_72},
+        {"a bumper height of 1e300 m", {.Main = 6}, 1e300, 0, 0, hwws_72},
+        {"rig angle infinite", {.Main = 6}, 8, 0, std::numeric_limits<double>::infinity(), hwws_72},
+        {"a rig angle of 1e20 deg", {.Main = 6}, 8, 0, 1e20, hwws_72},
+        {"a rig angle of 4e21 deg", {.Main = 6}, 8, 0, 4e21, hwws_72},
+        {"a second rig angle of -1e300 deg", {.Main = 6}, 8, 0, -1e300, hwws_72},
+        {"a splay of 11 deg (the links offer up to 10)", {.Main = 6}, 8, 0, 11, hwws_72},
+        {"a bumper angle of 1e300 deg", {.Main = 6}, 8, 1e300, 0, hwws_72},
+        {"a bumper turned 180 deg: the array above its bumper", {.Main = 6}, 8, 180, 0, hwws_72},
+        {"a bumper turned 720 deg", {.Main = 6}, 8, 720, 0, hwws_72},
+        {"unknown wind speed class", {.Main = 6}, 8, 0, 0, THWWindSpeedTypes(99)},
+        {"wind type 7", {.Main = 6}, 8, 0, 0, hwws_72,
+         [](TClassicCatalogSystem& s, TKFamily) { s.Settings.WindType = THWWindTypes(7); }},
+        {"securing 9", {.Main = 6}, 8, 0, 0, hwws_72,
+         [](TClassicCatalogSystem& s, TKFamily) { s.Settings.SecType = THWSecTypes(9); }},
+        {"configuration 7", {.Main = 6}, 8, 0, 0, hwws_72, setting(0, 7)},
+        {"bumper type 5", {.Main = 6}, 8, 0, 0, hwws_72, setting(1, 5)},
+        {"extension 9", {.Main = 6}, 8, 0, 0, hwws_72, setting(2, 9)},
+        {"the side of the array 4", {.Main = 6}, 8, 0, 0, hwws_72,
+         [](TClassicCatalogSystem& s, TKFamily) { s.Side = TKPUserRadDirTypes(4); }},
+        {"more cabinets than the tables hold", {.Main = 60, .Bass = 40}, 8, 0, 0, hwws_72},
+        {"negative count", {.Main = 6, .Down = -1}, 8, 0, 0, hwws_72},
     };
     for (TKFamily f : {kf_K12, kf_K10, kf_K6}) {
         for (const Case& c : cases) {
             const std::string name = std::string(KFamilyName(f)) + ", " + c.name;
-            TClassicCatalogSystem s = KArray(f, c.counts, {0, c.angle, 2});
+            TClassicCatalogSystem s = KArray(f, c.counts, {c.bumper, c.angle, 2});
             s.BumperZ = c.z;
             s.Settings.WindType = hww_rear;
             s.Settings.WindSpeedType = c.speed;
+            if (c.change) c.change(s, f);
+            if (f == kf_K6 && s.Side != kpprd_Left) continue;   // the K6 family has no side
             auto k = KCalc(f, s);
             EXPECT_NO_THROW(k->Calc()) << name;
             EXPECT_NO_THROW(k->Check()) << name;

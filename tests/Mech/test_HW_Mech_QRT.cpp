@@ -545,6 +545,48 @@ TEST(HW_Mech_QRT, BrokenInputEndsInTheCalculationError)
          }},
         {"a sub cluster of four columns",
          [] { return THWMechCalc_QRT::Create_Subs(SubSettings(hwqrR118_1Motor, qrtsr_FR), 4, 4, 8); }},
+        {"a rig angle of 1e20 deg", [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist), {.Main = 4}, 1, {0, 1e20}); }},
+        {"a rig angle of 4e21 deg",
+         [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist), {.Main = 4}, 1, {0, 1, 1, 4e21}); }},
+        {"a rig angle of -1e300 deg",
+         [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist), {.Main = 4}, 1, {0, -1e300}); }},
+        {"a splay of 25 deg (the links offer up to 20)",
+         [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist), {.Main = 4}, 1, {0, 25}); }},
+        {"a bumper turned 180 deg: the cluster above its bumper",
+         [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist), {.Main = 4}, 1, {180}); }},
+        {"a bumper turned 720 deg", [] { return QRTCalc(QRTSettings(hwqrt_FlexaBumper), {.Main = 4}, 1, {720}); }},
+        {"a bumper height of 1e300 m",
+         [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist), {.Main = 4}, 1, {}, {}, 1e300); }},
+        {"a sub cluster at a height of 1e300 m",
+         [] { return THWMechCalc_QRT::Create_Subs(SubSettings(hwqrR118_1Motor, qrtsr_FR), 4, 1, 1e300); }},
+        {"top accessory 99",
+         [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Chain, hcqrd_Down, THWQRTBumperTopTypes(99)), {.Main = 4}); }},
+        {"rigging mode 9", [] { return QRTCalc(QRTSettings(THWQRTRiggingModeTypes(9)), {.Main = 4}); }},
+        {"bumper direction 3",
+         [] { return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist, THWQRTBumperDirTypes(3)), {.Main = 4}); }},
+        {"K28 mode 7",
+         [] {
+             return QRTCalc(QRTSettings(hwqrt_2Motors_Hoist, hcqrd_Down, hwqrk_NoKbeam, THWQRTK28ModeTypes(7)),
+                            {.Main = 4});
+         }},
+        {"wind type 7",
+         [] {
+             TLynQRTMechRec r = QRTSettings(hwqrt_2Motors_Hoist);
+             r.WindType = THWWindTypes(7);
+             return QRTCalc(r, {.Main = 4});
+         }},
+        {"securing 9",
+         [] {
+             TLynQRTMechRec r = QRTSettings(hwqrt_2Motors_Hoist);
+             r.SecType = THWSecTypes(9);
+             return QRTCalc(r, {.Main = 4});
+         }},
+        {"sub arrangement 12",
+         [] {
+             return THWMechCalc_QRT::Create_Subs(SubSettings(hwqrR118_1Motor, TQRTClusterSubsTypes(12)), 4, 1, 8);
+         }},
+        {"sub motors 5",
+         [] { return THWMechCalc_QRT::Create_Subs(SubSettings(THWQRTR118MotorTypes(5), qrtsr_FR), 4, 1, 8); }},
     };
     for (const Case& c : cases) {
         auto calc = c.make();
