@@ -115,18 +115,29 @@ spk("QB12", "LynSpeaker", "Sub", "QB12 flown subwoofer", "QB12", (0.60, 0.40, 0.
     (0.30, 0.30), 131, 98, "R8_Series", "sub", "Flyable 1x12\" subwoofer hung on a link bar beside the "
     "R8 array", setups="QB12", radiation="Omni")
 # --- QRT series (modular clusters)
-spk("QRT_Main_K46", "LynSpeaker", "Main", "K46 cluster element", "K46", (0.60, 0.35, 0.52), 59.0, (80, 10),
+# The height (m) and mass (kg) of each cabinet are those of the cluster's rigging tables
+# (TLynQRT_MechData in src/Mech/HW_Mech_QRT_Data.cpp), so that the drawn cluster and its
+# mechanics agree; width and depth are the catalogue's own.
+QRT_RIGGING = {"K46": (0.35, 59.0), "K28": (0.233, 38.0), "V112": (0.35, 59.0), "R118": (0.702, 86.0)}
+
+
+def qrt_box(short, w, d):
+    h, m = QRT_RIGGING[short]
+    return (w, h, d), m
+
+
+spk("QRT_Main_K46", "LynSpeaker", "Main", "K46 cluster element", "K46", *qrt_box("K46", 0.60, 0.52), (80, 10),
     (0.55, 0.30), 141, 105, "QRT_Series", "xhn", "Main element of the modular cluster series, "
     "selectable horizontal coverage 80, 110 or 40/55 deg asymmetric",
     covs=[(40, 40, None), (55, 55, None), (40, 55, None)], coverage_horiz=[(40, 40), (55, 55), (40, 55)],
     setups="QRT", angles=(0, 5), line=True)
-spk("QRT_Down_K28", "LynSpeaker", "Down", "K28 cluster down-fill", "K28", (0.60, 0.25, 0.45), 32.0,
+spk("QRT_Down_K28", "LynSpeaker", "Down", "K28 cluster down-fill", "K28", *qrt_box("K28", 0.60, 0.45),
     (100, 20), (0.55, 0.20), 135, 101, "QRT_Series", "sdn", "Down-fill and short-throw element of the "
     "modular cluster series", covs=[sym(100, None)], setups="QRT", angles=(0, 10), line=True)
-spk("QRT_Bass_V112", "LynSpeaker", "Bass", "V112 cluster bass", "V112", (0.60, 0.35, 0.60), 45.0, (360, 360),
+spk("QRT_Bass_V112", "LynSpeaker", "Bass", "V112 cluster bass", "V112", *qrt_box("V112", 0.60, 0.60), (360, 360),
     (0.30, 0.30), 133, 99, "QRT_Series", "sub", "Bass extension of the cluster columns, 1x12\" "
     "low-mid driver in the K46 footprint", setups="QRT", radiation="Omni")
-spk("QRT_Sub_R118", "LynSpeaker", "Sub", "R118 cluster subwoofer", "R118", (0.60, 0.55, 0.75), 72.0,
+spk("QRT_Sub_R118", "LynSpeaker", "Sub", "R118 cluster subwoofer", "R118", *qrt_box("R118", 0.60, 0.75),
     (360, 360), (0.45, 0.45), 138, 100, "QRT_Series", "sub", "Flyable 1x18\" subwoofer for sub clusters "
     "of one to three columns, front or rear facing", setups="R118", radiation="Omni")
 # --- fixed speakers
