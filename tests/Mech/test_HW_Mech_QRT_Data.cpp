@@ -1,10 +1,14 @@
 #include "HW_Mech_QRT_Data.h"
 
+#include "KP_Prototype_Items.h"
+#include "MechTestUtils.h"
+
 #include "Platform/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 double At(const THWQRTZahlArray& t, int32_t m, int32_t a) { return t[size_t(QRTTableIndex(m, a))]; }
@@ -99,4 +103,18 @@ TEST(HW_Mech_QRT_Data, LightBumperHoleForTheCentreOfGravity)
     }
     const THWLBumpK28HoleRec level = TLynQRT_MechData::Find_LBumpHole(d.FLBumperK28GC, {0.6, -0.053});
     EXPECT_DOUBLE_EQ(level.DeltaAngle, 90) << "a centre of gravity level with the hole";
+}
+
+// The catalogue's QRT cabinets stand as high as the rigging tables hold them,
+// so that the drawn cluster and its mechanics agree.
+TEST(HW_Mech_QRT_Data, CatalogueCabinetsAreAsHighAsTheRiggingTables)
+{
+    const TLynQRT_MechData d;
+    const std::pair<const char*, TLynArraySpeakerTypes> cabinets[] = {
+        {"QRT_Main_K46", kpa_Main}, {"QRT_Down_K28", kpa_Down}, {"QRT_Bass_V112", kpa_Bass}, {"QRT_Sub_R118", kpa_Sub}};
+    for (const auto& [id, kind] : cabinets) {
+        const auto* s = dynamic_cast<const TKPProtoSpeaker*>(CatalogDatabase().Get_ProtoType(QString::fromUtf8(id)));
+        ASSERT_NE(s, nullptr) << id;
+        EXPECT_DOUBLE_EQ(s->GetCabinetDim(true).H, d.Get_CabDim(kind).H) << id;
+    }
 }
