@@ -685,7 +685,7 @@ void THWMechCalc_QRT::Calc_Forces_Bridle(double& aFcv, double& aFch, double& aFB
     Add_DebugValue(QStringLiteral("Falpha"), QStringLiteral("alpha"), Falpha);
     Add_DebugValue(QStringLiteral("Fbeta"), QStringLiteral("beta"), Fbeta);
     Add_DebugValue(QStringLiteral("F0h"), QStringLiteral("F0h"), f0h);
-    Add_DebugValue(QStringLiteral("aFBR"), QStringLiteral("FBR"), restraint);
+    Add_DebugValue(QStringLiteral("aFBR"), QStringLiteral("FBR"), aFBR);
     Add_DebugValue(QStringLiteral("FF2"), QStringLiteral("F2"), FF2);
     Add_DebugValue(QStringLiteral("FF1"), QStringLiteral("F1"), FF1);
     Add_DebugValue(QStringLiteral("FFc"), QStringLiteral("Fc"), FFc);
@@ -718,7 +718,7 @@ void THWMechCalc_QRT::Calc_Forces_TwoPoint(double& aFcv, double& aFch, double& a
     aFcv = FFc * std::cos(c);
     aFch = FFc * std::sin(c);
     FFc = ColumnIndex() * FFc;
-    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, &aFcv, &aFch);
+    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, &aFcv, &aFch);
 }
 
 void THWMechCalc_QRT::Calc_Forces_Chain(double& aFcv, double& aFch, double& aFBR)
@@ -731,7 +731,7 @@ void THWMechCalc_QRT::Calc_Forces_Chain(double& aFcv, double& aFch, double& aFBR
     FFc = MechDiv(FF2 * 606, 626 * std::cos(c) + 47 * std::sin(c));
     aFcv = MechDiv(FFc * std::cos(c), ColumnIndex());
     aFch = MechDiv(FFc * std::sin(c), ColumnIndex());
-    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, &aFcv, &aFch);
+    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, &aFcv, &aFch);
 }
 
 void THWMechCalc_QRT::Calc_Forces_Fixed(double& aFBR)
@@ -740,7 +740,7 @@ void THWMechCalc_QRT::Calc_Forces_Fixed(double& aFBR)
     const double restraint = TwoPointRestraint();
     aFBR = restraint / ColumnIndex();
     TwoPointForces(restraint);
-    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, nullptr, nullptr);
+    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, nullptr, nullptr);
 }
 
 void THWMechCalc_QRT::Calc_Forces_SubsOneMotor(double& aFBR)
@@ -749,7 +749,7 @@ void THWMechCalc_QRT::Calc_Forces_SubsOneMotor(double& aFBR)
     // the sub cluster hangs from its link, one motor above its centre of gravity
     const double restraint = OnePointForces({FClusterGC.x, FPos_rp1.z});
     aFBR = restraint / ColumnIndex();
-    AddForceDebug(*this, WindPerMetre(), restraint, FF2, FF1, &FFc, nullptr, nullptr);
+    AddForceDebug(*this, WindPerMetre(), aFBR, FF2, FF1, &FFc, nullptr, nullptr);
 }
 
 void THWMechCalc_QRT::Calc_Forces_Flexa(double& aFcv, double& aFch, double& aFBR)
