@@ -14,7 +14,56 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+
 namespace {
+
+/// Resident bytes of the process now.
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+/// The most the process ever held, in bytes.
+double PeakBytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) * 1024.0;
+}
+
+/// A binary STL of aCount triangles in aDir: a strip of unit squares, each
+/// cut in two, every square at its own height (so none merge); with aFarOff
+/// every triangle's third corner lies 1e20 away, as in a damaged file.
+QString WriteStripStl(const QTemporaryDir& aDir, int aCount, bool aFarOff)
+{
+    QByteArray bytes(80, ' ');
+    const uint32_t n = uint32_t(aCount);
+    bytes.append(reinterpret_cast<const char*>(&n), 4);
+    bytes.reserve(84 + 50 * aCount);
+    for (int i = 0; i < aCount; ++i) {
+        const int sq = i / 2;
+        const float x = float(sq % 500), y = float(sq / 500), z = float(sq % 7) * 0.25f;
+        float rec[12] = {0, 0, 1, x, y, z, x + 1, y, z, x + 1, y + 1, z};
+        if (i % 2 == 1) { rec[6] = x + 1; rec[7] = y + 1; rec[9] = x; rec[10] = y + 1; }
+        if (aFarOff) rec[9] = 1e20f;
+        bytes.append(reinterpret_cast<const char*>(rec), sizeof rec);
+        bytes.append(2, '\0');
+    }
+    const QString path = aDir.filePath(QStringLiteral("strip%1.stl").arg(aCount));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
+    return path;
+}
 
 constexpr int GridSide = 224; // 2 x 224 x 224 = 100,352 triangles
 
@@ -112,5 +161,74 @@ void BM_ImportRecombined(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportRecombined)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// What one triangle plane holds: the venue of state.range(0) planes opened
+/// from an STL file stays resident; the counters give the resident bytes it
+/// added per plane and the peak of the process during the open per plane
+/// (run each size in a process of its own for the peak:
+/// --benchmark_filter=BM_TrianglePlaneMemory/50000$).
+void BM_TrianglePlaneMemory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = WriteStripStl(dir, int(state.range(0)), false);
+    if (path.isEmpty()) state.SkipWithError("cannot write");
+    for (auto _ : state) {
+        const double before = ResidentBytes();
+        TKPVenue venue;
+        bool recombinable = false;
+        OpenVenueFileByExt(path, recombinable, venue);
+        const double planes = venue.Get_VenueItems().Count();
+        state.counters["planes"] = planes;
+        state.counters["resident_per_plane"] = (ResidentBytes() - before) / planes;
+        state.counters["peak_per_plane"] = (PeakBytes() - before) / planes;
+    }
+}
+BENCHMARK(BM_TrianglePlaneMemory)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Recombination of state.range(0) triangles of a damaged file: one corner
+/// of each lies 1e20 away. Time and peak memory should grow in proportion.
+void BM_RecombineFarOffCorners(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = WriteStripStl(dir, int(state.range(0)), true);
+    if (path.isEmpty()) state.SkipWithError("cannot write");
+    for (auto _ : state) {
+        const double before = ResidentBytes();
+        TKPVenue venue;
+        venue.Import_OpenFile(true, false, path);
+        state.counters["planes"] = venue.Get_VenueItems().Count();
+        state.counters["peak_MB"] = (PeakBytes() - before) / 1e6;
+    }
+}
+BENCHMARK(BM_RecombineFarOffCorners)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Recombination of a sound floor of state.range(0) triangles in one plane
+/// at three sizes: near-linear.
+void BM_RecombineFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QByteArray bytes(80, ' ');
+    const int side = int(std::sqrt(double(state.range(0)) / 2));
+    const uint32_t n = uint32_t(2 * side * side);
+    bytes.append(reinterpret_cast<const char*>(&n), 4);
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            const float x = float(i), y = float(j);
+            const float a[12] = {0, 0, 1, x, y, 0, x + 1, y, 0, x + 1, y + 1, 0};
+            const float b[12] = {0, 0, 1, x, y, 0, x + 1, y + 1, 0, x, y + 1, 0};
+            bytes.append(reinterpret_cast<const char*>(a), sizeof a).append(2, '\0');
+            bytes.append(reinterpret_cast<const char*>(b), sizeof b).append(2, '\0');
+        }
+    const QString path = dir.filePath(QStringLiteral("floor.stl"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) state.SkipWithError("cannot write");
+    f.close();
+    for (auto _ : state) {
+        TKPVenue venue;
+        venue.Import_OpenFile(true, false, path);
+        state.counters["planes"] = venue.Get_VenueItems().Count();
+    }
+}
+BENCHMARK(BM_RecombineFloor)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "KP_VenueItemOld.h"
 #include "KP_VenueItemWall.h"
 #include "KP_Venue_Filer.h"
+#include "KP_Venue_Mesh.h"
 #include "KP_Vertices.h"
 #include "Platform/List.h"
 #include "Speakers_ResStr.h"
@@ -20,6 +21,8 @@
 #include "W_Strings.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -221,6 +224,24 @@ void TKPVenue::Assign(TKPVenue& aSource)
     S->Reset();
     StreamReader(*S);
     AfterLoadProject();
+}
+
+void TKPVenue::Take_VenueItems(TKPVenue& aSource)
+{
+    const auto move = [](auto& aFrom, auto& aTo) {
+        aTo.Set_Capacity(aTo.Count() + aFrom.Count());
+        for (int32_t i = 0; i < aFrom.Count(); ++i) {
+            auto* item = aFrom.Get(i);
+            aFrom.Put(i, nullptr);
+            aTo.Add(std::unique_ptr<std::remove_pointer_t<decltype(item)>>(item));
+        }
+        aFrom.Clear();
+    };
+    move(aSource.FVenueItems, FVenueItems);
+    move(aSource.FVenueGroups, FVenueGroups);
+    TList all;
+    Get_AllVenueItems(all);
+    EnsureUniqueIDs(all);
 }
 
 void TKPVenue::NewProject()
@@ -713,23 +734,30 @@ void TKPVenue::Recombine_Tris()
 {
     WaitEscapeReleased();
     std::vector<TKPVenueItemPoly*> tris;
-    double sum = 0;
+    std::vector<double> centres;
     for (int32_t i = 0; i < FVenueItems.Count(); ++i) {
         TKPVenueItemBase* item = FVenueItems.Get(i);
         if (item->Get_VenueItemType() != vit_Polygon || item->NumOrgVertices() != 3) continue;
         auto* poly = static_cast<TKPVenueItemPoly*>(item);
+        // a corner that is no number or lies absurdly far joins no cluster
+        bool sane = true;
+        for (const T3Vector& p : poly->Get_OrgVertices().Get_StoredVertices()) sane = sane && IsSaneImportPoint(p);
+        if (!sane) continue;
         const TMinMaxRec range = poly->Get_OrgEdgeLength();
-        sum += (range.min + range.max) / 2;
+        centres.push_back((range.min + range.max) / 2);
         poly->Set_Tag(0);
         tris.push_back(poly);
     }
     if (tris.size() < 2) return;
-    const double tolerance = sum / double(tris.size()) * 0.001;
+    // A thousandth of the typical edge: the median, so that a few huge or
+    // broken triangles cannot make every corner one point.
+    std::nth_element(centres.begin(), centres.begin() + std::ptrdiff_t(centres.size() / 2), centres.end());
+    const double tolerance = centres[centres.size() / 2] * 0.001;
 
     // Every step works on copies or new planes, and the venue's list changes
     // only once all are made: Escape leaves the triangles as they were
     // (apart from the turned ones, a plane's order of vertices).
-    const TKPTriNeighbours neighbours(tolerance, tris);
+    TKPTriNeighbours neighbours(tolerance, tris);
     std::vector<std::vector<TKPVenueItemPoly*>> clusters;
     for (size_t i = 0; i < tris.size(); ++i) {
         if (tris[i]->Get_Tag() != 0) continue;
@@ -750,39 +778,28 @@ void TKPVenue::Recombine_Tris()
     };
     for (size_t k = 0; k < clusters.size(); ++k) {
         const std::vector<TKPVenueItemPoly*>& cluster = clusters[k];
-        if (cluster.size() == 1) {
-            copyAlone(cluster[0]);
+        TObjList edges;
+        if (cluster.size() > 1) Collect_OuterEdges(tolerance, cluster, edges);
+        // Only a cluster whose outline is one closed loop around exactly its
+        // triangles becomes a polygon; any other (holes, pieces that touch
+        // at a corner, a bent surface) keeps its triangles as planes.
+        if (edges.Count() >= 3 && IsOneOutline(tolerance, cluster, edges)) {
+            const TKPVenueItemPoly* first = cluster[0];
+            made.push_back(TKPVenueItemPoly::Create_FromCluster(edges, cluster, first->Get_AudienceType(),
+                                                                first->Get_GroupIndex(), first->Get_NameStr()));
         } else {
-            TObjList edges;
-            Collect_OuterEdges(tolerance, cluster, edges);
-            if (edges.Count() < 3) {
-                for (TKPVenueItemPoly* t : cluster) copyAlone(t);
-            } else {
-                SortEdgeChain(edges);
-                bool hasArea = true;
-                try {
-                    KeepLargestEdgeLoop(tolerance, edges);
-                } catch (const EKTSystem&) {
-                    hasArea = false;   // an outline without area: the triangles stay as they are
-                }
-                if (!hasArea) {
-                    for (TKPVenueItemPoly* t : cluster) copyAlone(t);
-                } else if (edges.Count() > 2) {
-                    const TKPVenueItemPoly* first = cluster[0];
-                    made.push_back(TKPVenueItemPoly::Create_FromCluster(
-                        edges, cluster, first->Get_AudienceType(), first->Get_GroupIndex(), first->Get_NameStr()));
-                }
-            }
+            for (TKPVenueItemPoly* t : cluster) copyAlone(t);
         }
         PollRecombineEscape(k);
     }
 
     // the other planes taken out in order, the triangle planes freed with the
     // list (removing them one by one would move the list's tail each time)
+    const std::unordered_set<const TKPVenueItemBase*> recombined(tris.begin(), tris.end());
     std::vector<std::unique_ptr<TKPVenueItemBase>> kept;
     for (int32_t i = 0; i < FVenueItems.Count(); ++i) {
         TKPVenueItemBase* item = FVenueItems.Get(i);
-        if (item->Get_VenueItemType() == vit_Polygon && item->NumOrgVertices() == 3) continue;
+        if (recombined.contains(item)) continue;
         FVenueItems.Put(i, nullptr);
         kept.emplace_back(item);
     }

@@ -49,6 +49,10 @@ public:
     void AfterLoadProject();
     /// Appends copies of the planes and groups of aSource (without result values).
     void Assign(TKPVenue& aSource);
+    /// Moves the planes and groups of aSource to the end of this venue's
+    /// lists, as they are, and makes the plane IDs unique; aSource is left
+    /// empty. For planes just read, which need no copy.
+    void Take_VenueItems(TKPVenue& aSource);
     /// Frees all planes and groups.
     void NewProject();
     /// Every plane's Setup, in list order.

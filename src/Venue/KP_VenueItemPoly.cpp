@@ -5,6 +5,7 @@
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemOld.h"
 #include "W_Math2.h"
+#include "W_MathMesh.h"
 #include "W_OpenGL.h"
 #include "W_Procs.h"
 #include "W_Stream.h"
@@ -16,17 +17,16 @@
 namespace {
 constexpr int32_t PolyVersion = 1;
 
-// Corner cells of the cluster searches. Two corners count as one when their
-// squared distance is at most the small distance, so a cell as wide as its
-// root holds every match of a corner in the 27 cells around it.
+// Corner cells of the cluster searches. Two corners count as one when they
+// lie no further apart than the small distance, so a cell as wide as it
+// holds every match of a corner in the 27 cells around it.
 
 /// Cells beyond this many widths from the origin are not hashed.
 constexpr double PolyCellLimit = 1e15;
 
 double PolyCellSize(double aSmallDistance)
 {
-    const double c = aSmallDistance > 0 ? std::sqrt(aSmallDistance) : 0;
-    return std::isfinite(c) && c > 1e-300 ? c : 1.0;
+    return std::isfinite(aSmallDistance) && aSmallDistance > 1e-300 ? aSmallDistance : 1.0;
 }
 
 /// The cell of a point; false when it lies too far out (or is no number).
@@ -314,52 +314,47 @@ TKPTriNeighbours::TKPTriNeighbours(double aSmallDistance, const std::vector<TKPV
     PolyIndexCorners(aTris, FCellSize, FCells, FUnhashed);
 }
 
-void TKPTriNeighbours::Candidates(int32_t aIndex, std::vector<int32_t>& aOut) const
+void TKPTriNeighbours::Collect_NeighbourTris(int32_t aIndex, std::vector<TKPVenueItemPoly*>& aCluster)
 {
-    aOut.clear();
-    std::vector<std::array<int64_t, 3>> cells;
-    if (!PolyCells(FTris[size_t(aIndex)]->Get_OrgVertices(), FCellSize, cells)) {
-        for (size_t i = 0; i < FTris.size(); ++i) aOut.push_back(static_cast<int32_t>(i));
-        return;
-    }
-    for (const auto& c : cells)
-        PolyCellsAround(c.data(), [&](uint64_t aKey) {
-            const auto it = FCells.find(aKey);
-            if (it != FCells.end()) aOut.insert(aOut.end(), it->second.begin(), it->second.end());
-        });
-    aOut.insert(aOut.end(), FUnhashed.begin(), FUnhashed.end());
-    std::sort(aOut.begin(), aOut.end());
-    aOut.erase(std::unique(aOut.begin(), aOut.end()), aOut.end());
-}
-
-void TKPTriNeighbours::Collect_NeighbourTris(int32_t aIndex, std::vector<TKPVenueItemPoly*>& aCluster) const
-{
-    // The depth-first walk with a stack of its own: one frame per triangle
-    // being searched from, with its candidates and how far it got.
-    struct TFrame
-    {
-        int32_t Tri;
-        std::vector<int32_t> Next;
-        size_t Pos = 0;
+    // Depth first over a stack of triangles: each is marked when found, so
+    // it is looked at once, and the stack never holds more than the triangles.
+    // Marked triangles are dropped from a bucket once they are half of it.
+    const auto scan = [this](std::vector<int32_t>& aBucket, const TKPVenueItemPoly& aFrom,
+                             std::vector<int32_t>& aStack, std::vector<TKPVenueItemPoly*>& aOut) {
+        size_t marked = 0;
+        for (const int32_t j : aBucket) {
+            TKPVenueItemPoly* other = FTris[size_t(j)];
+            if (other->Get_Tag() != 0) {
+                ++marked;
+                continue;
+            }
+            if (!aFrom.IsNeighbourTri(FSmallDistance, *other)) continue;
+            other->Set_Tag(1);
+            aOut.push_back(other);
+            aStack.push_back(j);
+        }
+        if (2 * marked > aBucket.size())
+            std::erase_if(aBucket, [this](int32_t j) { return FTris[size_t(j)]->Get_Tag() != 0; });
     };
-    std::vector<TFrame> stack;
-    stack.push_back({aIndex, {}, 0});
+    std::vector<int32_t> stack{aIndex};
     FTris[size_t(aIndex)]->Set_Tag(1);
-    Candidates(aIndex, stack.back().Next);
+    std::vector<std::array<int64_t, 3>> cells;
     while (!stack.empty()) {
-        TFrame& f = stack.back();
-        if (f.Pos >= f.Next.size()) {
-            stack.pop_back();
+        const TKPVenueItemPoly& from = *FTris[size_t(stack.back())];
+        stack.pop_back();
+        if (!PolyCells(from.Get_OrgVertices(), FCellSize, cells)) {
+            // a corner too far out for a cell: every triangle is asked
+            std::vector<int32_t> all(FTris.size());
+            for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
+            scan(all, from, stack, aCluster);
             continue;
         }
-        const int32_t j = f.Next[f.Pos++];
-        TKPVenueItemPoly* other = FTris[size_t(j)];
-        if (other->Get_Tag() != 0 || !FTris[size_t(f.Tri)]->IsNeighbourTri(FSmallDistance, *other)) continue;
-        aCluster.push_back(other);
-        other->Set_Tag(1);
-        TFrame next{j, {}, 0};
-        Candidates(j, next.Next);
-        stack.push_back(std::move(next));
+        for (const auto& c : cells)
+            PolyCellsAround(c.data(), [&](uint64_t aKey) {
+                const auto it = FCells.find(aKey);
+                if (it != FCells.end()) scan(it->second, from, stack, aCluster);
+            });
+        scan(FUnhashed, from, stack, aCluster);
     }
 }
 
@@ -404,4 +399,29 @@ void Collect_OuterEdges(double aSmallDistance, const std::vector<TKPVenueItemPol
             if (!shared) aEdges.Add(new TLineObj(e, -1));
         }
     }
+}
+
+bool IsOneOutline(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aCluster, TObjList& aEdges)
+{
+    const int32_t n = aEdges.Count();
+    if (n < 3) return false;
+    SortEdgeChain(aEdges);
+    const double limit = aSmallDistance * aSmallDistance;
+    const auto meet = [limit](const TLineRec& a, const TLineRec& b) {
+        return WithinSqrDistance3Vector(a.P2, b.P1, limit) || WithinSqrDistance3Vector(a.P1, b.P1, limit) ||
+               WithinSqrDistance3Vector(a.P2, b.P2, limit) || WithinSqrDistance3Vector(a.P1, b.P2, limit);
+    };
+    for (int32_t k = 0; k < n; ++k)
+        if (!meet(aEdges.Get<TLineObj>(k)->Line, aEdges.Get<TLineObj>((k + 1) % n)->Line)) return false;
+    // the vector area of the outline through the edges' first points
+    T3Vector area;
+    for (int32_t k = 0; k < n; ++k)
+        area = Add3Vector(area, Cross3Vector(aEdges.Get<TLineObj>(k)->Line.P1, aEdges.Get<TLineObj>((k + 1) % n)->Line.P1));
+    const double outline = 0.5 * Length3Vector(area);
+    double tris = 0;
+    for (const TKPVenueItemPoly* p : aCluster) {
+        const T3VectorVector& v = p->Get_OrgVertices().Get_StoredVertices();
+        if (v.size() == 3) tris += AreaTri(TTriRec{v[0], v[1], v[2]});
+    }
+    return tris > 0 && std::fabs(outline - tris) <= 1e-6 * tris;
 }

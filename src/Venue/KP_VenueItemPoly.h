@@ -39,7 +39,7 @@ public:
     /// One vertex moved to a world point; the plane is rebuilt.
     void Set_AlteredVertex(int32_t aVertexIndex, const T3Vector& aCoord);
     /// Both are three-vertex polygons, parallel, sharing at least two
-    /// vertices within aSmallDistance.
+    /// vertices no further apart than aSmallDistance.
     bool IsNeighbourTri(double aSmallDistance, const TKPVenueItemPoly& aVenueItem) const
     {
         return FOrgVertices.IsNeighbourTri(aSmallDistance, aVenueItem.FOrgVertices);
@@ -96,22 +96,21 @@ private:
 // triangles (0 not yet, 1 visited).
 
 /// The imported triangles indexed by their corners, so that the neighbours
-/// of a triangle are found without looking at every other one. The search
-/// answers as a walk through the whole list in list order would.
+/// of a triangle are found without looking at every other one.
 class TKPTriNeighbours
 {
 public:
-    /// aTris: the three-vertex polygons, in list order; they must outlive the index.
+    /// aTris: the three-vertex polygons, in list order; they must outlive
+    /// the index. aSmallDistance: how far apart two corners may lie and
+    /// still be one (a length).
     TKPTriNeighbours(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aTris);
-    /// Marks aTris[aIndex]; every unmarked triangle that is its neighbour
-    /// (IsNeighbourTri) is appended to aCluster and searched from in turn,
-    /// depth first, neighbours in list order.
-    void Collect_NeighbourTris(int32_t aIndex, std::vector<TKPVenueItemPoly*>& aCluster) const;
+    /// Marks aTris[aIndex]; every unmarked triangle connected to it through
+    /// neighbours (IsNeighbourTri) is marked and appended to aCluster, depth
+    /// first. Each triangle is looked at a bounded number of times, however
+    /// the triangles crowd.
+    void Collect_NeighbourTris(int32_t aIndex, std::vector<TKPVenueItemPoly*>& aCluster);
 
 private:
-    /// The triangles with a corner near one of aIndex's corners, ascending.
-    void Candidates(int32_t aIndex, std::vector<int32_t>& aOut) const;
-
     double FSmallDistance;
     double FCellSize;
     const std::vector<TKPVenueItemPoly*>& FTris;
@@ -127,3 +126,8 @@ void Align_TriNormals(const std::vector<TKPVenueItemPoly*>& aCluster);
 /// direction within aSmallDistance, appended to aEdges as a TLineObj (tag
 /// -1): the cluster's outline, in cluster and edge order.
 void Collect_OuterEdges(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aCluster, TObjList& aEdges);
+/// Chains the outer edges (SortEdgeChain) and tells whether they are one
+/// closed loop, consecutive edges meeting within aSmallDistance, whose area
+/// is that of the cluster's triangles: only then does the outline stand for
+/// the cluster. A hole, pieces that only touch, or a bent cluster give false.
+bool IsOneOutline(double aSmallDistance, const std::vector<TKPVenueItemPoly*>& aCluster, TObjList& aEdges);

@@ -648,26 +648,40 @@ int32_t VenueOpenFilterIndex = 1;
 
 QString VenueFileExtOf(const QString& aFileName) { return QFileInfo(aFileName).suffix().toLower(); }
 
-/// Runs one mesh import under the wait cursor into a venue of its own and
-/// hands its planes, lowered to height 0, to aVenue only when it succeeds;
-/// errors are shown.
-void RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, const std::function<void(TKPVenue&)>& aRead)
+} // namespace
+
+bool RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, TKPAudienceTypes aAudienceType,
+                        const std::function<void(TKPVenue&, TTriangles&)>& aRead)
 {
-    RunVenueFileRead(aFileName, [&] {
-        TKPVenue read;
-        aRead(read);
-        if (!read.Has_VenueItems()) return;
-        read.AdjustVenueItems(true);
-        TObjListOf<TKPVenueItemBase>& from = read.Get_VenueItems();
-        TObjListOf<TKPVenueItemBase>& to = aVenue.Get_VenueItems();
-        to.Set_Capacity(to.Count() + from.Count());
-        for (int32_t i = 0; i < from.Count(); ++i) {
-            std::unique_ptr<TKPVenueItemBase> item(from.Get(i));
-            from.Put(i, nullptr);
-            to.Add(std::move(item));
+    bool shown = false;
+    const bool read = RunVenueFileRead(aFileName, [&] {
+        TKPVenue made;
+        TTriangles mesh(1000);
+        aRead(made, mesh);
+        mesh.SortByGroup();
+        AddMeshTrianglePlanes(mesh, aAudienceType, made);
+        const QString name = QFileInfo(aFileName).fileName();
+        const TImportSkips& skipped = mesh.Skipped();
+        if (!skipped.IsEmpty()) {
+            const QString what = Format(ResStr(VenueStr::SVenueSkipped), {name}) + QLatin1Char('\n') + skipped.Text();
+            shown = true;
+            if (!made.Has_VenueItems()) {
+                MessageDlg(Format(ResStr(VenueStr::SVenueNoPlane), {name}) + QStringLiteral("\n\n") + what, mtWarning,
+                           MsgBtn(mbOK));
+                return;
+            }
+            const QString ask = what + QStringLiteral("\n\n") +
+                                Format(ResStr(VenueStr::SVenueOpenRest), {made.Get_VenueItems().Count()});
+            if (MessageDlg(ask, mtConfirmation, mbYesNo) != mrYes) return;
         }
+        if (!made.Has_VenueItems()) return;
+        made.AdjustVenueItems(true);
+        aVenue.Take_VenueItems(made);
     });
+    return read && !shown;
 }
+
+namespace {
 
 /// The head of a file as STL detection reads it: at most 1024 bytes as
 /// UTF-8 with every run of blanks, line breaks and control characters as
@@ -699,28 +713,34 @@ bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue&
     const QString ext = VenueFileExtOf(aFileName);
     TKPVenue source;
     aRecombinable = false;
+    bool read = false;
     if (ext == QLatin1String("mesh")) {
         aRecombinable = true;
-        ImportMeshText(aFileName, source);
+        read = ImportMeshText(aFileName, source);
     } else if (ext == QLatin1String("ovv")) {
-        OpenVenueFile(aFileName, source);
+        read = OpenVenueFile(aFileName, source);
     } else if (ext == QLatin1String("dae")) {
         aRecombinable = true;
-        ImportColladaFile(aFileName, source);
+        read = ImportColladaFile(aFileName, source);
     } else if (ext == QLatin1String("stl")) {
         aRecombinable = true;
-        ImportStlFile(aFileName, source);
+        read = ImportStlFile(aFileName, source);
     } else if (ext == QLatin1String("dxf")) {
         aRecombinable = true;
-        ImportDxfFile(aFileName, source);
+        read = ImportDxfFile(aFileName, source);
     } else if (ext == QLatin1String("xar") || ext == QLatin1String("xfc")) {
-        ImportEaseFile(aFileName, source);
+        read = ImportEaseFile(aFileName, source);
     } else {
-        ImportPlanesIni(aFileName, source);
+        read = ImportPlanesIni(aFileName, source);
     }
-    if (!source.Has_VenueItems()) return false;
+    if (!source.Has_VenueItems()) {
+        // a reader that read without an error but made nothing says so here
+        if (read) MessageDlg(Format(ResStr(VenueStr::SVenueNoPlane), {QFileInfo(aFileName).fileName()}), mtWarning,
+                             MsgBtn(mbOK));
+        return false;
+    }
     aVenue.Clear_VenueItems();
-    aVenue.Assign(source);
+    aVenue.Take_VenueItems(source);
     return true;
 }
 
@@ -757,38 +777,48 @@ bool ExportVenueFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive, TKP
     return true;
 }
 
-void AddMeshTrianglePlanes(const TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue)
+int32_t AddMeshTrianglePlanes(const TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue)
 {
     const QString pattern = ResStr(VenueStr::SMeshPlaneName);
     aVenue.Get_VenueItems().Set_Capacity(aVenue.Get_VenueItems().Count() + aMesh.Get_NumTriangles());
+    int32_t refused = 0;
     for (int32_t i = 0; i < aMesh.Get_NumTriangles(); ++i) {
         PollEscape(i);
         TTriRec t;
         int32_t group = 0, index = 0;
         QString tag;
         aMesh.Get_TriCoord(i, t, group, index, tag);
+        if (!IsSaneImportPoint(t.P1) || !IsSaneImportPoint(t.P2) || !IsSaneImportPoint(t.P3)) {
+            ++refused;
+            continue;
+        }
         aVenue.Add_ImportedVenueItemPoly(T3VectorVector{t[0], t[1], t[2]}, aAudienceType, group,
                                          Format(pattern, {index, tag}));
     }
+    return refused;
 }
 
-void ImportColladaFile(const QString& aFileName, TKPVenue& aVenue)
+void AddMeshTrianglePlanes(TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue)
 {
-    RunMeshVenueImport(aFileName, aVenue, [&](TKPVenue& aRead) {
-        TTriangles mesh(1000000);
-        Load_ColladaTriangles(aFileName, mesh);
-        mesh.SortByGroup();
-        AddMeshTrianglePlanes(mesh, kpa_NoAudience, aRead);
-    });
+    const int32_t refused = AddMeshTrianglePlanes(std::as_const(aMesh), aAudienceType, aVenue);
+    aMesh.Skipped().Add(Format(ResStr(VenueStr::SVenueFarCorners), {MaxImportCoordinate / 1000}), refused);
 }
 
-void ImportStlFile(const QString& aFileName, TKPVenue& aVenue)
+bool ImportColladaFile(const QString& aFileName, TKPVenue& aVenue)
 {
-    RunMeshVenueImport(aFileName, aVenue, [&](TKPVenue& aRead) {
-        TTriangles mesh(1000);
+    return RunMeshVenueImport(aFileName, aVenue, kpa_NoAudience,
+                              [&](TKPVenue&, TTriangles& aMesh) { Load_ColladaTriangles(aFileName, aMesh); });
+}
+
+bool ImportStlFile(const QString& aFileName, TKPVenue& aVenue)
+{
+    return RunMeshVenueImport(aFileName, aVenue, kpa_Seated, [&](TKPVenue&, TTriangles& aMesh) {
         bool isText = false;
         const QString head = StlFileHead(aFileName, isText);
-        const bool read = isText && STL_IsAscii(head) ? STL_ReadAscii(aFileName, mesh) : STL_ReadBinary(aFileName, mesh);
-        if (read) AddMeshTrianglePlanes(mesh, kpa_Seated, aRead);
+        // a file without triangles is told as empty by the caller
+        if (isText && STL_IsAscii(head))
+            STL_ReadAscii(aFileName, aMesh);
+        else
+            STL_ReadBinary(aFileName, aMesh);
     });
 }

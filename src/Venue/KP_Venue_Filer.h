@@ -242,9 +242,10 @@ class TTriangles;
 bool IsVenueFileExt(const QString& aFileName);
 /// Reads the file with the reader of its extension into a venue of its own;
 /// when that holds a plane, the planes of aVenue are freed (its groups stay)
-/// and it takes a copy of them: true. Otherwise aVenue is unchanged and the
+/// and it takes them over: true. Otherwise aVenue is unchanged and the
 /// answer false; the readers show their own errors (a mesh text that is no
-/// text raises to the caller). aRecombinable tells whether the file's
+/// text raises to the caller), and a file read without error that gives no
+/// plane is told as "No venue plane could be made of %s". aRecombinable tells whether the file's
 /// triangles may be recombined.
 bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue& aVenue);
 /// The open dialog of venue files ("Open and Adding to Venue" or "Open and
@@ -263,17 +264,28 @@ int32_t Get_VenueOpenFilterIndex();
 void Set_VenueOpenFilterIndex(int32_t aIndex);
 
 /// Every triangle of the mesh, in mesh order, as a polygon of the audience
-/// in the triangle's group, named "Plane=%d %s" with its index and tag.
-/// Escape is polled every 50 triangles (EKTAbort); aVenue then keeps the
-/// planes added so far, so the imports add into a venue of their own.
-void AddMeshTrianglePlanes(const TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue);
-/// The triangles of a Collada document as planes without audience (sorted
-/// by group), all planes of aVenue then lowered so that the lowest point
-/// lies at height 0. An error is shown ("Unable to open file ", name and
-/// reason) and leaves aVenue unchanged.
-void ImportColladaFile(const QString& aFileName, TKPVenue& aVenue);
+/// in the triangle's group, named "Plane=%d %s" with its index and tag; a
+/// triangle with a corner that is no number or lies beyond
+/// MaxImportCoordinate is refused. Escape is polled every 50 triangles
+/// (EKTAbort); aVenue then keeps the planes added so far, so the imports add
+/// into a venue of their own. Returns how many were refused.
+int32_t AddMeshTrianglePlanes(const TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue);
+/// The same, noting the refused triangles in the mesh's skipped parts.
+void AddMeshTrianglePlanes(TTriangles& aMesh, TKPAudienceTypes aAudienceType, TKPVenue& aVenue);
+/// One import of another program's file under the wait cursor: aRead fills
+/// a venue of its own (outlines) and a triangle mesh, whose triangles then
+/// become planes of aAudienceType (sorted by group). When the reader
+/// skipped parts of the file, the user is told what and how many, and asked
+/// whether to open the planes that could be made; without any plane the
+/// message says so. Only planes the user takes are lowered to height 0 and
+/// moved to aVenue. An error is shown ("Unable to open file ", name and
+/// reason) and leaves aVenue unchanged. True when read and taken, or read
+/// without a plane and without anything skipped (nothing was shown).
+bool RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, TKPAudienceTypes aAudienceType,
+                        const std::function<void(TKPVenue&, TTriangles&)>& aRead);
+/// The triangles of a Collada document as planes without audience
+/// (RunMeshVenueImport).
+bool ImportColladaFile(const QString& aFileName, TKPVenue& aVenue);
 /// The triangles of an STL file, ASCII when its beginning is mostly text and
-/// looks like ASCII STL, else binary, as seated planes, then lowered to
-/// height 0. A file the reader does not take adds nothing; errors are shown
-/// as for Collada and leave aVenue unchanged.
-void ImportStlFile(const QString& aFileName, TKPVenue& aVenue);
+/// looks like ASCII STL, else binary, as seated planes (RunMeshVenueImport).
+bool ImportStlFile(const QString& aFileName, TKPVenue& aVenue);

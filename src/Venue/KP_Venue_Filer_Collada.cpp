@@ -73,6 +73,7 @@ void Load_ColladaTriangles(const QString& aFileName, TTriangles& aMesh)
     if (model.SceneList().empty()) throw EDAEError(ResStr(VenueStr::SDAENoVisualScene));
     const TMatrix3D up = model.UpAxisToZ();
     for (const TDAEVisualNode* node : model.SceneList().front()->FNodes) Add_NodeTriangles(*node, up, aMesh, walk);
+    aMesh.Skipped().Add(model.Skipped());
     const double f = model.ScalingFactor();
     if (f != 0 && f != 1) aMesh.Scale(1.0 / f);
 }

@@ -4,10 +4,12 @@
 #include "KP_Venue.h"
 #include "KP_Venue_Filer.h"
 #include "KP_VenueItemBase.h"
+#include "KP_Common.h"
 #include "KP_Venue_Mesh.h"
 #include "Venue_ResStr.h"
 
 #include "W_Files.h"
+#include "W_MathMesh.h"
 #include "W_OpenGL.h"
 #include "W_ProcsForms.h"
 #include "W_ResStr.h"
@@ -22,6 +24,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -63,6 +66,7 @@ struct TDxfGroup
 struct TDxfSection
 {
     QString Kind; ///< HEADER, TABLES, ENTITIES, BLOCKS ... or empty
+    std::vector<const TDXFRawObj*> Leading; ///< the pairs before its first entity (a header's variables)
     std::vector<TDxfGroup> Groups;
 };
 
@@ -86,11 +90,38 @@ std::vector<TDxfSection> DxfSections(const std::vector<TDXFRawObj>& aPairs)
                 sec.Groups.push_back(std::move(g));
             } else if (!sec.Groups.empty()) {
                 sec.Groups.back().Pairs.push_back(s[i]);
+            } else {
+                sec.Leading.push_back(s[i]);
             }
         }
         sections.push_back(std::move(sec));
     }
     return sections;
+}
+
+/// The factor from the drawing unit the header names ($INSUNITS: inches,
+/// feet, millimetres, centimetres, metres) to the program's unit; 1 when it
+/// names none of these, so that the numbers stand as written.
+double DxfUnitFactor(const std::vector<TDxfSection>& aSections)
+{
+    for (const TDxfSection& s : aSections) {
+        if (s.Kind != QLatin1String("HEADER")) continue;
+        for (size_t i = 0; i + 1 < s.Leading.size(); ++i) {
+            if (s.Leading[i]->FGroupCode != 9 || s.Leading[i]->FString != QLatin1String("$INSUNITS")) continue;
+            if (s.Leading[i + 1]->FGroupCode != 70) return 1;
+            double metres = 0;
+            switch (s.Leading[i + 1]->FInteger) {
+            case 1: metres = 0.0254; break;
+            case 2: metres = 0.3048; break;
+            case 4: metres = 0.001; break;
+            case 5: metres = 0.01; break;
+            case 6: metres = 1; break;
+            default: return 1;
+            }
+            return UnitType == kpu_Feet ? metres / 0.3048 : metres;
+        }
+    }
+    return 1;
 }
 
 /// The names of the LAYER entries of the table sections.
@@ -137,6 +168,29 @@ T3Vector DxfPoint(const TDxfGroup& g, int32_t k)
 
 // ---------------------------------------------------------------- outlines
 
+/// A point of an entity's own coordinate system placed in the drawing by
+/// the entity's extrusion direction (DXF's arbitrary axis rule); the
+/// direction (0, 0, 1), or one without length, leaves it as it is.
+T3Vector DxfObjectToWorld(const T3Vector& aNormal, const T3Vector& p)
+{
+    const double len = std::sqrt(aNormal.x * aNormal.x + aNormal.y * aNormal.y + aNormal.z * aNormal.z);
+    if (!(len > 0) || !std::isfinite(len)) return p;
+    const T3Vector n{aNormal.x / len, aNormal.y / len, aNormal.z / len};
+    if (n.x == 0 && n.y == 0 && n.z > 0) return p;
+    const auto cross = [](const T3Vector& a, const T3Vector& b) {
+        return T3Vector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    const auto unit = [](const T3Vector& a) {
+        const double l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+        return l > 0 ? T3Vector{a.x / l, a.y / l, a.z / l} : a;
+    };
+    const T3Vector ax = unit(std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64 ? cross({0, 1, 0}, n)
+                                                                                     : cross({0, 0, 1}, n));
+    const T3Vector ay = unit(cross(n, ax));
+    return {p.x * ax.x + p.y * ay.x + p.z * n.x, p.x * ax.y + p.y * ay.y + p.z * n.y,
+            p.x * ax.z + p.y * ay.z + p.z * n.z};
+}
+
 /// The points of one entity and how they are joined.
 struct TDxfOutline
 {
@@ -169,31 +223,21 @@ TDxfOutline DxfMakeOutline(const TDxfGroup& g, int32_t aIndex)
         }
         break;
     }
-    case dxfe_LWPOLYLINE:
+    case dxfe_LWPOLYLINE: {
+        // The corners lie in the entity's own plane: x and y as written at
+        // the height of group 38, turned to the extrusion direction.
+        double elevation = 0;
+        T3Vector normal{0, 0, 1};
         for (const TDXFRawObj* r : g.Pairs) {
             if (r->FGroupCode == 10) o.Points.push_back({r->FFloat, 0, 0});
             else if (r->FGroupCode == 20 && !o.Points.empty()) o.Points.back().y = r->FFloat;
             else if (r->FGroupCode == 30 && !o.Points.empty()) o.Points.back().z = r->FFloat;
+            else if (r->FGroupCode == 38) elevation = r->FFloat;
+            else if (r->FGroupCode >= 210 && r->FGroupCode <= 230 && r->FGroupCode % 10 == 0)
+                normal.P[(r->FGroupCode - 210) / 10] = r->FFloat;
             else if (r->FGroupCode == 70) o.Closed = (r->FInteger & 1) != 0;
         }
-        break;
-    case dxfe_MESH: {
-        int32_t count = -1, index = -1;
-        for (const TDXFRawObj* r : g.Pairs) {
-            const int32_t c = r->FGroupCode;
-            if (c == 92) {
-                if (r->FInteger < 0 || r->FInteger > DxfMeshMaxVertices)
-                    throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("MESH vertex count")}));
-                count = r->FInteger;
-                o.Points.assign(size_t(count), T3Vector());
-                index = -1;
-            } else if (c == 10 || c == 20 || c == 30) {
-                if (c == 10) ++index;
-                if (count < 0 || index < 0 || index >= count)
-                    throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("MESH vertex")}));
-                o.Points[size_t(index)].P[c / 10 - 1] = r->FFloat;
-            }
-        }
+        for (T3Vector& p : o.Points) p = DxfObjectToWorld(normal, {p.x, p.y, p.z + elevation});
         break;
     }
     default: break;
@@ -244,7 +288,7 @@ struct TDxfBlock
 class TDxfFaceReader
 {
 public:
-    explicit TDxfFaceReader(TTriangles& aMesh) : FMesh(aMesh) {}
+    TDxfFaceReader(TTriangles& aMesh, double aFactor) : FMesh(aMesh), FFactor(aFactor) {}
 
     void Read(const std::vector<TDxfSection>& aSections)
     {
@@ -275,7 +319,11 @@ private:
     {
         if (FAdded >= MaxDXFTriangles)
             throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("too many faces")}));
-        const TTriRec t{DxfPlace(FStack, a), DxfPlace(FStack, b), DxfPlace(FStack, c)};
+        const auto place = [this](const T3Vector& p) {
+            const T3Vector q = DxfPlace(FStack, p);
+            return T3Vector{q.x * FFactor, q.y * FFactor, q.z * FFactor};
+        };
+        const TTriRec t{place(a), place(b), place(c)};
         FMesh.Add_Tri(DxfFaceGroup, aLayer, t, FTriIndex, FNodeIndex);
         ++FAdded;
     }
@@ -284,6 +332,89 @@ private:
     {
         AddTri(aLayer, q[0], q[1], q[2]);
         if (n == 4 && DxfSqrDist(q[2], q[3]) > DxfNodeTolSqr) AddTri(aLayer, q[0], q[2], q[3]);
+    }
+
+    /// A face of any number of corners, cut into triangles that stay inside it.
+    void Polygon(const QString& aLayer, const T3VectorVector& q)
+    {
+        std::vector<std::array<int32_t, 3>> tris;
+        TriangulateFace(q.data(), static_cast<int32_t>(q.size()), tris);
+        for (const auto& t : tris) AddTri(aLayer, q[size_t(t[0])], q[size_t(t[1])], q[size_t(t[2])]);
+    }
+
+    /// A polygon mesh (POLYLINE flag 16): the POLYLINE at g[i] with M x N
+    /// VERTEX entities after it, row by row, closed in M (flag 1) or N (32).
+    size_t PolygonMesh(const std::vector<TDxfGroup>& g, size_t i, size_t aEnd)
+    {
+        const QString layer = DxfLayerRef(g[i]);
+        const int32_t flags = DxfFlags(g[i]);
+        int64_t m = 0, n = 0;
+        for (const TDXFRawObj* r : g[i].Pairs) {
+            if (r->FGroupCode == 71) m = r->FInteger;
+            if (r->FGroupCode == 72) n = r->FInteger;
+        }
+        T3VectorVector points;
+        size_t j = i + 1;
+        for (; j < aEnd && g[j].Type == dxfe_VERTEX; ++j) points.push_back(DxfPoint(g[j], 0));
+        if (j < aEnd && g[j].Type == dxfe_SEQEND) ++j;
+        if (m < 2 || n < 2 || m * n != int64_t(points.size()))
+            throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("polygon mesh of %1 x %2 vertices").arg(m).arg(n)}));
+        const bool closedM = (flags & 1) != 0, closedN = (flags & 32) != 0;
+        const auto at = [&](int64_t a, int64_t b) { return points[size_t((a % m) * n + b % n)]; };
+        for (int64_t a = 0; a < (closedM ? m : m - 1); ++a)
+            for (int64_t b = 0; b < (closedN ? n : n - 1); ++b) {
+                const T3Vector q[4] = {at(a, b), at(a, b + 1), at(a + 1, b + 1), at(a + 1, b)};
+                Face(layer, q, 4);
+                DxfPollEscape(++FPolled);
+            }
+        return j;
+    }
+
+    /// A MESH entity: its vertices (92, then 10/20/30 each) and its face list
+    /// (93 entries of code 90: per face its corner count, then its vertex
+    /// indices from 0). Edges and creases that follow are not needed.
+    void Mesh(const TDxfGroup& e)
+    {
+        const QString layer = DxfLayerRef(e);
+        T3VectorVector points;
+        int64_t count = -1, index = -1, faceValues = -1;
+        std::vector<int32_t> list;
+        for (const TDXFRawObj* r : e.Pairs) {
+            const int32_t c = r->FGroupCode;
+            if (c == 92 && count < 0) {
+                if (r->FInteger < 0 || r->FInteger > DxfMeshMaxVertices)
+                    throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("MESH vertex count")}));
+                count = r->FInteger;
+                points.assign(size_t(count), T3Vector());
+            } else if ((c == 10 || c == 20 || c == 30) && faceValues < 0) {
+                if (c == 10) ++index;
+                if (count < 0 || index < 0 || index >= count)
+                    throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("MESH vertex")}));
+                points[size_t(index)].P[c / 10 - 1] = r->FFloat;
+            } else if (c == 93 && faceValues < 0) {
+                faceValues = r->FInteger;
+                if (faceValues < 0 || faceValues > 8 * int64_t(DxfMeshMaxVertices))
+                    throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("MESH face list")}));
+                list.reserve(size_t(faceValues));
+            } else if (c == 90 && faceValues >= 0 && int64_t(list.size()) < faceValues) {
+                list.push_back(r->FInteger);
+            }
+        }
+        for (size_t k = 0; k < list.size();) {
+            const int64_t corners = list[k++];
+            if (corners < 0 || k + size_t(corners) > list.size())
+                throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("MESH face list")}));
+            T3VectorVector q;
+            q.reserve(size_t(corners));
+            for (int64_t c = 0; c < corners; ++c) {
+                const int32_t v = list[k++];
+                if (v < 0 || v >= count)
+                    throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("face vertex %1").arg(v)}));
+                q.push_back(points[size_t(v)]);
+            }
+            if (q.size() >= 3) Polygon(layer, q);
+            DxfPollEscape(++FPolled);
+        }
     }
 
     /// A polyface mesh: the POLYLINE at g[i], its VERTEX entities after it.
@@ -369,6 +500,11 @@ private:
             } else if (e.Type == dxfe_POLYLINE && (DxfFlags(e) & 64) != 0) {
                 i = PolyfaceMesh(g, i, aEnd);
                 continue;
+            } else if (e.Type == dxfe_POLYLINE && (DxfFlags(e) & 16) != 0) {
+                i = PolygonMesh(g, i, aEnd);
+                continue;
+            } else if (e.Type == dxfe_MESH) {
+                Mesh(e);
             } else if (e.Type == dxfe_INSERT) {
                 Insert(e);
             }
@@ -377,6 +513,7 @@ private:
     }
 
     TTriangles& FMesh;
+    double FFactor;
     QHash<QString, TDxfBlock> FBlocks;
     std::vector<TDxfPlacement> FStack;
     int32_t FTriIndex = 1, FNodeIndex = 1, FAdded = 0;
@@ -411,7 +548,7 @@ std::vector<TDXFRawObj> DXF_ReadPairs(const QStringList& aLines)
             r.FString = v.toUpper();
         } else if ((c >= 10 && c <= 59) || (c >= 210 && c <= 239)) {
             if (!TryStrToFloat(v, r.FFloat)) throw EConvertError(Format(ResStr(WStr::SNotAFloat), {v}));
-        } else if ((c >= 60 && c <= 79) || (c >= 90 && c <= 92)) {
+        } else if ((c >= 60 && c <= 79) || (c >= 90 && c <= 99)) {
             r.FInteger = StrToInt(v);
         } else if (c == 999) {
             r.FString = v;
@@ -496,7 +633,7 @@ void TDXFLines::Add_Line(TDXFEntityTypes aEntityType, int32_t aEntityIndex, cons
     FLines.push_back(std::move(l));
 }
 
-void TDXFLines::ConvertToVertices(TKPVenue& aVenue) const
+void TDXFLines::ConvertToVertices(TKPVenue& aVenue, std::vector<int32_t>* aMade) const
 {
     // Node indices run from 0 in list order.
     const auto coord = [this](int32_t aNode) -> const T3Vector& { return FCoords[size_t(aNode)].FCoord; };
@@ -523,20 +660,25 @@ void TDXFLines::ConvertToVertices(TKPVenue& aVenue) const
         }
         aVenue.Add_ImportedVenueItemPoly(vertices, kpa_NoAudience, e,
                                          Format(ResStr(VenueStr::SDXFEntityName), {e, name}));
+        if (aMade) aMade->push_back(e);
     }
 }
 
 // ---------------------------------------------------------------- readers
 
-void ReadDXFFile(const QString& aFileName, TKPVenue& aVenue)
+namespace {
+
+/// The closed outlines of the entity sections into aVenue, scaled by
+/// aFactor; what gives no outline is noted in aSkips.
+void DxfReadOutlines(const std::vector<TDxfSection>& aSections, double aFactor, TKPVenue& aVenue,
+                     TImportSkips* aSkips)
 {
-    const std::vector<TDXFRawObj> pairs = DXF_ReadPairs(DXF_ReadLines(aFileName));
-    const std::vector<TDxfSection> sections = DxfSections(pairs);
-    const QSet<QString> layers = DxfLayerNames(sections);
+    const QSet<QString> layers = DxfLayerNames(aSections);
     TDXFLines lines;
     int32_t entityIndex = 0, nodeIndex = 0;
     int64_t polled = 0;
-    for (const TDxfSection& s : sections) {
+    std::vector<std::pair<int32_t, QString>> drawn; // entities that may give an outline, with their names
+    for (const TDxfSection& s : aSections) {
         if (s.Kind != QLatin1String("ENTITIES")) continue;
         TDxfOutline* polyline = nullptr; // a closed POLYLINE collecting its VERTEX entities
         std::vector<TDxfOutline> outlines;
@@ -545,11 +687,20 @@ void ReadDXFFile(const QString& aFileName, TKPVenue& aVenue)
             DxfPollEscape(++polled);
             switch (g.Type) {
             case dxfe_3DFACE: case dxfe_ARC: case dxfe_CIRCLE: case dxfe_ELLIPSE: case dxfe_LINE:
-            case dxfe_LWPOLYLINE: case dxfe_POINT: case dxfe_MESH: case dxfe_POLYLINE: case dxfe_VERTEX:
+            case dxfe_LWPOLYLINE: case dxfe_POINT: case dxfe_POLYLINE: case dxfe_VERTEX:
                 break;
-            default: polyline = nullptr; continue;
+            default:
+                polyline = nullptr;
+                // solids and curves this reader has no faces for
+                if (aSkips && (g.Type == dxfe_SPLINE || g.Name == QLatin1String("3DSOLID") ||
+                               g.Name == QLatin1String("REGION") || g.Name == QLatin1String("BODY") ||
+                               g.Name == QLatin1String("SURFACE") || g.Name == QLatin1String("SOLID") ||
+                               g.Name == QLatin1String("TRACE")))
+                    aSkips->Add(Format(ResStr(VenueStr::SDXFSkippedEntities), {g.Name}), 1);
+                continue;
             }
             outlines.push_back(DxfMakeOutline(g, ++entityIndex));
+            for (T3Vector& p : outlines.back().Points) p = {p.x * aFactor, p.y * aFactor, p.z * aFactor};
             if (g.Type == dxfe_VERTEX) {
                 if (polyline) polyline->Points.push_back(outlines.back().Points.front());
                 continue;
@@ -558,38 +709,57 @@ void ReadDXFFile(const QString& aFileName, TKPVenue& aVenue)
             // A 2D or 3D polyline collects the VERTEX entities after it
             // (each stays a point entity of its own too); meshes do not.
             const int32_t flags = DxfFlags(g);
-            if (g.Type == dxfe_POLYLINE && (flags & (16 | 64)) == 0) {
+            const bool mesh = g.Type == dxfe_POLYLINE && (flags & (16 | 64)) != 0;
+            if (g.Type == dxfe_POLYLINE && !mesh) {
                 outlines.back().Closed = (flags & 1) != 0;
                 polyline = &outlines.back();
             }
+            if (g.Type != dxfe_POINT && g.Type != dxfe_3DFACE && !mesh) drawn.emplace_back(entityIndex, g.Name);
         }
         for (const TDxfOutline& o : outlines) {
             const QString tag = !o.Layer.isEmpty() && layers.contains(o.Layer) ? o.Layer : QString();
             DxfAddSegments(o, tag, lines, nodeIndex);
         }
     }
-    lines.ConvertToVertices(aVenue);
+    std::vector<int32_t> made;
+    lines.ConvertToVertices(aVenue, &made);
+    if (!aSkips) return;
+    const QSet<int32_t> madeSet(made.begin(), made.end());
+    for (const auto& [index, name] : drawn)
+        if (!madeSet.contains(index)) aSkips->Add(Format(ResStr(VenueStr::SDXFSkippedEntities), {name}), 1);
+}
+
+int32_t DxfReadFaces(const std::vector<TDxfSection>& aSections, double aFactor, TTriangles& aMesh)
+{
+    TDxfFaceReader reader(aMesh, aFactor);
+    reader.Read(aSections);
+    return reader.Added();
+}
+
+} // namespace
+
+void ReadDXFFile(const QString& aFileName, TKPVenue& aVenue)
+{
+    const std::vector<TDXFRawObj> pairs = DXF_ReadPairs(DXF_ReadLines(aFileName));
+    const std::vector<TDxfSection> sections = DxfSections(pairs);
+    DxfReadOutlines(sections, DxfUnitFactor(sections), aVenue, nullptr);
 }
 
 int32_t ReadDXFTriangles(const QString& aFileName, TTriangles& aMesh)
 {
     const std::vector<TDXFRawObj> pairs = DXF_ReadPairs(DXF_ReadLines(aFileName));
     const std::vector<TDxfSection> sections = DxfSections(pairs);
-    TDxfFaceReader reader(aMesh);
-    reader.Read(sections);
-    return reader.Added();
+    return DxfReadFaces(sections, DxfUnitFactor(sections), aMesh);
 }
 
 bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue)
 {
-    return RunVenueFileRead(aFileName, [&] {
-        TKPVenue read;
-        ReadDXFFile(aFileName, read);
-        TTriangles mesh(1000);
-        ReadDXFTriangles(aFileName, mesh);
-        AddMeshTrianglePlanes(mesh, kpa_NoAudience, read);
-        aVenue.Assign(read);
-        aVenue.AdjustVenueItems(true);
+    return RunMeshVenueImport(aFileName, aVenue, kpa_NoAudience, [&](TKPVenue& aOutlines, TTriangles& aMesh) {
+        const std::vector<TDXFRawObj> pairs = DXF_ReadPairs(DXF_ReadLines(aFileName));
+        const std::vector<TDxfSection> sections = DxfSections(pairs);
+        const double factor = DxfUnitFactor(sections);
+        DxfReadOutlines(sections, factor, aOutlines, &aMesh.Skipped());
+        DxfReadFaces(sections, factor, aMesh);
     });
 }
 

@@ -4,12 +4,15 @@
 //
 // Reading runs in stages: text lines (Windows-1252) -> group pairs ->
 // sections -> layer table and entities -> segments with shared nodes ->
-// closed chains -> polygon planes. Circles, closed lightweight polylines,
-// closed 2D/3D polylines and MESH vertex chains that close become polygons,
-// each in the group of its entity number and named "Enitity=%d %s" with its
-// layer. Surfaces go the other way: 3D faces and polyface meshes become
-// triangles of a triangle mesh (also those of blocks placed by INSERT), to
-// be recombined like the other mesh files.
+// closed chains -> polygon planes. Circles, closed lightweight polylines (in
+// their own plane: elevation and extrusion direction) and closed 2D/3D
+// polylines become polygons, each in the group of its entity number and
+// named "Enitity=%d %s" with its layer. Surfaces go the other way: 3D faces,
+// polyface meshes, polygon meshes and MESH entities become triangles of a
+// triangle mesh (also those of blocks placed by INSERT), to be recombined
+// like the other mesh files. A drawing unit in the header ($INSUNITS:
+// inches, feet, millimetres, centimetres, metres) is converted to the
+// program's; without one the numbers stand as written.
 //
 // Every error stops the whole reading; counts are bounded before anything
 // is allocated for them. Escape, polled every 50 entities, raises EKTAbort.
@@ -78,8 +81,9 @@ public:
                   const T3Vector& aP1, const T3Vector& aP2, int32_t& aNodeIndex);
     /// Every entity whose segments, taken last to first, are more than two
     /// and whose first and last share an end point becomes a polygon of
-    /// their start points, added to the venue without audience.
-    void ConvertToVertices(TKPVenue& aVenue) const;
+    /// their start points, added to the venue without audience; the entity
+    /// numbers of those that did are appended to aMade (when given).
+    void ConvertToVertices(TKPVenue& aVenue, std::vector<int32_t>* aMade = nullptr) const;
 
     int32_t Get_NumLines() const { return static_cast<int32_t>(FLines.size()); }
     int32_t Get_NumCoords() const { return static_cast<int32_t>(FCoords.size()); }
@@ -117,10 +121,12 @@ int32_t ReadDXFTriangles(const QString& aFileName, TTriangles& aMesh);
 constexpr int32_t MaxDXFTriangles = 2000000;
 
 /// The polygons of the file, then its surface triangles as planes without
-/// audience named "Plane=%d %s" (index and layer), added to aVenue, all planes of aVenue then
-/// lowered so that the lowest point lies at height 0. An error is shown
-/// ("Unable to open file ", name and reason) and leaves aVenue unchanged.
-/// True when read.
+/// audience named "Plane=%d %s" (index and layer), read once and taken as
+/// RunMeshVenueImport takes them: entities that give neither an outline nor
+/// a surface (lines, arcs, open polylines, splines, solids) are named to the
+/// user, who may decline the rest; the planes are lowered so that the lowest
+/// point lies at height 0. An error is shown ("Unable to open file ", name
+/// and reason) and leaves aVenue unchanged. True when read and taken.
 bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue);
 
 /// The planes (all, or with aOnlyActive those taking part in a prediction)

@@ -3,6 +3,8 @@
 #include "W_Math2.h"
 #include "Platform/List.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,29 @@ int64_t CellNumber(double v)
 bool IsFinite3(const T3Vector& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 } // namespace
+
+void TImportSkips::Add(const QString& aWhat, int64_t aCount)
+{
+    if (aCount <= 0) return;
+    for (auto& [what, count] : FEntries)
+        if (what == aWhat) {
+            count += aCount;
+            return;
+        }
+    FEntries.emplace_back(aWhat, aCount);
+}
+
+void TImportSkips::Add(const TImportSkips& aOther)
+{
+    for (const auto& [what, count] : aOther.FEntries) Add(what, count);
+}
+
+QString TImportSkips::Text() const
+{
+    QStringList lines;
+    for (const auto& [what, count] : FEntries) lines << QString::number(count) + QLatin1Char(' ') + what;
+    return lines.join(QLatin1Char('\n'));
+}
 
 void TVertex::Scale(double aScaleFactor)
 {

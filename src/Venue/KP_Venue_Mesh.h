@@ -14,9 +14,37 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+/// Corners further than this from the origin (in any axis) are no venue:
+/// such triangles, and those with corners that are no numbers, are refused.
+constexpr double MaxImportCoordinate = 1e6;
+/// The point is finite and within MaxImportCoordinate in every axis.
+inline bool IsSaneImportPoint(const T3Vector& p)
+{
+    return std::fabs(p.x) <= MaxImportCoordinate && std::fabs(p.y) <= MaxImportCoordinate &&
+           std::fabs(p.z) <= MaxImportCoordinate;
+}
+
+/// What a reader of another program's file could not turn into faces:
+/// one entry per kind of thing (a short text), with how many were skipped.
+class TImportSkips
+{
+public:
+    void Add(const QString& aWhat, int64_t aCount);
+    void Add(const TImportSkips& aOther);
+    bool IsEmpty() const { return FEntries.empty(); }
+    const std::vector<std::pair<QString, int64_t>>& Entries() const { return FEntries; }
+    /// One line per entry, "count what", in the order first noted.
+    QString Text() const;
+
+private:
+    std::vector<std::pair<QString, int64_t>> FEntries;
+};
 
 class TVertex
 {
@@ -86,6 +114,10 @@ public:
     /// Orders both lists by ascending group, keeping the order inside a group.
     void SortByGroup();
 
+    /// What the reader skipped of the file.
+    TImportSkips& Skipped() { return FSkipped; }
+    const TImportSkips& Skipped() const { return FSkipped; }
+
 private:
     struct TCellKey
     {
@@ -106,4 +138,5 @@ private:
     std::vector<TTriangle> FTriangles; ///< in order of addition
     std::unordered_map<uint64_t, int32_t> FByIndex;                     ///< first position of (group, index)
     std::unordered_map<TCellKey, std::vector<int32_t>, TCellHash> FCells; ///< positions by cell, ascending
+    TImportSkips FSkipped;
 };

@@ -358,11 +358,12 @@ int32_t TKPVertices::IsParallelTri(const TKPVertices& aVertices) const
 bool TKPVertices::IsNeighbourTri(double aSmallDistance, const TKPVertices& aVertices) const
 {
     if (IsParallelTri(aVertices) == 0) return false;
+    const double limit = aSmallDistance * aSmallDistance;
     int found = 0;
     for (int k = 0; k < 3; ++k)
         for (int l = 0; l < 3; ++l)
             if (WithinSqrDistance3Vector(FVertices[static_cast<size_t>(k)], aVertices.FVertices[static_cast<size_t>(l)],
-                                         aSmallDistance) &&
+                                         limit) &&
                 ++found >= 2)
                 return true;
     return false;
@@ -370,12 +371,11 @@ bool TKPVertices::IsNeighbourTri(double aSmallDistance, const TKPVertices& aVert
 
 bool TKPVertices::Has_Edge(double aSmallDistance, const TLineRec& aEdge) const
 {
+    const double limit = aSmallDistance * aSmallDistance;
     for (int32_t i = 0; i < Get_NumVertices(); ++i) {
         const TLineRec e = Get_Edge(i);
-        if ((WithinSqrDistance3Vector(e.P1, aEdge.P1, aSmallDistance) &&
-             WithinSqrDistance3Vector(e.P2, aEdge.P2, aSmallDistance)) ||
-            (WithinSqrDistance3Vector(e.P1, aEdge.P2, aSmallDistance) &&
-             WithinSqrDistance3Vector(e.P2, aEdge.P1, aSmallDistance)))
+        if ((WithinSqrDistance3Vector(e.P1, aEdge.P1, limit) && WithinSqrDistance3Vector(e.P2, aEdge.P2, limit)) ||
+            (WithinSqrDistance3Vector(e.P1, aEdge.P2, limit) && WithinSqrDistance3Vector(e.P2, aEdge.P1, limit)))
             return true;
     }
     return false;
@@ -466,12 +466,17 @@ bool TKPVertices::CutWedge(TTriRec& aTri)
         FVertices.clear();
         return true;
     }
+    // The outline's vector area tells which way its corners turn: an ear
+    // must turn that way, or it would cut a triangle outside a concave outline.
+    T3Vector facing;
+    for (int32_t i = 0; i < n; ++i) facing = Add3Vector(facing, Cross3Vector(World(i), World((i + 1) % n)));
     int32_t chosen = 0;
     double best = 1.0;
     for (int32_t i = 0; i < n; ++i) {
         int32_t a, b, c;
         Get_TriIndices(i, a, b, c);
         const TTriRec t = Get_Tri(i);
+        if (Dot3Vector(Cross3Vector(Sub3Vector(t.P2, t.P1), Sub3Vector(t.P3, t.P2)), facing) <= 0) continue;
         bool empty = true;
         for (int32_t k = 0; k < n && empty; ++k)
             if (k != a && k != b && k != c && PointInTri(World(k), t)) empty = false;

@@ -99,7 +99,11 @@ public:
     bool IsTrapezoidal() const;
     bool IsRectangle() const;
     int32_t IsParallelTri(const TKPVertices& aVertices) const;
+    /// Both hold three vertices, are parallel and share at least two of
+    /// them: corners no further apart than aSmallDistance (a length).
     bool IsNeighbourTri(double aSmallDistance, const TKPVertices& aVertices) const;
+    /// One of the edges matches the segment in either direction, both ends
+    /// no further apart than aSmallDistance (a length).
     bool Has_Edge(double aSmallDistance, const TLineRec& aEdge) const;
 
     // ------------------------------------------------------------ changing the stored points

@@ -41,10 +41,9 @@ bool IsSplit(char c) { return c >= 1 && c <= 32; }
 
 // The numbers of an element's text, split at every code 1 to 32. A "," or
 // "." met in a number becomes the decimal separator of it and all later ones.
-std::vector<double> FloatList(const pugi::xml_node& n)
+std::vector<double> FloatList(const char* p)
 {
     std::vector<double> out;
-    const char* p = n.child_value();
     bool comma = false;
     std::string buf;
     while (*p) {
@@ -69,6 +68,8 @@ std::vector<double> FloatList(const pugi::xml_node& n)
     }
     return out;
 }
+
+std::vector<double> FloatList(const pugi::xml_node& n) { return FloatList(n.child_value()); }
 
 std::vector<int32_t> IntList(const pugi::xml_node& n)
 {
@@ -132,13 +133,18 @@ TPrimitiveInputs ReadInputs(const pugi::xml_node& aElement, const pugi::xml_node
         const int m = SourceModeOf(Attr(i, "semantic"), false);
         if (m >= 0) fromVertices[m] = FindSource(aSources, Attr(i, "source"));
     }
+    // A corner takes as many indices as the largest offset of the element's
+    // inputs plus one: exporters write several inputs at one offset.
     const TDAEVertexSource* fromElement[SourceModeCount] = {};
     for (const pugi::xml_node& i : aElement.children("input")) {
-        ++in.Stride;
+        const QString offsetText = Attr(i, "offset");
+        const int64_t offset = offsetText.isEmpty() ? 0 : StrToInt(offsetText);
+        if (offset < 0) throw EDAEError(Format(ResStr(VenueStr::SDAEBadIndex), {offset}));
+        in.Stride = std::max(in.Stride, offset + 1);
         const int m = SourceModeOf(Attr(i, "semantic"), true);
         if (m < 0) continue;
         fromElement[m] = FindSource(aSources, Attr(i, "source"));
-        in.Offset[m] = StrToInt(Attr(i, "offset").isEmpty() ? QStringLiteral("0") : Attr(i, "offset"));
+        in.Offset[m] = offset;
     }
     for (int m = 0; m < SourceModeCount; ++m) in.Source[m] = fromVertices[m] ? fromVertices[m] : fromElement[m];
     return in;
@@ -253,16 +259,20 @@ void TDAEModel::Parse_Document(const pugi::xml_node& aRoot)
 {
     const pugi::xml_node asset = aRoot.child("asset");
     if (const pugi::xml_node unit = asset.child("unit")) {
-        const QString meter = Attr(unit, "meter");
-        const double m = meter.isEmpty() ? 1.0 : StrToZahl(meter);
+        // Read as the number lists are, so that a decimal comma is taken.
+        const std::vector<double> meter = FloatList(unit.attribute("meter").value());
+        const double m = meter.empty() ? 1.0 : meter.front();
         // A unit of no positive length is taken as metres.
         FScalingFactor = m > 1e-9 && std::isfinite(m) ? 1.0 / m : 1.0;
     }
-    const QString up = Text(asset.child("up_axis")).toUpper();
-    if (up == QLatin1String("Y_UP"))
-        FUpAxis = dua_Y;
+    // Without up_axis a document is Y-up.
+    const QString up = Text(asset.child("up_axis")).trimmed().toUpper();
+    if (up == QLatin1String("Z_UP"))
+        FUpAxis = dua_Z;
     else if (up == QLatin1String("X_UP"))
         FUpAxis = dua_X;
+    else
+        FUpAxis = dua_Y;
 
     Parse_Images(aRoot.child("library_images"));
     Parse_Effects(aRoot.child("library_effects"));
@@ -400,31 +410,38 @@ std::unique_ptr<TDAEMesh> TDAEModel::Parse_Geometry(const pugi::xml_node& aGeome
         mesh->FSubMeshes.back()->FMaterialName = Attr(e, "material");
         return *mesh->FSubMeshes.back();
     };
-    if (m.child("polygons")) {
-        // Every polygon is fanned from its first corner.
-        for (const pugi::xml_node& e : m.children("polygons")) {
-            const TPrimitiveInputs in = ReadInputs(e, vertices, sources);
-            TGEMesh& sub = add(e, in);
-            if (in.Stride < 1) continue;
+    if (!m) {
+        // convex_mesh, spline, brep: no faces this reader takes
+        Note_Skipped(VenueStr::SDAESkippedGeometry, 1);
+        return mesh;
+    }
+    // Every primitive element, in document order, becomes a sub-mesh.
+    for (const pugi::xml_node& e : m.children()) {
+        const char* kind = e.name();
+        if (std::strcmp(kind, "lines") == 0 || std::strcmp(kind, "linestrips") == 0) {
+            Note_Skipped(VenueStr::SDAESkippedLines, 1);
+            continue;
+        }
+        const bool polygons = std::strcmp(kind, "polygons") == 0, triangles = std::strcmp(kind, "triangles") == 0,
+                   polylist = std::strcmp(kind, "polylist") == 0, strips = std::strcmp(kind, "tristrips") == 0,
+                   fans = std::strcmp(kind, "trifans") == 0;
+        if (!polygons && !triangles && !polylist && !strips && !fans) continue;
+        const TPrimitiveInputs in = ReadInputs(e, vertices, sources);
+        TGEMesh& sub = add(e, in);
+        if (in.Stride < 1) continue;
+        if (polygons) {
             for (const pugi::xml_node& pn : e.children("p")) {
                 const std::vector<int32_t> p = IntList(pn);
                 sub.AddPolygon(Corners(in, p, 0, int64_t(p.size()) / in.Stride));
             }
-        }
-    } else if (m.child("triangles")) {
-        for (const pugi::xml_node& e : m.children("triangles")) {
-            const TPrimitiveInputs in = ReadInputs(e, vertices, sources);
-            TGEMesh& sub = add(e, in);
-            if (in.Stride < 1) continue;
+            // a polygon with holes cannot be one face of this program
+            const int64_t holes = std::distance(e.children("ph").begin(), e.children("ph").end());
+            if (holes > 0) Note_Skipped(VenueStr::SDAESkippedHoles, holes);
+        } else if (triangles) {
             const std::vector<int32_t> p = IntList(e.child("p"));
             for (int64_t b = 0; b < int64_t(p.size()); b += 3 * in.Stride)
                 sub.AddTriangle(Corner(in, p, b, 0), Corner(in, p, b, 1), Corner(in, p, b, 2));
-        }
-    } else {
-        for (const pugi::xml_node& e : m.children("polylist")) {
-            const TPrimitiveInputs in = ReadInputs(e, vertices, sources);
-            TGEMesh& sub = add(e, in);
-            if (in.Stride < 1) continue;
+        } else if (polylist) {
             const std::vector<int32_t> v = IntList(e.child("vcount"));
             const std::vector<int32_t> p = IntList(e.child("p"));
             const QString countText = Attr(e, "count");
@@ -439,6 +456,21 @@ std::unique_ptr<TDAEMesh> TDAEModel::Parse_Geometry(const pugi::xml_node& aGeome
                     throw EDAEError(Format(ResStr(VenueStr::SDAEBadIndex), {b + n * in.Stride}));
                 sub.AddPolygon(Corners(in, p, b, n));
                 b += n * in.Stride;
+            }
+        } else {
+            // Each p is one strip or fan: triangles of consecutive corners,
+            // every second one of a strip turned back to the strip's winding.
+            for (const pugi::xml_node& pn : e.children("p")) {
+                const std::vector<int32_t> p = IntList(pn);
+                const std::vector<TGEVertexID> c = Corners(in, p, 0, int64_t(p.size()) / in.Stride);
+                for (size_t k = 2; k < c.size(); ++k) {
+                    if (fans)
+                        sub.AddTriangle(c[0], c[k - 1], c[k]);
+                    else if (k % 2 == 0)
+                        sub.AddTriangle(c[k - 2], c[k - 1], c[k]);
+                    else
+                        sub.AddTriangle(c[k - 1], c[k - 2], c[k]);
+                }
             }
         }
     }
@@ -494,6 +526,8 @@ TDAEVisualNode* TDAEModel::Parse_Node(const pugi::xml_node& aNode, int aDepth)
     node->FTransformation = M;
     return node;
 }
+
+void TDAEModel::Note_Skipped(const char* aWhat, int64_t aCount) { FSkipped.Add(ResStr(aWhat), aCount); }
 
 void TDAEModel::Resolve_NodeUrls()
 {
@@ -553,6 +587,7 @@ TDAEVisualNode* TDAEModel::Find_ExternalNode(const QString& aUrl)
     auto model = std::make_unique<TDAEModel>();
     model->Load(found, *FChain);
     TDAEModel* m = model.get();
+    FSkipped.Add(model->Skipped());
     FModels.push_back(std::move(model));
     return m->Find_Node(QLatin1Char('#') + nodeId);
 }

@@ -8,6 +8,7 @@
 // are resolved inside the document's folder only, and a chain of files that
 // leads back to one already loading is refused.
 
+#include "KP_Venue_Mesh.h"
 #include "KT_Import.h"
 
 #include <QString>
@@ -103,6 +104,10 @@ public:
     TDAEUpAxis UpAxis() const { return FUpAxis; }
     /// The turn that brings the document's up axis to z.
     TMatrix3D UpAxisToZ() const;
+    /// What the document holds that gives no faces (line elements, polygons
+    /// with holes, geometries other than meshes), with the documents it
+    /// refers to.
+    const TImportSkips& Skipped() const { return FSkipped; }
 
 private:
     struct TLoadChain;
@@ -120,6 +125,7 @@ private:
     TDAEVisualNode* Find_Node(const QString& aUrl);
     TDAEVisualNode* Find_ExternalNode(const QString& aUrl);
     const TGEImage* Find_Image(const QString& aText) const;
+    void Note_Skipped(const char* aWhat, int64_t aCount);
 
     QString FFileName;
     std::vector<TGEImage> FImageList;
@@ -131,6 +137,7 @@ private:
     std::vector<std::unique_ptr<TDAEVisualNode>> FAllNodes;   ///< every node, in document order
     std::vector<std::unique_ptr<TDAEVisualScene>> FSceneList;
     double FScalingFactor = 1;
-    TDAEUpAxis FUpAxis = dua_Z; ///< as declared; a document without up_axis keeps its axes
+    TDAEUpAxis FUpAxis = dua_Y; ///< as declared; Y-up when the document names none
+    TImportSkips FSkipped;
     TLoadChain* FChain = nullptr; ///< the files loading, while this model loads
 };

@@ -2,6 +2,7 @@
 
 #include "Venue_ResStr.h"
 
+#include "W_MathMesh.h"
 #include "W_Strings.h"
 #include "Platform/SysUtils.h"
 
@@ -93,7 +94,18 @@ void TGEMesh::AddTriangle(const TGEVertexID& c0, const TGEVertexID& c1, const TG
 
 void TGEMesh::AddPolygon(const std::vector<TGEVertexID>& aCorners)
 {
-    for (size_t k = 1; k + 1 < aCorners.size(); ++k) AddTriangle(aCorners[0], aCorners[k], aCorners[k + 1]);
+    if (aCorners.size() < 3) return;
+    T3VectorVector points;
+    points.reserve(aCorners.size());
+    for (const TGEVertexID& c : aCorners) {
+        if (c.Position < 0 || size_t(c.Position) >= FSource.Positions.size())
+            throw EDAEError(Format(ResStr(VenueStr::SDAEBadIndex), {c.Position}));
+        points.push_back(FSource.Positions[size_t(c.Position)]);
+    }
+    std::vector<std::array<int32_t, 3>> tris;
+    tris.reserve(aCorners.size() - 2);
+    TriangulateFace(points.data(), static_cast<int32_t>(points.size()), tris);
+    for (const auto& t : tris) AddTriangle(aCorners[size_t(t[0])], aCorners[size_t(t[1])], aCorners[size_t(t[2])]);
 }
 
 int32_t TGEMeshHelper::Get_NumTriangles(const TGEMesh& aMesh)

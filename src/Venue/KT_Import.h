@@ -73,7 +73,9 @@ public:
 
     /// Appends the corners c0, c2, c1.
     void AddTriangle(const TGEVertexID& c0, const TGEVertexID& c1, const TGEVertexID& c2);
-    /// Fans the polygon from its first corner: c0, c(k+1), c(k) for k = 1 .. n-2.
+    /// A convex polygon fanned from its first corner: c0, c(k+1), c(k) for
+    /// k = 1 .. n-2; any other cut into ears that stay inside it
+    /// (TriangulateFace), each stored as AddTriangle stores it.
     void AddPolygon(const std::vector<TGEVertexID>& aCorners);
     int32_t Get_TriangleCount() const { return static_cast<int32_t>(FTriangles.size() / 3); }
 

@@ -22,6 +22,9 @@ inline constexpr const char* SDAENoVisualScene = "No visual scene found. File is
 inline constexpr const char* SDAETooManyPlacements = "The scene places more than %d nodes and triangles. File is corrupt.";
 inline constexpr const char* SDAEXmlError = "XML error in the Collada file: %s (line %d)";
 inline constexpr const char* SDAEBadIndex = "Index %d beyond its list. File is corrupt.";
+inline constexpr const char* SDAESkippedGeometry = "geometries that are not meshes";
+inline constexpr const char* SDAESkippedLines = "elements of lines";
+inline constexpr const char* SDAESkippedHoles = "polygons with holes";
 inline constexpr const char* SLegacyPlaneName = "%d-%s";
 inline constexpr const char* SVenueFileVersion = "Orva Venue 000 3.000";
 inline constexpr const char* SVenueFileFilter = "Venue files Sonaplan (*.ovv)|*.ovv";
@@ -46,6 +49,7 @@ namespace VenueStr {
 inline constexpr const char* SDXFOddLines = "DXF-file seems to be corrupted (odd number of lines)";
 inline constexpr const char* SDXFCorrupted = "DXF-file seems to be corrupted (%s)";
 inline constexpr const char* SDXFEntityName = "Enitity=%d %s";
+inline constexpr const char* SDXFSkippedEntities = "%s entities that are no closed outline or surface";
 } // namespace VenueStr
 
 // Venue files by kind: the open and export dialogs, imported mesh planes.
@@ -60,4 +64,9 @@ inline constexpr const char* SEaseFaceExt = "xfc";
 inline constexpr const char* SDXFLinesFilter = "AutoCad Lines (*.dxf)|*.dxf";
 inline constexpr const char* SDXFLinesExt = "dxf";
 inline constexpr const char* SMeshPlaneName = "Plane=%d %s";
+inline constexpr const char* SVenueNoPlane = "No venue plane could be made of %s";
+inline constexpr const char* SVenueSkipped = "These parts of %s could not be read and were skipped:";
+inline constexpr const char* SVenueOpenRest = "Open the %d planes that could be made?";
+inline constexpr const char* SVenueFarCorners =
+    "corners that are not numbers or lie more than %.0f km from the origin";
 } // namespace VenueStr

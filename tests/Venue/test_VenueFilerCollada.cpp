@@ -18,10 +18,15 @@
 
 namespace {
 
-// A document around the given geometry and scene texts.
-QByteArray DaeDocument(const QByteArray& aAsset, const QByteArray& aGeometries, const QByteArray& aNodes,
+// A document around the given geometry and scene texts; Z up unless the
+// asset names an up axis or is "-" (none at all).
+QByteArray DaeDocument(QByteArray aAsset, const QByteArray& aGeometries, const QByteArray& aNodes,
                        const QByteArray& aMore = {})
 {
+    if (aAsset == "-")
+        aAsset.clear();
+    else if (!aAsset.contains("up_axis"))
+        aAsset += "<up_axis>Z_UP</up_axis>";
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
            "<asset>" + aAsset + "</asset>\n"
@@ -96,10 +101,26 @@ TEST(VenueCollada, PrimitiveElementsReachTheMeshWithTheOppositeWinding)
         {"polygons are fanned like polylist",
          "<polygons count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><p>0 1 2 3</p></polygons>",
          {{p0, p2, p1}, {p0, p3, p2}}},
-        {"triangles win over polylist",
+        {"every primitive element is read, in document order",
          "<polylist count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><vcount>3</vcount><p>4 5 6</p></polylist>"
              + DaeTriangles("g", "0 1 2"),
-         {{p0, p2, p1}}},
+         {{p4, p6, p5}, {p0, p2, p1}}},
+        {"inputs sharing an offset take one index a corner",
+         "<triangles><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><input semantic=\"NORMAL\" source=\"#g-pos\" offset=\"0\"/>"
+         "<input semantic=\"TEXCOORD\" source=\"#g-pos\" offset=\"1\"/><p>0 9 1 9 2 9 4 9 5 9 6 9</p></triangles>",
+         {{p0, p2, p1}, {p4, p6, p5}}},
+        {"a strip turns every second triangle back",
+         "<tristrips><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><p>0 1 3 2</p></tristrips>",
+         {{p0, p3, p1}, {p3, p2, p1}}},
+        {"a fan turns about its first corner",
+         "<trifans><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><p>0 1 2 3</p></trifans>",
+         {{p0, p2, p1}, {p0, p3, p2}}},
+        {"a concave face is cut into ears inside it",
+         // a dart (6,5) (1,1) (5,6) (0,0): fanned from (6,5) it would cover its notch
+         "<polylist count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><vcount>4</vcount><p>5 2 6 0</p></polylist>",
+         {{p0, p2, p5}, {p2, p0, p6}}},
+        {"lines give no triangles",
+         "<lines><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><p>0 1</p></lines>", {}},
         {"an element without inputs adds nothing",
          "<triangles><p>0 1 2</p></triangles>", {}},
     };
@@ -140,6 +161,9 @@ TEST(VenueCollada, TransformsComposeInDocumentOrderAndAlongTheNodes)
         {"inches become metres", "<unit meter=\"0.0254\" name=\"inch\"/><up_axis>Z_UP</up_axis>",
          DaeNode("n", "<translate>10 0 0</translate>" + DaePlaceTri), {0.254, 0, 0}, {0.2794, 0, 0}},
         {"a meter of 0 leaves the unit", "<unit meter=\"0\"/>", DaeNode("n", DaePlaceTri), {0, 0, 0}, {1, 0, 0}},
+        {"a unit with a decimal comma", "<unit meter=\"0,010000\"/>", DaeNode("n", "<translate>100 0 0</translate>" + DaePlaceTri),
+         {1, 0, 0}, {1.01, 0, 0}},
+        {"no up axis is Y up", "-", DaeNode("n", "<translate>0 1 0</translate>" + DaePlaceTri), {0, 0, 1}, {1, 0, 1}},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // DXF drawings into the venue: closed outlines as polygons, surfaces as
 // triangles of the mesh, the errors of broken files, real files written by
 // other programs, and the venue written as DXF.
+#include "KP_Common.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_Venue.h"
 #include "KP_Venue_Filer_DXF.h"
@@ -9,6 +10,7 @@
 #include "Platform/KeyState.h"
 #include "Platform/MsgBox.h"
 
+#include "GlobalGuard.h"
 #include "TestChecks.h"
 #include "TestFiles.h"
 #include "VenueMeshTestUtils.h"
@@ -102,10 +104,10 @@ TEST_F(VenueDXF, ClosedOutlinesBecomePolygons)
          9, 2, "Enitity=2 HALL"},
         {"layer missing from the table", DxfSquare("LWPOLYLINE", "1", false).replace("HALL", "STAGE"), 4, 1,
          "Enitity=1 "},
-        {"mesh whose chain closes",
+        {"a MESH gives faces, no outline",
          DxfOf({{0, "MESH"}, {92, "5"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {10, "1"}, {20, "1"}, {10, "0"},
                 {20, "1"}, {10, "0"}, {20, "0"}}),
-         4, 1, "Enitity=1 "},
+         0, 0, ""},
         {"line, point, arc, ellipse, 3D face",
          DxfOf({{0, "LINE"}, {11, "1"}, {0, "POINT"}, {0, "ARC"}, {40, "1"}, {51, "90"}, {0, "ELLIPSE"}, {11, "1"},
                 {40, "0.5"}, {0, "3DFACE"}, {11, "1"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}}),
@@ -123,6 +125,22 @@ TEST_F(VenueDXF, ClosedOutlinesBecomePolygons)
         EXPECT_EQ(p.Get_NameStr(), QString::fromUtf8(c.planeName));
         EXPECT_EQ(p.Get_AudienceType(), kpa_NoAudience);
     }
+    // A lightweight polyline lies in its own plane: at its elevation, turned
+    // by its extrusion direction (here facing down, so x and the height turn).
+    const struct { const char* name; QByteArray extra; T3Vector first; } raised[] = {
+        {"elevation 5", DxfOf({{38, "5"}}), {0, 3, 5}},
+        {"elevation 5 seen from below", DxfOf({{38, "5"}, {210, "0"}, {220, "0"}, {230, "-1"}}), {0, 3, -5}},
+    };
+    for (const auto& r : raised) {
+        SCOPED_TRACE(r.name);
+        TKPVenue v;
+        const QByteArray outline = DxfOf({{0, "LWPOLYLINE"}, {70, "1"}}) + r.extra +
+                                   DxfOf({{10, "0"}, {20, "0"}, {10, "4"}, {20, "0"}, {10, "4"}, {20, "3"}, {10, "0"}, {20, "3"}});
+        ReadDXFFile(Write(DxfDrawing(outline)), v);
+        ASSERT_EQ(v.Get_VenueItems().Count(), 1);
+        ExpectNear(PolygonsOf(v)[0][0], r.first);
+    }
+
     // The outline runs against the file's direction.
     TKPVenue v;
     ReadDXFFile(Write(DxfDrawing(square)), v);
@@ -152,6 +170,51 @@ TEST_F(VenueDXF, ImportedCircleIsLoweredToTheFloor)
         EXPECT_NEAR(q.z, 0, 1e-9);
     }
     EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+}
+
+TEST_F(VenueDXF, DrawingUnitsAndHeightsAreTaken)
+{
+    // A 20 x 12 m floor drawn in the header's unit, and a balcony outline at
+    // elevation 5 of that unit above it.
+    const auto drawing = [](const char* aUnit, double aPerMetre) {
+        const auto n = [aPerMetre](double v) { return QByteArray::number(v * aPerMetre, 'g', 17); };
+        const QByteArray w = n(20), d = n(12), e = n(5), b = n(4);
+        QByteArray header = DxfOf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}});
+        if (aUnit) header += DxfOf({{9, "$INSUNITS"}, {70, aUnit}});
+        header += DxfOf({{0, "ENDSEC"}});
+        return header + DxfOf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"},
+                               {10, w.constData()}, {20, "0"}, {10, w.constData()}, {20, d.constData()}, {10, "0"},
+                               {20, d.constData()}, {0, "LWPOLYLINE"}, {70, "1"}, {38, e.constData()}, {10, "0"},
+                               {20, "0"}, {10, w.constData()}, {20, "0"}, {10, w.constData()}, {20, b.constData()},
+                               {0, "ENDSEC"}, {0, "EOF"}});
+    };
+    const struct { const char* name; const char* unit; double perMetre; TKPUnitTypes program; double expected; } cases[] = {
+        {"millimetres", "4", 1000, kpu_Meter, 1},
+        {"centimetres", "5", 100, kpu_Meter, 1},
+        {"metres", "6", 1, kpu_Meter, 1},
+        {"inches", "1", 1 / 0.0254, kpu_Meter, 1},
+        {"feet", "2", 1 / 0.3048, kpu_Meter, 1},
+        {"millimetres into a program in feet", "4", 1000, kpu_Feet, 1 / 0.3048},
+        {"no unit: as written", nullptr, 1000, kpu_Meter, 1000},
+        {"unitless: as written", "0", 1000, kpu_Meter, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGlobalGuard<TKPUnitTypes> units{UnitType, c.program};
+        TKPVenue v;
+        ASSERT_TRUE(ImportDxfFile(Write(drawing(c.unit, c.perMetre)), v));
+        ASSERT_EQ(v.Get_VenueItems().Count(), 2);
+        double width = 0, depth = 0, height = 0;
+        for (const T3VectorVector& p : PolygonsOf(v))
+            for (const T3Vector& q : p) {
+                width = std::max(width, q.x);
+                depth = std::max(depth, q.y);
+                height = std::max(height, q.z);
+            }
+        EXPECT_NEAR(width, 20 * c.expected, 1e-9 * c.expected);
+        EXPECT_NEAR(depth, 12 * c.expected, 1e-9 * c.expected);
+        EXPECT_NEAR(height, 5 * c.expected, 1e-9 * c.expected);
+    }
 }
 
 TEST_F(VenueDXF, BrokenFilesAreRefusedAndLeaveTheVenueUnchanged)
@@ -211,6 +274,18 @@ TEST_F(VenueDXF, SurfacesBecomeTriangles)
                {0, "VERTEX"}, {10, "1"}, {20, "1"}, {30, "1"}, {70, "192"},
                {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "-3"}, {74, "4"},
                {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "5"}, {0, "SEQEND"}});
+    // A polygon mesh of 3 x 2 vertices, row by row: two quads.
+    const QByteArray polygonMesh =
+        DxfOf({{0, "POLYLINE"}, {66, "1"}, {70, "16"}, {71, "3"}, {72, "2"}, {0, "VERTEX"}, {70, "64"},
+               {0, "VERTEX"}, {10, "1"}, {70, "64"}, {0, "VERTEX"}, {20, "1"}, {70, "64"}, {0, "VERTEX"}, {10, "1"},
+               {20, "1"}, {70, "64"}, {0, "VERTEX"}, {20, "2"}, {70, "64"}, {0, "VERTEX"}, {10, "1"}, {20, "2"},
+               {70, "64"}, {0, "SEQEND"}});
+    // A MESH of five vertices: a quad and a triangle, then edges that are not faces.
+    const QByteArray mesh =
+        DxfOf({{0, "MESH"}, {71, "2"}, {72, "0"}, {91, "0"}, {92, "5"}, {10, "0"}, {20, "0"}, {30, "0"}, {10, "2"},
+               {20, "0"}, {30, "0"}, {10, "2"}, {20, "2"}, {30, "0"}, {10, "0"}, {20, "2"}, {30, "0"}, {10, "1"},
+               {20, "3"}, {30, "0"}, {93, "9"}, {90, "4"}, {90, "0"}, {90, "1"}, {90, "2"}, {90, "3"}, {90, "3"},
+               {90, "3"}, {90, "2"}, {90, "4"}, {94, "1"}, {90, "0"}, {90, "1"}});
     const QByteArray block = DxfOf({{0, "BLOCK"}, {2, "B"}, {10, "1"}, {20, "0"}, {30, "0"}}) + tri +
                              DxfOf({{0, "ENDBLK"}});
     struct Case { const char* name; QByteArray entities; QByteArray blocks; int triangles; int vertices; TTriRec first; };
@@ -219,6 +294,8 @@ TEST_F(VenueDXF, SurfacesBecomeTriangles)
         {"3D face of four corners", quad, {}, 2, 4, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
         {"fourth corner on the third", triAsQuad, {}, 1, 3, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
         {"polyface mesh", polyface, {}, 3, 5, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}},
+        {"polygon mesh", polygonMesh, {}, 4, 6, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"MESH faces", mesh, {}, 3, 5, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}},
         {"block placed by INSERT: moved, scaled, turned",
          DxfOf({{0, "INSERT"}, {2, "b"}, {10, "10"}, {20, "0"}, {30, "5"}, {41, "2"}, {42, "2"}, {43, "2"},
                 {50, "90"}}),

@@ -230,6 +230,59 @@ TEST_F(VenueImport, BadFilesAreShownAndChangeNothing)
     EXPECT_TRUE(ImpBoxes()[0].endsWith(QStringLiteral("The process has been aborted")));
 }
 
+TEST_F(VenueImport, WhatCannotBeReadIsNamedAndTheUserMayDecline)
+{
+    const QByteArray lineAndCircle = ImpDxf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "11", "1", "0", "LINE",
+                                             "11", "2", "0", "CIRCLE", "40", "2", "0", "ENDSEC", "0", "EOF"});
+    const QByteArray lineOnly = ImpDxf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "11", "1", "0", "ENDSEC", "0", "EOF"});
+    const QByteArray daeLines =
+        "<COLLADA><library_geometries><geometry id=\"g\"><mesh><source id=\"p\"><float_array>0 0 0 1 0 0 0 1 0"
+        "</float_array></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>"
+        "<lines><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1</p></lines>"
+        "<triangles><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 2</p></triangles></mesh>"
+        "</geometry><geometry id=\"s\"><spline/></geometry></library_geometries><library_visual_scenes>"
+        "<visual_scene><node id=\"n\"><instance_geometry url=\"#g\"/></node></visual_scene>"
+        "</library_visual_scenes></COLLADA>";
+    const struct
+    {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        int32_t answer;   ///< to the question; mrNone: no question but a message
+        int planes;       ///< in the venue afterwards (it held one)
+        QStringList told; ///< in the box
+    } cases[] = {
+        {"declined", "d.dxf", lineAndCircle, mrNo, 1,
+         {"These parts of d.dxf could not be read and were skipped:", "2 LINE entities that are no closed outline or surface",
+          "Open the 1 planes that could be made?"}},
+        {"accepted", "d.dxf", lineAndCircle, mrYes, 1, {"2 LINE entities"}},
+        {"nothing but lines", "l.dxf", lineOnly, mrNone, 1,
+         {"No venue plane could be made of l.dxf", "1 LINE entities that are no closed outline or surface"}},
+        {"Collada lines and a spline", "c.dae", daeLines, mrYes, 1,
+         {"1 elements of lines", "1 geometries that are not meshes", "Open the 1 planes"}},
+        {"an STL of no triangles", "e.stl", StlBinary({}, 0), mrNone, 1, {"No venue plane could be made of e.stl"}},
+        {"a broken corner", "b.stl", StlBinary({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {0, 2e6, 0}}}, 2),
+         mrYes, 1, {"1 corners that are not numbers or lie more than 1000 km from the origin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessMsgBox::Clear();
+        if (c.answer != mrNone) HeadlessMsgBox::QueueAnswer(c.answer);
+        TKPVenue venue;
+        ImpFillVenue(venue);
+        const bool opened = venue.Import_OpenFile(false, false, Put(QString::fromUtf8(c.file), c.bytes));
+        EXPECT_EQ(opened, c.answer == mrYes);
+        ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+        const TMessageBoxRequest box = HeadlessMsgBox::Log()[0];
+        EXPECT_EQ(box.Buttons, c.answer == mrNone ? MsgBtn(mbOK) : mbYesNo);
+        for (const QString& t : c.told) EXPECT_TRUE(box.Text.contains(t)) << box.Text.toStdString();
+        EXPECT_EQ(venue.Get_VenueItems().Count(), c.planes);
+        if (!opened) {
+            EXPECT_EQ(venue.Get_VenueItems().Get(0)->Get_NameStr(), QStringLiteral("old"));
+        }
+    }
+}
+
 TEST_F(VenueImport, StlFilesBecomeSeatedPlanesOnTheFloor)
 {
     const std::vector<TTriRec> raised = {{{0, 0, 5}, {1, 0, 5}, {0, 1, 6}}, {{0, 0, 7}, {1, 0, 5}, {1, 1, 5}}};

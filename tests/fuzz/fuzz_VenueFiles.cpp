@@ -1,7 +1,8 @@
 // Fuzz target of the venue geometry files: the first byte picks the reader
 // (ASCII STL, binary STL, Collada; INI planes, mesh text, EASE into a
-// venue; 'D' the DXF readers; 'R' an STL file opened into a venue with its
-// triangles recombined), the rest is the file. Counts and sizes
+// venue; 'D' the DXF readers; 'R' a file opened into a venue with its
+// triangles recombined, the second byte picking STL 'S', DXF 'D' or
+// anything else Collada), the rest is the file. Counts and sizes
 // are bounded before anything is allocated; external Collada references
 // stay inside the process's folder.
 
@@ -12,6 +13,7 @@
 #include "KP_Venue_Filer_Collada.h"
 #include "KP_Venue_Filer_STL.h"
 #include "KP_Venue_Mesh.h"
+#include "Platform/MsgBox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,9 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (data[0] == 'R') {
-        const QString path = fuzz::File(QStringLiteral("f.stl"), bytes);
+        if (size < 2) return 0;
+        const char* ext = data[1] == 'S' ? "f.stl" : data[1] == 'D' ? "f.dxf" : "f.dae";
+        const QString path = fuzz::File(QString::fromLatin1(ext), fuzz::Bytes(data + 2, size - 2));
+        // the question whether to open what could be read is answered yes
+        HeadlessMsgBox::SetStandingAnswer(mrYes);
         TKPVenue venue;
         fuzz::Read([&] { venue.Import_OpenFile(true, false, path); });
+        HeadlessMsgBox::Clear();
         return 0;
     }
     TTriangles mesh(1000);

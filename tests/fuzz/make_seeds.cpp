@@ -597,8 +597,8 @@ void VenueFiles()
     seed(0, "solid c\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\nVERTEX 1,0,0\nVERTEX 0 1 1e-3\nENDLOOP\nENDFACET\n"
             "endsolid c\n");
     seed(1, binary);
-    seed('R', ascii);
-    seed('R', binary);
+    seed('R', 'S' + ascii);
+    seed('R', 'S' + binary);
     seed(2, "<COLLADA><asset><unit meter=\"0.0254\"/><up_axis>Y_UP</up_axis></asset><library_geometries><geometry"
             " id=\"g\"><mesh><source id=\"p\"><float_array>0 0 0 1 0 0 1 1 0 0 1 0</float_array></source><vertice"
             "s id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices><polylist count=\"1\"><input seman"
@@ -635,7 +635,33 @@ void VenueFiles()
                    {30, "1"}, {40, "2"}, {0, "LWPOLYLINE"}, {8, "HALL"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "4"},
                    {20, "0"}, {10, "4"}, {20, "3"}, {0, "POLYLINE"}, {66, "1"}, {70, "9"}, {0, "VERTEX"}, {10, "0"},
                    {0, "VERTEX"}, {10, "1"}, {0, "VERTEX"}, {20, "1"}, {0, "SEQEND"}, {0, "MESH"}, {92, "4"},
-                   {10, "0"}, {20, "0"}, {10, "1"}, {10, "1"}, {20, "1"}, {10, "0"}, {0, "ENDSEC"}, {0, "EOF"}}));
+                   {10, "0"}, {20, "0"}, {10, "1"}, {10, "1"}, {20, "1"}, {10, "0"}, {93, "5"}, {90, "4"}, {90, "0"},
+                   {90, "1"}, {90, "2"}, {90, "3"}, {94, "1"}, {90, "0"}, {90, "1"}, {0, "ENDSEC"}, {0, "EOF"}}));
+    // a drawing in millimetres: a raised outline in its own plane, a polygon
+    // mesh of 3 x 2 vertices, a line; opened with its triangles recombined
+    const QByteArray mm = dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$INSUNITS"}, {70, "4"}, {0, "ENDSEC"},
+                               {0, "SECTION"}, {2, "ENTITIES"}, {0, "LWPOLYLINE"}, {70, "1"}, {38, "5000"}, {10, "0"},
+                               {20, "0"}, {10, "20000"}, {20, "0"}, {10, "20000"}, {20, "12000"}, {10, "0"},
+                               {20, "12000"}, {210, "0"}, {220, "0"}, {230, "-1"}, {0, "POLYLINE"}, {66, "1"},
+                               {70, "16"}, {71, "3"}, {72, "2"}, {0, "VERTEX"}, {70, "64"}, {0, "VERTEX"}, {10, "1000"},
+                               {70, "64"}, {0, "VERTEX"}, {20, "1000"}, {70, "64"}, {0, "VERTEX"}, {10, "1000"},
+                               {20, "1000"}, {70, "64"}, {0, "VERTEX"}, {20, "2000"}, {70, "64"}, {0, "VERTEX"},
+                               {10, "1000"}, {20, "2000"}, {70, "64"}, {0, "SEQEND"}, {0, "LINE"}, {11, "1"},
+                               {0, "ENDSEC"}, {0, "EOF"}});
+    seed('D', mm);
+    seed('R', 'D' + mm);
+    // Collada: inputs sharing an offset, a decimal comma, no up axis, a
+    // concave polygon and a strip, opened with its triangles recombined
+    seed('R', QByteArray("C<COLLADA><asset><unit meter=\"0,01\"/></asset><library_geometries><geometry id=\"g\"><mes"
+                         "h><source id=\"p\"><float_array>0 0 0 2 0 0 2 2 0 1 1 0 0 2 0</float_array></source><sour"
+                         "ce id=\"n\"><float_array>0 0 1 0 0 1 0 0 1 0 0 1 0 0 1</float_array></source><vertices i"
+                         "d=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices><polylist count=\"1\"><"
+                         "input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><input semantic=\"NORMAL\" sour"
+                         "ce=\"#n\" offset=\"0\"/><vcount>5</vcount><p>0 1 2 3 4</p></polylist><tristrips><input"
+                         " semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 4 2</p></tristrips><lines><p>0"
+                         " 1</p></lines></mesh></geometry></library_geometries><library_visual_scenes><visual_scene"
+                         "><node id=\"n\"><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_sc"
+                         "enes></COLLADA>"));
     seed('D', dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "M"}, {10, "1"}, {0, "POLYLINE"}, {66, "1"},
                    {70, "64"}, {0, "VERTEX"}, {10, "0"}, {70, "192"}, {0, "VERTEX"}, {10, "1"}, {70, "192"},
                    {0, "VERTEX"}, {20, "1"}, {70, "192"}, {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "-2"},

@@ -18,3 +18,17 @@ void SortEdgeChain(TObjList& aList);
 /// wins). Fewer than three edges, or one loop, change nothing. Raises
 /// EKTSystem, before anything is freed, when no loop has an area.
 void KeepLargestEdgeLoop(double aTolerance, TObjList& aList);
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct T3Vector;
+
+/// The triangles of one planar face given by its corners in order, as index
+/// triples that keep the face's winding. A convex face is fanned from its
+/// first corner, (0, k, k + 1); any other is cut ear by ear in the plane of
+/// its vector area, so that no triangle leaves the face (a slit that joins
+/// a hole to the outline counts as part of the outline). Fewer than three
+/// corners give none; a face without area is fanned.
+void TriangulateFace(const T3Vector* aCorners, int32_t aCount, std::vector<std::array<int32_t, 3>>& aTris);
