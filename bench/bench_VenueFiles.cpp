@@ -42,9 +42,8 @@ double PeakBytes()
 }
 
 /// A binary STL of aCount triangles in aDir: a strip of unit squares, each
-/// cut in two, every square at its own height (so none merge); with aFarOff
-/// every triangle's third corner lies 1e20 away, as in a damaged file.
-QString WriteStripStl(const QTemporaryDir& aDir, int aCount, bool aFarOff)
+/// cut in two, every square at its own height (so none merge).
+QString WriteStripStl(const QTemporaryDir& aDir, int aCount)
 {
     QByteArray bytes(80, ' ');
     const uint32_t n = uint32_t(aCount);
@@ -55,7 +54,6 @@ QString WriteStripStl(const QTemporaryDir& aDir, int aCount, bool aFarOff)
         const float x = float(sq % 500), y = float(sq / 500), z = float(sq % 7) * 0.25f;
         float rec[12] = {0, 0, 1, x, y, z, x + 1, y, z, x + 1, y + 1, z};
         if (i % 2 == 1) { rec[6] = x + 1; rec[7] = y + 1; rec[9] = x; rec[10] = y + 1; }
-        if (aFarOff) rec[9] = 1e20f;
         bytes.append(reinterpret_cast<const char*>(rec), sizeof rec);
         bytes.append(2, '\0');
     }
@@ -170,7 +168,7 @@ BENCHMARK(BM_ImportRecombined)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->I
 void BM_TrianglePlaneMemory(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = WriteStripStl(dir, int(state.range(0)), false);
+    const QString path = WriteStripStl(dir, int(state.range(0)));
     if (path.isEmpty()) state.SkipWithError("cannot write");
     for (auto _ : state) {
         const double before = ResidentBytes();
@@ -185,17 +183,29 @@ void BM_TrianglePlaneMemory(benchmark::State& state)
 }
 BENCHMARK(BM_TrianglePlaneMemory)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// Recombination of state.range(0) triangles of a damaged file: one corner
-/// of each lies 1e20 away. Time and peak memory should grow in proportion.
+/// Recombination of state.range(0) triangle planes of a damaged file: every
+/// second one has a corner 1e20 away (the import refuses such triangles, so
+/// the planes are made directly). Time and peak memory should grow in
+/// proportion; the sound half is merged, the broken half left alone.
 void BM_RecombineFarOffCorners(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = WriteStripStl(dir, int(state.range(0)), true);
-    if (path.isEmpty()) state.SkipWithError("cannot write");
     for (auto _ : state) {
-        const double before = ResidentBytes();
+        state.PauseTiming();
         TKPVenue venue;
-        venue.Import_OpenFile(true, false, path);
+        for (int i = 0; i < int(state.range(0)); ++i) {
+            const int sq = i / 2;
+            const double x = sq % 500, y = sq / 500;
+            const T3Vector far{1e20, y, 0};
+            if (i % 2 == 0)
+                venue.Add_ImportedVenueItemPoly(T3VectorVector{{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}},
+                                                kpa_Seated, 1, QString());
+            else
+                venue.Add_ImportedVenueItemPoly(T3VectorVector{{x, y, 0}, {x + 1, y + 1, 0}, far}, kpa_Seated, 1,
+                                                QString());
+        }
+        const double before = ResidentBytes();
+        state.ResumeTiming();
+        venue.Recombine_Tris();
         state.counters["planes"] = venue.Get_VenueItems().Count();
         state.counters["peak_MB"] = (PeakBytes() - before) / 1e6;
     }
