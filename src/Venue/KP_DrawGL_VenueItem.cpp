@@ -75,13 +75,10 @@ TKPDrawGL_VenueItem::~TKPDrawGL_VenueItem() = default;
 
 void TKPDrawGL_VenueItem::Setup()
 {
+    // The drawn vertices are made when first asked for: most planes of an
+    // imported model never have their vertices drawn, picked or dragged.
     FDrawVertexList.Clear();
-    for (int32_t i = 0; i < FVenueItem->NumOrgVertices(); ++i) {
-        TTriRec t;
-        // only vertices that have a pick triangle are drawn
-        if (!FVenueItem->Get_PickVertex(i, t)) break;
-        FDrawVertexList.AddNew(this, i, t);
-    }
+    FDrawVerticesMade = false;
     T3Vector centre, normal;
     FVenueItem->Get_CenterPointAndNormalOfLargestTri(centre, normal);
     FNormal = normal;
@@ -92,6 +89,22 @@ void TKPDrawGL_VenueItem::Clear()
 {
     TKPDrawElement::Clear();
     FDrawVertexList.Clear();
+    FDrawVerticesMade = true; // empty until the next Setup
+}
+
+TObjListOf<TKPDrawGL_VenueItemVertex>& TKPDrawGL_VenueItem::DrawVertices() const
+{
+    if (!FDrawVerticesMade) {
+        FDrawVerticesMade = true;
+        auto* self = const_cast<TKPDrawGL_VenueItem*>(this);
+        for (int32_t i = 0; i < FVenueItem->NumOrgVertices(); ++i) {
+            TTriRec t;
+            // only vertices that have a pick triangle are drawn
+            if (!FVenueItem->Get_PickVertex(i, t)) break;
+            FDrawVertexList.AddNew(self, i, t);
+        }
+    }
+    return FDrawVertexList;
 }
 
 bool TKPDrawGL_VenueItem::IsPolygone() const { return FVenueItem->Get_VenueItemType() == vit_Polygon; }
@@ -100,7 +113,7 @@ void TKPDrawGL_VenueItem::Set_IsSelected(bool aValue)
 {
     TKPDrawElement::Set_IsSelected(aValue);
     if (!aValue)
-        for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) FDrawVertexList.Get(i)->FIsSelected = false;
+        for (int32_t i = 0; i < DrawVertices().Count(); ++i) DrawVertices().Get(i)->FIsSelected = false;
 }
 
 bool TKPDrawGL_VenueItem::Set_SelectedOnPickname(uint32_t aPickname, bool aCheckSubElements)
@@ -116,8 +129,8 @@ bool TKPDrawGL_VenueItem::HasSelectedPickname(uint32_t aPickname) const
 {
     if (TKPDrawElement::HasSelectedPickname(aPickname)) return true;
     if (!Get_IsSelected()) return false;
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i)
-        if (FDrawVertexList.Get(i)->FPickname == aPickname) return true;
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i)
+        if (DrawVertices().Get(i)->FPickname == aPickname) return true;
     return false;
 }
 
@@ -131,8 +144,8 @@ T2Vector TKPDrawGL_VenueItem::Set_PixelPos(TKPSketchPlaneTypes aPlaneType, QPoin
                                            const T2Vector& aShiftCoord, const T2Vector& aNorm)
 {
     const T2Vector r = TKPDrawElement::Set_PixelPos(aPlaneType, aViewCenter, aShiftCoord, aNorm);
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) {
-        TKPDrawGL_VenueItemVertex* v = FDrawVertexList.Get(i);
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i) {
+        TKPDrawGL_VenueItemVertex* v = DrawVertices().Get(i);
         const T3Vector& p = v->FTri.P1;
         v->FPixPos = {aViewCenter.x() + (p.x - aShiftCoord.x) * aNorm.x,
                       aViewCenter.y() - (p.y - aShiftCoord.y) * aNorm.y};
@@ -214,10 +227,10 @@ void TKPDrawGL_VenueItem::GLDraw_Vertices(TGLDrawList& aList, uint32_t aGLFontLi
     aList.Color(GLColorVec({0, 0, 0}), 1);
     if (aIsPickingMode) {
         aList.LineWidth(2);
-        for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) FDrawVertexList.Get(i)->GLDraw_PickDisc(aList);
+        for (int32_t i = 0; i < DrawVertices().Count(); ++i) DrawVertices().Get(i)->GLDraw_PickDisc(aList);
     } else if (Get_IsSelected()) {
-        for (int32_t i = 0; i < FDrawVertexList.Count(); ++i)
-            FDrawVertexList.Get(i)->GLDraw_PointAndLabel(aList, aGLFontList);
+        for (int32_t i = 0; i < DrawVertices().Count(); ++i)
+            DrawVertices().Get(i)->GLDraw_PointAndLabel(aList, aGLFontList);
     }
 }
 
@@ -250,15 +263,15 @@ bool TKPDrawGL_VenueItem::Get_DrawLast() const { return !FVenueItem->Has_Picture
 void TKPDrawGL_VenueItem::Reset_IsMouseHover()
 {
     TKPDrawElement::Reset_IsMouseHover();
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) FDrawVertexList.Get(i)->FIsMouseHover = false;
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i) DrawVertices().Get(i)->FIsMouseHover = false;
 }
 
 bool TKPDrawGL_VenueItem::Set_IsMouseHover(uint32_t aPickname)
 {
     if (TKPDrawElement::Set_IsMouseHover(aPickname)) return true;
     bool any = false;
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) {
-        TKPDrawGL_VenueItemVertex* v = FDrawVertexList.Get(i);
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i) {
+        TKPDrawGL_VenueItemVertex* v = DrawVertices().Get(i);
         v->FIsMouseHover = v->FPickname == aPickname;
         any = any || v->FIsMouseHover;
     }
@@ -269,8 +282,8 @@ bool TKPDrawGL_VenueItem::HasMouseHover() const { return TKPDrawElement::HasMous
 
 bool TKPDrawGL_VenueItem::Set_SelectedVertexOnPickname(uint32_t aPickname)
 {
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) {
-        TKPDrawGL_VenueItemVertex* v = FDrawVertexList.Get(i);
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i) {
+        TKPDrawGL_VenueItemVertex* v = DrawVertices().Get(i);
         v->FIsSelected = v->FPickname == aPickname;
         if (v->FIsSelected) return true;
     }
@@ -279,17 +292,17 @@ bool TKPDrawGL_VenueItem::Set_SelectedVertexOnPickname(uint32_t aPickname)
 
 TKPDrawGL_VenueItemVertex* TKPDrawGL_VenueItem::Get_SelectedVertex() const
 {
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i)
-        if (FDrawVertexList.Get(i)->FIsSelected) return FDrawVertexList.Get(i);
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i)
+        if (DrawVertices().Get(i)->FIsSelected) return DrawVertices().Get(i);
     return nullptr;
 }
 
 bool TKPDrawGL_VenueItem::Get_SelectedVertexParams(int32_t& aVertexIndex, T3Vector& aCoord) const
 {
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i)
-        if (FDrawVertexList.Get(i)->FIsSelected) {
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i)
+        if (DrawVertices().Get(i)->FIsSelected) {
             aVertexIndex = i;
-            aCoord = FDrawVertexList.Get(i)->Get_VertexCoord();
+            aCoord = DrawVertices().Get(i)->Get_VertexCoord();
             return true;
         }
     return false;
@@ -300,20 +313,20 @@ void TKPDrawGL_VenueItem::Get_SelectedVertexNeighbours(TKPDrawGL_VenueItemVertex
                                                        TKPDrawGL_VenueItemVertex*& aNext) const
 {
     aPrev = aSel = aNext = nullptr;
-    const int32_t n = FDrawVertexList.Count();
+    const int32_t n = DrawVertices().Count();
     for (int32_t i = 0; i < n; ++i)
-        if (FDrawVertexList.Get(i)->FIsSelected) {
-            aSel = FDrawVertexList.Get(i);
-            aPrev = FDrawVertexList.Get(i == 0 ? n - 1 : i - 1);
-            aNext = FDrawVertexList.Get(i + 1 == n ? 0 : i + 1);
+        if (DrawVertices().Get(i)->FIsSelected) {
+            aSel = DrawVertices().Get(i);
+            aPrev = DrawVertices().Get(i == 0 ? n - 1 : i - 1);
+            aNext = DrawVertices().Get(i + 1 == n ? 0 : i + 1);
             return;
         }
 }
 
 TKPDrawGL_VenueItemVertex* TKPDrawGL_VenueItem::Get_HoverVertex() const
 {
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i)
-        if (FDrawVertexList.Get(i)->FIsMouseHover) return FDrawVertexList.Get(i);
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i)
+        if (DrawVertices().Get(i)->FIsMouseHover) return DrawVertices().Get(i);
     return nullptr;
 }
 
@@ -321,8 +334,8 @@ bool TKPDrawGL_VenueItem::Set_SelectedVertexClickOffset(const T2Vector& aPixPos)
 {
     if (!Get_IsSelected()) return false;
     bool any = false;
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) {
-        TKPDrawGL_VenueItemVertex* v = FDrawVertexList.Get(i);
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i) {
+        TKPDrawGL_VenueItemVertex* v = DrawVertices().Get(i);
         if (!v->FIsSelected) continue;
         v->FClickOffset = Sub2Vector(aPixPos, v->FPixPos);
         any = true;
@@ -332,8 +345,8 @@ bool TKPDrawGL_VenueItem::Set_SelectedVertexClickOffset(const T2Vector& aPixPos)
 
 void TKPDrawGL_VenueItem::Set_ClickOffset_SelectedVertex(const T2Vector& aPixPos)
 {
-    for (int32_t i = 0; i < FDrawVertexList.Count(); ++i) {
-        TKPDrawGL_VenueItemVertex* v = FDrawVertexList.Get(i);
+    for (int32_t i = 0; i < DrawVertices().Count(); ++i) {
+        TKPDrawGL_VenueItemVertex* v = DrawVertices().Get(i);
         if (v->FIsSelected) v->FClickOffset = Sub2Vector(aPixPos, v->FPixPos);
     }
 }
@@ -346,7 +359,7 @@ void TKPDrawGL_VenueItem::Set_PixPos_SelectedVertex(const T2Vector& aPixPos)
 T3Vector TKPDrawGL_VenueItem::Calc_RealPos_Vertex(int32_t aVertexIndex, const T2Vector& aPixPos, QPoint aViewCenter,
                                                   const T2Vector& aShiftCoord, const T2Vector& aNorm)
 {
-    TKPDrawGL_VenueItemVertex* v = FDrawVertexList.Get(aVertexIndex);
+    TKPDrawGL_VenueItemVertex* v = DrawVertices().Get(aVertexIndex);
     v->FPixPos = Sub2Vector(aPixPos, v->FClickOffset);
     T3Vector p = v->Get_VertexCoord();
     if (aNorm.x != 0) p.x = (v->FPixPos.x - aViewCenter.x()) / aNorm.x + aShiftCoord.x;

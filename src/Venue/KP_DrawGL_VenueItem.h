@@ -53,8 +53,9 @@ public:
     ~TKPDrawGL_VenueItem() override;
 
     TKPVenueItemBase* Get_VenueItem() const { return FVenueItem; }
-    /// One drawn vertex per original vertex (fresh pick names, no selection),
-    /// the normal and annotation anchor of the largest triangle.
+    /// One drawn vertex per original vertex (fresh pick names, no selection,
+    /// made when first asked for), the normal and annotation anchor of the
+    /// largest triangle.
     void Setup();
     /// Empties the drawn vertices.
     void Clear() override;
@@ -62,8 +63,8 @@ public:
     bool Get_DrawOnlyOutline() const { return FDrawOnlyOutline; }
     const T3Vector& Get_Normal() const { return FNormal; }
     const T3Vector& Get_PosText() const { return FPos_Text; }
-    int32_t Get_NumDrawVertices() const { return FDrawVertexList.Count(); }
-    TKPDrawGL_VenueItemVertex* Get_DrawVertex(int32_t i) const { return FDrawVertexList.Get(i); }
+    int32_t Get_NumDrawVertices() const { return DrawVertices().Count(); }
+    TKPDrawGL_VenueItemVertex* Get_DrawVertex(int32_t i) const { return DrawVertices().Get(i); }
     bool IsPolygone() const;
 
     // ------------------------------------------------------------ element operations
@@ -108,6 +109,10 @@ private:
     TKPVenueItemBase* FVenueItem = nullptr;
     T3Vector FNormal;
     T3Vector FPos_Text;
-    TObjListOf<TKPDrawGL_VenueItemVertex> FDrawVertexList;
+    /// The drawn vertices, made by the first call after Setup.
+    TObjListOf<TKPDrawGL_VenueItemVertex>& DrawVertices() const;
+
+    mutable TObjListOf<TKPDrawGL_VenueItemVertex> FDrawVertexList;
+    mutable bool FDrawVerticesMade = true;
     bool FDrawOnlyOutline = false;
 };
