@@ -37,6 +37,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int32_t RecordVersion = 5;
@@ -650,6 +654,19 @@ QString VenueFileExtOf(const QString& aFileName) { return QFileInfo(aFileName).s
 
 } // namespace
 
+namespace {
+
+/// Hands the memory freed by an import's intermediate mesh back to the
+/// system, so that what a large import leaves resident is its planes.
+void ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
 bool RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, TKPAudienceTypes aAudienceType,
                         const std::function<void(TKPVenue&, TTriangles&)>& aRead)
 {
@@ -678,6 +695,8 @@ bool RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, TKPAudienceT
         made.AdjustVenueItems(true);
         aVenue.Take_VenueItems(made);
     });
+    // the mesh and its indexes are gone now
+    ReleaseFreedMemory();
     return read && !shown;
 }
 
