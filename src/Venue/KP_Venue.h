@@ -188,11 +188,16 @@ public:
     /// aOnlyActive, those taking part in a prediction.
     bool ExportFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive);
     /// Merges every set of connected, coplanar triangle planes (polygons of
-    /// three original vertices) into one polygon of their outline, with the
-    /// audience, group and name of its first triangle; a lone triangle stays
-    /// as a copy. All triangle planes are replaced by the results, appended
-    /// in order. Escape, polled every 50 triangles and clusters, raises
-    /// EKTAbort and leaves the planes as they were.
+    /// three original vertices, corners no further apart than a thousandth
+    /// of the median edge counting as one) into one polygon of their
+    /// outline, drawn with their own triangles, with the audience, group and
+    /// name of its first triangle, when that outline is one closed loop
+    /// around exactly their area; the triangles of any other set, and a lone
+    /// triangle, stay as copies. Triangles with a corner that is no number
+    /// or lies absurdly far join no set. All triangle planes are replaced by
+    /// the results, appended in order: every triangle, its area and the box
+    /// stay as they were. Escape, polled every 50 triangles and clusters,
+    /// raises EKTAbort and leaves the planes as they were.
     void Recombine_Tris();
 
     // ------------------------------------------------------------ undo
