@@ -36,7 +36,35 @@ TKPVenueItemBase::TKPVenueItemBase(TKPAudienceTypes aAudienceType, int32_t aGrou
     FNameStr = aNameStr;
 }
 
+struct TKPVenueItemBase::TProjections
+{
+    TObjListOf<TLynVenueInterSectionVert> VerticalIntersections;
+    TObjListOf<TLynVenueCoverage> Coverages;
+    TObjListOf<TLynVenueShadow> Shadows;
+    TObjListOf<TLaserPoint> LaserPoints;
+};
+
 TKPVenueItemBase::~TKPVenueItemBase() = default;
+
+TKPVenueItemBase::TProjections& TKPVenueItemBase::Make()
+{
+    if (!FProjections) FProjections = std::make_unique<TProjections>();
+    return *FProjections;
+}
+
+const TKPVenueItemBase::TProjections& TKPVenueItemBase::Made() const
+{
+    static const TProjections none;
+    return FProjections ? *FProjections : none;
+}
+
+const TObjListOf<TLynVenueInterSectionVert>& TKPVenueItemBase::Get_VerticalIntersections() const
+{
+    return Made().VerticalIntersections;
+}
+const TObjListOf<TLynVenueCoverage>& TKPVenueItemBase::Get_Coverages() const { return Made().Coverages; }
+const TObjListOf<TLynVenueShadow>& TKPVenueItemBase::Get_Shadows() const { return Made().Shadows; }
+const TObjListOf<TLaserPoint>& TKPVenueItemBase::Get_LaserPoints() const { return Made().LaserPoints; }
 
 // ---------------------------------------------------------------- item operations
 
@@ -394,7 +422,7 @@ bool TKPVenueItemBase::VerticalIntersections_Create(TKPDrawGL_ArrayBase* aDrawAr
     if (!IsAudienceActive(false) || !aDrawArray) return true;
     if (IsCalculating) return false;
     TObjListOf<TLynVenueInterSectionVert>& out =
-        aVerticalIntersectionList ? *aVerticalIntersectionList : FVerticalIntersections;
+        aVerticalIntersectionList ? *aVerticalIntersectionList : Make().VerticalIntersections;
     const double h = aDrawArray->Get_Position().A.b * WConst::DegToRad;
     const T3Vector N{std::sin(-h), std::cos(-h), 0};
 
@@ -461,24 +489,25 @@ bool TKPVenueItemBase::VerticalIntersections_Create(TKPDrawGL_ArrayBase* aDrawAr
 
 TLynVenueInterSectionVert* TKPVenueItemBase::VerticalIntersections_Get(const TKPDrawElement* aDrawArray) const
 {
-    for (int32_t i = 0; i < FVerticalIntersections.Count(); ++i)
-        if (FVerticalIntersections.Get(i)->Get_DrawArray() == aDrawArray) return FVerticalIntersections.Get(i);
+    for (int32_t i = 0; i < Made().VerticalIntersections.Count(); ++i)
+        if (Made().VerticalIntersections.Get(i)->Get_DrawArray() == aDrawArray) return Made().VerticalIntersections.Get(i);
     return nullptr;
 }
 
 bool TKPVenueItemBase::VerticalIntersections_Clear(const TKPDrawElement* aDrawArray)
 {
     if (IsCalculating) return false;
-    if (aDrawArray) Remove_ProjectionsOf(aDrawArray, FVerticalIntersections);
-    else FVerticalIntersections.Clear();
+    if (!FProjections) return true;
+    if (aDrawArray) Remove_ProjectionsOf(aDrawArray, Make().VerticalIntersections);
+    else Make().VerticalIntersections.Clear();
     return true;
 }
 
 void TKPVenueItemBase::RadBeams_Calc(const TKPDrawElement* aDrawArray) const
 {
     if (!IsAudienceActive(false)) return;
-    for (int32_t i = 0; i < FVerticalIntersections.Count(); ++i) {
-        const TLynVenueInterSectionVert* c = FVerticalIntersections.Get(i);
+    for (int32_t i = 0; i < Made().VerticalIntersections.Count(); ++i) {
+        const TLynVenueInterSectionVert* c = Made().VerticalIntersections.Get(i);
         if (!aDrawArray || c->Get_DrawArray() == aDrawArray) c->Calc_RadBeams();
     }
 }
@@ -488,7 +517,7 @@ bool TKPVenueItemBase::Coverage_Setup(TKPDrawGL_ArrayBase* aDrawArray)
     if (!IsAudienceActive(false)) return true;
     if (IsCalculating) return false;
     for (int32_t i = 0; i < FTris.Count(); ++i)
-        FCoverages.AddNew(aDrawArray, this, i, FTris.Get(i)->Get_TriAudience(), Get_BothSides());
+        Make().Coverages.AddNew(aDrawArray, this, i, FTris.Get(i)->Get_TriAudience(), Get_BothSides());
     return true;
 }
 
@@ -496,8 +525,8 @@ bool TKPVenueItemBase::Coverage_Calc(const TKPDrawElement* aDrawArray, const std
 {
     if (!IsAudienceActive(false)) return true;
     if (IsCalculating) return false;
-    for (int32_t i = 0; i < FCoverages.Count(); ++i) {
-        TLynVenueCoverage* c = FCoverages.Get(i);
+    for (int32_t i = 0; i < Made().Coverages.Count(); ++i) {
+        TLynVenueCoverage* c = Made().Coverages.Get(i);
         if (!aDrawArray || c->Get_DrawArray() == aDrawArray) c->Calc_Patch();
     }
     return true;
@@ -506,12 +535,13 @@ bool TKPVenueItemBase::Coverage_Calc(const TKPDrawElement* aDrawArray, const std
 bool TKPVenueItemBase::Coverage_Clear(const TKPDrawElement* aDrawArray)
 {
     if (IsCalculating) return false;
+    if (!FProjections) return true;
     if (aDrawArray) {
-        Remove_ProjectionsOf(aDrawArray, FCoverages);
-        Remove_ProjectionsOf(aDrawArray, FShadows);
+        Remove_ProjectionsOf(aDrawArray, Make().Coverages);
+        Remove_ProjectionsOf(aDrawArray, Make().Shadows);
     } else {
-        FCoverages.Clear();
-        FShadows.Clear();
+        Make().Coverages.Clear();
+        Make().Shadows.Clear();
     }
     return true;
 }
@@ -520,9 +550,9 @@ int32_t TKPVenueItemBase::Coverages_Get(const TKPDrawElement* aDrawArray,
                                         std::vector<TLynVenueCoverage*>& aCoverages) const
 {
     int32_t n = 0;
-    for (int32_t i = 0; i < FCoverages.Count(); ++i)
-        if (FCoverages.Get(i)->Get_DrawArray() == aDrawArray) {
-            aCoverages.push_back(FCoverages.Get(i));
+    for (int32_t i = 0; i < Made().Coverages.Count(); ++i)
+        if (Made().Coverages.Get(i)->Get_DrawArray() == aDrawArray) {
+            aCoverages.push_back(Made().Coverages.Get(i));
             ++n;
         }
     return n;
@@ -531,21 +561,21 @@ int32_t TKPVenueItemBase::Coverages_Get(const TKPDrawElement* aDrawArray,
 void TKPVenueItemBase::Coverages_Get(std::vector<TLynVenueCoverage*>& aCoverages) const
 {
     aCoverages.clear();
-    for (int32_t i = 0; i < FCoverages.Count(); ++i) aCoverages.push_back(FCoverages.Get(i));
+    for (int32_t i = 0; i < Made().Coverages.Count(); ++i) aCoverages.push_back(Made().Coverages.Get(i));
 }
 
 TLynVenueShadow* TKPVenueItemBase::Create_Shadow(TKPDrawGL_ArrayBase* aDrawArray, int32_t aTriIndex,
                                                  const T3VectorVector& aShadowPatch)
 {
     if (IsCalculating) return nullptr;
-    return FShadows.AddNew(aDrawArray, this, FTris.Get(aTriIndex)->Get_TriAudience(), Get_BothSides(), aShadowPatch);
+    return Make().Shadows.AddNew(aDrawArray, this, FTris.Get(aTriIndex)->Get_TriAudience(), Get_BothSides(), aShadowPatch);
 }
 
 bool TKPVenueItemBase::Calc_ImmersiveCount(int32_t aNITriIndex, const T3Vector& aPoint, double& aWeight) const
 {
     int32_t count = 0;
-    for (int32_t i = 0; i < FCoverages.Count(); ++i) {
-        const TLynVenueCoverage* c = FCoverages.Get(i);
+    for (int32_t i = 0; i < Made().Coverages.Count(); ++i) {
+        const TLynVenueCoverage* c = Made().Coverages.Get(i);
         if (c->Get_TriIndex() == aNITriIndex && c->PointInsidePatch(aPoint)) ++count;
     }
     aWeight = std::max(count / 3.0, 0.1);
@@ -558,8 +588,8 @@ void TKPVenueItemBase::Calc_ImmersiveCount2(TVenueContourElement& aEL) const
     if (tri < 0) return;
     const T3Vector centre = CenterTri(aEL.Get_Tri());
     int32_t count = 0;
-    for (int32_t i = 0; i < FCoverages.Count(); ++i) {
-        const TLynVenueCoverage* c = FCoverages.Get(i);
+    for (int32_t i = 0; i < Made().Coverages.Count(); ++i) {
+        const TLynVenueCoverage* c = Made().Coverages.Get(i);
         if (c->Get_TriIndex() != tri || !c->Get_DrawArray() || c->Get_DrawArray()->Get_IsSystemMute()) continue;
         if (!c->PointInsidePatch(centre)) continue;
         ++count;
@@ -576,8 +606,8 @@ void TKPVenueItemBase::Calc_ImmersiveCount3(TVenueContourElement& aEL) const
         TVenueContourPoint* p = aEL.Get_Point(j);
         if (!p) continue;
         int32_t count = 0;
-        for (int32_t i = 0; i < FCoverages.Count(); ++i) {
-            const TLynVenueCoverage* c = FCoverages.Get(i);
+        for (int32_t i = 0; i < Made().Coverages.Count(); ++i) {
+            const TLynVenueCoverage* c = Made().Coverages.Get(i);
             if (c->Get_TriIndex() != tri || !c->Get_DrawArray() || c->Get_DrawArray()->Get_IsSystemMute()) continue;
             if (!c->PointInsidePatch(p->P0)) continue;
             ++count;
@@ -594,7 +624,7 @@ void TKPVenueItemBase::LaserPoints_Calc(TKPDrawElement* aDrawSpeaker, const TRay
     for (int32_t i = 0; i < FTris.Count(); ++i) {
         T3Vector hit;
         if (FTris.Get(i)->RayThroughPlane(aRay, hit)) {
-            FLaserPoints.AddNew(aDrawSpeaker, this, aRay.P, hit);
+            Make().LaserPoints.AddNew(aDrawSpeaker, this, aRay.P, hit);
             return;
         }
     }
@@ -602,27 +632,30 @@ void TKPVenueItemBase::LaserPoints_Calc(TKPDrawElement* aDrawSpeaker, const TRay
 
 void TKPVenueItemBase::LaserPoints_Get(TList& List) const
 {
-    for (int32_t i = 0; i < FLaserPoints.Count(); ++i)
-        if (!List.Contains(FLaserPoints.Get(i))) List.Add(FLaserPoints.Get(i));
+    for (int32_t i = 0; i < Made().LaserPoints.Count(); ++i)
+        if (!List.Contains(Made().LaserPoints.Get(i))) List.Add(Made().LaserPoints.Get(i));
 }
 
 void TKPVenueItemBase::LaserPoints_Clear(const TKPDrawElement* aDrawSpeaker)
 {
-    if (aDrawSpeaker) LaserPoints_DeleteOfSpeaker(aDrawSpeaker, FLaserPoints);
-    else FLaserPoints.Clear();
+    if (!FProjections) return;
+    if (aDrawSpeaker) LaserPoints_DeleteOfSpeaker(aDrawSpeaker, Make().LaserPoints);
+    else Make().LaserPoints.Clear();
 }
 
 void TKPVenueItemBase::LaserPoints_DeleteMarked()
 {
-    for (int32_t i = FLaserPoints.Count() - 1; i >= 0; --i)
-        if (FLaserPoints.Get(i)->Get_IsMarked()) FLaserPoints.FreeObject(i);
+    if (!FProjections) return;
+    TObjListOf<TLaserPoint>& points = Make().LaserPoints;
+    for (int32_t i = points.Count() - 1; i >= 0; --i)
+        if (points.Get(i)->Get_IsMarked()) points.FreeObject(i);
 }
 
 bool TKPVenueItemBase::LaserPoints_AssignToSpeakers(const TKPDrawElement* aDrawElement) const
 {
-    for (int32_t i = 0; i < FLaserPoints.Count(); ++i)
-        if (FLaserPoints.Get(i)->Get_DrawSpeaker() == aDrawElement) {
-            FLaserPoints.Get(i)->AssignToSpeaker();
+    for (int32_t i = 0; i < Made().LaserPoints.Count(); ++i)
+        if (Made().LaserPoints.Get(i)->Get_DrawSpeaker() == aDrawElement) {
+            Made().LaserPoints.Get(i)->AssignToSpeaker();
             return true;
         }
     return false;
@@ -630,8 +663,8 @@ bool TKPVenueItemBase::LaserPoints_AssignToSpeakers(const TKPDrawElement* aDrawE
 
 void TKPVenueItemBase::GLDraw_Intersections(TGLDrawList& aList) const
 {
-    for (int32_t i = 0; i < FVerticalIntersections.Count(); ++i) {
-        const TLynVenueInterSectionVert& c = *FVerticalIntersections.Get(i);
+    for (int32_t i = 0; i < Made().VerticalIntersections.Count(); ++i) {
+        const TLynVenueInterSectionVert& c = *Made().VerticalIntersections.Get(i);
         aList.LineWidth(1);
         if (c.PlaneHit()) {
             T3Vector a, b;
@@ -658,14 +691,14 @@ void TKPVenueItemBase::GLDraw_Intersections(TGLDrawList& aList) const
 void TKPVenueItemBase::GLDraw_Coverage_Fills(TGLDrawList& aList) const
 {
     aList.LineWidth(3);
-    for (int32_t i = 0; i < FCoverages.Count(); ++i) FCoverages.Get(i)->Draw(aList);
+    for (int32_t i = 0; i < Made().Coverages.Count(); ++i) Made().Coverages.Get(i)->Draw(aList);
 }
 
 void TKPVenueItemBase::GLDraw_Shadow_Fills(TGLDrawList& aList, bool aIsSel) const
 {
     aList.LineWidth(3);
-    for (int32_t i = 0; i < FShadows.Count(); ++i) {
-        const TLynVenueShadow& s = *FShadows.Get(i);
+    for (int32_t i = 0; i < Made().Shadows.Count(); ++i) {
+        const TLynVenueShadow& s = *Made().Shadows.Get(i);
         if (!s.ValidPatch() || !s.Has_ShowCoverage()) continue;
         aList.Color(aIsSel ? T3Vector{0, 0, 0.5} : T3Vector{0, 0, 0.75}, 0.5);
         aList.Begin(glp_Polygon);

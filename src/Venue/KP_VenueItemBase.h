@@ -173,7 +173,7 @@ public:
     TLynVenueInterSectionVert* VerticalIntersections_Get(const TKPDrawElement* aDrawArray) const;
     /// The array's cuts freed; all with nil.
     bool VerticalIntersections_Clear(const TKPDrawElement* aDrawArray);
-    const TObjListOf<TLynVenueInterSectionVert>& Get_VerticalIntersections() const { return FVerticalIntersections; }
+    const TObjListOf<TLynVenueInterSectionVert>& Get_VerticalIntersections() const;
     /// The beams of the array's cabinets (of every array with nil) against the plane's cuts.
     void RadBeams_Calc(const TKPDrawElement* aDrawArray) const;
     /// One empty coverage per triangle for the array.
@@ -186,8 +186,8 @@ public:
     int32_t Coverages_Get(const TKPDrawElement* aDrawArray, std::vector<TLynVenueCoverage*>& aCoverages) const;
     /// aCoverages := all coverages.
     void Coverages_Get(std::vector<TLynVenueCoverage*>& aCoverages) const;
-    const TObjListOf<TLynVenueCoverage>& Get_Coverages() const { return FCoverages; }
-    const TObjListOf<TLynVenueShadow>& Get_Shadows() const { return FShadows; }
+    const TObjListOf<TLynVenueCoverage>& Get_Coverages() const;
+    const TObjListOf<TLynVenueShadow>& Get_Shadows() const;
     /// A shadow on triangle aTriIndex; nil (nothing made) while a calculation runs.
     TLynVenueShadow* Create_Shadow(TKPDrawGL_ArrayBase* aDrawArray, int32_t aTriIndex,
                                    const T3VectorVector& aShadowPatch);
@@ -208,7 +208,7 @@ public:
     void LaserPoints_DeleteMarked();
     /// The element's first point handed to it; false when it has none here.
     bool LaserPoints_AssignToSpeakers(const TKPDrawElement* aDrawElement) const;
-    const TObjListOf<TLaserPoint>& Get_LaserPoints() const { return FLaserPoints; }
+    const TObjListOf<TLaserPoint>& Get_LaserPoints() const;
     void GLDraw_Intersections(TGLDrawList& aList) const;
     void GLDraw_Coverage_Fills(TGLDrawList& aList) const;
     void GLDraw_Shadow_Fills(TGLDrawList& aList, bool aIsSel) const;
@@ -233,10 +233,16 @@ protected:
     TKPVenuePicCtrlRec FVenuePicCtrl;
     double FRotAngle = 0;
     TKPDrawGL_VenueItem* FVenueDrawElement = nullptr; ///< the draw element the base item owns
-    TObjListOf<TLynVenueInterSectionVert> FVerticalIntersections;
-    TObjListOf<TLynVenueCoverage> FCoverages;
-    TObjListOf<TLynVenueShadow> FShadows;
-    TObjListOf<TLaserPoint> FLaserPoints;
+
+private:
+    /// What the placed systems cast on the plane. Most planes of an imported
+    /// model never get any, so the lists are made when the first is added.
+    struct TProjections;
+    /// The lists, made now if need be.
+    TProjections& Make();
+    /// The lists made so far, or empty ones.
+    const TProjections& Made() const;
+    std::unique_ptr<TProjections> FProjections;
 };
 
 /// 5 % of the largest horizontal distance of a triangle point from the

@@ -183,11 +183,9 @@ TEST_F(ForeignModels, OpenWithTheFiguresOfAnIndependentReader)
         EXPECT_EQ(g.Triangles, f.Triangles);
         EXPECT_NEAR(g.Area, f.Area, 1e-9 * f.Area);
         ExpectBox(f.Lo, f.Hi, g, 1e-9 * f.Size());
-        int polygons = 0;
         for (int32_t i = 0; i < merged.Get_VenueItems().Count(); ++i) {
             const TKPVenueItemBase& p = *merged.Get_VenueItems().Get(i);
             if (p.NumOrgVertices() <= 3) continue;
-            ++polygons;
             double tris = 0;
             for (int32_t t = 0; t < p.Get_NumTris(); ++t) tris += AreaTri(p.Get_Tri(t));
             EXPECT_NEAR(OutlineArea(p), tris, 1e-6 * tris) << "plane " << i;
