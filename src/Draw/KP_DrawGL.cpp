@@ -7,6 +7,7 @@
 #include "KP_UndoList.h"
 #include "Platform/SysUtils.h"
 #include "Platform/WinMessages.h"
+#include "W_Math2.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
 
@@ -441,6 +442,46 @@ QString TKPDrawGLControl::Calc_SPLPickStr(const T3Vector& aPoint) const
         return Format(ResStr(DrawStr::SSPLPickValue), {value, aPoint.x, aPoint.y, aPoint.z});
     }
     return {};
+}
+
+int32_t TKPDrawGLControl::Get_CameraPreset() const
+{
+    if (FDrawViewType != dvt_3D) return -1;
+    const T3Vector a = FMouseRot->Get_RotAngles();
+    // angles a whole turn apart show the same camera
+    auto same = [](double x, double y) {
+        const double d = std::fmod(std::fabs(x - y), 360.0);
+        return d < 1e-6 || d > 360.0 - 1e-6;
+    };
+    for (size_t i = 0; i < DrawGLPresetAngles.size(); ++i) {
+        const T3Vector& p = DrawGLPresetAngles[i];
+        if (same(a.x, p.x) && same(a.y, p.y) && same(a.z, p.z)) return int32_t(i);
+    }
+    return -1;
+}
+
+QString TKPDrawGLControl::Calc_SPLPickStr(const T3Vector& aNear, const T3Vector& aFar) const
+{
+    const T3Vector dir = Sub3Vector(aFar, aNear);
+    int32_t answer = 0;
+    double nearest = 0, value = 0;
+    T3Vector at;
+    QString text;
+    for (TObject* o : FDrawElements) {
+        double t = 0, v = 0;
+        T3Vector hit;
+        QString s;
+        const int32_t r = static_cast<const TKPDrawElement*>(o)->Get_ValueOnRay(aNear, dir, t, hit, v, s);
+        if (r == 0 || (answer != 0 && t >= nearest)) continue;
+        answer = r;
+        nearest = t;
+        value = v;
+        at = hit;
+        text = s;
+    }
+    if (answer != 1) return {};
+    if (!text.isEmpty()) return Format(ResStr(DrawStr::SSPLPickText), {text, at.x, at.y, at.z});
+    return Format(ResStr(DrawStr::SSPLPickValue), {value, at.x, at.y, at.z});
 }
 
 bool TKPDrawGLControl::Select_OnPickname(uint32_t aName, bool aCheckSubElements)

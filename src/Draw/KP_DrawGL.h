@@ -182,6 +182,9 @@ public:
     // ------------------------------------------------------------ view types and
     // presets
     void Set_VenueViewType(TKPVenueViewTypes aType);
+    /// The camera preset (vvt_3D1 .. vvt_Right) whose angles the 3D view
+    /// shows; -1 for angles of no preset or in another view type.
+    int32_t Get_CameraPreset() const;
     TKPDrawViewTypes Get_DrawViewType() const { return FDrawViewType; }
     /// Changing into a top view keeps the 3D angles; back in 3D they return.
     void Set_DrawViewType(TKPDrawViewTypes aType);
@@ -248,6 +251,10 @@ public:
     /// one gives "%s    at  %.3g, %.3g, %.3g" (its text) or "%.3g    at ..."
     /// (its value); empty when none does or one asks to stop.
     QString Calc_SPLPickStr(const T3Vector& aPoint) const;
+    /// The readout where the line of sight from aNear to aFar first meets a
+    /// map: its value (or text) and that point on the plane; empty when it
+    /// meets none or the nearest map it meets holds no value there.
+    QString Calc_SPLPickStr(const T3Vector& aNear, const T3Vector& aFar) const;
     /// Marks the element of the name for selection; true when it may move in the view type.
     bool Select_OnPickname(uint32_t aName, bool aCheckSubElements);
     /// Selects the element of the name (toggling its host's selection with

@@ -137,6 +137,11 @@ bool TKPDrawElement::Get_RadVectorsVert(T3Vector& aP0T, T3Vector& aP0B, T3Vector
 }
 
 int32_t TKPDrawElement::Get_ValueOnPos(const T3Vector&, double&, QString&) const { return 0; }
+
+int32_t TKPDrawElement::Get_ValueOnRay(const T3Vector&, const T3Vector&, double&, T3Vector&, double&, QString&) const
+{
+    return 0;
+}
 bool TKPDrawElement::MouseMoveAllowed(TKPDrawViewTypes, bool) const { return false; }
 bool TKPDrawElement::IsRadCovAnglesSingle() const { return IsRadiator(); }
 

@@ -95,6 +95,11 @@ public:
     /// 0: no value at this point (venue elements answer 1 with a value or
     /// text, -1 to stop the search).
     virtual int32_t Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const;
+    /// As Get_ValueOnPos for the first point of the element's map that the
+    /// line aOrigin + t aDir (t >= 0) meets: aDist is that t and aHit the
+    /// point; 0 where the line meets no map of the element.
+    virtual int32_t Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& aDir, double& aDist, T3Vector& aHit,
+                                   double& aValue, QString& aStr) const;
     virtual bool MouseMoveAllowed(TKPDrawViewTypes aDrawViewType, bool aAlsoForDetails) const;
     virtual bool IsRadCovAnglesSingle() const;
     /// What the 2D selection mark shows.

@@ -106,15 +106,35 @@ bool KeyIsDown(int vk)
     return KeyTable().Down[vk];
 }
 
+namespace {
+
+std::function<void(int)>& KeyPollHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetKeyPollHook(std::function<void(int vk)> aHook) { KeyPollHook() = std::move(aHook); }
+
 bool KeyDownOrPressedSinceLastQuery(int vk)
 {
     if (!Valid(vk)) return false;
+    // a copy: the hook may take itself away
+    if (const std::function<void(int)> hook = KeyPollHook()) hook(vk);
     const bool pressed = KeyTable().Pressed[vk].exchange(false);
     return KeyIsDown(vk) || pressed;
 }
 
+void ForgetKeyPresses(int vk)
+{
+    if (Valid(vk)) KeyTable().Pressed[vk] = false;
+}
+
 void ResetKeyState()
 {
+    KeyPollHook() = {};
     for (auto& d : KeyTable().Down) d = false;
     for (auto& p : KeyTable().Pressed) p = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Asynchronous key state. The desktop offers no query of a key's state at
 // any moment, so the state is kept from the key events that the application
@@ -28,5 +29,11 @@ bool KeyIsDown(int vk);
 /// Whether the key is down now or went down since the previous call for it
 /// (the call forgets the press).
 bool KeyDownOrPressedSinceLastQuery(int vk);
-/// Releases every key and forgets every press.
+/// Forgets the presses of the key noted so far (its up or down state stays).
+void ForgetKeyPresses(int vk);
+/// Called with the key each time a task asks KeyDownOrPressedSinceLastQuery,
+/// before it answers: tests press keys there, as a user does while the task
+/// runs. Empty: none. GUI thread only.
+void SetKeyPollHook(std::function<void(int vk)> aHook);
+/// Releases every key, forgets every press and removes the poll hook.
 void ResetKeyState();

@@ -160,6 +160,15 @@ int32_t TKPDrawGL_VenueItem::Get_ValueOnPos(const T3Vector& aCoord, double& aVal
     return mesh.Get_ValueOnPos(aCoord, aValue, aStr);
 }
 
+int32_t TKPDrawGL_VenueItem::Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& aDir, double& aDist,
+                                            T3Vector& aHit, double& aValue, QString& aStr) const
+{
+    if (!FVenueItem->IsEnabled()) return 0;
+    const TVenueContours& mesh = FVenueItem->Get_VenueContours();
+    if (!mesh.IsValid()) return 0; // a map being calculated is not read
+    return mesh.Get_ValueOnRay(aOrigin, aDir, aDist, aHit, aValue, aStr);
+}
+
 bool TKPDrawGL_VenueItem::MouseMoveAllowed(TKPDrawViewTypes aDrawViewType, bool aAlsoForDetails) const
 {
     if (aDrawViewType != dvt_MoveVenue && aDrawViewType != dvt_MoveVertex) return false;
@@ -212,6 +221,19 @@ void TKPDrawGL_VenueItem::GlDraw(TGLDrawList& aList, uint32_t aGLFontList, TKPSh
             aList.PolygonMode(glf_FrontAndBack, glm_Line);
             SetOutlineStyle(aList, selected);
             item.GLDraw_Outlines(aList);
+        }
+        // where the systems' beams cut the plane and what they cover, on an
+        // audience plane without a map or a picture
+        if (!hasPicture && !showMap && item.IsAudienceActive(false)) {
+            if (aShowSet.Contains(kps_Intersections)) {
+                aList.PolygonMode(glf_FrontAndBack, glm_Line);
+                item.GLDraw_Intersections(aList);
+            }
+            if (aShowSet.Contains(kps_Coverage)) {
+                aList.PolygonMode(glf_FrontAndBack, glm_Fill);
+                item.GLDraw_Coverage_Fills(aList);
+                item.GLDraw_Shadow_Fills(aList, selected);
+            }
         }
         if (!hasPicture && !showMap) {
             aList.Color(GLColorVec({0, 0, 0}), 1);

@@ -79,6 +79,8 @@ public:
     T2Vector Set_PixelPos(TKPSketchPlaneTypes aPlaneType, QPoint aViewCenter, const T2Vector& aShiftCoord,
                           const T2Vector& aNorm) override;
     int32_t Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const override;
+    int32_t Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& aDir, double& aDist, T3Vector& aHit,
+                           double& aValue, QString& aStr) const override;
     bool MouseMoveAllowed(TKPDrawViewTypes aDrawViewType, bool aAlsoForDetails) const override;
     void GlDraw(TGLDrawList& aList, uint32_t aGLFontList, TKPShowSet aShowSet, TKPDrawViewTypes aDrawViewType,
                 bool aSimple, bool aPick) const override;

@@ -206,12 +206,27 @@ void TKPVenue::StreamReader(TWStreamer& S)
     groups.DeleteAll();
 }
 
+namespace {
+
+/// Whether two data scales are the same in every field.
+bool SameDataScale(const TKPDataScaleRec& a, const TKPDataScaleRec& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a.Rot.P[k] != b.Rot.P[k] || a.Offset.P[k] != b.Offset.P[k]) return false;
+    return a.ScaleFactor == b.ScaleFactor && a.RotOrder == b.RotOrder && a.RadSideType == b.RadSideType &&
+           a.Amplification == b.Amplification && a.CoverageAngles == b.CoverageAngles;
+}
+
+} // namespace
+
 void TKPVenue::AfterLoadProject()
 {
     for (int32_t i = 0; i < FVenueItems.Count(); ++i) FVenueItems.Get(i)->AfterLoadProject();
     if (FVenueItems.Count() > 1) {
+        // a plane scaled alike keeps its triangles and the map it was saved with
         const TKPDataScaleRec scale = FVenueItems.Get(0)->Get_DataScale();
-        for (int32_t i = 1; i < FVenueItems.Count(); ++i) FVenueItems.Get(i)->Set_DataScale(scale);
+        for (int32_t i = 1; i < FVenueItems.Count(); ++i)
+            if (!SameDataScale(FVenueItems.Get(i)->Get_DataScale(), scale)) FVenueItems.Get(i)->Set_DataScale(scale);
     }
     EnsureUniqueIDs(FVenueItems);
     for (int32_t i = 0; i < FVenueGroups.Count(); ++i) FVenueGroups.Get(i)->AfterLoadProject();
@@ -662,6 +677,13 @@ void TKPVenue::LaserPoints_AssignToSpeakers(TKPDrawElement* aDrawElement)
     for (int32_t i = 0; i < FVenueItems.Count(); ++i)
         if (FVenueItems.Get(i)->LaserPoints_AssignToSpeakers(aDrawElement)) return;
     aDrawElement->Set_LaserPointInfinite();
+}
+
+bool TKPVenue::Has_ContourValues() const
+{
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i)
+        if (FVenueItems.Get(i)->Contours_ValidValues()) return true;
+    return false;
 }
 
 void TKPVenue::Contours_ResetValues()

@@ -68,6 +68,8 @@ public:
     TObjListOf<TKPVenueItemGroup>& Get_VenueGroups() { return FVenueGroups; }
     const TObjListOf<TKPVenueItemGroup>& Get_VenueGroups() const { return FVenueGroups; }
     bool Has_VenueItems() const { return FVenueItems.Count() > 0; }
+    /// Some plane holds a computed map.
+    bool Has_ContourValues() const;
     /// True for a plane of the plane list or a group of the group list.
     bool VerifyVenueItem(const TObject* aObject) const;
     void Get_AllVenueItems(TList& aList) const;

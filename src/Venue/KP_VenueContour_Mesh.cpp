@@ -25,6 +25,8 @@ constexpr int32_t ElementVersion = 2;
 constexpr int32_t ContourObjectVersion = 1;
 constexpr int32_t PointVersion = 1;
 constexpr int32_t MaxBisections = 30000;
+/// The finest cut of a triangle into pieces before the bisection (pieces per side).
+constexpr int32_t MaxPreSplit = 1 << 12;
 constexpr double SharedPointDistance = 1e-6;
 
 // Smallest stream images, for bounding counts before allocating: a block
@@ -239,10 +241,50 @@ int32_t TVenueContourElement::Get_ValueOnPos(const T3Vector& aCoord, double& aVa
         }
         return 0;
     }
+    ImmersiveCountValue(aValue, aStr);
+    return 1;
+}
+
+void TVenueContourElement::ImmersiveCountValue(double& aValue, QString& aStr) const
+{
     aValue = std::max({FPoints[0]->FieldValue, FPoints[1]->FieldValue, FPoints[2]->FieldValue});
     QString s = Format(ResStr(VenueStr::SImmersiveCountValue), {static_cast<long long>(RoundHalfEven(aValue))});
     for (const TKPDrawElement* e : FImmersiveCountSpeakers) s += QStringLiteral(", ") + (e ? e->Get_LabelStr() : QString());
     aStr = s;
+}
+
+bool TVenueContourElement::Get_RayHit(const T3Vector& aOrigin, const T3Vector& aDir, double& aT, double& aU,
+                                      double& aV) const
+{
+    // the line through the triangle's plane, in the triangle's own
+    // coordinates: P1 + u (P2 - P1) + v (P3 - P1)
+    const T3Vector e1 = Sub3Vector(FVertices.P2, FVertices.P1), e2 = Sub3Vector(FVertices.P3, FVertices.P1);
+    const T3Vector h = Cross3Vector(aDir, e2);
+    const double a = Dot3Vector(e1, h);
+    if (std::fabs(a) <= 1e-12 * Length3Vector(e1) * Length3Vector(e2) * Length3Vector(aDir)) return false;
+    const double f = 1.0 / a;
+    const T3Vector s = Sub3Vector(aOrigin, FVertices.P1);
+    const double u = f * Dot3Vector(s, h);
+    constexpr double tol = 1e-9;
+    if (u < -tol || u > 1 + tol) return false;
+    const T3Vector q = Cross3Vector(s, e1);
+    const double v = f * Dot3Vector(aDir, q);
+    if (v < -tol || u + v > 1 + tol) return false;
+    aT = f * Dot3Vector(e2, q);
+    aU = u;
+    aV = v;
+    return aT >= 0;
+}
+
+int32_t TVenueContourElement::Get_ValueAt(double aU, double aV, double& aValue, QString& aStr) const
+{
+    if (!IsValid()) return -1;
+    if (!FImmersiveCountSpeakers.empty()) {
+        ImmersiveCountValue(aValue, aStr);
+        return 1;
+    }
+    // the points sit at the corners in their order
+    aValue = (1 - aU - aV) * FPoints[0]->FieldValue + aU * FPoints[1]->FieldValue + aV * FPoints[2]->FieldValue;
     return 1;
 }
 
@@ -542,16 +584,93 @@ void TVenueContours::Create_Points()
     }
 }
 
+namespace {
+
+/// Corner (i, j) of the k x k grid on a triangle: P1 + i/k (P2 - P1) + j/k (P3 - P1).
+T3Vector GridCorner(const TTriRec& aTri, int32_t aK, int32_t i, int32_t j)
+{
+    const double u = double(i) / aK, v = double(j) / aK;
+    return {aTri.P1.x + u * (aTri.P2.x - aTri.P1.x) + v * (aTri.P3.x - aTri.P1.x),
+            aTri.P1.y + u * (aTri.P2.y - aTri.P1.y) + v * (aTri.P3.y - aTri.P1.y),
+            aTri.P1.z + u * (aTri.P2.z - aTri.P1.z) + v * (aTri.P3.z - aTri.P1.z)};
+}
+
+/// How many pieces a side of the triangle is cut into before the bisection,
+/// so that no piece needs more bisections than the limit: 1 for every
+/// triangle the bisection alone meshes (then the mesh is the bisection's).
+int32_t PreSplitOf(const TTriRec& aTri, double aEdgeLength)
+{
+    const double steps = 2.0 * double(EstimateContourMeshElements(aTri, aEdgeLength));
+    if (steps <= 0.5 * MaxBisections) return 1;
+    return int32_t(std::ceil(std::sqrt(steps / (0.5 * MaxBisections))));
+}
+
+} // namespace
+
+int64_t EstimateContourMeshElements(const TTriRec& aTri, double aEdgeLength)
+{
+    if (!(aEdgeLength > 0)) return 1;
+    // A working triangle's longest edge lies between half the edge length
+    // and the edge length: so many of them cover the area, and a long thin
+    // triangle is cut along its longest edge at least this often.
+    const T3Vector c = Cross3Vector(Sub3Vector(aTri.P2, aTri.P1), Sub3Vector(aTri.P3, aTri.P1));
+    const double area = 0.5 * Length3Vector(c);
+    const double longest = std::max({Distance3Vector(aTri.P1, aTri.P2), Distance3Vector(aTri.P1, aTri.P3),
+                                     Distance3Vector(aTri.P2, aTri.P3)});
+    const double n = 8.0 * area / (aEdgeLength * aEdgeLength) + 2.0 * longest / aEdgeLength + 1.0;
+    return n < 9e18 ? int64_t(n) : INT64_MAX;
+}
+
 void TVenueContours::Setup_Mesh(double aEdgeLength)
 {
     Set_EdgeLength(aEdgeLength);
+    // a mesh no map could hold is refused before it takes the memory
+    int64_t estimate = 0;
+    for (int32_t i = 0; i < FOrgElements.Count() && estimate <= MaxContourMeshElements; ++i)
+        estimate += std::min(EstimateContourMeshElements(FOrgElements.Get(i)->FVertices, FEdgeLength),
+                             MaxContourMeshElements + 1);
+    if (estimate > MaxContourMeshElements) throw Exception(ResStr(VenueStr::SMeshOverflow));
     for (int32_t i = 0; i < FOrgElements.Count(); ++i) {
-        FNumBiFu = 0;
         TVenueContourElement* org = FOrgElements.Get(i);
-        Split_Element(org, org->FVertices);
+        // A large triangle is cut into k x k alike pieces first, each
+        // bisected on its own, so that every edge length meshes every plane.
+        // Should a piece still need too many bisections, the triangle is cut
+        // finer and meshed again.
+        const int32_t first = FWorkElements.Count();
+        for (int32_t k = PreSplitOf(org->FVertices, FEdgeLength);; k *= 2) {
+            try {
+                Split_Pieces(org, k);
+                break;
+            } catch (const Exception&) {
+                if (k >= MaxPreSplit) throw;
+                FWorkElements.FreeObjects(first);
+            }
+        }
     }
     Create_Points();
     for (int32_t i = 0; i < FWorkElements.Count(); ++i) FWorkElements.Get(i)->Calc_AreaAndMean();
+}
+
+void TVenueContours::Split_Pieces(TVenueContourElement* aOrg, int32_t aK)
+{
+    const TTriRec& t = aOrg->FVertices;
+    if (aK <= 1) {
+        FNumBiFu = 0;
+        Split_Element(aOrg, t);
+        return;
+    }
+    for (int32_t i = 0; i < aK; ++i)
+        for (int32_t j = 0; i + j < aK; ++j) {
+            // the piece with its corner at (i, j), then the one turned over
+            // beside it; both keep the triangle's turning sense
+            FNumBiFu = 0;
+            Split_Element(aOrg, TTriRec{GridCorner(t, aK, i, j), GridCorner(t, aK, i + 1, j), GridCorner(t, aK, i, j + 1)});
+            if (i + j + 1 < aK) {
+                FNumBiFu = 0;
+                Split_Element(aOrg, TTriRec{GridCorner(t, aK, i + 1, j), GridCorner(t, aK, i + 1, j + 1),
+                                            GridCorner(t, aK, i, j + 1)});
+            }
+        }
 }
 
 void TVenueContours::Reset_Total()
@@ -622,6 +741,27 @@ int32_t TVenueContours::Get_ValueOnPos(const T3Vector& aCoord, double& aValue, Q
         if (r != 0) return r;
     }
     return 0;
+}
+
+int32_t TVenueContours::Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& aDir, double& aDist, T3Vector& aHit,
+                                       double& aValue, QString& aStr) const
+{
+    const TVenueContourElement* met = nullptr;
+    double best = 0, bu = 0, bv = 0;
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        const TVenueContourElement* e = FWorkElements.Get(i);
+        if (e->FContourObjects.Count() == 0) continue;
+        double t = 0, u = 0, v = 0;
+        if (!e->Get_RayHit(aOrigin, aDir, t, u, v) || (met != nullptr && t >= best)) continue;
+        met = e;
+        best = t;
+        bu = u;
+        bv = v;
+    }
+    if (met == nullptr) return 0;
+    aDist = best;
+    aHit = Add3Vector(aOrigin, Scale3Vector(aDir, best));
+    return met->Get_ValueAt(bu, bv, aValue, aStr);
 }
 
 void TVenueContours::Create_ImmersiveCountSpeakers()

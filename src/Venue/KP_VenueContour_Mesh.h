@@ -103,6 +103,12 @@ public:
     T3Vector Get_PointsCenter() const;
     /// 1 with a value (and text), -1 over an element that is not valid, 0 elsewhere.
     int32_t Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const;
+    /// Where the line aOrigin + t aDir meets the triangle: t >= 0 and the
+    /// weights u of P2 and v of P3 (P1 takes 1 - u - v); false when it misses.
+    bool Get_RayHit(const T3Vector& aOrigin, const T3Vector& aDir, double& aT, double& aU, double& aV) const;
+    /// The value at the triangle's point of weights u (P2) and v (P3), as
+    /// Get_ValueOnPos answers it.
+    int32_t Get_ValueAt(double aU, double aV, double& aValue, QString& aStr) const;
     void Factury_Contours(const TContourLevelsRec& aLevels);
     void Calc_AreaAndMean();
     void Reset_Values();
@@ -117,6 +123,8 @@ private:
     friend class TVenueContours;
     TVenueContourElement() = default;
     void Sort_PointsByValue(std::array<int, 3>& aOrder) const;
+    /// The highest corner count and the labels of the arrays that reach the element.
+    void ImmersiveCountValue(double& aValue, QString& aStr) const;
     void AddObject(const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor);
 
     TVenueContourElement* FOrgElement = nullptr;
@@ -187,9 +195,11 @@ public:
 
     void Setup_Vertices(int32_t aIndex, const TTriRec& aTri);
     /// Bisects every original triangle to aEdgeLength, shares the corner
-    /// points, computes areas and means. More than 30000 bisections of one
-    /// original triangle raise "Overflow in venue contour-plot auto-mesher."
-    /// (the elements made so far stay).
+    /// points, computes areas and means. A triangle that would need more
+    /// than 30000 bisections is first cut into alike pieces, each bisected
+    /// on its own; only a cut finer than 4096 pieces a side that still
+    /// overflows raises "Overflow in venue contour-plot auto-mesher." (the
+    /// elements made so far stay).
     void Setup_Mesh(double aEdgeLength);
     void Reset_Total();
     void Reset_Values();
@@ -203,6 +213,12 @@ public:
     void CalculateDataRange(TMinMaxRec& aRange) const;
     void Factury_Contours(const TContourLevelsRec& aContourLevels);
     int32_t Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const;
+    /// The value where the line aOrigin + t aDir (t >= 0) first meets an
+    /// element that holds contour triangles: 1 with the value (or the text of
+    /// an immersive count), aDist = t and the point met; -1 when that element
+    /// is not valid; 0 when the line meets none.
+    int32_t Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& aDir, double& aDist, T3Vector& aHit,
+                           double& aValue, QString& aStr) const;
     void Create_ImmersiveCountSpeakers();
     void Precalc_Statistics(double aBinSize, THistogramArr& aAreaValues, double& aAreaValueNorm,
                             double& aValueMeanValue, TMinMaxRec& aValueMinMax, int32_t& aNumElements) const;
@@ -219,6 +235,8 @@ public:
 
 private:
     void Split_Element(TVenueContourElement* aOrg, const TTriRec& aTri);
+    /// The original triangle cut into aK x aK alike pieces, each bisected.
+    void Split_Pieces(TVenueContourElement* aOrg, int32_t aK);
     void Create_Points();
 
     TKPSimBaseItem* FVenueItem = nullptr;
@@ -230,6 +248,13 @@ private:
     double FEdgeLength = 0;
     std::atomic<bool> FIsProcessing{false};
 };
+
+/// About how many working triangles the bisection of a triangle to an edge
+/// length makes (an upper estimate for triangles of fair shape).
+int64_t EstimateContourMeshElements(const TTriRec& aTri, double aEdgeLength);
+/// The most working triangles (by that estimate) a map is calculated on:
+/// each takes some hundred bytes with its point and contour triangles.
+inline constexpr int64_t MaxContourMeshElements = 4000000;
 
 // ---------------------------------------------------------------- drawing opacity, ranges and levels
 

@@ -269,6 +269,17 @@ void TKPVenueItemBase::Setup_ContourMesh(double aEdgeLength)
     }
 }
 
+int64_t TKPVenueItemBase::Estimate_ContourMesh(double aEdgeLength) const
+{
+    if (!IsAudienceActive(false)) return 0;
+    int64_t n = 0;
+    for (int32_t i = 0; i < FTris.Count(); ++i) {
+        const int64_t m = EstimateContourMeshElements(FTris.Get(i)->Get_TriAudience(), aEdgeLength);
+        n = m > INT64_MAX - n ? INT64_MAX : n + m;
+    }
+    return n;
+}
+
 // ---------------------------------------------------------------- picture
 
 void TKPVenueItemBase::Picture_Clear()

@@ -119,6 +119,9 @@ public:
     /// For an active audience the audience triangles meshed at aEdgeLength;
     /// a failure leaves the plane without a mesh and is not passed on.
     void Setup_ContourMesh(double aEdgeLength);
+    /// About how many working triangles Setup_ContourMesh would make (0 for
+    /// a plane that is no active audience).
+    int64_t Estimate_ContourMesh(double aEdgeLength) const;
     void Contours_Reset_Values() { FVenueContours->Reset_Values(); }
     bool Contours_ValidValues() const { return FVenueContours->HasValidValues(); }
     bool Contours_HasImmerivesCount() const { return FVenueContours->HasImmersiveCount(); }

@@ -212,7 +212,8 @@ void TKPVenueItemQuad::AfterLoadProject()
 void TKPVenueItemQuad::Setup(bool aIsLoading)
 {
     if (IsAudienceActive(false) && !aIsLoading) Picture_Clear();
-    TKPVenueItemBase::Setup(false);
+    // a plane read with its map keeps it
+    TKPVenueItemBase::Setup(aIsLoading);
 }
 
 void TKPVenueItemQuad::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits)

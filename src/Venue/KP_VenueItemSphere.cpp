@@ -107,7 +107,7 @@ void TKPVenueItemSphere::StreamReader(TWStreamer& S)
     S.ReadEnd();
 }
 
-void TKPVenueItemSphere::Setup(bool) { TKPVenueItemBase::Setup(false); }
+void TKPVenueItemSphere::Setup(bool aIsLoading) { TKPVenueItemBase::Setup(aIsLoading); }
 
 void TKPVenueItemSphere::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits)
 {

@@ -154,7 +154,8 @@ void TKPVenueItemWall::StreamReader(TWStreamer& S)
 void TKPVenueItemWall::Setup(bool aIsLoading)
 {
     if (IsAudienceActive(false) && !aIsLoading) Picture_Clear();
-    TKPVenueItemBase::Setup(false);
+    // a plane read with its map keeps it
+    TKPVenueItemBase::Setup(aIsLoading);
 }
 
 void TKPVenueItemWall::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits)

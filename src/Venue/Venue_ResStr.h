@@ -55,8 +55,9 @@ inline constexpr const char* SDXFSkippedEntities = "%s entities that are no clos
 // Venue files by kind: the open and export dialogs, imported mesh planes.
 namespace VenueStr {
 inline constexpr const char* SVenueOpenFilter =
-    "Venue files (*.ovv;*.dae;*.kmz;*.stl;*.xar;*.xfc)|*.ovv;*.dae;*.kmz;*.stl;*.xar;*.xfc|Orva (*.ovv;*.ovz)|*.ovv;*.ovz|"
-    "Collada (*.dae)|*.dae|3D Systems (*.stl)|*.stl|Ease Audience/Face (*.xar;*.xfc)|*.xar;*.xfc|Text (*.txt)|*.txt";
+    "Venue files (*.ovv;*.dae;*.kmz;*.stl;*.dxf;*.xar;*.xfc)|*.ovv;*.dae;*.kmz;*.stl;*.dxf;*.xar;*.xfc|"
+    "Orva (*.ovv;*.ovz)|*.ovv;*.ovz|Collada (*.dae)|*.dae|3D Systems (*.stl)|*.stl|AutoCad (*.dxf)|*.dxf|"
+    "Ease Audience/Face (*.xar;*.xfc)|*.xar;*.xfc|Text (*.txt)|*.txt";
 inline constexpr const char* SVenueOpenAddTitle = "Open and Adding to Venue";
 inline constexpr const char* SVenueOpenReplaceTitle = "Open and Replacing Venue";
 inline constexpr const char* SEaseFaceFilter = "Ease Face files (*.xfc)|*.xfc";

@@ -146,6 +146,79 @@ TEST(VenueContours, HugeTriangleOverflowsAndThePlaneKeepsNoMesh)
     EXPECT_EQ(none.Get_VenueContours().Get_WorkElements().Count(), 0);
 }
 
+TEST(VenueContours, LargePlanesMeshAtFineEdgesWithoutGapsOrLongEdges)
+{
+    // a 100 x 100 m floor at 0.5 m and a hall floor of 20 x 15 m at 0.1 m:
+    // the bisection alone would need more than 30000 steps per triangle
+    struct Case { const char* name; double w, d, edge; };
+    const Case cases[] = {{"100 m floor at 0.5 m", 100, 100, 0.5}, {"hall floor at 0.1 m", 20, 15, 0.1},
+                          {"small square as the bisection makes it", 1, 1, 1.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVenueContours m(nullptr);
+        m.Setup_Vertices(0, {{0, 0, 0}, {c.w, 0, 0}, {c.w, c.d, 0}});
+        m.Setup_Vertices(1, {{c.w, c.d, 0}, {0, c.d, 0}, {0, 0, 0}});
+        ASSERT_NO_THROW(m.Setup_Mesh(c.edge));
+        const int32_t n = m.Get_WorkElements().Count();
+        ASSERT_GT(n, 0);
+        EXPECT_LE(n, EstimateContourMeshElements({{0, 0, 0}, {c.w, 0, 0}, {c.w, c.d, 0}}, c.edge) * 2);
+        double area = 0, longest = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const TVenueContourElement* e = m.Get_WorkElement(i);
+            area += e->Get_Area();
+            double len = 0;
+            LongestEdgeTri(e->Get_Tri(), len);
+            longest = std::max(longest, len);
+            for (int j = 0; j < 3; ++j) ASSERT_NE(e->Get_Point(j), nullptr);
+        }
+        EXPECT_NEAR(area, c.w * c.d, 1e-6 * c.w * c.d) << "the pieces cover the plane once";
+        EXPECT_LE(longest, c.edge + 1e-9);
+    }
+    // the small square is meshed as the bisection alone meshes it
+    TVenueContours small(nullptr);
+    MeshSquare(small, 1, 1.2);
+    EXPECT_EQ(small.Get_WorkElements().Count(), 4);
+    EXPECT_EQ(small.Get_Points().Count(), 5);
+}
+
+TEST(VenueContours, TheValueWhereTheLineOfSightMeetsTheMap)
+{
+    // a tilted square, z = 2 + 0.5 x, with the value 10 x
+    TVenueContours m(nullptr);
+    m.Setup_Vertices(0, {{0, 0, 2}, {1, 0, 2.5}, {1, 1, 2.5}});
+    m.Setup_Vertices(1, {{1, 1, 2.5}, {0, 1, 2}, {0, 0, 2}});
+    m.Setup_Mesh(0.3);
+    for (int32_t i = 0; i < m.Get_Points().Count(); ++i) {
+        m.Get_Point(i)->FieldValue = 10 * m.Get_Point(i)->P0.x;
+        m.Get_Point(i)->IsValid = true;
+    }
+    m.Factury_Contours(Levels({0, 5, 10}));
+    struct Case { const char* name; T3Vector origin, dir; int32_t result; T3Vector hit; };
+    const Case cases[] = {
+        {"from above", {0.4, 0.3, 50}, {0, 0, -1}, 1, {0.4, 0.3, 2.2}},
+        {"slanting from the side", {-1.6, 0.5, 4.2}, {2, 0, -2}, 1, {0.4, 0.5, 2.2}},
+        {"from below", {0.8, 0.6, -5}, {0, 0, 3}, 1, {0.8, 0.6, 2.4}},
+        {"beside the plane", {3, 3, 50}, {0, 0, -1}, 0, {}},
+        {"turned away", {0.4, 0.3, 50}, {0, 0, 1}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double t = 0, v = 0;
+        T3Vector hit;
+        QString s;
+        ASSERT_EQ(m.Get_ValueOnRay(c.origin, c.dir, t, hit, v, s), c.result);
+        if (c.result != 1) continue;
+        ExpectNear(hit, c.hit, 1e-9);
+        EXPECT_NEAR(v, 10 * c.hit.x, 1e-9);
+        EXPECT_TRUE(s.isEmpty());
+    }
+    m.Get_Point(0)->IsValid = false;
+    double t = 0, v = 0;
+    T3Vector hit;
+    QString s;
+    EXPECT_EQ(m.Get_ValueOnRay({0, 0, 10}, {0, 0, -1}, t, hit, v, s), -1) << "an element without all its values";
+}
+
 TEST(VenueContours, LevelCountsAndRainbowColours)
 {
     struct Case { const char* name; TMinMaxRec r; double step; int n; double stepOut; double top; };

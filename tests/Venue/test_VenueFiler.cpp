@@ -72,6 +72,15 @@ protected:
         NoteKeyState(VK::Escape, true);
         NoteKeyState(VK::Escape, false);
     }
+    /// Escape pressed while the task runs: at its first look at the key.
+    static void PressEscapeWhileRunning()
+    {
+        SetKeyPollHook([](int vk) {
+            if (vk != VK::Escape) return;
+            SetKeyPollHook({});
+            PressEscape();
+        });
+    }
     QStringList Files() const { return QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden); }
     QString Path(const QString& aName) const { return FDir.filePath(aName); }
 
@@ -365,7 +374,7 @@ TEST_F(VenueFiler, EscapeAndWriteErrorsLeaveThePreviousFileByteIdentical)
     const Case cases[] = {
         {"Escape while preparing the records",
          [&] {
-             PressEscape();
+             PressEscapeWhileRunning();
              EXPECT_FALSE(SaveVenueFile(path, planes.All()));
          },
          QStringLiteral("Unable to save file \r\nThe process has been aborted")},

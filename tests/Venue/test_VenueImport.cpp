@@ -93,6 +93,15 @@ protected:
         NoteKeyState(VK::Escape, true);
         NoteKeyState(VK::Escape, false);
     }
+    /// Escape pressed while the task runs: at its first look at the key.
+    static void ImpPressEscapeWhileRunning()
+    {
+        SetKeyPollHook([](int vk) {
+            if (vk != VK::Escape) return;
+            SetKeyPollHook({});
+            ImpPressEscape();
+        });
+    }
     QString Put(const QString& aName, const QByteArray& aBytes) { return WriteFile(FDir, aName, aBytes); }
     /// A venue holding one seated quadrangle-shaped polygon and one group.
     static void ImpFillVenue(TKPVenue& v)
@@ -223,7 +232,7 @@ TEST_F(VenueImport, BadFilesAreShownAndChangeNothing)
     // Escape during the reading of a mesh file: shown, nothing added
     HeadlessMsgBox::Clear();
     const QString stl = Put(QStringLiteral("cube.stl"), StlBinary(StlCube(), 12));
-    ImpPressEscape();
+    ImpPressEscapeWhileRunning();
     EXPECT_FALSE(venue.Import_OpenFile(false, true, stl));
     EXPECT_EQ(venue.Get_VenueItems().Count(), 1);
     ASSERT_EQ(ImpBoxes().size(), 1);
@@ -426,7 +435,14 @@ TEST_F(VenueImport, EscapeDuringRecombinationLeavesThePlanes)
         venue.Add_ImportedVenueItemPoly(T3VectorVector{{x, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}}, kpa_Seated, 1, QString());
     }
     const std::vector<T3VectorVector> before = PolygonsOf(venue);
+    // an Escape from before the task is not its own
     ImpPressEscape();
+    venue.Recombine_Tris();
+    EXPECT_EQ(venue.Get_VenueItems().Count(), 1);
+    venue.Clear_VenueItems();
+    for (const T3VectorVector& p : before) venue.Add_ImportedVenueItemPoly(p, kpa_Seated, 1, QString());
+    ASSERT_EQ(PolygonsOf(venue), before);
+    ImpPressEscapeWhileRunning();
     EXPECT_THROW(venue.Recombine_Tris(), EKTAbort);
     EXPECT_EQ(PolygonsOf(venue), before);
     venue.Recombine_Tris();
@@ -482,9 +498,11 @@ TEST_F(VenueImport, DialogsAskWhatTheKindNeeds)
     EXPECT_FALSE(OpenVenueFileDialog(true, recombinable, venue)) << "cancelled";
     EXPECT_EQ(asked.Title, QStringLiteral("Open and Adding to Venue"));
     EXPECT_FALSE(asked.Save);
-    EXPECT_EQ(asked.Filter, QStringLiteral("Venue files (*.ovv;*.dae;*.kmz;*.stl;*.xar;*.xfc)|*.ovv;*.dae;*.kmz;*.stl;"
-                                           "*.xar;*.xfc|Orva (*.ovv;*.ovz)|*.ovv;*.ovz|Collada (*.dae)|*.dae|3D Systems "
-                                           "(*.stl)|*.stl|Ease Audience/Face (*.xar;*.xfc)|*.xar;*.xfc|Text (*.txt)|*.txt"));
+    // DXF plans are offered with the other venue files
+    EXPECT_EQ(asked.Filter, QStringLiteral("Venue files (*.ovv;*.dae;*.kmz;*.stl;*.dxf;*.xar;*.xfc)|*.ovv;*.dae;*.kmz;"
+                                           "*.stl;*.dxf;*.xar;*.xfc|Orva (*.ovv;*.ovz)|*.ovv;*.ovz|Collada (*.dae)|*.dae|"
+                                           "3D Systems (*.stl)|*.stl|AutoCad (*.dxf)|*.dxf|Ease Audience/Face "
+                                           "(*.xar;*.xfc)|*.xar;*.xfc|Text (*.txt)|*.txt"));
     EXPECT_EQ(asked.FilterIndex, 1);
     EXPECT_EQ(Get_VenueOpenFilterIndex(), 1);
 

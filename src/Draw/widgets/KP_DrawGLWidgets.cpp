@@ -64,6 +64,8 @@ TKPDrawGLControlWidget::TKPDrawGLControlWidget(bool aIsDialog, QWidget* aParent)
     InitializeDrawGLCursors();
     setFormat(GLRequestedFormat(false, true));
     setFocusPolicy(Qt::StrongFocus);
+    // products dragged from the side panel are dropped here (a preview takes none)
+    setAcceptDrops(!aIsDialog);
     FView->Set_ViewLink(this);
 }
 
@@ -212,9 +214,11 @@ bool TKPDrawGLControlWidget::Pick(QPoint aMousePos, bool aWithSPL, uint32_t& aNa
     }
     if (aWithSPL) {
         // the readout unprojects through the view's own camera, not the pick box
+        // along the line of sight to the map it meets first, in every view
         GLSetViewCamera(t, vp);
-        T3Vector p;
-        FView->Set_SPLPickStr(GLUnProjectPixel(x, yUp, p) ? FView->Calc_SPLPickStr(p) : QString());
+        T3Vector nearPoint, farPoint;
+        FView->Set_SPLPickStr(GLUnProjectRay(x, yUp, nearPoint, farPoint) ? FView->Calc_SPLPickStr(nearPoint, farPoint)
+                                                                         : QString());
     }
     const bool found = hits > 0 && FView->Find_PickName(hits, FPickBuffer, aName);
     GLFinishFrame();

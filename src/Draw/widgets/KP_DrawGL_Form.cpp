@@ -238,6 +238,17 @@ void TForm_DrawGL::LevelLegend_Clear()
     Panel_LevelLegend->update();
 }
 
+void TForm_DrawGL::LevelLegend_ClearAll()
+{
+    ClearContourLevels(FContourLevels);
+    FRE = TGraphRangeRec{};
+    FLevelLegend->Set_ContourLevels(FContourLevels);
+    FLevelLegend->Clear_DrawBuffers();
+    Label_LevelLegend->clear();
+    Label_ContourParams->clear();
+    Panel_LevelLegend->update();
+}
+
 void TForm_DrawGL::Check_LevelLegend()
 {
     if (!FLevelLegend->HasLevels()) FLevelLegend->Clear_DrawBuffers();

@@ -75,6 +75,9 @@ public:
     void NewProject();
     void AfterLoadProject();
     void LevelLegend_Clear();
+    /// No map is shown: the colour bar, its levels and range and both
+    /// captions are emptied (a picture saved then carries no legend).
+    void LevelLegend_ClearAll();
     /// The result of a map calculation: its range and levels, the legend
     /// rebuilt and the maps shown.
     void ContourCalc_Ready(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels);

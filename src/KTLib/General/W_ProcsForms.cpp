@@ -180,6 +180,8 @@ void WaitEscapeReleased()
         else
             std::this_thread::yield();
     }
+    // an Escape that closed a menu or a list before the task is not the task's
+    ForgetKeyPresses(VK::Escape);
 }
 
 void SetCursorWait()

@@ -77,7 +77,8 @@ bool IsCtrlShiftDown();
 /// Whether Escape is down now or was pressed since the previous query.
 bool IsEscapePressed();
 /// Returns when Escape is up (keeps the application's events flowing while
-/// it waits on the GUI thread).
+/// it waits on the GUI thread) and forgets the presses made before: a long
+/// task that starts with it sees only the presses made while it runs.
 void WaitEscapeReleased();
 void SetCursorWait();
 void SetCursorDefault();

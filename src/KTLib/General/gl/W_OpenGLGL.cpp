@@ -448,23 +448,61 @@ void GLDrawAxesCross(const TGLMatrixf4& aMatrix, uint32_t aBase, const T3Vector&
 
 // ---------------------------------------------------------------- picking, versions
 
-bool GLUnProjectPixel(int32_t x, int32_t y, T3Vector& aPoint)
+namespace {
+
+/// The matrices and the viewport in force, read once errors left over from
+/// earlier drawing are cleared (they are not this pick's).
+struct TGLProjection
 {
-    // errors left over from earlier drawing are not this pick's
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {}
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    GLfloat depth = 0;
-    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    GLdouble ox = 0, oy = 0, oz = 0;
-    const GLint ok = gluUnProject(GLdouble(x), GLdouble(y), GLdouble(depth), mv, pr, vp, &ox, &oy, &oz);
+    GLdouble MV[16], PR[16];
+    GLint VP[4];
+    TGLProjection()
+    {
+        for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {}
+        glGetDoublev(GL_MODELVIEW_MATRIX, MV);
+        glGetDoublev(GL_PROJECTION_MATRIX, PR);
+        glGetIntegerv(GL_VIEWPORT, VP);
+    }
+    /// The point at the window pixel and depth (0 near, 1 far).
+    bool UnProject(int32_t x, int32_t y, double aDepth, T3Vector& aPoint) const
+    {
+        GLdouble ox = 0, oy = 0, oz = 0;
+        if (gluUnProject(GLdouble(x), GLdouble(y), GLdouble(aDepth), MV, PR, VP, &ox, &oy, &oz) != GL_TRUE) return false;
+        aPoint = T3Vector(ox, oy, oz);
+        return true;
+    }
+};
+
+/// OpenGL reported no error since the projection was read.
+bool GLNoErrorSince()
+{
     const GLenum err = glGetError();
     GLClearFPUFlags();
-    if (err != GL_NO_ERROR || ok != GL_TRUE) return false;
-    aPoint = T3Vector(ox, oy, oz);
+    return err == GL_NO_ERROR;
+}
+
+} // namespace
+
+bool GLUnProjectRay(int32_t x, int32_t y, T3Vector& aNear, T3Vector& aFar)
+{
+    const TGLProjection m;
+    T3Vector n, f;
+    const bool ok = m.UnProject(x, y, 0.0, n) && m.UnProject(x, y, 1.0, f);
+    if (!GLNoErrorSince() || !ok) return false;
+    aNear = n;
+    aFar = f;
+    return true;
+}
+
+bool GLUnProjectPixel(int32_t x, int32_t y, T3Vector& aPoint)
+{
+    const TGLProjection m;
+    GLfloat depth = 0;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    T3Vector p;
+    const bool ok = m.UnProject(x, y, depth, p);
+    if (!GLNoErrorSince() || !ok) return false;
+    aPoint = p;
     return true;
 }
 

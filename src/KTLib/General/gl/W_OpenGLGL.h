@@ -114,6 +114,10 @@ void GLDrawAxesCross(const TGLMatrixf4& aMatrix, uint32_t aBase, const T3Vector&
 /// matrices in force and the stored depth; false (point unchanged) when
 /// OpenGL reports an error or the matrices cannot be inverted.
 bool GLUnProjectPixel(int32_t x, int32_t y, T3Vector& aPoint);
+/// The line of sight through a window pixel (y counted from the bottom):
+/// its points on the near and the far plane of the matrices in force; false
+/// when OpenGL reports an error or the matrices cannot be inverted.
+bool GLUnProjectRay(int32_t x, int32_t y, T3Vector& aNear, T3Vector& aFar);
 /// OpenGL and GLU versions read through a temporary context; zeros when
 /// OpenGL is not available.
 void GLGetVersions(int32_t& aGLMajor, int32_t& aGLMinor, int32_t& aGLUMajor, int32_t& aGLUMinor);
