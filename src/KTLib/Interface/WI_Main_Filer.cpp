@@ -5,6 +5,7 @@
 #include "Platform/SysUtils.h"
 #include "W_IniFiles.h"
 #include "W_ProcsForms.h"
+#include "W_Stream.h"
 #include "W_Stream_Utils.h"
 #include "W_Strings.h"
 #include "WI_Dialogs.h"
@@ -302,7 +303,7 @@ bool TMainFiler::Execute_Open(const QString& aPresetName)
         FForm_Main->Open_OtherFile(name);
     else if (!FUseOtherStreamer && !CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(),
                                                         FForm_Main->Get_PrincipalVersionStrOld()))
-        FForm_Main->Open_OtherFile(name);
+        Open_NoProjectFile(name);   // asked before anything else: the project stays
     else if (Query_CanDiscard())
         OpenFile(name);
     return true;
@@ -327,7 +328,7 @@ bool TMainFiler::OpenDirectProc(void* /*aSender*/, const QString& aStoredName, Q
     aNewName = aStoredName;
     if (!FUseOtherStreamer && !CheckStreamFileKind(aStoredName, FForm_Main->Get_PrincipalVersionStr(),
                                                    FForm_Main->Get_PrincipalVersionStrOld())) {
-        FForm_Main->Open_OtherFile(aStoredName);
+        Open_NoProjectFile(aStoredName);
         return true;
     }
     if (!Query_CanDiscard()) return false;
@@ -495,6 +496,7 @@ bool TMainFiler::OpenFile(const QString& aFileName)
         return false;
     }
     bool newer = false, partial = false;
+    TKeptProject kept = Keep_Project();
     try {
         TWaitCursor wait;
         BeforeLoadProject();
@@ -507,12 +509,75 @@ bool TMainFiler::OpenFile(const QString& aFileName)
         FLoading = false;
         if (!aFileName.isEmpty()) FProjectInitialDir = FolderOf(aFileName);
         MsgDlgUnableToOpen(aFileName, e.Message());
-        NewProject();
+        // the project that was open comes back as it was
+        if (!Restore_Project(kept)) NewProject();
         return false;
     }
     if (newer) PostToHost(WM_Filer::OpenNotice, 1);
     if (partial) PostToHost(WM_Filer::OpenNotice, 2);
     return true;
+}
+
+TMainFiler::TKeptProject TMainFiler::Keep_Project()
+{
+    TKeptProject k;
+    k.FileName = FProjectFilename;
+    k.TimeStamp = FProjectFile_TimeStamp;
+    k.ReadOnly = FProjectReadOnly_SetByExternal;
+    k.Modified = FModified;
+    if (FUseOtherStreamer) return k;
+    try {
+        k.Stream = TWStreamer::Create_Memory();
+        WriteProjectEnvelope(*k.Stream, FForm_Main->Get_PrincipalVersionStr(),
+                             [this](TWStreamer& W) { FForm_Main->Project_SnapshotWriter(W); });
+    } catch (const Exception&) {
+        k.Stream.reset();
+    }
+    return k;
+}
+
+bool TMainFiler::Restore_Project(TKeptProject& aKept)
+{
+    if (!aKept.Stream) return false;
+    try {
+        TWaitCursor wait;
+        BeforeLoadProject();
+        aKept.Stream->Reset();
+        StreamReader(*aKept.Stream);
+        // the file name stays where it was, also in the recent files
+        FProjectFilename = aKept.FileName;
+        FProjectFile_TimeStamp = aKept.TimeStamp;
+        FProjectReadOnly_SetByExternal = aKept.ReadOnly;
+        AfterLoadProject();
+    } catch (const Exception&) {
+        FLoading = false;
+        return false;
+    }
+    PostToHost(WM_Filer::Caption, 1);
+    // after the window's own report that the project read is unchanged
+    if (aKept.Modified) PostToHost(WM_Filer::Modified, 0);
+    return true;
+}
+
+void TMainFiler::Open_NoProjectFile(const QString& aFileName)
+{
+    if (FForm_Main->IsOtherFile(aFileName)) {
+        FForm_Main->Open_OtherFile(aFileName);
+        return;
+    }
+    const QFileInfo info(aFileName);
+    QString reason = ResStr(WIStr::SFileVersionError);
+    if (info.isFile() && info.size() == 0) {
+        reason = ResStr(WIStr::SFileEmpty);
+    } else {
+        // a file that names this program at its start but cannot be read
+        // through is one of its projects, cut short or damaged
+        QFile f(aFileName);
+        const QByteArray start = f.open(QIODevice::ReadOnly) ? f.read(512) : QByteArray();
+        const QByteArray own = FForm_Main->Get_PrincipalVersionStr().toUtf8();
+        if (!own.isEmpty() && start.contains(own)) reason = ResStr(WIStr::SFileDamaged);
+    }
+    MsgDlgUnableToOpen(aFileName, reason);
 }
 
 bool TMainFiler::OpenFileAsCopy(const QString& aFileName)
@@ -647,8 +712,11 @@ void TMainFiler::OpenStartupFile()
     }
     if (IsComServerStart()) return;
     const QString name = params[0];
-    if (!CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld()))
+    if (!CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld())) {
+        // not opened, and said so
+        if (QFileInfo::exists(name)) Open_NoProjectFile(name);
         return;
+    }
     const QString folder = FProjectInitialDir;
     if (params.size() > 1 && params[1] == ResStr(WIStr::SDeleteAfterOpen)) {
         // only the clone command's own temporary file goes, and only once it was read

@@ -65,6 +65,10 @@ public:
 
     // ------------------------------------------------------------ hooks
     virtual void Project_StreamWriter(TWStreamer& /*S*/) {}
+    /// The open project as a whole, its computed results included, written
+    /// into memory before another file is opened: a failed open reads it
+    /// back with Project_StreamReader. The base writes Project_StreamWriter's.
+    virtual void Project_SnapshotWriter(TWStreamer& S) { Project_StreamWriter(S); }
     virtual void Project_StreamReader(TWStreamer& /*S*/, const TFileVersionRec& /*aFileVersion*/) {}
     virtual void Project_SaveOther(const QString& /*aFileName*/) {}
     virtual void Project_LoadOther(const QString& /*aFileName*/) {}
@@ -197,8 +201,14 @@ public:
     /// Saves a copy; the project's name, time stamp, read-only note and
     /// modified flag stay as they are. Raises on failure.
     void Save_Direct(const QString& aFileName);
-    /// Opens a project file; on failure tells the user and starts a new project.
+    /// Opens a project file; on failure tells the user the file and the
+    /// reason and keeps the project that was open (a new one when it cannot
+    /// be brought back).
     bool OpenFile(const QString& aFileName);
+    /// A file that is no project of this program was to be opened: the
+    /// window's own (IsOtherFile) goes to Open_OtherFile, any other is
+    /// refused with its name and the reason; the open project stays.
+    void Open_NoProjectFile(const QString& aFileName);
     /// Opens a project file as an untitled copy (no message on failure).
     bool OpenFileAsCopy(const QString& aFileName);
     /// Writes the project to its file; on failure tells the user and keeps
@@ -246,6 +256,18 @@ private:
     void DoFileSave(bool aIsSaveAs);
     /// Reads the file with the stream reader; notes newer data and partial reading.
     void ReadProjectFile(const QString& aFileName, bool& aNewer, bool& aPartial);
+    /// What a failed open brings back: the project's stream and its state.
+    struct TKeptProject
+    {
+        std::unique_ptr<TWStreamer> Stream;
+        QString FileName;
+        double TimeStamp = 0;
+        bool ReadOnly = false;
+        bool Modified = false;
+    };
+    TKeptProject Keep_Project();
+    /// Reads the kept project back; false when there is none or it fails.
+    bool Restore_Project(TKeptProject& aKept);
     void PostToHost(uint32_t aMsg, WPARAM aWParam);
 
     TMainFilerHost* FForm_Main;

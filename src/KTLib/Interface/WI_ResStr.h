@@ -18,6 +18,9 @@ inline constexpr const char* SAcrobatDownloadUrl = "https://get.adobe.com/reader
 namespace WIStr {
 inline constexpr const char* SFileVersionError =
     "File seems to be created by another program or by a new version of this application.";
+inline constexpr const char* SFileEmpty = "The file is empty.";
+inline constexpr const char* SFileDamaged =
+    "The file holds a project of this program, but it is cut short or damaged and cannot be read.";
 inline constexpr const char* SNewerVersionMsg =
     "This file cannot be read because it has been created by a newer version of this application. \r\n\r\n"
     "Version of file: %s\r\nVersion of application: %s\r\nFilename: %s";

@@ -145,7 +145,7 @@ QByteArray HandMadeFile(const QString& aPrgVersion, bool aForeignFirst, bool aOl
 
 } // namespace
 
-TEST_F(FilerTest, FilesOfThisProgramOpenAndOthersEndInANewProject)
+TEST_F(FilerTest, FilesOfThisProgramOpenAndOthersLeaveTheOpenProjectAsItWas)
 {
     struct TCase
     {
@@ -170,18 +170,26 @@ TEST_F(FilerTest, FilesOfThisProgramOpenAndOthersEndInANewProject)
         const QString name = File(QStringLiteral("sub/Probe.orva3"));
         QDir().mkpath(QFileInfo(name).absolutePath());
         WriteFile(name, c.Bytes);
+        // an untitled project, changed
+        Filer().NewProject();
+        TFilerTestHost::Deliver();
+        HeadlessMsgBox::Clear();
         Host().Data = QStringLiteral("the project before");
         Filer().SetModified();
         EXPECT_EQ(Filer().OpenFile(name), c.Opens);
-        EXPECT_FALSE(Filer().Get_Modified());
         EXPECT_FALSE(Filer().Get_Loading());
         if (c.Opens) {
             EXPECT_EQ(Host().Data, QStringLiteral("old hall"));
             EXPECT_EQ(Host().Get_ProjectFilename(), name);
+            EXPECT_FALSE(Filer().Get_Modified());
             EXPECT_TRUE(FBoxes.Texts().isEmpty());
+            TFilerTestHost::Deliver();
         } else {
-            EXPECT_TRUE(Host().Data.isEmpty()); // a new project replaced the old one
+            // the project that was open is back, still to be saved
+            TFilerTestHost::Deliver();
+            EXPECT_EQ(Host().Data, QStringLiteral("the project before"));
             EXPECT_TRUE(Host().Get_ProjectFilename().isEmpty());
+            EXPECT_TRUE(Filer().Get_Modified());
             EXPECT_EQ(Filer().Get_ProjectInitialDir(), QFileInfo(name).absolutePath());
             ASSERT_EQ(FBoxes.Texts().size(), 1);
             EXPECT_EQ(FBoxes.Texts()[0], QStringLiteral("Unable to open file \r\n") + name +
@@ -189,8 +197,19 @@ TEST_F(FilerTest, FilesOfThisProgramOpenAndOthersEndInANewProject)
                                                             "by a new version of this application."));
         }
     }
+    EXPECT_EQ(Host().Caption, QStringLiteral(" - (new)")); // the last open failed: untitled as before
+
+    // a titled project stays titled
+    const QString kept = SaveProject(QStringLiteral("Kept.orva3"), QStringLiteral("kept hall"));
+    ASSERT_TRUE(Filer().OpenFile(kept));
+    const QString broken = File(QStringLiteral("Broken.orva3"));
+    WriteFile(broken, QByteArray("just some text in a file"));
+    EXPECT_FALSE(Filer().OpenFile(broken));
     TFilerTestHost::Deliver();
-    EXPECT_EQ(Host().Caption, QStringLiteral(" - (new)")); // the last open failed
+    EXPECT_EQ(Host().Data, QStringLiteral("kept hall"));
+    EXPECT_EQ(Host().Get_ProjectFilename(), kept);
+    EXPECT_FALSE(Filer().Get_Modified());
+    EXPECT_EQ(Host().Caption, QStringLiteral(" - Kept"));
 }
 
 TEST_F(FilerTest, AFailedSaveKeepsTheFileItsTimeStampAndTheModifiedMark)
@@ -472,14 +491,15 @@ TEST_F(FilerTest, TheDefaultProjectOpensUntitledInTheFormerFolder)
     EXPECT_EQ(Filer().Get_ProjectInitialDir(), FEnv.Path(QStringLiteral("work")));
     EXPECT_EQ(Host().Caption, QStringLiteral(" - (new)"));
 
-    // a first parameter that is no project of this program opens nothing
+    // a first parameter that is no project of this program opens nothing, and says why
     const QString text = File(QStringLiteral("notes.orva3"));
     WriteFile(text, "notes");
     SetProgramParams({text}, true);
     TFilerTestHost h;
     h.MainFiler().Startup();
     EXPECT_TRUE(h.Get_ProjectFilename().isEmpty());
-    EXPECT_TRUE(FBoxes.Texts().isEmpty());
+    ASSERT_EQ(FBoxes.Texts().size(), 1);
+    EXPECT_TRUE(FBoxes.Texts()[0].startsWith(QStringLiteral("Unable to open file \r\n") + text));
 }
 
 TEST_F(FilerTest, AReadOnlyFileIsNotedAndCanBeClaimed)
