@@ -29,7 +29,7 @@ inline constexpr const char* SPositionsHeader = "Index\tSpeaker System\tx-Pos\ty
 inline constexpr const char* SPositionsRule = "--------------";
 inline constexpr const char* SPositionsFeet = "  Distances in Feet";
 inline constexpr const char* SPositionsMeter = "  Distances in meter";
-inline constexpr const char* SPositionsUnits = "  Attenuation in dB, Delay Time in milli-secondd, Rotation Angles in Degree";
+inline constexpr const char* SPositionsUnits = "  Attenuation in dB, Delay Time in milli-seconds, Rotation Angles in Degree";
 /// An entry line of a positions text with a field count no entry has.
 inline constexpr const char* SPositionsFieldCount =
     "Line %d of the positions text holds %d fields: an entry holds 7 (product, name, position and angles), "

@@ -55,20 +55,24 @@ void PlaceSystemCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPP
     if (aInputs.RotateSpeakerAngle && t != 0) aPos.A.b = ReduceAngle360(aPos.A.b + t, 0);
 }
 
-QString DuplicateCopyName(const QString& aText, int32_t aNumCopies, int32_t aCopyIndex, int32_t aNumAllSystems)
+QString DuplicateCopyName(const QString& aText, int32_t aNumCopies, const QStringList& aTaken)
 {
     const QString t = aText.trimmed();
     if (aNumCopies <= 1) return t;
-    const int32_t n = aCopyIndex + aNumAllSystems + 1;
-    QString head;
-    int32_t value = 0;
-    if (SplitTrailingInt(t, head, value)) {
+    QString head, tail;
+    int32_t n = 0;
+    if (SplitTrailingInt(t, head, n)) {
         // what follows the number stays, as in the names of duplicated systems
         int end = static_cast<int>(t.size());
         while (end > 0 && !t.at(end - 1).isDigit()) --end;
-        return head + QString::number(n) + t.mid(end);
+        tail = t.mid(end);
+    } else {
+        head = t + QLatin1Char(' ');
+        n = 2;   // the unnumbered original counts as the first
     }
-    return t + QLatin1Char(' ') + QString::number(n);
+    QString name = head + QString::number(n) + tail;
+    while (aTaken.contains(name, Qt::CaseInsensitive) && n < INT32_MAX) name = head + QString::number(++n) + tail;
+    return name;
 }
 
 // ================================================================ venue planes

@@ -36,10 +36,12 @@ TKPDuplicateInputs DuplicateInputsOfMode(const TKPDuplicateInputs& aFields);
 /// turning too when asked.
 void PlaceSystemCopy(const TKPDuplicateInputs& aInputs, int32_t aCopyIndex, TKPPosRec& aPos);
 
-/// The name of copy aCopyIndex: the trimmed text itself for one copy; for
-/// several the number k + aNumAllSystems + 1 in place of the text's last
-/// digits (what follows them stays), or after a blank when it has none.
-QString DuplicateCopyName(const QString& aText, int32_t aNumCopies, int32_t aCopyIndex, int32_t aNumAllSystems);
+/// The name of the next copy: the trimmed text itself for one copy; for
+/// several the first name not in aTaken (letter case aside) that numbers on
+/// from the text's last digits (what follows them stays), or that puts a
+/// number from 2 after a blank when it has none: "Array 4" gives "Array 4",
+/// then "Array 5", ... skipping the names the project holds.
+QString DuplicateCopyName(const QString& aText, int32_t aNumCopies, const QStringList& aTaken);
 
 // ---------------------------------------------------------------- venue planes
 

@@ -31,6 +31,7 @@
 #include "W_Files.h"
 #include "W_Procs.h"
 #include "W_ProcsForms.h"
+#include "W_Stream.h"
 #include "W_Strings.h"
 #include "WI_Dialogs.h"
 #include "WI_ResStr.h"
@@ -518,6 +519,33 @@ bool TKPExe::Execute_Edit_Paste()
     return true;
 }
 
+namespace {
+
+/// The name a system of the product gets by default: the product's name,
+/// alone or with a number after a blank.
+bool IsDefaultSystemName(const QString& aName, const TKPPrototype* aProduct)
+{
+    if (aProduct == nullptr) return false;
+    const QString product = aProduct->Get_NameStr().trimmed();
+    const QString name = aName.trimmed();
+    if (name.compare(product, Qt::CaseInsensitive) == 0) return true;
+    if (!name.startsWith(product + QLatin1Char(' '), Qt::CaseInsensitive)) return false;
+    bool number = false;
+    name.mid(product.size() + 1).trimmed().toInt(&number);
+    return number;
+}
+
+/// A system's block as it would be saved: two images differ exactly when
+/// an editor changed something that the project keeps.
+QByteArray SystemImage(TKPSystemBase& aSystem)
+{
+    auto S = TWStreamer::Create_Memory();
+    aSystem.StreamWriter(*S, false);
+    return QByteArray(S->Memory(), static_cast<qsizetype>(S->Size()));
+}
+
+} // namespace
+
 bool TKPExe::Edit_System(TKPSystemBase& aSystem)
 {
     TList systems;
@@ -548,7 +576,10 @@ bool TKPExe::Execute_Edit_Edit(TObject* aObject, TKPItemSet aItems)
 
     if (auto* sys = dynamic_cast<TKPSystemBase*>(item)) {
         if (FMain.Get_NumSelSystems() >= 2) return true;
+        const QByteArray before = SystemImage(*sys);
         if (!Edit_System(*sys)) return true;
+        // OK with the values it had changes nothing: the map stays
+        if (SystemImage(*sys) == before) return true;
         sys->Setup(false);
         ClearMaps();
         FMain.CalcCoverage(*sys);
@@ -834,6 +865,9 @@ bool TKPExe::Execute_Speakers_Replace()
     TKPPrototype* made = nullptr;
     if (!SystemKindOfPrototype(FMain.Get_Database(), *systemProto, kind, made) || made == nullptr) return true;
 
+    // each new system takes the old one's place in the list
+    std::vector<int32_t> places;
+    for (int32_t i = 0; i < selected.Count(); ++i) places.push_back(FMain.Get_Systems().IndexOf(SystemOf(selected, i)));
     FMain.Remove_Systems(selected, false);
     std::vector<std::unique_ptr<TKPSystemBase>> olds;
     for (int32_t i = 0; i < selected.Count(); ++i) olds.emplace_back(SystemOf(selected, i));
@@ -846,10 +880,16 @@ bool TKPExe::Execute_Speakers_Replace()
         if (sys == nullptr) throw EKTSystem(1276);
         FMain.Build_Default(systemProto, proto, *sys);
         sys->Assign_Properties(*old);
+        // a name the user gave stays; the old product's own name gives way to the new one's
+        if (!IsDefaultSystemName(old->Get_NameStr(), old->Get_Prototype_Base())) sys->Set_NameStr(old->Get_NameStr());
         FMainForm.DrawGL_Remove_Element(old->Get_DrawElement());
         old.reset();
         fresh.push_back(sys);
     }
+    std::vector<std::pair<int32_t, TKPSystemBase*>> order;
+    for (size_t k = 0; k < fresh.size(); ++k) order.emplace_back(places[k], fresh[k]);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, sys] : order) FMain.Move_System(sys, place);
     for (TKPSystemBase* sys : fresh) {
         sys->Setup(false);
         sys->Set_IsSelected(false);
@@ -857,10 +897,7 @@ bool TKPExe::Execute_Speakers_Replace()
     ClearMaps();
     FMainForm.DrawGL_Rebuild();
     FMain.EquipmentList_Update();
-    for (TKPSystemBase* sys : fresh) {
-        FWindows.SpeakerPositions_Add_System(*sys);
-        FWindows.SpeakerGroups_Set_Group(*sys);
-    }
+    SystemsToToolWindows();
     FMainForm.Inspector_Editors_Reset();
     PostStoreView(true);
     return true;

@@ -429,6 +429,8 @@ void TKPExe::Apply_SpeakerMove(TKPSpeakerMove& aMover, bool aUndo)
         FWindows.SpeakerPositions_Update_System(*sys);
     }
     FMainForm.DrawGL(true);
+    // the side panel shows the new place while the dialog stays open
+    FMainForm.Inspector_ShowSelection();
 }
 
 void TKPExe::Refresh_SystemRows(intptr_t aLParam)

@@ -581,6 +581,13 @@ void TKPMain::Remove_System(TKPSystemBase* aSys, bool aDoFree)
         FSystems.DeleteObj(aSys);
 }
 
+void TKPMain::Move_System(TKPSystemBase* aSys, int32_t aIndex)
+{
+    const int32_t from = FSystems.IndexOf(aSys);
+    if (from < 0) return;
+    FSystems.Move(from, std::clamp(aIndex, 0, FSystems.Count() - 1));
+}
+
 void TKPMain::Remove_Systems(const TList& aSystems, bool aDoFree)
 {
     for (int32_t i = aSystems.Count() - 1; i >= 0; --i) Remove_System(SystemAt(aSystems, i), aDoFree);

@@ -154,6 +154,8 @@ public:
     /// it with aDoFree; the caller owns it otherwise. Nil does nothing.
     void Remove_System(TKPSystemBase* aSys, bool aDoFree);
     void Remove_Systems(const TList& aSystems, bool aDoFree);
+    /// Moves a system of the project to the list index (clamped).
+    void Move_System(TKPSystemBase* aSys, int32_t aIndex);
     /// The selected systems go to the speakers' undo list; the system before
     /// the first of them (else the first one left) is selected.
     void Delete_Selected_Systems();

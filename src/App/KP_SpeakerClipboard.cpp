@@ -201,26 +201,42 @@ void TKPSpeakerClipboardList::ReadFromFile(TKPDataBase& aDatabase, const TList& 
 
 void TKPSpeakerClipboardList::Rename_Duplicates(const TList& aSystemsExisting)
 {
-    int32_t n = 0;
-    for (int32_t e = 0; e < aSystemsExisting.Count(); ++e) {
-        const auto* existing = aSystemsExisting.Get<TKPSystemBase>(e);
-        for (int32_t p = 0; p < FSystems.Count(); ++p) {
-            TKPSystemBase* incoming = FSystems.Get(p);
-            if (incoming->Get_SystemType() != existing->Get_SystemType() ||
-                !SameTextStr(incoming->Get_NameStr(), existing->Get_NameStr()))
-                continue;
-            const QString name = incoming->Get_NameStr();
-            QString head;
-            int32_t k = 0;
-            if (SplitTrailingInt(name, head, k)) {
-                // What follows the number stays: "Array 1 left" gives "Array 2 left".
-                n = std::max(n, k) + 1;
-                incoming->Set_NameStr(head + QString::number(n) + name.mid(SpeakerNameDigitsEnd(name)));
-            } else {
-                ++n;
-                incoming->Set_NameStr(name + QString::number(n));
-            }
+    auto clashes = [&aSystemsExisting](const TKPSystemBase& aIncoming) {
+        for (int32_t e = 0; e < aSystemsExisting.Count(); ++e) {
+            const auto* existing = aSystemsExisting.Get<TKPSystemBase>(e);
+            if (existing->Get_SystemType() == aIncoming.Get_SystemType() &&
+                SameTextStr(aIncoming.Get_NameStr(), existing->Get_NameStr()))
+                return true;
         }
+        return false;
+    };
+    // the names in use: the project's, and those the incoming systems keep or get
+    QStringList taken;
+    for (int32_t e = 0; e < aSystemsExisting.Count(); ++e) taken.append(aSystemsExisting.Get<TKPSystemBase>(e)->Get_NameStr());
+    std::vector<bool> renamed(size_t(FSystems.Count()), false);
+    for (int32_t p = 0; p < FSystems.Count(); ++p) {
+        renamed[size_t(p)] = clashes(*FSystems.Get(p));
+        if (!renamed[size_t(p)]) taken.append(FSystems.Get(p)->Get_NameStr());
+    }
+    for (int32_t p = 0; p < FSystems.Count(); ++p) {
+        if (!renamed[size_t(p)]) continue;
+        TKPSystemBase* incoming = FSystems.Get(p);
+        const QString name = incoming->Get_NameStr();
+        QString head, tail;
+        int32_t k = 0;
+        if (SplitTrailingInt(name, head, k)) {
+            // What follows the number stays: "Array 1 left" gives "Array 2 left".
+            tail = name.mid(SpeakerNameDigitsEnd(name));
+            ++k;
+        } else {
+            // the unnumbered one counts as the first: "Main L" gives "Main L 2"
+            head = name.trimmed() + QLatin1Char(' ');
+            k = 2;
+        }
+        QString fresh = head + QString::number(k) + tail;
+        while (taken.contains(fresh, Qt::CaseInsensitive) && k < INT32_MAX) fresh = head + QString::number(++k) + tail;
+        incoming->Set_NameStr(fresh);
+        taken.append(fresh);
     }
 }
 
@@ -241,11 +257,12 @@ void TKPSpeakerClipboardList::Speakers_ShiftRot(const T3Vector& aOffset, double 
 
 void TKPSpeakerClipboardList::Transfer(TObjList& aSystems)
 {
-    for (int32_t i = FSystems.Count() - 1; i >= 0; --i) {
-        TKPSystemBase* sys = FSystems.Get(i);
+    // in the order of the image, as they were in the project they came from
+    while (FSystems.Count() > 0) {
+        TKPSystemBase* sys = FSystems.Get(0);
         sys->Set_IsSelected(true);
         aSystems.Add(sys);
-        FSystems.Delete(i);
+        FSystems.Delete(0);
     }
 }
 

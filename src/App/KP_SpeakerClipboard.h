@@ -64,13 +64,13 @@ public:
     bool Check_Collision(const TList& aSystemsExisting) const;
     /// Moves, then turns every incoming system about the origin (degrees).
     void Speakers_ShiftRot(const T3Vector& aOffset, double aRot);
-    /// Appends the incoming systems to aSystems, the last one first, all
-    /// selected; this list is empty afterwards.
+    /// Appends the incoming systems to aSystems in the order they came in,
+    /// all selected; this list is empty afterwards.
     void Transfer(TObjList& aSystems);
     /// An incoming system of the kind and (letter case aside) the name of an
-    /// existing one gets the next free number: "Left 1" beside "Left 1" and
-    /// "Left 2" becomes "Left 3", "Array 1 left" beside "Array 1 left"
-    /// becomes "Array 2 left", "Array" beside "Array" becomes "Array1".
+    /// existing one gets the next number no system holds: "Left 1" beside
+    /// "Left 1" and "Left 2" becomes "Left 3", "Array 1 left" beside "Array 1
+    /// left" becomes "Array 2 left", "Array" beside "Array" becomes "Array 2".
     void Rename_Duplicates(const TList& aSystemsExisting);
 
 private:

@@ -134,6 +134,20 @@ void WriteMainWindowRect(TIniFile& aIni, const TIntRect& aRect, bool aMaximized)
     aIni.WriteBool(section(), ResStr(KPStr::SIniMain_Maximized), aMaximized);
 }
 
+bool ReadMainWindowRect(TIniFile& aIni, TIntRect& aRect, bool& aMaximized)
+{
+    if (!aIni.ValueExists(section(), ResStr(KPStr::SIniMain_Right))) return false;
+    TIntRect r;
+    r.Left = aIni.ReadInteger(section(), ResStr(KPStr::SIniMain_Left), 0);
+    r.Top = aIni.ReadInteger(section(), ResStr(KPStr::SIniMain_Top), 0);
+    r.Right = aIni.ReadInteger(section(), ResStr(KPStr::SIniMain_Right), 0);
+    r.Bottom = aIni.ReadInteger(section(), ResStr(KPStr::SIniMain_Bottom), 0);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
+    aRect = r;
+    aMaximized = aIni.ReadBool(section(), ResStr(KPStr::SIniMain_Maximized), false);
+    return true;
+}
+
 // ---------------------------------------------------------------- on the program's ini file
 
 void WriteAirAbsDefaults(const TKPAirAbsRec& aAirAbsRec)

@@ -38,6 +38,9 @@ void ReadProgramSettings(TIniFile& aIni);
 void WriteProgramSettings(TIniFile& aIni);
 /// The main window's normal rectangle and whether it is maximised.
 void WriteMainWindowRect(TIniFile& aIni, const TIntRect& aRect, bool aMaximized);
+/// The rectangle and state WriteMainWindowRect stored; false when none is
+/// stored or it has no area.
+bool ReadMainWindowRect(TIniFile& aIni, TIntRect& aRect, bool& aMaximized);
 
 // ---------------------------------------------------------------- on the program's ini file
 // Read errors give the defaults; a failed write is told by the ini layer and

@@ -110,26 +110,37 @@ TEST(KP_DuplicateCopies, MirrorsNegateOneCoordinateAndTurnTheAngle)
     EXPECT_EQ(read.Offset.x, 0);
 }
 
-TEST(KP_DuplicateCopies, SeveralCopiesAreNumberedAfterTheProjectsSystems)
+TEST(KP_DuplicateCopies, SeveralCopiesTakeTheNextFreeNamesFromTheNameGiven)
 {
     struct Case
     {
         const char* text;
-        int32_t numCopies, copy, numAll;
+        int32_t numCopies;
+        QStringList taken;
         const char* name;
     };
+    const QStringList project{QStringLiteral("Array 5"), QStringLiteral("array 6"), QStringLiteral("Delay"),
+                              QStringLiteral("Array 1 left")};
     const Case cases[] = {
-        {"  Array 5 ", 1, 0, 10, "Array 5"},
-        {"Array 5", 3, 0, 10, "Array 11"},
-        {"Array 5", 3, 2, 10, "Array 13"},
-        {"Delay", 2, 1, 4, "Delay 6"},
-        {"Fill7", 2, 0, 7, "Fill8"},
-        {"Array 1 left", 2, 1, 3, "Array 5 left"},
+        {"  Array 5 ", 1, project, "Array 5"},   // one copy: the name as typed
+        {"Array 7", 3, project, "Array 7"},
+        {"Array 5", 3, project, "Array 7"},      // letter case aside
+        {"Delay", 2, project, "Delay 2"},
+        {"Fill7", 2, {}, "Fill7"},
+        {"Array 1 left", 2, project, "Array 2 left"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DuplicateCopyName(QString::fromLatin1(c.text), c.numCopies, c.copy, c.numAll),
-                  QString::fromLatin1(c.name))
-            << c.text << " copy " << c.copy;
+        EXPECT_EQ(DuplicateCopyName(QString::fromLatin1(c.text), c.numCopies, c.taken), QString::fromLatin1(c.name))
+            << c.text;
+
+    // copies named one after another each take the next free name
+    QStringList taken = project;
+    QStringList names;
+    for (int k = 0; k < 3; ++k) {
+        names.append(DuplicateCopyName(QStringLiteral("Array 4"), 3, taken));
+        taken.append(names.back());
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Array 4"), QStringLiteral("Array 7"), QStringLiteral("Array 8")}));
 }
 
 TEST(KP_DuplicateCopies, MirroredPlanesCoverTheMirrorImage)

@@ -359,7 +359,8 @@ TEST_F(KP_Exe, ReplaceKeepsPlaceElectronicsColourAndZonesAndTheOldOnesCanBeResto
         ASSERT_TRUE(sys->HasAltSystem());
         EXPECT_EQ(sys->Get_SystemsAltBase().GetFirstSystemAlt()->Get_ProtoTypeIDStr(), QStringLiteral("Sim_PPoint"));
     }
-    EXPECT_EQ(Windows.Count("SpeakerPositions_Add_System"), 2);
+    // the rows follow the list, in which the new systems took the old ones' places
+    EXPECT_EQ(Windows.Count("SpeakerPositions_Set_Systems"), 1);
     EXPECT_EQ(MainForm.Count("Inspector_Editors_Reset"), 1);
 
     // one restored through the dialog: the old product back in its place,

@@ -219,9 +219,9 @@ TEST_F(SpeakerFile, IncomingNamesThatClashTakeTheNextNumber)
     } cases[] = {
         {"next after the highest", {"Left 1", "Left 2"}, {"Left 1"}, {"Left 3"}},
         {"text after the number stays", {"Array 1 left"}, {"Array 1 left"}, {"Array 2 left"}},
-        {"number appended", {"Array"}, {"Array"}, {"Array1"}},
+        {"unnumbered counts as the first", {"Array"}, {"Array"}, {"Array 2"}},
         {"letter case aside", {"LEFT 1"}, {"left 1"}, {"left 2"}},
-        {"two of one name", {"Fill"}, {"Fill", "fill"}, {"Fill1", "fill2"}},
+        {"two of one name", {"Fill"}, {"Fill", "fill"}, {"Fill 2", "fill 3"}},
         {"no clash", {"Delay 1"}, {"Delay 3", "Main"}, {"Delay 3", "Main"}},
     };
     for (const auto& c : cases) {
@@ -283,12 +283,12 @@ TEST_F(SpeakerFile, CollisionShiftAndHandOver)
     EXPECT_NEAR(clip.Get_Systems().Get(1)->Get_Position().P.x, -4, 1e-9);
     EXPECT_NEAR(clip.Get_Systems().Get(1)->Get_Position().P.y, 4, 1e-9);
 
-    // The last one first, all selected, the list empty afterwards.
+    // In the order of the image, all selected, the list empty afterwards.
     TObjList target;
     target.Set_OwnsObjects(true);
     clip.Transfer(target);
     EXPECT_EQ(clip.Get_Systems().Count(), 0);
-    EXPECT_EQ(SpeakerTestNames(target), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(SpeakerTestNames(target), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_TRUE(target.Get<TKPSystemBase>(0)->Get_IsSelected() && target.Get<TKPSystemBase>(1)->Get_IsSelected());
 }
 
@@ -412,8 +412,8 @@ TEST_F(SpeakerFile, ImportAddsOrReplacesOnlyWhenTheWholeFileRead)
     Services.ImportOffset = {0, 0, 2};
     Services.Posts.clear();
     EXPECT_TRUE(Doc->Speakers_Import_Bin(good));
-    EXPECT_EQ(SpeakerTestNames(Doc->Get_Systems()), (QStringList{QStringLiteral("Side"), QStringLiteral("Stage 1")}));
-    EXPECT_NEAR(Doc->Get_System(1)->Get_Position().P.z, 3, 1e-9);
+    EXPECT_EQ(SpeakerTestNames(Doc->Get_Systems()), (QStringList{QStringLiteral("Stage 1"), QStringLiteral("Side")}));
+    EXPECT_NEAR(Doc->Get_System(0)->Get_Position().P.z, 3, 1e-9);
     EXPECT_EQ(Redraws(), 1);
     EXPECT_EQ(Doc->Get_EquipmentRecords().Count(), 1);   // the equipment list follows
 
@@ -428,11 +428,11 @@ TEST_F(SpeakerFile, ImportAddsOrReplacesOnlyWhenTheWholeFileRead)
     Services.MoveAnswer = true;
     Services.MoveOffset = {0, 10, 0};
     EXPECT_TRUE(Doc->Speakers_Import_Bin(good));
-    EXPECT_EQ(SpeakerTestNames(Doc->Get_Systems()), (QStringList{QStringLiteral("Side"), QStringLiteral("Stage 1"),
-                                                                 QStringLiteral("Side1"), QStringLiteral("Stage 2")}));
+    EXPECT_EQ(SpeakerTestNames(Doc->Get_Systems()), (QStringList{QStringLiteral("Stage 1"), QStringLiteral("Side"),
+                                                                 QStringLiteral("Stage 2"), QStringLiteral("Side 2")}));
     EXPECT_FALSE(Doc->Get_System(0)->Get_IsSelected());
     EXPECT_TRUE(Doc->Get_System(2)->Get_IsSelected() && Doc->Get_System(3)->Get_IsSelected());
-    EXPECT_NEAR(Doc->Get_System(3)->Get_Position().P.y, 11, 1e-9);
+    EXPECT_NEAR(Doc->Get_System(2)->Get_Position().P.y, 11, 1e-9);
     std::set<int64_t> ids;
     for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) ids.insert(Doc->Get_System(i)->Get_ID());
     EXPECT_EQ(ids.size(), 4u);

@@ -203,8 +203,10 @@ TEST(SpeakerPosReader, ReadsTheEntriesAndSkipsTheRest)
         {"negative, zero and non-numeric entry numbers",
          "-4-\"P1\"\t\"x\"\t1\t2\t3\t0\t0\n0-\"P1\"\t\"x\"\t1\t2\t3\t0\t0\nA1-\"P1\"\t\"x\"\t1\t2\t3\t0\t0", false, 0, 0,
          false, false},
-        {"the trailer", "--------------\n  Distances in meter\n  Attenuation in dB, Delay Time in milli-secondd", false,
+        {"the trailer", "--------------\n  Distances in meter\n  Attenuation in dB, Delay Time in milli-seconds", false,
          0, 0, false, false},
+        {"the trailer of older files", "--------------\n  Attenuation in dB, Delay Time in milli-secondd", false, 0, 0,
+         false, false},
         {"nothing after the number stops the reading",
          "1-\"P1\"\t\"Left\"\t1\t2\t3\t0\t0\n2-\n3-\"P1\"\t\"Left\"\t1\t2\t3\t0\t0", false, 1, 1, false, false},
     };
@@ -292,7 +294,7 @@ TEST_F(SpeakerPos, PositionsTextLines)
         << "the muted system is left out and keeps its number: " << lines[2].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\t0"))) << "no zone: the line ends after the mute field";
     EXPECT_EQ(lines.mid(3), (QStringList{QStringLiteral("--------------"), QStringLiteral("  Distances in meter"),
-                                         QStringLiteral("  Attenuation in dB, Delay Time in milli-secondd, Rotation "
+                                         QStringLiteral("  Attenuation in dB, Delay Time in milli-seconds, Rotation "
                                                         "Angles in Degree")}));
 
     // shift, then the turn about the origin; muted systems with InclMuted; feet

@@ -12,8 +12,7 @@ int main(int argc, char* argv[])
 {
     Setup_ProgramNames();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sonaplan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KP-1"));
+    Setup_Application();
     Install_ProgramServices();
     TKPProgram program;
     program.MainForm().show();

@@ -1,5 +1,6 @@
 #include "KP_AppWindowServices.h"
 
+#include "App_ResStr.h"
 #include "KP_Main.h"
 #include "KP_Prototype_Base.h"
 #include "KP_ToolWindows.h"
@@ -71,9 +72,10 @@ bool TKPAppWindowServices::Execute_SpeakerImportDialog(int32_t& aMode, T3Vector&
 
 bool TKPAppWindowServices::Execute_SpeakerImportMoveDialog(T3Vector& aOffset, double& aAngle)
 {
+    // imported systems on top of the project's: asked as Paste asks
     aOffset = T3Vector();
     aAngle = 0;
-    return true;
+    return MsgDlgConfirm(ResStr(AppStr::SPasteCollision));
 }
 
 void TKPAppWindowServices::ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) {}

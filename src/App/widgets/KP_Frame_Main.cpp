@@ -538,6 +538,19 @@ void TFrame_Main::Setup_SpeakerListbox()
 {
     const bool wasInternal = FIsInternal;
     FIsInternal = true;
+    if (FMain != nullptr) {
+        // a tab shows only when the catalogue lists products under it; an
+        // empty list type gives way to the first one that holds some
+        int firstFilled = -1;
+        for (int t = 0; t < FTabControl_Proto->count(); ++t) {
+            TKPSpeakerListItems items;
+            FMain->Setup_SpeakerListbox(static_cast<TKPSpeakerListShowTypes>(t), items);
+            FTabControl_Proto->setTabVisible(t, items.Count() > 0);
+            if (items.Count() > 0 && firstFilled < 0) firstFilled = t;
+        }
+        if (firstFilled >= 0 && !FTabControl_Proto->isTabVisible(static_cast<int>(FSpeakerListShowType)))
+            FSpeakerListShowType = static_cast<TKPSpeakerListShowTypes>(firstFilled);
+    }
     FTabControl_Proto->setCurrentIndex(static_cast<int>(FSpeakerListShowType));
     if (FMain != nullptr)
         FMain->Setup_SpeakerListbox(FSpeakerListShowType, *FPrototypeItems);

@@ -4,6 +4,7 @@
 #include "Platform/Shell.h"
 #include "Platform/WinMessages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,9 @@ bool ShowProgramHelp(THelpSystem aSystem, const QString& aFile, int32_t aCommand
     }
     if (aSystem != hs_HtmlHelp || !QFileInfo(aFile).isFile()) return false;
     const QString page = aCommand == HelpCmd::HelpContext ? HelpPageForContext(aFile, aContext) : aFile;
-    HelpWindow().Show_Page(page);
+    TForm_Help& help = HelpWindow();
+    help.Set_Owner(QApplication::activeModalWidget());
+    help.Show_Page(page);
     return true;
 }
 
@@ -99,7 +102,7 @@ QString HelpPageForContext(const QString& aIndexFile, int32_t aContext)
 
 // ================================================================ the window
 
-TForm_Help::TForm_Help(QWidget* aOwner) : QWidget(aOwner, Qt::Window)
+TForm_Help::TForm_Help(QWidget* aOwner) : QWidget(aOwner, Qt::Window), FMainOwner(aOwner)
 {
     setObjectName(QStringLiteral("Form_Help"));
     setWindowTitle(QStringLiteral("KP-1 Help"));
@@ -154,6 +157,27 @@ void TForm_Help::Show_Page(const QString& aFileName)
     show();
     raise();
     activateWindow();
+}
+
+void TForm_Help::Set_Owner(QWidget* aOwner)
+{
+    if (aOwner == nullptr) aOwner = FMainOwner;
+    if (parentWidget() == aOwner) return;
+    if (parentWidget() != nullptr && parentWidget() != FMainOwner) parentWidget()->removeEventFilter(this);
+    // a window of the modal dialog is not blocked by it and stands above it
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(aOwner, Qt::Window);
+    setGeometry(place);
+    if (aOwner != nullptr && aOwner != FMainOwner) aOwner->installEventFilter(this);
+    if (shown) show();
+}
+
+bool TForm_Help::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    // the dialog closes: the help stays, over the main window
+    if (aWatched == parentWidget() && aEvent->type() == QEvent::Hide) Set_Owner(FMainOwner);
+    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 QString TForm_Help::Get_PageFile() const { return FBrowser->source().toLocalFile(); }

@@ -9,6 +9,7 @@
 // requests here. GUI thread only.
 
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -27,10 +28,18 @@ public:
 
     /// Shows the page (a file of the help folder) and raises the window.
     void Show_Page(const QString& aFileName);
+    /// The window stands over aOwner (the modal dialog help was asked from,
+    /// else the main window) and can be used beside it; when that dialog
+    /// closes, the window stays open over the main window.
+    void Set_Owner(QWidget* aOwner);
     QTextBrowser* Browser() const { return FBrowser; }
     QString Get_PageFile() const;
 
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
 private:
+    QPointer<QWidget> FMainOwner;
     QTextBrowser* FBrowser = nullptr;
     QToolButton* FButton_Back = nullptr;
     QToolButton* FButton_Forward = nullptr;

@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
@@ -57,7 +58,7 @@ namespace {
 /// A screen position for the 3D view's move modes (x and y in the low and high 16 bits of lParam).
 constexpr uint32_t MainMsg_MoveModesMouse = 0x8028;
 
-/// The fixed place of the window when the settings have been read.
+/// The place of the window on the first start (later the stored one).
 constexpr QRect MainFormRect(QPoint(100, 100), QPoint(1142, 745));
 constexpr int32_t ToolImageSize = 32;
 constexpr int32_t UpdateTimerInterval = 5000;
@@ -299,6 +300,7 @@ void TForm_Main::Create_Controls()
         PostMessage(this, KPMsg_StoreView, 0, 0);
     });
     FForm_DrawGL->Get_DrawGLControl()->installEventFilter(this);
+    FPanel_Toolbar->installEventFilter(this);
     auto* rebuild = new QShortcut(QKeySequence(Qt::Key_ScrollLock), this);
     connect(rebuild, &QShortcut::activated, this, [this] { DrawGL_Rebuild(); });
     Setup_ToolButtonImages();
@@ -388,7 +390,8 @@ void TForm_Main::DoShow()
     FForm_DrawGL->show();
     Setup_ToolButtonImages();
     Setup_Logos();
-    if (FWindows) FWindows->VenueContours().move(mapToGlobal(QPoint(0, 30)));
+    // the venue-contours window opens on the desktop, below the tool bar
+    if (FWindows) FWindows->VenueContours().Set_PlaceAnchor(FPanel_Desktop);
     FFrame_Main->Show_Setup();
     TVersionControlRecord version;
     if (GetFileVersionRec(version, QString())) {
@@ -463,8 +466,16 @@ void TForm_Main::Setup_ToolButtonImages()
 
 void TForm_Main::Setup_Logos()
 {
-    FImage_Orva_wb->setVisible(IsWhiteOnBlack);
-    FImage_Orva_bw->setVisible(!IsWhiteOnBlack);
+    // the map's progress takes the logo's place while it runs
+    if (!FProgressStatus->isHidden()) return;
+    // the logo gives way where the tool bar's commands need its room
+    int need = FPanel_Toolbar->layout()->minimumSize().width();
+    QLabel* logo = IsWhiteOnBlack ? FImage_Orva_wb : FImage_Orva_bw;
+    if (FImage_Orva_wb->isHidden() && FImage_Orva_bw->isHidden())
+        need += logo->sizeHint().width() + FPanel_Toolbar->layout()->spacing();
+    const bool fits = need <= FPanel_Toolbar->width();
+    FImage_Orva_wb->setVisible(fits && IsWhiteOnBlack);
+    FImage_Orva_bw->setVisible(fits && !IsWhiteOnBlack);
 }
 
 void TForm_Main::Set_ContourRunImage(int32_t aIndex)
@@ -492,6 +503,7 @@ bool TForm_Main::DefaultWndProc(TWinMessageEvent& m)
         return true;
     case KPMsg_StoreView:
         FViewTabs->Store_CurrentView();
+        Show_CameraPreset();   // a drag or a key may have turned the camera
         if (m.LParam() == 1) MainFiler().SetModified();
         return true;
     case KPMsg_Redraw:
@@ -533,6 +545,8 @@ void TForm_Main::Show_ContourProgress(int32_t aStage, int32_t aPercent)
         Setup_Logos();
         Set_ContourRunImage(MainPic::ContourRun);
         if (FWindows) FWindows->VenueContours_ProcessingStopped();
+        // a failed or stopped run leaves no map: nor its legend
+        Update_MapLegend();
     }
     FProgressStatus->repaint();
     FLabel_Calc_Stage->repaint();
@@ -543,6 +557,18 @@ void TForm_Main::ContourCalc_Ready(const TGraphRangeRec& aRE, const TContourLeve
 {
     FForm_DrawGL->ContourCalc_Ready(aRE, aContourLevels);
     FForm_DrawGL->ContourCalc_SetLabels(FMain.Get_ContourParam());
+    Update_MapLegend();
+}
+
+void TForm_Main::Update_MapLegend()
+{
+    // while a run writes the values, the legend of the map before stays
+    if (IsCalculating) return;
+    const bool hasMap = FMain.Get_Venue().Has_ContourValues();
+    if (!hasMap) FForm_DrawGL->LevelLegend_ClearAll();
+    // without a map the 3D view takes the legend's room too
+    FForm_DrawGL->Get_Panel_LevelLegend_Outer()->setVisible(hasMap);
+    if (FWindows) FWindows->VenueContours().Show_Status();
 }
 
 void TForm_Main::StartupDone()
@@ -609,7 +635,7 @@ void TForm_Main::Settings_Read(TIniFile& aIni)
     if (FActions) FActions->LoadPrgIniFile(aIni);
     FMain.LoadPrgIniFile(aIni);
     Setup_Label_Units();
-    setGeometry(MainFormRect);
+    Restore_Placement(aIni);
     FMain.Setup_Database();
     Setup_ImageLists();
     Setup_SpeakerListbox();
@@ -618,6 +644,26 @@ void TForm_Main::Settings_Read(TIniFile& aIni)
         Setup_ToolButtonImages();
         Setup_Logos();
     }
+}
+
+void TForm_Main::Restore_Placement(TIniFile& aIni)
+{
+    // the place the window had when the program last closed, on a screen
+    // it still fits on; the first start takes the fixed place
+    TIntRect stored;
+    bool maximized = false;
+    QRect r = MainFormRect;
+    if (ReadMainWindowRect(aIni, stored, maximized)) r = QRect(QPoint(stored.Left, stored.Top), QPoint(stored.Right - 1, stored.Bottom - 1));
+    const QScreen* screen = QGuiApplication::screenAt(r.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect avail = screen->availableGeometry();
+        r.setSize(r.size().boundedTo(avail.size()));
+        r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() + 1 - r.width()));
+        r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() + 1 - r.height()));
+    }
+    setGeometry(r);
+    if (maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TForm_Main::Settings_Write(TIniFile& aIni)
@@ -629,15 +675,20 @@ void TForm_Main::Settings_Write(TIniFile& aIni)
 
 // ================================================================ the project file
 
-void TForm_Main::Project_StreamWriter(TWStreamer& S)
+void TForm_Main::Project_StreamWriter(TWStreamer& S) { Write_Section(S, false); }
+
+void TForm_Main::Project_SnapshotWriter(TWStreamer& S) { Write_Section(S, true); }
+
+void TForm_Main::Write_Section(TWStreamer& S, bool aWithMaps)
 {
     TWaitCursor wait;
     FViewTabs->Store_CurrentView();
     S.WriteBegin(MainFormSectionVersion);
-    FMain.StreamWriter(S, FActions && FActions->Action(am_VenueContour_Saving)->isChecked());
+    FMain.StreamWriter(S, aWithMaps || (FActions && FActions->Action(am_VenueContour_Saving)->isChecked()));
     FForm_DrawGL->StreamWriter(S);
     FViews->StreamWriter(S);
     S.WriteType(FFrame_Main->Get_SpeakerListShowType());
+    S.WriteBoolean(FActions && FActions->Action(am_VenueContour_Saving)->isChecked());
     S.WriteEnd();
 }
 
@@ -655,6 +706,11 @@ void TForm_Main::Project_StreamReader(TWStreamer& S, const TFileVersionRec& /*aF
         if (version >= 20) {
             FViews->StreamReader(S);
             S.ReadEnum(listType, slst_Dev + 1, 21);
+            if (version >= 22) {
+                bool saving = false;
+                S.ReadBoolean(saving, 22);
+                FLoadedContoursSaving = saving ? 1 : 0;
+            }
         }
     }
     S.ReadEnd();
@@ -681,6 +737,7 @@ void TForm_Main::Project_BeforeLoad()
     FMain.NewProject();
     FViewTabs->Clear_Views();
     FUnitsCaptionBefore = FLabel_Units->text();
+    FLoadedContoursSaving = -1;
     TForm_MainBase::Project_BeforeLoad();
 }
 
@@ -710,6 +767,13 @@ void TForm_Main::Project_AfterLoad()
         unitsChanged = FUnitsCaptionBefore.compare(LengthUnitName(false), Qt::CaseInsensitive) != 0;
         Setup_Label_Units();
         FViewTabs->Setup_ViewTabs();
+        // the maps saved with the project are saved again with it; an older
+        // file that holds maps was saved with the switch on
+        if (FActions)
+            FActions->Action(am_VenueContour_Saving)
+                ->setChecked(FLoadedContoursSaving >= 0 ? FLoadedContoursSaving == 1 : FMain.Get_Venue().Has_ContourValues());
+        if (FWindows) FWindows->VenueContours().Take_ProjectEdgeLength();
+        Update_MapLegend();
     } catch (...) {
         FIsInternal = false;
         throw;
@@ -745,6 +809,7 @@ void TForm_Main::NewProject()
         Enable_View_Locking(&state);
     }
     Show_ContourProgress(0, 0);
+    Update_MapLegend();
     PostProjectUnmodified();
     FIsInternal = false;
 }
@@ -809,7 +874,11 @@ void TForm_Main::Inspector_ShowSelection() { FFrame_Main->Inspector_ShowSelectio
 void TForm_Main::Inspector_Editors_Reset() { FFrame_Main->Inspector_Editors_Reset(); }
 void TForm_Main::Inspector_Editors_Enable(bool aEnable) { FFrame_Main->Inspector_Editors_Enable(aEnable); }
 void TForm_Main::Inspector_Editors_UpdateGroups() { FFrame_Main->Inspector_Editors_UpdateGroups(FMain.Get_SpeakerGroups()); }
-void TForm_Main::LevelLegend_Clear() { FForm_DrawGL->LevelLegend_Clear(); }
+void TForm_Main::LevelLegend_Clear()
+{
+    FForm_DrawGL->LevelLegend_Clear();
+    Update_MapLegend();
+}
 void TForm_Main::DrawGL(bool aUpdateLabels) { FForm_DrawGL->Draw(aUpdateLabels); }
 
 void TForm_Main::DrawGL_Rebuild()
@@ -946,7 +1015,20 @@ void TForm_Main::PrintForm(int32_t /*aBatch*/, int32_t /*aNumBatches*/,
 // ================================================================ the named views
 
 TKPDrawViewRec TForm_Main::Get_DrawView() const { return FForm_DrawGL->Get_DrawView(); }
-void TForm_Main::Set_DrawView(const TKPDrawViewRec& aRec) { FForm_DrawGL->Set_DrawView(aRec); }
+void TForm_Main::Set_DrawView(const TKPDrawViewRec& aRec)
+{
+    FForm_DrawGL->Set_DrawView(aRec);
+    Show_CameraPreset();
+}
+
+void TForm_Main::Show_CameraPreset()
+{
+    // the combo names the camera shown; none when the view was turned by hand
+    const bool wasInternal = FIsInternal;
+    FIsInternal = true;
+    FCombo_View_3D->setCurrentIndex(FForm_DrawGL->Get_View().Get_CameraPreset());
+    FIsInternal = wasInternal;
+}
 
 void TForm_Main::Set_DrawGLEnabled(bool aEnabled)
 {
@@ -1009,13 +1091,14 @@ bool TForm_Main::Execute_DesktopColorSchema()
 
 bool TForm_Main::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aWatched == FForm_DrawGL->Get_DrawGLControl() && aEvent->type() == QEvent::KeyPress) {
+    if (FForm_DrawGL && aWatched == FForm_DrawGL->Get_DrawGLControl() && aEvent->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(aEvent);
         if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
             PostMessage(this, KPMsg_DeleteKey, 0, 0);
             return true;
         }
     }
+    if (aWatched == FPanel_Toolbar && aEvent->type() == QEvent::Resize) Setup_Logos();
     if (aWatched == FProgressStatus && aEvent->type() == QEvent::MouseButtonDblClick) {
         PostMessage(this, KPMsg_ContourDialog, 0, 0);
         return true;

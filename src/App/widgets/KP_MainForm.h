@@ -44,8 +44,9 @@ class TKPViews;
 class TThread_Updating;
 class TWinProgressBar;
 
-/// The version of the main window's section of a project file.
-inline constexpr int32_t MainFormSectionVersion = 21;
+/// The version of the main window's section of a project file (22: the
+/// switch that saves the maps with the project).
+inline constexpr int32_t MainFormSectionVersion = 22;
 
 class TForm_Main : public TForm_MainBase, public TKPMainFormServices, public TKPViewTabsHost
 {
@@ -78,6 +79,8 @@ public:
     void Settings_Write(TIniFile& aIni) override;
     void Settings_Read(TIniFile& aIni) override;
     void Project_StreamWriter(TWStreamer& S) override;
+    /// The section with the maps, whatever the saving switch says.
+    void Project_SnapshotWriter(TWStreamer& S) override;
     void Project_StreamReader(TWStreamer& S, const TFileVersionRec& aFileVersion) override;
     void Project_BeforeLoad() override;
     void Project_AfterLoad() override;
@@ -151,6 +154,9 @@ public:
     bool Execute_DesktopColorSchema();
     /// Hands a map result to the 3D view with the legend's labels.
     void ContourCalc_Ready(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels);
+    /// The legend, its captions and the status of "Venue Contours" follow
+    /// the map: without one they are empty.
+    void Update_MapLegend();
 
     // ------------------------------------------------------------ controls
     QWidget* Panel_Toolbar() const { return FPanel_Toolbar; }
@@ -183,10 +189,17 @@ private:
     /// The first showing: the action module linked, the menus and the
     /// 3D view set up; then the framework's start-up.
     void DoShow();
+    /// The window's section of a project file; the maps go with it when
+    /// aWithMaps or the saving switch is on.
+    void Write_Section(TWStreamer& S, bool aWithMaps);
+    /// The stored place and size, kept on a screen.
+    void Restore_Placement(TIniFile& aIni);
     void Setup_Colors();
     void Setup_ToolButtonImages();
     void Setup_Logos();
     void Set_ContourRunImage(int32_t aIndex);
+    /// The camera combo shows the preset of the camera in use (blank for none).
+    void Show_CameraPreset();
     /// The tool windows emptied, the venue-contours window hidden and cleared.
     void Reset_ToolWindows();
     void Show_ContourProgress(int32_t aStage, int32_t aPercent);
@@ -216,6 +229,8 @@ private:
     std::unique_ptr<TKPImageList> FImageList_BonW;
     std::unique_ptr<TKPImageList> FImageList_WonB;
     QString FUnitsCaptionBefore;
+    /// The saving switch as the project read stored it (-1: not stored).
+    int32_t FLoadedContoursSaving = -1;
     int32_t FContourRunImage = 29;
 
     QWidget* FPanel_Toolbar = nullptr;

@@ -8,6 +8,7 @@
 #include "KP_HelpViewer.h"
 #include "KP_Main.h"
 #include "KP_MainForm.h"
+#include "KP_SmallDialogs.h"
 #include "KP_ToolWindows.h"
 #include "KP_Utils.h"
 #include "KP_Venue_FilerWidgets.h"
@@ -19,6 +20,8 @@
 #include "XG_FilerWidgets.h"
 #include "XG_Utils.h"
 
+#include <QCoreApplication>
+
 void Setup_ProgramNames()
 {
     PrgTitle = QStringLiteral("KP-1");
@@ -27,6 +30,16 @@ void Setup_ProgramNames()
     // the program's own HTML help beside it
     PrgHelpName = QStringLiteral("help/index.html");
     NumSubThreads = GetNumProcessors();
+}
+
+void Setup_Application()
+{
+    // No display name: the desktop would add it to every window title, and
+    // the main window's title names the program already.
+    QCoreApplication::setApplicationName(QStringLiteral("sonaplan"));
+    // Every window that names the version (About, the update check, the
+    // version label, saved files) names the same one.
+    DeclareProgramVersion();
 }
 
 void Install_ProgramServices()

@@ -18,6 +18,9 @@ class TKPMain;
 /// The program's names ("KP-1", maker "ORVA", "KP1.ini", the HTML help) and
 /// the map's worker count from the processors; before the application object.
 void Setup_ProgramNames();
+/// Names the application object (once it exists) and declares the build's
+/// version to it.
+void Setup_Application();
 /// The windows layer's services (message boxes, help, key state, the
 /// framework's dialogs, the file dialogs, the graph cursors, OpenGL, the printer list); after the
 /// application object.

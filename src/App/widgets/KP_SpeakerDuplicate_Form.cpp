@@ -265,7 +265,10 @@ void TForm_SpeakerDuplicate::Set_Param(const TList& aSelSystems, const TList& aA
     const TKPPrototype* proto = first->Get_Prototype_Base();
     const QString product = proto != nullptr ? proto->Get_NameStr() : QString();
     FProduct->setText(product);
-    FName->setText(NewSystemName(first->Get_NameStr(), product, FAllSystems.Count()));
+    FTakenNames.clear();
+    for (int32_t i = 0; i < FAllSystems.Count(); ++i) FTakenNames.append(FAllSystems.Get<TKPSystemBase>(i)->Get_NameStr());
+    // a free name, the one the first of several copies gets too
+    FName->setText(DuplicateCopyName(NewSystemName(first->Get_NameStr(), product, FAllSystems.Count()), 2, FTakenNames));
 }
 
 TKPDuplicateInputs TForm_SpeakerDuplicate::Read_SpeakerInputs()
@@ -288,7 +291,9 @@ void TForm_SpeakerDuplicate::Get_Param(TKPSystemBase& aCopy, int32_t aCopyIndex,
     TKPPosRec pos = aCopy.Get_Position();
     PlaceSystemCopy(in, aCopyIndex, pos);
     aCopy.Set_Position(pos);
-    aCopy.Set_NameStr(DuplicateCopyName(FName->text(), in.NumCopies, aCopyIndex, FAllSystems.Count()));
+    const QString name = DuplicateCopyName(FName->text(), in.NumCopies, FTakenNames);
+    aCopy.Set_NameStr(name);
+    FTakenNames.append(name);
     aNumCopies = in.NumCopies;
     StoreInputs();
 }

@@ -79,11 +79,14 @@ public:
     ~TForm_SpeakerDuplicate() override;
 
     /// Nothing when no system is selected; else the name proposed from the
-    /// first selected system and the number of all systems.
+    /// first selected system and the number of all systems (the next one the
+    /// project does not hold yet).
     void Set_Param(const TList& aSelSystems, const TList& aAllSystems);
     /// Places and names aCopy (a fresh duplicate of a selected system) as
     /// copy number aCopyIndex; aNumCopies the number of copies (1 unless the
-    /// offset page is active). Remembers the inputs for the program run.
+    /// offset page is active). Several copies number on from the name given,
+    /// each taking the next name the project does not hold. Remembers the
+    /// inputs for the program run.
     void Get_Param(TKPSystemBase& aCopy, int32_t aCopyIndex, int32_t& aNumCopies);
 
     QCheckBox* SpeakerAngleBox() const { return Check_SpeakerAngle; }
@@ -96,6 +99,7 @@ private:
     void StoreInputs();
 
     TList FAllSystems, FSelSystems;   ///< not owned
+    QStringList FTakenNames;          ///< of the project's systems and the copies named so far
     QLabel* FProduct;
     QCheckBox* Check_SpeakerAngle;
 };

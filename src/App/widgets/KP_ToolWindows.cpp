@@ -58,13 +58,12 @@ QTableWidgetItem* ReadOnlyCell(const QString& aText, bool aRight)
     return item;
 }
 
-/// Some plane of the venue holds computed map values.
-bool VenueHasMap(const TKPVenue& aVenue)
+/// A count with "," between its groups of three digits.
+QString GroupedCount(int64_t aCount)
 {
-    const auto& items = aVenue.Get_VenueItems();
-    for (int32_t i = 0; i < items.Count(); ++i)
-        if (items.Get(i)->Get_VenueContours().HasValidValues()) return true;
-    return false;
+    QString digits = QString::number(aCount);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return digits;
 }
 
 QString ZoneOfSystem(const TKPGroupSpeakersList* aZones, const TKPSystemBase& aSystem)
@@ -85,7 +84,11 @@ TKPToolWindow::TKPToolWindow(QWidget* aOwner, const QString& aCaption, int32_t a
 
 void TKPToolWindow::Show_Window()
 {
-    if (!FPlaced && parentWidget()) {
+    if (!FPlaced && FPlaceAnchor) {
+        // over the desktop, clear of the owner's tool bar
+        PlaceFormAtClientPoint(FPlaceAnchor, this, 12, 12);
+        FPlaced = true;
+    } else if (!FPlaced && parentWidget()) {
         PlaceFormNearControl(parentWidget(), this, 0);
         FPlaced = true;
     }
@@ -157,6 +160,21 @@ void TForm_VenueContours::Clear()
 {
     FUserEdgeLength = false;
     FEdgeLength = 0;
+    // the project keeps no edge length typed for another one
+    FMain.Get_ContourParamEx().EdgeLength = DefaultContourEdgeLength();
+    Show_Params();
+}
+
+void TForm_VenueContours::Take_ProjectEdgeLength()
+{
+    // the edge length typed for the project, else the one its map was made with
+    const double typed = FMain.Get_ContourParamEx().EdgeLength;
+    const double mapped = FMain.Get_ContourParam().EdgeLength;
+    const double standard = DefaultContourEdgeLength();
+    const double edge = typed > 0 && typed != standard ? typed : (mapped > 0 && mapped != standard ? mapped : 0);
+    if (edge <= 0) return;
+    FEdgeLength = edge;
+    FUserEdgeLength = true;
     Show_Params();
 }
 
@@ -172,13 +190,31 @@ bool TForm_VenueContours::Read_EdgeLength()
     if (!FNEd_EdgeLength->GetNumber(v, false)) return false;
     if (v != FEdgeLength) FUserEdgeLength = true;
     FEdgeLength = v;
+    // a typed edge length is the project's (saved with it)
+    if (FUserEdgeLength) FMain.Get_ContourParamEx().EdgeLength = v;
     return true;
+}
+
+bool TForm_VenueContours::Check_MeshSize() const
+{
+    // refused before anything is touched: the map shown stays
+    const auto& items = FMain.Get_Venue().Get_VenueItems();
+    int64_t n = 0;
+    for (int32_t i = 0; i < items.Count(); ++i) {
+        const int64_t m = items.Get(i)->Estimate_ContourMesh(FEdgeLength);
+        n = m > INT64_MAX - n ? INT64_MAX : n + m;
+    }
+    if (n <= MaxContourMeshElements) return true;
+    MsgDlgErrorFmt(ResStr(ToolWindowsStr::SContoursMeshTooFine),
+                   {LengthToStr(FEdgeLength, true), GroupedCount(n), GroupedCount(MaxContourMeshElements)});
+    return false;
 }
 
 void TForm_VenueContours::Start_Calculation()
 {
     if (IsCalculating) return;
     if (!Read_EdgeLength()) return;
+    if (!Check_MeshSize()) return;
     TKPContourParamRec param = FMain.Get_ContourParam();
     param.EdgeLength = FEdgeLength;
     FMain.Execute_VenueContour_Start(param);
@@ -199,8 +235,14 @@ void TForm_VenueContours::ProcessingStopped()
     FButton_Start->setEnabled(true);
     FButton_Stop->setEnabled(false);
     FNEd_EdgeLength->setEnabled(true);
-    FLabel_Status->setText(ResStr(VenueHasMap(FMain.Get_Venue()) ? ToolWindowsStr::SContoursDone
-                                                                   : ToolWindowsStr::SContoursIdle));
+    Show_Status();
+}
+
+void TForm_VenueContours::Show_Status()
+{
+    if (IsCalculating) return;
+    FLabel_Status->setText(ResStr(FMain.Get_Venue().Has_ContourValues() ? ToolWindowsStr::SContoursDone
+                                                                         : ToolWindowsStr::SContoursIdle));
 }
 
 void TForm_VenueContours::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits)

@@ -19,6 +19,7 @@
 #include "Platform/Object.h"
 #include "W_ProcsWidgets.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -43,11 +44,16 @@ class TKPToolWindow : public TForm_HelpBaseT<QWidget>
 {
 public:
     TKPToolWindow(QWidget* aOwner, const QString& aCaption, int32_t aHelpContext);
-    /// Shows the window (first time beside the owner's client area) and raises it.
+    /// Shows the window (first time beside the owner's client area, or at
+    /// the top left of the place anchor when one is set) and raises it.
     void Show_Window();
+    /// The control whose top left corner the window first opens at (the
+    /// main window's desktop below its tool bar); nil: the owner's corner.
+    void Set_PlaceAnchor(QWidget* aAnchor) { FPlaceAnchor = aAnchor; }
 
 private:
     bool FPlaced = false;
+    QPointer<QWidget> FPlaceAnchor;
 };
 
 // ================================================================ venue contours
@@ -63,12 +69,17 @@ public:
     /// The default edge length of the active planes (display unit), unless the
     /// user has typed one since the last Clear.
     void Set_Param(double aEdgeLength);
+    /// After loading: the edge length typed for the project (or its map's)
+    /// becomes the window's, as if typed.
+    void Take_ProjectEdgeLength();
     /// Starts the map with the project's parameters and the window's edge length.
     void Start_Calculation();
     /// Start enabled while no map runs, Stop while one runs.
     void Action_Update();
     /// A map calculation ended (finished, failed or stopped).
     void ProcessingStopped();
+    /// The status says whether a map is shown (nothing while one runs).
+    void Show_Status();
     void Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits);
 
     double Get_EdgeLength() const { return FEdgeLength; }
@@ -84,6 +95,9 @@ private:
     void Show_Params();
     /// The typed edge length, when valid, becomes the window's.
     bool Read_EdgeLength();
+    /// False, with the reason shown, when the mesh edge length would give
+    /// more working triangles than a map takes.
+    bool Check_MeshSize() const;
 
     TKPMain& FMain;
     double FEdgeLength = 0;

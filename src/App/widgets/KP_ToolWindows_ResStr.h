@@ -18,6 +18,9 @@ inline constexpr const char* SContoursStop = "Sto&p";
 inline constexpr const char* SContoursIdle = "Ready to calculate the map of the audience planes.";
 inline constexpr const char* SContoursRunning = "Calculating the map ...";
 inline constexpr const char* SContoursDone = "The map is shown in the 3D view.";
+inline constexpr const char* SContoursMeshTooFine =
+    "A mesh edge length of %s gives about %s triangles on the audience planes; a map takes at most %s.\r\n"
+    "Please choose a longer mesh edge. The map shown stays as it is.";
 
 // ---------------------------------------------------------------- "Speaker Zones"
 inline constexpr const char* SZonesColumnName = "Zone / system";

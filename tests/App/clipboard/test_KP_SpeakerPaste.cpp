@@ -72,15 +72,15 @@ TEST_F(SpeakerPaste, CopiedSystemsPasteRenamedSelectedAndWithIDsOfTheirOwn)
     EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.startsWith(
         QStringLiteral("Some of incoming speakers collide with existing speakers.\r\n")));
 
-    // One count for the whole paste keeps the new names apart: "Left 1"
-    // passes "Left 2" on its way to "Left 3", so "Array 1 left" goes on from there.
+    // Each clashing name takes the next number no system holds: "Left 1"
+    // passes "Left 2" on its way to "Left 3"; they come in the order copied.
     HeadlessMsgBox::QueueAnswer(mrOk);
     ASSERT_TRUE(Doc->Edit_Paste());
     EXPECT_EQ(SpeakerTestNames(Doc->Get_Systems()),
               (QStringList{QStringLiteral("Left 1"), QStringLiteral("Left 2"), QStringLiteral("Array 1 left"),
-                           QStringLiteral("Array 4 left"), QStringLiteral("Left 3")}));
+                           QStringLiteral("Left 3"), QStringLiteral("Array 2 left")}));
     for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) EXPECT_EQ(Doc->Get_System(i)->Get_IsSelected(), i >= 3) << i;
-    EXPECT_EQ(SpeakerTestBlock(*Doc->Get_System(4)), SpeakerTestBlock(*left1));
+    EXPECT_EQ(SpeakerTestBlock(*Doc->Get_System(3)), SpeakerTestBlock(*left1));
     std::set<int64_t> ids;
     for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) ids.insert(Doc->Get_System(i)->Get_ID());
     EXPECT_EQ(ids.size(), 5u);

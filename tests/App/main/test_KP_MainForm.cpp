@@ -177,13 +177,13 @@ TEST_F(KP_MainForm, EveryVersionOfTheSectionOpens)
         TKPSpeakerListShowTypes ListType;   ///< after opening (the list shows slst_Orva2 before)
         bool Modified;
     };
-    const TCase cases[] = {{21, {QStringLiteral("Front"), QStringLiteral("Back")}, slst_Tesmar1, false},
+    const TCase cases[] = {{21, {QStringLiteral("Front"), QStringLiteral("Back")}, slst_Orva1, false},
                            {20, {QStringLiteral("Front"), QStringLiteral("Back")}, slst_Orva2, false},
                            {15, {QStringLiteral("View-1")}, slst_Orva2, false},
                            {10, {QStringLiteral("View-1")}, slst_Orva2, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Version);
-        const QString file = WriteSectionFile(c.Version, slst_Tesmar1);
+        const QString file = WriteSectionFile(c.Version, slst_Orva1);
         Form().Frame().Set_SpeakerListShowType(slst_Orva2);
         ASSERT_TRUE(Form().OpenDirect(file));
         MainFormProcess(5);
@@ -206,7 +206,7 @@ TEST_F(KP_MainForm, EveryVersionOfTheSectionOpens)
 TEST_F(KP_MainForm, ASavedProjectComesBackAsItWas)
 {
     Start();
-    Form().Frame().Set_SpeakerListShowType(slst_Tesmar2);
+    Form().Frame().Set_SpeakerListShowType(slst_Orva2);
     Form().ViewTabs().Execute_View_NewView();
     const QString file = Dir.filePath(QStringLiteral("hall.orva3"));
     Form().Save_Direct(file);
@@ -221,7 +221,7 @@ TEST_F(KP_MainForm, ASavedProjectComesBackAsItWas)
     MainFormProcess(3);
     EXPECT_EQ(Doc().Get_NumSystems(), 5);
     EXPECT_EQ(Form().Views().Get_NumViews(), views);
-    EXPECT_EQ(Form().Frame().Get_SpeakerListShowType(), slst_Tesmar2);
+    EXPECT_EQ(Form().Frame().Get_SpeakerListShowType(), slst_Orva2);
     EXPECT_FALSE(Modified());
 }
 

@@ -399,13 +399,24 @@ TEST_F(KP_FrameMain, TheProductListOffersTheProductsOfEachListType)
     QCoreApplication::processEvents();
     EXPECT_EQ(MainWindow.Msgs, std::vector<uint32_t>{0x8027});
 
-    Frame->TabControl_Proto()->setCurrentIndex(slst_Dev);
-    EXPECT_EQ(Frame->Get_SpeakerListShowType(), slst_Dev);
+    Frame->TabControl_Proto()->setCurrentIndex(slst_Orva2);
+    EXPECT_EQ(Frame->Get_SpeakerListShowType(), slst_Orva2);
+    ASSERT_GT(list->count(), 0);
     for (int i = 0; i < list->count(); ++i) {
         list->setCurrentRow(i);
         ASSERT_NE(Frame->Get_SelPrototypeFromListbox(), nullptr);
-        EXPECT_EQ(Frame->Get_SelPrototypeFromListbox()->Get_SpeakerListShowType(), slst_Dev);
+        EXPECT_EQ(Frame->Get_SelPrototypeFromListbox()->Get_SpeakerListShowType(), slst_Orva2);
     }
+
+    // the list types the catalogue lists nothing under show no tab, and a
+    // project's list type without products gives way to the first one
+    for (TKPSpeakerListShowTypes t : {slst_Tesmar1, slst_Tesmar2, slst_Dev})
+        EXPECT_FALSE(Frame->TabControl_Proto()->isTabVisible(t)) << t;
+    for (TKPSpeakerListShowTypes t : {slst_Orva1, slst_Orva2}) EXPECT_TRUE(Frame->TabControl_Proto()->isTabVisible(t)) << t;
+    Frame->Set_SpeakerListShowType(slst_Tesmar1);
+    Frame->Setup_SpeakerListbox();
+    EXPECT_EQ(Frame->Get_SpeakerListShowType(), slst_Orva1);
+    EXPECT_EQ(list->count(), orva1);
 }
 
 TEST_F(KP_FrameMain, TheEquipmentListShowsEveryLineOfTheProject)

@@ -88,7 +88,8 @@ TEST_F(KP_SpeakerDuplicate, OffsetCopiesArePlacedStepByStepAndNumbered)
         EXPECT_EQ(numCopies, 3);
         EXPECT_DOUBLE_EQ(copy->Get_Position().P.x, 4 + 2.0 * (k + 1));
         EXPECT_DOUBLE_EQ(copy->Get_Position().P.y, 3);
-        EXPECT_EQ(copy->Get_NameStr(), QStringLiteral("Array %1").arg(3 + k)) << "after the two systems";
+        EXPECT_EQ(copy->Get_NameStr(), QStringLiteral("Array %1").arg(6 + k))
+            << "numbered on from the name given, past the one the project holds";
     }
 
     TForm_SpeakerDuplicate again(nullptr);

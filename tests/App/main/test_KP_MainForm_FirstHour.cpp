@@ -1,0 +1,840 @@
+// A designer's first hour with the program, driven through the main window
+// under Xvfb: maps saved with the project come back with their legend, the
+// switch and the read-out; fine meshes map and a refused one keeps the map;
+// an Escape pressed before does not stop an import; the read-out names the
+// point on the plane in every view; legend and status follow the map; opens
+// that fail name the file and the reason and keep the project; an editor left
+// without a change keeps the map; coverage areas and named views; names and
+// order of duplicated, replaced and imported systems; the smaller things; a
+// product dragged into the 3D view.
+
+#include "MainFormTestUtils.h"
+#include "ModalWindow.h"
+#include "Screenshot.h"
+
+#include "KP_AppWindowServices.h"
+#include "KP_DrawGL.h"
+#include "KP_DrawGLWidgets.h"
+#include "KP_DrawGL_Form.h"
+#include "KP_Frame_Main.h"
+#include "KP_HelpViewer.h"
+#include "KP_ItemMove_Form.h"
+#include "KP_Prototype_Base.h"
+#include "KP_SpeakerClipboard.h"
+#include "KP_SmallDialogs_Form.h"
+#include "KP_SpeakerDuplicate_Form.h"
+#include "KP_System_Base.h"
+#include "KP_ToolWindows.h"
+#include "KP_Venue.h"
+#include "KP_VenueContour_Mesh.h"
+#include "KP_VenueItemBase.h"
+#include "KP_Venue_Filer.h"
+#include "KP_Views.h"
+#include "KP_Filer.h"
+#include "Platform/Help.h"
+#include "Platform/KeyState.h"
+#include "W_ProcsForms.h"
+#include "WI_Dialogs.h"
+#include "WI_CtrlsWidgets.h"
+#include "XG_Contour_LevelLegend.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDrag>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A read-out of the 3D view: the value and the point it names.
+struct TReadout
+{
+    bool Valid = false;
+    double Value = 0;
+    T3Vector At;
+};
+
+TReadout ParseReadout(const QString& aText)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(-?[0-9.eE+-]+)\\s+at\\s+(-?[0-9.eE+-]+),\\s*(-?[0-9.eE+-]+),"
+                                                      "\\s*(-?[0-9.eE+-]+)\\s*$"));
+    const QRegularExpressionMatch m = re.match(aText);
+    TReadout r;
+    if (!m.hasMatch()) return r;
+    r.Valid = true;
+    r.Value = m.captured(1).toDouble();
+    r.At = {m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+    return r;
+}
+
+class KP_FirstHour : public TMainFormTest
+{
+protected:
+    void TearDown() override
+    {
+        SetWIFileDialogHook({});
+        SetVenueFileDialogHook({});
+        SetKPFileDialogHook({});
+        SetHelpViewer({});
+        TMainFormTest::TearDown();
+    }
+
+    TForm_VenueContours& Contours() const { return Program->Windows().VenueContours(); }
+    TForm_DrawGL& View() const { return Form().Form_DrawGL(); }
+    bool HasMap() const { return Doc().Get_Venue().Has_ContourValues(); }
+
+    /// The map from "Venue Contours" at the edge length typed there (none: the proposed one).
+    void RunMap(const QString& aEdge = QString())
+    {
+        Act(am_VenueContour_Dialog)->trigger();
+        MainFormProcess(3);
+        if (!aEdge.isEmpty()) Contours().NEd_EdgeLength()->setText(aEdge);
+        Contours().Button_Start()->click();
+        ASSERT_TRUE(WaitUntil([] { return !IsCalculating; }, [] { MainFormProcess(); }, 110000));
+        MainFormProcess(10);
+    }
+    /// File > Open with the file chosen in the dialog.
+    void OpenByDialog(const QString& aFile)
+    {
+        SetWIFileDialogHook([aFile](TWIFileDialogRequest& r) {
+            r.FileName = aFile;
+            return true;
+        });
+        Act(am_Project_Open)->trigger();
+        MainFormProcess(5);
+        SetWIFileDialogHook({});
+    }
+    /// A left click on the 3D view at the pixel.
+    void ClickView(QPoint aAt)
+    {
+        QWidget* gl = View().Get_DrawGLControl();
+        const QPoint global = gl->mapToGlobal(aAt);
+        QMouseEvent press(QEvent::MouseButtonPress, aAt, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(gl, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, aAt, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(gl, &release);
+        MainFormProcess(2);
+    }
+    /// Clicks across the view until the read-out names a value.
+    TReadout ReadoutSomewhere()
+    {
+        QWidget* gl = View().Get_DrawGLControl();
+        for (int fy = 5; fy >= 1; --fy)
+            for (int fx = 5; fx >= 1; --fx) {
+                ClickView(QPoint(gl->width() * fx / 6, gl->height() * fy / 6));
+                const TReadout r = ParseReadout(View().Get_View().Get_SPLPickStr());
+                if (r.Valid) return r;
+            }
+        return {};
+    }
+    /// The value the map holds at a point on one of its planes (a vertical
+    /// line through it meets the plane at the point's height).
+    bool MapValueAt(const T3Vector& aAt, double aTolerance, double& aValue) const
+    {
+        const auto& planes = Doc().Get_Venue().Get_VenueItems();
+        for (int32_t i = 0; i < planes.Count(); ++i) {
+            const TVenueContours& mesh = planes.Get(i)->Get_VenueContours();
+            for (int32_t k = 0; k < mesh.Get_WorkElements().Count(); ++k) {
+                const TVenueContourElement* e = mesh.Get_WorkElement(k);
+                double t = 0, u = 0, v = 0;
+                if (!e->Get_RayHit({aAt.x, aAt.y, aAt.z + 1000}, {0, 0, -1}, t, u, v)) continue;
+                if (std::fabs(aAt.z + 1000 - t - aAt.z) > aTolerance) continue;
+                QString s;
+                if (e->Get_ValueAt(u, v, aValue, s) == 1) return true;
+            }
+        }
+        return false;
+    }
+    void ExpectReadoutOnTheMap(const TReadout& r, const char* aView)
+    {
+        ASSERT_TRUE(r.Valid) << aView << ": no value where the map is";
+        double v = 0;
+        // three significant digits: the point within a few centimetres, the level within 0.5 dB
+        const double tol = 0.006 * std::max({std::fabs(r.At.x), std::fabs(r.At.y), std::fabs(r.At.z), 1.0});
+        ASSERT_TRUE(MapValueAt(r.At, tol, v)) << aView << ": the point named is on no plane of the map: " << r.At.x
+                                              << ", " << r.At.y << ", " << r.At.z;
+        EXPECT_NEAR(r.Value, v, 0.006 * std::fabs(v) + 0.01) << aView;
+    }
+    /// A key pressed and released on the widget, as the keyboard sends it.
+    static void PressKey(QWidget* aWidget, Qt::Key aKey)
+    {
+        QKeyEvent down(QEvent::KeyPress, aKey, Qt::NoModifier);
+        QApplication::sendEvent(aWidget, &down);
+        QKeyEvent up(QEvent::KeyRelease, aKey, Qt::NoModifier);
+        QApplication::sendEvent(aWidget, &up);
+    }
+    static void WriteBytes(const QString& aName, const QByteArray& aBytes)
+    {
+        QFile f(aName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(aBytes);
+    }
+    static QByteArray ReadBytes(const QString& aName)
+    {
+        QFile f(aName);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    TKPSystemBase* SystemNamed(const QString& aName) const
+    {
+        for (int32_t i = 0; i < Doc().Get_NumSystems(); ++i)
+            if (Doc().Get_System(i)->Get_NameStr() == aName) return Doc().Get_System(i);
+        return nullptr;
+    }
+    void SelectOnly(TKPSystemBase* aSystem)
+    {
+        Doc().UnSelectAll();
+        aSystem->Set_IsSelected(true);
+        Actions().Update_All();
+    }
+    QStringList SystemNames() const
+    {
+        QStringList names;
+        for (int32_t i = 0; i < Doc().Get_NumSystems(); ++i) names.append(Doc().Get_System(i)->Get_NameStr());
+        return names;
+    }
+    /// Selects the product of the ID in the side panel's list (false: not listed).
+    bool SelectProduct(const QString& aID)
+    {
+        QListWidget* list = Form().Frame().ListBox_Prototypes();
+        for (int r = 0; r < list->count(); ++r) {
+            list->setCurrentRow(r);
+            if (TKPPrototype* p = Form().Get_SelPrototypeFromListbox(); p && p->Get_IDStr() == aID) return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- 1. maps saved with the project
+
+TEST_F(KP_FirstHour, MapsSavedWithTheProjectComeBackWithLegendSwitchAndReadout)
+{
+    Start();
+    RunMap();
+    ASSERT_TRUE(HasMap());
+    const QString caption = View().Get_Label_LevelLegend()->text();
+    ASSERT_FALSE(caption.isEmpty());
+    // "Contour include in saving" switched on in the tool bar, then saved
+    Form().CheckBox_ContoursSaving()->click();
+    MainFormProcess(2);
+    ASSERT_TRUE(Act(am_VenueContour_Saving)->isChecked());
+    const QString file = Dir.filePath(QStringLiteral("mapped.orva3"));
+    Form().Save_Direct(file);
+    const QString plain = Dir.filePath(QStringLiteral("plain.orva3"));
+    Form().CheckBox_ContoursSaving()->click();
+    MainFormProcess(2);
+    Form().Save_Direct(plain);
+    EXPECT_GT(QFileInfo(file).size(), 20 * QFileInfo(plain).size()) << "the maps are in the file";
+
+    for (const char* road : {"File > Open", "dropped on the window"}) {
+        SCOPED_TRACE(road);
+        HeadlessMsgBox::QueueAnswer(mrNo);   // the new project after the map: not saved
+        ASSERT_TRUE(Form().Execute_New());
+        MainFormProcess(3);
+        ASSERT_FALSE(HasMap());
+        HeadlessMsgBox::Clear();
+        if (QLatin1String(road) == QLatin1String("File > Open"))
+            OpenByDialog(file);
+        else
+            ASSERT_TRUE(Form().OpenDirect(file));
+        MainFormProcess(5);
+        EXPECT_EQ(Form().Get_ProjectFilename(), file);
+        EXPECT_TRUE(HasMap()) << "the map shows";
+        EXPECT_TRUE(View().Get_LevelLegend().HasLevels()) << "with its colour bar";
+        EXPECT_EQ(View().Get_Label_LevelLegend()->text(), caption);
+        EXPECT_TRUE(Act(am_VenueContour_Saving)->isChecked()) << "the switch came with the project";
+        EXPECT_TRUE(Form().CheckBox_ContoursSaving()->isChecked());
+        EXPECT_EQ(Contours().Label_Status()->text(), QStringLiteral("The map is shown in the 3D view."));
+        EXPECT_FALSE(Modified());
+    }
+    // the read-out answers where one clicks, with the level the map holds there
+    ExpectReadoutOnTheMap(ReadoutSomewhere(), "the view as saved");
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    Screenshot(&Form(), QStringLiteral("first_hour_saved_map_reopened"));
+
+    // saved with the switch off: no map, the switch off
+    ASSERT_TRUE(Form().OpenDirect(plain));
+    MainFormProcess(5);
+    EXPECT_FALSE(HasMap());
+    EXPECT_FALSE(Act(am_VenueContour_Saving)->isChecked());
+}
+
+// ---------------------------------------------------------------- 2. fine meshes
+
+TEST_F(KP_FirstHour, FineMeshesMapTheDefaultHallAndARefusalKeepsTheMap)
+{
+    Start();
+    RunMap(QStringLiteral("0.25"));
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(HasMap()) << "the default hall maps at 0.25 m";
+    int64_t elements = 0;
+    const auto& planes = Doc().Get_Venue().Get_VenueItems();
+    for (int32_t i = 0; i < planes.Count(); ++i) elements += planes.Get(i)->Get_VenueContours().Get_WorkElements().Count();
+    EXPECT_GT(elements, 30000);
+    Screenshot(&Form(), QStringLiteral("first_hour_map_at_0_25"));
+
+    // at 0.1 m every audience plane meshes
+    for (int32_t i = 0; i < planes.Count(); ++i) {
+        TKPVenueItemBase* p = planes.Get(i);
+        if (!p->IsAudienceActive(false)) continue;
+        TVenueContours probe(p);
+        for (int32_t k = 0; k < p->Get_NumTris(); ++k) probe.Setup_Vertices(k, p->Get_VITri(k).Get_TriAudience());
+        ASSERT_NO_THROW(probe.Setup_Mesh(0.1)) << p->Get_NameStr().toStdString();
+        EXPECT_GT(probe.Get_WorkElements().Count(), 0);
+    }
+
+    // an edge the map cannot take is refused with its cause; the map stays
+    HeadlessMsgBox::Clear();
+    RunMap(QStringLiteral("0.01"));
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("A mesh edge length of 0.01 m gives about")))
+        << MessageTexts()[0].toStdString();
+    EXPECT_TRUE(HasMap()) << "the map shown before stays";
+    EXPECT_TRUE(View().Get_LevelLegend().HasLevels());
+    Screenshot(&Form(), QStringLiteral("first_hour_fine_mesh_refused"));
+}
+
+// ---------------------------------------------------------------- 3. Escape before a long task
+
+TEST_F(KP_FirstHour, AnEscapeThatClosedAMenuDoesNotAbortTheNextImport)
+{
+    Start();
+    InstallKeyStateTracking();   // as the program does at its start
+    // a venue file of the program: the default hall's planes
+    const QString venue = Dir.filePath(QStringLiteral("hall.ovv"));
+    std::vector<TKPVenueItemBase*> planes;
+    for (int32_t i = 0; i < Doc().Get_Venue().Get_VenueItems().Count(); ++i)
+        planes.push_back(Doc().Get_Venue().Get_VenueItems().Get(i));
+    ASSERT_TRUE(SaveVenueFile(venue, planes));
+    const int32_t count = int32_t(planes.size());
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // a menu of the menu bar opened and closed with Escape
+        QMenu* menu = Form().menuBar()->actions().at(3)->menu();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(Form().mapToGlobal(QPoint(40, 30)));
+        MainFormProcess(3);
+        PressKey(menu, Qt::Key_Escape);
+        MainFormProcess(3);
+        EXPECT_FALSE(menu->isVisible());
+        HeadlessMsgBox::Clear();
+        SetVenueFileDialogHook([venue](TKPVenueFileDialogRequest& r) {
+            r.FileName = venue;
+            return true;
+        });
+        Act(am_Venue_OpenFile)->trigger();
+        MainFormProcess(5);
+        EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Doc().Get_Venue().Get_VenueItems().Count(), count);
+    }
+    // an Escape pressed while the task runs still stops it
+    NoteKeyState(VK::Escape, true);
+    NoteKeyState(VK::Escape, false);
+    EXPECT_TRUE(IsEscapePressed());
+}
+
+// ---------------------------------------------------------------- 4. the read-out
+
+TEST_F(KP_FirstHour, TheReadoutNamesThePointOnThePlaneInEveryView)
+{
+    Start();
+    RunMap();
+    ASSERT_TRUE(HasMap());
+    struct TCase
+    {
+        const char* Name;
+        TKPVenueViewTypes Camera;
+    };
+    for (const TCase& c : {TCase{"top view", vvt_Top}, TCase{"3D view 1", vvt_3D1}, TCase{"3D view 2", vvt_3D2}}) {
+        SCOPED_TRACE(c.Name);
+        Q_EMIT Form().Combo_View_3D()->activated(int(c.Camera));
+        MainFormProcess(3);
+        ExpectReadoutOnTheMap(ReadoutSomewhere(), c.Name);
+    }
+    Screenshot(&Form(), QStringLiteral("first_hour_readout"));
+}
+
+// ---------------------------------------------------------------- 5. legend and status follow the map
+
+TEST_F(KP_FirstHour, LegendAndStatusFollowTheMap)
+{
+    Start();
+    auto expectNoMap = [this](const char* aAfter) {
+        SCOPED_TRACE(aAfter);
+        EXPECT_FALSE(HasMap());
+        EXPECT_FALSE(View().Get_LevelLegend().HasLevels());
+        EXPECT_TRUE(View().Get_Label_LevelLegend()->text().isEmpty());
+        EXPECT_TRUE(View().Get_Label_ContourParams()->text().isEmpty());
+        EXPECT_EQ(Contours().Label_Status()->text(), QStringLiteral("Ready to calculate the map of the audience planes."));
+    };
+    expectNoMap("the start");
+    const QString plain = Dir.filePath(QStringLiteral("plain.orva3"));
+    Form().Save_Direct(plain);
+
+    RunMap();
+    ASSERT_TRUE(HasMap());
+    ASSERT_TRUE(View().Get_LevelLegend().HasLevels());
+    ASSERT_FALSE(View().Get_Label_LevelLegend()->text().isEmpty());
+    HeadlessMsgBox::QueueAnswer(mrNo);   // the map's start marked the project modified
+    ASSERT_TRUE(Form().OpenDirect(plain));
+    MainFormProcess(5);
+    expectNoMap("reopening a project saved without maps");
+
+    RunMap();
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    ASSERT_TRUE(Form().Execute_New());
+    MainFormProcess(3);
+    expectNoMap("File > New");
+
+    ASSERT_TRUE(Form().OpenDirect(plain));
+    MainFormProcess(5);
+    RunMap();
+    ASSERT_TRUE(HasMap());
+    SelectOnly(Doc().Get_System(0));
+    Act(am_Speakers_Mute)->trigger();
+    MainFormProcess(3);
+    expectNoMap("an edit that clears the map");
+
+    // a run that fails: every system muted
+    RunMap();
+    Doc().UnSelectAll();
+    for (int32_t i = 0; i < Doc().Get_NumSystems(); ++i)
+        if (!Doc().Get_System(i)->Get_IsSystemMute()) Doc().Get_System(i)->Set_IsSelected(true);
+    Actions().Update_All();
+    Act(am_Speakers_Mute)->trigger();
+    MainFormProcess(3);
+    HeadlessMsgBox::Clear();
+    RunMap();
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].contains(QStringLiteral("SPL calculation"))) << MessageTexts()[0].toStdString();
+    expectNoMap("a failed run");
+    // a picture saved now carries no legend
+    QImage legend, header, params;
+    View().Draw_LegendBitmaps(legend, header, params);
+    for (const QImage* img : {&header, &params})
+        for (int y = 0; y < img->height(); ++y)
+            for (int x = 0; x < img->width(); ++x) ASSERT_EQ(img->pixel(x, y), qRgb(255, 255, 255));
+}
+
+// ---------------------------------------------------------------- 6. opens that fail
+
+TEST_F(KP_FirstHour, AFailedOpenNamesTheFileAndTheReasonAndKeepsTheProject)
+{
+    Start();
+    const QString good = Dir.filePath(QStringLiteral("hall.orva3"));
+    Form().ViewTabs().Execute_View_NewView();
+    Form().Save_Direct(good);
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    ASSERT_TRUE(Form().OpenDirect(good));
+    MainFormProcess(5);
+    ASSERT_FALSE(Modified());
+    ASSERT_EQ(Form().Views().Get_NumViews(), 2);
+    const QByteArray bytes = ReadBytes(good);
+    ASSERT_GT(bytes.size(), 2000);
+    const QStringList names = SystemNames();
+    const int32_t views = Form().Views().Get_NumViews();
+
+    QByteArray damaged = bytes;
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 400; ++i) damaged[i] = char(0xA5);
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Reason;
+    };
+    const TCase cases[] = {
+        {"truncated", bytes.left(bytes.size() / 2), "The file holds a project of this program, but it is cut short"},
+        {"a text file under the project's name", QByteArray("Notes of the first rehearsal\n"),
+         "File seems to be created by another program"},
+        {"empty", QByteArray(), "The file is empty."},
+        // where the damage falls decides which reader finds it first
+        {"400 damaged bytes in the middle", damaged, ""}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = Dir.filePath(QStringLiteral("broken.orva3"));
+        WriteBytes(file, c.Bytes);
+        HeadlessMsgBox::Clear();
+        OpenByDialog(file);
+        ASSERT_FALSE(MessageTexts().isEmpty()) << "a failed open says so";
+        const QString text = MessageTexts().back();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to open file"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(file)) << "names the file";
+        const QString reason = text.section(file, 1).trimmed();
+        EXPECT_GT(reason.size(), 10) << "and the reason";
+        EXPECT_TRUE(reason.startsWith(QLatin1String(c.Reason))) << text.toStdString();
+        for (const TMessageBoxRequest& r : HeadlessMsgBox::Log())
+            EXPECT_FALSE(r.Text.startsWith(QStringLiteral("Save project?"))) << "the project was unchanged";
+        EXPECT_EQ(Form().Get_ProjectFilename(), good) << "the open project stays";
+        EXPECT_EQ(SystemNames(), names);
+        EXPECT_EQ(Form().Views().Get_NumViews(), views);
+        EXPECT_FALSE(Modified());
+    }
+
+    // a changed project asks first, and stays changed when the open fails
+    SelectOnly(Doc().Get_System(0));
+    Act(am_Speakers_Mute)->trigger();
+    MainFormProcess(3);
+    ASSERT_TRUE(Modified());
+    WriteBytes(Dir.filePath(QStringLiteral("broken.orva3")), damaged);
+    HeadlessMsgBox::Clear();
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    OpenByDialog(Dir.filePath(QStringLiteral("broken.orva3")));
+    EXPECT_TRUE(Modified()) << "still to be saved";
+    EXPECT_TRUE(Doc().Get_System(0)->Get_IsSystemMute());
+    EXPECT_EQ(Form().Get_ProjectFilename(), good);
+    Screenshot(&Form(), QStringLiteral("first_hour_failed_open"));
+}
+
+// ---------------------------------------------------------------- 7. an editor left without a change
+
+TEST_F(KP_FirstHour, AnEditorLeftWithoutAChangeKeepsTheMap)
+{
+    Start();
+    RunMap();
+    ASSERT_TRUE(HasMap());
+    // saved with its map and opened again: a project without changes
+    Form().CheckBox_ContoursSaving()->click();
+    const QString file = Dir.filePath(QStringLiteral("mapped.orva3"));
+    Form().Save_Direct(file);
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    ASSERT_TRUE(Form().OpenDirect(file));
+    MainFormProcess(5);
+    ASSERT_TRUE(HasMap());
+    ASSERT_FALSE(Modified());
+    HeadlessMsgBox::Clear();
+    SelectOnly(Doc().Get_System(0));
+    Form().Frame().Inspector_ShowSelection();
+    // Edit > Edit... (Ctrl+E)
+    ASSERT_TRUE(Act(am_Edit_Edit)->isEnabled());
+    Act(am_Edit_Edit)->trigger();
+    MainFormProcess(3);
+    EXPECT_TRUE(HasMap());
+    EXPECT_TRUE(View().Get_LevelLegend().HasLevels());
+    // "Edit Speaker..." on the Properties page
+    Form().Frame().PageControl()->setCurrentIndex(2);
+    ASSERT_TRUE(Form().Frame().Button_Edit_Speaker()->isEnabled());
+    Form().Frame().Button_Edit_Speaker()->click();
+    MainFormProcess(3);
+    EXPECT_TRUE(HasMap());
+    EXPECT_FALSE(Modified()) << "nothing changed";
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    Screenshot(&Form(), QStringLiteral("first_hour_editor_left_unchanged"));
+}
+
+// ---------------------------------------------------------------- 8. coverage areas and named views
+
+TEST_F(KP_FirstHour, CoverageAreasShowAndNamedViewsKeepTheirCamera)
+{
+    Start();
+    auto frame = [this] {
+        QImage img(View().size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        EXPECT_TRUE(View().DrawToBitmap(img));
+        return img;
+    };
+    ASSERT_FALSE(Act(am_View_ShowCoverage)->isChecked());
+    const QImage off = frame();
+    Act(am_View_ShowCoverage)->trigger();
+    MainFormProcess(3);
+    Actions().Update_All();
+    EXPECT_TRUE(Act(am_View_ShowCoverage)->isChecked());
+    const QImage on = frame();
+    int differ = 0;
+    for (int y = 0; y < on.height(); ++y)
+        for (int x = 0; x < on.width(); ++x) differ += on.pixel(x, y) != off.pixel(x, y);
+    EXPECT_GT(differ, on.width() * on.height() / 200) << "the coverage areas show on the audience planes";
+    Screenshot(&Form(), QStringLiteral("first_hour_coverage_areas"));
+    Act(am_View_ShowCoverage)->trigger();
+    MainFormProcess(3);
+    EXPECT_EQ(frame(), off);
+
+    // a new view with another camera keeps it through a change of tabs
+    const int first = Form().Combo_View_3D()->currentIndex();
+    const T3Vector firstAngles = Form().Get_DrawView().EulerRotAngles;
+    const TKPVenueViewTypes other = first == int(vvt_3D1) ? vvt_3D2 : vvt_3D1;
+    const double otherZ = other == vvt_3D1 ? 65 : 155;
+    Act(am_View_NewView)->trigger();
+    MainFormProcess(3);
+    ASSERT_EQ(Form().ViewTabs().Get_TabControl()->count(), 2);
+    Q_EMIT Form().Combo_View_3D()->activated(int(other));
+    MainFormProcess(3);
+    EXPECT_DOUBLE_EQ(Form().Get_DrawView().EulerRotAngles.z, otherZ);
+    Form().ViewTabs().Get_TabControl()->setCurrentIndex(0);
+    MainFormProcess(3);
+    EXPECT_DOUBLE_EQ(Form().Get_DrawView().EulerRotAngles.z, firstAngles.z);
+    EXPECT_EQ(Form().Combo_View_3D()->currentIndex(), first);
+    Form().ViewTabs().Get_TabControl()->setCurrentIndex(1);
+    MainFormProcess(3);
+    EXPECT_DOUBLE_EQ(Form().Get_DrawView().EulerRotAngles.z, otherZ) << "the view kept its camera";
+    EXPECT_EQ(Form().Combo_View_3D()->currentIndex(), int(other));
+
+    // after a load the combo names the camera shown
+    const QString file = Dir.filePath(QStringLiteral("views.orva3"));
+    Form().ViewTabs().Get_TabControl()->setCurrentIndex(1);
+    MainFormProcess(3);
+    Form().Save_Direct(file);
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    ASSERT_TRUE(Form().OpenDirect(file));
+    MainFormProcess(5);
+    EXPECT_EQ(Form().ViewTabs().Get_TabControl()->currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(Form().Get_DrawView().EulerRotAngles.z, otherZ);
+    EXPECT_EQ(Form().Combo_View_3D()->currentIndex(), int(other));
+}
+
+// ---------------------------------------------------------------- 9. names and order
+
+TEST_F(KP_FirstHour, DuplicateReplaceImportAndMoveKeepNamesAndOrder)
+{
+    Start();
+    InstallInterfaceDialogs();
+    TKPSystemBase* first = Doc().Get_System(0);
+    SelectOnly(first);
+
+    // Duplicate: the copies take the name proposed and the next free one
+    QString proposed;
+    WhenModalShows(
+        [&proposed](QWidget* w) {
+            auto* dlg = qobject_cast<TForm_SpeakerDuplicate*>(w);
+            if (!dlg) return false;
+            proposed = dlg->NameEdit()->text();
+            dlg->Pages()->setCurrentIndex(dupm_Offset);
+            dlg->ClearButton()->click();
+            dlg->OffsetEdit(0)->setText(QStringLiteral("1"));
+            dlg->OffsetEdit(1)->setText(QStringLiteral("1"));
+            dlg->NumCopiesEdit()->setText(QStringLiteral("2"));
+            dlg->OkButton()->click();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    const QStringList before = SystemNames();
+    Act(am_Edit_Duplicate)->trigger();
+    MainFormProcess(5);
+    ASSERT_EQ(Doc().Get_NumSystems(), before.size() + 2);
+    ASSERT_FALSE(proposed.isEmpty());
+    EXPECT_FALSE(before.contains(proposed)) << "a free name is proposed";
+    const QString second = Doc().Get_System(Doc().Get_NumSystems() - 1)->Get_NameStr();
+    EXPECT_EQ(Doc().Get_System(Doc().Get_NumSystems() - 2)->Get_NameStr(), proposed);
+    EXPECT_FALSE(before.contains(second));
+    EXPECT_NE(second, proposed);
+
+    // Replace: the name given and the place in the list stay
+    const int32_t at = 1;
+    TKPSystemBase* old = Doc().Get_System(at);
+    old->Set_NameStr(QStringLiteral("Delay tower"));
+    const QString oldProduct = old->Get_ProtoType_IDStr();
+    SelectOnly(old);
+    ASSERT_TRUE(SelectProduct(QStringLiteral("P12")));
+    Actions().Update_All();
+    ASSERT_TRUE(Act(am_Speakers_Replace)->isEnabled());
+    Act(am_Speakers_Replace)->trigger();
+    MainFormProcess(5);
+    EXPECT_EQ(Doc().Get_System(at)->Get_NameStr(), QStringLiteral("Delay tower"));
+    EXPECT_NE(Doc().Get_System(at)->Get_ProtoType_IDStr(), oldProduct);
+
+    // a speaker file imported next to its own systems: in order, numbered
+    // after a blank, and asked about as Paste asks
+    const QString ovs = Dir.filePath(QStringLiteral("speakers.ovs"));
+    {
+        TKPSpeakerClipboardList clip;
+        clip.Set_WriteAll();
+        TList two;
+        two.Add(Doc().Get_System(0));
+        two.Add(Doc().Get_System(at));
+        clip.WriteToFile(Doc().Get_Database(), two, ovs);
+    }
+    const QString name0 = Doc().Get_System(0)->Get_NameStr();
+    const int32_t count = Doc().Get_NumSystems();
+    SetKPFileDialogHook([ovs](TKPFileDialogRequest& r) {
+        r.FileName = ovs;
+        r.FilterIndex = 1;
+        return true;
+    });
+    HeadlessMsgBox::Clear();
+    HeadlessMsgBox::QueueAnswer(mrOk);
+    Act(am_Speakers_Import)->trigger();
+    MainFormProcess(5);
+    ASSERT_EQ(Doc().Get_NumSystems(), count + 2);
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Some of incoming speakers collide"))) << MessageTexts()[0].toStdString();
+    EXPECT_EQ(Doc().Get_System(count)->Get_NameStr(), name0 + (name0.back().isDigit() ? QString() : QStringLiteral(" 2")))
+        << "the file's first system comes first";
+    EXPECT_EQ(Doc().Get_System(count + 1)->Get_NameStr(), QStringLiteral("Delay tower 2"));
+
+    // Move > Apply: the Properties page shows the new place while the dialog stays open
+    TKPSystemBase* moved = Doc().Get_System(0);
+    SelectOnly(moved);
+    Form().Frame().Inspector_ShowSelection();
+    const double x0 = moved->Get_Position().P.x;
+    QString shown;
+    WhenModalShows(
+        [this, &shown](QWidget* w) {
+            auto* dlg = qobject_cast<TForm_SpeakerMove*>(w);
+            if (!dlg) return false;
+            dlg->ClearButton()->click();
+            dlg->OffsetEdit(0)->setText(QStringLiteral("2"));
+            dlg->ApplyButton()->click();
+            MainFormProcess(5);
+            shown = Form().Frame().NumEdit(spm_PosX)->text();
+            dlg->CloseButton()->click();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Act(am_Edit_Move)->trigger();
+    MainFormProcess(5);
+    EXPECT_DOUBLE_EQ(moved->Get_Position().P.x, x0 + 2);
+    EXPECT_NEAR(shown.toDouble(), x0 + 2, 1e-3) << shown.toStdString();
+}
+
+// ---------------------------------------------------------------- 10. smaller things
+
+TEST_F(KP_FirstHour, TheSmallerThingsADesignerNotices)
+{
+    WriteIni("Main_Left=60\r\nMain_Top=40\r\nMain_Right=1260\r\nMain_Bottom=940\r\nMain_Maximized=0\r\n");
+    Start();
+    EXPECT_EQ(Form().size(), QSize(1200, 900)) << "the window's size of the last session";
+    EXPECT_EQ(Form().pos(), QPoint(60, 40));
+
+    // DXF plans are offered in the venue open dialog
+    QString filter;
+    SetVenueFileDialogHook([&filter](TKPVenueFileDialogRequest& r) {
+        filter = r.Filter;
+        return false;
+    });
+    Act(am_Venue_OpenFile)->trigger();
+    MainFormProcess(3);
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.dxf"))) << filter.toStdString();
+
+    // at 900 x 600, with a map shown, nothing covers anything
+    Form().resize(900, 600);
+    MainFormProcess(5);
+    Act(am_VenueContour_Dialog)->trigger();
+    MainFormProcess(3);
+    const QRect bar(Form().Panel_Toolbar()->mapToGlobal(QPoint(0, 0)), Form().Panel_Toolbar()->size());
+    EXPECT_GE(Contours().frameGeometry().top(), bar.bottom()) << "Venue Contours opens below the tool bar";
+    RunMap(QStringLiteral("0.9"));
+    ASSERT_TRUE(HasMap());
+    auto inBar = [this](QWidget* w) { return QRect(w->mapTo(Form().Panel_Toolbar(), QPoint(0, 0)), w->size()); };
+    const QRect bar2 = Form().Panel_Toolbar()->rect();
+    EXPECT_FALSE(inBar(Form().Combo_View_3D()).intersects(inBar(Form().Label_Units())));
+    EXPECT_TRUE(bar2.contains(inBar(Form().Label_Units())));
+    for (const char* name : {"Image_Orva_bw", "Image_Orva_wb"}) {
+        QWidget* logo = Form().Panel_Toolbar()->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(logo, nullptr);
+        EXPECT_TRUE(logo->isHidden() || bar2.contains(inBar(logo))) << "a logo shows whole or not at all";
+    }
+    ASSERT_TRUE(View().Get_Panel_LevelLegend_Outer()->isVisible());
+    const QRect legend(View().Get_Panel_LevelLegend_Outer()->mapTo(&View(), QPoint(0, 0)),
+                       View().Get_Panel_LevelLegend_Outer()->size());
+    const QRect gl(View().Get_DrawGLControl()->mapTo(&View(), QPoint(0, 0)), View().Get_DrawGLControl()->size());
+    EXPECT_FALSE(legend.intersects(gl)) << "the colour bar beside the view, not over it";
+    Screenshot(&Form(), QStringLiteral("first_hour_900x600"));
+
+    // the mesh edge length typed is kept with the project
+    const QString file = Dir.filePath(QStringLiteral("edge.orva3"));
+    Form().Save_Direct(file);
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    ASSERT_TRUE(Form().Execute_New());
+    ASSERT_TRUE(Form().OpenDirect(file));
+    MainFormProcess(5);
+    EXPECT_FALSE(View().Get_Panel_LevelLegend_Outer()->isVisible()) << "no map, no legend";
+    Act(am_VenueContour_Dialog)->trigger();
+    MainFormProcess(3);
+    EXPECT_NEAR(Contours().Get_EdgeLength(), 0.9, 1e-9);
+    EXPECT_DOUBLE_EQ(Contours().NEd_EdgeLength()->text().toDouble(), 0.9) << "the window shows it";
+
+    // every window names one version, the title names the program once
+    Setup_Application();
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(SP_PROGRAM_VERSION));
+    EXPECT_EQ(Form().windowTitle().count(QStringLiteral("KP-1")), 1);
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName() ||
+                !Form().windowTitle().contains(QGuiApplication::applicationDisplayName()))
+        << "the desktop adds no second program name";
+
+    // help asked in a modal dialog stands over it and stays when it closes
+    InstallProgramHelp();
+    QPointer<QWidget> help;
+    WhenModalShows(
+        [&help](QWidget* w) {
+            if (!qobject_cast<TForm_KPAbout*>(w)) return false;
+            PressKey(w, Qt::Key_F1);
+            MainFormProcess(3);
+            help = ProgramHelpWindow();
+            if (help) {
+                EXPECT_EQ(help->parentWidget(), w) << "the help stands over the dialog";
+                EXPECT_TRUE(help->isVisible());
+            }
+            static_cast<QDialog*>(w)->reject();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Act(am_Help_About)->trigger();
+    MainFormProcess(5);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible()) << "the help stays open";
+    EXPECT_EQ(help->parentWidget(), &Form());
+}
+
+// ---------------------------------------------------------------- 11. a product dragged into the 3D view
+
+TEST_F(KP_FirstHour, AProductDraggedIntoThe3DViewIsPlacedThere)
+{
+    Start();
+    InstallInterfaceDialogs();
+    ASSERT_TRUE(SelectProduct(QStringLiteral("P12")));
+    const int32_t before = Doc().Get_NumSystems();
+    QListWidget* list = Form().Frame().ListBox_Prototypes();
+    QWidget* gl = View().Get_DrawGLControl();
+    QWidget* port = list->viewport();
+    const QPoint from = list->visualItemRect(list->currentItem()).center();
+    const QPoint to = gl->rect().center();
+    // the drag runs its own loop: while it runs, the pointer moves over the
+    // 3D view and the button is released there, as a user's hand does
+    int step = 0;
+    QTimer hand;
+    hand.setInterval(50);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        const QPoint at = to - QPoint(std::max(0, 30 - 6 * step), 0);
+        if (step < 6) {
+            QMouseEvent move(QEvent::MouseMove, at, gl->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(gl, &move);
+        } else if (step == 6) {
+            QMouseEvent up(QEvent::MouseButtonRelease, at, gl->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(gl, &up);
+        }
+        ++step;
+    });
+    hand.start();
+    QMouseEvent press(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    for (int i = 1; i <= 6; ++i) {
+        // beyond the drag distance the list starts the drag (QDrag::exec)
+        const QPoint p = from + QPoint(0, -4 * i);
+        QMouseEvent move(QEvent::MouseMove, p, port->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return step > 8; }, [] { MainFormProcess(); }, 20000));
+    hand.stop();
+    ASSERT_TRUE(WaitUntil([&] { return Doc().Get_NumSystems() == before + 1; }, [] { MainFormProcess(); }, 10000))
+        << "the dropped product became a system";
+    EXPECT_EQ(Doc().Get_LastSystem()->Get_ProtoType_IDStr(), QStringLiteral("P12"));
+    EXPECT_TRUE(Modified());
+}
