@@ -253,8 +253,9 @@ private:
 /// length makes (an upper estimate for triangles of fair shape).
 int64_t EstimateContourMeshElements(const TTriRec& aTri, double aEdgeLength);
 /// The most working triangles (by that estimate) a map is calculated on:
-/// each takes some hundred bytes with its point and contour triangles.
-inline constexpr int64_t MaxContourMeshElements = 4000000;
+/// with its point and contour triangles each takes about a kilobyte (the
+/// default hall at 0.1 m: half a million of them).
+inline constexpr int64_t MaxContourMeshElements = 2000000;
 
 // ---------------------------------------------------------------- drawing opacity, ranges and levels
 
