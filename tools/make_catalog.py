@@ -11,6 +11,7 @@ bytes.  The generated files are committed with this script; the build does not r
 """
 
 import hashlib
+import math
 import os
 import shutil
 import sys
@@ -302,9 +303,9 @@ ACCESSORIES = [
     rig("QRT_Rig_V112", "V112 link", "Self", [0, 2, 4, 6, 8, 10], 0.0, "Splay link between V112 bass cabinets"),
     rig("QRT_Rig_Bumper", "QRT bumper link", "Bumper", [0], 0.5, "Link between the cluster bumper and the "
         "top cabinet of a column"),
-    bumper("QRT_Bumper", "QRT cluster bumper", "TopQRT", (1.90, 0.12, 0.90), 23.5, (0.05, 0.80),
+    bumper("QRT_Bumper", "QRT cluster bumper", "TopQRT", (1.90, 0.12, 0.90), 23.5, (0.05, 0.0),
            "Cluster bumper carrying one to three columns side by side"),
-    bumper("QRT_GroundStack", "QRT ground-stack frame", "Bottom", (1.90, 0.10, 0.90), 28.0, (0.05, 0.80),
+    bumper("QRT_GroundStack", "QRT ground-stack frame", "Bottom", (1.90, 0.10, 0.90), 28.0, (0.05, 0.0),
            "Ground-stack frame for one to three columns", inherited="QRT_Bumper"),
     bumper("Sub_Spacer", "Sub spacer bar", "Spacer", (0.70, 0.05, 0.10), 3.0, (0.05, 0.05),
            "Spacer bar that keeps the distance between flown subwoofer columns"),
@@ -474,6 +475,37 @@ def citem(i, ref, num=1, hang=None, maxu=None):
     return dict(id=i, ref=ref, num=num, hang=hang, maxu=maxu)
 
 
+# --- cardioid presets: every delay, level and distance follows from the cabinets and the arrangement.
+# The program's speed of sound in standard air (20 deg C), m/s.
+C_STANDARD = 331.4 * math.sqrt(1.0 + 20.0 / 273.15)
+
+
+def reverse_distance(ref):
+    """How far behind the front row a reverse-mounted cabinet radiates: it turns in its own
+    footprint, so its front lies a cabinet depth behind the row's fronts."""
+    return SPK[ref]["whd"][2]
+
+
+def cardio_group_settings(ref):
+    """Delays (ms) and gains (dB) of a cardioid group, in the database's order (not used, SBSL, SBSR,
+    SBS3): the reversed sub waits for the front subs' sound to reach its front, a depth behind, and
+    so meets it in antiphase to the rear; beside one front sub it plays at its level, in the middle
+    of two at twice their amplitude."""
+    t = round(1000.0 * reverse_distance(ref) / C_STANDARD, 4)
+    return (0, t, t, t), (0, 0, 0, round(20.0 * math.log10(2.0), 4))
+
+
+def qrt_cardio_distances(column, base):
+    """The cardioid distances of a QRT sub cluster whose columns are the sub array `column` on the
+    bumper or frame `base` (not used, side by side, back to back): the cluster turns a column about
+    its own front, a mounting distance r (the column's depth) behind the row beside it, or places
+    the two columns of a back-to-back pair r + t before and behind its position (t: the rear
+    separation of the bumper, 0 where the backs touch), fronts 2 (r + t) apart."""
+    r = reverse_distance(ARR[column]["items"][0]["ref"])
+    t = ACC[base]["sep"][1]
+    return (0.0, r, round(2.0 * (r + t), 6))
+
+
 CLUSTERS = [
     cluster("QRT_Cluster_Flown", "QRT flown cluster", "FlownCluster", [
         citem(1, "QRT_Array_Main_Flown", 1, ["Main"], 1), citem(2, "QRT_Array_Side_Flown", 0, ["Left", "Right"], 2),
@@ -486,11 +518,11 @@ CLUSTERS = [
     cluster("QRT_ClusterSubs_Flown", "R118 flown sub cluster", "FlownClusterSubs", [
         citem(1, "QRT_Subs_Flown", 1, ["Main", "Left", "Right"], 3), citem(2, "QRT_Bumper")],
         "One to three flown R118 columns side by side or back to back (cardioid)", 3,
-        electronics=dict(CardioDelayDistances=(0.0, 0.75, 0.90))),
+        electronics=dict(CardioDelayDistances=qrt_cardio_distances("QRT_Subs_Flown", "QRT_Bumper"))),
     cluster("QRT_ClusterSubs_Stacked", "R118 stacked sub cluster", "StackedClusterSubs", [
         citem(1, "QRT_Subs_Stacked", 1, ["Main", "Left", "Right"], 3), citem(2, "QRT_GroundStack")],
         "One to three ground-stacked R118 columns, side by side or back to back", 3,
-        electronics=dict(CardioDelayDistances=(0.0, 0.75, 0.90))),
+        electronics=dict(CardioDelayDistances=qrt_cardio_distances("QRT_Subs_Stacked", "QRT_GroundStack"))),
 ]
 
 # ============================================================================================
@@ -550,14 +582,16 @@ COMBIS = [
 
 CARDIOS = [
     dict(ID="CardioSub_S118", name="S118 cardioid group", ref="S118",
-         configs="Omni1,Cardio2_SBSR,Cardio2_SBSL,Cardio3", delay=(0, 2.6, 2.6, 5.2), gain=(0, 0, 0, -1.5),
+         configs="Omni1,Cardio2_SBSR,Cardio2_SBSL,Cardio3",
          desc="Two or three S118 side by side with one reversed and delayed cabinet"),
     dict(ID="CardioSub_XQ18", name="XQ18 cardioid group", ref="XQ18", inherited="CardioSub_S118",
-         configs="Omni1,Cardio2_SBSR,Cardio2_SBSL,Cardio3", delay=(0, 2.1, 2.1, 4.2), gain=(0, 0, 0, -1.0),
+         configs="Omni1,Cardio2_SBSR,Cardio2_SBSL,Cardio3",
          desc="Cardioid group of ground-stacked XQ18 subwoofers"),
     dict(ID="CardioSub_G20", name="G20 cardioid group", ref="G20", configs="Omni1,Cardio3",
-         delay=(0, 2.4, 2.4, 4.8), gain=(0, 0, 0, -1.0), desc="Three G20 subwoofers, the middle one reversed"),
+         desc="Three G20 subwoofers, the middle one reversed"),
 ]
+for _c in CARDIOS:
+    _c["delay"], _c["gain"] = cardio_group_settings(_c["ref"])
 
 KD_SETS = [("KD84_N", 60, 30, 0.84), ("KD84_B", 90, 30, 0.84), ("KD84L", 90, 20, 0.84),
            ("KD84_KD84L_N", 60, 15, 1.68), ("KD84_KD84L_B", 90, 15, 1.68), ("KD84_2KD84L", 90, 10, 2.52)]
@@ -833,9 +867,10 @@ def build_speakers():
         sub(sub(e, "Performance"), "SPL_OnAxis_1m", num(float(s["spl"])))
         extra = {}
         if s.get("indiv_cardio"):
-            extra["CardioDelayDistances"] = (0.0, 0.7, 0.7)
-        if s["ID"] == "CS221":
-            extra["CardioDelayDistances"] = (0.0, 0.6, 0.6)
+            # a reverse-mounted cabinet of a sub column radiates a depth behind the others
+            extra["CardioDelayDistances"] = (0.0, reverse_distance(s["ID"]), reverse_distance(s["ID"]))
+        if s.get("cardio_spacing"):
+            extra["CardioDelayDistances"] = (0.0, s["cardio_spacing"], s["cardio_spacing"])
         if s["kind"] == "FixedSpeaker" and s["role"] in ("Standard", "Coax") and not install:
             extra["HasActivePassive"] = "true"
         electronics(e, extra=extra)
@@ -1254,6 +1289,35 @@ NAMED_CONFIGS = ["eTq6_eNJ400", "eTq8_eNJ400", "eTq8_eNJ600", "eTq10_eNJ600", "e
 # README
 # ============================================================================================
 
+def cardio_readme():
+    groups = ", ".join("%s %.4f ms" % (c["ref"], c["delay"][3]) for c in CARDIOS)
+    indiv = ", ".join("%s %g m" % (x["ID"], reverse_distance(x["ID"])) for x in SPEAKERS if x.get("indiv_cardio"))
+    qrt = CLUSTERS[[c["ID"] for c in CLUSTERS].index("QRT_ClusterSubs_Stacked")]["electronics"]["CardioDelayDistances"]
+    return ["## Cardioid presets", "",
+            "Every delay, level and distance of the cardioid arrangements follows from the cabinets and the",
+            "arrangement, with the speed of sound of the program's standard air (20 deg C, c = %.2f m/s):" % C_STANDARD,
+            "",
+            "- a reverse-mounted cabinet turns in its own footprint: it radiates one cabinet depth d behind the",
+            "  fronts of its row. Waiting d / c and inverted, it meets the rear sound of the front cabinets in",
+            "  antiphase behind the arrangement; in front the two arrive 2 d / c apart;",
+            "- cardioid groups (`CardioSub_*`): the reversed sub takes the delay d / c and, beside one front",
+            "  sub, the front sub's level (0 dB); between two front subs it cancels both, at twice their",
+            "  amplitude (+6.02 dB). Delays: %s;" % groups,
+            "- sub columns with reverse-mounted cabinets: cardioid distance d (%s);" % indiv,
+            "- QRT sub clusters: a turned column beside a front one stands its mounting distance r (the column's",
+            "  depth) behind the row, cardioid distance r = %g m; the two columns of a back-to-back pair stand" % qrt[1],
+            "  r + t before and behind the cluster's position (t: the rear separation of the bumper or frame, 0,",
+            "  the backs touch), so their fronts and the cardioid distance are 2 (r + t) = %g m apart. The" % qrt[2],
+            "  program plays a turned column at the level of all front columns it faces (twice theirs beside two).",
+            "",
+            "Alone over a free field, every preset leaves its rear at least 20 dB below its front at 50 and",
+            "100 m in each third-octave band from 31.5 to 80 Hz, and all but the back-to-back pair also at 100 Hz",
+            "(`tests/Calc/test_CardioidPresets.cpp`): the fronts of that pair are two depths apart, so its",
+            "forward sum has its first notch at c / (4 d), %.0f Hz, in the top of the 100 Hz band." % (
+                C_STANDARD / (2 * qrt[2])),
+            ""]
+
+
 def readme_text():
     L = ["# The built-in product catalogue", "",
          "Everything in this folder but the help pages and the default projects, this text included,",
@@ -1270,6 +1334,7 @@ def readme_text():
          "- subwoofers: point source on a rigid sphere (omni within 1 dB below 80 Hz); the cardioid",
          "  subwoofer is an end-fire pair of point sources, the rear one delayed and inverted;",
          "- the column elements' boundary-element files: Kirchhoff approximation on a box mesh.", "",
+         ] + cardio_readme() + [
          "## Layout", "",
          "| Path | Contents |", "|---|---|",
          "| `KP_Lsp/*.xml` | the product database, one file per section (the program merges them) |",

@@ -172,6 +172,11 @@ void TKPSystemLynClusterSubs_QRT::Set_CardioDistance()
     FCardioDistance = LengthFromSI(d);
 }
 
+double TKPSystemLynClusterSubs_QRT::Get_CardioAmplitude() const
+{
+    return IsQRTSubsCardioConfig(FClusterSubsType) ? std::max(QRTSubsConfig_NumArrays(FClusterSubsType) - 1, 1) : 1;
+}
+
 void TKPSystemLynClusterSubs_QRT::Place_SubArrays()
 {
     double s = 0, r = 0, e = 0, t = 0;
@@ -302,7 +307,8 @@ bool TKPSystemLynClusterSubs_QRT::Calc_Pressure(double af, const T3Vector& aP1, 
         if (IsQRTSubsCardioConfig(FClusterSubsType)) {
             // the turned column inverted and delayed by the cardioid distance (metres: k is per metre)
             const double kc = GetWaveNumber(af) * LengthToSI(FCardioDistance);
-            p2 = ComplexMul(p2, Complex{-std::cos(kc), std::sin(kc)});
+            const double a = Get_CardioAmplitude();
+            p2 = ComplexMul(p2, Complex{-a * std::cos(kc), a * std::sin(kc)});
         }
         ap.x += p2.x;
         ap.y += p2.y;

@@ -81,6 +81,10 @@ public:
     TQRTClusterSubsTypes Get_ClusterSubsType() const { return FClusterSubsType; }
     /// The delay distance of the turned column, display units.
     double Get_CardioDistance() const { return FCardioDistance; }
+    /// The amplitude of the turned column against the others: it cancels
+    /// the rear sound of every front column of its arrangement, so 2 beside
+    /// two front columns; 1 in every other arrangement.
+    double Get_CardioAmplitude() const;
     void Set_SetupIDStr(const QString& aSetupIDStr);
     /// Subs per row of every column.
     void Set_NumSpeakers(int32_t aValue);

@@ -702,13 +702,15 @@ int32_t TKPPressureBands::Add_QRTClusterSubs(const TKPSystemLynClusterSubs_QRT& 
         const size_t first = FSources.size();
         added += Add_SubArray(*aSystem.Get_SubsSide1());
         if (IsQRTSubsCardioConfig(type)) {
-            // the turned column: -e^(-j k c), c in metres
+            // the turned column: -a e^(-j k c), c in metres
             const double c = aSystem.Get_CardioDistance() * FLengthToSI;
+            const double g = aSystem.Get_CardioAmplitude();
             for (size_t i = first; i < FSources.size(); ++i)
                 for (int32_t b = 0; b < FNumBands; ++b) {
                     const double kc = FK[size_t(b)] * c;
                     const size_t at = size_t(FSources[i].BandFirst + b);
-                    const Complex a = ComplexMul(Complex{FAmpRe[at], FAmpIm[at]}, Complex{-std::cos(kc), std::sin(kc)});
+                    const Complex a =
+                        ComplexMul(Complex{FAmpRe[at], FAmpIm[at]}, Complex{-g * std::cos(kc), g * std::sin(kc)});
                     FAmpRe[at] = a.x;
                     FAmpIm[at] = a.y;
                 }

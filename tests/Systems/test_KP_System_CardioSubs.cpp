@@ -14,11 +14,13 @@
 #include "StreamTestUtils.h"
 #include "SystemsTestUtils.h"
 #include "W_Math2.h"
+#include "W_Physics.h"
 #include "W_Stream.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,11 +109,17 @@ TEST(KP_System_CardioSub, TreatedSubListsAndDrawnSubs)
         EXPECT_EQ(equipment.Get(0)->FPrototypeStr, sp->Get_NameStr());
         EXPECT_EQ(equipment.Get(0)->FQty, c.subs);
     }
-    // the catalogue's treated sub of three is quieter and later than the others
-    double a = 0, d = 0;
-    proto->Get_CardioSubSettings(cst_Cardio3, a, d);
-    EXPECT_NEAR(a, std::pow(10.0, -1.5 / 20), 1e-12);
-    EXPECT_NEAR(d, 0.0052, 1e-12);
+    // the catalogue's treated sub waits for the sound of the others to reach
+    // its front, a cabinet depth behind theirs; beside one it plays at its
+    // level, between two at twice theirs
+    const double depthTime = proto->FProtoSpeaker->Get_Depth() / c_Medium;
+    for (const auto& [type, ampl] : {std::pair{cst_Cardio2_SBSR, 1.0}, {cst_Cardio2_SBSL, 1.0}, {cst_Cardio3, 2.0}}) {
+        SCOPED_TRACE(int(type));
+        double a = 0, d = 0;
+        proto->Get_CardioSubSettings(type, a, d);
+        EXPECT_NEAR(a, ampl, 1e-5);
+        EXPECT_NEAR(d, depthTime, 1e-7);
+    }
 }
 
 TEST(KP_System_CardioSub, StoredAmplitudeZeroCountsAsOne)

@@ -437,12 +437,14 @@ TEST(KP_System_LynClusterSubs_QRT, PressureOfTheArrangements)
         const char* name;
         const char* id;
         TQRTClusterSubsTypes type;
+        double turnedAmpl;   ///< of the turned column: it answers for every front column
     };
-    const Case cases[] = {{"front only", QRTSubsFlown, qrtsr_FR},
-                          {"two front", QRTSubsFlown, qrtsr_FRFR},
-                          {"back beside front", QRTSubsFlown, qrtsr_BAFR},
-                          {"back to back", QRTSubsStacked, qrtsr_FRBA_B2B},
-                          {"two front and back", QRTSubsStacked, qrtsr_FRFRBA}};
+    const Case cases[] = {{"front only", QRTSubsFlown, qrtsr_FR, 1},
+                          {"two front", QRTSubsFlown, qrtsr_FRFR, 1},
+                          {"back beside front", QRTSubsFlown, qrtsr_BAFR, 1},
+                          {"back to back", QRTSubsStacked, qrtsr_FRBA_B2B, 1},
+                          {"two front and back", QRTSubsStacked, qrtsr_FRFRBA, 2},
+                          {"back and two front", QRTSubsStacked, qrtsr_BAFRFR, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto sys = QRTSubsCluster(c.id, c.type);
@@ -458,7 +460,8 @@ TEST(KP_System_LynClusterSubs_QRT, PressureOfTheArrangements)
             Complex p2 = SystemPressureAt(*sys->Get_SubsSide1(), f, QRTSubsListener);
             if (IsQRTSubsCardioConfig(c.type)) {
                 const double kc = k * sys->Get_CardioDistance();
-                p2 = ComplexMul(p2, Complex{-std::cos(kc), std::sin(kc)});
+                EXPECT_EQ(sys->Get_CardioAmplitude(), c.turnedAmpl);
+                p2 = ComplexMul(p2, Complex{-c.turnedAmpl * std::cos(kc), c.turnedAmpl * std::sin(kc)});
             }
             want.x += p2.x;
             want.y += p2.y;
