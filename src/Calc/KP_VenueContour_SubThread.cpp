@@ -140,6 +140,7 @@ TKPContourSums::TKPContourSums(const TKPContourParamRec& aParam, const std::vect
             sys.Prepared = prepared;
             sys.SourceFirst = first;
             sys.NumSources = prepared ? FBands->Get_NumSources() - first : 0;
+            sys.FromCentre = prepared && kind != kps_SingleSpeaker && sys.NumSources > 0;
         }
         FSystems.push_back(sys);
     }
@@ -209,7 +210,31 @@ bool TKPContourSums::Calc_TimeArrival(const T3Vector& aP, TKPTimeArrivalParamArr
         const TSystem& sys = FSystems[i];
         std::fill(re, re + nb, 0.0);
         std::fill(im, im + nb, 0.0);
-        Add_System(sys, aP, nullptr, false, re, im);
+        T3Vector from = sys.Position;
+        if (sys.FromCentre) {
+            // cabinet by cabinet, in the order of the all-band sum; each
+            // cabinet's radiation points weighted by its amplitude here
+            T3Vector centre{0, 0, 0};
+            double weights = 0;
+            for (int32_t s = sys.SourceFirst; s < sys.SourceFirst + sys.NumSources; ++s) {
+                double sRe[TKPPressureBands::MaxBands], sIm[TKPPressureBands::MaxBands];
+                std::fill(sRe, sRe + nb, 0.0);
+                std::fill(sIm, sIm + nb, 0.0);
+                if (!FBands->Add_Pressure(s, aP, nullptr, nullptr, sRe, sIm)) continue;
+                double e = 0;
+                for (size_t b = 0; b < nb; ++b) {
+                    re[b] += sRe[b];
+                    im[b] += sIm[b];
+                    e += sRe[b] * sRe[b] + sIm[b] * sIm[b];
+                }
+                const double a = std::sqrt(e / double(nb));
+                centre = Add3Vector(centre, Scale3Vector(FBands->Get_SourceCentre(s), a));
+                weights += a;
+            }
+            if (weights > 0) from = Scale3Vector(centre, 1 / weights);
+        } else {
+            Add_System(sys, aP, nullptr, false, re, im);
+        }
         double mean = 0;
         for (size_t b = 0; b < nb; ++b) mean += re[b] * re[b] + im[b] * im[b];
         mean /= double(nb);
@@ -220,7 +245,7 @@ bool TKPContourSums::Calc_TimeArrival(const T3Vector& aP, TKPTimeArrivalParamArr
             maxP = std::max(maxP, mean);
             ref = int32_t(i);
         }
-        r.H10 = LengthToSI(Distance3Vector(sys.Position, aP));
+        r.H10 = LengthToSI(Distance3Vector(from, aP));
         r.DelayDistance = sys.DelayDistanceSI;
         minDelay = std::min(minDelay, r.DelayDistance);
         ++contributors;

@@ -40,7 +40,7 @@ class TVenueContours;
 struct TKPTimeArrivalParamRec
 {
     double p = 0;              ///< mean squared pressure magnitude, later relative to the largest
-    double H10 = 0;            ///< distance from the system's position, metres
+    double H10 = 0;            ///< distance from where the system's sound comes (see Calc_TimeArrival), metres
     double dx = 0;             ///< arrival offset in time windows
     double DelayDistance = 0;  ///< electronic delay as a distance, metres, later relative to the smallest
 };
@@ -77,6 +77,11 @@ public:
     double Calc_SPL(const T3Vector& aP, const TVenueContours* aMesh, const double* aK) const;
     /// The arrival-time coherence (0 to 1) at aP; false where no system
     /// reaches it. aScratch holds one record per system (sized here once).
+    /// A system's arrival is measured from its acoustic centre at aP, the
+    /// mean of its cabinets' radiation points weighted by each cabinet's
+    /// amplitude there: a flown array radiates metres below the rigging point
+    /// that is its position. A single speaker's arrival is measured from its
+    /// position.
     bool Calc_TimeArrival(const T3Vector& aP, TKPTimeArrivalParamArr& aScratch, double& aValue) const;
 
 private:
@@ -85,6 +90,8 @@ private:
         const TKPSystemBase* System = nullptr;
         int32_t SourceFirst = 0, NumSources = 0;   ///< its cabinets in the prepared sum
         bool Prepared = false;                     ///< false: summed band by band through the system
+        /// The arrival is measured from its acoustic centre, not its position.
+        bool FromCentre = false;
         T3Vector Position;                         ///< display units
         double DelayDistanceSI = 0;
     };

@@ -720,6 +720,15 @@ int32_t TKPPressureBands::Add_QRTClusterSubs(const TKPSystemLynClusterSubs_QRT& 
     return added;
 }
 
+T3Vector TKPPressureBands::Get_SourceCentre(int32_t aSource) const
+{
+    const TSource& s = FSources[size_t(aSource)];
+    if (s.NumRad <= 0) return s.Base;
+    T3Vector c{0, 0, 0};
+    for (int32_t j = 0; j < s.NumRad; ++j) c = Add3Vector(c, FRad[size_t(s.RadFirst + j)]);
+    return Scale3Vector(c, 1.0 / s.NumRad);
+}
+
 bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,
                                     const TVenueContours* aOwnMesh, double* aRe, double* aIm) const
 {

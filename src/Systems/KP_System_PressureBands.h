@@ -119,6 +119,9 @@ public:
     int32_t Get_VectorWidth() const { return FWidth; }
     void Set_VectorWidth(int32_t aWidth);
     int32_t Get_NumSources() const { return int32_t(FSources.size()); }
+    /// The mean of source aSource's radiation points (display units): where
+    /// its cabinet radiates from.
+    T3Vector Get_SourceCentre(int32_t aSource) const;
     const std::vector<double>& Get_Frequs() const { return FFrequs; }
 
     /// Adds source aSource's pressure at aP (display units) to aRe[b] and
