@@ -1312,9 +1312,12 @@ def cardio_readme():
             "",
             "Alone over a free field, every preset leaves its rear at least 20 dB below its front at 50 and",
             "100 m in each third-octave band from 31.5 to 80 Hz, and all but the back-to-back pair also at 100 Hz",
-            "(`tests/Calc/test_CardioidPresets.cpp`): the fronts of that pair are two depths apart, so its",
-            "forward sum has its first notch at c / (4 d), %.0f Hz, in the top of the 100 Hz band." % (
+            "(`tests/Calc/test_CardioidPresets.cpp`). That pair keeps at least 15 dB there: its fronts are two",
+            "depths apart, so its forward sum has its first notch at c / (4 d), %.0f Hz, in the top of the band," % (
                 C_STANDARD / (2 * qrt[2])),
+            "and behind it the turned column cancels only as far as the cabinet radiates as much to its back",
+            "as to its front (the R118, a rigid sphere the size of its baffle: %.2f dB less at 100 Hz)." % (
+                -M.sphere_level(100.0, M.baffle_radius(*SPK["QRT_Sub_R118"]["whd"][:2]), 180.0)),
             ""]
 
 
