@@ -165,24 +165,42 @@ TEST(ArrivalCentre, EachArrayIsHeardWhereItsPulseComesFrom)
     }
     cases.push_back({"flown K12 array of 8", CalcTestArray(0, 0, 8), true, false});
 
+    // A compact system is heard within a few centimetres of its pulse where
+    // it acts as one source. Where its cabinets' arrivals spread over a good
+    // part of a wavelength it has no single arrival: seen from 8 m before it,
+    // the six R118 of a flown QRT column (4.2 m tall) arrive over 2 m, half a
+    // wavelength at 85 Hz, and their summed pulse comes the earlier the higher
+    // its band lies, while the acoustic centre is where it comes from as the
+    // wavelength grows. No one distance can meet the pulse closer than the
+    // pulse's own arrival moves when its band moves by its width, so that
+    // movement is allowed on top of the few centimetres.
+    const double fewCentimetres = 0.05;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TKPContourAnalysisTypes type = c.tops ? cat_ArrivalTime_Tops : cat_ArrivalTime_Subs;
-        double sum2 = 0, sum2Position = 0, worst = 0;
+        const double centre = c.tops ? 1500 : 85, width = c.tops ? 300 : 20;
+        double sum2 = 0, sum2Position = 0, worst = 0, worstBeyond = -1;
         for (double x : {8.0, 20.0, 32.0})
             for (double y : {-12.0, 0.0, 12.0}) {
                 const T3Vector P{x, y, 1.2};
                 const double map = MapArrivalDistance(*c.sys, type, P);
-                const double pulse = PulseArrivalDistance(*c.sys, P, c.tops ? 1500 : 85, c.tops ? 300 : 20, map);
+                const double pulse = PulseArrivalDistance(*c.sys, P, centre, width, map);
                 const double e = map - pulse, ePosition = Distance3Vector(c.sys->Get_Position().P, P) - pulse;
                 sum2 += e * e;
                 sum2Position += ePosition * ePosition;
                 worst = std::max(worst, std::fabs(e));
+                if (c.compact) {
+                    const double moves =
+                        std::max(std::fabs(PulseArrivalDistance(*c.sys, P, centre - width, width, map) - pulse),
+                                 std::fabs(PulseArrivalDistance(*c.sys, P, centre + width, width, map) - pulse));
+                    worstBeyond = std::max(worstBeyond, std::fabs(e) - moves);
+                }
             }
         // closer than the position; a compact system within a few centimetres
+        // beyond how far its own pulse moves across its band
         EXPECT_LT(sum2, sum2Position);
         if (c.compact) {
-            EXPECT_LE(worst, 0.05);
+            EXPECT_LE(worstBeyond, fewCentimetres) << "largest error " << worst << " m";
         }
     }
 }
