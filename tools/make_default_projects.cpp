@@ -16,6 +16,8 @@
 #include "KP_MainForm.h"
 #include "KP_Program.h"
 #include "KP_System_Base.h"
+#include "KP_System_LynArray_Base.h"
+#include "KP_System_LynSpeaker.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
 #include "Platform/Exception.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,7 @@ struct TSystem
     T3Vector Pos;   ///< metres
     double HorizAngle;   ///< degrees
     double VertAngle;    ///< degrees, the tilt of a flown array's top
+    std::vector<double> Splays;   ///< degrees, of each cabinet of an array to the one above it
 };
 
 const TPlane Planes[] = {
@@ -52,11 +56,13 @@ const TPlane Planes[] = {
 };
 
 const TSystem Systems[] = {
-    {"LynK10", "Main L", {0, -7.5, 8.5}, 8, -8},
-    {"LynK10", "Main R", {0, 7.5, 8.5}, -8, -8},
-    {"CardioSub_S118", "Sub Centre", {0.5, 0, 0}, 0, 0},
-    {"P12", "Front Fill L", {0.6, -3.5, 1.2}, 15, 0},
-    {"P12", "Front Fill R", {0.6, 3.5, 1.2}, -15, 0},
+    // the arrays curve from the back of the balcony down to the floor some 9 m
+    // in front of the stage
+    {"LynK10", "Main L", {0, -7.5, 8.5}, 8, -1, {0, 1, 2, 3, 4, 5, 6, 7}},
+    {"LynK10", "Main R", {0, 7.5, 8.5}, -8, -1, {0, 1, 2, 3, 4, 5, 6, 7}},
+    {"CardioSub_S118", "Sub Centre", {0.5, 0, 0}, 0, 0, {}},
+    {"P12", "Front Fill L", {0.6, -3.5, 1.2}, 15, 0, {}},
+    {"P12", "Front Fill R", {0.6, 3.5, 1.2}, -15, 0, {}},
 };
 
 void Build_Project(TKPProgram& aProgram)
@@ -89,6 +95,9 @@ void Build_Project(TKPProgram& aProgram)
         pos.A.b = s.HorizAngle;
         if (s.VertAngle != 0) pos.A.a = s.VertAngle;
         sys->Set_Position(pos);
+        if (auto* array = dynamic_cast<TKPSystemLynArrayBase*>(sys))
+            for (size_t i = 0; i < s.Splays.size(); ++i)
+                if (TKPSystemLynSpeaker* cabinet = array->Get_ArraySpeaker(int32_t(i))) cabinet->Set_RigAngleValue(s.Splays[i]);
         sys->Setup(false);
     }
     doc.UnSelectAll();

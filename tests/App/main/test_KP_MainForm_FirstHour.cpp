@@ -11,6 +11,7 @@
 #include "MainFormTestUtils.h"
 #include "ModalWindow.h"
 #include "Screenshot.h"
+#include "ScreenshotImage.h"
 
 #include "KP_AppWindowServices.h"
 #include "KP_DrawGL.h"
@@ -25,6 +26,9 @@
 #include "KP_SpeakerDuplicate_Form.h"
 #include "KP_System_Base.h"
 #include "KP_ToolWindows.h"
+#include "HW_Rad.h"
+#include "KP_DrawGL_ArrayBase.h"
+#include "KP_DrawGL_SpeakerBase.h"
 #include "KP_Venue.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemBase.h"
@@ -33,6 +37,7 @@
 #include "KP_Filer.h"
 #include "Platform/Help.h"
 #include "Platform/KeyState.h"
+#include "W_Math2.h"
 #include "W_ProcsForms.h"
 #include "WI_Dialogs.h"
 #include "WI_CtrlsWidgets.h"
@@ -48,6 +53,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -56,6 +62,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -543,12 +551,9 @@ TEST_F(KP_FirstHour, AnEditorLeftWithoutAChangeKeepsTheMap)
 TEST_F(KP_FirstHour, CoverageAreasShowAndNamedViewsKeepTheirCamera)
 {
     Start();
-    auto frame = [this] {
-        QImage img(View().size(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        EXPECT_TRUE(View().DrawToBitmap(img));
-        return img;
-    };
+    auto* gl = qobject_cast<QOpenGLWidget*>(View().Get_DrawGLControl());
+    ASSERT_NE(gl, nullptr);
+    auto frame = [gl] { return gl->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
     ASSERT_FALSE(Act(am_View_ShowCoverage)->isChecked());
     const QImage off = frame();
     Act(am_View_ShowCoverage)->trigger();
@@ -556,11 +561,78 @@ TEST_F(KP_FirstHour, CoverageAreasShowAndNamedViewsKeepTheirCamera)
     Actions().Update_All();
     EXPECT_TRUE(Act(am_View_ShowCoverage)->isChecked());
     const QImage on = frame();
-    int differ = 0;
-    for (int y = 0; y < on.height(); ++y)
-        for (int x = 0; x < on.width(); ++x) differ += on.pixel(x, y) != off.pixel(x, y);
-    EXPECT_GT(differ, on.width() * on.height() / 200) << "the coverage areas show on the audience planes";
+    ScreenshotImage(off, QStringLiteral("first_hour_coverage_off"));
+    ScreenshotImage(on, QStringLiteral("first_hour_coverage_on"));
     Screenshot(&Form(), QStringLiteral("first_hour_coverage_areas"));
+
+    // the floor where the flown arrays' coverage falls turns blue, the floor
+    // nearer the stage than their lowest cabinets' aim stays as it was
+    TKPGLViewTransform camera;
+    ASSERT_TRUE(View().Get_View().Get_ViewTransform(gl->width(), gl->height(), camera));
+    auto pixelOf = [&](const T3Vector& p) {
+        const TGLMatrixf4& m = camera.Rotation;
+        const double qx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const double qy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        const double x = camera.Viewport.X + camera.Viewport.W * (qx - camera.Left) / (camera.Right - camera.Left);
+        const double y = camera.Viewport.Y + camera.Viewport.H * (qy - camera.Bottom) / (camera.Top - camera.Bottom);
+        return QPoint(int(std::floor(x)), gl->height() - 1 - int(std::floor(y)));
+    };
+    const TKPVenueItemBase* floor = nullptr;
+    const auto& planes = Doc().Get_Venue().Get_VenueItems();
+    for (int32_t i = 0; i < planes.Count(); ++i)
+        if (planes.Get(i)->Get_NameStr() == QLatin1String("Floor")) floor = planes.Get(i);
+    ASSERT_NE(floor, nullptr);
+    const TTriRec ears = floor->Get_VITri(0).Get_TriAudience();
+    auto covered = [floor](const T3Vector& p) {
+        for (int32_t k = 0; k < floor->Get_Coverages().Count(); ++k)
+            if (floor->Get_Coverages().Get(k)->Has_ShowCoverage() && floor->Get_Coverages().Get(k)->PointInsidePatch(p))
+                return true;
+        return false;
+    };
+    auto onFloor = [floor](const T3Vector& p) {
+        for (int32_t t = 0; t < floor->Get_NumTris(); ++t)
+            if (PointInTri(p, floor->Get_VITri(t).Get_TriAudience())) return true;
+        return false;
+    };
+    int inside = 0, blue = 0, outside = 0, kept = 0;
+    const QRect frameRect = on.rect().adjusted(2, 2, -2, -2);
+    for (int32_t k = 0; k < floor->Get_Coverages().Count(); ++k) {
+        const TLynVenueCoverage& c = *floor->Get_Coverages().Get(k);
+        if (!c.ValidPatch() || !c.Has_ShowCoverage()) continue;
+        // points of the patch well inside it: towards its mean from each corner
+        T3Vector mean;
+        for (int32_t j = 0; j < c.Get_NumPatchPoints(); ++j) mean = Add3Vector(mean, c.Get_PatchPoint(j));
+        mean = Scale3Vector(mean, 1.0 / c.Get_NumPatchPoints());
+        for (int32_t j = 0; j <= c.Get_NumPatchPoints(); ++j) {
+            const T3Vector p = j == c.Get_NumPatchPoints() ? mean
+                                                           : AddScaled3Vector(mean, 0.6, Sub3Vector(c.Get_PatchPoint(j), mean));
+            const QPoint px = pixelOf(p);
+            if (!frameRect.contains(px)) continue;
+            ++inside;
+            const QColor a = off.pixelColor(px), b = on.pixelColor(px);
+            blue += b != a && b.blue() - b.red() > 40 && b.red() < a.red() - 30;
+        }
+    }
+    for (int32_t i = 0; i < Doc().Get_NumSystems(); ++i) {
+        auto* array = dynamic_cast<TKPDrawGL_ArrayBase*>(Doc().Get_System(i)->Get_MainDrawElement());
+        if (!array || array->Get_NumDrawSpeakers() < 2) continue;
+        // below the lowest cabinet, a third of the way to where it aims
+        const TKPDrawSpeakerBase& s = *array->Get_DrawSpeaker(array->Get_NumDrawSpeakers() - 1);
+        const T3Vector S = s.Get_RadPointBase(), D = s.Get_RadPointDir();
+        const T3Vector aim = AddScaled3Vector(S, (ears.P1.z - S.z) / D.z, D);
+        for (double f : {0.3, 0.35, 0.4}) {
+            const T3Vector p{S.x + f * (aim.x - S.x), S.y + f * (aim.y - S.y), ears.P1.z};
+            if (!onFloor(p) || covered(p)) continue;
+            const QPoint px = pixelOf(p);
+            if (!frameRect.contains(px)) continue;
+            ++outside;
+            kept += on.pixel(px) == off.pixel(px);
+        }
+    }
+    ASSERT_GE(inside, 8) << "the floor's coverage lies in the view";
+    EXPECT_GE(blue, inside * 9 / 10) << "the floor turns blue where the coverage falls";
+    ASSERT_GE(outside, 2);
+    EXPECT_EQ(kept, outside) << "the floor stays as it was where no coverage falls";
     Act(am_View_ShowCoverage)->trigger();
     MainFormProcess(3);
     EXPECT_EQ(frame(), off);
