@@ -231,8 +231,12 @@ void TKPDrawGL_VenueItem::GlDraw(TGLDrawList& aList, uint32_t aGLFontList, TKPSh
             }
             if (aShowSet.Contains(kps_Coverage)) {
                 aList.PolygonMode(glf_FrontAndBack, glm_Fill);
+                // the patches of several systems lie in one plane: each is
+                // blended over the others instead of hiding them in stripes
+                aList.DepthMask(false);
                 item.GLDraw_Coverage_Fills(aList);
                 item.GLDraw_Shadow_Fills(aList, selected);
+                aList.DepthMask(true);
             }
         }
         if (!hasPicture && !showMap) {

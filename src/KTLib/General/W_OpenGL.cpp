@@ -224,6 +224,8 @@ void TGLDrawList::BindTexture(int32_t aPoolIndex) { State(gdc_BindTexture, uint3
 
 void TGLDrawList::LoadName(uint32_t aName) { State(gdc_LoadName, aName); }
 
+void TGLDrawList::DepthMask(bool aWrite) { State(gdc_DepthMask, aWrite ? 1 : 0); }
+
 void TGLDrawList::Text(const T3Vector& p, uint32_t aFontBase, const QString& aText)
 {
     State(gdc_Text, aFontBase, uint32_t(FTexts.size())).V = {p.x, p.y, p.z, 0};

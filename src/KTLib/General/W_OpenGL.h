@@ -112,7 +112,8 @@ enum TGLDrawCmdTypes : uint32_t {
     gdc_CullFace,    ///< Arg the faces that are culled
     gdc_BindTexture, ///< Arg the index in the texture pool of W_OpenGLGL
     gdc_LoadName,    ///< Arg the pick name
-    gdc_Text         ///< V[0..2] the raster position, Arg the font lists, Arg2 the index of the text
+    gdc_Text,        ///< V[0..2] the raster position, Arg the font lists, Arg2 the index of the text
+    gdc_DepthMask    ///< Arg 1 when depth values are written, 0 when the depth buffer is kept
 };
 
 /// One entry of a draw list.
@@ -166,6 +167,8 @@ public:
     void CullFace(TGLFaceTypes aFaces);
     void BindTexture(int32_t aPoolIndex);
     void LoadName(uint32_t aName);
+    /// Whether what follows writes the depth buffer (it is still tested against it).
+    void DepthMask(bool aWrite);
     /// The text at the raster position with the font lists (W_OpenGLGL's
     /// GLCreateFontLists); nothing is drawn for base 0.
     void Text(const T3Vector& p, uint32_t aFontBase, const QString& aText);

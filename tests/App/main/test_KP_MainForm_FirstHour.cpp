@@ -64,6 +64,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -633,6 +634,26 @@ TEST_F(KP_FirstHour, CoverageAreasShowAndNamedViewsKeepTheirCamera)
     EXPECT_GE(blue, inside * 9 / 10) << "the floor turns blue where the coverage falls";
     ASSERT_GE(outside, 2);
     EXPECT_EQ(kept, outside) << "the floor stays as it was where no coverage falls";
+    // where both arrays cover the floor their patches blend evenly, without stripes
+    auto coveredBy = [floor](const T3Vector& p) {
+        std::set<const TKPDrawElement*> arrays;
+        for (int32_t k = 0; k < floor->Get_Coverages().Count(); ++k)
+            if (floor->Get_Coverages().Get(k)->PointInsidePatch(p)) arrays.insert(floor->Get_Coverages().Get(k)->Get_DrawArray());
+        return arrays.size();
+    };
+    std::set<QRgb> twice;
+    int twiceProbes = 0;
+    // (the floor beyond 20 m lies behind the balcony in this view)
+    for (double x = 10; x <= 20; x += 0.5)
+        for (double y = -9; y <= 9; y += 0.7) {
+            const T3Vector p{x, y, ears.P1.z};
+            const QPoint px = pixelOf(p);
+            if (!onFloor(p) || coveredBy(p) < 2 || !frameRect.contains(px)) continue;
+            ++twiceProbes;
+            twice.insert(on.pixel(px));
+        }
+    ASSERT_GE(twiceProbes, 20);
+    EXPECT_EQ(twice.size(), 1u) << "one colour where both arrays cover the floor";
     Act(am_View_ShowCoverage)->trigger();
     MainFormProcess(3);
     EXPECT_EQ(frame(), off);

@@ -159,6 +159,8 @@ bool GLActivateAndClear(QSurface* aDC, QOpenGLContext* aRC, const T3Vector& aBkC
     glClearColor(GLclampf(aBkColor.x), GLclampf(aBkColor.y), GLclampf(aBkColor.z), 1.0f);
     glClearDepth(1.0);
     glClearStencil(0);
+    // the depth buffer is cleared even when the last frame left its writes off
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -634,6 +636,7 @@ void GLDrawList(const TGLDrawList& aList)
         case gdc_BindTexture: glBindTexture(GL_TEXTURE_2D, GLTextureName(int32_t(c.Arg))); break;
         case gdc_LoadName: glLoadName(c.Arg); break;
         case gdc_Text: GLTextXYZ(c.V[0], c.V[1], c.V[2], c.Arg, aList.Get_Texts().value(qsizetype(c.Arg2))); break;
+        case gdc_DepthMask: glDepthMask(c.Arg != 0 ? GL_TRUE : GL_FALSE); break;
         }
     }
     glPopClientAttrib();
