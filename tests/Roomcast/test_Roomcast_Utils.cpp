@@ -1,0 +1,157 @@
+#include "RoomcastTestUtils.h"
+
+#include "Platform/Exception.h"
+#include "Roomcast_Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TEST(RoomcastDesign, DefaultSeatedDesignGivesTheProposedLayout)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    Calc_Layout(d);
+    EXPECT_NEAR(d.LISI.Length_aud, 17, 1e-12);
+    EXPECT_NEAR(d.LISI.Width_aud, 9, 1e-12);
+    EXPECT_NEAR(d.LISI.Length_LISI, 12.79, 0.005);
+    EXPECT_NEAR(d.LISI.Width_LISI, 4.79, 0.005);
+    EXPECT_NEAR(d.LISI.Length_LISI * d.LISI.Width_LISI, 0.4 * 17 * 9, 1e-9);
+
+    EXPECT_EQ(d.FOH.Qty, 5);
+    EXPECT_DOUBLE_EQ(d.FOH.Step, 2.5);
+    EXPECT_DOUBLE_EQ(d.FOH.Height, 4);
+
+    EXPECT_DOUBLE_EQ(d.SR.Height, 2.5);
+    EXPECT_EQ(d.SR.SideQty, 5);
+    EXPECT_NEAR(d.SR.SideStep, 4.47, 0.005);
+    EXPECT_EQ(d.SR.FrontQty, 2);
+    EXPECT_EQ(d.SR.RearQty, 2);
+
+    EXPECT_EQ(d.Top.F2RQty, 3);
+    EXPECT_EQ(d.Top.S2SQty, 3);
+    EXPECT_EQ(d.Top.TotalQty, 9);
+    EXPECT_NEAR(d.Top.F2RStep, 5.43, 0.005);
+    EXPECT_NEAR(d.Top.S2SStep, 3.13, 0.005);
+    EXPECT_DOUBLE_EQ(d.Top.Height, 6);
+
+    // the elevation gap between the first top and the first front surround
+    const TRoomcastDrawElements scene = Build_DrawElements(d);
+    const double L = d.VenueDim.Length;
+    const TRoomcastDrawSpeaker* top = RoomcastFindSpeakers(scene, ast_Top);
+    const TRoomcastDrawSpeaker* front = RoomcastFindSpeakers(scene, ast_SR, sit_Front);
+    ASSERT_TRUE(top && front);
+    const T3Vector T = top->Get_Positions()[0].P, S = front->Get_Positions()[0].P;
+    EXPECT_NEAR(Get_SR2_ElevationGap(T.y, T.z, S.y, S.z), -0.2, 0.05);
+    EXPECT_NEAR(Get_SR2_Threshold(d.Speaker.SR_vcov), 21.2, 0.05);
+    EXPECT_FALSE(d.HasTop);
+    EXPECT_EQ(RoomcastFindSpeakers(scene, ast_SR2), nullptr);
+    EXPECT_NEAR(T.x + L / 2, (17 - 2 * d.Top.F2RStep) / 2, 1e-9);
+}
+
+struct TRoomcastCase
+{
+    const char* Name;
+    std::function<void(TRoomcastVenueDimRec&, TRoomcastSpeakerRec&)> Edit;
+    std::function<void(const TRoomcastDesign&)> Check;
+};
+
+TEST(RoomcastDesign, EdgesOfTheRoomAndStage)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    const TRoomcastCase cases[] = {
+        {"30 m stage", [](auto& v, auto&) { v.Stage_Width = 30; v.Width = 40; },
+         [](const TRoomcastDesign& d) { EXPECT_EQ(d.FOH.Qty, 7); EXPECT_DOUBLE_EQ(d.FOH.Step, 5); }},
+        {"no stage", [](auto& v, auto&) { v.Stage_Width = 0; },
+         [](const TRoomcastDesign& d) { EXPECT_EQ(d.FOH.Qty, 0); EXPECT_EQ(d.FOH.Step, 0); }},
+        {"room 0.5 m wide", [](auto& v, auto&) { v.Width = 0.5; v.Stage_Width = 0.5; v.Aisle_Sides = 0; },
+         [](const TRoomcastDesign& d) { EXPECT_EQ(d.SR.FrontQty, 0); EXPECT_EQ(d.SR.RearQty, 0); }},
+        {"side aisles wider than half the room", [](auto& v, auto&) { v.Aisle_Sides = 7; },
+         [](const TRoomcastDesign& d) {
+             EXPECT_EQ(d.LISI.Width_aud, 0);
+             EXPECT_NEAR(d.LISI.Width_LISI, 0, 1e-12);
+             EXPECT_EQ(d.Top.S2SQty, 1);
+         }},
+        {"ceiling at ear height", [](auto& v, auto&) { v.Height = 1.2; v.Stage_Height = 1.2; v.Stage_Floor = 1; },
+         [](const TRoomcastDesign& d) {
+             EXPECT_EQ(d.Top.F2RStep, 0);
+             EXPECT_EQ(d.Top.F2RQty, 1);
+             EXPECT_EQ(d.Top.S2SQty, 1);
+             EXPECT_EQ(d.Top.TotalQty, 1);
+         }},
+        {"standing audience", [](auto& v, auto&) { v.AudienceType = aud_Standing; },
+         [](const TRoomcastDesign& d) { EXPECT_DOUBLE_EQ(d.SR.Height, 2.9); EXPECT_DOUBLE_EQ(d.SR2.Height, (6 + 2.9) / 2); }},
+        {"high hall needs the upper layer", [](auto& v, auto&) { v.Height = 20; },
+         [](const TRoomcastDesign& d) {
+             EXPECT_TRUE(d.HasTop);
+             EXPECT_GT(d.SR2.SideQty, 0);
+         }},
+    };
+    for (const TRoomcastCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRoomcastDesign d = RoomcastDefaultDesign();
+        c.Edit(d.VenueDim, d.Speaker);
+        Calc_Layout(d);
+        Build_DrawElements(d);
+        c.Check(d);
+    }
+}
+
+TEST(RoomcastDesign, CountsBeyondTheIntegerRangeRaiseTheRangeError)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    d.VenueDim.Length = 1e15;
+    EXPECT_THROW(Calc_Layout(d), ERangeError);
+    d = RoomcastDefaultDesign();
+    d.VenueDim.Stage_Width = 1e12;
+    d.VenueDim.Width = 1e12;
+    d.Speaker.FOH_hcov = 0.0001;
+    EXPECT_THROW(Calc_Layout(d), ERangeError);
+}
+
+TEST(RoomcastDesign, SingleSpeakersSitOnTheCentreLines)
+{
+    TRoomcastVenueDimRec v;
+    TRoomcastSRRec r;
+    r.SideQty = 1;
+    r.FrontQty = 1;
+    r.Height = 3;
+    T3Vector P1, P2;
+    double ha = 0, va = 0;
+    int32_t n = 0;
+    for (auto get : {&Get_SR_Positions, &Get_SR2_Positions}) {
+        get(v, r, sit_Left, P1, P2, ha, va, n);
+        EXPECT_EQ(n, 1);
+        EXPECT_DOUBLE_EQ(P1.x, 10);
+        EXPECT_DOUBLE_EQ(P1.y, -5.75);
+        EXPECT_EQ(ha, 90);
+        get(v, r, sit_Right, P1, P2, ha, va, n);
+        EXPECT_DOUBLE_EQ(P1.x, 10);
+        EXPECT_DOUBLE_EQ(P1.y, 5.75);
+        get(v, r, sit_Front, P1, P2, ha, va, n);
+        EXPECT_DOUBLE_EQ(P1.y, 0);
+    }
+    // a single front speaker stands at 90°: the upper layer is never needed
+    EXPECT_FALSE(Is_SR2_Needed(-1, 100, 0, 2.5, 60));
+}
+
+TEST(RoomcastDesign, UnitsConvertThereAndBack)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Feet);
+    TRoomcastVenueDimRec v;
+    Init_VenueDim(v);
+    EXPECT_EQ(v.Length, 60);
+    EXPECT_EQ(v.Width, 36);
+    EXPECT_EQ(v.Height, 18);
+    EXPECT_NEAR(v.Get_SICopy().Length, 60 * 0.3048, 1e-12);
+    TRoomcastVenueDimRec w = v;
+    w.Convert_Units(kpu_Meter, kpu_Feet);
+    w.Convert_Units(kpu_Feet, kpu_Meter);
+    EXPECT_NEAR(w.Aisle_Rear, v.Aisle_Rear, 1e-12);
+    EXPECT_NEAR(w.Length, v.Length, 1e-12);
+}
+
+} // namespace
