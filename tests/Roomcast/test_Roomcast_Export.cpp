@@ -1,0 +1,108 @@
+#include "RoomcastTestUtils.h"
+
+#include "Roomcast_Export.h"
+#include "Roomcast_Print_Utils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList RoomcastExport(const TRoomcastDrawElements& aScene, const T3Vector& aOrigin = {}, double aRot = 0)
+{
+    QStringList list;
+    ExportSpeakerList(aOrigin, aRot, aScene, list);
+    return list;
+}
+
+TEST(RoomcastExport, DefaultDesignListsEverySpeaker)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    Calc_Layout(d);
+    const TRoomcastDrawElements scene = Build_DrawElements(d);
+    const QStringList list = RoomcastExport(scene);
+    ASSERT_EQ(list.size(), 1 + 28 + 2);
+    EXPECT_EQ(list[0], QStringLiteral("  Index\tSpeaker System\tx-Pos\ty-Pos\tz-Pos\tHoriz-Rot\tVert-Rot"));
+    EXPECT_EQ(list[1], QStringLiteral("1-\"H10\"\t\"FOH\"\t-9.75\t-5\t4\t0\t-10"));
+    EXPECT_TRUE(list[6].startsWith(QStringLiteral("6-\"KD24\"\t\"Surround\"\t")));
+    EXPECT_TRUE(list[20].startsWith(QStringLiteral("20-\"KD24\"\t\"Top\"\t")));
+    EXPECT_TRUE(list[20].endsWith(QStringLiteral("\t0\t-90")));
+    EXPECT_EQ(list[29], QStringLiteral("  --------------"));
+    EXPECT_EQ(list[30], QStringLiteral("  Distances in meter"));
+    EXPECT_EQ(RoomcastListText({QStringLiteral("a"), QStringLiteral("b")}, tlbs_CRLF), QStringLiteral("a\r\nb\r\n"));
+
+    // hidden tops leave the others' numbering as it was
+    d.Top.IsVisible = false;
+    TRoomcastDrawElements hidden = Build_DrawElements(d);
+    const QStringList noTops = RoomcastExport(hidden);
+    EXPECT_EQ(noTops.size(), 1 + 19 + 2);
+    EXPECT_EQ(noTops[19], list[19]);
+}
+
+TEST(RoomcastExport, FeetAfterConversion)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    d.VenueDim.Convert_Units(kpu_Feet, kpu_Meter);
+    UnitType = kpu_Feet;
+    Calc_Layout(d);
+    const QStringList list = RoomcastExport(Build_DrawElements(d));
+    EXPECT_EQ(list[1], QStringLiteral("1-\"H10\"\t\"FOH\"\t-31.988\t-16.404\t13.123\t0\t-10"));
+    EXPECT_EQ(list.last(), QStringLiteral("  Distances in Feet"));
+}
+
+TEST(RoomcastExport, RotationTurnsPointsAndAims)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDrawElements scene;
+    auto s = std::make_unique<TRoomcastDrawSpeaker>(ast_SR2, sit_Front);
+    s->Set_Speaker_Point({1, 0, 0}, 0, -10);
+    scene.push_back(std::move(s));
+    auto t = std::make_unique<TRoomcastDrawSpeaker>(ast_Top);
+    t->Set_Speaker_Point({0, 0, 2}, -90, -90);
+    scene.push_back(std::move(t));
+    QStringList list = RoomcastExport(scene, {}, 90);
+    EXPECT_EQ(list[1], QStringLiteral("1-\"KD24\"\t\"Surround (aux)\"\t0\t1\t0\t90\t-10"));
+    list = RoomcastExport(scene, {0.5, 0, 1}, -90);
+    EXPECT_EQ(list[2], QStringLiteral("2-\"KD24\"\t\"Top\"\t0.5\t0\t3\t-180\t-90"));
+    // an empty scene lists no speaker
+    EXPECT_EQ(RoomcastExport({}).size(), 3);
+}
+
+bool RoomcastHasKey(const QStringList& aList, const QString& aPrefix)
+{
+    for (const QString& s : aList)
+        if (s.startsWith(aPrefix)) return true;
+    return false;
+}
+
+TEST(RoomcastListings, KeysFollowTheLayout)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    Calc_Layout(d);
+    Build_DrawElements(d);
+    QStringList venue, speaker, layout;
+    VenueDimToList(d.VenueDim, venue);
+    SpeakerToList(d.Speaker, speaker);
+    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
+    EXPECT_EQ(venue.first(), QStringLiteral("Venue-Length = 20 m"));
+    EXPECT_EQ(venue.last(), QStringLiteral("Venue-Aisle-Rear = 1.5 m"));
+    EXPECT_FALSE(RoomcastHasKey(venue, QStringLiteral("Venue-Stage-Height")));
+    EXPECT_EQ(speaker.first(), QStringLiteral("Speaker-FOH-Horiz = 90 deg"));
+    EXPECT_TRUE(speaker.last().startsWith(QStringLiteral("Speaker-Top-S2S = ")));
+    EXPECT_EQ(layout.first(), QStringLiteral("FOH-Qty = 5"));
+    EXPECT_TRUE(layout.contains(QStringLiteral("SR-Step-Sides = 4.47 m")));
+    EXPECT_TRUE(RoomcastHasKey(layout, QStringLiteral("SR-Step-Front = ")));
+    EXPECT_FALSE(RoomcastHasKey(layout, QStringLiteral("SR2-")));
+    EXPECT_EQ(layout.last(), QStringLiteral("Top-Height = 6 m"));
+
+    d.SR.FrontQty = 1;
+    layout.clear();
+    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, true, layout);
+    EXPECT_FALSE(RoomcastHasKey(layout, QStringLiteral("SR-Step-Front")));
+    EXPECT_TRUE(RoomcastHasKey(layout, QStringLiteral("SR-Qty-Front = 1")));
+    EXPECT_TRUE(RoomcastHasKey(layout, QStringLiteral("SR2-Height = ")));
+}
+
+} // namespace
