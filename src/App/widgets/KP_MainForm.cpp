@@ -821,6 +821,11 @@ QString TForm_Main::Get_PrincipalVersionStr() { return ResStr(MainFormStr::SPrin
 QString TForm_Main::Get_PrincipalVersionStrOld() { return ResStr(MainFormStr::SPrincipalVersion); }
 QString TForm_Main::Get_DefaultExt() { return ResStr(MainFormStr::SDefaultExt); }
 
+bool TForm_Main::IsForeignProjectFile(const QString& aFileName)
+{
+    return QFileInfo(aFileName).suffix().compare(ResStr(MainFormStr::SCompanionExt), Qt::CaseInsensitive) == 0;
+}
+
 QString TForm_Main::Get_FilterStr(int32_t aKind)
 {
     if (aKind == 3) return ResStr(MainFormStr::SOpenFilter);

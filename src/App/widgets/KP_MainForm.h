@@ -90,6 +90,9 @@ public:
     bool Enable_Exit() override;
     QString Get_PrincipalVersionStr() override;
     QString Get_PrincipalVersionStrOld() override;
+    /// The companion's projects (".rmn"), also those that carry this
+    /// program's string, are never read as projects of this program.
+    bool IsForeignProjectFile(const QString& aFileName) override;
     QString Get_DefaultExt() override;
     QString Get_FilterStr(int32_t aKind) override;
     QString Get_DefaultFilename() override;

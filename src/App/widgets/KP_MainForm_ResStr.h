@@ -6,6 +6,8 @@ namespace MainFormStr {
 inline constexpr const char* SPrgTitle = "KP-1";
 /// The program-version string of the project files, also that of the older layout.
 inline constexpr const char* SPrincipalVersion = "Orva Lynsoft 000 2.000";
+/// The extension of the companion's projects.
+inline constexpr const char* SCompanionExt = "rmn";
 inline constexpr const char* SDefaultExt = "orva3";
 inline constexpr const char* SOpenFilter =
     "Projects (*.orva3;*.orva)|*.orva3;*.orva|sonaplan projects (*.orva3)|*.orva3|LynSoft2 projects (*.orva)|*.orva";

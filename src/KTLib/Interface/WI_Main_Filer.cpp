@@ -259,7 +259,17 @@ void TMainFiler::StreamWriter(TWStreamer& S)
 void TMainFiler::StreamReader(TWStreamer& S)
 {
     ReadProjectEnvelope(S, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld(),
-                        [this](TWStreamer& R, const TFileVersionRec& v) { FForm_Main->Project_StreamReader(R, v); });
+                        [this](TWStreamer& R, const TFileVersionRec& v) { FForm_Main->Project_StreamReader(R, v); },
+                        FForm_Main->Get_PrincipalVersionStrFormer());
+}
+
+bool TMainFiler::IsOwnProjectFile(const QString& aFileName)
+{
+    if (FForm_Main->IsForeignProjectFile(aFileName)) return false;
+    if (CheckStreamFileKind(aFileName, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld()))
+        return true;
+    const QString former = FForm_Main->Get_PrincipalVersionStrFormer();
+    return !former.isEmpty() && CheckStreamFileKind(aFileName, former, QString());
 }
 
 // ---------------------------------------------------------------- file operations
@@ -301,8 +311,7 @@ bool TMainFiler::Execute_Open(const QString& aPresetName)
     const QString name = r.FileName;
     if (FForm_Main->IsOtherFile(name))
         FForm_Main->Open_OtherFile(name);
-    else if (!FUseOtherStreamer && !CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(),
-                                                        FForm_Main->Get_PrincipalVersionStrOld()))
+    else if (!FUseOtherStreamer && !IsOwnProjectFile(name))
         Open_NoProjectFile(name);   // asked before anything else: the project stays
     else if (Query_CanDiscard())
         OpenFile(name);
@@ -326,8 +335,7 @@ bool TMainFiler::OpenDirectProc(void* /*aSender*/, const QString& aStoredName, Q
         return ok;
     }
     aNewName = aStoredName;
-    if (!FUseOtherStreamer && !CheckStreamFileKind(aStoredName, FForm_Main->Get_PrincipalVersionStr(),
-                                                   FForm_Main->Get_PrincipalVersionStrOld())) {
+    if (!FUseOtherStreamer && !IsOwnProjectFile(aStoredName)) {
         Open_NoProjectFile(aStoredName);
         return true;
     }
@@ -495,6 +503,11 @@ bool TMainFiler::OpenFile(const QString& aFileName)
         MsgDlgUnableToOpen(aFileName, Format(ResStr(WIStr::SFilenameNotToUse), {aFileName}));
         return false;
     }
+    if (FForm_Main->IsForeignProjectFile(aFileName)) {
+        // refused before anything was read: the open project stays
+        MsgDlgUnableToOpen(aFileName, ResStr(WIStr::SFileVersionError));
+        return false;
+    }
     bool newer = false, partial = false;
     TKeptProject kept = Keep_Project();
     try {
@@ -569,7 +582,7 @@ void TMainFiler::Open_NoProjectFile(const QString& aFileName)
     QString reason = ResStr(WIStr::SFileVersionError);
     if (info.isFile() && info.size() == 0) {
         reason = ResStr(WIStr::SFileEmpty);
-    } else {
+    } else if (!FForm_Main->IsForeignProjectFile(aFileName)) {
         // a file that names this program at its start but cannot be read
         // through is one of its projects, cut short or damaged
         QFile f(aFileName);
@@ -712,7 +725,7 @@ void TMainFiler::OpenStartupFile()
     }
     if (IsComServerStart()) return;
     const QString name = params[0];
-    if (!CheckStreamFileKind(name, FForm_Main->Get_PrincipalVersionStr(), FForm_Main->Get_PrincipalVersionStrOld())) {
+    if (!IsOwnProjectFile(name)) {
         // not opened, and said so
         if (QFileInfo::exists(name)) Open_NoProjectFile(name);
         return;

@@ -96,6 +96,12 @@ public:
     virtual QString Get_PrincipalVersionStr();
     /// The string that begins a file of the older layout; empty: none.
     virtual QString Get_PrincipalVersionStrOld() { return {}; }
+    /// The program-version string the program's projects carried before it
+    /// had its own: read, never written; empty: none.
+    virtual QString Get_PrincipalVersionStrFormer() { return {}; }
+    /// A file that is never opened as a project, whatever it begins with
+    /// (the projects of a companion program that carry this program's string).
+    virtual bool IsForeignProjectFile(const QString& /*aFileName*/) { return false; }
     /// The project extension without the dot; raises EKTSystem 773.
     virtual QString Get_DefaultExt();
     /// The filter of the Open (kind 3) and Save As (kind 4) dialogs; raises EKTSystem 778.
@@ -209,6 +215,8 @@ public:
     /// window's own (IsOtherFile) goes to Open_OtherFile, any other is
     /// refused with its name and the reason; the open project stays.
     void Open_NoProjectFile(const QString& aFileName);
+    /// The file is a project of this program (by its program-version string).
+    bool IsOwnProjectFile(const QString& aFileName);
     /// Opens a project file as an untitled copy (no message on failure).
     bool OpenFileAsCopy(const QString& aFileName);
     /// Writes the project to its file; on failure tells the user and keeps

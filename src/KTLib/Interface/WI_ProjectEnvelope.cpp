@@ -7,6 +7,18 @@ namespace {
 
 [[noreturn]] void RaiseFileVersion() { throw EFileVersion(ResStr(WIStr::SFileVersionError)); }
 
+/// The program-version string of the block: the program's own, or the
+/// former one when given.
+bool ReadOwnPrgVersion(TWStreamer& S, const QString& aPrgVersionStr, const QString& aFormer, TFileVersionRec& aVersion)
+{
+    const int64_t start = S.Position();
+    if (S.ReadPrgVersion(aPrgVersionStr, aVersion)) return true;
+    if (aFormer.isEmpty()) return false;
+    S.Set_Position(start);
+    aVersion = TFileVersionRec();
+    return S.ReadPrgVersion(aFormer, aVersion);
+}
+
 } // namespace
 
 void WriteProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const std::function<void(TWStreamer&)>& aWriter)
@@ -19,12 +31,13 @@ void WriteProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const st
 }
 
 void ReadProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const QString& aPrgVersionStrOld,
-                         const std::function<void(TWStreamer&, const TFileVersionRec&)>& aReader)
+                         const std::function<void(TWStreamer&, const TFileVersionRec&)>& aReader,
+                         const QString& aPrgVersionStrFormer)
 {
     TFileVersionRec version;
     if (S.ReadPrincipalFileVersion(true)) {
         S.ReadBegin(1);
-        if (S.ReadPrgVersion(aPrgVersionStr, version)) {
+        if (ReadOwnPrgVersion(S, aPrgVersionStr, aPrgVersionStrFormer, version)) {
             aReader(S, version);
             S.ReadEnd();
             return;
@@ -35,7 +48,7 @@ void ReadProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const QSt
         if (S.Eof() || !S.ReadPrincipalFileVersion(false)) RaiseFileVersion();
         S.ReadBegin(1);
         version = TFileVersionRec();
-        if (!S.ReadPrgVersion(aPrgVersionStr, version)) RaiseFileVersion();
+        if (!ReadOwnPrgVersion(S, aPrgVersionStr, aPrgVersionStrFormer, version)) RaiseFileVersion();
         aReader(S, version);
         S.ReadEnd();
         return;

@@ -20,6 +20,9 @@ void WriteProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const st
 /// numbers of the stored program-version string (all zero for the older
 /// layout). A file of another program, or of another company or project,
 /// raises EFileVersion ("File seems to be created by another program or by a
-/// new version of this application.").
+/// new version of this application."). A non-empty aPrgVersionStrFormer is
+/// the program-version string the program's projects carried before it had
+/// its own; such projects are read as well.
 void ReadProjectEnvelope(TWStreamer& S, const QString& aPrgVersionStr, const QString& aPrgVersionStrOld,
-                         const std::function<void(TWStreamer&, const TFileVersionRec&)>& aReader);
+                         const std::function<void(TWStreamer&, const TFileVersionRec&)>& aReader,
+                         const QString& aPrgVersionStrFormer = QString());

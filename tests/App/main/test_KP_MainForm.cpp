@@ -203,6 +203,38 @@ TEST_F(KP_MainForm, EveryVersionOfTheSectionOpens)
     EXPECT_EQ(ViewCaptions(), QStringList{QStringLiteral("View-1")});
 }
 
+TEST_F(KP_MainForm, CompanionProjectsAreRefusedUnread)
+{
+    Start();
+    ASSERT_TRUE(Dir.isValid());
+    // a project of this program saved under the companion's extension, as
+    // older companions wrote theirs, and one with the companion's own string
+    const QString older = WriteSectionFile(21, slst_Orva1);
+    const QString olderRmn = Dir.filePath(QStringLiteral("Hall.rmn"));
+    ASSERT_TRUE(QFile::rename(older, olderRmn));
+    const QString newerRmn = Dir.filePath(QStringLiteral("Club.RMN"));
+    {
+        auto S = TWStreamer::Create_Memory();
+        WriteProjectEnvelope(*S, QStringLiteral("Orva Roomcast 000 2.000"), [](TWStreamer& W) {
+            W.WriteBegin(4);
+            W.WriteEnd();
+        });
+        WriteBytes(newerRmn, QByteArray(S->Memory(), static_cast<qsizetype>(S->Size())));
+    }
+    ASSERT_TRUE(Form().Execute_New());
+    MainFormProcess(3);
+    for (const QString& file : {olderRmn, newerRmn}) {
+        SCOPED_TRACE(file.toStdString());
+        HeadlessMsgBox::Clear();
+        Form().OpenDirect(file);
+        MainFormProcess(3);
+        EXPECT_EQ(Doc().Get_NumSystems(), 0);
+        EXPECT_TRUE(Form().Get_ProjectFilename().isEmpty());
+        ASSERT_EQ(MessageTexts().size(), 1);
+        EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Unable to open file "))) << MessageTexts()[0].toStdString();
+    }
+}
+
 TEST_F(KP_MainForm, ASavedProjectComesBackAsItWas)
 {
     Start();

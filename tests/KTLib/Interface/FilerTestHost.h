@@ -43,6 +43,11 @@ public:
     void Close_Window() override { ++Closes; }
     QString Get_PrincipalVersionStr() override { return QString::fromUtf8(TestPrgVersionStr); }
     QString Get_PrincipalVersionStrOld() override { return QString::fromUtf8(TestPrgVersionStr); }
+    QString Get_PrincipalVersionStrFormer() override { return FormerStr; }
+    bool IsForeignProjectFile(const QString& aFileName) override
+    {
+        return !ForeignExt.isEmpty() && aFileName.endsWith(ForeignExt);
+    }
     QString Get_DefaultExt() override { return QStringLiteral("orva3"); }
     QString Get_FilterStr(int32_t) override { return QStringLiteral("Projects (*.orva3)|*.orva3"); }
     QString Get_DefaultFilename() override { return DefaultFile; }
@@ -80,6 +85,8 @@ public:
     bool FailWrite = false;
     bool FailRead = false;
     QString DefaultFile;
+    QString FormerStr;
+    QString ForeignExt;
     QString Caption;
     int Closes = 0;
     int NewProjects = 0;

@@ -212,6 +212,52 @@ TEST_F(FilerTest, FilesOfThisProgramOpenAndOthersLeaveTheOpenProjectAsItWas)
     EXPECT_EQ(Host().Caption, QStringLiteral(" - Kept"));
 }
 
+TEST_F(FilerTest, ProjectsOfTheFormerStringOpenAndForeignFilesAreNeverRead)
+{
+    const QString former = File(QStringLiteral("Former.orva3"));
+    WriteFile(former, HandMadeFile(QStringLiteral("Orva Elder 000 1.000"), false, false));
+    struct TCase
+    {
+        const char* Name;
+        QString FormerStr;
+        QString ForeignExt;
+        bool Opens;
+    };
+    const TCase cases[] = {
+        {"former string known", QStringLiteral("Orva Elder 000 1.000"), QString(), true},
+        {"former string unknown", QString(), QString(), false},
+        {"a file the program refuses", QStringLiteral("Orva Elder 000 1.000"), QStringLiteral(".orva3"), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Host().FormerStr = c.FormerStr;
+        Host().ForeignExt = c.ForeignExt;
+        Filer().NewProject();
+        TFilerTestHost::Deliver();
+        HeadlessMsgBox::Clear();
+        Host().Data = QStringLiteral("the project before");
+        EXPECT_EQ(Filer().OpenFile(former), c.Opens);
+        TFilerTestHost::Deliver();
+        EXPECT_EQ(Host().Data, c.Opens ? QStringLiteral("old hall") : QStringLiteral("the project before"));
+        EXPECT_EQ(FBoxes.Texts().size(), c.Opens ? 0 : 1);
+        // the recent-files path asks the same before anything else
+        HeadlessMsgBox::Clear();
+        Host().Data = QStringLiteral("the project before");
+        QString newName;
+        Filer().OpenDirectProc(nullptr, former, newName);
+        TFilerTestHost::Deliver();
+        EXPECT_EQ(Host().Data, c.Opens ? QStringLiteral("old hall") : QStringLiteral("the project before"));
+        if (!c.Opens) {
+            ASSERT_EQ(FBoxes.Texts().size(), 1);
+            EXPECT_TRUE(FBoxes.Texts()[0].startsWith(QStringLiteral("Unable to open file ")));
+            EXPECT_TRUE(FBoxes.Texts()[0].endsWith(QStringLiteral("File seems to be created by another program or "
+                                                                  "by a new version of this application.")));
+        }
+    }
+    Host().FormerStr.clear();
+    Host().ForeignExt.clear();
+}
+
 TEST_F(FilerTest, AFailedSaveKeepsTheFileItsTimeStampAndTheModifiedMark)
 {
     const QString name = SaveProject(QStringLiteral("Hall.orva3"), QStringLiteral("first version"));
