@@ -305,6 +305,6 @@ void ReadRoomcastProject(TWStreamer& S, TRoomcastProjectRec& P)
         S.ReadString(notes, 4);
         P.Notes = notes;
     }
-    (void)v;
+    P.SectionVersion = v;
     S.ReadEnd();
 }

@@ -62,6 +62,7 @@ struct TRoomcastProjectRec
     TKPUnitTypes Unit = kpu_Meter;
     TRoomcastExportSpeakerRec Export;
     QString Notes;
+    int32_t SectionVersion = 4; ///< the version of the section read
 };
 /// The project section, block version 4: view, room, coverages, FOH, L1,
 /// top, unit, L2, export settings and the notes (trimmed).

@@ -31,3 +31,48 @@ inline constexpr const char* SKindTop = "Top";
 inline constexpr const char* STextFilter = "Text files (*.txt)|*.txt";
 inline constexpr const char* STextExt = "txt";
 } // namespace RoomcastStr
+
+// The main window.
+namespace RoomcastStr {
+inline constexpr const char* SMainCaption = "ORVA - Sound Roomcast Design Assistant";
+inline constexpr const char* SPrgTitle = "Sound Roomcast Design Assistant";
+inline constexpr const char* SDesignAssistant = "Design Assistant";
+inline constexpr const char* SGroupVenue = "  Venue Dimensions";
+inline constexpr const char* SHeadVenue = "Venue";
+inline constexpr const char* SHeadStage = "Stage";
+inline constexpr const char* SHeadAisle = "Aisle Width";
+inline constexpr const char* SGroupAudience = "Audience";
+inline constexpr const char* SSeated = "Seated";
+inline constexpr const char* SStanding = "Standing";
+inline constexpr const char* SGroupCoverages = "  Speaker -6dB Coverages";
+inline constexpr const char* SHeadFOH = "Front of House";
+inline constexpr const char* SHeadSurrounds = "Surrounds";
+inline constexpr const char* SHeadTops = "Tops";
+inline constexpr const char* SHeadTopSurrounds = "Top Surrounds";
+inline constexpr const char* SShowFOH = "Front of House";
+inline constexpr const char* SShowSurrounds = "Surrounds";
+inline constexpr const char* SShowTops = "Tops";
+inline constexpr const char* SShowNoFronts = "No fronts";
+inline constexpr const char* SGroupResults = "  Proposed Layout";
+inline constexpr const char* SQty = "Qty";
+inline constexpr const char* SHorizSpacing = "Horiz Spacing";
+inline constexpr const char* SHeight = "Height";
+inline constexpr const char* SFront = "Front";
+inline constexpr const char* SEachSide = "Each Side";
+inline constexpr const char* SRear = "Rear";
+inline constexpr const char* SL1Qty = "L1 Qty";
+inline constexpr const char* SL1Spacing = "L1 Spacing";
+inline constexpr const char* SL1Height = "L1 Height";
+inline constexpr const char* SL2Qty = "L2 Qty";
+inline constexpr const char* SL2Spacing = "L2 Spacing";
+inline constexpr const char* SL2Height = "L2 Height";
+inline constexpr const char* SF2BSpacing = "F-B Spacing";
+inline constexpr const char* SL2RSpacing = "L-R Spacing";
+inline constexpr const char* SGroupNotes = "  Notes";
+inline constexpr const char* SMenuFile = "&File";
+inline constexpr const char* SMenuHelp = "&Help";
+} // namespace RoomcastStr
+
+namespace RoomcastStr {
+inline constexpr const char* SUnableToSave = "Unable to save file ";
+} // namespace RoomcastStr

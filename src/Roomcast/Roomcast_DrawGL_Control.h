@@ -1,0 +1,83 @@
+#pragma once
+
+// The state of the companion's room view without its window: the
+// orthographic camera (extents, zoom, shift, rotation), the selection by
+// pick names, and what a wheel step, a key or a click does to them. The
+// window (RoomcastWidgets) renders through RoomcastGL and hands its input
+// events here.
+
+#include "Roomcast_DrawGL_Utils.h"
+#include "Roomcast_Filer.h"
+
+#include "W_MouseRot.h"
+
+#include <vector>
+
+enum TRoomcastSelTypes : uint32_t { kpst_Free, kpst_SceneRotation, kpst_SceneTranslation };
+
+/// The orthographic box of a frame: centre and half size in scene units,
+/// near and far planes, and the viewport in pixels.
+struct TRoomcastProjection
+{
+    TRectRec Viewport;
+    double CenterX = 0, CenterY = 0;
+    double HalfSize = 0;
+    double Near = 0, Far = 0;
+    TGLMatrixf4 Rotation{};
+};
+
+class TRoomcastDrawGLControl
+{
+public:
+    static constexpr double Zoom0 = 1.0;
+    static constexpr double MaxDimFactor = 2.0;
+    inline static const T3Vector DefaultEulerAngles{-240, 180, 65};
+
+    TRoomcastDrawGLControl();
+
+    void NewProject() { Reset_ZoomAndShift(); }
+    void Reset_ZoomAndShift();
+    /// The elements to draw (not owned; nullptr: none), then the extents.
+    void Setup_DrawElements(const TRoomcastDrawElements* aElements);
+    const std::vector<TRoomcastDrawElement*>& Get_DrawElements() const { return FDrawElements; }
+    bool Get_HasExtents() const { return FMaxDim != 0; }
+    double Get_MaxDim() const { return FMaxDim; }
+    double Get_MaxDim_Horiz() const { return FMaxDim_Horiz; }
+    double Get_MaxDim_Vert() const { return FMaxDim_Vert; }
+
+    double Get_Zoom() const { return FViewPort_Zoom; }
+    /// Multiplies the zoom (0 resets it), kept within 0.01 .. 100.
+    void Zoom_By(double aFactor);
+    const T2Vector& Get_Shift() const { return FViewPort_Shift; }
+    void Shift_By(double dx, double dy);
+    TWMouseRot& Get_MouseRot() { return FDrawGLRot; }
+    const TWMouseRot& Get_MouseRot() const { return FDrawGLRot; }
+
+    /// The camera of a client area w x h; false without extents.
+    bool Get_Projection(int32_t w, int32_t h, TRoomcastProjection& aProj) const;
+
+    /// One wheel step towards (aSteps > 0) or away from the user.
+    void Wheel(int aSteps, bool aCtrl);
+    /// A key press: true when it did something (then the view redraws).
+    bool Key(int aQtKey, bool aShift, bool aCtrl, int32_t aClientHeight);
+    /// A click without drag on the element of the pick name (0: none):
+    /// without Ctrl all are deselected and it is selected, with Ctrl its
+    /// selection toggles. Returns the element, or nullptr.
+    TRoomcastDrawElement* Select_OnClick(uint32_t aName, bool aCtrl);
+    void Deselect_All();
+
+    /// The view's block in the project.
+    TRoomcastViewState Get_ViewState() const;
+    void Set_ViewState(const TRoomcastViewState& aState);
+
+private:
+    void Calc_MaxDims();
+
+    double FViewPort_Zoom = Zoom0;
+    T2Vector FViewPort_Shift;
+    T2Vector FViewPort_Offset;
+    std::vector<TRoomcastDrawElement*> FDrawElements;
+    double FMaxDim = 0, FMaxDim_Horiz = 0, FMaxDim_Vert = 0;
+    TWMouseRot FDrawGLRot;
+    TRoomcastShowSet FShowSet;
+};

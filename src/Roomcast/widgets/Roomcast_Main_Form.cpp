@@ -1,0 +1,611 @@
+#include "Roomcast_Main_Form.h"
+
+#include "Roomcast_Actions_Main.h"
+#include "Roomcast_DrawGL_Form.h"
+#include "Roomcast_Export_Form.h"
+#include "Roomcast_Print_Form.h"
+#include "Roomcast_Print_Utils.h"
+#include "Roomcast_ResStr.h"
+#include "Roomcast_Units_Form.h"
+
+#include "KP_Common.h"
+#include "Platform/IniFile.h"
+#include "W_Files.h"
+#include "W_ProcsForms.h"
+#include "W_Stream.h"
+#include "W_Strings.h"
+#include "WI_CtrlsWidgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TRoomcastInputDef
+{
+    const char* Caption;
+    double Min, Max;
+    int Decimals;
+    bool BlankAsZero;
+    bool IsAngle;
+};
+
+constexpr TRoomcastInputDef RoomcastInputDefs[TForm_Main::in_Count] = {
+    {"&Length", 1e-15, 1e15, 3, false, false},   {"&Width", 1e-15, 1e15, 3, false, false},
+    {"&Height", 1e-15, 1e15, 3, false, false},   {"W&idth", 0, 1e15, 3, true, false},
+    {"&Floor", 1e-15, 1e15, 3, false, false},    {"H&eight", 1e-15, 1e15, 3, false, false},
+    {"&Front", 0, 1e15, 3, true, false},         {"&Sides", 0, 1e15, 3, true, false},
+    {"&Rear", 0, 1e15, 3, true, false},          {"H&oriz", 1, 360, 2, false, true},
+    {"&Vert", 1, 360, 2, false, true},           {"Hor&iz", 1, 360, 2, false, true},
+    {"V&ert", 1, 360, 2, false, true},           {"Front to &Back", 1, 360, 2, false, true},
+    {"Left &to Right", 1, 360, 2, false, true},
+};
+
+double* RoomcastInputField(TRoomcastDesign& d, int i)
+{
+    TRoomcastVenueDimRec& v = d.VenueDim;
+    TRoomcastSpeakerRec& s = d.Speaker;
+    double* fields[TForm_Main::in_Count] = {&v.Length,      &v.Width,       &v.Height,      &v.Stage_Width,
+                                            &v.Stage_Floor, &v.Stage_Height, &v.Aisle_Front, &v.Aisle_Sides,
+                                            &v.Aisle_Rear,  &s.FOH_hcov,    &s.FOH_vcov,    &s.SR_hcov,
+                                            &s.SR_vcov,     &s.Top_f2r_cov, &s.Top_s2s_cov};
+    return fields[i];
+}
+
+QString RoomcastLengthText(double aMetres) { return LengthToStr(LengthFromSI(aMetres), true); }
+
+} // namespace
+
+TForm_Main::TForm_Main(QWidget* owner) : TForm_MainBase(owner)
+{
+    setWindowTitle(ResStr(RoomcastStr::SMainCaption));
+    Set_HelpContext(3000);
+    FTimer.setSingleShot(true);
+    FTimer.setInterval(500);
+    connect(&FTimer, &QTimer::timeout, this, [this] {
+        try {
+            Timer_Timer();
+        } catch (const Exception& e) {
+            MsgDlgError(e.Message());
+        }
+    });
+    Build_Window();
+    FActions = new TActions_Main(*this);
+    Init_VenueDim(FDesign.VenueDim);
+    Init_Speaker(FDesign.Speaker);
+    Init_FOH(FDesign.FOH);
+    Init_SR(FDesign.SR);
+    Init_SR(FDesign.SR2);
+    Init_Top(FDesign.Top);
+    resize(1180, 940);
+}
+
+TForm_Main::~TForm_Main()
+{
+    FTimer.stop();
+    if (FForm_DrawGL) FForm_DrawGL->Setup_DrawElements(nullptr);
+}
+
+// ---------------------------------------------------------------- window
+
+void TForm_Main::Build_Window()
+{
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 6, 6, 6);
+
+    auto* band = new QWidget(central);
+    band->setObjectName(QStringLiteral("Panel_Top"));
+    band->setStyleSheet(QStringLiteral("#Panel_Top { background: #23384f; }"));
+    auto* bandLayout = new QHBoxLayout(band);
+    auto* logo = new QLabel(QStringLiteral("ORVA"), band);
+    logo->setStyleSheet(QStringLiteral("color: #f0b43c; font: bold 20px;"));
+    auto* title = new QLabel(ResStr(RoomcastStr::SDesignAssistant), band);
+    title->setStyleSheet(QStringLiteral("color: white; font: 20px;"));
+    bandLayout->addWidget(logo);
+    bandLayout->addSpacing(16);
+    bandLayout->addWidget(title);
+    bandLayout->addStretch(1);
+    outer->addWidget(band);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    outer->addWidget(splitter, 1);
+
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+
+    FGroup_Error = new QGroupBox(left);
+    auto* errLayout = new QHBoxLayout(FGroup_Error);
+    errLayout->setContentsMargins(6, 2, 6, 2);
+    FErrorLabel = new QLabel(FGroup_Error);
+    FErrorLabel->setObjectName(QStringLiteral("Label_Error"));
+    FErrorLabel->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+    FErrorLabel->setWordWrap(true);
+    errLayout->addWidget(FErrorLabel);
+
+    auto makeInput = [this](int i, QWidget* parent, QGridLayout* grid, int row, int col) {
+        const TRoomcastInputDef& d = RoomcastInputDefs[i];
+        auto* e = new TKTNEdit(parent);
+        e->setAlignment(Qt::AlignCenter);
+        e->SetAA_MinLimit(d.Min);
+        e->SetAA_MaxLimit(d.Max);
+        e->SetAA_Decimals(d.Decimals);
+        e->SetAA_BlankAsZero(d.BlankAsZero);
+        e->SetAA_Units(d.IsAngle ? ut_Degree : ut_SCI);
+        e->SetAA_SpinLinStep(d.IsAngle ? 1 : 0.1);
+        e->Set_ErrMsgPanel(FErrorLabel);
+        auto* label = new QLabel(ResStr(d.Caption), parent);
+        label->setBuddy(e);
+        e->Set_CaptionLabel(label);
+        grid->addWidget(label, row, col);
+        grid->addWidget(e, row + 1, col);
+        e->AA_OnChangeEx = [this](void*, bool bySpin) { NEd_OnChangeEx(bySpin); };
+        e->AA_OnReturnPressed = [this](TKTCustomEdit*) {
+            if (FIsInternal) return;
+            Start_Timer();
+            SetProjectModified();
+        };
+        FInputs[i] = e;
+    };
+
+    // the room
+    auto* venue = new QGroupBox(ResStr(RoomcastStr::SGroupVenue), left);
+    auto* vg = new QGridLayout(venue);
+    FUnitLabel = new QLabel(venue);
+    FUnitLabel->setStyleSheet(QStringLiteral("color: grey;"));
+    vg->addWidget(FUnitLabel, 0, 3, Qt::AlignRight);
+    vg->addWidget(new QLabel(ResStr(RoomcastStr::SHeadVenue), venue), 1, 0, 1, 3);
+    for (int i = in_VenueLength; i <= in_VenueHeight; ++i) makeInput(i, venue, vg, 2, i - in_VenueLength);
+    vg->addWidget(new QLabel(ResStr(RoomcastStr::SHeadStage), venue), 4, 0, 1, 3);
+    for (int i = in_StageWidth; i <= in_StageHeight; ++i) makeInput(i, venue, vg, 5, i - in_StageWidth);
+    vg->addWidget(new QLabel(ResStr(RoomcastStr::SHeadAisle), venue), 7, 0, 1, 3);
+    for (int i = in_AisleFront; i <= in_AisleRear; ++i) makeInput(i, venue, vg, 8, i - in_AisleFront);
+    auto* audience = new QGroupBox(ResStr(RoomcastStr::SGroupAudience), venue);
+    auto* ag = new QVBoxLayout(audience);
+    FAudience[aud_Seated] = new QRadioButton(ResStr(RoomcastStr::SSeated), audience);
+    FAudience[aud_Standing] = new QRadioButton(ResStr(RoomcastStr::SStanding), audience);
+    for (QRadioButton* b : FAudience) {
+        ag->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, [this] {
+            if (FIsInternal) return;
+            Start_Timer();
+            SetProjectModified();
+        });
+    }
+    vg->addWidget(audience, 1, 3, 9, 1);
+    leftLayout->addWidget(venue);
+
+    // the coverages
+    auto* cov = new QGroupBox(ResStr(RoomcastStr::SGroupCoverages), left);
+    auto* cg = new QGridLayout(cov);
+    cg->addWidget(new QLabel(QStringLiteral("Units: Degree"), cov), 0, 3, Qt::AlignRight);
+    const char* heads[3] = {RoomcastStr::SHeadFOH, RoomcastStr::SHeadSurrounds, RoomcastStr::SHeadTops};
+    for (int k = 0; k < 3; ++k) {
+        cg->addWidget(new QLabel(ResStr(heads[k]), cov), 1 + 3 * k, 0, 1, 3);
+        makeInput(in_FOH_hcov + 2 * k, cov, cg, 2 + 3 * k, 0);
+        makeInput(in_FOH_hcov + 2 * k + 1, cov, cg, 2 + 3 * k, 1);
+    }
+    leftLayout->addWidget(cov);
+    // the room-length edit recalculates when it is left
+    FInputs[in_VenueLength]->installEventFilter(this);
+
+    // what is shown
+    auto* shows = new QWidget(left);
+    auto* sh = new QHBoxLayout(shows);
+    sh->setContentsMargins(0, 0, 0, 0);
+    const char* showCaptions[show_Count] = {RoomcastStr::SShowFOH, RoomcastStr::SShowSurrounds,
+                                            RoomcastStr::SShowTops, RoomcastStr::SShowNoFronts};
+    for (int i = 0; i < show_Count; ++i) {
+        FShowBoxes[i] = new QCheckBox(ResStr(showCaptions[i]), shows);
+        sh->addWidget(FShowBoxes[i]);
+        connect(FShowBoxes[i], &QCheckBox::clicked, this, [this] { Check_Show_Click(); });
+    }
+    leftLayout->addWidget(shows);
+
+    // the results
+    auto* results = new QGroupBox(ResStr(RoomcastStr::SGroupResults), left);
+    auto* rg = new QGridLayout(results);
+    auto makeResult = [this, results](int i) {
+        auto* e = new QLineEdit(results);
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignCenter);
+        e->setFocusPolicy(Qt::ClickFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, QColor(255, 255, 225));
+        e->setPalette(p);
+        FResults[i] = e;
+        return e;
+    };
+    int row = 0;
+    auto head = [&](const char* text) { rg->addWidget(new QLabel(ResStr(text), results), row, 0); };
+    auto cell = [&](int col, int i) { rg->addWidget(makeResult(i), row, col); };
+    auto capt = [&](int col, const char* text) {
+        auto* l = new QLabel(ResStr(text), results);
+        l->setAlignment(Qt::AlignCenter);
+        rg->addWidget(l, row, col);
+    };
+    head(RoomcastStr::SHeadFOH);
+    capt(1, RoomcastStr::SQty);
+    capt(2, RoomcastStr::SHorizSpacing);
+    capt(3, RoomcastStr::SHeight);
+    ++row;
+    cell(1, res_FOHqty);
+    cell(2, res_FOHstep);
+    cell(3, res_FOHz);
+    ++row;
+    head(RoomcastStr::SHeadSurrounds);
+    capt(1, RoomcastStr::SFront);
+    capt(2, RoomcastStr::SEachSide);
+    capt(3, RoomcastStr::SRear);
+    ++row;
+    const char* layerRows[6] = {RoomcastStr::SL1Qty, RoomcastStr::SL1Spacing, RoomcastStr::SL1Height,
+                                RoomcastStr::SL2Qty, RoomcastStr::SL2Spacing, RoomcastStr::SL2Height};
+    const int layerFirst[6] = {res_SR_FrontQty, res_SR_FrontStep, res_SR_z, res_SR2_FrontQty, res_SR2_FrontStep, res_SR2_z};
+    for (int k = 0; k < 6; ++k) {
+        rg->addWidget(new QLabel(ResStr(layerRows[k]), results), row, 0);
+        const bool single = k == 2 || k == 5;
+        for (int c = 0; c < (single ? 1 : 3); ++c) cell(1 + c, layerFirst[k] + c);
+        ++row;
+    }
+    head(RoomcastStr::SHeadTopSurrounds);
+    capt(1, RoomcastStr::SQty);
+    capt(2, RoomcastStr::SF2BSpacing);
+    capt(3, RoomcastStr::SL2RSpacing);
+    capt(4, RoomcastStr::SHeight);
+    ++row;
+    cell(1, res_Top_Qty);
+    cell(2, res_Top_f2r_step);
+    cell(3, res_Top_s2s_step);
+    cell(4, res_Top_Height);
+    leftLayout->addWidget(results);
+    leftLayout->addWidget(FGroup_Error);
+
+    auto* notes = new QGroupBox(ResStr(RoomcastStr::SGroupNotes), left);
+    auto* nl = new QVBoxLayout(notes);
+    FMemo = new QPlainTextEdit(notes);
+    FMemo->setMinimumHeight(60);
+    nl->addWidget(FMemo);
+    connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FIsInternal) SetProjectModified();
+    });
+    leftLayout->addWidget(notes, 1);
+
+    auto* scroll = new QScrollArea(splitter);
+    scroll->setWidget(left);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(460);
+    splitter->addWidget(scroll);
+
+    auto* right = new QWidget(splitter);
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    FForm_DrawGL = new TForm_DrawGL(right);
+    rl->addWidget(FForm_DrawGL);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+
+    setCentralWidget(central);
+}
+
+void TForm_Main::showEvent(QShowEvent* e)
+{
+    if (!FShownOnce) {
+        FShownOnce = true;
+        FIsInternal = true;
+        setAcceptDrops(true);
+        FActions->LinkActions(MainFiler());
+        FTimer.stop();
+        FErrorLabel->clear();
+        FIsInternal = false;
+    }
+    TForm_MainBase::showEvent(e);
+}
+
+bool TForm_Main::HandleWinMessage(TWinMessageEvent& m)
+{
+    if (m.Msg() == WM_Filer::StartupDone || m.Msg() == 0x0307) return true;
+    return TForm_MainBase::HandleWinMessage(m);
+}
+
+bool TForm_Main::eventFilter(QObject* aObject, QEvent* e)
+{
+    // leaving the room-length edit recalculates
+    if (aObject == FInputs[in_VenueLength] && e->type() == QEvent::FocusOut && !FIsInternal) Start_Timer();
+    return TForm_MainBase::eventFilter(aObject, e);
+}
+
+// ---------------------------------------------------------------- edits
+
+void TForm_Main::SetProjectModified() { MainFiler().SetModified(); }
+
+void TForm_Main::Start_Timer()
+{
+    FTimer.stop();
+    FTimer.start();
+}
+
+void TForm_Main::NEd_OnChangeEx(bool aBySpin)
+{
+    FTimer.stop();
+    if (FIsInternal) return;
+    FTimer.setInterval(aBySpin ? 200 : 500);
+    FTimer.start();
+    SetProjectModified();
+}
+
+void TForm_Main::Show_Inputs()
+{
+    const bool internal = FIsInternal;
+    FIsInternal = true;
+    FUnitLabel->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    for (int i = 0; i < in_Count; ++i) FInputs[i]->SetNumber(*RoomcastInputField(FDesign, i));
+    FAudience[FDesign.VenueDim.AudienceType == aud_Standing ? aud_Standing : aud_Seated]->setChecked(true);
+    FShowBoxes[show_FOH]->setChecked(FDesign.FOH.IsVisible);
+    FShowBoxes[show_Surrounds]->setChecked(FDesign.SR.IsVisible);
+    FShowBoxes[show_Tops]->setChecked(FDesign.Top.IsVisible);
+    FShowBoxes[show_NoFronts]->setChecked(FDesign.SR.NoFronts);
+    Clear_Results();
+    FIsInternal = internal;
+}
+
+void TForm_Main::Clear_Results()
+{
+    FErrorLabel->clear();
+    for (QLineEdit* e : FResults) e->clear();
+}
+
+bool TForm_Main::Check_Inputs()
+{
+    for (TKTNEdit* e : FInputs)
+        if (!e->CanClose(true)) return false;
+    FDesign.VenueDim.AudienceType = FAudience[aud_Standing]->isChecked() ? aud_Standing : aud_Seated;
+    return true;
+}
+
+void TForm_Main::Read_ShowBoxes()
+{
+    FDesign.FOH.IsVisible = FShowBoxes[show_FOH]->isChecked();
+    FDesign.SR.IsVisible = FDesign.SR2.IsVisible = FShowBoxes[show_Surrounds]->isChecked();
+    FDesign.Top.IsVisible = FShowBoxes[show_Tops]->isChecked();
+    FDesign.SR.NoFronts = FDesign.SR2.NoFronts = FShowBoxes[show_NoFronts]->isChecked();
+}
+
+void TForm_Main::Read_Inputs()
+{
+    for (int i = 0; i < in_Count; ++i) {
+        double v = 0;
+        if (FInputs[i]->GetNumber(v, true)) *RoomcastInputField(FDesign, i) = v;
+    }
+    Read_ShowBoxes();
+    TRoomcastVenueDimRec& v = FDesign.VenueDim;
+    v.Stage_Width = std::min(v.Stage_Width, v.Width);
+    v.Stage_Height = std::min(v.Stage_Height, v.Height);
+    v.Stage_Floor = std::min(v.Stage_Floor, v.Stage_Height);
+}
+
+void TForm_Main::Build_DrawElements()
+{
+    FForm_DrawGL->Setup_DrawElements(nullptr);
+    FDrawElements = ::Build_DrawElements(FDesign);
+    FForm_DrawGL->Setup_DrawElements(&FDrawElements);
+}
+
+void TForm_Main::Show_Results()
+{
+    const TRoomcastFOHRec& f = FDesign.FOH;
+    FResults[res_FOHqty]->setText(QString::number(f.Qty));
+    FResults[res_FOHstep]->setText(RoomcastLengthText(f.Step));
+    FResults[res_FOHz]->setText(RoomcastLengthText(f.Height));
+    auto layer = [this](const TRoomcastSRRec& r, int first, int z) {
+        const int32_t q[3] = {r.FrontQty, r.SideQty, r.RearQty};
+        const double s[3] = {r.FrontStep, r.SideStep, r.RearStep};
+        for (int k = 0; k < 3; ++k) {
+            FResults[first + k]->setText(QString::number(q[k]));
+            FResults[first + 3 + k]->setText(q[k] >= 2 ? RoomcastLengthText(s[k]) : QString());
+        }
+        FResults[z]->setText(RoomcastLengthText(r.Height));
+    };
+    layer(FDesign.SR, res_SR_FrontQty, res_SR_z);
+    if (FDesign.HasTop)
+        layer(FDesign.SR2, res_SR2_FrontQty, res_SR2_z);
+    else
+        for (int i = res_SR2_FrontQty; i <= res_SR2_z; ++i) FResults[i]->clear();
+    const TRoomcastTopRec& t = FDesign.Top;
+    FResults[res_Top_Qty]->setText(QString::number(t.TotalQty));
+    FResults[res_Top_f2r_step]->setText(t.F2RQty >= 2 ? RoomcastLengthText(t.F2RStep) : QString());
+    FResults[res_Top_s2s_step]->setText(t.S2SQty >= 2 ? RoomcastLengthText(t.S2SStep) : QString());
+    FResults[res_Top_Height]->setText(RoomcastLengthText(t.Height));
+}
+
+void TForm_Main::Timer_Timer()
+{
+    FTimer.stop();
+    if (FIsInternal) return;
+    Clear_Results();
+    if (!Check_Inputs()) return;
+    Read_Inputs();
+    Calc_Layout(FDesign);
+    Build_DrawElements();
+    Show_Results();
+}
+
+void TForm_Main::Check_Show_Click()
+{
+    if (FIsInternal) return;
+    Read_ShowBoxes();
+    Apply_ShowFlags(FDesign, FDrawElements);
+    FForm_DrawGL->Draw();
+    SetProjectModified();
+}
+
+// ---------------------------------------------------------------- framework hooks
+
+void TForm_Main::Settings_Read(TIniFile& aIni)
+{
+    Read_ProgramSettings(aIni);
+    NewProject();
+    MainFiler().ResetModified(false);
+    Start_Timer();
+}
+
+void TForm_Main::Settings_Write(TIniFile& aIni) { Write_ProgramSettings(aIni); }
+
+void TForm_Main::NewProject()
+{
+    FTimer.stop();
+    TForm_MainBase::NewProject();
+    FIsInternal = true;
+    FErrorLabel->clear();
+    UnitType = RoomcastUnitSetting;
+    FDesign.HasTop = false;
+    FForm_DrawGL->NewProject();
+    FDrawElements.clear();
+    FMemo->clear();
+    Init_VenueDim(FDesign.VenueDim);
+    Init_Speaker(FDesign.Speaker);
+    Init_FOH(FDesign.FOH);
+    Init_SR(FDesign.SR);
+    Init_SR(FDesign.SR2);
+    Init_Top(FDesign.Top);
+    Show_Inputs();
+    MainFiler().ResetModified(true);
+    FIsInternal = false;
+    Start_Timer();
+}
+
+void TForm_Main::Project_BeforeLoad()
+{
+    FTimer.stop();
+    QCoreApplication::processEvents();
+    TForm_MainBase::Project_BeforeLoad();
+}
+
+void TForm_Main::Project_AfterLoad()
+{
+    FIsInternal = true;
+    TForm_MainBase::Project_AfterLoad();
+    Show_Inputs();
+    FIsInternal = false;
+    MainFiler().ResetModified(true);
+    Start_Timer();
+}
+
+void TForm_Main::Project_StreamWriter(TWStreamer& S)
+{
+    TRoomcastProjectRec p;
+    p.View = FForm_DrawGL->Control().View().Get_ViewState();
+    p.Design = FDesign;
+    p.Unit = UnitType;
+    p.Export = FExportSpeaker;
+    p.Notes = FMemo->toPlainText();
+    WriteRoomcastProject(S, p);
+}
+
+void TForm_Main::Project_StreamReader(TWStreamer& S, const TFileVersionRec& /*aFileVersion*/)
+{
+    // read whole before anything of the window changes
+    TRoomcastProjectRec p;
+    p.View = FForm_DrawGL->Control().View().Get_ViewState();
+    p.Design = FDesign;
+    p.Unit = UnitType;
+    p.Export = FExportSpeaker;
+    p.Notes = FMemo->toPlainText();
+    ReadRoomcastProject(S, p);
+    FForm_DrawGL->Control().View().Set_ViewState(p.View);
+    FDesign = p.Design;
+    FExportSpeaker = p.Export;
+    UnitType = p.Unit;
+    if (p.SectionVersion < 2) RoomcastUnitSetting = kpu_Meter;
+    const bool internal = FIsInternal;
+    FIsInternal = true;
+    if (p.SectionVersion > 2) FMemo->setPlainText(p.Notes);
+    FIsInternal = internal;
+}
+
+QString TForm_Main::Get_PrincipalVersionStr() { return ResStr(RoomcastStr::SPrincipalVersion); }
+QString TForm_Main::Get_PrincipalVersionStrOld() { return ResStr(RoomcastStr::SPrincipalVersionFormer); }
+QString TForm_Main::Get_PrincipalVersionStrFormer() { return ResStr(RoomcastStr::SPrincipalVersionFormer); }
+QString TForm_Main::Get_DefaultExt() { return ResStr(RoomcastStr::SDefaultExt); }
+
+QString TForm_Main::Get_FilterStr(int32_t aKind)
+{
+    if (aKind == 3 || aKind == 4) return ResStr(RoomcastStr::SProjectFilter);
+    return QString();
+}
+
+QString TForm_Main::Get_DefaultFilename()
+{
+    if (!RoomcastLoadDefaultFile) return QString();
+    return GetExeFolder() + ResStr(IsImperialUnits() ? RoomcastStr::SDefaultFileImp : RoomcastStr::SDefaultFile);
+}
+
+void TForm_Main::Execute_Print()
+{
+    QStringList venue, speaker, layout;
+    VenueDimToList(FDesign.VenueDim, venue);
+    SpeakerToList(FDesign.Speaker, speaker);
+    LayoutToList(FDesign.FOH, FDesign.SR, FDesign.SR2, FDesign.Top, FDesign.HasTop, layout);
+    TForm_Print form(this);
+    form.Set_Params(Get_JustFilename(), venue, speaker, layout, FForm_DrawGL);
+    form.exec();
+}
+
+// ---------------------------------------------------------------- commands
+
+bool TForm_Main::Execute_Options_Units()
+{
+    const TKPUnitTypes old = UnitType;
+    bool convert = false;
+    if (!ShowRoomcastUnitsDialog(this, convert)) return true;
+    if (convert) {
+        FDesign.VenueDim.Convert_Units(UnitType, old);
+        Show_Inputs();
+    }
+    RoomcastUnitSetting = UnitType;
+    FUnitLabel->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    Start_Timer();
+    SetProjectModified();
+    return true;
+}
+
+bool TForm_Main::Execute_Export_Speakers()
+{
+    Export_SpeakerLayout(this, FDrawElements, FExportSpeaker);
+    return true;
+}
+
+// ---------------------------------------------------------------- dropped files
+
+void TForm_Main::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TForm_Main::dropEvent(QDropEvent* e)
+{
+    try {
+        const QList<QUrl> urls = e->mimeData()->urls();
+        if (urls.size() != 1) return;
+        const QString name = urls[0].toLocalFile();
+        if (QFileInfo(name).suffix().compare(ResStr(RoomcastStr::SDefaultExt), Qt::CaseInsensitive) != 0) return;
+        e->acceptProposedAction();
+        OpenDirect(name);
+    } catch (...) {
+        // a dropped file that cannot be opened changes nothing
+    }
+}
