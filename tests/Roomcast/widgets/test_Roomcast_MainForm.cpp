@@ -10,15 +10,27 @@
 
 #include "Roomcast_Actions_Main.h"
 #include "Roomcast_DrawGL_Form.h"
+#include "Roomcast_About_Form.h"
+#include "Roomcast_Export_Form.h"
 #include "Roomcast_Main_Form.h"
+#include "Roomcast_Print_Form.h"
+#include "Roomcast_Units_Form.h"
 
 #include "KP_Common.h"
 #include "Platform/MsgBox.h"
 #include "WI_CtrlsWidgets.h"
+#include "WI_Dialogs.h"
 #include "WI_DialogsWidgets.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +77,7 @@ protected:
 
     TTempSettingsEnv FEnv;
     TGlobalGuard<TKPUnitTypes> FUnit{UnitType};
+    TGlobalGuard<TKPUnitTypes> FUnitSetting{RoomcastUnitSetting};
     std::unique_ptr<TForm_Main> FForm;
 };
 
@@ -246,6 +259,145 @@ TEST_F(RoomcastMainForm, DamagedProjectIsNamedAndTheOpenOneStays)
     EXPECT_TRUE(boxes[0].Text.startsWith(QStringLiteral("Unable to open file "))) << boxes[0].Text.toStdString();
     Form().Timer_Timer();
     EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("16"));
+}
+
+QWidget* RoomcastModal() { return QApplication::activeModalWidget(); }
+
+TEST_F(RoomcastMainForm, ExportGoesToTheClipboardAndToAFile)
+{
+    // to the clipboard, turned by 90 degrees and shifted
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* f = qobject_cast<TForm_Export_Speaker*>(w);
+            if (!f) return false;
+            f->OutputButton(1)->click();
+            f->RotEdit()->setText(QStringLiteral("90"));
+            f->ShiftEdit(2)->setText(QStringLiteral("1"));
+            Screenshot(f, QStringLiteral("roomcast_export"));
+            f->accept();
+            return true;
+        },
+        RoomcastModal);
+    ASSERT_TRUE(Form().Execute_Export_Speakers());
+    QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 1 + 28 + 2 + 1);
+    // (-9.75, -5) turned by 90 degrees is (5, -9.75); aim 0 becomes 90
+    EXPECT_EQ(lines[1], QStringLiteral("1-\"H10\"\t\"FOH\"\t5\t-9.75\t5\t90\t-10"));
+    EXPECT_EQ(Form().ExportSpeaker().OutputType, dst_Clipboard);
+    EXPECT_EQ(Form().ExportSpeaker().Rot, 90);
+    EXPECT_FALSE(Form().MainFiler().Get_Modified()) << "an export changes nothing of the project";
+
+    // into a file, the settings offered as they were left
+    const QString file = FEnv.Path(QStringLiteral("Layout.txt"));
+    SetWIFileDialogHook([file](TWIFileDialogRequest& r) {
+        EXPECT_EQ(r.Filter, QStringLiteral("Text files (*.txt)|*.txt"));
+        r.FileName = file;
+        return true;
+    });
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* f = qobject_cast<TForm_Export_Speaker*>(w);
+            if (!f) return false;
+            EXPECT_TRUE(f->OutputButton(1)->isChecked());
+            EXPECT_EQ(f->RotEdit()->text(), QStringLiteral("90"));
+            f->OutputButton(0)->click();
+            f->RotEdit()->clear();
+            f->ShiftEdit(2)->clear();
+            f->accept();
+            return true;
+        },
+        RoomcastModal);
+    Form().Execute_Export_Speakers();
+    SetWIFileDialogHook({});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("  Index\tSpeaker System\tx-Pos"));
+    EXPECT_TRUE(text.contains("\r\n1-\"H10\"\t\"FOH\"\t-9.75\t-5\t4\t0\t-10\r\n"));
+    EXPECT_TRUE(text.endsWith("  --------------\r\n  Distances in meter\r\n"));
+}
+
+TEST_F(RoomcastMainForm, ReportPrintsOnePageWithTheListings)
+{
+    const QString pdf = FEnv.Path(QStringLiteral("Report.pdf"));
+    WhenModalShows(
+        [pdf](QWidget* w) {
+            auto* f = qobject_cast<TForm_Print*>(w);
+            if (!f) return false;
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Printing"));
+            EXPECT_EQ(f->Spinner_NumCopies()->value(), 1);
+            EXPECT_EQ(f->MultiPrintJob().Get_PageCount(), 1);
+            EXPECT_EQ(f->MultiPrintJob().Get_Jobs()[0]->Get_Name(), QStringLiteral("PrintJob_1"));
+            EXPECT_TRUE(f->Get_DocTitle().endsWith(QStringLiteral(" - (new)")));
+            Screenshot(f, QStringLiteral("roomcast_print"));
+            f->Printer().setOutputFormat(QPrinter::PdfFormat);
+            f->Printer().setOutputFileName(pdf);
+            f->Button_Print_Click();
+            EXPECT_TRUE(f->Button_Print()->isEnabled());
+            f->reject();
+            return true;
+        },
+        RoomcastModal);
+    Form().Actions()->Action(TActions_Main::ra_Project_Print)->trigger();
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000)) << "pdftotext (poppler-utils) is installed by scripts/setup";
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* s : {"VENUE DIMENSIONS", "Venue-Length = 20 m", "Venue-Stage-Depth = 2 m", "SPEAKER -6dB COVERAGES",
+                          "Speaker-FOH-Horiz = 90 deg", "LAYOUT", "FOH-Qty = 5", "SR-Step-Sides = 4.47 m",
+                          "Top-Qty = 9", "(new)"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s;
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("-\\s*1\\s*-")))) << "the page number in the footer";
+    EXPECT_FALSE(text.contains(QStringLiteral("SR2-")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Venue-Stage-Height")));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << "one page";
+    const QByteArray shots = qgetenv("SP_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                                                       QString::fromLocal8Bit(shots) + QStringLiteral("/roomcast_report")});
+}
+
+TEST_F(RoomcastMainForm, AboutNamesVersionSystemAndMemory)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.1.13"));
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* f = qobject_cast<Roomcast::TForm_About*>(w);
+            if (!f) return false;
+            EXPECT_EQ(f->VersionLabel()->text(), QStringLiteral("2.1.1 b13 - 64"));
+            EXPECT_FALSE(f->OSLabel()->text().isEmpty());
+            EXPECT_FALSE(f->MemoryLabel()->text().isEmpty());
+            Screenshot(f, QStringLiteral("roomcast_about"));
+            f->reject();
+            return true;
+        },
+        RoomcastModal);
+    Form().Actions()->Action(TActions_Main::ra_Help_About)->trigger();
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(Roomcast::RoomcastAboutVersion(), QStringLiteral("unknown"));
+}
+
+TEST_F(RoomcastMainForm, FeetWithConversionKeepTheRoom)
+{
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* f = qobject_cast<TForm_RoomcastUnits*>(w);
+            if (!f) return false;
+            f->FeetButton()->click();
+            f->accept();
+            return true;
+        },
+        RoomcastModal);
+    Form().Actions()->Action(TActions_Main::ra_Project_Units)->trigger();
+    EXPECT_EQ(UnitType, kpu_Feet);
+    EXPECT_EQ(RoomcastUnitSetting, kpu_Feet);
+    EXPECT_EQ(Form().UnitLabel()->text(), QStringLiteral("Units: Feet"));
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueLength)->text(), QStringLiteral("65.617"));
+    Form().Timer_Timer();
+    EXPECT_EQ(Result(TForm_Main::res_FOHz), QStringLiteral("13.12 ft"));
+    EXPECT_EQ(Form().Design().FOH.Qty, 5);
+    EXPECT_TRUE(Form().MainFiler().Get_Modified());
 }
 
 } // namespace
