@@ -15,6 +15,9 @@ inline constexpr const char* SSpeakersFolder = "Speakers";
 inline constexpr const char* SPrincipalVersion = "Orva Roomcast 000 2.000";
 inline constexpr const char* SPrincipalVersionFormer = "Orva Lynsoft 000 2.000";
 inline constexpr const char* SDefaultExt = "rmn";
+/// The extensions of the main program's projects.
+inline constexpr const char* SMainProgramExt = "orva3";
+inline constexpr const char* SMainProgramExtOld = "orva";
 inline constexpr const char* SProjectFilter = "Project (*.rmn)|*.rmn";
 inline constexpr const char* SDefaultFile = "Default.rmn";
 inline constexpr const char* SDefaultFileImp = "DefaultImp.rmn";

@@ -542,6 +542,14 @@ QString TForm_Main::Get_PrincipalVersionStrOld() { return ResStr(RoomcastStr::SP
 QString TForm_Main::Get_PrincipalVersionStrFormer() { return ResStr(RoomcastStr::SPrincipalVersionFormer); }
 QString TForm_Main::Get_DefaultExt() { return ResStr(RoomcastStr::SDefaultExt); }
 
+bool TForm_Main::IsForeignProjectFile(const QString& aFileName)
+{
+    const QString ext = QFileInfo(aFileName).suffix();
+    for (const char* e : {RoomcastStr::SMainProgramExt, RoomcastStr::SMainProgramExtOld})
+        if (ext.compare(QString::fromLatin1(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 QString TForm_Main::Get_FilterStr(int32_t aKind)
 {
     if (aKind == 3 || aKind == 4) return ResStr(RoomcastStr::SProjectFilter);

@@ -60,6 +60,9 @@ public:
     QString Get_PrincipalVersionStr() override;
     QString Get_PrincipalVersionStrOld() override;
     QString Get_PrincipalVersionStrFormer() override;
+    /// The main program's projects carry the former project string too:
+    /// they are never read as the companion's.
+    bool IsForeignProjectFile(const QString& aFileName) override;
     QString Get_DefaultExt() override;
     QString Get_FilterStr(int32_t aKind) override;
     QString Get_DefaultFilename() override;

@@ -54,10 +54,7 @@ TForm_Print::TForm_Print(QWidget* owner) : TForm_HelpBase(owner), FPrinter(std::
     FPreview = new QPrintPreviewWidget(FPrinter.get(), this);
     layout->addWidget(FPreview, 1);
     connect(FPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { FMultiPrintJob.Print(*p); });
-    connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] {
-        FLabel_PageNo->setText(Format(QStringLiteral("Page %d of %d"), {FPreview->currentPage(), FPreview->pageCount()}));
-        FLabel_Scale->setText(Format(QStringLiteral("Zoom: %d"), {int(FPreview->zoomFactor() * 100 + 0.5)}));
-    });
+    connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
     connect(zoomIn, &QToolButton::clicked, FPreview, [this] { FPreview->zoomIn(); });
     connect(zoomOut, &QToolButton::clicked, FPreview, [this] { FPreview->zoomOut(); });
     connect(help, &QToolButton::clicked, this, [] { ShowPrgHelp(4); });
@@ -91,8 +88,9 @@ void TForm_Print::Set_Params(const QString& aFilename, const QStringList& aVenue
     FPrinter->setDocName(Get_DocTitle());
     Add_VenuePrintJob(aVenueDim, aSpeaker, aOutput, aDrawGLForm);
     FIsInternal = false;
-    Update_Preview();
+    FPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
     FPreview->setZoomFactor(0.33);
+    Update_Preview();
 }
 
 void TForm_Print::Add_VenuePrintJob(const QStringList& aVenueDim, const QStringList& aSpeaker,
@@ -110,7 +108,17 @@ void TForm_Print::Add_VenuePrintJob(const QStringList& aVenueDim, const QStringL
     FJobs.push_back(std::move(job));
 }
 
-void TForm_Print::Update_Preview() { FPreview->updatePreview(); }
+void TForm_Print::Update_Preview()
+{
+    FPreview->updatePreview();
+    Update_Labels();
+}
+
+void TForm_Print::Update_Labels()
+{
+    FLabel_PageNo->setText(Format(QStringLiteral("Page %d of %d"), {FPreview->currentPage(), FPreview->pageCount()}));
+    FLabel_Scale->setText(Format(QStringLiteral("Zoom: %d"), {int(FPreview->zoomFactor() * 100 + 0.5)}));
+}
 
 void TForm_Print::Enable_RoomcastPrintControls(bool aEnable)
 {

@@ -48,6 +48,7 @@ private:
     void Add_VenuePrintJob(const QStringList& aVenueDim, const QStringList& aSpeaker, const QStringList& aOutput,
                            TForm_DrawGL* aDrawGLForm);
     void Update_Preview();
+    void Update_Labels();
     void Enable_RoomcastPrintControls(bool aEnable);
 
     QString FFilename;

@@ -19,7 +19,9 @@
 #include "KP_Common.h"
 #include "Platform/MsgBox.h"
 #include "WI_CtrlsWidgets.h"
+#include "W_Stream.h"
 #include "WI_Dialogs.h"
+#include "WI_ProjectEnvelope.h"
 #include "WI_DialogsWidgets.h"
 
 #include <QAction>
@@ -259,6 +261,24 @@ TEST_F(RoomcastMainForm, DamagedProjectIsNamedAndTheOpenOneStays)
     EXPECT_TRUE(boxes[0].Text.startsWith(QStringLiteral("Unable to open file "))) << boxes[0].Text.toStdString();
     Form().Timer_Timer();
     EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("16"));
+
+    // a project of the main program carries the companion's former string: refused unread
+    const QString mainProject = FEnv.Path(QStringLiteral("Hall.orva3"));
+    {
+        auto S = TWStreamer::Create_SaveFile(mainProject);
+        WriteProjectEnvelope(*S, QStringLiteral("Orva Lynsoft 000 2.000"), [](TWStreamer& W) {
+            W.WriteBegin(21);
+            W.WriteString(QStringLiteral("systems"));
+            W.WriteEnd();
+        });
+        S->CloseFile();
+    }
+    HeadlessMsgBox::Clear();
+    Form().OpenDirect(mainProject);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.startsWith(QStringLiteral("Unable to open file ")));
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("16"));
+    EXPECT_TRUE(Form().Get_ProjectFilename().isEmpty());
 }
 
 QWidget* RoomcastModal() { return QApplication::activeModalWidget(); }
@@ -329,6 +349,8 @@ TEST_F(RoomcastMainForm, ReportPrintsOnePageWithTheListings)
             EXPECT_EQ(f->MultiPrintJob().Get_PageCount(), 1);
             EXPECT_EQ(f->MultiPrintJob().Get_Jobs()[0]->Get_Name(), QStringLiteral("PrintJob_1"));
             EXPECT_TRUE(f->Get_DocTitle().endsWith(QStringLiteral(" - (new)")));
+            EXPECT_EQ(f->Label_Scale()->text(), QStringLiteral("Zoom: 33"));
+            EXPECT_EQ(f->Label_PageNo()->text(), QStringLiteral("Page 1 of 1"));
             Screenshot(f, QStringLiteral("roomcast_print"));
             f->Printer().setOutputFormat(QPrinter::PdfFormat);
             f->Printer().setOutputFileName(pdf);
