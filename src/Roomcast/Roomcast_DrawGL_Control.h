@@ -9,11 +9,14 @@
 #include "Roomcast_DrawGL_Utils.h"
 #include "Roomcast_Filer.h"
 
+#include "KP_Utils.h"
 #include "W_MouseRot.h"
 
 #include <vector>
 
-enum TRoomcastSelTypes : uint32_t { kpst_Free, kpst_SceneRotation, kpst_SceneTranslation };
+/// The state of a mouse press in the room view: kpst_Free, kpst_SceneRotation
+/// or kpst_SceneTranslation of the program helpers' states.
+using TRoomcastSelTypes = TKPSelTypes;
 
 /// The orthographic box of a frame: centre and half size in scene units,
 /// near and far planes, and the viewport in pixels.
