@@ -606,14 +606,21 @@ void TForm_Main::dragEnterEvent(QDragEnterEvent* e)
 
 void TForm_Main::dropEvent(QDropEvent* e)
 {
+    QStringList names;
+    for (const QUrl& u : e->mimeData()->urls()) names.append(u.toLocalFile());
+    if (Drop_Files(names)) e->acceptProposedAction();
+}
+
+bool TForm_Main::Drop_Files(const QStringList& aFileNames)
+{
     try {
-        const QList<QUrl> urls = e->mimeData()->urls();
-        if (urls.size() != 1) return;
-        const QString name = urls[0].toLocalFile();
-        if (QFileInfo(name).suffix().compare(ResStr(RoomcastStr::SDefaultExt), Qt::CaseInsensitive) != 0) return;
-        e->acceptProposedAction();
+        if (aFileNames.size() != 1) return false;
+        const QString& name = aFileNames[0];
+        if (QFileInfo(name).suffix().compare(ResStr(RoomcastStr::SDefaultExt), Qt::CaseInsensitive) != 0) return false;
         OpenDirect(name);
+        return true;
     } catch (...) {
         // a dropped file that cannot be opened changes nothing
+        return false;
     }
 }

@@ -74,6 +74,9 @@ public:
     // ------------------------------------------------------------ commands
     bool Execute_Options_Units();
     bool Execute_Export_Speakers();
+    /// Files dropped on the window: exactly one ".rmn" opens, anything else
+    /// is ignored; true when one was opened.
+    bool Drop_Files(const QStringList& aFileNames);
 
     // ------------------------------------------------------------ state
     /// The one-shot recalculation (tests fire it at once).

@@ -3,6 +3,7 @@
 // timer fires, the room view's zoom, selection and picking, and a project
 // saved, closed and opened again.
 
+#include "../../Utils/KP_SettingsTestEnv.h"
 #include "ModalWindow.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
@@ -17,6 +18,7 @@
 #include "Roomcast_Units_Form.h"
 
 #include "KP_Common.h"
+#include "Platform/IniFile.h"
 #include "Platform/MsgBox.h"
 #include "WI_CtrlsWidgets.h"
 #include "W_Stream.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -420,6 +423,63 @@ TEST_F(RoomcastMainForm, FeetWithConversionKeepTheRoom)
     EXPECT_EQ(Result(TForm_Main::res_FOHz), QStringLiteral("13.12 ft"));
     EXPECT_EQ(Form().Design().FOH.Qty, 5);
     EXPECT_TRUE(Form().MainFiler().Get_Modified());
+}
+
+TEST_F(RoomcastMainForm, OneDroppedProjectOpensAndOtherDropsDoNothing)
+{
+    Type(TForm_Main::in_VenueWidth, QStringLiteral("14.5"));
+    Form().Timer_Timer();
+    const QString file = FEnv.Path(QStringLiteral("Dropped.rmn"));
+    Form().Save_Direct(file);
+    Form().MainFiler().ResetModified(false);
+    ASSERT_TRUE(Form().Execute_New());
+    auto drop = [this](const QStringList& aFiles) {
+        Form().Drop_Files(aFiles);
+        Form().Timer_Timer();
+    };
+    const QString text = FEnv.Path(QStringLiteral("Notes.txt"));
+    QFile::copy(file, text);
+    drop({text});
+    drop({file, file});
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("12"));
+    drop({file});
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("14.5"));
+    EXPECT_EQ(Form().Get_ProjectFilename(), file);
+}
+
+class RoomcastFirstStart : public KP_SettingsTest
+{
+protected:
+    TGlobalGuard<TKPUnitTypes> FSetting{RoomcastUnitSetting};
+    TGlobalGuard<bool> FLoad{RoomcastLoadDefaultFile};
+};
+
+TEST_F(RoomcastFirstStart, InstallersImperialStartsInFeetAndTheExitKeepsIt)
+{
+    ASSERT_TRUE(EnsureTestApp<QApplication>());
+    InstallInterfaceDialogs();
+    WriteInstallerFile("[DEFAULTS]\nUnits=Imperial\n", QDateTime::currentDateTime().addSecs(-60));
+    const QString iniName = TempFile(QStringLiteral("Roomcast.ini"));
+    TForm_Main form;
+    {
+        TIniFile ini(iniName);
+        form.Settings_Read(ini);
+    }
+    EXPECT_EQ(UnitType, kpu_Feet);
+    EXPECT_EQ(form.Input(TForm_Main::in_VenueLength)->text(), QStringLiteral("60"));
+    EXPECT_EQ(form.Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("36"));
+    EXPECT_EQ(form.Input(TForm_Main::in_VenueHeight)->text(), QStringLiteral("18"));
+    EXPECT_EQ(form.UnitLabel()->text(), QStringLiteral("Units: Feet"));
+    EXPECT_TRUE(form.Get_DefaultFilename().endsWith(QStringLiteral("/DefaultImp.rmn")));
+    form.Timer_Timer();
+    EXPECT_EQ(form.Result(TForm_Main::res_FOHz)->text(), QStringLiteral("12 ft"));
+    {
+        TIniFile ini(iniName);
+        form.Settings_Write(ini);
+        ini.UpdateFile();
+    }
+    TIniFile back(iniName);
+    EXPECT_EQ(back.ReadInteger(QStringLiteral("Program"), QStringLiteral("UnitType"), -1), 1);
 }
 
 } // namespace
