@@ -425,6 +425,64 @@ TEST_F(RoomcastMainForm, FeetWithConversionKeepTheRoom)
     EXPECT_TRUE(Form().MainFiler().Get_Modified());
 }
 
+TEST_F(RoomcastMainForm, ProjectsOpenInTheUnitTheyHold)
+{
+    // an older project: the main program's project string and a section of version 1, without unit
+    const QString older = FEnv.Path(QStringLiteral("Older.rmn"));
+    {
+        auto S = TWStreamer::Create_SaveFile(older);
+        WriteProjectEnvelope(*S, QStringLiteral("Orva Lynsoft 000 2.000"), [](TWStreamer& W) {
+            TRoomcastProjectRec p;
+            p.Design.VenueDim.Length = 25;
+            W.WriteBegin(1);
+            WriteRoomcastViewState(W, p.View);
+            WriteVenueDimRec(W, p.Design.VenueDim);
+            WriteSpeakerRec(W, p.Design.Speaker);
+            WriteFOHRec(W, p.Design.FOH);
+            WriteSRRec(W, p.Design.SR);
+            WriteTopRec(W, p.Design.Top);
+            W.WriteEnd();
+        });
+        S->CloseFile();
+    }
+    UnitType = RoomcastUnitSetting = kpu_Feet;
+    ASSERT_TRUE(Form().OpenDirect(older));
+    Form().Timer_Timer();
+    EXPECT_EQ(UnitType, kpu_Meter);
+    EXPECT_EQ(RoomcastUnitSetting, kpu_Meter);
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueLength)->text(), QStringLiteral("25"));
+    EXPECT_EQ(Result(TForm_Main::res_FOHqty), QStringLiteral("5"));
+
+    // a project saved in feet opens in feet with its numbers unchanged
+    RoomcastUnitSetting = kpu_Feet; // new projects start in feet
+    Form().MainFiler().ResetModified(false);
+    ASSERT_TRUE(Form().Execute_New());
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueLength)->text(), QStringLiteral("60"));
+    const QString feet = FEnv.Path(QStringLiteral("Feet.rmn"));
+    Form().Save_Direct(feet);
+    UnitType = RoomcastUnitSetting = kpu_Meter;
+    Form().MainFiler().ResetModified(false);
+    ASSERT_TRUE(Form().Execute_New());
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueLength)->text(), QStringLiteral("20"));
+    ASSERT_TRUE(Form().OpenDirect(feet));
+    EXPECT_EQ(UnitType, kpu_Feet);
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueLength)->text(), QStringLiteral("60"));
+    EXPECT_EQ(Form().UnitLabel()->text(), QStringLiteral("Units: Feet"));
+}
+
+TEST_F(RoomcastMainForm, AHugeRoomIsReportedAndKeepsTheLastView)
+{
+    const size_t elements = Form().DrawElements().size();
+    Type(TForm_Main::in_VenueLength, QStringLiteral("1e15"));
+    HeadlessMsgBox::Clear();
+    Form().Timer().setInterval(0);
+    Form().Timer().start();
+    QTest::qWait(50);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_TRUE(Result(TForm_Main::res_SR_SideQty).isEmpty());
+    EXPECT_EQ(Form().DrawElements().size(), elements);
+}
+
 TEST_F(RoomcastMainForm, OneDroppedProjectOpensAndOtherDropsDoNothing)
 {
     Type(TForm_Main::in_VenueWidth, QStringLiteral("14.5"));
