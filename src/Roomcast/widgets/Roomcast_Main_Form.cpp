@@ -128,6 +128,7 @@ void TForm_Main::Build_Window()
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(4);
 
     FGroup_Error = new QGroupBox(left);
     auto* errLayout = new QHBoxLayout(FGroup_Error);
@@ -166,14 +167,21 @@ void TForm_Main::Build_Window()
     // the room
     auto* venue = new QGroupBox(ResStr(RoomcastStr::SGroupVenue), left);
     auto* vg = new QGridLayout(venue);
+    vg->setVerticalSpacing(2);
+    vg->setContentsMargins(8, 4, 8, 6);
     FUnitLabel = new QLabel(venue);
     FUnitLabel->setStyleSheet(QStringLiteral("color: grey;"));
     vg->addWidget(FUnitLabel, 0, 3, Qt::AlignRight);
-    vg->addWidget(new QLabel(ResStr(RoomcastStr::SHeadVenue), venue), 1, 0, 1, 3);
+    auto bold = [](const char* aText, QWidget* aParent) {
+        auto* l = new QLabel(ResStr(aText), aParent);
+        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        return l;
+    };
+    vg->addWidget(bold(RoomcastStr::SHeadVenue, venue), 1, 0, 1, 3);
     for (int i = in_VenueLength; i <= in_VenueHeight; ++i) makeInput(i, venue, vg, 2, i - in_VenueLength);
-    vg->addWidget(new QLabel(ResStr(RoomcastStr::SHeadStage), venue), 4, 0, 1, 3);
+    vg->addWidget(bold(RoomcastStr::SHeadStage, venue), 4, 0, 1, 3);
     for (int i = in_StageWidth; i <= in_StageHeight; ++i) makeInput(i, venue, vg, 5, i - in_StageWidth);
-    vg->addWidget(new QLabel(ResStr(RoomcastStr::SHeadAisle), venue), 7, 0, 1, 3);
+    vg->addWidget(bold(RoomcastStr::SHeadAisle, venue), 7, 0, 1, 3);
     for (int i = in_AisleFront; i <= in_AisleRear; ++i) makeInput(i, venue, vg, 8, i - in_AisleFront);
     auto* audience = new QGroupBox(ResStr(RoomcastStr::SGroupAudience), venue);
     auto* ag = new QVBoxLayout(audience);
@@ -193,12 +201,16 @@ void TForm_Main::Build_Window()
     // the coverages
     auto* cov = new QGroupBox(ResStr(RoomcastStr::SGroupCoverages), left);
     auto* cg = new QGridLayout(cov);
-    cg->addWidget(new QLabel(QStringLiteral("Units: Degree"), cov), 0, 3, Qt::AlignRight);
+    cg->setVerticalSpacing(2);
+    cg->setContentsMargins(8, 4, 8, 6);
+    auto* degree = new QLabel(QStringLiteral("Units: Degree"), cov);
+    degree->setStyleSheet(QStringLiteral("color: grey;"));
+    cg->addWidget(degree, 0, 0, 1, 6, Qt::AlignRight);
     const char* heads[3] = {RoomcastStr::SHeadFOH, RoomcastStr::SHeadSurrounds, RoomcastStr::SHeadTops};
     for (int k = 0; k < 3; ++k) {
-        cg->addWidget(new QLabel(ResStr(heads[k]), cov), 1 + 3 * k, 0, 1, 3);
-        makeInput(in_FOH_hcov + 2 * k, cov, cg, 2 + 3 * k, 0);
-        makeInput(in_FOH_hcov + 2 * k + 1, cov, cg, 2 + 3 * k, 1);
+        cg->addWidget(bold(heads[k], cov), 1, 2 * k, 1, 2);
+        makeInput(in_FOH_hcov + 2 * k, cov, cg, 2, 2 * k);
+        makeInput(in_FOH_hcov + 2 * k + 1, cov, cg, 2, 2 * k + 1);
     }
     leftLayout->addWidget(cov);
     // the room-length edit recalculates when it is left
@@ -220,6 +232,8 @@ void TForm_Main::Build_Window()
     // the results
     auto* results = new QGroupBox(ResStr(RoomcastStr::SGroupResults), left);
     auto* rg = new QGridLayout(results);
+    rg->setVerticalSpacing(3);
+    rg->setContentsMargins(8, 4, 8, 6);
     auto makeResult = [this, results](int i) {
         auto* e = new QLineEdit(results);
         e->setReadOnly(true);
@@ -232,7 +246,7 @@ void TForm_Main::Build_Window()
         return e;
     };
     int row = 0;
-    auto head = [&](const char* text) { rg->addWidget(new QLabel(ResStr(text), results), row, 0); };
+    auto head = [&](const char* text) { rg->addWidget(bold(text, results), row, 0); };
     auto cell = [&](int col, int i) { rg->addWidget(makeResult(i), row, col); };
     auto capt = [&](int col, const char* text) {
         auto* l = new QLabel(ResStr(text), results);
