@@ -126,6 +126,14 @@ TEST_F(RoomcastMainForm, TypedRoomIsRecalculatedWhenTheTimerFires)
     Form().Timer_Timer();
     EXPECT_EQ(Form().Input(TForm_Main::in_StageWidth)->text(), QStringLiteral("30"));
     EXPECT_DOUBLE_EQ(Form().Design().VenueDim.Stage_Width, 12);
+    // a high hall needs the upper surround layer
+    Type(TForm_Main::in_VenueHeight, QStringLiteral("16"));
+    Form().Timer_Timer();
+    EXPECT_TRUE(Form().Design().HasTop);
+    EXPECT_EQ(Result(TForm_Main::res_SR2_SideQty), QString::number(Form().Design().SR2.SideQty));
+    EXPECT_EQ(Result(TForm_Main::res_SR2_z), QStringLiteral("9.25 m"));
+    QTest::qWait(100);
+    Screenshot(&Form(), QStringLiteral("roomcast_high_hall"));
     // an invalid room leaves the results blank and names the error
     Type(TForm_Main::in_VenueHeight, QStringLiteral("0"));
     Form().Timer_Timer();
