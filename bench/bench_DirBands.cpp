@@ -2,11 +2,17 @@
 // one direction, asked band by band of the single lookups and at once of the
 // prepared lookups. "per_band" is the time of one (direction, band) value.
 //
+// BM_BandExp: the two vector exponentials of the band helpers, 4 bands per
+// step as the AVX2 kernels run them, over arguments of the air absorption
+// of a map (-20 .. 0): 0 the general one (Estrin), 1 the one for negative
+// arguments (the rational kernel). "per_value" is one exponential.
+//
 // And libm's exp and sin called with the upper halves of the vector
 // registers dirty (as code compiled for AVX leaves them without vzeroupper)
 // and clean: a processor that stalls on the transition between AVX and SSE
 // code shows the dirty case slower.
 #include "KP_BallonData.h"
+#include "KP_BandMath.h"
 #include "KP_DirBands.h"
 #include "KP_DirData.h"
 #include "KP_Prototype_Base.h"
@@ -196,6 +202,42 @@ double LibmSin(double x) { return std::sin(x); }
 BENCHMARK(BM_LibmUpperState<LibmExp>)->Arg(0)->Arg(1);
 BENCHMARK(BM_LibmUpperState<LibmSin>)->Arg(0)->Arg(1);
 
+#endif
+
+#if defined(__x86_64__)
+template <int Variant>
+[[gnu::target("avx2,fma"), gnu::noinline]] double BandExpSweep(const double* aY, int32_t aNum)
+{
+    using D = TBandVec<4>::D;
+    using L = TBandVec<4>::L;
+    D acc{};
+    for (int32_t i = 0; i + 4 <= aNum; i += 4) {
+        D y, e;
+        BandLoad(aY + i, y);
+        if constexpr (Variant == 0)
+            BandExp<D, L>(y, e);
+        else
+            BandExpNeg<D, L>(y, e);
+        acc += e;
+    }
+    return acc[0] + acc[1] + acc[2] + acc[3];
+}
+
+template <int Variant>
+void BM_BandExp(benchmark::State& state)
+{
+    if (BandWidestSupported() < 4) {
+        state.SkipWithError("no AVX2 and FMA");
+        return;
+    }
+    std::vector<double> y(4096);
+    for (size_t i = 0; i < y.size(); ++i) y[i] = -20.0 * double((i * 2654435761u) % 4096) / 4096.0;
+    for (auto _ : state) benchmark::DoNotOptimize(BandExpSweep<Variant>(y.data(), int32_t(y.size())));
+    state.counters["per_value"] =
+        benchmark::Counter(double(state.iterations()) * double(y.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BandExp<0>);
+BENCHMARK(BM_BandExp<1>);
 #endif
 
 } // namespace

@@ -6,6 +6,11 @@
 // power per radiation point. A full map of 160,000 points takes
 // 160000 * 32 * 31 terms; its time is the term count over the rate.
 //
+// BM_PressureLimit: the limit kernel (bench_SystemsLimit.cpp) over the same
+// cabinets, points and bands: "per_radband", the time of one (radiation
+// point, band) term, of BM_PressureBands/1 over its own is the program's
+// distance from the limit, measured in one run.
+//
 // BM_PressureBandsKind: the same prepared sum on one thread for one system
 // of each kind next to each other (a K12 array of 16 cabinets, a standard
 // speaker, a coverage speaker, a Wxm column, a fan of four wedges), in
@@ -26,6 +31,8 @@
 // catalogue's R118 subs, one of them turned (one source per sub).
 
 #include "BenchCatalogue.h"
+#include "bench_SystemsLimit.h"
+#include "KP_BandMath.h"
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_DrawGL_LynArray.h"
@@ -54,6 +61,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +102,15 @@ struct TScene
         for (const auto& s : Systems) Bands->Add_LynArray(*s);
     }
     int64_t TermsPerPoint() const { return int64_t(Bands->Get_NumSources()) * int64_t(Frequs.size()); }
+    /// (radiation point, band) terms of one listener point
+    int64_t RadTermsPerPoint() const
+    {
+        int64_t n = 0;
+        for (const auto& sys : Systems)
+            for (int32_t c = 0; c < sys->Get_NumSpeakers(); ++c)
+                n += sys->Get_ArraySpeaker(c)->Get_DrawSpeaker()->Get_NumRadPoints();
+        return n * int64_t(Frequs.size());
+    }
 };
 
 const TScene& Scene()
@@ -148,8 +165,57 @@ void BM_PressureBands(benchmark::State& state)
     const double terms = double(s.TermsPerPoint()) * double(s.Points.size());
     state.SetItemsProcessed(int64_t(state.iterations() * terms));
     state.counters["threads"] = threads;
+    state.counters["per_radband"] = benchmark::Counter(double(state.iterations()) * double(s.RadTermsPerPoint()) *
+                                                           double(s.Points.size()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PressureBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// The limit kernel over the same cabinets, points and bands on one thread:
+/// its "per_radband" beside BM_PressureBands/1's is the program over the
+/// limit.
+void BM_PressureLimit(benchmark::State& state)
+{
+    if (BandWidestSupported() < 4) {
+        state.SkipWithError("no AVX2 and FMA");
+        return;
+    }
+    const TScene& s = Scene();
+    const double toSI = LengthToSI(1.0);
+    std::vector<TLimitSource> sources;
+    for (const auto& sys : s.Systems)
+        for (int32_t c = 0; c < sys->Get_NumSpeakers(); ++c) {
+            const TKPDrawGL_LynArray_Speaker* D = sys->Get_ArraySpeaker(c)->Get_DrawSpeaker();
+            TLimitSource src;
+            src.NumRad = std::min(D->Get_NumRadPoints(), LimitMaxRad);
+            for (int32_t j = 0; j < src.NumRad; ++j) {
+                const T3Vector p = D->Get_RadPoint(j);
+                src.X[j] = p.x * toSI;
+                src.Y[j] = p.y * toSI;
+                src.Z[j] = p.z * toSI;
+            }
+            sources.push_back(src);
+        }
+    const int32_t nbp = (int32_t(s.Frequs.size()) + 15) & ~15;
+    std::vector<double> k(size_t(nbp), 0.0);
+    for (size_t b = 0; b < s.Frequs.size(); ++b) k[b] = GetWaveNumber(s.Frequs[b]);
+    std::vector<double> re(static_cast<size_t>(nbp)), im(static_cast<size_t>(nbp));
+    double total = 0;
+    for (auto _ : state) {
+        for (const T3Vector& X : s.Points) {
+            const double p[3] = {X.x * toSI, X.y * toSI, X.z * toSI};
+            std::fill(re.begin(), re.end(), 0.0);
+            std::fill(im.begin(), im.end(), 0.0);
+            for (const TLimitSource& src : sources) LimitKernelSum(src, p, k.data(), nbp, re.data(), im.data());
+            for (size_t b = 0; b < s.Frequs.size(); ++b) total += re[b] * re[b] + im[b] * im[b];
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["per_radband"] = benchmark::Counter(double(state.iterations()) * double(s.RadTermsPerPoint()) *
+                                                           double(s.Points.size()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PressureLimit)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 /// The same sum written plainly: band by band and cabinet by cabinet with
 /// the single lookups, every factor of the band computed where it is used.

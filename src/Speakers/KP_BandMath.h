@@ -1,16 +1,21 @@
 #pragma once
 
-// The exponential of W bands at a time in vector registers, for the loop
-// over all bands of a directivity lookup: 2 bands in the SSE2 registers every
-// x86-64 processor has, 4 with AVX2 and FMA, 8 with AVX-512, chosen once by
-// what the processor offers (BandWidestSupported). It calls nothing of libm,
-// so the callers see no transition stall between wide and narrow vector
-// code; a function compiled for the wide registers clears their upper halves
-// on return. (The map's inner sum keeps its own sine, cosine and exponential
-// beside its loop, where the compiler keeps their constants in registers.)
+// Band vectors: W bands at a time in vector registers, for the loops over all
+// bands of a directivity lookup and of the map's complex-pressure sum: 2
+// bands in the SSE2 registers every x86-64 processor has, 4 with AVX2 and
+// FMA, 8 with AVX-512, chosen once by what the processor offers
+// (BandWidestSupported). The functions here call nothing of libm, so their
+// callers see no transition stall between wide and narrow vector code; a
+// function compiled for the wide registers clears their upper halves on
+// return. All are forced inline: a caller compiled for a wider target gets
+// them in its own registers, with their constants kept there across its loop.
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__FMA__)
+#include <immintrin.h>
+#endif
 
 template <int W>
 struct TBandVec;
@@ -45,6 +50,61 @@ template <class D>
     std::memcpy(p, &v, sizeof v);
 }
 
+/// Sine and cosine of non-huge arguments (|x| below 2^20 pi): the quadrant
+/// found by rounding x 2/pi, the rest reduced by parts of pi/2 and taken by
+/// the minimax kernels of the classic libm on [-pi/4, pi/4] in Horner's form
+/// (the fewest operations; callers keep several independent vectors in
+/// flight, which hides the longer chain). Without Fused in three parts of
+/// pi/2 whose products with the quadrant are exact; with Fused in two,
+/// each by a fused multiply-add: only where the compiler targets FMA (the
+/// map kernel's AVX2 unit) and for 4 bands.
+template <class D, class L, bool Fused = false>
+[[gnu::always_inline]] inline void BandSinCos(const D& x, D& s, D& c)
+{
+    constexpr double twoByPi = 0.636619772367581343076;
+    constexpr double shifter = 0x1.8p52;
+    const D t = x * twoByPi + shifter;
+    const L qi = __builtin_bit_cast(L, t);
+    const D q = t - shifter;
+    D r;
+    if constexpr (Fused) {
+#if defined(__FMA__)
+        static_assert(sizeof(D) == 32, "the fused reduction is written for 4 bands");
+        constexpr double pio2hi = 0x1.921fb54442d18p0, pio2lo = 0x1.1a62633145c07p-54;
+        const D r1 = _mm256_fnmadd_pd(q, D{} + pio2hi, x);
+        r = _mm256_fnmadd_pd(q, D{} + pio2lo, r1);
+#else
+        static_assert(sizeof(D) == 0, "the fused reduction needs a unit compiled for FMA");
+#endif
+    } else {
+        constexpr double pio2_1 = 1.57079632673412561417e+00;
+        constexpr double pio2_2 = 6.07710050630396597660e-11;
+        constexpr double pio2_3 = 2.02226624871116645580e-21;
+        r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
+    }
+    const D z = r * r;
+    const D ps =
+        r + (r * z) * (-1.66666666666666324348e-01 +
+                       z * (8.33333333332248946124e-03 +
+                            z * (-1.98412698298579493134e-04 +
+                                 z * (2.75573137070700676789e-06 +
+                                      z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
+    const D pc = 1.0 - 0.5 * z +
+                 (z * z) * (4.16666666666666019037e-02 +
+                            z * (-1.38888888888741095749e-03 +
+                                 z * (2.48015872894767294178e-05 +
+                                      z * (-2.75573143513906633035e-07 +
+                                           z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+    const L swap = -(qi & 1);   // all bits set where the quadrant is odd
+    const L bs = __builtin_bit_cast(L, ps), bc = __builtin_bit_cast(L, pc);
+    L sinBits = (bc & swap) | (bs & ~swap);
+    L cosBits = (bs & swap) | (bc & ~swap);
+    sinBits ^= (qi & 2) << 62;
+    cosBits ^= ((qi + 1) & 2) << 62;
+    s = __builtin_bit_cast(D, sinBits);
+    c = __builtin_bit_cast(D, cosBits);
+}
+
 /// e^y for y in [-700, 700] (beyond, the bound's value; the caller keeps
 /// such arguments away): y = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 in two
 /// parts), e^r by its Taylor polynomial to degree 13 in Estrin's form (no
@@ -77,6 +137,35 @@ template <class D, class L>
     const D p1213 = 1.0 / 479001600 + r * (1.0 / 6227020800);
     const D er = ((p01 + z * p23) + z2 * (p45 + z * p67)) + z4 * ((p89 + z * p1011) + z2 * p1213);
     // 2^k: k lies in [-1010, 1010], a valid biased exponent with 1023 added
+    const L ebits = ((ki - __builtin_bit_cast(L, D{} + shifter)) + 1023) << 52;
+    e = er * __builtin_bit_cast(D, ebits);
+}
+
+/// e^y for y in [-700, 0] only (below, e^-700): as BandExp, but e^r by the
+/// rational form of the classic libm kernel (1 + r + r c / (2 - c), c from a
+/// short polynomial in r^2), to one unit in the last place of std::exp. For
+/// the absorption of the map's sum, where it is the faster of the two.
+template <class D, class L>
+[[gnu::always_inline]] inline void BandExpNeg(const D& aY, D& e)
+{
+    constexpr double log2e = 1.4426950408889634074;
+    constexpr double ln2hi = 0x1.62e42fefa3800p-1, ln2lo = 0x1.ef35793c76730p-45;
+    constexpr double shifter = 0x1.8p52;
+    const D floor = D{} - 700.0;
+    const L low = aY < floor;
+    const D y = __builtin_bit_cast(D, (__builtin_bit_cast(L, aY) & ~low) | (__builtin_bit_cast(L, floor) & low));
+    const D t = y * log2e + shifter;
+    const L ki = __builtin_bit_cast(L, t);
+    const D k = t - shifter;
+    const D r = (y - k * ln2hi) - k * ln2lo;
+    const D z = r * r;
+    const D z2 = z * z;
+    const D q = (1.66666666666666019037e-01 + z * -2.77777777770155933842e-03) +
+                z2 * ((6.61375632143793436117e-05 + z * -1.65339022054652515390e-06) +
+                      z2 * 4.13813679705723846039e-08);
+    const D c = r - z * q;
+    const D er = 1.0 + r + (r * c) / (2.0 - c);
+    // 2^k: k lies in [-1010, 0], a valid biased exponent with 1023 added
     const L ebits = ((ki - __builtin_bit_cast(L, D{} + shifter)) + 1023) << 52;
     e = er * __builtin_bit_cast(D, ebits);
 }

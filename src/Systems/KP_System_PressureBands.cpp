@@ -1,6 +1,8 @@
 #include "KP_System_PressureBands.h"
 
+#include "KP_BandMath.h"
 #include "KP_DirBands.h"
+#include "KP_System_PressureKernel.h"
 #include "KP_DrawGL_ColumnArray.h"
 #include "KP_DrawGL_FanArray.h"
 #include "KP_DrawGL_LynArray.h"
@@ -26,253 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-namespace {
-
-// The inner loop runs over W bands at a time in vector registers: 2 in the
-// SSE2 registers every x86-64 processor has, 4 with AVX2 and FMA, 8 with
-// AVX-512, chosen once by what the processor offers. It calls nothing of
-// libm (its sine, cosine and exponential are its own), so the workers see no
-// transition stall between wide and narrow vector code; the wide versions
-// clear the upper register halves on return.
-template <int W>
-struct TPBVec;
-template <>
-struct TPBVec<2>
-{
-    using D = double __attribute__((vector_size(16)));
-    using L = int64_t __attribute__((vector_size(16)));
-};
-template <>
-struct TPBVec<4>
-{
-    using D = double __attribute__((vector_size(32)));
-    using L = int64_t __attribute__((vector_size(32)));
-};
-template <>
-struct TPBVec<8>
-{
-    using D = double __attribute__((vector_size(64)));
-    using L = int64_t __attribute__((vector_size(64)));
-};
-
-template <class D>
-[[gnu::always_inline]] inline void PBLoad(const double* p, D& v)
-{
-    std::memcpy(&v, p, sizeof v);
-}
-
-template <class D>
-[[gnu::always_inline]] inline void PBStore(double* p, const D& v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-/// Sine and cosine of non-huge arguments (|x| below 2^20 pi): the quadrant
-/// found by rounding x 2/pi, the rest reduced in three parts of pi/2 and
-/// taken by the minimax kernels of the classic libm on [-pi/4, pi/4].
-template <class D, class L>
-[[gnu::always_inline]] inline void PBSinCos(const D& x, D& s, D& c)
-{
-    constexpr double twoByPi = 0.636619772367581343076;
-    constexpr double pio2_1 = 1.57079632673412561417e+00;
-    constexpr double pio2_2 = 6.07710050630396597660e-11;
-    constexpr double pio2_3 = 2.02226624871116645580e-21;
-    constexpr double shifter = 0x1.8p52;
-    const D t = x * twoByPi + shifter;
-    const L qi = __builtin_bit_cast(L, t);
-    const D q = t - shifter;
-    const D r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
-    const D z = r * r;
-    const D z2 = z * z;
-    const D ps = r + r * z *
-                         ((-1.66666666666666324348e-01 + z * 8.33333333332248946124e-03) +
-                          z2 * ((-1.98412698298579493134e-04 + z * 2.75573137070700676789e-06) +
-                                z2 * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
-    const D pc = 1.0 - 0.5 * z +
-                 z2 * ((4.16666666666666019037e-02 + z * -1.38888888888741095749e-03) +
-                       z2 * ((2.48015872894767294178e-05 + z * -2.75573143513906633035e-07) +
-                             z2 * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)));
-    const L swap = -(qi & 1);   // all bits set where the quadrant is odd
-    const L bs = __builtin_bit_cast(L, ps), bc = __builtin_bit_cast(L, pc);
-    L sinBits = (bc & swap) | (bs & ~swap);
-    L cosBits = (bs & swap) | (bc & ~swap);
-    sinBits ^= (qi & 2) << 62;
-    cosBits ^= ((qi + 1) & 2) << 62;
-    s = __builtin_bit_cast(D, sinBits);
-    c = __builtin_bit_cast(D, cosBits);
-}
-
-/// e^y for y in [-700, 0]: y = k ln 2 + r with |r| <= ln 2 / 2, e^r by the
-/// rational form of the classic libm kernel (1 + r + r c / (2 - c), c from a
-/// short polynomial in r^2), 2^k put into the exponent bits.
-template <class D, class L>
-[[gnu::always_inline]] inline void PBExpNeg(const D& aY, D& e)
-{
-    constexpr double log2e = 1.4426950408889634074;
-    constexpr double ln2hi = 0x1.62e42fefa3800p-1, ln2lo = 0x1.ef35793c76730p-45;
-    constexpr double shifter = 0x1.8p52;
-    const D floor = D{} - 700.0;
-    const L low = aY < floor;
-    const D y = __builtin_bit_cast(D, (__builtin_bit_cast(L, aY) & ~low) | (__builtin_bit_cast(L, floor) & low));
-    const D t = y * log2e + shifter;
-    const L ki = __builtin_bit_cast(L, t);
-    const D k = t - shifter;
-    const D r = (y - k * ln2hi) - k * ln2lo;
-    const D z = r * r;
-    const D z2 = z * z;
-    const D q = (1.66666666666666019037e-01 + z * -2.77777777770155933842e-03) +
-                z2 * ((6.61375632143793436117e-05 + z * -1.65339022054652515390e-06) +
-                      z2 * 4.13813679705723846039e-08);
-    const D c = r - z * q;
-    const D er = 1.0 + r + (r * c) / (2.0 - c);
-    // 2^k: k lies in [-1010, 0], a valid biased exponent with 1023 added
-    const L ebits = ((ki - __builtin_bit_cast(L, D{} + shifter)) + 1023) << 52;
-    e = er * __builtin_bit_cast(D, ebits);
-}
-
-/// What one (point, source) call hands the loop: per band (padded to a
-/// whole number of blocks of 8) the factors, and the radiation distances.
-struct TPBKernelArgs
-{
-    const double* Dist;      ///< per radiation point, metres, at least 0.5
-    const double* InvDist;   ///< 1 / Dist
-    /// With ByReference: per radiation point Dist - RefDist, small enough
-    /// for every band that e^(-air Delta) is a short series (see below).
-    const double* Delta = nullptr;
-    double RefDist = 0;
-    bool ByReference = false;
-    int32_t NumRad;
-    int32_t NumBands;        ///< padded
-    const double *K, *Phi, *Air, *AmpRe, *AmpIm, *Fac;
-    const uint8_t* AirBlock; ///< per block of W bands: any absorbs
-    /// Nil, or per radiation point j the complex weights of every band at
-    /// WRe[j * NumBands + b], WIm[...].
-    const double *WRe = nullptr, *WIm = nullptr;
-    double *AccRe, *AccIm;
-};
-
-/// How a block of bands takes air absorption: not at all, by an exponential
-/// per radiation point, or by the exponential at the reference distance
-/// times e^(-air Delta) of each point.
-enum TPBAbsorb { pba_None, pba_PerPoint, pba_ByReference };
-
-/// The largest |air Delta| for which PBExpSmall is e^(-x) to below a unit in
-/// the last place: its first term left out, x^9 / 9!, is 5.4e-18 there.
-constexpr double PBSmallExpLimit = 0.05;
-
-/// e^(-x) for |x| <= PBSmallExpLimit by its Taylor series up to x^8.
-template <class D>
-[[gnu::always_inline]] inline void PBExpSmall(const D& x, D& e)
-{
-    const D y = -x;
-    D p = D{} + 1.0 / 40320.0;
-    p = p * y + 1.0 / 5040.0;
-    p = p * y + 1.0 / 720.0;
-    p = p * y + 1.0 / 120.0;
-    p = p * y + 1.0 / 24.0;
-    p = p * y + 1.0 / 6.0;
-    p = p * y + 0.5;
-    p = p * y + 1.0;
-    e = p * y + 1.0;
-}
-
-template <int W, bool Weighted, TPBAbsorb Absorb>
-[[gnu::always_inline]] inline void PBAccumulateBlock(const TPBKernelArgs& a, int32_t b)
-{
-    using D = typename TPBVec<W>::D;
-    using L = typename TPBVec<W>::L;
-    D k, phi, air, are, aim;
-    PBLoad(a.K + b, k);
-    PBLoad(a.Phi + b, phi);
-    PBLoad(a.Air + b, air);
-    PBLoad(a.AmpRe + b, are);
-    PBLoad(a.AmpIm + b, aim);
-    D sumRe{}, sumIm{};
-    for (int32_t j = 0; j < a.NumRad; ++j) {
-        const D rv = D{} + a.Dist[j];
-        D sn, cs;
-        PBSinCos<D, L>(k * rv + phi, sn, cs);
-        D wgt = D{} + a.InvDist[j];
-        if constexpr (Absorb == pba_PerPoint) {
-            D e;
-            PBExpNeg<D, L>(-(air * rv), e);
-            wgt *= e;
-        } else if constexpr (Absorb == pba_ByReference) {
-            D e;
-            PBExpSmall(air * a.Delta[j], e);
-            wgt *= e;
-        }
-        if constexpr (Weighted) {
-            // (w_re + j w_im) (cos - j sin) = re - j im
-            D wr, wi;
-            PBLoad(a.WRe + size_t(j) * size_t(a.NumBands) + b, wr);
-            PBLoad(a.WIm + size_t(j) * size_t(a.NumBands) + b, wi);
-            sumRe += (wr * cs + wi * sn) * wgt;
-            sumIm += (wr * sn - wi * cs) * wgt;
-        } else {
-            sumRe += cs * wgt;
-            sumIm += sn * wgt;
-        }
-    }
-    // (a_re + j a_im) (cos - j sin) summed, times directivity and obstruction
-    D fac, accRe, accIm;
-    PBLoad(a.Fac + b, fac);
-    if constexpr (Absorb == pba_ByReference) {
-        D e;
-        PBExpNeg<D, L>(-(air * a.RefDist), e);
-        fac *= e;
-    }
-    PBLoad(a.AccRe + b, accRe);
-    PBLoad(a.AccIm + b, accIm);
-    PBStore(a.AccRe + b, accRe + (are * sumRe + aim * sumIm) * fac);
-    PBStore(a.AccIm + b, accIm + (aim * sumRe - are * sumIm) * fac);
-}
-
-template <int W, bool Weighted>
-[[gnu::always_inline]] inline void PBAccumulateAll(const TPBKernelArgs& a)
-{
-    for (int32_t b = 0; b < a.NumBands; b += W) {
-        if (!a.AirBlock[b / W])
-            PBAccumulateBlock<W, Weighted, pba_None>(a, b);
-        else if (a.ByReference)
-            PBAccumulateBlock<W, Weighted, pba_ByReference>(a, b);
-        else
-            PBAccumulateBlock<W, Weighted, pba_PerPoint>(a, b);
-    }
-}
-
-template <int W>
-[[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
-{
-    if (a.WRe != nullptr)
-        PBAccumulateAll<W, true>(a);
-    else
-        PBAccumulateAll<W, false>(a);
-}
-
-void PBKernel2(const TPBKernelArgs& a) { PBAccumulate<2>(a); }
-#if defined(__x86_64__)
-[[gnu::target("avx2,fma")]] void PBKernel4(const TPBKernelArgs& a) { PBAccumulate<4>(a); }
-[[gnu::target("avx512f,avx512dq")]] void PBKernel8(const TPBKernelArgs& a) { PBAccumulate<8>(a); }
-#else
-void PBKernel4(const TPBKernelArgs& a) { PBAccumulate<4>(a); }
-void PBKernel8(const TPBKernelArgs& a) { PBAccumulate<8>(a); }
-#endif
-
-int32_t PBWidestSupported()
-{
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return 8;
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return 4;
-    return 2;
-#else
-    return 2;
-#endif
-}
-
-} // namespace
 
 TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTypes aSPType, double aLevelFactor,
                                    double aLengthToSI)
@@ -292,10 +48,15 @@ TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTyp
         FAirMax = std::max(FAirMax, FAirExp[size_t(b)]);
     }
     for (int32_t w : {2, 4, 8}) {
-        std::vector<uint8_t>& blocks = FAirBlocks[size_t(w == 2 ? 0 : w == 4 ? 1 : 2)];
+        const size_t wi = size_t(w == 2 ? 0 : w == 4 ? 1 : 2);
+        std::vector<uint8_t>& blocks = FAirBlocks[wi];
         blocks.assign(size_t(FNumBandsPadded / w), 0);
-        for (int32_t b = 0; b < FNumBands; ++b)
+        FBlockSMax[wi].assign(size_t(FNumBandsPadded / w), 0.0);
+        for (int32_t b = 0; b < FNumBands; ++b) {
             if (FAirExp[size_t(b)] != 0) blocks[size_t(b / w)] = 1;
+            double& m = FBlockSMax[wi][size_t(b / w)];
+            m = std::max(m, std::hypot(FK[size_t(b)], FAirExp[size_t(b)]));
+        }
     }
 }
 
@@ -303,7 +64,7 @@ TKPPressureBands::~TKPPressureBands() = default;
 
 int32_t TKPPressureBands::Get_WidestVectorWidth()
 {
-    static const int32_t widest = PBWidestSupported();
+    static const int32_t widest = BandWidestSupported();
     return widest;
 }
 
@@ -734,6 +495,7 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
 {
     const TSource& s = FSources[size_t(aSource)];
     const int32_t nb = FNumBands, nbp = FNumBandsPadded;
+    if (s.NumRad <= 0) return false;
 
     // geometry once for all bands
     alignas(64) double fac[MaxBands];   // directivity times obstruction
@@ -759,28 +521,35 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
 
     alignas(64) double accRe[MaxBands], accIm[MaxBands];
     for (int32_t b = 0; b < nbp; ++b) accRe[b] = accIm[b] = 0;
-    double dist[MaxRadPoints], invDist[MaxRadPoints], delta[MaxRadPoints];
+    // per radiation point, zero beyond the last up to a whole vector
+    alignas(64) double dist[MaxRadPoints + 8], invDist[MaxRadPoints + 8], delta[MaxRadPoints + 8];
     const T3Vector* rad = FRad.data() + s.RadFirst;
-    double rMin = 0, rMax = 0;
-    for (int32_t j = 0; j < s.NumRad; ++j) {
-        const double r = Distance3Vector(rad[j], aP) * FLengthToSI;
+    const int32_t nr = s.NumRad;
+    for (int32_t j = 0; j < nr; ++j) {
+        const double dx = rad[j].x - aP.x, dy = rad[j].y - aP.y, dz = rad[j].z - aP.z;
+        const double r = std::sqrt(dx * dx + dy * dy + dz * dz) * FLengthToSI;
         dist[j] = r >= 0.5 ? r : 0.5;   // also a distance that is no number
-        invDist[j] = 1.0 / dist[j];
-        if (j == 0 || dist[j] < rMin) rMin = dist[j];
-        if (j == 0 || dist[j] > rMax) rMax = dist[j];
     }
+    double rMin = dist[0], rMax = dist[0];
+    for (int32_t j = 1; j < nr; ++j) {
+        rMin = std::min(rMin, dist[j]);
+        rMax = std::max(rMax, dist[j]);
+    }
+    const double rc = 0.5 * (rMin + rMax);
+    for (int32_t j = 0; j < nr; ++j) {
+        invDist[j] = 1.0 / dist[j];
+        delta[j] = dist[j] - rc;
+    }
+    for (int32_t j = nr; j < ((nr + 7) & ~7); ++j) dist[j] = invDist[j] = delta[j] = 0;
     TPBKernelArgs args;
     args.Dist = dist;
     args.InvDist = invDist;
+    args.Delta = delta;
     // The radiation points of a cabinet lie close together: the absorption
     // of each is the one at the middle distance times a factor near 1, which
     // a short series gives in place of an exponential per point and band.
-    args.RefDist = 0.5 * (rMin + rMax);
-    args.ByReference = FAirMax * (rMax - rMin) * 0.5 <= PBSmallExpLimit;
-    if (args.ByReference) {
-        for (int32_t j = 0; j < s.NumRad; ++j) delta[j] = dist[j] - args.RefDist;
-        args.Delta = delta;
-    }
+    args.RefDist = rc;
+    args.ByReference = FAirMax * (rMax - rMin) * 0.5 <= PBDetail::PBSmallExpLimit;
     args.NumRad = s.NumRad;
     args.NumBands = nbp;
     args.K = FK.data();
@@ -795,10 +564,21 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
     }
     args.AccRe = accRe;
     args.AccIm = accIm;
+    // the blocks whose expansion about rc converges to the last place
+    const int32_t wi = FWidth == 8 ? 2 : FWidth == 4 ? 1 : 0;
+    const std::vector<double>& sMax = FBlockSMax[size_t(wi)];
+    int8_t order[MaxBands];
+    const double spread = 0.5 * (rMax - rMin);
+    for (size_t i = 0; i < sMax.size(); ++i) {
+        order[i] = int8_t(s.WeightFirst >= 0 ? -1 : PBSeriesOrder(sMax[i] * spread));
+        args.MaxOrder = std::max(args.MaxOrder, int32_t(order[i]));
+    }
+    args.Order = order;
+    args.AirBlock = FAirBlocks[size_t(wi)].data();
     switch (FWidth) {
-    case 8: args.AirBlock = FAirBlocks[2].data(); PBKernel8(args); break;
-    case 4: args.AirBlock = FAirBlocks[1].data(); PBKernel4(args); break;
-    default: args.AirBlock = FAirBlocks[0].data(); PBKernel2(args); break;
+    case 8: PBKernel8(args); break;
+    case 4: PBKernel4(args); break;
+    default: PBKernel2(args); break;
     }
     for (int32_t b = 0; b < nb; ++b) {
         aRe[b] += accRe[b];

@@ -8,8 +8,9 @@
 // cardioid factors, air absorption, the map's level factor, the prepared
 // directivity lookup). A call then finds the geometry of the point once for
 // all bands (the directions and distances of the radiation points, the
-// obstruction of the path) and adds each band's term, with sine, cosine and
-// exponential of its own over pairs of bands.
+// obstruction of the path) and adds each band's term: low bands by an exact
+// expansion of the cabinet's sum about its middle distance, the others
+// with a sine, cosine and exponential per radiation point.
 //
 // The terms equal those of TKPSystemBase::Calc_Pressure_3D band by band
 // (the directivity exactly, the phase and absorption factors to a few units
@@ -182,6 +183,9 @@ private:
     std::vector<double> FAirExp;          ///< natural absorption per metre per band (padded)
     double FAirMax = 0;                   ///< the largest of FAirExp
     std::array<std::vector<uint8_t>, 3> FAirBlocks;   ///< per block of 2, 4, 8 bands: any absorbs
+    /// per block of 2, 4, 8 bands: the largest |-air + j k|, which with the
+    /// spread of a point's radiation distances sets the order of its expansion
+    std::array<std::vector<double>, 3> FBlockSMax;
     int32_t FWidth = 2;
     std::vector<TSource> FSources;
     std::vector<T3Vector> FRad;           ///< radiation points of all sources, display units

@@ -1,0 +1,44 @@
+#include "KP_System_PressureKernel.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+/// Per order N the largest x with x^(N+1) / (N+1)! e^x <= 1e-16: a bound of
+/// the expansion's remainder after order N relative to the sum of the
+/// weights, as |d_j| <= max|d_j| and the weights are positive.
+std::array<double, PBMaxOrder + 1> PBSeriesLimits()
+{
+    std::array<double, PBMaxOrder + 1> limits{};
+    const double logTol = std::log(1e-16);
+    for (int32_t n = 0; n <= PBMaxOrder; ++n) {
+        auto logBound = [n](double x) { return (n + 1) * std::log(x) - std::lgamma(n + 2.0) + x; };
+        double lo = 0, hi = 16;
+        for (int32_t i = 0; i < 200; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (logBound(mid) <= logTol ? lo : hi) = mid;
+        }
+        limits[size_t(n)] = lo;
+    }
+    return limits;
+}
+
+} // namespace
+
+int32_t PBSeriesOrder(double aX)
+{
+    static const std::array<double, PBMaxOrder + 1> limits = PBSeriesLimits();
+    if (!(aX <= limits[PBMaxOrder])) return -1;
+    int32_t n = 0;
+    while (limits[size_t(n)] < aX) ++n;
+    return n;
+}
+
+void PBKernel2(const TPBKernelArgs& a) { PBDetail::PBAccumulate<2, 3, false>(a); }
+
+#if defined(__x86_64__)
+[[gnu::target("avx512f,avx512dq")]] void PBKernel8(const TPBKernelArgs& a) { PBDetail::PBAccumulate<8, 2, false>(a); }
+#else
+void PBKernel8(const TPBKernelArgs& a) { PBDetail::PBAccumulate<8, 2, false>(a); }
+#endif
