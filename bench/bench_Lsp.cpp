@@ -1,8 +1,10 @@
-// Loading a large product database: 2,000 loudspeaker products, each with
-// its own directivity file and cabinet edges (every twentieth also with a
-// balloon), 200 line arrays and 100 combinations, from a folder of section
-// files in a temporary program folder. Measures the whole load of the
-// document root (XML, setups, data files) and the XML reading alone.
+// Loading a large product database: 1,000, 2,000 and 4,000 loudspeaker
+// products, each with its own directivity file and cabinet edges (every
+// twentieth also with a balloon), a line array per ten products and a
+// combination per twenty, from a folder of section files in a temporary
+// program folder. Measures the whole load of the document root (XML, setups,
+// data files) and the XML reading alone; "per_product" side by side shows
+// whether the load grows in proportion to the product count.
 
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
@@ -20,13 +22,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int NumProducts = 2000;
-constexpr int NumArrays = 200;
-constexpr int NumCombis = 100;
 
 void WriteFile(const QString& aPath, const QByteArray& aData)
 {
@@ -96,8 +96,9 @@ QByteArray BalloonText(int aCoverage)
 class TBenchFolder
 {
 public:
-    TBenchFolder()
+    explicit TBenchFolder(int aNumProducts)
     {
+        const int NumProducts = aNumProducts, NumArrays = aNumProducts / 10, NumCombis = aNumProducts / 20;
         if (!FDir.isValid()) std::abort();
         const QString root = FDir.path() + QLatin1Char('/');
         QByteArray docs = "<Documents>\r\n", speakers = "<Speakers>\r\n", series = "<Series>\r\n";
@@ -155,23 +156,35 @@ public:
         WriteFile(root + "KP_Lsp/05_LynArrays.xml", arrays);
         WriteFile(root + "KP_Lsp/06_Rest.xml", "<LynSubVerts/><LynSubHoriz/><LynClusters/><KdArrays/><WxmArrays/>" + combis +
                                                    "<CardioSubs/>\r\n");
-        SetProgramFilePathOverride(root + "sonaplan");
+        FProgram = root + "sonaplan";
     }
-    ~TBenchFolder() { SetProgramFilePathOverride(QString()); }
+    void Use() const { SetProgramFilePathOverride(FProgram); }
 
 private:
     QTemporaryDir FDir;
+    QString FProgram;
 };
 
-TBenchFolder& Folder()
+/// The folder of aNumProducts products, made the program folder.
+void UseFolder(int aNumProducts)
 {
-    static TBenchFolder folder;
-    return folder;
+    static std::map<int, std::unique_ptr<TBenchFolder>> folders;
+    std::unique_ptr<TBenchFolder>& f = folders[aNumProducts];
+    if (!f) f = std::make_unique<TBenchFolder>(aNumProducts);
+    f->Use();
+}
+
+void SetPerProduct(benchmark::State& state, int aNumProducts)
+{
+    state.counters["products"] = aNumProducts;
+    state.counters["per_product"] = benchmark::Counter(double(state.iterations()) * aNumProducts,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_LoadDatabase(benchmark::State& state)
 {
-    Folder();
+    const int NumProducts = int(state.range(0));
+    UseFolder(NumProducts);
     for (auto _ : state) {
         HeadlessMsgBox::Clear();
         TKPDataBase db;
@@ -186,21 +199,22 @@ void BM_LoadDatabase(benchmark::State& state)
             break;
         }
     }
-    state.counters["products"] = NumProducts;
+    SetPerProduct(state, NumProducts);
 }
-BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadDatabase)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReadXMLOnly(benchmark::State& state)
 {
-    Folder();
+    const int NumProducts = int(state.range(0));
+    UseFolder(NumProducts);
     const QString text = Get_DatabaseText();
     for (auto _ : state) {
         TKPDataBase db;
         db.ReadFromXML(text);
         benchmark::DoNotOptimize(db.Get_Speakers().Count());
     }
-    state.counters["products"] = NumProducts;
+    SetPerProduct(state, NumProducts);
 }
-BENCHMARK(BM_ReadXMLOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXMLOnly)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,6 +31,28 @@ void BM_MeshPlane100m(benchmark::State& state)
 }
 BENCHMARK(BM_MeshPlane100m)->Unit(benchmark::kMillisecond);
 
+/// A 100 m x 100 m plane drawn as one quadrangle (two triangles), as an
+/// arena floor is drawn, meshed at 1, 0.71 and 0.5 m edges (the argument in
+/// centimetres): "per_point" side by side shows whether the time grows in
+/// proportion to the point count.
+void BM_MeshQuad100m(benchmark::State& state)
+{
+    const double edge = double(state.range(0)) / 100.0;
+    int64_t points = 0;
+    for (auto _ : state) {
+        TVenueContours m(nullptr);
+        m.Setup_Vertices(0, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
+        m.Setup_Vertices(1, {{100, 100, 0}, {0, 100, 0}, {0, 0, 0}});
+        m.Setup_Mesh(edge);
+        points = m.Get_Points().Count();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = double(points);
+    state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * double(points),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MeshQuad100m)->Arg(100)->Arg(71)->Arg(50)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // ---------------------------------------------------------------- obstruction of paths

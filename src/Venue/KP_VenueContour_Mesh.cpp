@@ -541,7 +541,11 @@ void TVenueContours::Create_Points()
     };
     TMeshPointCells cells(static_cast<size_t>(n));
     const int32_t base = FPoints.Count(); // point q of the index is FPoints[base + q]
-    auto madeAt = [&](int32_t q) -> const T3Vector& { return FPoints.Get(base + q)->P0; };
+    // the positions of the points made here side by side, which the search
+    // reads far more often than the points themselves
+    std::vector<T3Vector> made;
+    made.reserve(static_cast<size_t>(n) / 2 + static_cast<size_t>(n) / 8 + 16);
+    auto madeAt = [&](int32_t q) -> const T3Vector& { return made[static_cast<size_t>(q)]; };
     std::vector<int32_t> claims;
     for (int32_t e = 0; e < n; ++e) {
         TVenueContourElement* E = FWorkElements.Get(e);
@@ -579,6 +583,7 @@ void TVenueContours::Create_Points()
             if (E->FPoints[static_cast<size_t>(j)]) continue;
             const T3Vector p = E->FVertices[j];
             E->Set_Point(j, FPoints.AddNew(p));
+            made.push_back(p);
             cells.Add(keyOf(p));
         }
     }
