@@ -3,7 +3,7 @@
 // balcony fronts of a hall) and 30 flown line arrays of eight cabinets of
 // the shipped catalogue, drawn into a framebuffer of 1000 x 700 in the
 // default 3D view; the same frame read back as a picture; and a pick in its
-// middle. Needs an X display (xvfb-run).
+// middle, also in four such halls one behind the other. Needs an X display (xvfb-run).
 
 #include "BenchCatalogue.h"
 #include "KP_Database.h"
@@ -61,27 +61,12 @@ public:
 /// The hall: the view's window, its planes and arrays.
 struct TFrameScene
 {
-    TFrameScene()
+    /// aCopies halls one behind the other (the pick's cost grows with them).
+    explicit TFrameScene(int aCopies)
     {
         auto* proto = dynamic_cast<TKPProtoSpeaker*>(Catalogue().Get_ProtoType(QStringLiteral("K12")));
         if (!proto) std::abort();
-        // 10 x 16 floor tiles of 3 x 2 m, rising 0.15 m a row, audience planes
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 16; ++j) {
-                const double x0 = -15 + 3 * i, y0 = 2 * j, z = 0.15 * j;
-                Planes.push_back(std::make_unique<TKPVenueItemQuad>(
-                    T3VectorVector{{x0, y0, z}, {x0 + 3, y0, z}, {x0 + 3, y0 + 2, z}, {x0, y0 + 2, z}}, kpa_Seated, 0,
-                    QStringLiteral("Tile"), false));
-            }
-        // 40 walls and balcony fronts
-        for (int k = 0; k < 40; ++k) {
-            const double y0 = 0.8 * k, x = (k % 2) ? 15 : -15;
-            Planes.push_back(std::make_unique<TKPVenueItemQuad>(
-                T3VectorVector{{x, y0, 0}, {x, y0 + 0.8, 0}, {x, y0 + 0.8, 12}, {x, y0, 12}}, kpa_NoAudience, 0,
-                QStringLiteral("Wall"), false));
-        }
-        for (int n = 0; n < 30; ++n)
-            Systems.push_back(std::make_unique<TFrameSystem>(proto, T3Vector(-14 + n, -1, 10 + 0.1 * n), 5.0 * n));
+        for (int c = 0; c < aCopies; ++c) Add_Hall(proto, 40.0 * c);
         TList list;
         for (const auto& p : Planes) list.Add(p->Get_VenueDrawElement());
         for (const auto& s : Systems) list.Add(s->Get_DrawElement());
@@ -92,12 +77,33 @@ struct TFrameScene
         W->Get_View().Setup_DrawElements(&list);
     }
 
+    void Add_Hall(TKPProtoSpeaker* proto, double dy)
+    {
+        // 10 x 16 floor tiles of 3 x 2 m, rising 0.15 m a row, audience planes
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 16; ++j) {
+                const double x0 = -15 + 3 * i, y0 = dy + 2 * j, z = 0.15 * j;
+                Planes.push_back(std::make_unique<TKPVenueItemQuad>(
+                    T3VectorVector{{x0, y0, z}, {x0 + 3, y0, z}, {x0 + 3, y0 + 2, z}, {x0, y0 + 2, z}}, kpa_Seated, 0,
+                    QStringLiteral("Tile"), false));
+            }
+        // 40 walls and balcony fronts
+        for (int k = 0; k < 40; ++k) {
+            const double y0 = dy + 0.8 * k, x = (k % 2) ? 15 : -15;
+            Planes.push_back(std::make_unique<TKPVenueItemQuad>(
+                T3VectorVector{{x, y0, 0}, {x, y0 + 0.8, 0}, {x, y0 + 0.8, 12}, {x, y0, 12}}, kpa_NoAudience, 0,
+                QStringLiteral("Wall"), false));
+        }
+        for (int n = 0; n < 30; ++n)
+            Systems.push_back(std::make_unique<TFrameSystem>(proto, T3Vector(-14 + n, dy - 1, 10 + 0.1 * n), 5.0 * n));
+    }
+
     std::vector<std::unique_ptr<TKPVenueItemQuad>> Planes;
     std::vector<std::unique_ptr<TFrameSystem>> Systems;
     std::unique_ptr<TKPDrawGLControlWidget> W;
 };
 
-TFrameScene* Scene(benchmark::State& state)
+TFrameScene* Scene(benchmark::State& state, int aCopies = 1)
 {
     static int argc = 1;
     static char name[] = "bench_DrawGL";
@@ -109,7 +115,9 @@ TFrameScene* Scene(benchmark::State& state)
     qputenv("QT_QPA_PLATFORM", "xcb");
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
-    static TFrameScene* scene = new TFrameScene;
+    static TFrameScene* scenes[5] = {};
+    TFrameScene*& scene = scenes[aCopies];
+    if (!scene) scene = new TFrameScene(aCopies);
     if (!scene->W->HasContext()) {
         state.SkipWithError("no OpenGL context");
         return nullptr;
@@ -145,14 +153,15 @@ void BM_DrawGLFrameToPicture(benchmark::State& state)
 }
 BENCHMARK(BM_DrawGLFrameToPicture)->Unit(benchmark::kMillisecond);
 
-/// A pick at the middle of the view, where the floor, walls and arrays overlap.
+/// A pick at the middle of the view, where the floor, walls and arrays
+/// overlap: in the hall (1) and in four halls one behind the other (4).
 void BM_DrawGLPick(benchmark::State& state)
 {
-    TFrameScene* s = Scene(state);
+    TFrameScene* s = Scene(state, int(state.range(0)));
     if (!s) return;
     uint32_t name = 0;
     for (auto _ : state) benchmark::DoNotOptimize(s->W->Pick({500, 300}, true, name));
 }
-BENCHMARK(BM_DrawGLPick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGLPick)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,25 +35,15 @@ void InitializeDrawGLCursors()
 namespace {
 
 
-/// The font lists and textures of one frame, freed however the frame ends.
-class TDrawGLFrameResources
+/// The textures of one frame, freed however the frame ends: their names
+/// are the process's one set, which every context binds anew.
+class TDrawGLFrameTextures
 {
 public:
-    TDrawGLFrameResources() : FFont(GLCreateFontLists(-KPGL::FontHeight, 0, QStringLiteral("Tahoma")))
-    {
-        GLCreateTextures();
-    }
-    ~TDrawGLFrameResources()
-    {
-        GLDeleteFontLists(FFont);
-        GLFreeTextures();
-    }
-    TDrawGLFrameResources(const TDrawGLFrameResources&) = delete;
-    TDrawGLFrameResources& operator=(const TDrawGLFrameResources&) = delete;
-    uint32_t Font() const { return FFont; }
-
-private:
-    uint32_t FFont;
+    TDrawGLFrameTextures() { GLCreateTextures(); }
+    ~TDrawGLFrameTextures() { GLFreeTextures(); }
+    TDrawGLFrameTextures(const TDrawGLFrameTextures&) = delete;
+    TDrawGLFrameTextures& operator=(const TDrawGLFrameTextures&) = delete;
 };
 
 } // namespace
@@ -72,8 +62,48 @@ TKPDrawGLControlWidget::TKPDrawGLControlWidget(bool aIsDialog, QWidget* aParent)
 TKPDrawGLControlWidget::~TKPDrawGLControlWidget()
 {
     FView->Set_ViewLink(nullptr);
-    // the frame's resources are released with every frame; nothing of the
-    // view outlives it in the context
+    // the font lists go with the widget; the textures went with their frame
+    Free_ContextFont();
+}
+
+uint32_t TKPDrawGLControlWidget::Get_ContextFont(QOpenGLContext* aContext)
+{
+    if (FFontContext == aContext && FFont != 0) return FFont;
+    Free_ContextFont();
+    FFont = GLCreateFontLists(-KPGL::FontHeight, 0, QStringLiteral("Tahoma"));
+    FFontContext = aContext;
+    // a context that goes takes its lists with it
+    connect(aContext, &QOpenGLContext::aboutToBeDestroyed, this, [this, aContext] {
+        if (FFontContext != aContext) return;
+        if (aContext == context()) {
+            makeCurrent();
+            GLDeleteFontLists(FFont);
+            doneCurrent();
+        } else if (aContext == QOpenGLContext::currentContext()) {
+            GLDeleteFontLists(FFont);
+        }
+        FFontContext = nullptr;
+        FFont = 0;
+    });
+    return FFont;
+}
+
+void TKPDrawGLControlWidget::Free_ContextFont()
+{
+    if (FFontContext == nullptr) return;
+    disconnect(FFontContext, &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (current == FFontContext) {
+        GLDeleteFontLists(FFont);
+    } else if (FFontContext == context()) {
+        makeCurrent();
+        GLDeleteFontLists(FFont);
+        doneCurrent();
+        // the caller's context, if any, current again
+        if (current != nullptr && current->surface() != nullptr) current->makeCurrent(current->surface());
+    }
+    FFontContext = nullptr;
+    FFont = 0;
 }
 
 void TKPDrawGLControlWidget::initializeGL()
@@ -112,8 +142,8 @@ void TKPDrawGLControlWidget::Draw_Scene(const TRectRec& aViewport, int32_t w, in
     TGLFPUGuard fpu;
     if (!GLActivateAndClear(ctx->surface(), ctx, GLColorVec(KPGL::BackgroundColor))) return;
     GLEnableSmoothing();
-    const TDrawGLFrameResources res;
-    const uint32_t font = res.Font();
+    const TDrawGLFrameTextures textures;
+    const uint32_t font = Get_ContextFont(ctx);
     const TKPDrawGLControl& v = *FView;
     const TKPDrawViewTypes vt = v.Get_DrawViewType();
     const TKPShowSet show = v.Get_ShowSet();

@@ -122,6 +122,11 @@ private:
     void Compose(const TKPDrawGLPictureLayout& aLayout, const QImage& aScene, const QImage& aLegend,
                  const QImage& aHeader, const QImage& aParam, QImage& aTotal) const;
 
+    /// The font lists of the current context, built on its first frame and
+    /// kept until the context goes or the widget does.
+    uint32_t Get_ContextFont(QOpenGLContext* aContext);
+    void Free_ContextFont();
+
     /// The element drawn by its kind's routine (venue planes bind their pictures).
     void Draw_OneElement(const TKPDrawElement& aElement, uint32_t aFont, bool aPick);
 
@@ -139,6 +144,8 @@ private:
     std::vector<uint32_t> FPickBuffer;
     TGLDrawList FList; ///< the storage every element's drawing reuses
     bool FHasContext = false;
+    QOpenGLContext* FFontContext = nullptr;
+    uint32_t FFont = 0;
     QObject* FOwner = nullptr;
     QPoint FPressPos; ///< where the press began (the quadrangle's question counts from there)
 };
