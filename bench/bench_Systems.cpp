@@ -6,6 +6,9 @@
 // power per radiation point. A full map of 160,000 points takes
 // 160000 * 32 * 31 terms; its time is the term count over the rate.
 //
+// BM_PressureBandsWidth: the same on one thread at 2, 4 and 8 bands per
+// vector step.
+//
 // BM_PressureLimit: the limit kernel (bench_SystemsLimit.cpp) over the same
 // cabinets, points and bands: "per_radband", the time of one (radiation
 // point, band) term, of BM_PressureBands/1 over its own is the program's
@@ -170,6 +173,31 @@ void BM_PressureBands(benchmark::State& state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PressureBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// The prepared sum on one thread at a vector width of state.range(0) bands
+/// (4: AVX2 and FMA, the width of the processors the program is tuned for;
+/// 8: AVX-512), where the processor offers it.
+void BM_PressureBandsWidth(benchmark::State& state)
+{
+    const int32_t width = int32_t(state.range(0));
+    if (TKPPressureBands::Get_WidestVectorWidth() < width) {
+        state.SkipWithError("the processor lacks this width");
+        return;
+    }
+    const TScene& s = Scene();
+    TKPPressureBands bands(s.Frequs, sp_SPL, 1.0);
+    for (const auto& sys : s.Systems) bands.Add_LynArray(*sys);
+    bands.Set_VectorWidth(width);
+    double total = 0;
+    for (auto _ : state) {
+        total = SumBands(bands, s.Points, 0, s.Points.size());
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["per_radband"] = benchmark::Counter(double(state.iterations()) * double(s.RadTermsPerPoint()) *
+                                                           double(s.Points.size()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PressureBandsWidth)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 /// The limit kernel over the same cabinets, points and bands on one thread:
 /// its "per_radband" beside BM_PressureBands/1's is the program over the

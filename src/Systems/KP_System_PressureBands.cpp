@@ -62,6 +62,16 @@ TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTyp
 
 TKPPressureBands::~TKPPressureBands() = default;
 
+static_assert(TKPPressureBands::MaxRadPoints == PBMaxRadPoints);
+
+void TKPPressureBands::Push_RadPoint(const T3Vector& aP)
+{
+    FRad.push_back(aP);
+    FRadX.push_back(aP.x);
+    FRadY.push_back(aP.y);
+    FRadZ.push_back(aP.z);
+}
+
 int32_t TKPPressureBands::Get_WidestVectorWidth()
 {
     static const int32_t widest = BandWidestSupported();
@@ -110,7 +120,7 @@ int32_t TKPPressureBands::Add_LynArray(const TKPSystemLynArrayBase& aSystem)
         s.Base = D->Get_RadPointBase();
         s.RadFirst = int32_t(FRad.size());
         s.NumRad = n;
-        for (int32_t j = 0; j < n; ++j) FRad.push_back(D->Get_RadPoint(j));
+        for (int32_t j = 0; j < n; ++j) Push_RadPoint(D->Get_RadPoint(j));
         s.BandFirst = int32_t(FAmpRe.size());
         const double m = D->Get_Speaker_MaxAmplOnAxis1m();
         const double cardioDistance = D->Get_IndividualCardio_Distance();
@@ -145,7 +155,7 @@ TKPPressureBands::TSource& TKPPressureBands::New_Source(const TKPDrawSpeakerBase
     s.Base = aDraw.Get_RadPointBase();
     s.RadFirst = int32_t(FRad.size());
     s.NumRad = n;
-    for (int32_t j = 0; j < n; ++j) FRad.push_back(aPoints != nullptr ? (*aPoints)[size_t(j)] : aDraw.Get_RadPoint(j));
+    for (int32_t j = 0; j < n; ++j) Push_RadPoint(aPoints != nullptr ? (*aPoints)[size_t(j)] : aDraw.Get_RadPoint(j));
     s.BandFirst = int32_t(FAmpRe.size());
     FSources.push_back(s);
     return FSources.back();
@@ -521,35 +531,15 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
 
     alignas(64) double accRe[MaxBands], accIm[MaxBands];
     for (int32_t b = 0; b < nbp; ++b) accRe[b] = accIm[b] = 0;
-    // per radiation point, zero beyond the last up to a whole vector
-    alignas(64) double dist[MaxRadPoints + 8], invDist[MaxRadPoints + 8], delta[MaxRadPoints + 8];
-    const T3Vector* rad = FRad.data() + s.RadFirst;
-    const int32_t nr = s.NumRad;
-    for (int32_t j = 0; j < nr; ++j) {
-        const double dx = rad[j].x - aP.x, dy = rad[j].y - aP.y, dz = rad[j].z - aP.z;
-        const double r = std::sqrt(dx * dx + dy * dy + dz * dz) * FLengthToSI;
-        dist[j] = r >= 0.5 ? r : 0.5;   // also a distance that is no number
-    }
-    double rMin = dist[0], rMax = dist[0];
-    for (int32_t j = 1; j < nr; ++j) {
-        rMin = std::min(rMin, dist[j]);
-        rMax = std::max(rMax, dist[j]);
-    }
-    const double rc = 0.5 * (rMin + rMax);
-    for (int32_t j = 0; j < nr; ++j) {
-        invDist[j] = 1.0 / dist[j];
-        delta[j] = dist[j] - rc;
-    }
-    for (int32_t j = nr; j < ((nr + 7) & ~7); ++j) dist[j] = invDist[j] = delta[j] = 0;
     TPBKernelArgs args;
-    args.Dist = dist;
-    args.InvDist = invDist;
-    args.Delta = delta;
-    // The radiation points of a cabinet lie close together: the absorption
-    // of each is the one at the middle distance times a factor near 1, which
-    // a short series gives in place of an exponential per point and band.
-    args.RefDist = rc;
-    args.ByReference = FAirMax * (rMax - rMin) * 0.5 <= PBDetail::PBSmallExpLimit;
+    args.RadX = FRadX.data() + s.RadFirst;
+    args.RadY = FRadY.data() + s.RadFirst;
+    args.RadZ = FRadZ.data() + s.RadFirst;
+    args.P[0] = aP.x;
+    args.P[1] = aP.y;
+    args.P[2] = aP.z;
+    args.ToSI = FLengthToSI;
+    args.AirMax = FAirMax;
     args.NumRad = s.NumRad;
     args.NumBands = nbp;
     args.K = FK.data();
@@ -564,17 +554,9 @@ bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const T
     }
     args.AccRe = accRe;
     args.AccIm = accIm;
-    // the blocks whose expansion about rc converges to the last place
-    const int32_t wi = FWidth == 8 ? 2 : FWidth == 4 ? 1 : 0;
-    const std::vector<double>& sMax = FBlockSMax[size_t(wi)];
-    int8_t order[MaxBands];
-    const double spread = 0.5 * (rMax - rMin);
-    for (size_t i = 0; i < sMax.size(); ++i) {
-        order[i] = int8_t(s.WeightFirst >= 0 ? -1 : PBSeriesOrder(sMax[i] * spread));
-        args.MaxOrder = std::max(args.MaxOrder, int32_t(order[i]));
-    }
-    args.Order = order;
-    args.AirBlock = FAirBlocks[size_t(wi)].data();
+    const size_t wi = FWidth == 8 ? 2 : FWidth == 4 ? 1 : 0;
+    args.AirBlock = FAirBlocks[wi].data();
+    args.BlockSMax = FBlockSMax[wi].data();
     switch (FWidth) {
     case 8: PBKernel8(args); break;
     case 4: PBKernel4(args); break;

@@ -189,6 +189,8 @@ private:
     int32_t FWidth = 2;
     std::vector<TSource> FSources;
     std::vector<T3Vector> FRad;           ///< radiation points of all sources, display units
+    std::vector<double> FRadX, FRadY, FRadZ;   ///< the same by coordinate, for the vector loop
+    void Push_RadPoint(const T3Vector& aP);
     // per source and padded band: the complex amplitude (without directivity
     // and obstruction) divided by the number of radiation points, and the
     // electronic delay phase

@@ -8,7 +8,7 @@ namespace {
 /// Per order N the largest x with x^(N+1) / (N+1)! e^x <= 1e-16: a bound of
 /// the expansion's remainder after order N relative to the sum of the
 /// weights, as |d_j| <= max|d_j| and the weights are positive.
-std::array<double, PBMaxOrder + 1> PBSeriesLimits()
+std::array<double, PBMaxOrder + 1> PBSeriesLimitTable()
 {
     std::array<double, PBMaxOrder + 1> limits{};
     const double logTol = std::log(1e-16);
@@ -26,13 +26,10 @@ std::array<double, PBMaxOrder + 1> PBSeriesLimits()
 
 } // namespace
 
-int32_t PBSeriesOrder(double aX)
+const double* PBSeriesLimits()
 {
-    static const std::array<double, PBMaxOrder + 1> limits = PBSeriesLimits();
-    if (!(aX <= limits[PBMaxOrder])) return -1;
-    int32_t n = 0;
-    while (limits[size_t(n)] < aX) ++n;
-    return n;
+    static const std::array<double, PBMaxOrder + 1> limits = PBSeriesLimitTable();
+    return limits.data();
 }
 
 void PBKernel2(const TPBKernelArgs& a) { PBDetail::PBAccumulate<2, 3, false>(a); }

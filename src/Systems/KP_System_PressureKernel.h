@@ -15,42 +15,37 @@
 //   radiation distances r_j = r_c + d_j: with s = -air + i k,
 //       sum_j w_j e^(s r_j) = e^(s r_c) sum_n s^n M_n / n!,
 //   M_n = sum_j w_j d_j^n, taken once per (point, source) for all bands;
-//   exact but for the remainder after order N, which the caller keeps
-//   below 1e-16 of M_0 (PBSeriesOrder). One sine and cosine per band then
-//   replace one per radiation point.
+//   exact but for the remainder after order N, which the order chosen per
+//   block keeps below 1e-16 of M_0 (PBSeriesLimits). One sine and cosine
+//   per band then replace one per radiation point.
+// The distances themselves are taken in the same units, in vector steps.
 
 #include "KP_BandMath.h"
 
 #include <cstdint>
 
-/// The highest order of the expansion, and the order that keeps its
-/// remainder below 1e-16 of the sum of the weights for |s| max|d_j| = aX
-/// (-1: beyond the highest order, the block is summed directly).
+/// The most radiation points of a source, and the highest order of the
+/// expansion.
+constexpr int32_t PBMaxRadPoints = 1024;
 constexpr int32_t PBMaxOrder = 32;
-int32_t PBSeriesOrder(double aX);
+/// Per order N the largest |s| max|d_j| for which the remainder after order
+/// N stays below 1e-16 of the sum of the weights (rising with N).
+const double* PBSeriesLimits();
 
 /// What one (point, source) call hands the loop: per band (padded to a
-/// whole number of blocks of 8) the factors, and the radiation distances.
+/// whole number of blocks of 8) the factors, the radiation points and the
+/// point.
 struct TPBKernelArgs
 {
-    /// Per radiation point (zero beyond NumRad up to a whole number of 8):
-    /// the distance in metres (at least 0.5), 1 / Dist, and Dist - RefDist.
-    const double* Dist;
-    const double* InvDist;
-    const double* Delta;
-    /// Between the nearest and the farthest distance: the expansion's centre.
-    double RefDist = 0;
-    /// With ByReference, Delta is small enough for every band that
-    /// e^(-air Delta) is a short series (PBSmallExpLimit).
-    bool ByReference = false;
+    const double *RadX, *RadY, *RadZ;   ///< radiation points, display units
+    double P[3];                        ///< the point, display units
+    double ToSI;                        ///< metres per display unit
+    double AirMax;                      ///< the largest absorption per metre
     int32_t NumRad;
     int32_t NumBands;        ///< padded
     const double *K, *Phi, *Air, *AmpRe, *AmpIm, *Fac;
     const uint8_t* AirBlock; ///< per block of W bands: any absorbs
-    /// Per block of W bands the expansion's order, -1 to sum it directly;
-    /// MaxOrder the highest of them (-1: none expands).
-    const int8_t* Order;
-    int32_t MaxOrder = -1;
+    const double* BlockSMax; ///< per block of W bands: the largest |-air + j k|
     /// Nil, or per radiation point j the complex weights of every band at
     /// WRe[j * NumBands + b], WIm[...] (such sources are summed directly).
     const double *WRe = nullptr, *WIm = nullptr;
@@ -90,12 +85,29 @@ template <class D>
     e = p * y + 1.0;
 }
 
+/// The geometry of one call: per radiation point (zero beyond NumRad up to
+/// a whole number of 8) the distance in metres (at least 0.5), 1 / Dist and
+/// Dist - RefDist, RefDist between the nearest and the farthest distance
+/// (the expansion's centre), and per block its order (-1: summed directly).
+struct TPBGeometry
+{
+    alignas(64) double Dist[PBMaxRadPoints + 8];
+    alignas(64) double InvDist[PBMaxRadPoints + 8];
+    alignas(64) double Delta[PBMaxRadPoints + 8];
+    double RefDist = 0;
+    /// Delta is small enough for every band that e^(-air Delta) is a short
+    /// series (PBSmallExpLimit).
+    bool ByReference = false;
+    int8_t Order[64];
+    int32_t MaxOrder = -1;
+};
+
 /// Adds (a_re + j a_im) (sumRe - j sumIm) times the directivity and
 /// obstruction factor (and e^(-air RefDist) with aRefAbsorb) to the block's
 /// accumulators.
 template <class D, class L>
-[[gnu::always_inline]] inline void PBFinishBlock(const TPBKernelArgs& a, int32_t b, const D& sumRe, const D& sumIm,
-                                                 bool aRefAbsorb)
+[[gnu::always_inline]] inline void PBFinishBlock(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b, const D& sumRe,
+                                                 const D& sumIm, bool aRefAbsorb)
 {
     D are, aim, fac, accRe, accIm;
     BandLoad(a.AmpRe + b, are);
@@ -104,7 +116,7 @@ template <class D, class L>
     if (aRefAbsorb) {
         D air, e;
         BandLoad(a.Air + b, air);
-        BandExpNeg<D, L>(-(air * a.RefDist), e);
+        BandExpNeg<D, L>(-(air * g.RefDist), e);
         fac *= e;
     }
     BandLoad(a.AccRe + b, accRe);
@@ -115,7 +127,7 @@ template <class D, class L>
 
 /// NB blocks of W bands from band b summed directly, in lockstep.
 template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
-[[gnu::always_inline]] inline void PBDirectBlocks(const TPBKernelArgs& a, int32_t b)
+[[gnu::always_inline]] inline void PBDirectBlocks(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b)
 {
     using D = typename TBandVec<W>::D;
     using L = typename TBandVec<W>::L;
@@ -128,7 +140,7 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
         sumIm[i] = D{};
     }
     for (int32_t j = 0; j < a.NumRad; ++j) {
-        const double r = a.Dist[j], w = a.InvDist[j];
+        const double r = g.Dist[j], w = g.InvDist[j];
         for (int i = 0; i < NB; ++i) {
             D sn, cs;
             BandSinCos<D, L, Fused>(k[i] * r + phi[i], sn, cs);
@@ -139,7 +151,7 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
                 wgt *= e;
             } else if constexpr (Absorb == pba_ByReference) {
                 D e;
-                PBExpSmall(air[i] * a.Delta[j], e);
+                PBExpSmall(air[i] * g.Delta[j], e);
                 wgt *= e;
             }
             if constexpr (Weighted) {
@@ -156,13 +168,13 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
         }
     }
     for (int i = 0; i < NB; ++i)
-        PBFinishBlock<D, L>(a, b + i * W, sumRe[i], sumIm[i], Absorb == pba_ByReference);
+        PBFinishBlock<D, L>(a, g, b + i * W, sumRe[i], sumIm[i], Absorb == pba_ByReference);
 }
 
 /// The block of W bands from band b by the expansion of order aOrder, with
 /// aC[n] = M_n / n!.
 template <int W, bool Fused>
-[[gnu::always_inline]] inline void PBSeriesBlock(const TPBKernelArgs& a, int32_t b, const double* aC,
+[[gnu::always_inline]] inline void PBSeriesBlock(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b, const double* aC,
                                                  int32_t aOrder, bool aAbsorbs)
 {
     using D = typename TBandVec<W>::D;
@@ -181,27 +193,27 @@ template <int W, bool Fused>
     }
     // times e^(s r_c) e^(j phi)
     D sn, cs;
-    BandSinCos<D, L, Fused>(k * a.RefDist + phi, sn, cs);
+    BandSinCos<D, L, Fused>(k * g.RefDist + phi, sn, cs);
     if (aAbsorbs) {
         D e;
-        BandExpNeg<D, L>(air * -a.RefDist, e);
+        BandExpNeg<D, L>(air * -g.RefDist, e);
         sn *= e;
         cs *= e;
     }
-    PBFinishBlock<D, L>(a, b, cs * pr - sn * pi, sn * pr + cs * pi, false);
+    PBFinishBlock<D, L>(a, g, b, cs * pr - sn * pi, sn * pr + cs * pi, false);
 }
 
 /// The expansion's coefficients M_n / n! for n <= aOrder.
 template <int W>
-[[gnu::always_inline]] inline void PBMoments(const TPBKernelArgs& a, int32_t aOrder, double* aC)
+[[gnu::always_inline]] inline void PBMoments(const TPBKernelArgs& a, const TPBGeometry& g, int32_t aOrder, double* aC)
 {
     using D = typename TBandVec<W>::D;
     D m[PBMaxOrder + 1];
     for (int32_t n = 0; n <= aOrder; ++n) m[n] = D{};
     for (int32_t j = 0; j < a.NumRad; j += W) {
         D p, d;
-        BandLoad(a.InvDist + j, p);   // zero beyond NumRad
-        BandLoad(a.Delta + j, d);
+        BandLoad(g.InvDist + j, p);   // zero beyond NumRad
+        BandLoad(g.Delta + j, d);
         for (int32_t n = 0; n <= aOrder; ++n) {
             m[n] += p;
             p *= d;
@@ -217,51 +229,116 @@ template <int W>
 }
 
 template <int W, int NB, bool Weighted, bool Fused>
-[[gnu::always_inline]] inline void PBDirectRun(const TPBKernelArgs& a, int32_t b)
+[[gnu::always_inline]] inline void PBDirectRun(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b)
 {
     if (!a.AirBlock[b / W])
-        PBDirectBlocks<W, NB, Weighted, pba_None, Fused>(a, b);
-    else if (a.ByReference)
-        PBDirectBlocks<W, NB, Weighted, pba_ByReference, Fused>(a, b);
+        PBDirectBlocks<W, NB, Weighted, pba_None, Fused>(a, g, b);
+    else if (g.ByReference)
+        PBDirectBlocks<W, NB, Weighted, pba_ByReference, Fused>(a, g, b);
     else
-        PBDirectBlocks<W, NB, Weighted, pba_PerPoint, Fused>(a, b);
+        PBDirectBlocks<W, NB, Weighted, pba_PerPoint, Fused>(a, g, b);
 }
 
 /// Every block: the expanded ones one by one, the direct ones NB at a time
 /// where NB neighbours are direct and absorb alike.
 template <int W, int NB, bool Weighted, bool Fused>
-[[gnu::always_inline]] inline void PBAccumulateAll(const TPBKernelArgs& a)
+[[gnu::always_inline]] inline void PBAccumulateAll(const TPBKernelArgs& a, const TPBGeometry& g)
 {
     double c[PBMaxOrder + 1];
-    if (!Weighted && a.MaxOrder >= 0) PBMoments<W>(a, a.MaxOrder, c);
+    if (!Weighted && g.MaxOrder >= 0) PBMoments<W>(a, g, g.MaxOrder, c);
     const int32_t blocks = a.NumBands / W;
     int32_t i = 0;
     while (i < blocks) {
-        if (!Weighted && a.Order[i] >= 0) {
-            PBSeriesBlock<W, Fused>(a, i * W, c, a.Order[i], a.AirBlock[i] != 0);
+        if (!Weighted && g.Order[i] >= 0) {
+            PBSeriesBlock<W, Fused>(a, g, i * W, c, g.Order[i], a.AirBlock[i] != 0);
             ++i;
             continue;
         }
         bool group = i + NB <= blocks;
-        for (int32_t g = 1; group && g < NB; ++g)
-            group = (Weighted || a.Order[i + g] < 0) && a.AirBlock[i + g] == a.AirBlock[i];
+        for (int32_t m = 1; group && m < NB; ++m)
+            group = (Weighted || g.Order[i + m] < 0) && a.AirBlock[i + m] == a.AirBlock[i];
         if (group) {
-            PBDirectRun<W, NB, Weighted, Fused>(a, i * W);
+            PBDirectRun<W, NB, Weighted, Fused>(a, g, i * W);
             i += NB;
         } else {
-            PBDirectRun<W, 1, Weighted, Fused>(a, i * W);
+            PBDirectRun<W, 1, Weighted, Fused>(a, g, i * W);
             ++i;
         }
+    }
+}
+
+/// The call's geometry: distances, their spread and the blocks' orders.
+template <int W>
+[[gnu::always_inline]] inline void PBGeometry(const TPBKernelArgs& a, TPBGeometry& g)
+{
+    using D = typename TBandVec<W>::D;
+    const int32_t n = a.NumRad, padded = n > 0 ? (n + 7) & ~7 : 8;
+    for (int32_t j = 0; j < 8; ++j) g.Dist[j] = 0.5;   // a whole vector even of a source without points
+    for (int32_t j = 0; j < n; ++j) {
+        const double dx = a.RadX[j] - a.P[0], dy = a.RadY[j] - a.P[1], dz = a.RadZ[j] - a.P[2];
+        const double r = __builtin_sqrt(dx * dx + dy * dy + dz * dz) * a.ToSI;
+        g.Dist[j] = r >= 0.5 ? r : 0.5;   // also a distance that is no number
+    }
+    for (int32_t j = n > 0 ? n : 1; j < padded; ++j) g.Dist[j] = g.Dist[0];
+    D lo, hi;
+    BandLoad(g.Dist, lo);
+    hi = lo;
+    for (int32_t j = W; j < padded; j += W) {
+        D d;
+        BandLoad(g.Dist + j, d);
+        lo = d < lo ? d : lo;
+        hi = d > hi ? d : hi;
+    }
+    double rMin = lo[0], rMax = hi[0];
+    for (int i = 1; i < W; ++i) {
+        rMin = lo[i] < rMin ? lo[i] : rMin;
+        rMax = hi[i] > rMax ? hi[i] : rMax;
+    }
+    const double rc = 0.5 * (rMin + rMax);
+    for (int32_t j = 0; j < padded; ++j) {
+        const bool real = j < n;
+        g.InvDist[j] = real ? 1.0 / g.Dist[j] : 0.0;
+        g.Delta[j] = real ? g.Dist[j] - rc : 0.0;
+        if (!real) g.Dist[j] = 0;
+    }
+    g.RefDist = rc;
+    // The radiation points of a cabinet lie close together: the absorption
+    // of each is the one at the middle distance times a factor near 1, which
+    // a short series gives in place of an exponential per point and band.
+    const double spread = 0.5 * (rMax - rMin);
+    g.ByReference = a.AirMax * spread <= PBSmallExpLimit;
+    // the blocks whose expansion about rc converges to the last place
+    const double* limits = PBSeriesLimits();
+    const int32_t blocks = a.NumBands / W;
+    g.MaxOrder = -1;
+    for (int32_t i = 0; i < blocks; ++i) {
+        const double x = a.BlockSMax[i] * spread;
+        int32_t order = -1;
+        if (a.WRe == nullptr && x <= limits[PBMaxOrder]) {
+            int32_t lo2 = 0, hi2 = PBMaxOrder;   // the first order whose limit reaches x
+            while (lo2 < hi2) {
+                const int32_t mid = (lo2 + hi2) / 2;
+                if (limits[mid] < x)
+                    lo2 = mid + 1;
+                else
+                    hi2 = mid;
+            }
+            order = lo2;
+        }
+        g.Order[i] = int8_t(order);
+        g.MaxOrder = order > g.MaxOrder ? order : g.MaxOrder;
     }
 }
 
 template <int W, int NB, bool Fused>
 [[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
 {
+    TPBGeometry g;
+    PBGeometry<W>(a, g);
     if (a.WRe != nullptr)
-        PBAccumulateAll<W, NB, true, Fused>(a);
+        PBAccumulateAll<W, NB, true, Fused>(a, g);
     else
-        PBAccumulateAll<W, NB, false, Fused>(a);
+        PBAccumulateAll<W, NB, false, Fused>(a, g);
 }
 
 } // namespace PBDetail
