@@ -22,6 +22,8 @@
 
 #include "KP_BandMath.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 /// The most radiation points of a source, and the highest order of the
@@ -94,6 +96,7 @@ struct TPBGeometry
     alignas(64) double Dist[PBMaxRadPoints + 8];
     alignas(64) double InvDist[PBMaxRadPoints + 8];
     alignas(64) double Delta[PBMaxRadPoints + 8];
+    int32_t NumPadded = 0;   ///< NumRad up to a whole number of 8
     double RefDist = 0;
     /// Delta is small enough for every band that e^(-air Delta) is a short
     /// series (PBSmallExpLimit).
@@ -171,60 +174,94 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
         PBFinishBlock<D, L>(a, g, b + i * W, sumRe[i], sumIm[i], Absorb == pba_ByReference);
 }
 
-/// The block of W bands from band b by the expansion of order aOrder, with
-/// aC[n] = M_n / n!.
-template <int W, bool Fused>
-[[gnu::always_inline]] inline void PBSeriesBlock(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b, const double* aC,
-                                                 int32_t aOrder, bool aAbsorbs)
+/// NB blocks of W bands from band b by the expansion of order aOrder (the
+/// highest any of them needs; a higher one is as exact), aC[n] = M_n / n!,
+/// their chains side by side (the kernel runs one: neighbouring blocks'
+/// orders differ too much to share one).
+template <int W, int NB, bool Fused>
+[[gnu::always_inline]] inline void PBSeriesBlocks(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b,
+                                                  const double* aC, int32_t aOrder)
 {
     using D = typename TBandVec<W>::D;
     using L = typename TBandVec<W>::L;
-    D k, phi, air;
-    BandLoad(a.K + b, k);
-    BandLoad(a.Phi + b, phi);
-    BandLoad(a.Air + b, air);
+    D k[NB], sr[NB], pr[NB], pi[NB];
+    for (int i = 0; i < NB; ++i) {
+        D air;
+        BandLoad(a.K + b + i * W, k[i]);
+        BandLoad(a.Air + b + i * W, air);
+        sr[i] = -air;
+        pr[i] = D{} + aC[aOrder];
+        pi[i] = D{};
+    }
     // P = sum_n c_n s^n by Horner's rule, s = -air + j k
-    const D sr = -air;
-    D pr = D{} + aC[aOrder], pi = D{};
     for (int32_t n = aOrder - 1; n >= 0; --n) {
-        const D tr = pr * sr - pi * k;
-        pi = pr * k + pi * sr;
-        pr = tr + aC[n];
+        const double c = aC[n];
+        for (int i = 0; i < NB; ++i) {
+            const D tr = (pr[i] * sr[i] + c) - pi[i] * k[i];
+            pi[i] = pr[i] * k[i] + pi[i] * sr[i];
+            pr[i] = tr;
+        }
     }
-    // times e^(s r_c) e^(j phi)
-    D sn, cs;
-    BandSinCos<D, L, Fused>(k * g.RefDist + phi, sn, cs);
-    if (aAbsorbs) {
-        D e;
-        BandExpNeg<D, L>(air * -g.RefDist, e);
-        sn *= e;
-        cs *= e;
+    for (int i = 0; i < NB; ++i) {
+        // times e^(s r_c) e^(j phi)
+        const int32_t bi = b + i * W;
+        D phi, sn, cs;
+        BandLoad(a.Phi + bi, phi);
+        BandSinCos<D, L, Fused>(k[i] * g.RefDist + phi, sn, cs);
+        if (a.AirBlock[bi / W]) {
+            D e;
+            BandExpNeg<D, L>(sr[i] * g.RefDist, e);
+            sn *= e;
+            cs *= e;
+        }
+        PBFinishBlock<D, L>(a, g, bi, cs * pr[i] - sn * pi[i], sn * pr[i] + cs * pi[i], false);
     }
-    PBFinishBlock<D, L>(a, g, b, cs * pr - sn * pi, sn * pr + cs * pi, false);
 }
 
-/// The expansion's coefficients M_n / n! for n <= aOrder.
+/// 1 / n! for n <= PBMaxOrder.
+inline constexpr std::array<double, PBMaxOrder + 1> PBInvFactorials = [] {
+    std::array<double, PBMaxOrder + 1> f{};
+    double fact = 1;
+    for (int32_t n = 0; n <= PBMaxOrder; ++n) {
+        if (n > 1) fact *= n;
+        f[size_t(n)] = 1.0 / fact;
+    }
+    return f;
+}();
+
+/// The expansion's coefficients M_n / n! for n <= aOrder: four vectors of
+/// radiation points at a time, whose chains of powers run side by side.
 template <int W>
-[[gnu::always_inline]] inline void PBMoments(const TPBKernelArgs& a, const TPBGeometry& g, int32_t aOrder, double* aC)
+[[gnu::always_inline]] inline void PBMoments(const TPBKernelArgs&, const TPBGeometry& g, int32_t aOrder, double* aC)
 {
     using D = typename TBandVec<W>::D;
     D m[PBMaxOrder + 1];
     for (int32_t n = 0; n <= aOrder; ++n) m[n] = D{};
-    for (int32_t j = 0; j < a.NumRad; j += W) {
+    int32_t j = 0;
+    for (; j + 4 * W <= g.NumPadded; j += 4 * W) {
+        D p[4], d[4];
+        for (int i = 0; i < 4; ++i) {
+            BandLoad(g.InvDist + j + i * W, p[i]);   // zero beyond the last point
+            BandLoad(g.Delta + j + i * W, d[i]);
+        }
+        for (int32_t n = 0; n <= aOrder; ++n) {
+            m[n] += (p[0] + p[1]) + (p[2] + p[3]);
+            for (int i = 0; i < 4; ++i) p[i] *= d[i];
+        }
+    }
+    for (; j < g.NumPadded; j += W) {
         D p, d;
-        BandLoad(g.InvDist + j, p);   // zero beyond NumRad
+        BandLoad(g.InvDist + j, p);
         BandLoad(g.Delta + j, d);
         for (int32_t n = 0; n <= aOrder; ++n) {
             m[n] += p;
             p *= d;
         }
     }
-    double invFact = 1;
     for (int32_t n = 0; n <= aOrder; ++n) {
-        if (n > 1) invFact /= n;
         double s = 0;
         for (int i = 0; i < W; ++i) s += m[n][i];
-        aC[n] = s * invFact;
+        aC[n] = s * PBInvFactorials[size_t(n)];
     }
 }
 
@@ -250,7 +287,8 @@ template <int W, int NB, bool Weighted, bool Fused>
     int32_t i = 0;
     while (i < blocks) {
         if (!Weighted && g.Order[i] >= 0) {
-            PBSeriesBlock<W, Fused>(a, g, i * W, c, g.Order[i], a.AirBlock[i] != 0);
+            // one by one: neighbours need orders too different to share one
+            PBSeriesBlocks<W, 1, Fused>(a, g, i * W, c, g.Order[i]);
             ++i;
             continue;
         }
@@ -301,6 +339,7 @@ template <int W>
         g.Delta[j] = real ? g.Dist[j] - rc : 0.0;
         if (!real) g.Dist[j] = 0;
     }
+    g.NumPadded = padded;
     g.RefDist = rc;
     // The radiation points of a cabinet lie close together: the absorption
     // of each is the one at the middle distance times a factor near 1, which
