@@ -232,6 +232,8 @@ bool TKPDrawGLControlWidget::Pick(QPoint aMousePos, bool aWithSPL, uint32_t& aNa
         FPickBuffer.assign(size, 0);
         GLBeginSelection(FPickBuffer);
         GLSetViewCamera(t, vp, pickAt);
+        // what lies wholly outside the pick's small volume is not drawn
+        GLSetDrawListCulling(true);
         for (const TKPDrawGLControl::TKPPickDrawRec& d : order) {
             if (d.Vertices) {
                 FList.Clear();
@@ -240,6 +242,7 @@ bool TKPDrawGLControlWidget::Pick(QPoint aMousePos, bool aWithSPL, uint32_t& aNa
             }
             Draw_OneElement(*d.Element, 0, true);
         }
+        GLSetDrawListCulling(false);
         hits = GLEndSelection();
     }
     if (aWithSPL) {

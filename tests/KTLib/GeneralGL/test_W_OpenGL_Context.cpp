@@ -374,6 +374,63 @@ TEST_F(TGLContext, DrawListDrawsItsPrimitivesAndLeavesItsState)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(TGLContext, DrawListCullingLeavesOutOnlyWhatCannotShowOrBeHit)
+{
+    // a quad wholly right of the view volume that sets a line width, one
+    // across its left edge, and one behind the far plane
+    TGLDrawList l;
+    l.LoadName(7);
+    l.Color({1, 0, 0}, 1);
+    l.Begin(glp_Quads);
+    for (const T3Vector& v : {T3Vector{N + 10, 0, 0}, T3Vector{N + 40, 0, 0}, T3Vector{N + 40, 30, 0}, T3Vector{N + 10, 30, 0}})
+        l.Vertex(v);
+    l.End();
+    l.LineWidth(4);
+    l.LoadName(8);
+    l.Color({0, 0, 1}, 1);
+    l.Begin(glp_Quads);
+    for (const T3Vector& v : {T3Vector{-20, 10, 0}, T3Vector{12, 10, 0}, T3Vector{12, 30, 0}, T3Vector{-20, 30, 0}}) l.Vertex(v);
+    l.End();
+    l.LoadName(9);
+    l.Begin(glp_Triangles);
+    for (const T3Vector& v : {T3Vector{30, 30, -2}, T3Vector{50, 30, -2}, T3Vector{30, 50, -3}}) l.Vertex(v);
+    l.End();
+
+    GLDrawList(l);
+    const QImage plain = Picture();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLineWidth(1);
+    GLSetDrawListCulling(true);
+    GLDrawList(l);
+    const QImage culled = Picture();
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 4.0f);   // the left-out primitive's state is set all the same
+    EXPECT_TRUE(culled == plain);
+    EXPECT_EQ(culled.pixel(5, 20) & 0xFFFFFFu, 0x0000FFu);
+
+    // a pick box of 4 pixels on the straddling quad hits it alone, culled or not
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(3, 7, 18, 22, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    for (bool cull : {false, true}) {
+        SCOPED_TRACE(cull);
+        GLSetDrawListCulling(cull);
+        GLuint buf[32] = {};
+        glSelectBuffer(32, buf);
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
+        GLDrawList(l);
+        const GLint hits = glRenderMode(GL_RENDER);
+        ASSERT_EQ(hits, 1);
+        EXPECT_EQ(buf[3], 8u);
+    }
+    GLSetDrawListCulling(false);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(TGLContext, DrawListTexturesTextsAndPickNames)
 {
     // texture 0 of the pool: 2 x 1 texels, red and green

@@ -599,9 +599,48 @@ GLenum GLCapability(uint32_t aCap)
 
 } // namespace
 
+namespace {
+
+bool DrawListCulling = false;
+
+/// The view volume's planes a vertex lies beyond, one bit each.
+uint32_t ClipOutcode(const GLdouble* m, const T3Vector& p)
+{
+    // m is column-major: clip = m * (x, y, z, 1)
+    const double x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const double y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const double z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    const double w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    return (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
+           (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
+}
+
+/// Whether every vertex of [aFirst, aFirst + aCount) lies beyond one plane.
+bool OutsideVolume(const GLdouble* m, const T3VectorVector& aVertices, uint32_t aFirst, uint32_t aCount)
+{
+    uint32_t all = 63;
+    for (uint32_t i = aFirst; i < aFirst + aCount && all != 0; ++i) all &= ClipOutcode(m, aVertices[i]);
+    return all != 0;
+}
+
+} // namespace
+
+void GLSetDrawListCulling(bool aOn) { DrawListCulling = aOn; }
+
 void GLDrawList(const TGLDrawList& aList)
 {
     if (aList.IsEmpty()) return;
+    // the matrices of this list: whatever the caller set before it
+    GLdouble clip[16];
+    if (DrawListCulling) {
+        GLdouble mv[16], pr[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                clip[c * 4 + r] = pr[r] * mv[c * 4] + pr[4 + r] * mv[c * 4 + 1] + pr[8 + r] * mv[c * 4 + 2] +
+                                  pr[12 + r] * mv[c * 4 + 3];
+    }
     const T3VectorVector& vertices = aList.Get_Vertices();
     const std::vector<T2Vector>& tex = aList.Get_TexCoords();
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -617,6 +656,7 @@ void GLDrawList(const TGLDrawList& aList)
     for (const TGLDrawCmd& c : aList.Get_Commands()) {
         switch (c.Kind) {
         case gdc_Primitive: {
+            if (DrawListCulling && OutsideVolume(clip, vertices, c.First, c.Count)) break;
             const bool textured = c.Arg2 != 0 && !tex.empty();
             if (textured != texArray) {
                 if (textured) glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -138,3 +138,8 @@ uint32_t GLTextureName(int32_t i);
 /// pool indexes bound as GLTextureName gives them, texts through the font
 /// lists. The state the list sets stays set.
 void GLDrawList(const TGLDrawList& aList);
+/// While set, GLDrawList leaves out every primitive whose vertices all lie
+/// beyond one plane of the view volume of the matrices in force at the
+/// list (a pick's small volume): it could neither show nor be hit. The
+/// state the list sets is set all the same. Off by default.
+void GLSetDrawListCulling(bool aOn);
