@@ -14,6 +14,8 @@
 #include "KP_SimBaseItem.h"
 #include "KP_VenueItemQuad.h"
 #include "Platform/FileSystem.h"
+#include "KP_DrawGL_Utils.h"
+#include "W_OpenGLGL.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
@@ -140,6 +142,25 @@ void BM_DrawGLFrame(benchmark::State& state)
     s->W->doneCurrent();
 }
 BENCHMARK(BM_DrawGLFrame)->Unit(benchmark::kMillisecond);
+
+/// The frame as it was drawn when every frame built its font lists anew:
+/// beside BM_DrawGLFrame, what building them once per context saves.
+void BM_DrawGLFrameFontsPerFrame(benchmark::State& state)
+{
+    TFrameScene* s = Scene(state);
+    if (!s) return;
+    s->W->makeCurrent();
+    QOpenGLFramebufferObject fbo(1000, 700, QOpenGLFramebufferObject::CombinedDepthStencil);
+    fbo.bind();
+    for (auto _ : state) {
+        GLDeleteFontLists(GLCreateFontLists(-KPGL::FontHeight, 0, QStringLiteral("Tahoma")));
+        s->W->Draw_Scene(GLSquareViewport(1000, 700), 1000, 700);
+        glFinish();
+    }
+    fbo.release();
+    s->W->doneCurrent();
+}
+BENCHMARK(BM_DrawGLFrameFontsPerFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawGLFrameToPicture(benchmark::State& state)
 {
