@@ -80,6 +80,14 @@ function(sp_add_library name)
   if(NOT _src)
     return() # a folder without code yet
   endif()
+  # The layers stay in the order of their declaration: a library links only
+  # libraries declared before it (imported ones, "Qt6::Core", are below all).
+  foreach(_lib IN LISTS ARG_LIBS ARG_PRIVATE_LIBS)
+    if(NOT _lib MATCHES "::" AND NOT TARGET ${_lib})
+      message(FATAL_ERROR "${name} links ${_lib}, which is not declared before it: "
+                          "declare the libraries lower layers first")
+    endif()
+  endforeach()
   add_library(${name} STATIC ${_src} ${_hdr} ${_qrc})
   # Library sources compile eight to a unit as well, which halves a clean
   # build: each source spends much of its time on the headers it shares with

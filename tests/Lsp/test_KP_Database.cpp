@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDamage{"Unclosed", QByteArray("<Database><Documents>"), "XML error in the speaker database"},
         TDamage{"Empty", QByteArray(), "Missing root node"},
         TDamage{"OtherRoot", QByteArray("<Catalog/>"), "Unknown root name"}),
-    [](const ::testing::TestParamInfo<TDamage>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TDamage>& aInfo) { return std::string(aInfo.param.Name); });
 
 // ---------------------------------------------------------------- reloading and test reading
 

@@ -98,12 +98,12 @@ TEST(AnnotParams, StreamRules)
     {
         double Stored, Read;
     };
-    for (const Case& c : {Case{3.5, 2.0}, Case{-1, 0}, Case{0.3, 0.3}}) {
+    for (const Case& k : {Case{3.5, 2.0}, Case{-1, 0}, Case{0.3, 0.3}}) {
         TAnnotParamClass s;
-        s.FRelSize = {c.Stored, c.Stored};
+        s.FRelSize = {k.Stored, k.Stored};
         TAnnotParamClass t;
         t.StreamReader(*Written(s));
-        EXPECT_DOUBLE_EQ(t.FRelSize.W, c.Read);
+        EXPECT_DOUBLE_EQ(t.FRelSize.W, k.Read);
     }
     TAnnotParamClass one{QString()};
     EXPECT_EQ(one.FText, QStringLiteral("1"));

@@ -67,13 +67,13 @@ void TForm_ContourProperty::showEvent(QShowEvent* e)
     list.Add_OrgProperties(org);
     Memo_Org->setPlainText(org.join(QLatin1Char('\n')));
     Memo_History->setPlainText(ResStr(ContPropStr::SProcessHistory) + QStringLiteral("\n\n") + list.Get_HistoryStr());
-    QStringList data{ResStr(ContPropStr::SDataProperties), QStringLiteral(" ")};
-    list.Add_DataProperties(data, TGraphPropertySet{gpy_xAxis, gpy_yAxis, gpy_xProcWin, gpy_Values});
+    QStringList lines{ResStr(ContPropStr::SDataProperties), QStringLiteral(" ")};
+    list.Add_DataProperties(lines, TGraphPropertySet{gpy_xAxis, gpy_yAxis, gpy_xProcWin, gpy_Values});
     const TUnitTypes units = FGraph.Get_LegendFormat(gar_zAxis, true).DeciUnits.U;
-    data << QStringLiteral("  ") << ResStr(ContPropStr::SView)
-         << ResStr(ContPropStr::SBodeType) + BodeTypeName(FGraph.Get_zBodeType())
-         << ResStr(ContPropStr::SUnits) + UnitBracketStr(units, false, ubt_NoBracket, false);
-    Memo_Data->setPlainText(data.join(QLatin1Char('\n')));
+    lines << QStringLiteral("  ") << ResStr(ContPropStr::SView)
+          << ResStr(ContPropStr::SBodeType) + BodeTypeName(FGraph.Get_zBodeType())
+          << ResStr(ContPropStr::SUnits) + UnitBracketStr(units, false, ubt_NoBracket, false);
+    Memo_Data->setPlainText(lines.join(QLatin1Char('\n')));
     Memo_Int->setPlainText(ResStr(ContPropStr::SNotImplemented));
     PageControl->setCurrentIndex(ContourPropertyPage());
     PageControl->currentWidget()->setFocus();

@@ -84,9 +84,9 @@ void TForm_CurveProperty::showEvent(QShowEvent* e)
         FCurve->Add_OrgProperties(org);
         Memo_Org->setPlainText(org.join(QLatin1Char('\n')));
         Memo_History->setPlainText(ResStr(CPStr::SProcessHistory) + QStringLiteral("\n\n") + FCurve->Get_HistoryStr());
-        QStringList data{ResStr(CPStr::SDataProperties), QStringLiteral(" ")};
-        FCurve->Add_DataProperties(data, TGraphPropertySet{});
-        Memo_Data->setPlainText(data.join(QLatin1Char('\n')));
+        QStringList lines{ResStr(CPStr::SDataProperties), QStringLiteral(" ")};
+        FCurve->Add_DataProperties(lines, TGraphPropertySet{});
+        Memo_Data->setPlainText(lines.join(QLatin1Char('\n')));
     }
     PageControl->setCurrentIndex(CurvePropertyPage());
     PageControl->currentWidget()->setFocus();

@@ -816,9 +816,9 @@ void InstallPictureWindow(QWidget* aOwner)
         if (TForm_Picture* w = PictureWindow()) w->Reset(g);
     };
     // printed through the print dialogs' "Printing Picture"
-    SetPrintPictureDialog([](QWidget* aOwner, const QPicture& aPicture, QSize) {
+    SetPrintPictureDialog([](QWidget* aParent, const QPicture& aPicture, QSize) {
         TGraphPicture pic;
         pic.Metafile = aPicture;
-        PrintPictureDialog(aOwner, pic);
+        PrintPictureDialog(aParent, pic);
     });
 }

@@ -66,7 +66,7 @@ struct TProcWinWindow
         Window->show();
         Graph->UpdateGraph(GraphAxesAll);
         Graph->Set_ProcWinEnabled(true);
-        GraphMarkerDialogs().ProcWin = [](TWGraph_Marker* g) { ShowProcWinForm(*g); };
+        GraphMarkerDialogs().ProcWin = [](TWGraph_Marker* aMarker) { ShowProcWinForm(*aMarker); };
     }
     ~TProcWinWindow() { GraphMarkerDialogs().ProcWin = {}; }
 
