@@ -94,13 +94,81 @@ function(sp_add_library name)
   # its neighbours. File-local helpers (anonymous namespace, static) therefore
   # need names of their own in the library; a helper that two sources need
   # goes into a header.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SP_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${SP_LIB_COMPILE_OPTIONS})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   sp_automoc_if_needed(${name} ${_hdr})
   sp_pch_donor_lib()
   target_precompile_headers(${name} REUSE_FROM sp_pch_lib)
+  if(SP_HEADER_CHECK)
+    sp_add_header_check(${name} ${_hdr})
+  endif()
+endfunction()
+
+# Sets <imported> to the imported targets (Qt6::Core, pugixml::pugixml, ...)
+# that the target links, directly or through our libraries, and <dirs> to
+# the include directories of the target and of our libraries it links.
+function(sp_link_closure target imported dirs)
+  set(_found)
+  get_target_property(_dirs ${target} INCLUDE_DIRECTORIES)
+  if(NOT _dirs)
+    set(_dirs)
+  endif()
+  get_target_property(_libs ${target} LINK_LIBRARIES)
+  foreach(_lib IN LISTS _libs)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _lib "${_lib}")
+    if(NOT TARGET ${_lib})
+      continue()
+    endif()
+    get_target_property(_imp ${_lib} IMPORTED)
+    if(_imp)
+      list(APPEND _found ${_lib})
+    else()
+      sp_link_closure(${_lib} _more _more_dirs)
+      list(APPEND _found ${_more})
+      list(APPEND _dirs ${_more_dirs})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _found)
+  list(REMOVE_DUPLICATES _dirs)
+  set(${imported} ${_found} PARENT_SCOPE)
+  set(${dirs} ${_dirs} PARENT_SCOPE)
+endfunction()
+
+# sp_add_header_check(<library> <header>...)
+#   The target <library>_headers compiles each header of the library alone,
+#   the first include of a source of its own, without the precompiled header
+#   and with the library's include paths and definitions: a header that
+#   leans on what its includer happened to include before it fails here. The
+#   sources are empty but for the include and compile without optimisation,
+#   so the check costs little more than reading the headers once.
+function(sp_add_header_check name)
+  set(_dir ${CMAKE_BINARY_DIR}/header_check/${name})
+  set(_src)
+  foreach(_h IN LISTS ARGN)
+    get_filename_component(_base ${_h} NAME_WE)
+    set(_cpp ${_dir}/${_base}.cpp)
+    set(_text "#include \"${_h}\"\n")
+    if(EXISTS ${_cpp})
+      file(READ ${_cpp} _old)
+    else()
+      set(_old "")
+    endif()
+    if(NOT _old STREQUAL _text)
+      file(WRITE ${_cpp} ${_text})
+    endif()
+    list(APPEND _src ${_cpp})
+  endforeach()
+  add_library(${name}_headers OBJECT ${_src})
+  # The library's include paths and what it links, taken over without
+  # linking the library itself: the check needs none of our libraries built
+  # (the sanitizer build builds no widget library at all).
+  sp_link_closure(${name} _imported _dirs)
+  target_include_directories(${name}_headers PRIVATE ${_dirs})
+  target_link_libraries(${name}_headers PRIVATE ${_imported})
+  target_compile_options(${name}_headers PRIVATE -O0 -g0)
+  add_dependencies(sp_headers ${name}_headers)
 endfunction()
 
 # sp_own_unit(<library> <source>...)
@@ -153,7 +221,7 @@ function(sp_add_test name)
   # test). Helpers in a source's anonymous namespace therefore need names of
   # their own in the program; a shared helper goes into a header. (GCC warns
   # of such helpers as if they came from headers.)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SP_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   file(GLOB _hdr CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
   sp_automoc_if_needed(${name} ${_src} ${_hdr})

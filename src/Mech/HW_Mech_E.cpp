@@ -15,9 +15,6 @@
 
 namespace {
 
-
-QString ForcePair(double a, double b) { return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
-
 /// The splay angles the links of the family offer, in degrees.
 constexpr double EMaxSplay = 10;
 

@@ -151,12 +151,12 @@ QString THWMechCalc_R::Get_LiftingFactor() const
 
 QString THWMechCalc_R::Get_BR8_S1() const
 {
-    return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(BR8->S1.min), ForceToStr(BR8->S1.max)});
+    return ForcePair(BR8->S1.min, BR8->S1.max);
 }
 
 QString THWMechCalc_R::Get_BR8_S2() const
 {
-    return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(BR8->S2.min), ForceToStr(BR8->S2.max)});
+    return ForcePair(BR8->S2.min, BR8->S2.max);
 }
 
 // ================================================================ calculation

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 
-namespace {
-} // namespace
+QString ForcePair(double aMin, double aMax)
+{
+    return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(aMin), ForceToStr(aMax)});
+}
 
 bool AddMechClusterHead(TChoiceItems& aList, const QString& aSystemName, const THWMechSpeakerInfos& aInfos,
                         bool aHasMechanics)

@@ -4,7 +4,7 @@
 // colours a line of the cluster and working-load lists by the status of the
 // calculation, the heading block of the cluster list, the angle sequence of
 // the rig-angle list and the status messages that close the working-load
-// list.
+// list; the "min / max" text of a force range.
 
 #include "HW_Utils.h"
 #include "Platform/ChoiceItems.h"
@@ -19,6 +19,9 @@
 
 class THWMechSystemQuery;
 struct TLynClassicMechRec;
+
+/// A force range as the result lists show it, "<min> / <max>" in kN.
+QString ForcePair(double aMin, double aMax);
 
 /// Adds the lines of a result list by the status of a calculation: nothing
 /// while the status is empty (the calculation was never judged); a line whose

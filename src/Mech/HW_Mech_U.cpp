@@ -15,9 +15,6 @@
 
 namespace {
 
-
-QString ForcePair(double a, double b) { return Format(ResStr(MechStr::SMinMaxPair), {ForceToStr(a), ForceToStr(b)}); }
-
 void Widen(double x, double& aMin, double& aMax)
 {
     aMin = std::min(aMin, x);

@@ -5,6 +5,7 @@
 #include "KP_System_Base.h"
 #include "KP_Systems_Factory.h"
 #include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
 #include "Systems_ResStr.h"
 #include "W_Stream.h"
 #include "W_Strings.h"

@@ -53,11 +53,6 @@ constexpr int64_t MinRecordBytes = 4 + 4 + 4 + 3 * 4 + 4 * 3 * 8 + 4;
 /// An entry beyond this is refused before it is unpacked.
 constexpr int64_t MaxEntrySize = int64_t(256) << 20;
 
-void PollEscape(int32_t i)
-{
-    if (i % PollInterval == 0 && IsEscapePressed()) throw EKTAbort();
-}
-
 EFileVersion ForeignFile()
 {
     return EFileVersion(ResStr(SpkStr::SFileOtherProgram));
@@ -218,7 +213,7 @@ void WriteVenueBlocks(TWStreamer& S, const TKPVenueItemStreamList& aRecords)
     for (int32_t i = 0; i < aRecords.Count(); ++i) {
         S.WriteInt(0);
         aRecords.Get(i)->StreamWriter(S);
-        PollEscape(i);
+        PollEscape(i, PollInterval);
     }
     S.WriteBoolean(false);
     S.WriteEnd();
@@ -240,7 +235,7 @@ void ReadVenueBlocks(TWStreamer& S, TKPVenueItemStreamList& aRecords, bool& aIsN
             auto record = std::make_unique<TKPVenueItemStreamObj>();
             record->StreamReader(S);
             aRecords.Add(std::move(record));
-            PollEscape(i);
+            PollEscape(i, PollInterval);
         }
         bool flag = false;
         S.ReadBoolean(flag, 2);
@@ -291,7 +286,7 @@ bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*
             auto record = std::make_unique<TKPVenueItemStreamObj>();
             record->Set_Params(*aVenueItems[i]);
             records.Add(std::move(record));
-            PollEscape(static_cast<int32_t>(i));
+            PollEscape(int64_t(i), PollInterval);
         }
         WriteVenueZip(aFileName, records);
         return true;
@@ -347,7 +342,7 @@ bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget)
                 break;
             default: break;
             }
-            PollEscape(i);
+            PollEscape(i, PollInterval);
         }
         if (isNewer) MessageDlg(MsgNewerFileVersion(), mtInformation, MsgBtn(mbOK));
     });
@@ -487,7 +482,7 @@ bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue)
         ini->ReadSections(sections);
         std::vector<TTextVenuePlane> planes;
         for (int32_t s = 0; s < sections.size(); ++s) {
-            PollEscape(s);
+            PollEscape(s, PollInterval);
             const QString& section = sections[s];
             if (!section.startsWith(QLatin1String("Plane"))) continue;
             TTextVenuePlane plane;
@@ -525,7 +520,7 @@ bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue)
         std::vector<TTextVenuePlane> planes;
         planes.reserve(size_t(lines.size()));
         for (int32_t i = 0; i < lines.size(); ++i) {
-            PollEscape(i);
+            PollEscape(i, PollInterval);
             const QStringList fields = CommaTextToList(lines[i]);
             if (fields.size() < 3) throw Exception(Format(ResStr(VenueStr::SMeshLineCorners), {i}));
             T3Vector p, c[3];
@@ -581,7 +576,7 @@ bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue)
         ParseEaseBlocks(TextToLines(ReadFileAnsi(aFileName)), blocks, unit);
         std::vector<TTextVenuePlane> planes;
         for (size_t k = 0; k < blocks.size(); ++k) {
-            PollEscape(int32_t(k % PollInterval));
+            PollEscape(int64_t(k), PollInterval);
             const QStringList& block = blocks[k];
             if (block.size() < 4) continue;
             TTextVenuePlane plane;
@@ -802,7 +797,7 @@ int32_t AddMeshTrianglePlanes(const TTriangles& aMesh, TKPAudienceTypes aAudienc
     aVenue.Get_VenueItems().Set_Capacity(aVenue.Get_VenueItems().Count() + aMesh.Get_NumTriangles());
     int32_t refused = 0;
     for (int32_t i = 0; i < aMesh.Get_NumTriangles(); ++i) {
-        PollEscape(i);
+        PollEscape(i, PollInterval);
         TTriRec t;
         int32_t group = 0, index = 0;
         QString tag;

@@ -41,11 +41,6 @@ constexpr int32_t DxfFaceGroup = 1;
 /// Entities visited through INSERT, however often a block is placed.
 constexpr int64_t DxfMaxWalk = 10000000;
 
-void DxfPollEscape(int64_t aCount)
-{
-    if (aCount % 50 == 0 && IsEscapePressed()) throw EKTAbort();
-}
-
 
 double DxfSqrDist(const T3Vector& a, const T3Vector& b)
 {
@@ -365,7 +360,7 @@ private:
             for (int64_t b = 0; b < (closedN ? n : n - 1); ++b) {
                 const T3Vector q[4] = {at(a, b), at(a, b + 1), at(a + 1, b + 1), at(a + 1, b)};
                 Face(layer, q, 4);
-                DxfPollEscape(++FPolled);
+                PollEscape(++FPolled);
             }
         return j;
     }
@@ -413,7 +408,7 @@ private:
                 q.push_back(points[size_t(v)]);
             }
             if (q.size() >= 3) Polygon(layer, q);
-            DxfPollEscape(++FPolled);
+            PollEscape(++FPolled);
         }
     }
 
@@ -445,7 +440,7 @@ private:
                 q[n++] = points[size_t(v - 1)];
             }
             if (n >= 3) Face(layer, q, n);
-            DxfPollEscape(++FPolled);
+            PollEscape(++FPolled);
         }
         if (j < aEnd && g[j].Type == dxfe_SEQEND) ++j;
         return j;
@@ -485,7 +480,7 @@ private:
             const TDxfGroup& e = g[i];
             if (++FPolled > DxfMaxWalk)
                 throw Exception(Format(ResStr(VenueStr::SDXFCorrupted), {QStringLiteral("too many block insertions")}));
-            DxfPollEscape(FPolled);
+            PollEscape(FPolled);
             if (e.Type == dxfe_3DFACE) {
                 T3Vector q[4];
                 bool quad = false;
@@ -684,7 +679,7 @@ void DxfReadOutlines(const std::vector<TDxfSection>& aSections, double aFactor, 
         std::vector<TDxfOutline> outlines;
         outlines.reserve(s.Groups.size());
         for (const TDxfGroup& g : s.Groups) {
-            DxfPollEscape(++polled);
+            PollEscape(++polled);
             switch (g.Type) {
             case dxfe_3DFACE: case dxfe_ARC: case dxfe_CIRCLE: case dxfe_ELLIPSE: case dxfe_LINE:
             case dxfe_LWPOLYLINE: case dxfe_POINT: case dxfe_POLYLINE: case dxfe_VERTEX:

@@ -18,11 +18,6 @@ constexpr int32_t StlGroup = 1;
 constexpr qint64 StlHeaderSize = 84;
 constexpr qint64 StlRecordSize = 50;
 
-void PollEscape(int64_t aCount)
-{
-    if (aCount % 50 == 0 && IsEscapePressed()) throw EKTAbort();
-}
-
 // The fields of a vertex line: split at runs of blanks or control
 // characters and at commas.
 QStringList VertexFields(const QString& aLine)

@@ -14,6 +14,7 @@
 #include "KP_DrawGL.h"
 #include "KP_Groups.h"
 #include "KP_InspectorSpeaker.h"
+#include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
 #include "KP_Venue.h"
 #include "Platform/Thread.h"

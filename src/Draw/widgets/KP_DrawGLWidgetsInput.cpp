@@ -8,6 +8,7 @@
 
 #include "Draw_ResStr.h"
 #include "KP_DrawGL_VenueItem.h"
+#include "KP_DrawGL_Utils.h"
 #include "KP_Prototype_Base.h"
 #include "KP_UndoList.h"
 #include "KP_VenueItemBase.h"
@@ -16,6 +17,7 @@
 #include "Platform/CursorTable.h"
 #include "Platform/WinMessages.h"
 #include "W_ProcsForms.h"
+#include "W_Strings.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -170,6 +170,11 @@ bool IsEscapePressed()
     return KeyDownOrPressedSinceLastQuery(VK::Escape);
 }
 
+void PollEscape(int64_t aCount, int32_t aInterval)
+{
+    if (aCount % aInterval == 0 && IsEscapePressed()) throw EKTAbort();
+}
+
 void WaitEscapeReleased()
 {
     const bool gui = OnGuiThread();

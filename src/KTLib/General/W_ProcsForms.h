@@ -76,6 +76,9 @@ bool IsShiftDown();
 bool IsCtrlShiftDown();
 /// Whether Escape is down now or was pressed since the previous query.
 bool IsEscapePressed();
+/// The Escape poll of a long loop over records: throws EKTAbort when Escape
+/// was pressed, looking at every aInterval-th count only.
+void PollEscape(int64_t aCount, int32_t aInterval = 50);
 /// Returns when Escape is up (keeps the application's events flowing while
 /// it waits on the GUI thread) and forgets the presses made before: a long
 /// task that starts with it sees only the presses made while it runs.

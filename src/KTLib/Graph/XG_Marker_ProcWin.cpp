@@ -2,6 +2,7 @@
 
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
+#include "W_Math0.h"
 #include "W_ProcsCanvas.h"
 #include "W_Stream.h"
 #include "W_Strings.h"

@@ -40,6 +40,7 @@
 #include "W_Math2.h"
 #include "W_ProcsForms.h"
 #include "WI_Dialogs.h"
+#include "WI_DialogsWidgets.h"
 #include "WI_CtrlsWidgets.h"
 #include "XG_Contour_LevelLegend.h"
 

@@ -13,6 +13,7 @@
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>

@@ -10,6 +10,7 @@
 #include "Platform/Exception.h"
 #include "Platform/codecs/BmpImage.h"
 #include "Platform/codecs/JpegImage.h"
+#include "W_ProcsCanvas.h"
 #include "W_ProcsForms.h"
 #include "W_ProcsWidgets.h"
 #include "W_Strings.h"

@@ -29,6 +29,7 @@
 
 #include "ContourGraphTestUtils.h"
 #include "GlobalGuard.h"
+#include "ModalWindow.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
 #include "TestApp.h"
