@@ -1,7 +1,9 @@
 #pragma once
-// Pictures of the windows under test, for looking at them: with the
-// environment variable SP_SCREENSHOT_DIR set, Screenshot saves the widget as
-// <dir>/<name>.png; without it nothing is written.
+// Pictures of the windows under test: Screenshot holds the widget against
+// its control image (ControlImage.h) and, with the environment variable
+// SP_SCREENSHOT_DIR set, saves it as <dir>/<name>.png for looking at it.
+
+#include "ControlImage.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,19 +12,27 @@
 
 inline void Screenshot(QWidget* aWidget, const QString& aName)
 {
+    if (!aWidget) return;
     const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !aWidget) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    aWidget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + aName + QStringLiteral(".png"));
+    if (dir.isEmpty() && !RenewingControlImages() && !HasControlImage(aName)) return;
+    const QImage shot = aWidget->grab().toImage();
+    if (!dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + aName + QStringLiteral(".png"));
+    }
+    CheckControlImage(shot, aName);
 }
 
 #include <QTabWidget>
 
-/// Saves aForm once per visible page of aPages as <name>_<n>.png, the page
+/// Takes aForm once per visible page of aPages as <name>_<n>, the page
 /// shown before coming back afterwards.
 inline void ScreenshotPages(QWidget* aForm, QTabWidget* aPages, const QString& aName)
 {
-    if (qgetenv("SP_SCREENSHOT_DIR").isEmpty() || !aForm || !aPages) return;
+    if (!aForm || !aPages) return;
+    if (qgetenv("SP_SCREENSHOT_DIR").isEmpty() && !RenewingControlImages() &&
+        !HasControlImage(aName + QStringLiteral("_0")) && !HasControlImage(aName + QStringLiteral("_1")))
+        return;
     const int shown = aPages->currentIndex();
     for (int i = 0; i < aPages->count(); ++i) {
         if (!aPages->isTabVisible(i)) continue;

@@ -5,6 +5,7 @@
 
 #include "ContourTestMap.h"
 #include "TestApp.h"
+#include "ControlImage.h"
 #include "ScreenshotImage.h"
 
 #include "XG_ContourColors.h"
@@ -162,10 +163,13 @@ TEST(XG_Contour_LevelLegend, BandsTicksAndLabels)
     EXPECT_LE(pix.min, pix.max);
 }
 
-TEST(XG_Contour_LevelLegend, PictureOfAMapBesideItsLegend)
+namespace {
+
+/// A map of two sources and its legend, the legend moved right by
+/// aLegendShift pixels; with aTitleBand a band above for the title aTitle.
+QImage MapBesideLegend(int32_t aLegendShift = 0, bool aTitleBand = false, const QString& aTitle = QString(),
+                       int32_t* aLevels = nullptr)
 {
-    // a look at the whole: a map of two sources and its legend
-    EnsureTestApp();
     TTestContourMap g(61, 91, 4, [](int32_t r, int32_t c) {
         const double a = std::hypot(c - 30.0, r - 35.0), b = std::hypot(c - 65.0, r - 20.0);
         return 100 - 12 * std::log1p(a * a / 40) + 6 * std::exp(-b * b / 60);
@@ -177,17 +181,20 @@ TEST(XG_Contour_LevelLegend, PictureOfAMapBesideItsLegend)
     map.DrawContour(z, g.M, TContourRenderLevelRec{}, lv);
     map.MarkerOutLines_AddAndCalc(70, false, g.M);
 
-    QImage pic(460, g.Height() + 21, QImage::Format_RGB32);
+    const int32_t top = aTitleBand ? 20 : 0;
+    QImage pic(460, g.Height() + 21 + top, QImage::Format_RGB32);
     pic.fill(Qt::white);
     TContourLevelLegend leg;
     QPainter p(&pic);
     QFont f = p.font();
     f.setPixelSize(11);
     p.setFont(f);
-    leg.Set_Sizes({380, 0, 412, g.Height() + 21}, {10, 20}, 11);
+    p.drawText(QRect(10, 2, 440, 16), Qt::AlignLeft | Qt::AlignVCenter, aTitle);
+    p.translate(0, top);
+    leg.Set_Sizes({380 + aLegendShift, 0, 412 + aLegendShift, g.Height() + 21}, {10, 20}, 11);
     leg.Set_ContourLevels(lv);
     leg.CalcLevels(z);
-    ASSERT_TRUE(leg.HasLevels());
+    EXPECT_TRUE(leg.HasLevels());
     p.drawImage(10, 10, map.Image());
     map.DrawOutlineMarker(p, nullptr, {10, 10, 371, 10 + g.Height()});
     leg.Draw_LevelColors(p, false);
@@ -195,6 +202,52 @@ TEST(XG_Contour_LevelLegend, PictureOfAMapBesideItsLegend)
     pen.Penwidth = 1;
     leg.Draw_LevelLegends(p, gft_Line, 1, 0, pen, false);
     p.end();
-    EXPECT_EQ(lv.N, 20);
+    if (aLevels) *aLevels = lv.N;
+    return pic;
+}
+
+} // namespace
+
+TEST(XG_Contour_LevelLegend, PictureOfAMapBesideItsLegend)
+{
+    // a look at the whole: a map of two sources and its legend
+    EnsureTestApp();
+    int32_t levels = 0;
+    const QImage pic = MapBesideLegend(0, false, QString(), &levels);
+    EXPECT_EQ(levels, 20);
     ScreenshotImage(pic, QStringLiteral("XG_Contour_MapAndLegend"));
+}
+
+TEST(XG_Contour_LevelLegend, ControlImageComparisonSeesAMovedLegendAndALostTitle)
+{
+    EnsureTestApp();
+    const QString Title = QStringLiteral("SPL map, 1 kHz, two sources");
+    const QImage pic = MapBesideLegend(0, true, Title);
+    // painted twice alike
+    EXPECT_TRUE(CompareControlImage(MapBesideLegend(0, true, Title), pic).Matches());
+    // a few stray pixels (a blinking cursor) and a faint tint pass
+    QImage noisy = pic.copy();
+    for (int y = 30; y < 44; ++y) noisy.setPixel(200, y, qRgb(0, 0, 0));
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QRgb c = noisy.pixel(x, y);
+            noisy.setPixel(x, y, qRgb(std::max(qRed(c) - 20, 0), qGreen(c), qBlue(c)));
+        }
+    EXPECT_TRUE(CompareControlImage(noisy, pic).Matches());
+
+    // the legend 10 pixels to the right: the difference shows both places
+    const TControlImageDiff moved = CompareControlImage(MapBesideLegend(10, true, Title), pic);
+    EXPECT_FALSE(moved.Matches()) << moved.Mismatches << " of " << moved.Budget;
+    ASSERT_EQ(moved.Difference.size(), pic.size());
+    int64_t redInLegend = 0, redInMap = 0;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            if (moved.Difference.pixel(x, y) == qRgb(255, 0, 0)) ++(x >= 375 ? redInLegend : redInMap);
+    EXPECT_GT(redInLegend, moved.Budget);
+    EXPECT_EQ(redInMap, 0);
+
+    // the title line dropped
+    EXPECT_FALSE(CompareControlImage(MapBesideLegend(0, true), pic).Matches());
+    // another size never matches
+    EXPECT_FALSE(CompareControlImage(pic.copy(0, 0, pic.width() - 1, pic.height()), pic).Matches());
 }
