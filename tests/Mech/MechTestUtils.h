@@ -6,6 +6,7 @@
 #include "KP_Utils.h"
 #include "Platform/ChoiceItems.h"
 
+#include "CatalogDatabase.h"
 #include "ChoiceTestUtils.h"
 #include "GlobalGuard.h"
 
@@ -15,19 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-/// The shipped catalogue, read once.
-inline const TKPDataBase& CatalogDatabase()
-{
-    static const std::unique_ptr<TKPDataBase> db = [] {
-        QFile f(QStringLiteral(SP_SOURCE_DIR "/data/KP_Lsp.xml"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        auto d = std::make_unique<TKPDataBase>();
-        d->ReadFromXML(QString::fromUtf8(f.readAll()));
-        return d;
-    }();
-    return *db;
-}
 
 /// The code of the first line that begins with the text; -999 when there is none.
 inline int32_t CodeOf(const TChoiceItems& aList, const QString& aStart)

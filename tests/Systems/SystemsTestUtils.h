@@ -1,8 +1,9 @@
 #pragma once
-// What the systems tests share: the shipped catalogue, read once; the
-// single-frequency pressure of a system at a point; the all-band sum of a
-// system's prepared sources against its own sum.
+// What the systems tests share besides the shipped catalogue
+// (CatalogDatabase.h): the single-frequency pressure of a system at a point;
+// the all-band sum of a system's prepared sources against its own sum.
 
+#include "CatalogDatabase.h"
 #include "KP_Database.h"
 #include "KP_System_Base.h"
 #include "KP_System_PressureBands.h"
@@ -17,18 +18,6 @@
 #include <string>
 #include <vector>
 
-inline const TKPDataBase& SystemsCatalog()
-{
-    static const std::unique_ptr<TKPDataBase> db = [] {
-        QFile f(QStringLiteral(SP_SOURCE_DIR "/data/KP_Lsp.xml"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        auto d = std::make_unique<TKPDataBase>();
-        d->ReadFromXML(QString::fromUtf8(f.readAll()));
-        return d;
-    }();
-    return *db;
-}
-
 /// The pressure of aSys at aP for one frequency, without venue; whether a
 /// radiation point contributed goes to aResult.
 inline Complex SystemPressureAt(const TKPSystemBase& aSys, double f, const T3Vector& aP, bool aIgnoreMute = true,
@@ -41,24 +30,6 @@ inline Complex SystemPressureAt(const TKPSystemBase& aSys, double f, const T3Vec
 }
 
 inline double PressureMagnitude(const Complex& p) { return std::hypot(p.x, p.y); }
-
-/// The catalogue's XML text with each (from, to) replacement made once, in
-/// order, read into a database of its own: a variant of a shipped product
-/// that the shared catalogue must not see.
-inline std::unique_ptr<TKPDataBase> CatalogVariant(const std::vector<std::pair<QString, QString>>& aEdits)
-{
-    QFile f(QStringLiteral(SP_SOURCE_DIR "/data/KP_Lsp.xml"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(f.readAll());
-    for (const auto& [from, to] : aEdits) {
-        const qsizetype at = text.indexOf(from);
-        EXPECT_GE(at, 0) << from.toStdString();
-        if (at >= 0) text.replace(at, from.size(), to);
-    }
-    auto d = std::make_unique<TKPDataBase>();
-    d->ReadFromXML(text);
-    return d;
-}
 
 /// Every source of aBands at aP, at each vector width the processor offers,
 /// against aSys's own sum band by band (level factor aFactor, no venue),

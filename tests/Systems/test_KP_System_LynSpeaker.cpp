@@ -14,7 +14,7 @@ namespace {
 
 TKPProtoLynArray* catalogArray()
 {
-    auto* a = dynamic_cast<TKPProtoLynArray*>(SystemsCatalog().Get_ProtoType(QStringLiteral("LynE")));
+    auto* a = dynamic_cast<TKPProtoLynArray*>(CatalogDatabase().Get_ProtoType(QStringLiteral("LynE")));
     EXPECT_NE(a, nullptr);
     return a;
 }

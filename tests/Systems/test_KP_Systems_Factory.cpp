@@ -7,6 +7,7 @@
 
 #include "DrawTestSystem.h"
 #include "StreamTestUtils.h"
+#include "SystemsTestUtils.h"
 
 #include "KP_Database.h"
 #include "KP_Prototype_LynArray.h"
@@ -205,5 +206,50 @@ TEST(KP_Systems_Factory, EveryKindWithAnAlternativeSavesAndReopensEqual)
         ASSERT_NE(restored, nullptr) << c.ID;
         EXPECT_EQ(restored->Get_NameStr(), QStringLiteral("earlier")) << c.ID;
         EXPECT_EQ(SystemImage(*restored), SystemImage(*earlier)) << c.ID;
+    }
+}
+
+TEST(KP_Systems_Factory, EveryKindMutesIgnoresTheMuteAndInverts)
+{
+    // each kind as the program places it: its default build, standing at the
+    // origin; heard where it sounds from one of a few listeners in front
+    const T3Vector listeners[] = {{12, 0, 1.2}, {0, 12, 1.2}, {-12, 0, 1.2}, {0, -12, 1.2}};
+    for (const TFactoryCase& c : FactoryCases) {
+        SCOPED_TRACE(c.ID);
+        auto sys = NewSystemOfKind(c.Kind, QString::fromLatin1(c.ID), Catalogue());
+        ASSERT_NE(sys, nullptr);
+        sys->Build_Default(QStringLiteral("S"), nullptr, nullptr);
+        sys->Setup(false);
+        T3Vector at{};
+        Complex p{};
+        bool sounds = false;
+        for (const T3Vector& l : listeners) {
+            p = SystemPressureAt(*sys, 1000, l, false, sp_SPL, &sounds);
+            at = l;
+            if (sounds && PressureMagnitude(p) > 0) break;
+        }
+        ASSERT_TRUE(sounds);
+        ASSERT_GT(PressureMagnitude(p), 0);
+
+        // muted: nothing and false, unless the mute is ignored
+        sys->Set_IsSystemMute(true);
+        EXPECT_TRUE(sys->Get_IsSystemMute());
+        bool r = true;
+        EXPECT_EQ(PressureMagnitude(SystemPressureAt(*sys, 1000, at, false, sp_SPL, &r)), 0);
+        EXPECT_FALSE(r);
+        const Complex ignored = SystemPressureAt(*sys, 1000, at, true, sp_SPL, &r);
+        EXPECT_TRUE(r);
+        EXPECT_EQ(ignored.x, p.x);
+        EXPECT_EQ(ignored.y, p.y);
+        sys->Set_IsSystemMute(false);
+
+        // the polarity turns the sign and nothing else
+        TKPElectronicsRec e = sys->Get_Electronics();
+        e.Invert = !e.Invert;
+        sys->Set_Electronics(e);
+        const Complex inv = SystemPressureAt(*sys, 1000, at, false, sp_SPL, &r);
+        EXPECT_TRUE(r);
+        EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
+        EXPECT_NEAR(inv.y, -p.y, 1e-14 * PressureMagnitude(p));
     }
 }

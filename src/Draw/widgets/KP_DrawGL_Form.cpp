@@ -234,7 +234,7 @@ void TForm_DrawGL::AfterLoadProject()
 void TForm_DrawGL::LevelLegend_Clear()
 {
     FLevelLegend->Clear_DrawBuffers();
-    if (Label_LevelLegend->text() == QLatin1String(DrawStr::SLegendImmersiveCount)) Label_LevelLegend->clear();
+    if (Label_LevelLegend->text() == ResStr(DrawStr::SLegendImmersiveCount)) Label_LevelLegend->clear();
     Panel_LevelLegend->update();
 }
 
@@ -273,27 +273,27 @@ void TForm_DrawGL::ContourCalc_SetLabels(const TKPContourParamRec& aContourParam
 {
     switch (aContourParam.AnalysisType) {
     case cat_DirectSound: {
-        Label_LevelLegend->setText(QLatin1String(DrawStr::SLegendDirectSound));
+        Label_LevelLegend->setText(ResStr(DrawStr::SLegendDirectSound));
         QString s = ContourParamLegendStr(aContourParam);
         if (aContourParam.DirectSoundType == 0 && !AirAbsIgnore)
-            s += QStringLiteral("\r\n") + QLatin1String(DrawStr::SParamsAirAbs) +
+            s += QStringLiteral("\r\n") + ResStr(DrawStr::SParamsAirAbs) +
                  ZahlToStrFixed(AirAbsCoeff(aContourParam.Frequ), 2);
         s += QStringLiteral("\r\n") +
-             Format(QLatin1String(DrawStr::SParamsHeadroom),
+             Format(ResStr(DrawStr::SParamsHeadroom),
                     {ValueToUnitStr(aContourParam.DirectSoundSPLHeadroom, 1, ut_Level)});
         Label_ContourParams->setText(s);
         break;
     }
     case cat_ArrivalTime_Tops:
-        Label_LevelLegend->setText(QLatin1String(DrawStr::SLegendTimeCoherencyMain));
-        Label_ContourParams->setText(QLatin1String(DrawStr::SParamsTimeCoherencyMain));
+        Label_LevelLegend->setText(ResStr(DrawStr::SLegendTimeCoherencyMain));
+        Label_ContourParams->setText(ResStr(DrawStr::SParamsTimeCoherencyMain));
         break;
     case cat_ArrivalTime_Subs:
-        Label_LevelLegend->setText(QLatin1String(DrawStr::SLegendTimeCoherencySubs));
-        Label_ContourParams->setText(QLatin1String(DrawStr::SParamsTimeCoherencySubs));
+        Label_LevelLegend->setText(ResStr(DrawStr::SLegendTimeCoherencySubs));
+        Label_ContourParams->setText(ResStr(DrawStr::SParamsTimeCoherencySubs));
         break;
     case cat_Immersive:
-        Label_LevelLegend->setText(QLatin1String(DrawStr::SLegendImmersiveCount));
+        Label_LevelLegend->setText(ResStr(DrawStr::SLegendImmersiveCount));
         Label_ContourParams->clear();
         break;
     }
@@ -301,14 +301,14 @@ void TForm_DrawGL::ContourCalc_SetLabels(const TKPContourParamRec& aContourParam
 
 void TForm_DrawGL::ContourCalc_SetLabels_Subs(int32_t aFrequType, bool aIsBroadBand)
 {
-    Label_LevelLegend->setText(QLatin1String(DrawStr::SLegendDirectSound));
+    Label_LevelLegend->setText(ResStr(DrawStr::SLegendDirectSound));
     if (aIsBroadBand) {
-        Label_ContourParams->setText(QLatin1String(DrawStr::SParamsSubsBroadBand));
+        Label_ContourParams->setText(ResStr(DrawStr::SParamsSubsBroadBand));
         return;
     }
     const double f = DrawGLSubBands[size_t(std::clamp(aFrequType, 0, int32_t(DrawGLSubBands.size()) - 1))];
     Label_ContourParams->setText(
-        Format(QLatin1String(DrawStr::SParamsSubsFrequ), {ValueToUnitStr(f, 2, ut_Frequency)}));
+        Format(ResStr(DrawStr::SParamsSubsFrequ), {ValueToUnitStr(f, 2, ut_Frequency)}));
 }
 
 void TForm_DrawGL::Set_VenueViewType(TKPVenueViewTypes aType)
