@@ -1,6 +1,6 @@
 // The Kd array: defaults from the catalogue's product, the configuration's
 // side effects, its blocks with the older versions, the equipment lines,
-// tallies and report lines, and its pressure (main and sub terms, mute,
+// tallies and report lines, and its pressure (main and sub terms,
 // hidden receiver, weighting, units) with the all-band sum against it.
 
 #include "KP_System_KdArray.h"
@@ -246,19 +246,6 @@ TEST(KP_System_KdArray, PressureSum)
     const Complex dry = SystemPressureAt(*k, 8000, far, true, sp_MIF);
     AirAbsIgnore = false;
     EXPECT_LT(PressureMagnitude(mif), 0.9 * PressureMagnitude(dry));
-
-    // muted: false and 0 unless ignored; polarity the sign only
-    k->Set_IsSystemMute(true);
-    bool res = true;
-    EXPECT_EQ(PressureMagnitude(SystemPressureAt(*k, 1000, KdListener, false, sp_SPL, &res)), 0);
-    EXPECT_FALSE(res);
-    k->Set_IsSystemMute(false);
-    TKPElectronicsRec e = k->Get_Electronics();
-    e.Invert = true;
-    k->Set_Electronics(e);
-    const Complex inv = SystemPressureAt(*k, 1000, KdListener);
-    EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
-    EXPECT_NEAR(inv.y, -p.y, 1e-14 * PressureMagnitude(p));
 
     // the sub term only with the sub configuration, whatever the sub setup
     auto withSub = PlacedKd(kdc_KD84_KDS);

@@ -1,5 +1,5 @@
 // The horizontal line array: defaults from the catalogue's product, its
-// lists, its block with the older versions, and its pressure sum (mute, a
+// lists, its block with the older versions, and its pressure sum (a
 // hidden fan, the near field, no weighting, units) with the all-band sum of
 // the map workers against it.
 
@@ -174,34 +174,6 @@ TEST(KP_System_LynArray_Horiz, BlockVersions)
         TKPSystemLynArray_Horiz target(proto);
         EXPECT_TRUE(RaisesBroken([&] { target.StreamReader(*B); }));
     }
-}
-
-TEST(KP_System_LynArray_Horiz, PressureResultAndMute)
-{
-    auto fan = HorizFan();
-    bool result = false;
-    const Complex p = SystemPressureAt(*fan, 1000, FanListener, false, sp_SPL, &result);
-    EXPECT_TRUE(result);
-    EXPECT_GT(PressureMagnitude(p), 0);
-
-    TKPElectronicsRec e = fan->Get_Electronics();
-    e.Mute = true;
-    fan->Set_Electronics(e);
-    EXPECT_EQ(SystemPressureAt(*fan, 1000, FanListener, false, sp_SPL, &result), (Complex{0, 0}));
-    EXPECT_FALSE(result);
-    // ignoring mute hears it again
-    const Complex ignored = SystemPressureAt(*fan, 1000, FanListener, true, sp_SPL, &result);
-    EXPECT_TRUE(result);
-    EXPECT_EQ(ignored.x, p.x);
-    EXPECT_EQ(ignored.y, p.y);
-
-    // polarity flips the sign only
-    e.Mute = false;
-    e.Invert = true;
-    fan->Set_Electronics(e);
-    const Complex inv = SystemPressureAt(*fan, 1000, FanListener);
-    EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
-    EXPECT_NEAR(inv.y, -p.y, 1e-14 * PressureMagnitude(p));
 }
 
 TEST(KP_System_LynArray_Horiz, HiddenFanIsEvaluatedWithZero)

@@ -1,6 +1,6 @@
 // The Wxm column array: defaults and configurations from the catalogue's
 // product, its setups, lists and printed lines, its block with the older
-// version, and its pressure sum (mute, a hidden column, the near field, no
+// version, and its pressure sum (a hidden column, the near field, no
 // weighting, air absorption, units) with the all-band sum of the map
 // workers against it.
 
@@ -303,29 +303,13 @@ TEST(KP_System_WxmArray, BlockVersions)
     EXPECT_EQ(target.Get_MountingType(), kdm_Top);
 }
 
-TEST(KP_System_WxmArray, PressureMuteHiddenAndNearField)
+TEST(KP_System_WxmArray, PressureHiddenAndNearField)
 {
     auto col = WxmColumn();
     bool result = false;
     const Complex p = SystemPressureAt(*col, 1000, WxmListener, false, sp_SPL, &result);
     EXPECT_TRUE(result);
     EXPECT_GT(PressureMagnitude(p), 0);
-
-    TKPElectronicsRec e = col->Get_Electronics();
-    e.Mute = true;
-    col->Set_Electronics(e);
-    EXPECT_EQ(SystemPressureAt(*col, 1000, WxmListener, false, sp_SPL, &result), (Complex{0, 0}));
-    EXPECT_FALSE(result);
-    const Complex ignored = SystemPressureAt(*col, 1000, WxmListener, true, sp_SPL, &result);
-    EXPECT_TRUE(result);
-    EXPECT_EQ(ignored.x, p.x);
-    EXPECT_EQ(ignored.y, p.y);
-    e.Mute = false;
-    e.Invert = true;
-    col->Set_Electronics(e);
-    const Complex inv = SystemPressureAt(*col, 1000, WxmListener);
-    EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
-    EXPECT_NEAR(inv.y, -p.y, 1e-14 * PressureMagnitude(p));
 
     // a listener on a balcony above the column: its plane faces up, the
     // column lies behind it: evaluated, with nothing

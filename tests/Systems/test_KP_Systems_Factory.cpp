@@ -1,7 +1,8 @@
 // The system factory and the stored alternatives brought back: every kind
 // from its kind number and prototype ID, the unknown product, the wrong
 // product class and the unknown kind; an alternative restored equal to the
-// system it froze, also twice in a row, and the reason when it cannot be.
+// system it froze, also twice in a row, and the reason when it cannot be;
+// muting, the ignored mute and the polarity of every kind in one table.
 
 #include "KP_Systems_Factory.h"
 
