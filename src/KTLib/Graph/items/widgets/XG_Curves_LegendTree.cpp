@@ -303,13 +303,10 @@ bool TWGTreeview::event(QEvent* e)
 TCurveDragObj* TWGTreeview::StartDragCurves()
 {
     EndDragCurves();
-    if (!FGraph) return nullptr;
     std::vector<TCurveDataGraph*> sel;
-    GetSelCurves(sel);
-    if (sel.empty()) return nullptr;
-    FCurveDragObj = std::make_unique<TCurveDragObj>(this, FGraph);
-    for (TCurveDataGraph* c : sel) FCurveDragObj->Add_Curve(c);
-    HideItemHint();
+    if (FGraph) GetSelCurves(sel);
+    FCurveDragObj = NewLegendDragObj(this, FGraph, sel);
+    if (FCurveDragObj) HideItemHint();
     return FCurveDragObj.get();
 }
 
@@ -317,16 +314,7 @@ void TWGTreeview::EndDragCurves() { FCurveDragObj.reset(); }
 
 void TWGTreeview::startDrag(Qt::DropActions)
 {
-    TCurveDragObj* obj = StartDragCurves();
-    if (!obj) return;
-    struct TEndDrag
-    {
-        TWGTreeview& T;
-        ~TEndDrag() { T.EndDragCurves(); }
-    } endDrag{*this};
-    auto* drag = new QDrag(this);
-    drag->setMimeData(new TDragObjectMimeData(obj));
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    if (TCurveDragObj* obj = StartDragCurves()) ExecLegendDrag(this, *obj, [this] { EndDragCurves(); });
 }
 
 // ================================================================ mouse and keys
@@ -353,16 +341,8 @@ void TWGTreeview::mouseDoubleClickEvent(QMouseEvent* e)
     FNoMouseUpAction = false;
     if (!FGraph || e->button() != Qt::LeftButton) return;
     FNoMouseUpAction = true;
-    TCurveDataGraph* c = GetSelCurve();
-    if (!c) return;
-    if (c->CurvePaintStyle.Hide) {
-        FGraph->Execute_CurvesShowHide(nullptr);
-        return;
-    }
-    const int w = viewport()->width();
-    const int sampleZone = 4 * std::abs(QFontInfo(font()).pixelSize());
-    if (w > 0 && e->position().toPoint().x() % w < sampleZone) PostToGraph(FGraph, WM_GraphCurveColors);
-    else FGraph->Execute_CurvesDuplicate();
+    if (TCurveDataGraph* c = GetSelCurve())
+        LegendDoubleClick(*FGraph, *c, e->position().toPoint().x(), viewport()->width(), font());
 }
 
 void TWGTreeview::mouseReleaseEvent(QMouseEvent* e)

@@ -1,13 +1,17 @@
 #include "XG_Curves_LegendUtils.h"
 
 #include "XG_CurveDataGraph.h"
+#include "XG_CurveDragObj.h"
 #include "XG_Graph_Curves.h"
 
 #include "W_ProcsCanvas.h"
 
+#include "Platform/DragObject.h"
 #include "Platform/SysColors.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -15,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdlib>
 
 void SortLegendCurves(std::vector<TCurveDataGraph*>& aCurves)
 {
@@ -222,4 +227,38 @@ void LegendKeyRelease(TWGraph_Curves* aGraph, const QKeyEvent* e)
     case Qt::Key_Down: aGraph->GraphLegendListSelChanged(); break;
     default: break;
     }
+}
+
+void LegendDoubleClick(TWGraph_Curves& aGraph, TCurveDataGraph& aCurve, int aX, int aColumnWidth, const QFont& aFont)
+{
+    if (aCurve.CurvePaintStyle.Hide) {
+        aGraph.Execute_CurvesShowHide(nullptr);
+        return;
+    }
+    const int sampleZone = 4 * std::abs(QFontInfo(aFont).pixelSize());
+    if (aColumnWidth > 0 && aX % aColumnWidth < sampleZone)
+        PostToGraph(&aGraph, WM_GraphCurveColors);
+    else
+        aGraph.Execute_CurvesDuplicate();
+}
+
+std::unique_ptr<TCurveDragObj> NewLegendDragObj(QObject* aControl, TWGraph_Curves* aGraph,
+                                                const std::vector<TCurveDataGraph*>& aSel)
+{
+    if (!aGraph || aSel.empty()) return nullptr;
+    auto obj = std::make_unique<TCurveDragObj>(aControl, aGraph);
+    for (TCurveDataGraph* c : aSel) obj->Add_Curve(c);
+    return obj;
+}
+
+void ExecLegendDrag(QWidget* aSource, TCurveDragObj& aObj, const std::function<void()>& aEnd)
+{
+    struct TEndDrag
+    {
+        const std::function<void()>& End;
+        ~TEndDrag() { End(); }
+    } endDrag{aEnd};
+    auto* drag = new QDrag(aSource);
+    drag->setMimeData(new TDragObjectMimeData(&aObj));
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }

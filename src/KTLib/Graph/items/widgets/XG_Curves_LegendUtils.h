@@ -2,7 +2,8 @@
 
 // What the two legend controls of a curve graph share: the order of their
 // entries, the messages they post to the graph, the painting of an entry as
-// the curve's legend and the hint window that shows a legend in full.
+// the curve's legend, the hint window that shows a legend in full, the
+// keys, the double click on an entry and the drag of the selected curves.
 
 #include "Platform/WinMessages.h"
 
@@ -11,10 +12,12 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
 class TCurveDataGraph;
+class TCurveDragObj;
 class TWGraph_Curves;
 
 /// The item role that holds an entry's curve (a TCurveDataGraph pointer).
@@ -72,6 +75,21 @@ QString LegendHintText(const TCurveDataGraph& aCurve, bool aWithProperties);
 bool LegendKeyPress(TWGraph_Curves* aGraph, const QKeyEvent* e);
 /// After a key that moves the current entry: the graph learns of the new selection.
 void LegendKeyRelease(TWGraph_Curves* aGraph, const QKeyEvent* e);
+
+/// A double click on an entry whose curve aCurve is selected: a hidden
+/// curve is shown again; a click on the line sample (the first four font
+/// heights of a column aColumnWidth wide) opens the curve colours; anywhere
+/// else the curve is duplicated.
+void LegendDoubleClick(TWGraph_Curves& aGraph, TCurveDataGraph& aCurve, int aX, int aColumnWidth, const QFont& aFont);
+
+/// The drag object of the legend control aControl for the selected curves
+/// aSel of aGraph; nil when nothing is selected.
+std::unique_ptr<TCurveDragObj> NewLegendDragObj(QObject* aControl, TWGraph_Curves* aGraph,
+                                                const std::vector<TCurveDataGraph*>& aSel);
+
+/// Drags aObj's curves from aSource as a copy; aEnd (which frees the drag
+/// object) runs when the drag ends, also when it raises.
+void ExecLegendDrag(QWidget* aSource, TCurveDragObj& aObj, const std::function<void()>& aEnd);
 
 /// The item-hint window: a tool-tip window made on first use, tagged with the
 /// entry it shows.

@@ -287,13 +287,10 @@ void TWGListbox::UpdateLegends()
 TCurveDragObj* TWGListbox::StartDragCurves()
 {
     EndDragCurves();
-    if (!FGraph) return nullptr;
     std::vector<TCurveDataGraph*> sel;
-    GetSelCurves(sel);
-    if (sel.empty()) return nullptr;
-    FCurveDragObj = std::make_unique<TCurveDragObj>(this, FGraph);
-    for (TCurveDataGraph* c : sel) FCurveDragObj->Add_Curve(c);
-    HideItemHint();
+    if (FGraph) GetSelCurves(sel);
+    FCurveDragObj = NewLegendDragObj(this, FGraph, sel);
+    if (FCurveDragObj) HideItemHint();
     return FCurveDragObj.get();
 }
 
@@ -301,16 +298,7 @@ void TWGListbox::EndDragCurves() { FCurveDragObj.reset(); }
 
 void TWGListbox::startDrag(Qt::DropActions)
 {
-    TCurveDragObj* obj = StartDragCurves();
-    if (!obj) return;
-    struct TEndDrag
-    {
-        TWGListbox& L;
-        ~TEndDrag() { L.EndDragCurves(); }
-    } endDrag{*this};
-    auto* drag = new QDrag(this);
-    drag->setMimeData(new TDragObjectMimeData(obj));
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    if (TCurveDragObj* obj = StartDragCurves()) ExecLegendDrag(this, *obj, [this] { EndDragCurves(); });
 }
 
 // ================================================================ mouse and keys
@@ -339,18 +327,8 @@ void TWGListbox::mouseDoubleClickEvent(QMouseEvent* e)
     FNoMouseUpAction = false;
     if (!FGraph || e->button() != Qt::LeftButton) return;
     FNoMouseUpAction = true;
-    TCurveDataGraph* c = GetSelCurve();
-    if (!c) return;
-    if (c->CurvePaintStyle.Hide) {
-        FGraph->Execute_CurvesShowHide(nullptr);
-        return;
-    }
-    const int columnWidth = viewport()->width() / std::max(FNumColumns, 1);
-    const int sampleZone = 4 * std::abs(QFontInfo(font()).pixelSize());
-    if (columnWidth > 0 && e->position().toPoint().x() % columnWidth < sampleZone)
-        PostToGraph(FGraph, WM_GraphCurveColors);
-    else
-        FGraph->Execute_CurvesDuplicate();
+    if (TCurveDataGraph* c = GetSelCurve())
+        LegendDoubleClick(*FGraph, *c, e->position().toPoint().x(), viewport()->width() / std::max(FNumColumns, 1), font());
 }
 
 void TWGListbox::mouseReleaseEvent(QMouseEvent* e)
