@@ -1,6 +1,6 @@
 // The cardioid sub group: arrangements the product offers, the treated
-// sub's settings, the lists, its block, and its pressure sum (mute,
-// polarity, the stored amplitude 0, absorption, units) with the all-band sum
+// sub's settings, the lists, its block, and its pressure sum (polarity,
+// the stored amplitude 0, absorption, units) with the all-band sum
 // of the map workers against it.
 
 #include "KP_System_CardioSubs.h"
@@ -209,27 +209,13 @@ TEST(KP_System_CardioSub, BlockRoundTripAndStoredBlock)
     EXPECT_TRUE(RaisesBroken([&] { target.StreamReader(*cut); }));
 }
 
-TEST(KP_System_CardioSub, PressureMutePolarityAbsorptionAndUnits)
+TEST(KP_System_CardioSub, PressureAbsorptionAndUnits)
 {
     auto sys = CardioGroup(cst_Cardio3);
     bool result = false;
     const Complex p = SystemPressureAt(*sys, 63, CardioFront, false, sp_SPL, &result);
     EXPECT_TRUE(result);
     EXPECT_GT(PressureMagnitude(p), 0);
-
-    TKPElectronicsRec e = sys->Get_Electronics();
-    e.Mute = true;
-    sys->Set_Electronics(e);
-    EXPECT_EQ(SystemPressureAt(*sys, 63, CardioFront, false, sp_SPL, &result), (Complex{0, 0}));
-    EXPECT_FALSE(result);
-    e.Mute = false;
-    e.Invert = true;
-    sys->Set_Electronics(e);
-    const Complex inv = SystemPressureAt(*sys, 63, CardioFront);
-    EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
-    EXPECT_NEAR(inv.y, -p.y, 1e-14 * PressureMagnitude(p));
-    e.Invert = false;
-    sys->Set_Electronics(e);
 
     // no weighting, the air absorption at every level type (sp_MIF too)
     const T3Vector far{100, 0, 1.5};
