@@ -817,9 +817,10 @@ void TVenueContours::Precalc_Statistics(double aBinSize, THistogramArr& aAreaVal
         const TVenueContourElement* e = FWorkElements.Get(i);
         if (!e->IsValid() || !(e->FMeanValue > 0)) continue;
         const double mean = e->FMeanValue;
-        aAreaValueNorm += e->FArea * mean;
+        // the classes hold audience area, so that a share is a share of the area
+        aAreaValueNorm += e->FArea;
         for (TKPHistogramRec& bin : aAreaValues)
-            if (bin.Bin - aBinSize / 2 <= mean && mean < bin.Bin + aBinSize / 2) bin.Value += mean * e->FArea;
+            if (bin.Bin - aBinSize / 2 <= mean && mean < bin.Bin + aBinSize / 2) bin.Value += e->FArea;
         if (aNumElements == 0) aValueMinMax = {mean, mean};
         else {
             aValueMinMax.min = std::min(aValueMinMax.min, mean);

@@ -220,6 +220,9 @@ public:
     int32_t Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& aDir, double& aDist, T3Vector& aHit,
                            double& aValue, QString& aStr) const;
     void Create_ImmersiveCountSpeakers();
+    /// Adds every valid element with a value above 0: its area to the class
+    /// whose centre lies within half a class width (lower edge included) and
+    /// to aAreaValueNorm, its value to the mean sum and the range.
     void Precalc_Statistics(double aBinSize, THistogramArr& aAreaValues, double& aAreaValueNorm,
                             double& aValueMeanValue, TMinMaxRec& aValueMinMax, int32_t& aNumElements) const;
     void Precalc_StdDev(double aMeanValue, double& aStdDevKernel) const;

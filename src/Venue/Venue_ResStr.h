@@ -71,3 +71,33 @@ inline constexpr const char* SVenueOpenRest = "Open the %d planes that could be 
 inline constexpr const char* SVenueFarCorners =
     "corners that are not numbers or lie more than %.0f km from the origin";
 } // namespace VenueStr
+
+// the laser rangefinder
+namespace VenueStr {
+inline constexpr const char* SRangeFinderEmpty = "empty sentence";
+inline constexpr const char* SRangeFinderNoChecksum = "no checksum";
+inline constexpr const char* SRangeFinderNotMeasurement = "not a measurement";
+inline constexpr const char* SRangeFinderBadChecksum = "checksum mismatch";
+inline constexpr const char* SRangeFinderBadNumber = "unreadable number";
+inline constexpr const char* SRangeFinderEast = "East";
+inline constexpr const char* SRangeFinderWest = "West";
+inline constexpr const char* SRangeFinderLogMeter = "%6.2fm   %5.1f\u00b0  %5.1f\u00b0  %s";
+inline constexpr const char* SRangeFinderLogFeet = "%7.2fft  %5.1f\u00b0  %5.1f\u00b0  %s";
+inline constexpr const char* SRangeFinderLogHeader = "  Distance    Inclination     Azimuth";
+inline constexpr const char* SRangeFinderDropped = "Dropped (%s): %s";
+// the histogram of a map
+inline constexpr const char* SHistogramCaption = "Histogram";
+inline constexpr const char* SHistogramSPL = "Histogram of SPL Values";
+inline constexpr const char* SHistogramCoherency = "Histogram of Time Coherency Values";
+inline constexpr const char* SHistogramTextSPL =
+    "Mean Value Lp =         %7.2f dB\r\nStandard deviation Lp = %7.2f dB\r\nMin, Max Lp =           %7.2f, %7.2f "
+    "dB\r\nSpectrum =                %s";
+inline constexpr const char* SHistogramTextCoherency =
+    "Mean Value =            %7.2f\r\nStandard deviation =    %7.2f\r\nMin, Max =              %7.2f, %7.2f";
+// the vertex table of the polygon editor
+inline constexpr const char* SVertexNotANumber = "The coordinates of P%d are not numbers.";
+inline constexpr const char* SVertexTooFew = "A venue plane needs at least 3 vertices with x, y and z given.";
+inline constexpr const char* SVertexNotUnique = "Non-unique vertices. Please check vertex coodinates.";
+inline constexpr const char* SVertexCoincides =
+    "The new venue-item would coincide with another item (%s)\r\nPlease check offset parameters.";
+} // namespace VenueStr

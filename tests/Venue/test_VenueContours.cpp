@@ -297,8 +297,8 @@ TEST(VenueContours, StatisticsAndStreamRoundTrip)
     int32_t n = 0;
     m.Precalc_Statistics(5, bins, norm, meanSum, range, n);
     EXPECT_EQ(n, m.Get_WorkElements().Count());
-    EXPECT_NEAR(norm, 4 * 80, 1e-9);
-    EXPECT_NEAR(bins[1].Value, 4 * 80, 1e-9);
+    EXPECT_NEAR(norm, 4, 1e-9) << "the area of the valued elements";
+    EXPECT_NEAR(bins[1].Value, 4, 1e-9);
     EXPECT_EQ(bins[0].Value, 0);
 
     for (bool maps : {true, false}) {
