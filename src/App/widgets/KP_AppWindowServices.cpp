@@ -31,11 +31,15 @@ constexpr int32_t NewSystemHelpContext = 5120;
 } // namespace
 
 TKPAppWindowServices::TKPAppWindowServices(QWidget* aMainWindow, TKPMain& aMain)
-    : FMainWindow(aMainWindow), FMain(aMain), FVenueContours(new TForm_VenueContours(aMainWindow, aMain)),
+    : FMainWindow(aMainWindow), FMain(aMain), FVenueContours(nullptr),
       FSpeakerPositions(new TForm_SpeakerPositions(aMainWindow, aMain)),
       FSpeakerGroups(new TForm_SpeakerGroups(aMainWindow, aMain)),
       FVenuePlanes(new TForm_VenuePlanes(aMainWindow, aMain))
 {
+    // the window owns the document's side it talks to
+    auto* host = new TKPVenueContoursDocHost(aMain);
+    FVenueContours = new TForm_VenueContours(aMainWindow, *host);
+    host->setParent(FVenueContours);
 }
 
 TKPAppWindowServices::~TKPAppWindowServices() = default;

@@ -30,7 +30,6 @@
 namespace {
 
 /// Help topics of the tool windows.
-constexpr int32_t HelpVenueContours = 7100;
 constexpr int32_t HelpSpeakerPositions = 5130;
 constexpr int32_t HelpSpeakerZones = 5131;
 constexpr int32_t HelpVenuePlanes = 6130;
@@ -99,180 +98,44 @@ void TKPToolWindow::Show_Window()
 
 // ================================================================ venue contours
 
-TForm_VenueContours::TForm_VenueContours(QWidget* aOwner, TKPMain& aMain)
-    : TKPToolWindow(aOwner, ResStr(ToolWindowsStr::SVenueContoursCaption), HelpVenueContours), FMain(aMain)
-{
-    setObjectName(QStringLiteral("Form_VenueContours"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(8);
+const TKPContourParamRec& TKPVenueContoursDocHost::ContourParam() const { return FMain.Get_ContourParam(); }
 
-    grid->addWidget(new QLabel(ResStr(ToolWindowsStr::SContoursAnalysis), this), 0, 0, Qt::AlignTop);
-    FLabel_Analysis = new QLabel(this);
-    FLabel_Analysis->setObjectName(QStringLiteral("Label_Analysis"));
-    FLabel_Analysis->setWordWrap(true);
-    FLabel_Analysis->setMinimumWidth(220);
-    grid->addWidget(FLabel_Analysis, 0, 1, 1, 2);
+bool TKPVenueContoursDocHost::HasVenue() const { return FMain.Has_Venue(); }
 
-    auto* caption = new QLabel(ResStr(ToolWindowsStr::SContoursEdgeLength), this);
-    grid->addWidget(caption, 1, 0);
-    FNEd_EdgeLength = new TKTNEdit(this);
-    FNEd_EdgeLength->setObjectName(QStringLiteral("NEd_EdgeLength"));
-    TWNPropRec prop;
-    prop.MM = {0.01, 1000};
-    prop.Deci = 2;
-    prop.SpinLinStep = 0.1;
-    FNEd_EdgeLength->Set_NumProp(prop);
-    FNEd_EdgeLength->Set_CaptionLabel(caption);
-    grid->addWidget(FNEd_EdgeLength, 1, 1);
-    FLabel_EdgeUnit = new QLabel(this);
-    grid->addWidget(FLabel_EdgeUnit, 1, 2);
-    FNEd_EdgeLength->AA_OnReturnPressed = [this](TKTCustomEdit*) {
-        if (!FIsInternal) Read_EdgeLength();
-    };
+bool TKPVenueContoursDocHost::HasContourValues() const { return FMain.Get_Venue().Has_ContourValues(); }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    FButton_Start = new QPushButton(ResStr(ToolWindowsStr::SContoursStart), this);
-    FButton_Start->setObjectName(QStringLiteral("Button_Start"));
-    FButton_Stop = new QPushButton(ResStr(ToolWindowsStr::SContoursStop), this);
-    FButton_Stop->setObjectName(QStringLiteral("Button_Stop"));
-    buttons->addWidget(FButton_Start);
-    buttons->addWidget(FButton_Stop);
-    grid->addLayout(buttons, 2, 0, 1, 3);
-
-    FLabel_Status = new QLabel(ResStr(ToolWindowsStr::SContoursIdle), this);
-    FLabel_Status->setObjectName(QStringLiteral("Label_Status"));
-    FLabel_Status->setWordWrap(true);
-    FLabel_Status->setStyleSheet(QStringLiteral("color: #505050"));
-    grid->addWidget(FLabel_Status, 3, 0, 1, 3);
-    grid->setColumnStretch(1, 1);
-
-    connect(FButton_Start, &QPushButton::clicked, this, [this] { Start_Calculation(); });
-    connect(FButton_Stop, &QPushButton::clicked, this, [this] {
-        if (IsCalculating) FMain.Execute_VenueContour_Stop();
-    });
-    Show_Params();
-    Action_Update();
-}
-
-void TForm_VenueContours::Clear()
-{
-    FUserEdgeLength = false;
-    FEdgeLength = 0;
-    // the project keeps no edge length typed for another one
-    FMain.Get_ContourParamEx().EdgeLength = DefaultContourEdgeLength();
-    Show_Params();
-}
-
-void TForm_VenueContours::Take_ProjectEdgeLength()
-{
-    // the edge length typed for the project, else the one its map was made with
-    const double typed = FMain.Get_ContourParamEx().EdgeLength;
-    const double mapped = FMain.Get_ContourParam().EdgeLength;
-    const double standard = DefaultContourEdgeLength();
-    const double edge = typed > 0 && typed != standard ? typed : (mapped > 0 && mapped != standard ? mapped : 0);
-    if (edge <= 0) return;
-    FEdgeLength = edge;
-    FUserEdgeLength = true;
-    Show_Params();
-}
-
-void TForm_VenueContours::Set_Param(double aEdgeLength)
-{
-    if (!FUserEdgeLength || FEdgeLength <= 0) FEdgeLength = aEdgeLength;
-    Show_Params();
-}
-
-bool TForm_VenueContours::Read_EdgeLength()
-{
-    double v = 0;
-    if (!FNEd_EdgeLength->GetNumber(v, false)) return false;
-    if (v != FEdgeLength) FUserEdgeLength = true;
-    FEdgeLength = v;
-    // a typed edge length is the project's (saved with it)
-    if (FUserEdgeLength) FMain.Get_ContourParamEx().EdgeLength = v;
-    return true;
-}
-
-bool TForm_VenueContours::Check_MeshSize() const
+bool TKPVenueContoursDocHost::CheckMeshSize(double aEdgeLength) const
 {
     // refused before anything is touched: the map shown stays
     const auto& items = FMain.Get_Venue().Get_VenueItems();
     int64_t n = 0;
     for (int32_t i = 0; i < items.Count(); ++i) {
-        const int64_t m = items.Get(i)->Estimate_ContourMesh(FEdgeLength);
+        const int64_t m = items.Get(i)->Estimate_ContourMesh(aEdgeLength);
         n = m > INT64_MAX - n ? INT64_MAX : n + m;
     }
     if (n <= MaxContourMeshElements) return true;
     MsgDlgErrorFmt(ResStr(ToolWindowsStr::SContoursMeshTooFine),
-                   {LengthToStr(FEdgeLength, true), GroupedCount(n), GroupedCount(MaxContourMeshElements)});
+                   {LengthToStr(aEdgeLength, true), GroupedCount(n), GroupedCount(MaxContourMeshElements)});
     return false;
 }
 
-void TForm_VenueContours::Start_Calculation()
+double TKPVenueContoursDocHost::TypedEdgeLength() const
 {
-    if (IsCalculating) return;
-    if (!Read_EdgeLength()) return;
-    if (!Check_MeshSize()) return;
-    TKPContourParamRec param = FMain.Get_ContourParam();
-    param.EdgeLength = FEdgeLength;
-    FMain.Execute_VenueContour_Start(param);
-    Action_Update();
+    const double typed = FMain.Get_ContourParamEx().EdgeLength;
+    return typed > 0 && typed != DefaultContourEdgeLength() ? typed : 0;
 }
 
-void TForm_VenueContours::Action_Update()
+void TKPVenueContoursDocHost::Set_TypedEdgeLength(double aEdgeLength)
 {
-    const bool running = IsCalculating;
-    FButton_Start->setEnabled(!running);
-    FButton_Stop->setEnabled(running);
-    FNEd_EdgeLength->setEnabled(!running);
-    if (running) FLabel_Status->setText(ResStr(ToolWindowsStr::SContoursRunning));
+    // the project keeps the standard length when none was typed
+    FMain.Get_ContourParamEx().EdgeLength = aEdgeLength > 0 ? aEdgeLength : DefaultContourEdgeLength();
 }
 
-void TForm_VenueContours::ProcessingStopped()
-{
-    FButton_Start->setEnabled(true);
-    FButton_Stop->setEnabled(false);
-    FNEd_EdgeLength->setEnabled(true);
-    Show_Status();
-}
+void TKPVenueContoursDocHost::Start(const TKPContourParamRec& aParam) { FMain.Execute_VenueContour_Start(aParam); }
 
-void TForm_VenueContours::Show_Status()
-{
-    if (IsCalculating) return;
-    FLabel_Status->setText(ResStr(FMain.Get_Venue().Has_ContourValues() ? ToolWindowsStr::SContoursDone
-                                                                         : ToolWindowsStr::SContoursIdle));
-}
+void TKPVenueContoursDocHost::Stop() { FMain.Execute_VenueContour_Stop(); }
 
-void TForm_VenueContours::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits)
-{
-    ConvertLengthUnits(aConvertToUnits, aCurrUnits, FEdgeLength);
-    Show_Params();
-}
-
-void TForm_VenueContours::showEvent(QShowEvent* e)
-{
-    Show_Params();
-    Action_Update();
-    TKPToolWindow::showEvent(e);
-}
-
-void TForm_VenueContours::Show_Params()
-{
-    FIsInternal = true;
-    const TKPContourParamRec& param = FMain.Get_ContourParam();
-    QString analysis = ResStr(ToolWindowsStr::SContoursAnalysisTypes[std::min<uint32_t>(param.AnalysisType, 3)]);
-    const QString details = ContourParamLegendStr(param);
-    if (!details.isEmpty()) analysis += QStringLiteral("\n") + details;
-    FLabel_Analysis->setText(analysis);
-    FLabel_EdgeUnit->setText(LengthUnitSymbol(false));
-    if (FEdgeLength > 0)
-        FNEd_EdgeLength->SetNumber(FEdgeLength);
-    else
-        FNEd_EdgeLength->clear();
-    FIsInternal = false;
-}
+void TKPVenueContoursDocHost::TransparencyChange(double aAlpha) { FMain.ContourTransparency_Change(aAlpha); }
 
 // ================================================================ speaker positions
 

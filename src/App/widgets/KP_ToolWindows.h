@@ -1,8 +1,7 @@
 #pragma once
 
-// The four tool windows of the main window in a first, plain form: the
-// venue-contours window starts and stops the map of the audience planes with
-// the project's map parameters and a mesh edge length; the speaker-positions
+// The tool windows of the main window: the document behind "Venue Contours"
+// (whose window is the venue library's); in a first, plain form the speaker-positions
 // window lists every system with its position, angles, electronics and zone;
 // the speaker-zones window shows the zones with their systems; the
 // venue-planes window shows the venue's groups with their planes. A
@@ -15,6 +14,7 @@
 // The windows float above the main window and hide when closed. GUI thread only.
 
 #include "KP_Common.h"
+#include "KP_VenueContours_Form.h"
 #include "KP_Utils.h"
 #include "Platform/Object.h"
 #include "W_ProcsWidgets.h"
@@ -58,57 +58,24 @@ private:
 
 // ================================================================ venue contours
 
-class TForm_VenueContours : public TKPToolWindow
+/// What "Venue Contours" asks of the document: its map parameters, the
+/// mesh-size check, the edge length typed for the project, start and stop.
+class TKPVenueContoursDocHost : public QObject, public TKPVenueContoursHost
 {
 public:
-    /// The document whose map the window starts (it outlives the window).
-    TForm_VenueContours(QWidget* aOwner, TKPMain& aMain);
-
-    /// Forgets the edge length, so that the next Set_Param or start takes the project's.
-    void Clear();
-    /// The default edge length of the active planes (display unit), unless the
-    /// user has typed one since the last Clear.
-    void Set_Param(double aEdgeLength);
-    /// After loading: the edge length typed for the project (or its map's)
-    /// becomes the window's, as if typed.
-    void Take_ProjectEdgeLength();
-    /// Starts the map with the project's parameters and the window's edge length.
-    void Start_Calculation();
-    /// Start enabled while no map runs, Stop while one runs.
-    void Action_Update();
-    /// A map calculation ended (finished, failed or stopped).
-    void ProcessingStopped();
-    /// The status says whether a map is shown (nothing while one runs).
-    void Show_Status();
-    void Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits);
-
-    double Get_EdgeLength() const { return FEdgeLength; }
-    QPushButton* Button_Start() const { return FButton_Start; }
-    QPushButton* Button_Stop() const { return FButton_Stop; }
-    TKTNEdit* NEd_EdgeLength() const { return FNEd_EdgeLength; }
-    QLabel* Label_Status() const { return FLabel_Status; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    explicit TKPVenueContoursDocHost(TKPMain& aMain) : FMain(aMain) {}
+    const TKPContourParamRec& ContourParam() const override;
+    bool HasVenue() const override;
+    bool HasContourValues() const override;
+    bool CheckMeshSize(double aEdgeLength) const override;
+    double TypedEdgeLength() const override;
+    void Set_TypedEdgeLength(double aEdgeLength) override;
+    void Start(const TKPContourParamRec& aParam) override;
+    void Stop() override;
+    void TransparencyChange(double aAlpha) override;
 
 private:
-    void Show_Params();
-    /// The typed edge length, when valid, becomes the window's.
-    bool Read_EdgeLength();
-    /// False, with the reason shown, when the mesh edge length would give
-    /// more working triangles than a map takes.
-    bool Check_MeshSize() const;
-
     TKPMain& FMain;
-    double FEdgeLength = 0;
-    bool FUserEdgeLength = false;
-    bool FIsInternal = false;
-    QLabel* FLabel_Analysis = nullptr;
-    TKTNEdit* FNEd_EdgeLength = nullptr;
-    QLabel* FLabel_EdgeUnit = nullptr;
-    QPushButton* FButton_Start = nullptr;
-    QPushButton* FButton_Stop = nullptr;
-    QLabel* FLabel_Status = nullptr;
 };
 
 // ================================================================ speaker positions

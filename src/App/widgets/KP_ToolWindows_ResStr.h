@@ -3,21 +3,11 @@
 // The texts of the four tool windows of the main program (read through ResStr).
 
 namespace ToolWindowsStr {
-inline constexpr const char* SVenueContoursCaption = "Venue Contours";
 inline constexpr const char* SSpeakerPositionsCaption = "Speaker Positions";
 inline constexpr const char* SSpeakerZonesCaption = "Speaker Zones";
 inline constexpr const char* SVenuePlanesCaption = "Venue Planes";
 
-// ---------------------------------------------------------------- "Venue Contours"
-inline constexpr const char* SContoursAnalysis = "Analysis";
-inline constexpr const char* SContoursAnalysisTypes[] = {"Direct sound (SPL)", "Arrival time of the tops",
-                                                         "Arrival time of the subs", "Immersive count"};
-inline constexpr const char* SContoursEdgeLength = "Mesh edge length";
-inline constexpr const char* SContoursStart = "&Start";
-inline constexpr const char* SContoursStop = "Sto&p";
-inline constexpr const char* SContoursIdle = "Ready to calculate the map of the audience planes.";
-inline constexpr const char* SContoursRunning = "Calculating the map ...";
-inline constexpr const char* SContoursDone = "The map is shown in the 3D view.";
+// ---------------------------------------------------------------- "Venue Contours" (the document side)
 inline constexpr const char* SContoursMeshTooFine =
     "A mesh edge length of %s gives about %s triangles on the audience planes; a map takes at most %s.\r\n"
     "Please choose a longer mesh edge. The map shown stays as it is.";

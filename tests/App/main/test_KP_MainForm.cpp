@@ -8,6 +8,8 @@
 #include "Screenshot.h"
 
 #include "KP_Annot.h"
+#include "KP_Database.h"
+#include "KP_Main.h"
 #include "KP_AppWindowServices.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Frame_Main.h"
@@ -27,6 +29,8 @@
 #include "LynSoft2Blocks.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
+#include <QTimer>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -396,6 +400,59 @@ TEST_F(KP_MainForm, WhileAMapRunsNewOpenExitAndPrintAreOffAndCutFollowsCopy)
         EXPECT_EQ(Act(am_Edit_Cut)->isEnabled(), Act(am_Edit_Copy)->isEnabled());
     }
     Doc().UnSelectAll();
+}
+
+TEST_F(KP_MainForm, VenueContoursStartsAMapThatEndsWithItsLevels)
+{
+    Start();
+    // a new project with a line array over an audience quad
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    ASSERT_TRUE(Form().Execute_New());
+    MainFormProcess(3);
+    TKPPrototype* proto = Doc().Get_Database().Get_ProtoType(QStringLiteral("LynK12"));
+    ASSERT_NE(proto, nullptr);
+    TKPSystemBase* array = Doc().Add_System(proto);
+    ASSERT_NE(array, nullptr);
+    Doc().Build_Default(proto, nullptr, *array);
+    TKPPosRec pos = array->Get_Position();
+    pos.P = {0, 0, 8};
+    array->Set_Position(pos);
+    array->Setup(false);
+    Doc().Get_Venue().Add_NewVenueItem_Quad(nullptr, 0, true);
+    Form().DrawGL_Rebuild();
+    MainFormProcess(3);
+
+    Act(am_VenueContour_Dialog)->trigger();
+    MainFormProcess(3);
+    TForm_VenueContours& contours = Program->Windows().VenueContours();
+    ASSERT_TRUE(contours.isVisible());
+    Screenshot(&contours, QStringLiteral("venue_contours_in_program"));
+
+    // the map's own ready callback ends the wait
+    QEventLoop ready;
+    auto shown = Program->Windows().OnContourCalcReady;
+    Program->Windows().OnContourCalcReady = [&](const TGraphRangeRec& aRE, const TContourLevelsRec& aLevels) {
+        shown(aRE, aLevels);
+        ready.quit();
+    };
+    QTimer guard;   // only so that a map that never ends fails the test
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &ready, [&ready] {
+        ADD_FAILURE() << "the map did not end";
+        ready.quit();
+    });
+    guard.start(120000);
+    contours.Button_Start()->click();
+    EXPECT_FALSE(contours.Button_Start()->isEnabled()) << "while the map runs";
+    ready.exec();
+    Program->Windows().OnContourCalcReady = shown;
+    MainFormProcess(10);
+    EXPECT_FALSE(IsCalculating);
+    EXPECT_TRUE(Form().Form_DrawGL().Get_LevelLegend().HasLevels()) << "the view shows the map's levels";
+    EXPECT_TRUE(contours.Button_Start()->isEnabled());
+    EXPECT_FALSE(contours.Button_Stop()->isEnabled());
+    EXPECT_EQ(contours.Label_Status()->text(), QStringLiteral("The map is shown in the 3D view."));
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(KP_MainForm, AMapStartedFromTheToolBarRunsAndEnds)

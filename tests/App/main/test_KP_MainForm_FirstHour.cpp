@@ -309,12 +309,12 @@ TEST_F(KP_FirstHour, FineMeshesMapTheDefaultHallAndARefusalKeepsTheMap)
         EXPECT_GT(probe.Get_WorkElements().Count(), 0);
     }
 
-    // an edge the map cannot take is refused with its cause; the map stays
+    // an edge below the resolution's range is refused with its cause; the map stays
     HeadlessMsgBox::Clear();
     RunMap(QStringLiteral("0.01"));
-    ASSERT_EQ(MessageTexts().size(), 1);
-    EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("A mesh edge length of 0.01 m gives about")))
-        << MessageTexts()[0].toStdString();
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Contours().Label_Error()->text().contains(QStringLiteral("out of range")))
+        << Contours().Label_Error()->text().toStdString();
     EXPECT_TRUE(HasMap()) << "the map shown before stays";
     EXPECT_TRUE(View().Get_LevelLegend().HasLevels());
     Screenshot(&Form(), QStringLiteral("first_hour_fine_mesh_refused"));

@@ -100,7 +100,8 @@ protected:
         Windows->SpeakerPositions_Set_Systems(Doc->Get_Systems());
         Windows->SpeakerGroups_Set_Groups(Doc->Get_Systems());
     }
-    void ShowAndShoot(TKPToolWindow& aWindow, const char* aName)
+    template <class TWindow>
+    void ShowAndShoot(TWindow& aWindow, const char* aName)
     {
         aWindow.Show_Window();
         ASSERT_TRUE(WaitUntil([&aWindow] { return aWindow.isVisible(); }, [] { ToolProcess(); }));
@@ -286,7 +287,8 @@ TEST_F(KP_ToolWindows, VenueContoursRunAndStopAMapWithTheProjectsParameters)
 
     Windows->VenueContours_Set_Param(1.25);
     EXPECT_DOUBLE_EQ(form.Get_EdgeLength(), 1.25);
-    EXPECT_EQ(form.NEd_EdgeLength()->text(), QStringLiteral("1.25"));
+    EXPECT_TRUE(form.NEd_EdgeLength()->text().isEmpty()) << "empty: the default";
+    EXPECT_EQ(form.Label_Resolution_Default()->text(), QStringLiteral("Default: 1.25 m"));
     ShowAndShoot(form, "tool_venue_contours");
 
     // a typed length stays over the project's default until the window is cleared
@@ -308,9 +310,11 @@ TEST_F(KP_ToolWindows, VenueContoursRunAndStopAMapWithTheProjectsParameters)
     EXPECT_EQ(form.Label_Status()->text(), QStringLiteral("The map is shown in the 3D view."));
     Screenshot(&form, QStringLiteral("tool_venue_contours_done"));
 
+    // cleared, the window fills again from the project's parameters
     Windows->VenueContours_Clear();
     Windows->VenueContours_Set_Param(2);
-    EXPECT_DOUBLE_EQ(form.Get_EdgeLength(), 2);
+    EXPECT_DOUBLE_EQ(form.Get_EdgeLength(), Doc->Get_ContourParam().EdgeLength);
+    EXPECT_EQ(form.Label_Resolution_Default()->text(), QStringLiteral("Default: 2 m"));
 
     // Stop ends a running map at its next report
     MapStarted();
@@ -320,6 +324,25 @@ TEST_F(KP_ToolWindows, VenueContoursRunAndStopAMapWithTheProjectsParameters)
         EXPECT_TRUE(Doc->Get_ContourCalcStop() || !IsCalculating);
     }
     WaitMapEnd();
+}
+
+TEST_F(KP_ToolWindows, AMeshTooFineForAMapIsRefusedWithItsCause)
+{
+    TKPVenueQuadParamsRec big;
+    big.W1 = big.W2 = big.D = 1500;
+    auto* floor = Doc->Get_Venue().Add_NewVenueItem_Quad(nullptr, 0, true);
+    ASSERT_NE(floor, nullptr);
+    floor->Set_QuadParams(big);
+    floor->Setup(false);
+    TKPVenueContoursDocHost host(*Doc);
+    HeadlessMsgBox::Clear();
+    EXPECT_TRUE(host.CheckMeshSize(50));
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    EXPECT_FALSE(host.CheckMeshSize(0.5));
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.startsWith(QStringLiteral("A mesh edge length of 0.5 m gives about")))
+        << HeadlessMsgBox::Log()[0].Text.toStdString();
+    HeadlessMsgBox::Clear();
 }
 
 TEST_F(KP_ToolWindows, EdgeLengthsFollowAChangeOfUnits)

@@ -1,0 +1,41 @@
+#pragma once
+
+// The texts of the venue windows, verbatim (read through ResStr).
+
+namespace VenueWidgetsStr {
+// ---------------------------------------------------------------- "Venue Contours"
+inline constexpr const char* SContoursCaption = "Venue Contours";
+inline constexpr const char* SContoursGroupAnalysis = "Analysis";
+inline constexpr const char* SContoursAnalysis[] = {"Direct sound", "Time coherency main", "Time coherency subs to main"};
+inline constexpr const char* SContoursTestSignal = "&Test signal";
+inline constexpr const char* SContoursTestSignals[] = {"Pink noise", "Pink noise + IEC 268"};
+inline constexpr const char* SContoursGroupFrequency = "Frequency";
+inline constexpr const char* SContoursDirectSoundTypes[] = {"Frequency bands", "Broad band"};
+inline constexpr const char* SContoursWidth = "&Width";
+inline constexpr const char* SContoursWidthHint = "Width of integration over frequency";
+inline constexpr const char* SContoursWidths[] = {"Single frequency", "1/3 Octave Band", "1/1 Octave Band"};
+inline constexpr const char* SContoursBroadBands[] = {"dB Z (flat)", "dB A", "dB B", "dB C", "dB MIF (2-8kHz)",
+                                                      "dB LF  (32-125Hz)"};
+inline constexpr const char* SContoursDensity = "&Density";
+inline constexpr const char* SContoursDensityHint = "Density of integration";
+inline constexpr const char* SContoursDensities[] = {"1 Point/Octave", "3 Points/Octave", "6 Points/Octave"};
+inline constexpr const char* SContoursResolution = "&Resolution";
+inline constexpr const char* SContoursDefault = "Default: %s";
+inline constexpr const char* SContoursRangeInfo = "Leave empty for auto-level and auto-resolution";
+inline constexpr const char* SContoursMaximum = "&Maximum";
+inline constexpr const char* SContoursMaxima[] = {"Auto", "140 dB", "130 dB", "120 dB", "110 dB", "100 dB", "90 dB", "80 dB"};
+inline constexpr const char* SContoursStep = "&Step";
+inline constexpr const char* SContoursSPLSteps[] = {"6 dB", "3 dB", "2 dB", "1 dB"};
+inline constexpr const char* SContoursAmplSteps[] = {"0.1", "0.05", "0.025"};
+inline constexpr const char* SContoursHeadroom = "&Headroom";
+inline constexpr const char* SContoursShadowing = "Shadowing";
+inline constexpr const char* SContoursTransparency = "Transparency";
+inline constexpr const char* SContoursStart = "&Start";
+inline constexpr const char* SContoursStop = "S&top";
+inline constexpr const char* SContoursClose = "Close";
+inline constexpr const char* SContoursHelp = "Help";
+inline constexpr const char* SContoursSignalWarning = "For dB MIF and dB LF signal-type = Pink Noise will be used";
+inline constexpr const char* SContoursIdle = "Ready to calculate the map of the audience planes.";
+inline constexpr const char* SContoursRunning = "Calculating the map ...";
+inline constexpr const char* SContoursDone = "The map is shown in the 3D view.";
+} // namespace VenueWidgetsStr
