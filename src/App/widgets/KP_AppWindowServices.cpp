@@ -5,6 +5,9 @@
 #include "KP_Prototype_Base.h"
 #include "KP_ToolWindows.h"
 #include "KP_ToolWindows_ResStr.h"
+#include "KP_VenueItemBase.h"
+#include "KP_VenuePlane_Form.h"
+#include "Platform/List.h"
 #include "Platform/WinMessages.h"
 #include "W_ProcsWidgets.h"
 #include "W_Strings.h"
@@ -184,16 +187,60 @@ void TKPAppWindowServices::VenuePlanes_Remove_NonExistingItems() { FVenuePlanes-
 int32_t TKPAppWindowServices::VenuePlanes_Get_SelGroupIndex() const { return FVenuePlanes->Get_SelGroupIndex(); }
 void TKPAppWindowServices::VenuePlanes_NewProject() { FVenuePlanes->NewProject(); }
 void TKPAppWindowServices::VenuePlanes_Show() { FVenuePlanes->Show_Window(); }
-bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase&, bool aIsNew, const TList&, bool& aStillNew)
+namespace {
+
+/// The open plane dialog as the command object sees it.
+class TLivePlaneDialog : public TKPVenuePlaneDialog
 {
-    // a new plane stays as it was made; an existing one as it is
-    aStillNew = false;
-    return aIsNew;
+public:
+    explicit TLivePlaneDialog(TForm_VenuePlaneBase& aForm) : FForm(aForm) {}
+    TKPVenueItemBase* Get_VenueItem() const override { return FForm.Get_VenueItem(); }
+    void Get_Param() override { FForm.Get_Param(); }
+    bool HasRangeFinder() const override { return FForm.HasRangeFinder(); }
+    void Set_Param(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems) override
+    {
+        FForm.Set_Param(aItem, aIsNew, ItemVector(aAllItems));
+    }
+    static std::vector<TKPVenueItemBase*> ItemVector(const TList& aItems)
+    {
+        std::vector<TKPVenueItemBase*> v;
+        for (int32_t i = 0; i < aItems.Count(); ++i) v.push_back(aItems.Get<TKPVenueItemBase>(i));
+        return v;
+    }
+
+private:
+    TForm_VenuePlaneBase& FForm;
+};
+
+} // namespace
+
+bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
+                                                bool& aStillNew)
+{
+    std::unique_ptr<TForm_VenuePlaneBase> form;
+    if (aItem.Get_VenueItemType() == vit_Polygon) form = std::make_unique<TForm_VenuePlane_Polygon>(FMainWindow);
+    if (!form) {
+        // a kind without its editor yet: a new plane stays as it was made
+        aStillNew = false;
+        return aIsNew;
+    }
+    form->Set_Param(aItem, aIsNew, TLivePlaneDialog::ItemVector(aAllItems));
+    FLivePlaneForm = form.get();
+    FLivePlaneDialog = std::make_unique<TLivePlaneDialog>(*form);
+    const bool ok = form->exec() == QDialog::Accepted;
+    aStillNew = form->Get_IsNew();
+    FLivePlaneForm = nullptr;
+    FLivePlaneDialog.reset();
+    return ok;
 }
 void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase&) {}
 void TKPAppWindowServices::Execute_VenueScaleDialog(const TKPDataScaleRec&) {}
 TKPVenueScaleDialog* TKPAppWindowServices::Live_VenueScaleDialog(uintptr_t) { return nullptr; }
-TKPVenuePlaneDialog* TKPAppWindowServices::Live_VenuePlaneDialog(uintptr_t) { return nullptr; }
+TKPVenuePlaneDialog* TKPAppWindowServices::Live_VenuePlaneDialog(uintptr_t aDialog)
+{
+    if (!FLivePlaneForm || aDialog != reinterpret_cast<uintptr_t>(static_cast<QObject*>(FLivePlaneForm))) return nullptr;
+    return FLivePlaneDialog.get();
+}
 bool TKPAppWindowServices::Execute_ExportVenueDialog(TKPVenueExportTypes&, bool&, bool&) { return false; }
 void TKPAppWindowServices::Execute_HistogramDialog(const TKPContourParamRec&, const TList&) {}
 

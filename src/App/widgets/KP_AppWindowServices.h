@@ -18,6 +18,7 @@ class TForm_SpeakerGroups;
 class TForm_SpeakerPositions;
 class TForm_VenueContours;
 class TForm_VenuePlanes;
+class TForm_VenuePlaneBase;
 class TKPMain;
 
 class TKPAppWindowServices : public TKPWindowServices
@@ -116,4 +117,7 @@ private:
     TForm_SpeakerPositions* FSpeakerPositions;
     TForm_SpeakerGroups* FSpeakerGroups;
     TForm_VenuePlanes* FVenuePlanes;
+    /// The plane dialog open now, and what the command object sees of it.
+    TForm_VenuePlaneBase* FLivePlaneForm = nullptr;
+    std::unique_ptr<TKPVenuePlaneDialog> FLivePlaneDialog;
 };

@@ -38,4 +38,50 @@ inline constexpr const char* SContoursSignalWarning = "For dB MIF and dB LF sign
 inline constexpr const char* SContoursIdle = "Ready to calculate the map of the audience planes.";
 inline constexpr const char* SContoursRunning = "Calculating the map ...";
 inline constexpr const char* SContoursDone = "The map is shown in the 3D view.";
+
+// ---------------------------------------------------------------- plane editors
+inline constexpr const char* SPlaneName = "&Name";
+inline constexpr const char* SPlaneAudience = "&Audience";
+inline constexpr const char* SPlaneOpacity = "&Opaq (%)";
+inline constexpr const char* SPlaneCoordinatesIn = "Coordinates in ";
+inline constexpr const char* SPlaneOK = "&OK";
+inline constexpr const char* SPlaneApply = "&Apply";
+inline constexpr const char* SPlaneNew = "&New";
+inline constexpr const char* SPlaneClose = "Close";
+inline constexpr const char* SPlaneEsc = "Esc";
+inline constexpr const char* SPlaneHelp = "Help";
+inline constexpr const char* SPolygonCaption = "Venue Plane as Polygon";
+inline constexpr const char* SPolygonPoint = "Point";
+inline constexpr const char* SPolygonVertexGroup = "Vertex";
+inline constexpr const char* SPolygonItemGroup = "Venue-Item";
+inline constexpr const char* SPolygonAdd = "A&dd";
+inline constexpr const char* SPolygonInsert = "&Insert";
+inline constexpr const char* SPolygonDelete = "&Delete";
+inline constexpr const char* SPolygonDeleteAll = "Delete a&ll";
+inline constexpr const char* SPolygonUp = "U&p";
+inline constexpr const char* SPolygonDown = "Do&wn";
+inline constexpr const char* SPolygonInvert = "&Invert";
+inline constexpr const char* SPolygonUndo = "&Undo";
+inline constexpr const char* SPolygonPortGroup = "COM Port for Range Finder Device";
+inline constexpr const char* SPolygonSettings = "Se&ttings...";
+inline constexpr const char* SPolygonOpen = "&Open";
+inline constexpr const char* SPolygonClosePort = "&Close";
+inline constexpr const char* SPolygonPortNotYet = "COM-Port not yet opened.";
+inline constexpr const char* SPolygonPortOpen = "COM-Port is open: %s";
+inline constexpr const char* SPolygonPortIsClosed = "COM-Port is closed (%s)";
+inline constexpr const char* SPolygonPortError = "Error on COM-Port (%s)";
+inline constexpr const char* SPolygonPortOpened = "COM-Port opened";
+inline constexpr const char* SPolygonPortClosed = "COM-Port closed";
+inline constexpr const char* SPolygonDeviceMissing = "Range Finder Device not available";
+inline constexpr const char* SPolygonDeviceActive = "Range Finder Device is active";
+// ---------------------------------------------------------------- "Laser Ranger Settings"
+inline constexpr const char* SRangerCaption = "Laser Ranger Settings";
+inline constexpr const char* SRangerText = "For TruPulse the COM Port parameter are\n  4800 baud, 8 data-bit, 1 stop-bit, no "
+                                           "parity\n\nPlease specify COM-Port as selected during installation";
+inline constexpr const char* SRangerPort = "COM port";
+inline constexpr const char* SRangerTestGroup = "Testing COM";
+inline constexpr const char* SRangerTestResult = "Test result";
+inline constexpr const char* SRangerOpen = "&Open";
+inline constexpr const char* SRangerClose = "Close";
+inline constexpr const char* SRangerOpened = "COM-Port is open: %s";
 } // namespace VenueWidgetsStr

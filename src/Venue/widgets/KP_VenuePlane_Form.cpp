@@ -1,0 +1,493 @@
+#include "KP_VenuePlane_Form.h"
+
+#include "KP_Common.h"
+#include "KP_RangeFinderPort.h"
+#include "KP_VenueItemPoly.h"
+#include "KP_Vertices.h"
+#include "Platform/SysUtils.h"
+#include "Platform/WinMessages.h"
+#include "VenueWidgets_ResStr.h"
+#include "Venue_ResStr.h"
+#include "W_Math2.h"
+#include "W_ProcsForms.h"
+#include "W_Strings.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t HelpVenuePlane = 6140;
+/// The polygon editor's last place on screen, for the running program.
+QPoint PolygonFormPos;
+bool PolygonFormPlaced = false;
+
+QPushButton* NamedButton(const char* aText, const char* aName, QWidget* aParent)
+{
+    auto* b = new QPushButton(ResStr(aText), aParent);
+    b->setObjectName(QString::fromLatin1(aName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void SetColoredText(QLabel* aLabel, const QString& aText, const char* aColor)
+{
+    aLabel->setText(aText);
+    aLabel->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(aColor)));
+}
+
+} // namespace
+
+// ================================================================ base
+
+TForm_VenuePlaneBase::TForm_VenuePlaneBase(QWidget* aOwner) : TForm_HelpBase(aOwner)
+{
+    Set_HelpContext(HelpVenuePlane);
+}
+
+void TForm_VenuePlaneBase::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,
+                                     const std::vector<TKPVenueItemBase*>& aAllItems)
+{
+    FVenueItem = &aItem;
+    FIsNew = aIsNew;
+    FVenueItems = aAllItems;
+}
+
+void TForm_VenuePlaneBase::Request(uint32_t aMsg, TKPVenueItemBase* aModel, bool aSend)
+{
+    QObject* main = MainWindowObject();
+    if (!main) return;
+    const auto w = reinterpret_cast<WPARAM>(static_cast<QObject*>(this));
+    const auto l = reinterpret_cast<LPARAM>(aModel);
+    if (aSend)
+        SendMessage(main, aMsg, w, l);
+    else
+        PostMessage(main, aMsg, w, l);
+}
+
+// ================================================================ polygon
+
+TForm_VenuePlane_Polygon::TForm_VenuePlane_Polygon(QWidget* aOwner) : TForm_VenuePlaneBase(aOwner)
+{
+    setObjectName(QStringLiteral("Form_VenuePlane_Polygon"));
+    setWindowTitle(ResStr(VenueWidgetsStr::SPolygonCaption));
+    Build();
+    FTimer_ComPort = new QTimer(this);
+    FTimer_ComPort->setInterval(1000);
+    connect(FTimer_ComPort, &QTimer::timeout, this, [this] { Timer_ComPort_Tick(); });
+    if (TKPRangeFinderPort::Existing()) Install_PortProcs();
+    Show_PortStatus();
+    Set_RangeFinderState(-1);
+    if (TKPRangeFinderPort* port = TKPRangeFinderPort::Existing(); port && port->IsOpen()) FTimer_ComPort->start();
+}
+
+TForm_VenuePlane_Polygon::~TForm_VenuePlane_Polygon()
+{
+    if (TKPRangeFinderPort* port = TKPRangeFinderPort::Existing()) port->Reset_Procs();
+    PolygonFormPos = pos();
+    PolygonFormPlaced = true;
+}
+
+QPushButton* TForm_VenuePlane_Polygon::Button(const char* aName) const
+{
+    return findChild<QPushButton*>(QString::fromLatin1(aName));
+}
+
+void TForm_VenuePlane_Polygon::Build()
+{
+    using namespace VenueWidgetsStr;
+    auto* main = new QVBoxLayout(this);
+
+    // name, audience, opacity
+    auto* top = new QGridLayout;
+    FEdit_Name = new QLineEdit(this);
+    FEdit_Name->setObjectName(QStringLiteral("Edit_Name"));
+    auto* lName = new QLabel(ResStr(SPlaneName), this);
+    lName->setBuddy(FEdit_Name);
+    FCombo_Audience = new QComboBox(this);
+    FCombo_Audience->setObjectName(QStringLiteral("Combo_Audience"));
+    for (const char* s : AudienceTypeCaptions) FCombo_Audience->addItem(ResStr(s));
+    auto* lAud = new QLabel(ResStr(SPlaneAudience), this);
+    lAud->setBuddy(FCombo_Audience);
+    FEdit_Alpha = new QLineEdit(QStringLiteral("100"), this);
+    FEdit_Alpha->setObjectName(QStringLiteral("Edit_Alpha"));
+    FEdit_Alpha->setMaximumWidth(60);
+    FLabel_Alpha = new QLabel(ResStr(SPlaneOpacity), this);
+    FLabel_Alpha->setBuddy(FEdit_Alpha);
+    top->addWidget(lName, 0, 0);
+    top->addWidget(FEdit_Name, 0, 1);
+    top->addWidget(lAud, 0, 2);
+    top->addWidget(FCombo_Audience, 0, 3);
+    top->addWidget(FLabel_Alpha, 0, 4);
+    top->addWidget(FEdit_Alpha, 0, 5);
+    top->setColumnStretch(1, 1);
+    main->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    // left: units, rangefinder, log
+    auto* left = new QVBoxLayout;
+    FLabel_Units = new QLabel(this);
+    left->addWidget(FLabel_Units);
+    auto* gPort = new QGroupBox(ResStr(SPolygonPortGroup), this);
+    auto* lp = new QGridLayout(gPort);
+    FLabel_ComPort = new QLabel(gPort);
+    FLabel_ComPort->setObjectName(QStringLiteral("Label_ComPort"));
+    FLabel_RangeFinder = new QLabel(gPort);
+    FLabel_RangeFinder->setObjectName(QStringLiteral("Label_RangeFinder"));
+    auto* settings = NamedButton(SPolygonSettings, "Button_Settings", gPort);
+    FButton_Open = NamedButton(SPolygonOpen, "Button_Open", gPort);
+    lp->addWidget(FLabel_ComPort, 0, 0, 1, 2);
+    lp->addWidget(FLabel_RangeFinder, 1, 0, 1, 2);
+    lp->addWidget(settings, 2, 0);
+    lp->addWidget(FButton_Open, 2, 1);
+    left->addWidget(gPort);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    auto* header = new QLabel(ResStr(VenueStr::SRangeFinderLogHeader), this);
+    header->setFont(fixed);
+    left->addWidget(header);
+    FMemo_Log = new QPlainTextEdit(this);
+    FMemo_Log->setObjectName(QStringLiteral("Memo_Log"));
+    FMemo_Log->setReadOnly(true);
+    FMemo_Log->setFont(fixed);
+    FMemo_Log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    left->addWidget(FMemo_Log, 1);
+    body->addLayout(left, 1);
+
+    // right: the vertex table and the commands
+    FGrid = new QTableWidget(0, 4, this);
+    FGrid->setObjectName(QStringLiteral("Grid"));
+    FGrid->setHorizontalHeaderLabels({ResStr(SPolygonPoint), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+    FGrid->verticalHeader()->hide();
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    FGrid->setMinimumWidth(300);
+    body->addWidget(FGrid, 2);
+
+    auto* commands = new QVBoxLayout;
+    auto* gVertex = new QGroupBox(ResStr(SPolygonVertexGroup), this);
+    auto* lv = new QVBoxLayout(gVertex);
+    const std::pair<const char*, const char*> vertexButtons[] = {
+        {SPolygonAdd, "Button_Add"}, {SPolygonInsert, "Button_Insert"}, {SPolygonDelete, "Button_Delete"},
+        {SPolygonDeleteAll, "Button_DeleteAll"}, {SPolygonUp, "Button_Up"}, {SPolygonDown, "Button_Down"},
+        {SPolygonInvert, "Button_Invert"}, {SPolygonUndo, "Button_Undo"}};
+    for (const auto& [text, name] : vertexButtons) lv->addWidget(NamedButton(text, name, gVertex));
+    commands->addWidget(gVertex);
+    auto* gItem = new QGroupBox(ResStr(SPolygonItemGroup), this);
+    auto* li = new QVBoxLayout(gItem);
+    const std::pair<const char*, const char*> itemButtons[] = {{SPlaneOK, "Button_OK"},
+                                                               {SPlaneApply, "Button_Apply"},
+                                                               {SPlaneNew, "Button_New"},
+                                                               {SPlaneClose, "Button_Close"},
+                                                               {SPlaneHelp, "Button_Help"}};
+    for (const auto& [text, name] : itemButtons) li->addWidget(NamedButton(text, name, gItem));
+    FButton_Close = Button("Button_Close");
+    commands->addWidget(gItem);
+    commands->addStretch(1);
+    body->addLayout(commands);
+    main->addLayout(body, 1);
+    resize(900, 520);
+
+    // the vertex commands, each after a snapshot for Undo
+    auto command = [this](const char* aName, auto aAction) {
+        connect(Button(aName), &QPushButton::clicked, this, [this, aAction] {
+            Read_Grid();
+            FTable.Take_Snapshot();
+            aAction();
+            Show_Table();
+        });
+    };
+    command("Button_Add", [this] {
+        const int32_t row = FTable.Add();
+        Show_Table();
+        FGrid->setCurrentCell(row, 1);
+    });
+    command("Button_Insert", [this] {
+        const auto rows = SelectedRows();
+        if (!rows.empty()) FTable.Insert(rows.front());
+    });
+    command("Button_Delete", [this] { FTable.Delete(SelectedRows()); });
+    command("Button_DeleteAll", [this] { FTable.Delete_All(); });
+    command("Button_Up", [this] {
+        const auto rows = SelectedRows();
+        if (!rows.empty() && FTable.Move_Up(rows.front(), rows.back())) {
+            Show_Table();
+            Select_Rows(rows.front() - 1, rows.back() - 1);
+        }
+    });
+    command("Button_Down", [this] {
+        const auto rows = SelectedRows();
+        if (!rows.empty() && FTable.Move_Down(rows.front(), rows.back())) {
+            Show_Table();
+            Select_Rows(rows.front() + 1, rows.back() + 1);
+        }
+    });
+    command("Button_Invert", [this] { FTable.Invert(); });
+    connect(Button("Button_Undo"), &QPushButton::clicked, this, [this] {
+        if (FTable.Undo()) Show_Table();
+    });
+    connect(FGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) {
+        if (FIsInternal || aItem->column() == 0) return;
+        FTable.Set_Cell(aItem->row(), aItem->column() - 1, aItem->text());
+    });
+    connect(FCombo_Audience, &QComboBox::currentIndexChanged, this, [this] { Apply_ColorRule(); });
+    connect(Button("Button_OK"), &QPushButton::clicked, this, [this] { Button_OK_Click(); });
+    connect(Button("Button_Apply"), &QPushButton::clicked, this, [this] { Button_Apply_Click(); });
+    connect(Button("Button_New"), &QPushButton::clicked, this, [this] {
+        Read_Grid();
+        Request(KPMsg_VenuePlanePolyForm, FVenueItem, false);
+    });
+    connect(FButton_Close, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Button("Button_Help"), &QPushButton::clicked, this, [] { ShowPrgHelp(4); });
+    connect(FButton_Open, &QPushButton::clicked, this, [this] { Button_Open_Click(); });
+    connect(settings, &QPushButton::clicked, this, [this] { Button_Settings_Click(); });
+}
+
+void TForm_VenuePlane_Polygon::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,
+                                         const std::vector<TKPVenueItemBase*>& aAllItems)
+{
+    auto* poly = dynamic_cast<TKPVenueItemPoly*>(&aItem);
+    if (!poly) throw EKTSystem(1);
+    TForm_VenuePlaneBase::Set_Param(aItem, aIsNew, aAllItems);
+    if (PolygonFormPlaced) move(PolygonFormPos);
+    FIsInternal = true;
+    FButton_Close->setText(ResStr(aIsNew ? VenueWidgetsStr::SPlaneEsc : VenueWidgetsStr::SPlaneClose));
+    FLabel_Units->setText(ResStr(VenueWidgetsStr::SPlaneCoordinatesIn) + LengthUnitName(false));
+    FEdit_Name->setText(aItem.Get_NameStr());
+    FCombo_Audience->setCurrentIndex(static_cast<int>(aItem.Get_AudienceType()));
+    FEdit_Alpha->setText(aItem.Get_AlphaAsString());
+    T3VectorVector points;
+    poly->Get_OrgVertices().Get_Vertices(points);
+    FTable.Fill(points, poly->Get_OrgVertices().Get_MeanEdgeLength() * 1e-6);
+    FTable.Take_Snapshot();
+    Show_Table();
+    Apply_ColorRule();
+    FIsInternal = false;
+    if (HasRangeFinder()) FTimer_ComPort->start();
+}
+
+void TForm_VenuePlane_Polygon::Get_Param()
+{
+    auto* poly = dynamic_cast<TKPVenueItemPoly*>(FVenueItem);
+    if (!poly) throw EKTSystem(1);
+    Read_Grid();
+    poly->Set_NameStr(FEdit_Name->text().trimmed());
+    poly->Set_AudienceType(static_cast<TKPAudienceTypes>(FCombo_Audience->currentIndex()));
+    if (FEdit_Alpha->isEnabled()) poly->Set_AlphaAsString(FEdit_Alpha->text());
+    T3VectorVector points;
+    QString error;
+    if (!FTable.Read_Points(points, error) || points.size() < 3) return;
+    poly->Get_OrgVertices().SetFromArray(points);
+    poly->Setup(false);
+}
+
+bool TForm_VenuePlane_Polygon::HasRangeFinder() const
+{
+    const TKPRangeFinderPort* port = TKPRangeFinderPort::Existing();
+    return port && port->IsOpen();
+}
+
+void TForm_VenuePlane_Polygon::Show_Table()
+{
+    FIsInternal = true;
+    FGrid->setRowCount(FTable.Count());
+    for (int32_t r = 0; r < FTable.Count(); ++r) {
+        auto* label = new QTableWidgetItem(Format(QStringLiteral("P%d"), {r + 1}));
+        label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        FGrid->setItem(r, 0, label);
+        for (int c = 0; c < 3; ++c) {
+            auto* cell = new QTableWidgetItem(FTable.Row(r)[static_cast<size_t>(c)]);
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (IsCalculating) cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            FGrid->setItem(r, c + 1, cell);
+        }
+    }
+    FIsInternal = false;
+}
+
+void TForm_VenuePlane_Polygon::Read_Grid()
+{
+    // ends a cell edit
+    if (QWidget* editor = FGrid->focusWidget(); editor && editor != FGrid) FGrid->setFocus();
+    std::vector<TKPVertexTable::TRow> rows;
+    for (int r = 0; r < FGrid->rowCount(); ++r) {
+        TKPVertexTable::TRow row;
+        for (int c = 0; c < 3; ++c) {
+            const QTableWidgetItem* cell = FGrid->item(r, c + 1);
+            row[static_cast<size_t>(c)] = cell ? cell->text() : QString();
+        }
+        rows.push_back(row);
+    }
+    FTable.Set_Rows(std::move(rows));
+}
+
+std::vector<int32_t> TForm_VenuePlane_Polygon::SelectedRows() const
+{
+    std::vector<int32_t> rows;
+    for (const QTableWidgetSelectionRange& r : FGrid->selectedRanges())
+        for (int i = r.topRow(); i <= r.bottomRow(); ++i) rows.push_back(i);
+    if (rows.empty() && FGrid->currentRow() >= 0) rows.push_back(FGrid->currentRow());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TForm_VenuePlane_Polygon::Select_Rows(int32_t aFirst, int32_t aLast)
+{
+    FGrid->clearSelection();
+    FGrid->setRangeSelected(QTableWidgetSelectionRange(aFirst, 0, aLast, 3), true);
+}
+
+bool TForm_VenuePlane_Polygon::Validate(T3VectorVector& aPoints)
+{
+    Read_Grid();
+    QString error;
+    if (FTable.Validate(FVenueItems, FVenueItem, aPoints, error)) return true;
+    MsgDlgError(error);
+    return false;
+}
+
+void TForm_VenuePlane_Polygon::Button_OK_Click()
+{
+    T3VectorVector points;
+    if (!Validate(points)) return;
+    Request(KPMsg_VenuePlanePolyForm, nullptr, true);
+    accept();
+}
+
+void TForm_VenuePlane_Polygon::Button_Apply_Click()
+{
+    T3VectorVector points;
+    if (!Validate(points)) return;
+    FButton_Close->setText(ResStr(VenueWidgetsStr::SPlaneClose));
+    Request(KPMsg_VenuePlanePolyForm, nullptr, false);
+    FIsNew = false;
+}
+
+void TForm_VenuePlane_Polygon::Apply_ColorRule()
+{
+    const bool noAudience = FCombo_Audience->currentIndex() == kpa_NoAudience;
+    FEdit_Alpha->setEnabled(noAudience);
+    FEdit_Alpha->setVisible(noAudience);
+    FLabel_Alpha->setVisible(noAudience);
+}
+
+// ---------------------------------------------------------------- rangefinder
+
+void TForm_VenuePlane_Polygon::Install_PortProcs()
+{
+    TKPRangeFinderPort& port = TKPRangeFinderPort::Create();
+    port.Set_Procs(
+        [this] {
+            Log(ResStr(VenueWidgetsStr::SPolygonPortOpened));
+            FButton_Open->setText(ResStr(VenueWidgetsStr::SPolygonClosePort));
+            Show_PortStatus();
+        },
+        [this] {
+            Log(ResStr(VenueWidgetsStr::SPolygonPortClosed));
+            FButton_Open->setText(ResStr(VenueWidgetsStr::SPolygonOpen));
+            Show_PortStatus();
+        },
+        [this](const QByteArray& aChars) { ComPort_RxChar(aChars); },
+        [this](const QString& aText) {
+            const TKPRangeFinderPort* p = TKPRangeFinderPort::Existing();
+            SetColoredText(FLabel_ComPort,
+                           Format(ResStr(VenueWidgetsStr::SPolygonPortError), {p ? p->Name() : QString()}), "#c00000");
+            Log(aText);
+        });
+}
+
+void TForm_VenuePlane_Polygon::Show_PortStatus()
+{
+    const TKPRangeFinderPort* port = TKPRangeFinderPort::Existing();
+    if (!port)
+        SetColoredText(FLabel_ComPort, ResStr(VenueWidgetsStr::SPolygonPortNotYet), "#808080");
+    else if (port->IsOpen())
+        SetColoredText(FLabel_ComPort, Format(ResStr(VenueWidgetsStr::SPolygonPortOpen), {port->Name()}), "#008000");
+    else
+        SetColoredText(FLabel_ComPort, Format(ResStr(VenueWidgetsStr::SPolygonPortIsClosed), {port->Name()}), "#c00000");
+}
+
+void TForm_VenuePlane_Polygon::Set_RangeFinderState(int32_t aState)
+{
+    if (aState == FSet_RangeFinder_State) return;
+    FSet_RangeFinder_State = aState;
+    switch (aState) {
+    case 0: SetColoredText(FLabel_RangeFinder, ResStr(VenueWidgetsStr::SPolygonDeviceMissing), "#c00000"); break;
+    case 1: SetColoredText(FLabel_RangeFinder, ResStr(VenueWidgetsStr::SPolygonDeviceActive), "#008000"); break;
+    default: SetColoredText(FLabel_RangeFinder, QStringLiteral("---"), "#808080"); break;
+    }
+}
+
+void TForm_VenuePlane_Polygon::Log(const QString& aLine) { FMemo_Log->appendPlainText(aLine); }
+
+void TForm_VenuePlane_Polygon::Button_Open_Click()
+{
+    TKPRangeFinderPort& port = TKPRangeFinderPort::Create();
+    Install_PortProcs();
+    if (port.IsOpen()) {
+        port.Close();
+    } else if (port.Open()) {
+        FReceiver.Clear();
+    }
+    if (port.IsOpen()) Show_PortStatus();
+    FTimer_ComPort->start();
+}
+
+void TForm_VenuePlane_Polygon::Button_Settings_Click()
+{
+    TKPRangeFinderPort::Create();
+    RunLaserRangerSettings(this);
+    Install_PortProcs();
+    Show_PortStatus();
+}
+
+void TForm_VenuePlane_Polygon::Timer_ComPort_Tick()
+{
+    TKPRangeFinderPort* port = TKPRangeFinderPort::Existing();
+    if (port && port->IsOpen()) {
+        port->Write(QByteArray(RangeFinderIdentRequest));
+        Set_RangeFinderState(0);
+    } else {
+        FTimer_ComPort->stop();
+        Set_RangeFinderState(-1);
+    }
+}
+
+void TForm_VenuePlane_Polygon::ComPort_RxChar(const QByteArray& aChars)
+{
+    // whatever the line carries, nothing raises from here
+    for (const TRangeFinderReceiver::TEvent& e : FReceiver.Receive(aChars)) {
+        switch (e.Kind) {
+        case TRangeFinderReceiver::rfr_Measurement: {
+            Read_Grid();
+            FTable.Take_Snapshot();
+            const int32_t row = FTable.Add();
+            const double r = LengthFromSI(e.Measurement.Distance);
+            const T3Vector p = SphericalToCartesian(T3Vector{r, e.Measurement.Polar, e.Measurement.Azimuth}, true);
+            FTable.Set_Cell(row, 0, TKPVertexTable::CoordToStr(p.x, 1e-6));
+            FTable.Set_Cell(row, 1, TKPVertexTable::CoordToStr(p.y, 1e-6));
+            FTable.Set_Cell(row, 2, TKPVertexTable::CoordToStr(p.z, 1e-6));
+            Show_Table();
+            Log(RangeFinderLogLine(e.Measurement));
+            break;
+        }
+        case TRangeFinderReceiver::rfr_IdentReply: Set_RangeFinderState(1); break;
+        case TRangeFinderReceiver::rfr_Rejected:
+            Log(Format(ResStr(VenueStr::SRangeFinderDropped), {e.Reason, e.Text.left(60)}));
+            break;
+        }
+    }
+}
