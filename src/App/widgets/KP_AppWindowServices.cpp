@@ -7,6 +7,8 @@
 #include "KP_ToolWindows_ResStr.h"
 #include "KP_VenueItemBase.h"
 #include "KP_VenuePlane_Form.h"
+#include "KP_RangeFinderPort.h"
+#include "KP_VenueScale_Form.h"
 #include "Platform/List.h"
 #include "Platform/WinMessages.h"
 #include "W_ProcsWidgets.h"
@@ -45,7 +47,11 @@ TKPAppWindowServices::TKPAppWindowServices(QWidget* aMainWindow, TKPMain& aMain)
     host->setParent(FVenueContours);
 }
 
-TKPAppWindowServices::~TKPAppWindowServices() = default;
+TKPAppWindowServices::~TKPAppWindowServices()
+{
+    // the rangefinder's port lives as long as the program's windows
+    TKPRangeFinderPort::Free();
+}
 
 // ================================================================ main window
 
@@ -234,14 +240,52 @@ bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aI
     return ok;
 }
 void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase&) {}
-void TKPAppWindowServices::Execute_VenueScaleDialog(const TKPDataScaleRec&) {}
-TKPVenueScaleDialog* TKPAppWindowServices::Live_VenueScaleDialog(uintptr_t) { return nullptr; }
+namespace {
+
+class TLiveScaleDialog : public TKPVenueScaleDialog
+{
+public:
+    explicit TLiveScaleDialog(const TForm_VenueScale& aForm) : FForm(aForm) {}
+    TKPDataScaleRec Get_Param() const override { return FForm.Get_Param(); }
+
+private:
+    const TForm_VenueScale& FForm;
+};
+
+} // namespace
+
+void TKPAppWindowServices::Execute_VenueScaleDialog(const TKPDataScaleRec& aScale)
+{
+    TForm_VenueScale form(FMainWindow);
+    form.Set_Param(aScale);
+    TLiveScaleDialog live(form);
+    FLiveScaleForm = &form;
+    FLiveScaleDialog = &live;
+    form.exec();
+    FLiveScaleForm = nullptr;
+    FLiveScaleDialog = nullptr;
+}
+
+TKPVenueScaleDialog* TKPAppWindowServices::Live_VenueScaleDialog(uintptr_t aDialog)
+{
+    if (!FLiveScaleForm || aDialog != reinterpret_cast<uintptr_t>(static_cast<QObject*>(FLiveScaleForm))) return nullptr;
+    return FLiveScaleDialog;
+}
 TKPVenuePlaneDialog* TKPAppWindowServices::Live_VenuePlaneDialog(uintptr_t aDialog)
 {
     if (!FLivePlaneForm || aDialog != reinterpret_cast<uintptr_t>(static_cast<QObject*>(FLivePlaneForm))) return nullptr;
     return FLivePlaneDialog.get();
 }
-bool TKPAppWindowServices::Execute_ExportVenueDialog(TKPVenueExportTypes&, bool&, bool&) { return false; }
+bool TKPAppWindowServices::Execute_ExportVenueDialog(TKPVenueExportTypes& aType, bool& aOnlyActive,
+                                                     bool& aInclSpeakers)
+{
+    TKPExportVenueChoice c;
+    if (!RunExportVenueDialog(FMainWindow, c)) return false;
+    aType = c.Format;
+    aOnlyActive = c.OnlyActive;
+    aInclSpeakers = c.IncludeSpeakers;
+    return true;
+}
 void TKPAppWindowServices::Execute_HistogramDialog(const TKPContourParamRec&, const TList&) {}
 
 // ================================================================ venue contours window

@@ -120,4 +120,7 @@ private:
     /// The plane dialog open now, and what the command object sees of it.
     TForm_VenuePlaneBase* FLivePlaneForm = nullptr;
     std::unique_ptr<TKPVenuePlaneDialog> FLivePlaneDialog;
+    /// The scale dialog open now.
+    QObject* FLiveScaleForm = nullptr;
+    TKPVenueScaleDialog* FLiveScaleDialog = nullptr;
 };

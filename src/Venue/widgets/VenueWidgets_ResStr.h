@@ -84,4 +84,18 @@ inline constexpr const char* SRangerTestResult = "Test result";
 inline constexpr const char* SRangerOpen = "&Open";
 inline constexpr const char* SRangerClose = "Close";
 inline constexpr const char* SRangerOpened = "COM-Port is open: %s";
+// ---------------------------------------------------------------- "Scaling Venue", "Exporting venue"
+inline constexpr const char* SScaleCaption = "Scaling Venue";
+inline constexpr const char* SScaleShift = "Shift by";
+inline constexpr const char* SScaleRotate = "Rotate horizontally about origin";
+inline constexpr const char* SScaleAngle = "Angle";
+inline constexpr const char* SScaleScaling = "Scaling";
+inline constexpr const char* SScaleFactor = "Factor";
+inline constexpr const char* SScaleApply = "Apply";
+inline constexpr const char* SScaleReset = "&Reset";
+inline constexpr const char* SExportCaption = "Exporting venue";
+inline constexpr const char* SExportFormat = "File format";
+inline constexpr const char* SExportFormats[] = {"Ease face file (*.xfc)", "Autocad file (*.dxf)"};
+inline constexpr const char* SExportOnlyActive = "&Only active audience planes";
+inline constexpr const char* SExportIncludeSpeakers = "&Include Speakers";
 } // namespace VenueWidgetsStr
