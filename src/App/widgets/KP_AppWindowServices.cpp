@@ -9,6 +9,7 @@
 #include "KP_VenuePlane_Form.h"
 #include "KP_RangeFinderPort.h"
 #include "KP_VenueScale_Form.h"
+#include "KP_VenueHistogram_Form.h"
 #include "Platform/List.h"
 #include "Platform/WinMessages.h"
 #include "W_ProcsWidgets.h"
@@ -286,7 +287,12 @@ bool TKPAppWindowServices::Execute_ExportVenueDialog(TKPVenueExportTypes& aType,
     aInclSpeakers = c.IncludeSpeakers;
     return true;
 }
-void TKPAppWindowServices::Execute_HistogramDialog(const TKPContourParamRec&, const TList&) {}
+void TKPAppWindowServices::Execute_HistogramDialog(const TKPContourParamRec& aParam, const TList& aVenueItems)
+{
+    TForm_Histogram form(FMainWindow);
+    form.Set_Param(aParam, TLivePlaneDialog::ItemVector(aVenueItems));
+    form.exec();
+}
 
 // ================================================================ venue contours window
 

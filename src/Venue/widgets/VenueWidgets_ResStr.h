@@ -98,4 +98,9 @@ inline constexpr const char* SExportFormat = "File format";
 inline constexpr const char* SExportFormats[] = {"Ease face file (*.xfc)", "Autocad file (*.dxf)"};
 inline constexpr const char* SExportOnlyActive = "&Only active audience planes";
 inline constexpr const char* SExportIncludeSpeakers = "&Include Speakers";
+// ---------------------------------------------------------------- "Histogram"
+inline constexpr const char* SHistogramCopy = "&Copy";
+inline constexpr const char* SHistogramSPL = "SPL";
+inline constexpr const char* SHistogramCoherency = "Time Coherency";
+inline constexpr const char* SHistogramShare = "Share";
 } // namespace VenueWidgetsStr
