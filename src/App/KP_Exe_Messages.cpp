@@ -17,6 +17,7 @@
 #include "KP_VenueItemBase.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
+#include "KP_VenueItemSphere.h"
 #include "KP_Venue_Filer.h"
 #include "KP_WindowServices.h"
 #include "Platform/WinMessages.h"
@@ -386,6 +387,8 @@ void TKPExe::Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, i
             item = venue.Add_NewVenueItem_Quad(model, group, true);
         else if (aKind == 2)
             item = venue.Add_NewVenueItem_Poly(model, group, !aDialog.HasRangeFinder());
+        else if (aKind == 4)
+            item = venue.Add_NewVenueItem_Sphere(model, group, true);
         if (item == nullptr) return;
         FWindows.VenuePlanes_Add_VenueItem(*item);
         FMainForm.DrawGL_Rebuild();

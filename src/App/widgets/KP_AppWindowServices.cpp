@@ -7,6 +7,7 @@
 #include "KP_ToolWindows_ResStr.h"
 #include "KP_VenueItemBase.h"
 #include "KP_VenuePlane_Form.h"
+#include "KP_VenuePlane_Params_Form.h"
 #include "KP_RangeFinderPort.h"
 #include "KP_VenueScale_Form.h"
 #include "KP_VenueHistogram_Form.h"
@@ -225,7 +226,13 @@ bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aI
                                                 bool& aStillNew)
 {
     std::unique_ptr<TForm_VenuePlaneBase> form;
-    if (aItem.Get_VenueItemType() == vit_Polygon) form = std::make_unique<TForm_VenuePlane_Polygon>(FMainWindow);
+    switch (aItem.Get_VenueItemType()) {
+    case vit_Polygon: form = std::make_unique<TForm_VenuePlane_Polygon>(FMainWindow); break;
+    case vit_Quad: form = std::make_unique<TForm_VenuePlane_Quad>(FMainWindow); break;
+    case vit_Wall: form = std::make_unique<TForm_VenuePlane_Wall>(FMainWindow); break;
+    case vit_Sphere: form = std::make_unique<TForm_VenuePlane_Sphere>(FMainWindow); break;
+    default: break;
+    }
     if (!form) {
         // a kind without its editor yet: a new plane stays as it was made
         aStillNew = false;

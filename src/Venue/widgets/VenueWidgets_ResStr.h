@@ -103,4 +103,32 @@ inline constexpr const char* SHistogramCopy = "&Copy";
 inline constexpr const char* SHistogramSPL = "SPL";
 inline constexpr const char* SHistogramCoherency = "Time Coherency";
 inline constexpr const char* SHistogramShare = "Share";
+// ---------------------------------------------------------------- quadrangle, wall and sphere editors
+inline constexpr const char* SPlaneMapping = "&Mapping";
+inline constexpr const char* SPlanePosition = "Position";
+inline constexpr const char* SPlaneOrigin = "&Origin";
+inline constexpr const char* SPlaneUpdateXYZ = "&Update xyz";
+inline constexpr const char* SQuadCaption = "Venue-Plane as Quadrangle";
+inline constexpr const char* SQuadSize = "Size";
+inline constexpr const char* SQuadW1 = "Width 1";
+inline constexpr const char* SQuadW2 = "Width 2";
+inline constexpr const char* SQuadLength = "Length";
+inline constexpr const char* SQuadIsAnIso = "&Is trapezoidal";
+inline constexpr const char* SQuadOrientation = "Inclination and Orientation";
+inline constexpr const char* SQuadSlope = "Slope";
+inline constexpr const char* SQuadRotation = "Rotation";
+inline constexpr const char* SQuadRotMode = "Rot &mode";
+inline constexpr const char* SQuadRotModes[] = {"Origin", "Point of gravity"};
+inline constexpr const char* SQuadAnchors[] = {"Vertex P1 ", "Vertex P2 ", "Vertex P3 ", "Vertex P4 ",
+                                               "Between P1 - P2", "Between P2 - P3", "Between P3 - P4",
+                                               "Between P4 - P1", "Point of gravity"};
+inline constexpr const char* SWallCaption = "Venue Wall";
+inline constexpr const char* SWallW = "Width &W";
+inline constexpr const char* SWallH = "Height &H";
+inline constexpr const char* SWallOrientation = "Orientation";
+inline constexpr const char* SWallRotation = "&Rotation";
+inline constexpr const char* SWallAnchors[] = {"Bottom center", "Bottom right", "Bottom left"};
+inline constexpr const char* SSphereCaption = "Venue Sphere";
+inline constexpr const char* SSphereR = "&Radius";
+inline constexpr const char* SSphereDelta = "&Delta";
 } // namespace VenueWidgetsStr
