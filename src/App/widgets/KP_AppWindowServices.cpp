@@ -11,6 +11,7 @@
 #include "KP_RangeFinderPort.h"
 #include "KP_VenueScale_Form.h"
 #include "KP_VenueHistogram_Form.h"
+#include "KP_VenuePic_Form.h"
 #include "Platform/List.h"
 #include "Platform/WinMessages.h"
 #include "W_ProcsWidgets.h"
@@ -247,7 +248,13 @@ bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aI
     FLivePlaneDialog.reset();
     return ok;
 }
-void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase&) {}
+void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase& aItem)
+{
+    TForm_Venue_Pic form(FMainWindow);
+    form.Set_Param(aItem);
+    if (FMainWindow) PlaceFormNearControl(FMainWindow, &form, 0);
+    form.exec();
+}
 namespace {
 
 class TLiveScaleDialog : public TKPVenueScaleDialog

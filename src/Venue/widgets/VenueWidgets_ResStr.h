@@ -131,4 +131,28 @@ inline constexpr const char* SWallAnchors[] = {"Bottom center", "Bottom right", 
 inline constexpr const char* SSphereCaption = "Venue Sphere";
 inline constexpr const char* SSphereR = "&Radius";
 inline constexpr const char* SSphereDelta = "&Delta";
+// ---------------------------------------------------------------- "Assigning Picture"
+inline constexpr const char* SPicCaption = "Assigning Picture";
+inline constexpr const char* SPicOpen = "&Open file...";
+inline constexpr const char* SPicPaste = "&Paste...";
+inline constexpr const char* SPicSize = "&Size of new picture";
+inline constexpr const char* SPicSizeHint = "Size of picture when opened as file or pasted from clipboard.";
+inline constexpr const char* SPicSide = "&Side";
+inline constexpr const char* SPicSides[] = {"Front", "Rear", "Both"};
+inline constexpr const char* SPicSideHint = "Side where picture appears";
+inline constexpr const char* SPicBlend = "&Blend, transparent";
+inline constexpr const char* SPicMenuOpen = "Open file...";
+inline constexpr const char* SPicMenuPaste = "Paste";
+inline constexpr const char* SPicMenuClear = "Clear";
+inline constexpr const char* SPicFlipV = "Flip vertical";
+inline constexpr const char* SPicFlipH = "Flip horizontal";
+inline constexpr const char* SPicRot90 = "Rotate 90 deg";
+inline constexpr const char* SPicRot180 = "Rotate 180 deg";
+inline constexpr const char* SPicRot270 = "Rotate 270 deg";
+inline constexpr const char* SPicGrey = "Convert gray scale";
+inline constexpr const char* SPicOrgSize = "Org pic size = %d x %d";
+inline constexpr const char* SPicUnreadable = "The picture %s cannot be read: %s";
+inline constexpr const char* SPicGreyQuestion =
+    "This command converts the picture gray-scaled.\r\nThis step cannot be reversed.\r\nProceed converting?";
+inline constexpr const char* SPicClearQuestion = "Sure to delete bitmap and replace by solid color?";
 } // namespace VenueWidgetsStr
