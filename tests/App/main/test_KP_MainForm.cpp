@@ -17,6 +17,7 @@
 #include "HW_Utils.h"
 #include "KP_System_Base.h"
 #include "KP_ToolWindows.h"
+#include "KP_VenuePlane_Form.h"
 #include "KP_Venue.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemBase.h"
@@ -452,6 +453,51 @@ TEST_F(KP_MainForm, VenueContoursStartsAMapThatEndsWithItsLevels)
     EXPECT_TRUE(contours.Button_Start()->isEnabled());
     EXPECT_FALSE(contours.Button_Stop()->isEnabled());
     EXPECT_EQ(contours.Label_Status()->text(), QStringLiteral("The map is shown in the 3D view."));
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(KP_MainForm, ANewPolygonLeftWithEscLeavesTheVenueAndOneAppliedStays)
+{
+    Start();
+    const int32_t before = Doc().Get_Venue().Get_VenueItems().Count();
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* form = dynamic_cast<TForm_VenuePlane_Polygon*>(w);
+            if (!form || !form->isVisible()) return false;
+            EXPECT_EQ(form->Button("Button_Close")->text(), QStringLiteral("Esc"));
+            form->Button("Button_Close")->click();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Act(am_Venue_AddPlane_Polygon)->trigger();
+    MainFormProcess(5);
+    EXPECT_EQ(Doc().Get_Venue().Get_VenueItems().Count(), before) << "the venue as it was";
+
+    // applied with its vertices moved, then closed: the plane stays as applied
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* form = dynamic_cast<TForm_VenuePlane_Polygon*>(w);
+            if (!form || !form->isVisible()) return false;
+            form->Edit_Name()->setText(QStringLiteral("Side stage"));
+            QTableWidget* grid = form->Grid();
+            for (int r = 0; r < grid->rowCount(); ++r)
+                grid->item(r, 3)->setText(QString::number(3 + r * 0.5));
+            form->Button("Button_Apply")->click();
+            MainFormProcess(3);
+            form->Button("Button_Close")->click();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Act(am_Venue_AddPlane_Polygon)->trigger();
+    MainFormProcess(5);
+    const auto& items = Doc().Get_Venue().Get_VenueItems();
+    ASSERT_EQ(items.Count(), before + 1);
+    TKPVenueItemBase* added = items.Get(items.Count() - 1);
+    EXPECT_EQ(added->Get_NameStr(), QStringLiteral("Side stage"));
+    T3VectorVector v;
+    added->Get_Vertices(v);
+    ASSERT_GE(v.size(), 3u);
+    EXPECT_NEAR(v[0].z, 3, 1e-6);
     EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
 }
 
