@@ -12,11 +12,14 @@
 #include "Platform/MsgBox.h"
 #include "Screenshot.h"
 #include "TestApp.h"
+#include "ModalWindow.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSerialPortInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -247,4 +250,29 @@ TEST_F(VenuePlanePolygonForm, APortThatIsNotThereIsNamedWithTheReason)
     EXPECT_FALSE(Form->Memo_Log()->toPlainText().trimmed().isEmpty()) << "with the reason";
     Form->Timer_ComPort_Tick();
     EXPECT_EQ(Form->Label_RangeFinder()->text(), "---");
+}
+
+TEST_F(VenuePlanePolygonForm, TheSettingsListThePortsPresentAndTestOne)
+{
+    TGlobalGuard<QString> port(ComPort, QStringLiteral("COM1"));
+    QString tested;
+    int listed = -1;
+    WhenModalShows(
+        [&](QWidget* w) {
+            if (w->objectName() != QLatin1String("Form_LaserRanger") || !w->isVisible()) return false;
+            EXPECT_EQ(w->windowTitle(), "Laser Ranger Settings");
+            auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo_ComPort"));
+            listed = combo ? combo->count() : -1;
+            w->findChild<QPushButton*>(QStringLiteral("Button_OpenPort"))->click();
+            QApplication::processEvents();
+            tested = w->findChild<QLabel*>(QStringLiteral("Label_Test"))->text();
+            Screenshot(w, QStringLiteral("venue_laser_ranger_settings"));
+            static_cast<QDialog*>(w)->reject();
+            return true;
+        },
+        &QApplication::activeModalWidget);
+    Click("Button_Settings");
+    EXPECT_EQ(listed, static_cast<int>(QSerialPortInfo::availablePorts().size()));
+    EXPECT_FALSE(tested.isEmpty()) << "COM1 is not there: the reason shows";
+    EXPECT_EQ(Form->Label_ComPort()->text(), "COM-Port is closed (COM1)");
 }
