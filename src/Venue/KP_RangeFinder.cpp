@@ -11,14 +11,14 @@
 
 namespace {
 
-bool ReadNumber(const QString& aField, double& aValue)
+bool ReadSentenceNumber(const QString& aField, double& aValue)
 {
     bool ok = false;
     aValue = aField.trimmed().toDouble(&ok);   // "." whatever the locale
     return ok && std::isfinite(aValue);
 }
 
-bool Fail(QString* aReason, const char* aText)
+bool RejectSentence(QString* aReason, const char* aText)
 {
     if (aReason) *aReason = ResStr(aText);
     return false;
@@ -44,19 +44,19 @@ int RangeFinderChecksum(const QString& aText)
 bool ParseRangeFinderMeasurement(const QString& aText, TRangeFinderMeasurement& aMeasurement, QString* aReason)
 {
     const QString text = aText.trimmed();
-    if (text.isEmpty()) return Fail(aReason, VenueStr::SRangeFinderEmpty);
+    if (text.isEmpty()) return RejectSentence(aReason, VenueStr::SRangeFinderEmpty);
     const int star = text.indexOf(QLatin1Char('*'));
-    if (star < 0) return Fail(aReason, VenueStr::SRangeFinderNoChecksum);
+    if (star < 0) return RejectSentence(aReason, VenueStr::SRangeFinderNoChecksum);
     const QStringList fields = text.left(star).split(QLatin1Char(','));
     if (fields.size() != 10 || fields[0] != QLatin1String("$PLTIT") || fields[1] != QLatin1String("HV"))
-        return Fail(aReason, VenueStr::SRangeFinderNotMeasurement);
+        return RejectSentence(aReason, VenueStr::SRangeFinderNotMeasurement);
     bool ok = false;
     const int given = text.mid(star + 1, 2).toInt(&ok, 16);
-    if (!ok || text.size() < star + 3) return Fail(aReason, VenueStr::SRangeFinderNoChecksum);
-    if (given != RangeFinderChecksum(text)) return Fail(aReason, VenueStr::SRangeFinderBadChecksum);
+    if (!ok || text.size() < star + 3) return RejectSentence(aReason, VenueStr::SRangeFinderNoChecksum);
+    if (given != RangeFinderChecksum(text)) return RejectSentence(aReason, VenueStr::SRangeFinderBadChecksum);
     double azimuth = 0, inclination = 0, slope = 0;
-    if (!ReadNumber(fields[4], azimuth) || !ReadNumber(fields[6], inclination) || !ReadNumber(fields[8], slope))
-        return Fail(aReason, VenueStr::SRangeFinderBadNumber);
+    if (!ReadSentenceNumber(fields[4], azimuth) || !ReadSentenceNumber(fields[6], inclination) || !ReadSentenceNumber(fields[8], slope))
+        return RejectSentence(aReason, VenueStr::SRangeFinderBadNumber);
     const QString unit = fields[9].trimmed();
     const double factor = unit == QLatin1String("F") ? 0.3048 : (unit == QLatin1String("Y") ? 0.9144 : 1.0);
     aMeasurement.Distance = slope * factor;

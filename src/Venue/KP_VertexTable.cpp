@@ -12,14 +12,14 @@
 
 namespace {
 
-bool ReadCell(const QString& aText, double& aValue)
+bool ReadCoordCell(const QString& aText, double& aValue)
 {
     bool ok = false;
     aValue = aText.trimmed().toDouble(&ok);
     return ok && std::isfinite(aValue);
 }
 
-T3Vector Middle(const T3Vector& a, const T3Vector& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
+T3Vector MiddleOf(const T3Vector& a, const T3Vector& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
 
 } // namespace
 
@@ -49,7 +49,7 @@ bool TKPVertexTable::Read_Row(int32_t aRow, T3Vector& aPoint) const
 {
     if (aRow < 0 || aRow >= Count()) return false;
     const TRow& r = Row(aRow);
-    return ReadCell(r[0], aPoint.x) && ReadCell(r[1], aPoint.y) && ReadCell(r[2], aPoint.z);
+    return ReadCoordCell(r[0], aPoint.x) && ReadCoordCell(r[1], aPoint.y) && ReadCoordCell(r[2], aPoint.z);
 }
 
 bool TKPVertexTable::Read_Points(T3VectorVector& aPoints, QString& aError) const
@@ -80,7 +80,7 @@ int32_t TKPVertexTable::Add()
         FRows.push_back({});
         return 0;
     }
-    const T3Vector p = Middle(PointOrOrigin(0), PointOrOrigin(Count() - 1));
+    const T3Vector p = MiddleOf(PointOrOrigin(0), PointOrOrigin(Count() - 1));
     FRows.push_back(PointRow(p, 1e-6));
     return Count() - 1;
 }
@@ -89,7 +89,7 @@ bool TKPVertexTable::Insert(int32_t aRow)
 {
     if (Count() < 2 || aRow < 0 || aRow >= Count()) return false;
     const int32_t before = aRow == 0 ? Count() - 1 : aRow - 1;
-    const T3Vector p = Middle(PointOrOrigin(aRow), PointOrOrigin(before));
+    const T3Vector p = MiddleOf(PointOrOrigin(aRow), PointOrOrigin(before));
     FRows.insert(FRows.begin() + aRow, PointRow(p, 1e-6));
     return true;
 }

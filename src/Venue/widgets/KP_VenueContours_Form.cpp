@@ -29,7 +29,7 @@ constexpr int32_t HelpVenueContours = 7100;
 constexpr uint32_t MsgRedraw = 0x8001;
 
 template <size_t N>
-QComboBox* Combo(QWidget* aParent, const char* aName, const char* const (&aItems)[N])
+QComboBox* ContoursCombo(QWidget* aParent, const char* aName, const char* const (&aItems)[N])
 {
     auto* c = new QComboBox(aParent);
     c->setObjectName(QString::fromLatin1(aName));
@@ -38,7 +38,7 @@ QComboBox* Combo(QWidget* aParent, const char* aName, const char* const (&aItems
 }
 
 template <size_t N>
-QButtonGroup* Radios(QWidget* aParent, QGridLayout* aGrid, int aColumns, const char* const (&aItems)[N])
+QButtonGroup* ContoursRadios(QWidget* aParent, QGridLayout* aGrid, int aColumns, const char* const (&aItems)[N])
 {
     auto* g = new QButtonGroup(aParent);
     for (size_t i = 0; i < N; ++i) {
@@ -49,21 +49,21 @@ QButtonGroup* Radios(QWidget* aParent, QGridLayout* aGrid, int aColumns, const c
     return g;
 }
 
-QLabel* Caption(const char* aText, QWidget* aBuddy, QWidget* aParent)
+QLabel* ContoursCaption(const char* aText, QWidget* aBuddy, QWidget* aParent)
 {
     auto* l = new QLabel(ResStr(aText), aParent);
     l->setBuddy(aBuddy);
     return l;
 }
 
-QLabel* GreyLabel(const QString& aText, QWidget* aParent)
+QLabel* ContoursGreyLabel(const QString& aText, QWidget* aParent)
 {
     auto* l = new QLabel(aText, aParent);
     l->setStyleSheet(QStringLiteral("color: #707070"));
     return l;
 }
 
-void SetIndex(QButtonGroup* aGroup, int aIndex)
+void ContoursSetIndex(QButtonGroup* aGroup, int aIndex)
 {
     if (QAbstractButton* b = aGroup->button(aIndex)) {
         b->setChecked(true);
@@ -96,10 +96,10 @@ void TForm_VenueContours::Build()
     // analysis
     auto* gAnalysis = new QGroupBox(ResStr(SContoursGroupAnalysis), this);
     auto* la = new QGridLayout(gAnalysis);
-    FRadio_Analysis = Radios(gAnalysis, la, 2, SContoursAnalysis);
-    FComboBox_TestSignal = Combo(gAnalysis, "ComboBox_TestSignal", SContoursTestSignals);
+    FRadio_Analysis = ContoursRadios(gAnalysis, la, 2, SContoursAnalysis);
+    FComboBox_TestSignal = ContoursCombo(gAnalysis, "ComboBox_TestSignal", SContoursTestSignals);
     FComboBox_TestSignal->setCurrentIndex(1);
-    la->addWidget(Caption(SContoursTestSignal, FComboBox_TestSignal, gAnalysis), 2, 0);
+    la->addWidget(ContoursCaption(SContoursTestSignal, FComboBox_TestSignal, gAnalysis), 2, 0);
     la->addWidget(FComboBox_TestSignal, 2, 1);
     main->addWidget(gAnalysis);
 
@@ -107,21 +107,21 @@ void TForm_VenueContours::Build()
     auto* gFrequ = new QGroupBox(ResStr(SContoursGroupFrequency), this);
     auto* lf = new QGridLayout(gFrequ);
     auto* radios = new QGridLayout;
-    FRadio_DirectSoundType = Radios(gFrequ, radios, 2, SContoursDirectSoundTypes);
+    FRadio_DirectSoundType = ContoursRadios(gFrequ, radios, 2, SContoursDirectSoundTypes);
     lf->addLayout(radios, 0, 0, 1, 4);
     FCombo_OctBands = new QComboBox(gFrequ);
     FCombo_OctBands->setObjectName(QStringLiteral("Combo_OctBands"));
     FCombo_OctBands->setMaxVisibleItems(24);
-    FCombo_FrequBandIntType = Combo(gFrequ, "Combo_FrequBandIntType", SContoursWidths);
+    FCombo_FrequBandIntType = ContoursCombo(gFrequ, "Combo_FrequBandIntType", SContoursWidths);
     FCombo_FrequBandIntType->setToolTip(ResStr(SContoursWidthHint));
     lf->addWidget(FCombo_OctBands, 1, 0, 1, 2);
-    lf->addWidget(Caption(SContoursWidth, FCombo_FrequBandIntType, gFrequ), 1, 2);
+    lf->addWidget(ContoursCaption(SContoursWidth, FCombo_FrequBandIntType, gFrequ), 1, 2);
     lf->addWidget(FCombo_FrequBandIntType, 1, 3);
-    FCombo_BroadBandType = Combo(gFrequ, "Combo_BroadBandType", SContoursBroadBands);
-    FCombo_BroadbandOcts = Combo(gFrequ, "Combo_BroadbandOcts", SContoursDensities);
+    FCombo_BroadBandType = ContoursCombo(gFrequ, "Combo_BroadBandType", SContoursBroadBands);
+    FCombo_BroadbandOcts = ContoursCombo(gFrequ, "Combo_BroadbandOcts", SContoursDensities);
     FCombo_BroadbandOcts->setToolTip(ResStr(SContoursDensityHint));
     lf->addWidget(FCombo_BroadBandType, 2, 0, 1, 2);
-    lf->addWidget(Caption(SContoursDensity, FCombo_BroadbandOcts, gFrequ), 2, 2);
+    lf->addWidget(ContoursCaption(SContoursDensity, FCombo_BroadbandOcts, gFrequ), 2, 2);
     lf->addWidget(FCombo_BroadbandOcts, 2, 3);
     lf->setColumnStretch(1, 1);
     main->addWidget(gFrequ);
@@ -137,16 +137,16 @@ void TForm_VenueContours::Build()
     res.BlankAsZero = true;
     res.SpinLinStep = 0.1;
     FNEd_Resolution->Set_NumProp(res);
-    auto* cRes = Caption(SContoursResolution, FNEd_Resolution, gRange);
+    auto* cRes = ContoursCaption(SContoursResolution, FNEd_Resolution, gRange);
     FNEd_Resolution->Set_CaptionLabel(cRes);
-    FLabel_Resolution_Default = GreyLabel(QString(), gRange);
+    FLabel_Resolution_Default = ContoursGreyLabel(QString(), gRange);
     FLabel_Resolution_Default->setObjectName(QStringLiteral("Label_Resolution_Default"));
     lr->addWidget(cRes, 0, 0);
     lr->addWidget(FNEd_Resolution, 0, 1);
     lr->addWidget(FLabel_Resolution_Default, 0, 2, 1, 2);
-    lr->addWidget(GreyLabel(ResStr(SContoursRangeInfo), gRange), 1, 0, 1, 4);
-    FCombo_SPLMax = Combo(gRange, "Combo_SPLMax", SContoursMaxima);
-    lr->addWidget(Caption(SContoursMaximum, FCombo_SPLMax, gRange), 2, 0);
+    lr->addWidget(ContoursGreyLabel(ResStr(SContoursRangeInfo), gRange), 1, 0, 1, 4);
+    FCombo_SPLMax = ContoursCombo(gRange, "Combo_SPLMax", SContoursMaxima);
+    lr->addWidget(ContoursCaption(SContoursMaximum, FCombo_SPLMax, gRange), 2, 0);
     lr->addWidget(FCombo_SPLMax, 2, 1);
     FCombo_SPLStep = new QComboBox(gRange);
     FCombo_SPLStep->setObjectName(QStringLiteral("Combo_SPLStep"));
@@ -156,7 +156,7 @@ void TForm_VenueContours::Build()
     steps->setContentsMargins(0, 0, 0, 0);
     steps->addWidget(FCombo_SPLStep);
     steps->addWidget(FCombo_AmplStep);
-    lr->addWidget(Caption(SContoursStep, FCombo_SPLStep, gRange), 2, 2);
+    lr->addWidget(ContoursCaption(SContoursStep, FCombo_SPLStep, gRange), 2, 2);
     lr->addLayout(steps, 2, 3);
     FNEd_Headroom = new TKTNEdit(gRange);
     FNEd_Headroom->setObjectName(QStringLiteral("NEd_Headroom"));
@@ -167,7 +167,7 @@ void TForm_VenueContours::Build()
     head.BlankAsZero = true;
     head.SpinLinStep = 1;
     FNEd_Headroom->Set_NumProp(head);
-    auto* cHead = Caption(SContoursHeadroom, FNEd_Headroom, gRange);
+    auto* cHead = ContoursCaption(SContoursHeadroom, FNEd_Headroom, gRange);
     FNEd_Headroom->Set_CaptionLabel(cHead);
     lr->addWidget(cHead, 3, 0);
     lr->addWidget(FNEd_Headroom, 3, 1);
@@ -192,7 +192,7 @@ void TForm_VenueContours::Build()
     lr->setColumnStretch(3, 1);
     main->addWidget(gRange);
 
-    FLabel_Status = GreyLabel(ResStr(SContoursIdle), this);
+    FLabel_Status = ContoursGreyLabel(ResStr(SContoursIdle), this);
     FLabel_Status->setObjectName(QStringLiteral("Label_Status"));
     FLabel_Status->setWordWrap(true);
     main->addWidget(FLabel_Status);
@@ -285,8 +285,8 @@ void TForm_VenueContours::Set_Param(double aDefaultEdgeLength)
 
 void TForm_VenueContours::Fill(const TKPVenueContoursChoice& c)
 {
-    SetIndex(FRadio_Analysis, c.Analysis);
-    SetIndex(FRadio_DirectSoundType, c.DirectSoundType);
+    ContoursSetIndex(FRadio_Analysis, c.Analysis);
+    ContoursSetIndex(FRadio_DirectSoundType, c.DirectSoundType);
     FCombo_FrequBandIntType->setCurrentIndex(c.FrequBandIntType);
     FCombo_BroadBandType->setCurrentIndex(c.BroadBandType);
     FCombo_BroadbandOcts->setCurrentIndex(c.BroadbandOcts);

@@ -35,7 +35,7 @@ constexpr int32_t HelpVenuePlane = 6140;
 QPoint PolygonFormPos;
 bool PolygonFormPlaced = false;
 
-QPushButton* NamedButton(const char* aText, const char* aName, QWidget* aParent)
+QPushButton* PolygonButton(const char* aText, const char* aName, QWidget* aParent)
 {
     auto* b = new QPushButton(ResStr(aText), aParent);
     b->setObjectName(QString::fromLatin1(aName));
@@ -147,8 +147,8 @@ void TForm_VenuePlane_Polygon::Build()
     FLabel_ComPort->setObjectName(QStringLiteral("Label_ComPort"));
     FLabel_RangeFinder = new QLabel(gPort);
     FLabel_RangeFinder->setObjectName(QStringLiteral("Label_RangeFinder"));
-    auto* settings = NamedButton(SPolygonSettings, "Button_Settings", gPort);
-    FButton_Open = NamedButton(SPolygonOpen, "Button_Open", gPort);
+    auto* settings = PolygonButton(SPolygonSettings, "Button_Settings", gPort);
+    FButton_Open = PolygonButton(SPolygonOpen, "Button_Open", gPort);
     lp->addWidget(FLabel_ComPort, 0, 0, 1, 2);
     lp->addWidget(FLabel_RangeFinder, 1, 0, 1, 2);
     lp->addWidget(settings, 2, 0);
@@ -184,7 +184,7 @@ void TForm_VenuePlane_Polygon::Build()
         {SPolygonAdd, "Button_Add"}, {SPolygonInsert, "Button_Insert"}, {SPolygonDelete, "Button_Delete"},
         {SPolygonDeleteAll, "Button_DeleteAll"}, {SPolygonUp, "Button_Up"}, {SPolygonDown, "Button_Down"},
         {SPolygonInvert, "Button_Invert"}, {SPolygonUndo, "Button_Undo"}};
-    for (const auto& [text, name] : vertexButtons) lv->addWidget(NamedButton(text, name, gVertex));
+    for (const auto& [text, name] : vertexButtons) lv->addWidget(PolygonButton(text, name, gVertex));
     commands->addWidget(gVertex);
     auto* gItem = new QGroupBox(ResStr(SPolygonItemGroup), this);
     auto* li = new QVBoxLayout(gItem);
@@ -193,7 +193,7 @@ void TForm_VenuePlane_Polygon::Build()
                                                                {SPlaneNew, "Button_New"},
                                                                {SPlaneClose, "Button_Close"},
                                                                {SPlaneHelp, "Button_Help"}};
-    for (const auto& [text, name] : itemButtons) li->addWidget(NamedButton(text, name, gItem));
+    for (const auto& [text, name] : itemButtons) li->addWidget(PolygonButton(text, name, gItem));
     FButton_Close = Button("Button_Close");
     commands->addWidget(gItem);
     commands->addStretch(1);

@@ -28,7 +28,7 @@ QPoint ScaleFormPos;
 bool ScaleFormPlaced = false;
 TKPExportVenueChoice LastExportChoice;
 
-TKTNEdit* NumEdit(QWidget* aParent, const char* aName, double aMin, double aMax, int aDeci, double aStep)
+TKTNEdit* ScaleNumEdit(QWidget* aParent, const char* aName, double aMin, double aMax, int aDeci, double aStep)
 {
     auto* e = new TKTNEdit(aParent);
     e->setObjectName(QString::fromLatin1(aName));
@@ -41,7 +41,7 @@ TKTNEdit* NumEdit(QWidget* aParent, const char* aName, double aMin, double aMax,
     return e;
 }
 
-double ReadEdit(TKTNEdit* aEdit)
+double ScaleReadEdit(TKTNEdit* aEdit)
 {
     if (aEdit->text().trimmed().isEmpty()) return 0;
     double v = 0;
@@ -62,7 +62,7 @@ TForm_VenueScale::TForm_VenueScale(QWidget* aOwner) : TForm_HelpBase(aOwner)
     const char* names[3] = {"NEd_X", "NEd_Y", "NEd_Z"};
     const char* captions[3] = {"dX", "dY", "dZ"};
     for (int i = 0; i < 3; ++i) {
-        FNEd[i] = NumEdit(gShift, names[i], -10000, 10000, 2, 0.1);
+        FNEd[i] = ScaleNumEdit(gShift, names[i], -10000, 10000, 2, 0.1);
         auto* l = new QLabel(QString::fromLatin1(captions[i]), gShift);
         FNEd[i]->Set_CaptionLabel(l);
         ls->addWidget(l, i, 0);
@@ -73,7 +73,7 @@ TForm_VenueScale::TForm_VenueScale(QWidget* aOwner) : TForm_HelpBase(aOwner)
     main->addWidget(gShift);
     auto* gRot = new QGroupBox(ResStr(SScaleRotate), this);
     auto* lr = new QGridLayout(gRot);
-    FNEd[3] = NumEdit(gRot, "NEd_Rot", -360, 360, 1, 1);
+    FNEd[3] = ScaleNumEdit(gRot, "NEd_Rot", -360, 360, 1, 1);
     auto* lRot = new QLabel(ResStr(SScaleAngle), gRot);
     FNEd[3]->Set_CaptionLabel(lRot);
     lr->addWidget(lRot, 0, 0);
@@ -82,7 +82,7 @@ TForm_VenueScale::TForm_VenueScale(QWidget* aOwner) : TForm_HelpBase(aOwner)
     main->addWidget(gRot);
     auto* gScale = new QGroupBox(ResStr(SScaleScaling), this);
     auto* lf = new QGridLayout(gScale);
-    FNEd[4] = NumEdit(gScale, "NEd_Scale", -1e15, 1e15, 3, 0.1);
+    FNEd[4] = ScaleNumEdit(gScale, "NEd_Scale", -1e15, 1e15, 3, 0.1);
     auto* lFac = new QLabel(ResStr(SScaleFactor), gScale);
     FNEd[4]->Set_CaptionLabel(lFac);
     lf->addWidget(lFac, 0, 0);
@@ -138,11 +138,11 @@ TKPDataScaleRec TForm_VenueScale::Get_Param() const
 {
     TKPDataScaleRec r;
     InitDataScaleRec(r);
-    r.Rot.z = ReduceAngle360(ReadEdit(FNEd[3]), 0);
+    r.Rot.z = ReduceAngle360(ScaleReadEdit(FNEd[3]), 0);
     if (r.Rot.z == 0) r.Rot.z = 0;   // no -0
-    const double f = ReadEdit(FNEd[4]);
+    const double f = ScaleReadEdit(FNEd[4]);
     r.ScaleFactor = std::fabs(f) < 1e-15 ? 1 : f;
-    r.Offset = {ReadEdit(FNEd[0]), ReadEdit(FNEd[1]), ReadEdit(FNEd[2])};
+    r.Offset = {ScaleReadEdit(FNEd[0]), ScaleReadEdit(FNEd[1]), ScaleReadEdit(FNEd[2])};
     return r;
 }
 
