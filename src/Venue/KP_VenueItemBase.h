@@ -132,6 +132,12 @@ public:
     const QString& Get_BitmapName() const { return FBitmapName; }
     const TKPVenuePicCtrlRec& Get_VenuePicCtrl() const { return FVenuePicCtrl; }
     uint32_t Get_SolidColor() const { return FVenuePicCtrl.SolidColor; }
+    /// The plane's solid colour (aHas false: none).
+    void Set_SolidColor(bool aHas, uint32_t aColor)
+    {
+        FVenuePicCtrl.HasSolidColor = aHas;
+        FVenuePicCtrl.SolidColor = aHas ? aColor : clNone;
+    }
     void Picture_Clear();
     /// The picture dialog's picture: rotated by 270 degrees, a wall's unrotated.
     void Picture_SetParam_Form(const QImage* aPicture, const TKPVenuePicCtrlRec& aVenuePicCtrl,

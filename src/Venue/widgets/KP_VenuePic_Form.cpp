@@ -1,6 +1,8 @@
 #include "KP_VenuePic_Form.h"
 
+#include "KP_ColorEdit.h"
 #include "KP_Filer.h"
+#include "Platform/SysColors.h"
 #include "KP_VenueItemBase.h"
 #include "Platform/SysUtils.h"
 #include "Platform/WinMessages.h"
@@ -96,7 +98,12 @@ TForm_Venue_Pic::TForm_Venue_Pic(QWidget* aOwner) : TForm_HelpBase(aOwner)
     lAlpha->setBuddy(FEdit_Alpha);
     left->addWidget(lAlpha, 8, 0);
     left->addWidget(FEdit_Alpha, 8, 1);
-    left->setRowStretch(9, 1);
+    FColorEdit = new TKPColorEdit(this);
+    auto* lColor = new QLabel(ResStr(SPicSolidColor), this);
+    lColor->setBuddy(FColorEdit);
+    left->addWidget(lColor, 9, 0);
+    left->addWidget(FColorEdit, 9, 1);
+    left->setRowStretch(10, 1);
     body->addLayout(left);
     FImage = new QLabel(this);
     FImage->setObjectName(QStringLiteral("Image"));
@@ -153,6 +160,9 @@ TForm_Venue_Pic::TForm_Venue_Pic(QWidget* aOwner) : TForm_HelpBase(aOwner)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowPrgHelp(4); });
+    connect(FColorEdit, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FIsInternal) Paint_Background();
+    });
     resize(620, 460);
 }
 
@@ -169,7 +179,9 @@ void TForm_Venue_Pic::Set_Param(TKPVenueItemBase& aItem)
     FEdit_Alpha->setText(QString::number(std::lround(FPicCtrl.Alpha * 100)));
     FCombo_Side->setCurrentIndex(static_cast<int>(FPicCtrl.Sides));
     FCombo_PicSize->setCurrentIndex(VenuePicSizeIndex(FPicCtrl.PicSize));
+    FColorEdit->Set_Color(FPicCtrl.HasSolidColor, FPicCtrl.SolidColor);
     FIsInternal = false;
+    Paint_Background();
 }
 
 TKPVenuePicCtrlRec TForm_Venue_Pic::Get_PicCtrl() const
@@ -179,9 +191,8 @@ TKPVenuePicCtrlRec TForm_Venue_Pic::Get_PicCtrl() const
     r.Blend = FCheckBox_Blend->isChecked();
     r.Sides = static_cast<TKPVenuePicSideTypes>(std::max(0, FCombo_Side->currentIndex()));
     r.PicSize = FCombo_PicSize->currentText().toInt();
-    // the solid colour stays as the plane has it
-    r.HasSolidColor = FPicCtrl.HasSolidColor;
-    r.SolidColor = FPicCtrl.SolidColor;
+    r.HasSolidColor = FColorEdit->HasColor();
+    r.SolidColor = FColorEdit->Color();
     r.Alpha = VenuePicAlphaOfText(FEdit_Alpha->text());
     return r;
 }
@@ -190,6 +201,7 @@ void TForm_Venue_Pic::Apply()
 {
     if (!FVI) return;
     FVI->Picture_SetParam_Form(FPicture.isNull() ? nullptr : &FPicture, Get_PicCtrl(), FPanel_PicName->text());
+    FColorEdit->Store_CustomColors();
     if (QObject* main = MainWindowObject()) PostMessage(main, KPMsg_VenuePicturesForm, 0, 0);
 }
 
@@ -260,4 +272,18 @@ void TForm_Venue_Pic::Show_Picture()
     }
     FImage->setPixmap(QPixmap::fromImage(FPicture).scaled(FImage->minimumSize(), Qt::IgnoreAspectRatio,
                                                           Qt::SmoothTransformation));
+}
+
+void TForm_Venue_Pic::Paint_Background()
+{
+    // the solid colour behind the picture; "Default" the window's own
+    if (FColorEdit->HasColor()) {
+        const uint32_t c = FColorEdit->Color();
+        FImage->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3)")
+                                  .arg(GetRValue(c))
+                                  .arg(GetGValue(c))
+                                  .arg(GetBValue(c)));
+    } else {
+        FImage->setStyleSheet(QString());
+    }
 }

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class TKPVenueItemBase;
+class TKPColorEdit;
 
 /// The message the dialog posts to the main window after applying.
 inline constexpr uint32_t KPMsg_VenuePicturesForm = 0x8033;
@@ -49,6 +50,7 @@ public:
     QComboBox* Combo_Side() const { return FCombo_Side; }
     QCheckBox* CheckBox_Blend() const { return FCheckBox_Blend; }
     QLineEdit* Edit_Alpha() const { return FEdit_Alpha; }
+    TKPColorEdit* ColorEdit() const { return FColorEdit; }
     QPushButton* Button_Apply() const { return FButton_Apply; }
     QPushButton* Button_Cancel() const { return FButton_Cancel; }
     QMenu* PopupMenu_Pic() const { return FPopupMenu_Pic; }
@@ -58,6 +60,7 @@ public:
 private:
     void Take_Source(const QImage& aSource);
     void Show_Picture();
+    void Paint_Background();
 
     TKPVenueItemBase* FVI = nullptr;
     QImage FPicture;
@@ -70,6 +73,7 @@ private:
     QComboBox* FCombo_Side = nullptr;
     QCheckBox* FCheckBox_Blend = nullptr;
     QLineEdit* FEdit_Alpha = nullptr;
+    TKPColorEdit* FColorEdit = nullptr;
     QPushButton* FButton_Apply = nullptr;
     QPushButton* FButton_Cancel = nullptr;
     QMenu* FPopupMenu_Pic = nullptr;

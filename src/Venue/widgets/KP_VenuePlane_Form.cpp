@@ -1,5 +1,6 @@
 #include "KP_VenuePlane_Form.h"
 
+#include "KP_ColorEdit.h"
 #include "KP_Common.h"
 #include "KP_RangeFinderPort.h"
 #include "KP_VenueItemPoly.h"
@@ -131,8 +132,13 @@ void TForm_VenuePlane_Polygon::Build()
     top->addWidget(FEdit_Name, 0, 1);
     top->addWidget(lAud, 0, 2);
     top->addWidget(FCombo_Audience, 0, 3);
-    top->addWidget(FLabel_Alpha, 0, 4);
-    top->addWidget(FEdit_Alpha, 0, 5);
+    FColorEdit = new TKPColorEdit(this);
+    FLabel_Color = new QLabel(ResStr(SPlaneColor), this);
+    FLabel_Color->setBuddy(FColorEdit);
+    top->addWidget(FLabel_Color, 0, 4);
+    top->addWidget(FColorEdit, 0, 5);
+    top->addWidget(FLabel_Alpha, 0, 6);
+    top->addWidget(FEdit_Alpha, 0, 7);
     top->setColumnStretch(1, 1);
     main->addLayout(top);
 
@@ -269,6 +275,7 @@ void TForm_VenuePlane_Polygon::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,
     FEdit_Name->setText(aItem.Get_NameStr());
     FCombo_Audience->setCurrentIndex(static_cast<int>(aItem.Get_AudienceType()));
     FEdit_Alpha->setText(aItem.Get_AlphaAsString());
+    FColorEdit->Set_Color(aItem.Get_VenuePicCtrl().HasSolidColor, aItem.Get_SolidColor());
     T3VectorVector points;
     poly->Get_OrgVertices().Get_Vertices(points);
     FTable.Fill(points, poly->Get_OrgVertices().Get_MeanEdgeLength() * 1e-6);
@@ -286,7 +293,11 @@ void TForm_VenuePlane_Polygon::Get_Param()
     Read_Grid();
     poly->Set_NameStr(FEdit_Name->text().trimmed());
     poly->Set_AudienceType(static_cast<TKPAudienceTypes>(FCombo_Audience->currentIndex()));
-    if (FEdit_Alpha->isEnabled()) poly->Set_AlphaAsString(FEdit_Alpha->text());
+    if (FColorEdit->isEnabled()) {
+        poly->Set_SolidColor(FColorEdit->HasColor(), FColorEdit->Color());
+        poly->Set_AlphaAsString(FEdit_Alpha->text());
+    }
+    FColorEdit->Store_CustomColors();
     T3VectorVector points;
     QString error;
     if (!FTable.Read_Points(points, error) || points.size() < 3) return;
@@ -379,9 +390,10 @@ void TForm_VenuePlane_Polygon::Button_Apply_Click()
 void TForm_VenuePlane_Polygon::Apply_ColorRule()
 {
     const bool noAudience = FCombo_Audience->currentIndex() == kpa_NoAudience;
-    FEdit_Alpha->setEnabled(noAudience);
-    FEdit_Alpha->setVisible(noAudience);
-    FLabel_Alpha->setVisible(noAudience);
+    for (QWidget* w : std::initializer_list<QWidget*>{FEdit_Alpha, FLabel_Alpha, FColorEdit, FLabel_Color}) {
+        w->setEnabled(noAudience);
+        w->setVisible(noAudience);
+    }
 }
 
 // ---------------------------------------------------------------- rangefinder

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QComboBox;
+class TKPColorEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,6 +77,7 @@ public:
     QLineEdit* Edit_Name() const { return FEdit_Name; }
     QComboBox* Combo_Audience() const { return FCombo_Audience; }
     QLineEdit* Edit_Alpha() const { return FEdit_Alpha; }
+    TKPColorEdit* ColorEdit() const { return FColorEdit; }
     QPlainTextEdit* Memo_Log() const { return FMemo_Log; }
     QLabel* Label_ComPort() const { return FLabel_ComPort; }
     QLabel* Label_RangeFinder() const { return FLabel_RangeFinder; }
@@ -108,6 +110,8 @@ private:
     QComboBox* FCombo_Audience = nullptr;
     QLabel* FLabel_Alpha = nullptr;
     QLineEdit* FEdit_Alpha = nullptr;
+    QLabel* FLabel_Color = nullptr;
+    TKPColorEdit* FColorEdit = nullptr;
     QLabel* FLabel_Units = nullptr;
     QLabel* FLabel_ComPort = nullptr;
     QLabel* FLabel_RangeFinder = nullptr;

@@ -1,5 +1,6 @@
 #include "KP_VenuePlane_Params_Form.h"
 
+#include "KP_ColorEdit.h"
 #include "KP_Common.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
@@ -54,6 +55,7 @@ TForm_VenuePlane_Params::TForm_VenuePlane_Params(QWidget* aOwner, const char* aC
     auto* top = new QHBoxLayout;
     FEdit_Name = new QLineEdit(this);
     FEdit_Name->setObjectName(QStringLiteral("Edit_Name"));
+    FEdit_Name->setMinimumWidth(180);
     auto* lName = new QLabel(ResStr(VenueWidgetsStr::SPlaneName), this);
     lName->setBuddy(FEdit_Name);
     FCombo_Audience = new QComboBox(this);
@@ -73,12 +75,16 @@ TForm_VenuePlane_Params::TForm_VenuePlane_Params(QWidget* aOwner, const char* aC
     FEdit_Alpha->setMaximumWidth(60);
     FLabel_Alpha = new QLabel(ResStr(VenueWidgetsStr::SPlaneOpacity), this);
     FLabel_Alpha->setBuddy(FEdit_Alpha);
+    FColorEdit = new TKPColorEdit(this);
+    FLabel_Color = new QLabel(ResStr(VenueWidgetsStr::SPlaneColor), this);
+    FLabel_Color->setBuddy(FColorEdit);
+    top->addWidget(FLabel_Color);
+    top->addWidget(FColorEdit);
     top->addWidget(FLabel_Alpha);
     top->addWidget(FEdit_Alpha);
-    if (!aColor) {
-        FEdit_Alpha->hide();
-        FLabel_Alpha->hide();
-    }
+    if (!aColor)
+        for (QWidget* w : std::initializer_list<QWidget*>{FEdit_Alpha, FLabel_Alpha, FColorEdit, FLabel_Color})
+            w->hide();
     main->addLayout(top);
     FKindArea = new QWidget(this);
     FKindGrid = new QGridLayout(FKindArea);
@@ -230,9 +236,10 @@ void TForm_VenuePlane_Params::Apply_ColorRule()
 {
     if (!FColor) return;
     const bool noAudience = AudienceOfIndex(FCombo_Audience->currentIndex()) == kpa_NoAudience;
-    FEdit_Alpha->setEnabled(noAudience);
-    FEdit_Alpha->setVisible(noAudience);
-    FLabel_Alpha->setVisible(noAudience);
+    for (QWidget* w : std::initializer_list<QWidget*>{FEdit_Alpha, FLabel_Alpha, FColorEdit, FLabel_Color}) {
+        w->setEnabled(noAudience);
+        w->setVisible(noAudience);
+    }
 }
 
 void TForm_VenuePlane_Params::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,
@@ -244,6 +251,7 @@ void TForm_VenuePlane_Params::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,
     FEdit_Name->setText(aItem.Get_NameStr());
     FCombo_Audience->setCurrentIndex(IndexOfAudience(aItem.Get_AudienceType()));
     FEdit_Alpha->setText(aItem.Get_AlphaAsString());
+    FColorEdit->Set_Color(aItem.Get_VenuePicCtrl().HasSolidColor, aItem.Get_SolidColor());
     Show_Params();
     Apply_ColorRule();
     if (FButton_UpdateXYZ) FButton_UpdateXYZ->setEnabled(false);
@@ -254,7 +262,11 @@ void TForm_VenuePlane_Params::Get_Param()
     if (!FVenueItem) return;
     FVenueItem->Set_NameStr(FEdit_Name->text().trimmed());
     FVenueItem->Set_AudienceType(AudienceOfIndex(FCombo_Audience->currentIndex()));
-    if (FColor && FEdit_Alpha->isEnabled()) FVenueItem->Set_AlphaAsString(FEdit_Alpha->text());
+    if (FColor && FColorEdit->isEnabled()) {
+        FVenueItem->Set_SolidColor(FColorEdit->HasColor(), FColorEdit->Color());
+        FVenueItem->Set_AlphaAsString(FEdit_Alpha->text());
+        FColorEdit->Store_CustomColors();
+    }
     Write_Params();
     FVenueItem->Setup(false);
 }

@@ -13,6 +13,7 @@ class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class TKTNEdit;
+class TKPColorEdit;
 
 inline constexpr uint32_t KPMsg_VenuePlaneQuadForm = 0x801B;
 inline constexpr uint32_t KPMsg_VenuePlaneWallForm = 0x801C;
@@ -27,6 +28,7 @@ public:
     QLineEdit* Edit_Name() const { return FEdit_Name; }
     QComboBox* Combo_Audience() const { return FCombo_Audience; }
     QLineEdit* Edit_Alpha() const { return FEdit_Alpha; }
+    TKPColorEdit* ColorEdit() const { return FColorEdit; }
     QComboBox* Combo_Anchor() const { return FCombo_Anchor; }
     TKTNEdit* NEd_Pos(int aAxis) const { return FNEd_Pos[aAxis]; }
     QPushButton* Button(const char* aName) const;
@@ -65,6 +67,8 @@ private:
     QComboBox* FCombo_Audience = nullptr;
     QLabel* FLabel_Alpha = nullptr;
     QLineEdit* FEdit_Alpha = nullptr;
+    QLabel* FLabel_Color = nullptr;
+    TKPColorEdit* FColorEdit = nullptr;
     QComboBox* FCombo_Anchor = nullptr;
     QPushButton* FButton_UpdateXYZ = nullptr;
     QPushButton* FButton_Close = nullptr;

@@ -155,4 +155,10 @@ inline constexpr const char* SPicUnreadable = "The picture %s cannot be read: %s
 inline constexpr const char* SPicGreyQuestion =
     "This command converts the picture gray-scaled.\r\nThis step cannot be reversed.\r\nProceed converting?";
 inline constexpr const char* SPicClearQuestion = "Sure to delete bitmap and replace by solid color?";
+// ---------------------------------------------------------------- colour picker
+inline constexpr const char* SColorClear = "Clear";
+inline constexpr const char* SColorDefault = "Default";
+inline constexpr const char* SColorMore = "More...";
+inline constexpr const char* SPlaneColor = "&Color";
+inline constexpr const char* SPicSolidColor = "&Solid color";
 } // namespace VenueWidgetsStr

@@ -4,9 +4,11 @@
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
 #include "KP_VenueItemWall.h"
+#include "KP_ColorEdit.h"
 #include "KP_VenuePlane_Params_Form.h"
 
 #include "Screenshot.h"
+#include "GlobalGuard.h"
 #include "TestApp.h"
 #include "WI_CtrlsWidgets.h"
 
@@ -54,6 +56,7 @@ TEST(VenuePlaneParamsForm, QuadrangleWritesItsParametersAndFindsItsOrigins)
     EXPECT_EQ(form.Combo_Anchor()->itemText(0), "Vertex P1 ");
     EXPECT_TRUE(form.NEd_W2()->isEnabled());
     EXPECT_FALSE(form.Button("Button_UpdateXYZ")->isEnabled());
+    EXPECT_FALSE(form.ColorEdit()->isVisible()) << "an audience plane has no solid colour";
     Screenshot(&form, QStringLiteral("venue_quadrangle"));
 
     // the origin moved to the point of gravity: X, Y, Z of the stored plane's centre
@@ -92,6 +95,7 @@ TEST(VenuePlaneParamsForm, QuadrangleWritesItsParametersAndFindsItsOrigins)
 TEST(VenuePlaneParamsForm, WallAndSphere)
 {
     ASSERT_TRUE(EnsureTestApp<QApplication>());
+    TGlobalGuard<QString> colours(CustomColors, QStringLiteral("FF0000,00FF00"));
     TKPVenueItemWall wall({0, 0, 0}, kpa_Seated, 0, QStringLiteral("Back wall"));
     TKPVenueWallParamsRec w = wall.Get_WallParams();
     w.W = 8, w.H = 4, w.Rot = 0, w.Pos = {0, 10, 0}, w.Pos_AnchorType = vawt_Center;
@@ -113,7 +117,16 @@ TEST(VenuePlaneParamsForm, WallAndSphere)
     const T3Vector left = WallAnchorPoint(wall.Get_Quad(), vawt_Left);
     EXPECT_NEAR(Num(form.NEd_Pos(0)), left.x, 1e-3);
     EXPECT_NEAR(Num(form.NEd_Pos(2)), 0, 1e-3) << "a base corner";
+    // without audience the wall shows its colour and opacity
+    ASSERT_TRUE(form.ColorEdit()->isVisible());
+    EXPECT_FALSE(form.ColorEdit()->HasColor()) << "no solid colour yet";
+    form.ColorEdit()->Set_Color(true, 0x00336699);
+    form.Edit_Alpha()->setText(QStringLiteral("40"));
     form.Get_Param();
+    EXPECT_TRUE(wall.Get_VenuePicCtrl().HasSolidColor);
+    EXPECT_EQ(wall.Get_SolidColor(), 0x00336699u);
+    EXPECT_DOUBLE_EQ(wall.Get_VenuePicCtrl().Alpha, 0.4);
+    EXPECT_TRUE(CustomColors.contains(QStringLiteral("996633"))) << "kept among the custom colours";
     EXPECT_EQ(wall.Get_AudienceType(), kpa_NoAudience);
     EXPECT_EQ(wall.Get_WallParams().Pos_AnchorType, vawt_Left);
 
