@@ -14,6 +14,8 @@
 #include "W_Strings.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QStyledItemDelegate>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,44 @@ void SetColoredText(QLabel* aLabel, const QString& aText, const char* aColor)
     aLabel->setText(aText);
     aLabel->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(aColor)));
 }
+
+/// The editor of a coordinate cell: a spin box in the display unit, none
+/// while a map is calculated; starting an edit keeps the rows for Undo.
+class TVertexCellDelegate : public QStyledItemDelegate
+{
+public:
+    TVertexCellDelegate(QObject* aParent, std::function<void()> aOnEditStart)
+        : QStyledItemDelegate(aParent), FOnEditStart(std::move(aOnEditStart))
+    {
+    }
+    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex& aIndex) const override
+    {
+        if (IsCalculating || aIndex.column() == 0) return nullptr;
+        if (FOnEditStart) FOnEditStart();
+        auto* spin = new QDoubleSpinBox(aParent);
+        spin->setObjectName(QStringLiteral("CellEditor"));
+        spin->setRange(-1000000, 1000000);
+        spin->setDecimals(IsImperialUnits() ? 1 : 2);
+        spin->setSingleStep(IsImperialUnits() ? 1 : 0.5);
+        spin->setFrame(false);
+        return spin;
+    }
+    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
+    {
+        bool ok = false;
+        const double v = aIndex.data().toString().trimmed().toDouble(&ok);
+        static_cast<QDoubleSpinBox*>(aEditor)->setValue(ok ? v : 0);
+    }
+    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    {
+        auto* spin = static_cast<QDoubleSpinBox*>(aEditor);
+        spin->interpretText();
+        aModel->setData(aIndex, TKPVertexTable::CoordToStr(spin->value(), 1e-6));
+    }
+
+private:
+    std::function<void()> FOnEditStart;
+};
 
 } // namespace
 
@@ -181,6 +222,10 @@ void TForm_VenuePlane_Polygon::Build()
     FGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FGrid->setMinimumWidth(300);
+    FGrid->setItemDelegate(new TVertexCellDelegate(FGrid, [this] {
+        Read_Grid();
+        FTable.Take_Snapshot();
+    }));
     body->addWidget(FGrid, 2);
 
     auto* commands = new QVBoxLayout;

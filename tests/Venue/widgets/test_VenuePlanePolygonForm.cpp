@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QSerialPortInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +150,19 @@ TEST_F(VenuePlanePolygonForm, VertexCommandsAndTheChecksBeforeApplying)
     Form->Grid()->selectRow(1);
     Click("Button_Delete");
 
+    // a cell is edited with a spin box in the display unit
+    Form->activateWindow();
+    Form->Grid()->editItem(Form->Grid()->item(0, 3));
+    QApplication::processEvents();
+    auto* spin = Form->Grid()->findChild<QDoubleSpinBox*>(QStringLiteral("CellEditor"));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_DOUBLE_EQ(spin->singleStep(), 0.5);
+    spin->setValue(2.25);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(spin, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(0, 3), "2.25");
+
     // two vertices at one place are refused with the message
     Form->Grid()->item(2, 1)->setText(QStringLiteral("10.0004"));
     Form->Grid()->item(2, 2)->setText(QStringLiteral("0"));
@@ -162,6 +177,7 @@ TEST_F(VenuePlanePolygonForm, VertexCommandsAndTheChecksBeforeApplying)
     for (int r = 0; r < 3; ++r) {
         Form->Grid()->item(r, 1)->setText(QString::fromLatin1(at[r][0]));
         Form->Grid()->item(r, 2)->setText(QString::fromLatin1(at[r][1]));
+        Form->Grid()->item(r, 3)->setText(QStringLiteral("0"));
     }
     Click("Button_OK");
     ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
