@@ -2,6 +2,7 @@
 
 #include "KP_ColorEdit.h"
 #include "KP_Common.h"
+#include "KP_PlaneSketch.h"
 #include "KP_RangeFinderPort.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_Vertices.h"
@@ -188,6 +189,7 @@ void TForm_VenuePlane_Polygon::Build()
     auto* left = new QVBoxLayout;
     FLabel_Units = new QLabel(this);
     left->addWidget(FLabel_Units);
+    left->addWidget(new TKPPlaneSketch(TKPPlaneSketch::pk_Polygon, this));
     auto* gPort = new QGroupBox(ResStr(SPolygonPortGroup), this);
     auto* lp = new QGridLayout(gPort);
     FLabel_ComPort = new QLabel(gPort);

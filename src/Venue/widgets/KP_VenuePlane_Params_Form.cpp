@@ -2,6 +2,7 @@
 
 #include "KP_ColorEdit.h"
 #include "KP_Common.h"
+#include "KP_PlaneSketch.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
 #include "KP_VenueItemWall.h"
@@ -298,6 +299,7 @@ TForm_VenuePlane_Quad::TForm_VenuePlane_Quad(QWidget* aOwner)
     go->addWidget(lMode, 2, 0);
     go->addWidget(FCombo_RotMode, 2, 1);
     Build({std::begin(SQuadAnchors), std::end(SQuadAnchors)});
+    FKindGrid->addWidget(new TKPPlaneSketch(TKPPlaneSketch::pk_Quad, this), 1, 1, Qt::AlignCenter);
     connect(FCheck_IsAnIso, &QCheckBox::toggled, this, [this](bool aOn) { FW2->setEnabled(aOn); });
 }
 
@@ -358,6 +360,7 @@ TForm_VenuePlane_Wall::TForm_VenuePlane_Wall(QWidget* aOwner)
     FRot = AddEdit(static_cast<QGridLayout*>(orient->layout()), 0, SWallRotation, "NEd_Rot", -1e15, 1e15, 2, false,
                    ut_Degree);
     Build({std::begin(SWallAnchors), std::end(SWallAnchors)});
+    FKindGrid->addWidget(new TKPPlaneSketch(TKPPlaneSketch::pk_Wall, this), 1, 1, Qt::AlignCenter);
 }
 
 void TForm_VenuePlane_Wall::Show_Params()
