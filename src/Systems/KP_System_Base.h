@@ -16,6 +16,8 @@
 #include "KP_SimBaseItem.h"
 #include "KP_Systems_AltBase.h"
 #include "W_Procs.h"
+#include "Platform/DragObject.h"
+#include "Platform/List.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,9 @@ class TKPDefSpeakerSetting;
 class TKPSeries;
 class TLynVenueInterSectionVert;
 class TList;
+class TCurveDataGraph;
+class TCurveDataListGraph;
+class TWGraph_Base;
 
 /// No map calculation reads the systems now (IsCalculating is clear).
 bool SystemChangeAllowed();
@@ -114,6 +119,40 @@ public:
     /// level type sp_SPL, times the map's level factor (its headroom).
     bool Calc_Pressure_3D(double af, const T3Vector& aP1, TList* aTriList, TList* aEdgeList,
                           const void* aCurContourHandle, Complex& ap, double aLevelFactor = 1.0) const;
+    // ------------------------------------------------------------ the side view
+    /// The level along the audience line of the cut aVIS: one point per
+    /// allocated point of aCD (at least two), evenly spaced from the cut's
+    /// start abscissa, each the sum over the octave bands of aSPType of the
+    /// squared pressure, mute ignored, lines of sight through aInterSections;
+    /// then the curve is checked and smoothed over five points.
+    void Calc_Pressure_SideView(TLynSPTypes aSPType, TLynVenueInterSectionVert* aVIS, TList* aInterSections,
+                                TCurveDataGraph* aCD) const;
+    /// The response at the side-view position aSidePos: aNf frequencies,
+    /// logarithmically spaced over afRange, into aFrequs, their squared
+    /// pressures (sp_SPL, mute ignored) into aResponse; true when any
+    /// frequency got a contribution. Both vectors are sized to aNf.
+    bool Calc_Pressure_SPP(const T2Vector& aSidePos, int32_t aNf, const TMinMaxRec& afRange, TList* aInterSections,
+                           std::vector<double>& aFrequs, std::vector<double>& aResponse) const;
+    /// The 40 x 50 level map of the side-view plane over the two ranges into
+    /// aCurveDataList (cleared first): a curve per row, its y the row's
+    /// height. aGraph is not used.
+    void Calc_Pressure_SideViewContour(const TMinMaxRec& axRange, const TMinMaxRec& ayRange, TLynSPTypes aSPType,
+                                       TList* aInterSections, TWGraph_Base* aGraph,
+                                       TCurveDataListGraph* aCurveDataList) const;
+    /// The band sum of the side view at each of aPoints (global coordinates,
+    /// display units), unsmoothed: the sum over the octave bands of aSPType
+    /// of the squared pressure, mute ignored. Kinds the map sums on its
+    /// all-band path take that path here too; a point whose line of sight
+    /// to a radiation point is blocked by a cut of aInterSections is summed
+    /// band by band through Calc_Pressure.
+    void Calc_SideViewPowers(TLynSPTypes aSPType, const std::vector<T3Vector>& aPoints,
+                             TLynVenueInterSectionVert* aVIS, TList* aInterSections,
+                             std::vector<double>& aPowers) const;
+    /// The field points of Calc_Pressure_SideView for aN points along aVIS,
+    /// with their abscissae.
+    static void SideViewCutPoints(const TLynVenueInterSectionVert& aVIS, int32_t aN, std::vector<T3Vector>& aPoints,
+                                  std::vector<double>& aAbsc);
+
     virtual void Reset_RadBeamParams() {}
     virtual TLynEMixedArrTypes Get_LynE_MixedArrType() const { return hwar_ArrayOnly; }
     virtual void Reset_LastPicLoaded() {}
@@ -179,6 +218,18 @@ protected:
     TKPSystemsAltBase FSystemsAltBase;
     bool FIsDialog = false;
 };
+
+/// The drag object that carries systems between windows (the zone tree, the
+/// positions table); the list does not own them.
+class TKPDragObj_System : public TDragControlObject
+{
+public:
+    explicit TKPDragObj_System(QObject* AControl) : TDragControlObject(AControl) {}
+    TList FSystems;
+};
+
+/// aSource is a drag object of systems.
+bool IsDragObj_System(const TObject* aSource);
 
 /// The first system of the list (of TKPSystemBase) whose position lies
 /// strictly closer to aPoint than PositionTolerance; nil when none.

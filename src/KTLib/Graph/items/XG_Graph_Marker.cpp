@@ -1086,10 +1086,23 @@ void TWGraph_Marker::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X
 
 bool TWGraph_Marker::MouseDown_Double(TShiftState Shift, QPoint Pos)
 {
+    // the first target that answers: the processing window, a marker, an
+    // annotation, the graph area, an axis legend, the level legend or a
+    // zoom slider
+    if (FProcWin->CheckForClick(Pos)) {
+        Execute_ProcWin();
+        return true;
+    }
     if (!FHideMarkers)
         for (int32_t i = 0; i < FMarkers.Count(); ++i)
             if (FMarkers.Get(i)->CheckForClick(Pos)) {
-                FireItemSel(FMarkers.Get(i), gis_EditMarker); // the edit command comes with the graph commands
+                Execute_Marker_Edit(FMarkers.Get(i));
+                return true;
+            }
+    if (!FHideAnnots)
+        for (int32_t i = 0; i < FAnnots.Count(); ++i)
+            if (FAnnots.Get(i)->CheckForClick(Pos)) {
+                Execute_Annots_Edit(FAnnots.Get(i));
                 return true;
             }
     const TGraphRectRec& R = Get_GraphRects();
@@ -1097,6 +1110,11 @@ bool TWGraph_Marker::MouseDown_Double(TShiftState Shift, QPoint Pos)
     if (Inside(R.Graph, Pos)) {
         if (FOnDblClickGraphAreaProc) FOnDblClickGraphAreaProc(this, Pos, axis, Shift.Ctrl);
         else if (!FNoDialogs) PostToSelf(WM_GraphRangeLayout, axis, Shift.Ctrl ? 1 : 0);
+        return true;
+    }
+    TGraphLegendItemTypes legendType{};
+    if (Get_DrawAxisLegendList() != nullptr && Get_DrawAxisLegendList()->MouseDownCheck(Pos, legendType)) {
+        if (!FNoDialogs) PostToSelf(WM_GraphEditLegends, legendType, 0);
         return true;
     }
     TIntRect zoomRect;

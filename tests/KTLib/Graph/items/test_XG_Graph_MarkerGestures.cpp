@@ -294,3 +294,37 @@ TEST(CurveGraphCurves, GraphPropertiesCarryTheOrdinatesButNoCurves)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ double click
+
+TEST(MarkerGraphDoubleClick, TheFirstTargetHitOpensItsDialog)
+{
+    struct Hits { int ProcWin = 0, Marker = 0, Annots = 0, Area = 0; };
+    TGestureGraph f;
+    Hits h;
+    TGraphMarkerDialogs keep = GraphMarkerDialogs();
+    GraphMarkerDialogs().ProcWin = [&](TWGraph_Marker*) { ++h.ProcWin; };
+    GraphMarkerDialogs().EditMarker = [&](TWGraph_Marker*, TGraphMarkerLine*, T2Vector&) { ++h.Marker; return false; };
+    GraphMarkerDialogs().EditAnnots = [&](TWGraph_Marker*, const std::vector<TGraphAnnot*>& l) { h.Annots += int(l.size()); };
+    f.g.FOnDblClickGraphAreaProc = [&](void*, const QPoint&, TGraphAxisTypes, bool) { ++h.Area; };
+    f.g.ProcWin().GenerallyEnabled = true;
+    f.Marker(mt_Line, 300);
+    const int32_t y = f.G().Top + 30;
+    f.Annot({f.Px(600), y - 10, f.Px(600) + 60, y + 20}, false);
+    auto dbl = [&](QPoint p) {
+        TShiftState s;
+        s.Double = true;
+        f.g.MouseDown(mbLeft, s, p.x(), p.y());
+        f.g.CaptureReleased(false);
+    };
+    const int32_t pool = f.g.Get_PoolSize().W;
+    dbl({f.G().Left - 2 - pool / 2, f.G().Top + pool});   // the processing window's left pool
+    dbl({f.Px(300), y});                                   // the marker, inside the graph area
+    dbl({f.Px(600) + 5, y});                               // the annotation
+    dbl({f.Px(800), y});                                   // the free graph area
+    EXPECT_EQ(h.ProcWin, 1);
+    EXPECT_EQ(h.Marker, 1);
+    EXPECT_EQ(h.Annots, 1);
+    EXPECT_EQ(h.Area, 1);
+    GraphMarkerDialogs() = keep;
+}
