@@ -2,6 +2,9 @@
 
 #include "App_ResStr.h"
 #include "KP_Main.h"
+#include "KP_MainForm.h"
+#include "KP_MainForm_Images.h"
+#include "KP_Speaker_NewLyn_Form.h"
 #include "KP_Prototype_Base.h"
 #include "KP_ToolWindows.h"
 #include "KP_ToolWindows_ResStr.h"
@@ -17,26 +20,6 @@
 #include "W_ProcsWidgets.h"
 #include "W_Strings.h"
 
-#include <QButtonGroup>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include <array>
-
-namespace {
-
-/// The buttons of "Create a New System", one per arrangement.
-constexpr std::array<const char*, 14> NewSystemButtonCaptions = {
-    "Flown &cluster",      "&Flown vertically",     "Flown &horizontally", "Flown c&ombination",
-    "Flown sub cl&uster",  "Flown s&ub array",      "Stacked c&luster",    "&Stacked vertically",
-    "Stacked co&mbination", "Cardio &Sub",          "Stacked sub clus&ter", "Stacked sub &array",
-    "S&tacked horizontally", "Single &unit"};
-
-constexpr int32_t NewSystemHelpContext = 5120;
-
-} // namespace
 
 TKPAppWindowServices::TKPAppWindowServices(QWidget* aMainWindow, TKPMain& aMain)
     : FMainWindow(aMainWindow), FMain(aMain), FVenueContours(nullptr),
@@ -106,35 +89,10 @@ bool TKPAppWindowServices::Execute_SystemEditor(TKPSystemBase&, const TList&, TK
 bool TKPAppWindowServices::Execute_NewSystemDialog(TLynCreateNewSet aArrangements, const TKPPrototype& aSpeaker,
                                                    TLynCreateNewTypes& aChosen)
 {
-    TForm_HelpBase dlg(FMainWindow);
-    dlg.setWindowTitle(QStringLiteral("Create a New System"));
-    dlg.setObjectName(QStringLiteral("Form_Speaker_NewLyn"));
-    dlg.Set_HelpContext(NewSystemHelpContext);
-    auto* layout = new QVBoxLayout(&dlg);
-    auto* name = new QLabel(aSpeaker.Get_NameStr(), &dlg);
-    name->setObjectName(QStringLiteral("Label_SpeakerName"));
-    name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-weight: bold; padding: 8px; border: 1px solid #b0b0b0;"));
-    layout->addWidget(name);
-    int32_t choice = -1;
-    for (uint32_t k = 0; k < NewSystemButtonCaptions.size(); ++k) {
-        const auto kind = static_cast<TLynCreateNewTypes>(k);
-        if (!aArrangements.Contains(kind)) continue;
-        auto* b = new QPushButton(ResStr(NewSystemButtonCaptions[k]), &dlg);
-        b->setObjectName(QStringLiteral("Button_Arrangement_%1").arg(k));
-        b->setMinimumHeight(30);
-        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, &choice, k] {
-            choice = static_cast<int32_t>(k);
-            dlg.accept();
-        });
-        layout->addWidget(b);
-    }
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(box);
-    if (dlg.exec() != QDialog::Accepted || choice < 0) return false;
-    aChosen = static_cast<TLynCreateNewTypes>(choice);
-    return true;
+    const auto* main = dynamic_cast<TForm_Main*>(FMainWindow);
+    const TKPImageList* series = main != nullptr ? &main->Images().ImageList_SpeakerSeries : nullptr;
+    const TKPImageList* speakers = main != nullptr ? &main->Images().ImageList_Prototypes : nullptr;
+    return Execute_NewLynDialog(FMainWindow, aArrangements, aSpeaker, series, speakers, aChosen);
 }
 
 // ================================================================ speaker zones window

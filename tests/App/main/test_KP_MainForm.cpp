@@ -627,7 +627,7 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
         << "the element hangs in several arrangements";
     WhenModalShows(
             [](QWidget* w) {
-                auto* flown = w->findChild<QPushButton*>(QStringLiteral("Button_Arrangement_1"));
+                auto* flown = w->findChild<QPushButton*>(QStringLiteral("Button_FlownVert"));
                 if (!flown) return false;
                 Screenshot(w, QStringLiteral("new_user_create_system"));
                 flown->click();

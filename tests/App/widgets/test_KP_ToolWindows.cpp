@@ -366,8 +366,8 @@ TEST_F(KP_ToolWindows, NewSystemOffersTheArrangementsOfTheSpeaker)
         bool Result;
         TLynCreateNewTypes Chosen;
     };
-    const TCase cases[] = {{"flown", "Button_Arrangement_1", true, hcn_ArrayFlownVert},
-                           {"stacked", "Button_Arrangement_7", true, hcn_ArrayStacked},
+    const TCase cases[] = {{"flown", "Button_FlownVert", true, hcn_ArrayFlownVert},
+                           {"stacked", "Button_StackedVert", true, hcn_ArrayStacked},
                            {"cancelled", nullptr, false, hcn_SingleUnit}};
     for (const TCase& c : cases) {
         int buttons = -1;
@@ -375,8 +375,8 @@ TEST_F(KP_ToolWindows, NewSystemOffersTheArrangementsOfTheSpeaker)
             [&c, &buttons](QWidget* w) {
                 if (w->objectName() != QLatin1String("Form_Speaker_NewLyn")) return false;
                 buttons = 0;
-                for (QPushButton* b : w->findChildren<QPushButton*>())
-                    if (b->objectName().startsWith(QLatin1String("Button_Arrangement_"))) ++buttons;
+                for (QPushButton* b : w->findChild<QWidget*>(QStringLiteral("Panel_Selection"))->findChildren<QPushButton*>())
+                    if (b->isVisible()) ++buttons;
                 Screenshot(w, QStringLiteral("new_system_dialog"));
                 if (c.Button)
                     w->findChild<QPushButton*>(QLatin1String(c.Button))->click();

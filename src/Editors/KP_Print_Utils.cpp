@@ -1,0 +1,132 @@
+#include "KP_Print_Utils.h"
+
+#include "KP_Common.h"
+#include "KP_Prototype_Base.h"
+#include "KP_System_Base.h"
+#include "KP_Utils.h"
+#include "W_Strings.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+QString StripLabelStr(const QString& aText)
+{
+    QString s = aText;
+    s.replace(QLatin1Char('&'), QLatin1Char(' '));
+    s.replace(QLatin1Char(':'), QLatin1Char(' '));
+    const qsizetype p = s.indexOf(QStringLiteral("//"));
+    if (p >= 0) s.remove(p, 2);
+    return s.trimmed();
+}
+
+QString SystemReportTitleStr(const TKPSystemBase& aSystem)
+{
+    const TKPPrototype* proto = aSystem.Get_Prototype_Base();
+    const QString product = StripLabelStr(proto != nullptr ? proto->Get_NameStr() : QString());
+    return QStringLiteral("%1:    %2").arg(product, aSystem.Get_NameStr());
+}
+
+void DrawSystemReportTitle(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t x, int32_t y)
+{
+    const QRect r(x, y, 1 << 20, aCanvas.fontMetrics().height());
+    aCanvas.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, SystemReportTitleStr(aSystem));
+}
+
+namespace {
+
+void ReportBlockText(QPainter& aCanvas, int32_t x, int32_t y, const QString& aText)
+{
+    const QRect r(x, y, 1 << 20, aCanvas.fontMetrics().height());
+    aCanvas.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, StripLabelStr(aText));
+}
+
+} // namespace
+
+void Draw_ReportBlocks(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t aLineHeight, TIntRect& R)
+{
+    const int32_t LH = aLineHeight;
+    const int32_t q = (R.Left + R.Right) / 4;
+    const int32_t x1 = R.Left, v1 = q, x2 = 2 * q, v2 = 3 * q;
+    const TKPPosRec pos = aSystem.Get_Position();
+
+    int32_t y1 = R.Top;
+    ReportBlockText(aCanvas, x1, y1, QStringLiteral("POSITION"));
+    const std::pair<const char*, QString> left[] = {
+        {"Depth x-pos", LengthToStr(pos.P.x, true)}, {"Horiz y-pos", LengthToStr(pos.P.y, true)},
+        {"Height z-pos", LengthToStr(pos.P.z, true)}, {"Vert angle", AngleToStr(pos.A.a)},
+        {"Horiz angle", AngleToStr(pos.A.b)}};
+    for (const auto& [label, value] : left) {
+        y1 += LH;
+        ReportBlockText(aCanvas, x1, y1, QString::fromUtf8(label));
+        ReportBlockText(aCanvas, v1, y1, value);
+    }
+
+    const TKPElectronicsRec e = aSystem.Get_Electronics();
+    int32_t y2 = R.Top;
+    auto line = [&](const QString& aLabel, const QString& aValue) {
+        ReportBlockText(aCanvas, x2, y2, aLabel);
+        if (!aValue.isEmpty()) ReportBlockText(aCanvas, v2, y2, aValue);
+        y2 += LH;
+    };
+    line(QStringLiteral("ELECTRONICS"), QString());
+    line(QStringLiteral("Attenuation"), LevelToStr(e.Attenuation, true));
+    line(QStringLiteral("Delay-Time"), DelayToStr(e.DelayTime, true));
+    line(QStringLiteral("Delay-Distance"), LengthToStr(e.DelayDistance, true));
+    line(QStringLiteral("Status"), MuteStateStr(e.Mute, e.Invert));
+    y2 += LH;
+    line(QStringLiteral("SETUPS"), QString());
+    QStringList setups;
+    aSystem.Get_SetupsForPrinting(setups);
+    for (const QString& entry : setups) {
+        QString label, value;
+        if (!SplitAtSeparator(entry, QStringLiteral("="), false, label, value)) {
+            label = entry;
+            value.clear();
+        }
+        line(label.trimmed(), value.trimmed());
+    }
+    R.Bottom = std::max(y1, y2) + 2 * LH;
+}
+
+TIntRect FitPrintRect(const TIntRect& R, int32_t aTop, double aRatio)
+{
+    const int32_t width = R.Right - R.Left;
+    int32_t h = R.Bottom - aTop;
+    int32_t w = int32_t(std::lround(h * aRatio));
+    if (w > width && aRatio > 0) {
+        w = width;
+        h = int32_t(std::lround(width / aRatio));
+    }
+    TIntRect r;
+    r.Left = R.Left + (width - w) / 2;
+    r.Top = aTop;
+    r.Right = r.Left + w;
+    r.Bottom = aTop + h;
+    return r;
+}
+
+bool SetPrintTextShade(QPainter& aCanvas, int32_t aShade)
+{
+    const int32_t s = std::abs(aShade);
+    QFont f = aCanvas.font();
+    f.setBold(false);
+    f.setItalic(false);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
+    QColor text = Qt::black, back = Qt::white;
+    if (s == 3) {
+        text = QColor(0xC0, 0xC0, 0xC0);
+    } else if (s == 50 || s == 100) {
+        back = s == 50 ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black);
+        text = Qt::white;
+        f.setBold(true);
+    }
+    aCanvas.setFont(f);
+    aCanvas.setPen(text);
+    aCanvas.setBackground(back);
+    return s == 100;
+}
