@@ -4,6 +4,7 @@
 #include "KP_Main.h"
 #include "KP_MainForm.h"
 #include "KP_MainForm_Images.h"
+#include "KP_SpeakerBase_Form.h"
 #include "KP_Speaker_NewLyn_Form.h"
 #include "KP_Prototype_Base.h"
 #include "KP_ToolWindows.h"
@@ -79,11 +80,11 @@ bool TKPAppWindowServices::Execute_SpeakerImportMoveDialog(T3Vector& aOffset, do
 
 void TKPAppWindowServices::ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) {}
 
-bool TKPAppWindowServices::Execute_SystemEditor(TKPSystemBase&, const TList&, TKPGroupSpeakersList&, TKPVenue&,
-                                                const QString&)
+bool TKPAppWindowServices::Execute_SystemEditor(TKPSystemBase& aSystem, const TList& aSystems,
+                                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue,
+                                                const QString& aMechPicsFolder)
 {
-    // the system as it was built
-    return true;
+    return Execute_SystemEditorWindow(FMainWindow, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
 }
 
 bool TKPAppWindowServices::Execute_NewSystemDialog(TLynCreateNewSet aArrangements, const TKPPrototype& aSpeaker,

@@ -13,6 +13,10 @@
 #include "KP_AppWindowServices.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Frame_Main.h"
+#include "KP_LynArrayMain_Form.h"
+#include "KP_System_LynArray_Base.h"
+#include "KP_System_LynSpeaker.h"
+#include "WI_CtrlsWidgets.h"
 #include "KP_Prototype_Base.h"
 #include "HW_Utils.h"
 #include "KP_System_Base.h"
@@ -625,6 +629,33 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
     ASSERT_GE(row, 0);
     ASSERT_GT(CountSetBits14(Doc().LynSpeakerToCreateNewSet(Form().Get_SelPrototypeFromListbox())), 1)
         << "the element hangs in several arrangements";
+    // its editor: four cabinets more, a rig angle, OK
+    int32_t cabinetsInEditor = -1;
+    QString chosenAngle;
+    WhenModalShows(
+        [&cabinetsInEditor, &chosenAngle](QWidget* w) {
+            auto* editor = dynamic_cast<TForm_LynArrayMain*>(w);
+            if (!editor) return false;
+            editor->Get_Pages()->setCurrentIndex(1);
+            TKTNEdit* main = editor->Get_Acou()->Get_NEd_NumSpeaker(kpa_Main);
+            int32_t n = 0;
+            EXPECT_TRUE(main->GetNumber(n, true));
+            main->setText(QString::number(n + 4));
+            editor->Get_Pages()->setCurrentIndex(0);   // leaving the tab applies the typed count
+            editor->Get_Pages()->setCurrentIndex(1);
+            QTableWidget* grid = editor->Get_Acou()->Get_Grid_RigAngles();
+            cabinetsInEditor = grid->rowCount();
+            grid->editItem(grid->item(2, 2));
+            if (auto* combo = grid->viewport()->findChild<QComboBox*>()) {
+                combo->setCurrentIndex(std::min(3, combo->count() - 1));
+                chosenAngle = combo->currentText();
+            }
+            QApplication::processEvents();
+            Screenshot(editor, QStringLiteral("new_user_editor"));
+            editor->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+            return true;
+        },
+        QApplication::activeModalWidget);
     WhenModalShows(
             [](QWidget* w) {
                 auto* flown = w->findChild<QPushButton*>(QStringLiteral("Button_FlownVert"));
@@ -647,6 +678,12 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
     MainFormProcess(5);
     TKPSystemBase* placed = Doc().Get_LastSystem();
     EXPECT_EQ(placed->Get_SystemType(), kps_LynArray);
+    auto* array = dynamic_cast<TKPSystemLynArrayBase*>(placed);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->Get_NumSpeakers(), cabinetsInEditor);
+    ASSERT_GE(array->Get_NumSpeakers(), 5);
+    EXPECT_FALSE(chosenAngle.isEmpty());
+    EXPECT_EQ(array->Get_ArraySpeaker(2)->Get_AngleLabel(), chosenAngle);
     EXPECT_EQ(Program->Windows().SpeakerPositions().Grid()->rowCount(), before + 1);
     EXPECT_TRUE(Modified());
 

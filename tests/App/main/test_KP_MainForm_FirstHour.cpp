@@ -24,6 +24,7 @@
 #include "KP_SpeakerClipboard.h"
 #include "KP_SmallDialogs_Form.h"
 #include "KP_SpeakerDuplicate_Form.h"
+#include "KP_SpeakerBase_Form.h"
 #include "KP_System_Base.h"
 #include "KP_ToolWindows.h"
 #include "HW_Rad.h"
@@ -531,7 +532,20 @@ TEST_F(KP_FirstHour, AnEditorLeftWithoutAChangeKeepsTheMap)
     HeadlessMsgBox::Clear();
     SelectOnly(Doc().Get_System(0));
     Form().Frame().Inspector_ShowSelection();
+    // the editor is looked at and left with Cancel, both times
+    int32_t editorsLeft = 0;
+    auto leaveEditor = [&editorsLeft] {
+        WhenModalShows(
+            [&editorsLeft](QWidget* w) {
+                if (!dynamic_cast<TForm_SpeakerBase*>(w)) return false;
+                ++editorsLeft;
+                static_cast<QDialog*>(w)->reject();
+                return true;
+            },
+            QApplication::activeModalWidget);
+    };
     // Edit > Edit... (Ctrl+E)
+    leaveEditor();
     ASSERT_TRUE(Act(am_Edit_Edit)->isEnabled());
     Act(am_Edit_Edit)->trigger();
     MainFormProcess(3);
@@ -540,10 +554,12 @@ TEST_F(KP_FirstHour, AnEditorLeftWithoutAChangeKeepsTheMap)
     // "Edit Speaker..." on the Properties page
     Form().Frame().PageControl()->setCurrentIndex(2);
     ASSERT_TRUE(Form().Frame().Button_Edit_Speaker()->isEnabled());
+    leaveEditor();
     Form().Frame().Button_Edit_Speaker()->click();
     MainFormProcess(3);
     EXPECT_TRUE(HasMap());
     EXPECT_FALSE(Modified()) << "nothing changed";
+    EXPECT_EQ(editorsLeft, 2);
     EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
     Screenshot(&Form(), QStringLiteral("first_hour_editor_left_unchanged"));
 }

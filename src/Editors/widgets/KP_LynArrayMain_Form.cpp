@@ -1,0 +1,368 @@
+#include "KP_LynArrayMain_Form.h"
+
+#include "KP_Prototype_Items.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_System_LynArray_Classic.h"
+#include "KP_System_LynSpeaker.h"
+#include "Platform/Exception.h"
+#include "W_ProcsForms.h"
+#include "WI_CtrlsWidgets.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+enum TLynRigColumns { lrc_Number, lrc_Speakers, lrc_Angle, lrc_Step, lrc_HorCov, lrc_Mute, lrc_Count };
+
+TKTNEdit* LynAcouQuantityEdit(QWidget* aOwner, const char* aName)
+{
+    auto* e = new TKTNEdit(aOwner);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->SetAA_IsInteger(true);
+    e->Set_Range(0, 1000);
+    e->SetAA_Decimals(0);
+    e->SetAA_SpinLinStep(1);
+    e->setMinimumWidth(90);
+    return e;
+}
+
+} // namespace
+
+/// The editors of the rig-angle grid: the rig's angles as a drop-down list,
+/// the site angle of the array as a spin box.
+class TLynRigAngleDelegate : public QStyledItemDelegate
+{
+public:
+    TLynRigAngleDelegate(TForm_LynArrayAcou* aPage) : QStyledItemDelegate(aPage), FPage(aPage) {}
+
+    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
+                          const QModelIndex& aIndex) const override
+    {
+        if (aIndex.column() != lrc_Angle) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+        const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
+        if (cab == nullptr) return nullptr;
+        if (const TKPProtoLynRig* rig = cab->Get_RigToPrev()) {
+            auto* combo = new QComboBox(aParent);
+            QStringList angles;
+            rig->Get_Angles_Dialog(angles);
+            combo->addItems(angles);
+            combo->setMaxVisibleItems(16);
+            return combo;
+        }
+        auto* spin = new QDoubleSpinBox(aParent);
+        spin->setRange(-90, 90);
+        spin->setDecimals(2);
+        spin->setSingleStep(1);
+        return spin;
+    }
+    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
+            combo->setCurrentText(aIndex.data().toString());
+            // an angle chosen from the list applies at once
+            if (combo->property("AppliesAtOnce").toBool()) return;
+            combo->setProperty("AppliesAtOnce", true);
+            auto* self = const_cast<TLynRigAngleDelegate*>(this);
+            QObject::connect(combo, &QComboBox::currentIndexChanged, self, [self, combo](int) {
+                Q_EMIT self->commitData(combo);
+                Q_EMIT self->closeEditor(combo);
+            });
+            return;
+        }
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(aEditor)) {
+            spin->setValue(FPage->FSystem->Get_Position().A.a);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(aEditor, aIndex);
+    }
+    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
+            FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
+            return;
+        }
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(aEditor)) {
+            FPage->Grid_AngleChosen(aIndex.row(), -1, spin->value());
+            return;
+        }
+        QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+    }
+
+private:
+    const TKPSystemLynSpeaker* Cabinet(int32_t aRow) const
+    {
+        return FPage->FSystem != nullptr ? FPage->FSystem->Get_ArraySpeaker(FPage->CabinetOfRow(aRow)) : nullptr;
+    }
+    TForm_LynArrayAcou* FPage;
+};
+
+TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
+{
+    setObjectName(QStringLiteral("Form_LynArrayAcou"));
+    auto* layout = new QVBoxLayout(this);
+    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), this);
+    auto* qg = new QGridLayout(quantities);
+    NEd_NumSpeaker_Down = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Down");
+    NEd_NumSpeaker_Main = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Main");
+    NEd_NumSpeaker_Bass = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Bass");
+    Label_Down = new QLabel(QStringLiteral("Down"), quantities);
+    Label_Main = new QLabel(QStringLiteral("Main"), quantities);
+    Label_Bass = new QLabel(QStringLiteral("Bass"), quantities);
+    int row = 0;
+    for (auto [label, edit] : {std::pair{Label_Main, NEd_NumSpeaker_Main}, std::pair{Label_Down, NEd_NumSpeaker_Down},
+                               std::pair{Label_Bass, NEd_NumSpeaker_Bass}}) {
+        qg->addWidget(label, row, 0);
+        qg->addWidget(edit, row++, 1);
+        edit->AA_OnChangeEx = [this](void*, bool aBySpin) { NEd_NumSpeaker_OnChangeEx(aBySpin); };
+    }
+    qg->setColumnStretch(2, 1);
+    layout->addWidget(quantities);
+
+    Grid_RigAngles = new QTableWidget(this);
+    Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
+    Grid_RigAngles->setColumnCount(lrc_Count);
+    Grid_RigAngles->setHorizontalHeaderLabels(
+        {QStringLiteral("#"), QStringLiteral("Speakers"), QStringLiteral("Angle"), QStringLiteral("Step"),
+         QStringLiteral("Hor Cov"), QStringLiteral("Mute")});
+    Grid_RigAngles->verticalHeader()->hide();
+    Grid_RigAngles->setShowGrid(false);
+    Grid_RigAngles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                    QAbstractItemView::EditKeyPressed);
+    Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this));
+    const int widths[lrc_Count] = {30, 62, 65, 59, 76, 28};
+    for (int c = 0; c < lrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
+    Grid_RigAngles->horizontalHeader()->setSectionResizeMode(lrc_Speakers, QHeaderView::Stretch);
+    connect(Grid_RigAngles, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) {
+        if (FIsInternal || FSystem == nullptr || aItem->column() != lrc_Mute) return;
+        if (TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aItem->row())))
+            cab->Set_IsItemMute(aItem->checkState() == Qt::Checked);
+        Update_Array(true, true);
+    });
+    layout->addWidget(Grid_RigAngles, 1);
+
+    Timer_Edit = new QTimer(this);
+    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
+    Timer_Edit->setSingleShot(true);
+    connect(Timer_Edit, &QTimer::timeout, this, [this] {
+        Timer_Edit->stop();
+        if (FIsInternal) return;
+        Apply_Quantities();
+        Update_Array(true, true);
+    });
+}
+
+TKTNEdit* TForm_LynArrayAcou::Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const
+{
+    switch (aRole) {
+    case kpa_Down: return NEd_NumSpeaker_Down;
+    case kpa_Bass: return NEd_NumSpeaker_Bass;
+    default: return NEd_NumSpeaker_Main;
+    }
+}
+
+void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem)
+{
+    FSystem = aSystem;
+    FIsInternal = true;
+    Timer_Edit->stop();
+    Setup_Quantities();
+    FIsInternal = false;
+    Update_Array(true, true);
+}
+
+void TForm_LynArrayAcou::Setup_Quantities()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    const TKPProtoLynArray* proto = FSystem->Get_ProtoLynArray();
+    for (auto [role, label] : {std::pair{kpa_Main, Label_Main}, std::pair{kpa_Bass, Label_Bass},
+                               std::pair{kpa_Down, Label_Down}}) {
+        TKTNEdit* e = Get_NEd_NumSpeaker(role);
+        const bool offered = proto != nullptr && proto->Get_ArraySpeakerSet().Contains(role);
+        e->setVisible(offered);
+        label->setVisible(offered);
+        if (!offered) continue;
+        QString name;
+        int32_t n = 0;
+        FSystem->Get_ArraySpeakerInfos(role, false, name, n);
+        if (!name.isEmpty()) label->setText(name);
+        e->SetNumber(n);
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynArrayAcou::NEd_NumSpeaker_OnChangeEx(bool aBySpin)
+{
+    if (FIsInternal) return;
+    Timer_Edit->start(aBySpin ? 500 : 1000);
+}
+
+bool TForm_LynArrayAcou::Apply_PendingEdit()
+{
+    if (!Timer_Edit->isActive()) return false;
+    Timer_Edit->stop();
+    Apply_Quantities();
+    Update_Array(true, true);
+    return true;
+}
+
+void TForm_LynArrayAcou::Apply_Quantities()
+{
+    if (FSystem == nullptr) return;
+    const TLynArraySpeakerTypes roles[] = {kpa_Main, kpa_Down, kpa_Bass};
+    int32_t before[3] = {}, wanted[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        QString name;
+        FSystem->Get_ArraySpeakerInfos(roles[i], false, name, before[i]);
+        wanted[i] = before[i];
+        TKTNEdit* e = Get_NEd_NumSpeaker(roles[i]);
+        if (e->isHidden()) continue;
+        if (!e->GetNumber(wanted[i], true)) return;   // an unreadable quantity changes nothing
+    }
+    try {
+        for (int i = 0; i < 3; ++i)
+            if (wanted[i] != before[i]) FSystem->Increment_ArraySpeakers(roles[i], wanted[i] - before[i], -1);
+    } catch (const Exception& e) {
+        FIsInternal = true;
+        for (int i = 0; i < 3; ++i) Get_NEd_NumSpeaker(roles[i])->SetNumber(before[i]);
+        FIsInternal = false;
+        MsgDlgError(e.Message());
+    }
+}
+
+bool TForm_LynArrayAcou::CanClose_Edits()
+{
+    Apply_PendingEdit();
+    return true;
+}
+
+int32_t TForm_LynArrayAcou::RowOfCabinet(int32_t aIndex) const
+{
+    const int32_t n = FSystem != nullptr ? FSystem->Get_NumSpeakers() : 0;
+    return FSystem != nullptr && FSystem->IsStacked() ? n - 1 - aIndex : aIndex;
+}
+
+int32_t TForm_LynArrayAcou::CabinetOfRow(int32_t aRow) const { return RowOfCabinet(aRow); }
+
+void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
+{
+    if (FSystem == nullptr) return;
+    if (aSetup) FSystem->Setup(false);
+    if (aRebuildGrid) Fill_Grid();
+}
+
+void TForm_LynArrayAcou::Fill_Grid()
+{
+    FIsInternal = true;
+    const int32_t n = FSystem->Get_NumSpeakers();
+    Grid_RigAngles->setRowCount(std::max(n, 1));
+    Grid_RigAngles->clearContents();
+    const int32_t site = FSystem->IsStacked() ? n - 1 : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(i);
+        const int32_t row = RowOfCabinet(i);
+        auto cell = [&](int c, const QString& aText, bool aEditable) {
+            auto* item = new QTableWidgetItem(aText);
+            Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (aEditable) f |= Qt::ItemIsEditable;
+            item->setFlags(f);
+            if (!aEditable) item->setBackground(QColor(0xF0, 0xF0, 0xF0));
+            Grid_RigAngles->setItem(row, c, item);
+            return item;
+        };
+        cell(lrc_Number, QString::number(i + 1), false);
+        const TKPProtoSpeaker* sp = cab->Get_ProtoTypeSpeaker();
+        cell(lrc_Speakers, sp != nullptr ? sp->Get_ShortNameStr() : QString(), false);
+        const bool isSite = row == site && !cab->Has_Rig();
+        cell(lrc_Angle, isSite ? QString::asprintf("%.2f", FSystem->Get_Position().A.a) : cab->Get_AngleLabel(),
+             isSite || cab->Has_Rig());
+        const double step = cab->Get_RadBeamVenue_Distance();
+        cell(lrc_Step, step >= 0 ? QString::asprintf("%6.1f", step).trimmed() : QString(), false);
+        cell(lrc_HorCov, QString(), false);
+        QTableWidgetItem* mute = cell(lrc_Mute, QString(), false);
+        mute->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        mute->setCheckState(cab->Get_IsItemMute() ? Qt::Checked : Qt::Unchecked);
+    }
+    FIsInternal = false;
+}
+
+void TForm_LynArrayAcou::Grid_AngleChosen(int32_t aRow, int32_t aValue, double aSiteAngle)
+{
+    TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aRow));
+    if (cab == nullptr) return;
+    if (aValue >= 0) {
+        cab->Set_RigAngleIndex_Dialog(aValue);
+    } else {
+        TKPPosRec pos = FSystem->Get_Position();
+        pos.A.a = aSiteAngle;
+        FSystem->Set_Position(pos);
+    }
+    // the grid is rebuilt once its editor has gone
+    Update_Array(true, false);
+    QTimer::singleShot(0, this, [this] { Fill_Grid(); });
+}
+
+// ================================================================ the window
+
+TForm_LynArrayMain::TForm_LynArrayMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter)
+    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+{
+    setObjectName(QStringLiteral("Form_LynArrayMain"));
+    FSystem = std::make_unique<TKPSystemLynArray_Classic>(aProtoType);
+    FAcou = new TForm_LynArrayAcou(this);
+    Set_PageWidget(1, FAcou);
+}
+
+void TForm_LynArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
+                                   TKPVenue* aVenue, const QString& aFilePath_MechPics)
+{
+    TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
+    FIsInternal = true;
+    FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()));
+    FIsInternal = false;
+}
+
+bool TForm_LynArrayMain::CanClose_Edits()
+{
+    if (!TForm_SpeakerBase::CanClose_Edits()) return false;
+    return FAcou->CanClose_Edits();
+}
+
+void TForm_LynArrayMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
+{
+    FAcou->Get_Param();
+    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
+    aSystem.AssignItem(*FSystem, false);
+}
+
+void TForm_LynArrayMain::PageControl_Change(int aIndex)
+{
+    if (!FIsInternal) FAcou->Apply_PendingEdit();
+    TForm_SpeakerBase::PageControl_Change(aIndex);
+    if (!FIsInternal) FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()));
+}
+
+// ================================================================ opening an editor
+
+bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
+{
+    if (aSystem.Get_SystemType() != kps_LynArray) return true;   // the kind keeps what it was built with
+    auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
+    if (proto == nullptr) return true;
+    TForm_LynArrayMain form(aOwner, proto, false);
+    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+    if (form.exec() != QDialog::Accepted) return false;
+    form.Get_Param(aSystem, &aZones);
+    return true;
+}

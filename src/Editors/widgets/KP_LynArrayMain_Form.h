@@ -1,0 +1,74 @@
+#pragma once
+
+// The editor window of a flown or stacked vertical line array: the "GPS"
+// tab of the base, and on the "Speaker" tab the quantities of the array's
+// roles (applied by a short timer, so that spinning stays fluid) and the
+// rig-angle grid, cabinet by cabinet from the top of the array.
+
+#include "KP_SpeakerBase_Form.h"
+
+#include <QWidget>
+
+class QTableWidget;
+class QTimer;
+class TKPProtoLynArray;
+class TKPSystemLynArray_Classic;
+class TKTNEdit;
+
+class TForm_LynArrayAcou : public QWidget
+{
+public:
+    explicit TForm_LynArrayAcou(QWidget* aParent);
+
+    void Set_Param(TKPSystemLynArray_Classic* aSystem);
+    /// A quantity typed or spun but not applied yet is applied first.
+    bool CanClose_Edits();
+    void Get_Param() { Apply_PendingEdit(); }
+    /// Applies a pending quantity edit at once (the timer stopped); true
+    /// when one was pending.
+    bool Apply_PendingEdit();
+
+    QTimer* Get_Timer_Edit() const { return Timer_Edit; }
+    QTableWidget* Get_Grid_RigAngles() const { return Grid_RigAngles; }
+    TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const;
+    /// The grid row of cabinet aIndex (cabinets counted from the array's first).
+    int32_t RowOfCabinet(int32_t aIndex) const;
+    int32_t CabinetOfRow(int32_t aRow) const;
+
+private:
+    void Setup_Quantities();
+    void Apply_Quantities();
+    void Update_Array(bool aSetup, bool aRebuildGrid);
+    void Fill_Grid();
+    void Grid_AngleChosen(int32_t aRow, int32_t aValue, double aSiteAngle);
+    void NEd_NumSpeaker_OnChangeEx(bool aBySpin);
+
+    TKPSystemLynArray_Classic* FSystem = nullptr;
+    bool FIsInternal = false;
+    TKTNEdit* NEd_NumSpeaker_Down = nullptr;
+    TKTNEdit* NEd_NumSpeaker_Main = nullptr;
+    TKTNEdit* NEd_NumSpeaker_Bass = nullptr;
+    QLabel *Label_Down = nullptr, *Label_Main = nullptr, *Label_Bass = nullptr;
+    QTimer* Timer_Edit = nullptr;
+    QTableWidget* Grid_RigAngles = nullptr;
+
+    friend class TLynRigAngleDelegate;
+};
+
+class TForm_LynArrayMain : public TForm_SpeakerBase
+{
+public:
+    TForm_LynArrayMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter);
+
+    void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
+                   const QString& aFilePath_MechPics) override;
+    void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
+    bool CanClose_Edits() override;
+    TForm_LynArrayAcou* Get_Acou() const { return FAcou; }
+
+protected:
+    void PageControl_Change(int aIndex) override;
+
+private:
+    TForm_LynArrayAcou* FAcou = nullptr;
+};

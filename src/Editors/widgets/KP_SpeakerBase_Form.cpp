@@ -1,0 +1,486 @@
+#include "KP_SpeakerBase_Form.h"
+
+#include "Editors_ResStr.h"
+#include "KP_Groups.h"
+#include "KP_Prototype_Base.h"
+#include "KP_System_Base.h"
+#include "KP_Utils.h"
+#include "Platform/SysColors.h"
+#include "Platform/SysUtils.h"
+#include "W_ProcsForms.h"
+#include "W_Stream.h"
+#include "W_Strings.h"
+#include "WI_CtrlsWidgets.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t SpeakerBaseHelpContext = 5200;
+constexpr int32_t SpeakerBaseBlockVersion = 2;
+
+struct TSpeakerBasePlacement
+{
+    QRect Rect{150, 120, 960, 740};
+    int Tab = 0;
+};
+
+TSpeakerBasePlacement& SpeakerBasePlacement()
+{
+    static TSpeakerBasePlacement p;
+    return p;
+}
+
+TKTNEdit* SpeakerBaseEdit(QWidget* aOwner, const char* aName, double aMin, double aMax, int32_t aDecimals,
+                          double aStep)
+{
+    auto* e = new TKTNEdit(aOwner);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->Set_Range(aMin, aMax);
+    e->SetAA_Decimals(aDecimals);
+    e->SetAA_SpinLinStep(aStep);
+    e->setMinimumWidth(110);
+    return e;
+}
+
+void SpeakerBaseSetColorButton(QPushButton* aButton, uint32_t aColor)
+{
+    const QColor c = ColorToQColor(aColor);
+    aButton->setText(c.name());
+    aButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                               .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
+uint32_t SpeakerBaseColorValue(const QColor& c)
+{
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
+
+} // namespace
+
+TForm_SpeakerBase::TForm_SpeakerBase(QWidget* aOwner, bool aIsForPrinter)
+    : TForm_HelpBase(aOwner), FIsForPrinter(aIsForPrinter), FUnitType(UnitType),
+      FGroupStrs(std::make_unique<TKPGroupStrs>())
+{
+    setObjectName(QStringLiteral("Form_SpeakerBase"));
+    Set_HelpContext(SpeakerBaseHelpContext);
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+    FPages = new QTabWidget(this);
+    FPages->setObjectName(QStringLiteral("PageControl"));
+    FPages->setTabPosition(QTabWidget::South);
+    auto* gps = new QWidget(FPages);
+    gps->setObjectName(QStringLiteral("Tab_GPS"));
+    Build_GPS(gps);
+    FPages->addTab(gps, QStringLiteral("GPS"));
+    for (const char* name : {"Speaker", "Mechanics"}) {
+        auto* tab = new QWidget(FPages);
+        tab->setObjectName(QStringLiteral("Tab_%1").arg(QLatin1String(name)));
+        new QVBoxLayout(tab);
+        tab->layout()->setContentsMargins(0, 0, 0, 0);
+        FPages->addTab(tab, QString::fromLatin1(name));
+    }
+    layout->addWidget(FPages, 1);
+
+    auto* box = new QDialogButtonBox(this);
+    Button_OK = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    Button_OK->setObjectName(QStringLiteral("Button_OK"));
+    box->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Button_Cancel"));
+    box->addButton(QDialogButtonBox::Help);
+    connect(Button_OK, &QPushButton::clicked, this, [this] {
+        if (CanClose_Edits()) accept();
+    });
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(box, &QDialogButtonBox::helpRequested, this, [] { ShowPrgHelp(4); });
+    layout->addWidget(box);
+    connect(FPages, &QTabWidget::currentChanged, this, [this](int i) { PageControl_Change(i); });
+    FPages->setCurrentIndex(1);
+}
+
+TForm_SpeakerBase::~TForm_SpeakerBase() = default;
+
+void TForm_SpeakerBase::Reset_Placement() { SpeakerBasePlacement() = TSpeakerBasePlacement{}; }
+
+void TForm_SpeakerBase::Build_GPS(QWidget* aPage)
+{
+    auto* grid = new QGridLayout(aPage);
+    auto* left = new QVBoxLayout;
+    grid->addLayout(left, 0, 0);
+
+    auto* position = new QGroupBox(QStringLiteral("Position"), aPage);
+    auto* pg = new QGridLayout(position);
+    const double big = 1e15;
+    NEd_x = SpeakerBaseEdit(position, "NEd_x", -big, big, 4, 0.1);
+    NEd_y = SpeakerBaseEdit(position, "NEd_y", -big, big, 4, 0.1);
+    NEd_z = SpeakerBaseEdit(position, "NEd_z", -big, big, 4, 0.1);
+    const std::pair<const char*, TKTNEdit*> pos[] = {{"Depth, x", NEd_x}, {"Horiz, y", NEd_y}, {"Height, z", NEd_z}};
+    int row = 0;
+    for (const auto& [caption, e] : pos) {
+        pg->addWidget(new QLabel(QString::fromUtf8(caption), position), row, 0);
+        pg->addWidget(e, row++, 1);
+    }
+    Label_Units = new QLabel(position);
+    pg->addWidget(Label_Units, row, 0, 1, 2);
+    left->addWidget(position);
+
+    auto* rotations = new QGroupBox(QStringLiteral("Rotations"), aPage);
+    auto* rg = new QGridLayout(rotations);
+    NEd_a = SpeakerBaseEdit(rotations, "NEd_a", -90, 90, 2, 1);
+    NEd_b = SpeakerBaseEdit(rotations, "NEd_b", -360, 360, 2, 1);
+    rg->addWidget(new QLabel(QStringLiteral("Vert angle"), rotations), 0, 0);
+    rg->addWidget(NEd_a, 0, 1);
+    rg->addWidget(new QLabel(QStringLiteral("deg"), rotations), 0, 2);
+    rg->addWidget(new QLabel(QStringLiteral("Horiz angle"), rotations), 1, 0);
+    rg->addWidget(NEd_b, 1, 1);
+    rg->addWidget(new QLabel(QStringLiteral("deg"), rotations), 1, 2);
+    left->addWidget(rotations);
+
+    auto* elec = new QGroupBox(QStringLiteral("Electronics"), aPage);
+    auto* eg = new QGridLayout(elec);
+    NEd_Gain = SpeakerBaseEdit(elec, "NEd_Gain", -100, 100, 3, 0.1);
+    NEd_DelayTime = SpeakerBaseEdit(elec, "NEd_DelayTime", 0, 1e6, 2, 0.1);
+    NEd_DelayDistance = SpeakerBaseEdit(elec, "NEd_DelayDistance", 0, 1e6, 2, 0.1);
+    Radio_DelayTime = new QRadioButton(QStringLiteral("Delay as time"), elec);
+    Radio_DelayTime->setObjectName(QStringLiteral("Radio_DelaySpecType_Time"));
+    Radio_DelayDistance = new QRadioButton(QStringLiteral("Delay as distance"), elec);
+    Radio_DelayDistance->setObjectName(QStringLiteral("Radio_DelaySpecType_Distance"));
+    eg->addWidget(new QLabel(QStringLiteral("Attenuation"), elec), 0, 0);
+    eg->addWidget(NEd_Gain, 0, 1);
+    eg->addWidget(new QLabel(QStringLiteral("dB"), elec), 0, 2);
+    eg->addWidget(Radio_DelayTime, 1, 0);
+    eg->addWidget(NEd_DelayTime, 1, 1);
+    eg->addWidget(new QLabel(QStringLiteral("milli seconds"), elec), 1, 2);
+    eg->addWidget(Radio_DelayDistance, 2, 0);
+    eg->addWidget(NEd_DelayDistance, 2, 1);
+    Label_DelayDistanceUnit = new QLabel(elec);
+    eg->addWidget(Label_DelayDistanceUnit, 2, 2);
+    Check_Mute = new QCheckBox(QStringLiteral("Mute this system"), elec);
+    Check_Mute->setObjectName(QStringLiteral("Check_Mute"));
+    Check_Invert = new QCheckBox(QStringLiteral("Invert phase"), elec);
+    Check_Invert->setObjectName(QStringLiteral("Check_Invert"));
+    Check_ActiveXover = new QCheckBox(QStringLiteral("Active &x-over"), elec);
+    Check_ActiveXover->setObjectName(QStringLiteral("Check_ActiveXover"));
+    eg->addWidget(Check_Mute, 3, 0, 1, 3);
+    eg->addWidget(Check_Invert, 4, 0, 1, 3);
+    eg->addWidget(Check_ActiveXover, 5, 0, 1, 3);
+    left->addWidget(elec);
+
+    auto* ident = new QGroupBox(aPage);
+    auto* ig = new QGridLayout(ident);
+    Ed_Name = new QLineEdit(ident);
+    Ed_Name->setObjectName(QStringLiteral("Ed_Name"));
+    Ed_Info = new QLineEdit(ident);
+    Ed_Info->setObjectName(QStringLiteral("Ed_Info"));
+    Combo_Group = new QComboBox(ident);
+    Combo_Group->setObjectName(QStringLiteral("Combo_Group"));
+    Combo_Color = new QPushButton(ident);
+    Combo_Color->setObjectName(QStringLiteral("Combo_Color"));
+    const std::pair<const char*, QWidget*> idents[] = {
+        {"Name", Ed_Name}, {"Info", Ed_Info}, {"Zone", Combo_Group}, {"Color", Combo_Color}};
+    row = 0;
+    for (const auto& [caption, w] : idents) {
+        ig->addWidget(new QLabel(QString::fromUtf8(caption), ident), row, 0);
+        ig->addWidget(w, row++, 1);
+    }
+    left->addWidget(ident);
+    left->addStretch(1);
+
+    Image_Speaker = new QLabel(aPage);
+    Image_Speaker->setObjectName(QStringLiteral("Image_Speaker"));
+    Image_Speaker->setAlignment(Qt::AlignCenter);
+    Image_Speaker->setMinimumSize(200, 200);
+    grid->addWidget(Image_Speaker, 0, 1);
+    grid->setColumnStretch(1, 1);
+
+    for (TKTNEdit* e : {NEd_x, NEd_y, NEd_z, NEd_a, NEd_b})
+        e->AA_OnChangeEx = [this](void*, bool) {
+            if (!FIsInternal) Set_GPSModified_Position(true);
+        };
+    for (TKTNEdit* e : {NEd_Gain, NEd_DelayTime, NEd_DelayDistance})
+        e->AA_OnChangeEx = [this, e](void*, bool) { NEd_OnChangeEx_Electronics(e); };
+    for (QRadioButton* r : {Radio_DelayTime, Radio_DelayDistance})
+        connect(r, &QRadioButton::toggled, this, [this](bool) {
+            if (FIsInternal) return;
+            Update_DelayEnabling();
+            Set_GPSModified_Electronics(true);
+        });
+    for (QCheckBox* c : {Check_Mute, Check_Invert, Check_ActiveXover})
+        connect(c, &QCheckBox::toggled, this, [this](bool) {
+            if (!FIsInternal) Set_GPSModified_Electronics(true);
+        });
+    connect(Combo_Color, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(ColorToQColor(FColor), this, QStringLiteral("Color"));
+        if (!c.isValid()) return;
+        FColor = SpeakerBaseColorValue(c);
+        SpeakerBaseSetColorButton(Combo_Color, FColor);
+    });
+}
+
+TKPDelaySpecTypes TForm_SpeakerBase::DelaySpecOfRadio() const
+{
+    return Radio_DelayDistance->isChecked() ? dsp_Distance : dsp_Time;
+}
+
+void TForm_SpeakerBase::Update_DelayEnabling()
+{
+    NEd_DelayTime->setEnabled(DelaySpecOfRadio() == dsp_Time);
+    NEd_DelayDistance->setEnabled(DelaySpecOfRadio() == dsp_Distance);
+}
+
+void TForm_SpeakerBase::NEd_OnChangeEx_Electronics(TKTNEdit*)
+{
+    if (FIsInternal) return;
+    Set_GPSModified_Electronics(true);
+    FIsInternal = true;
+    double v = 0;
+    if (DelaySpecOfRadio() == dsp_Time) {
+        if (NEd_DelayTime->GetNumber(v, true)) NEd_DelayDistance->SetNumber(DelayTimeDistance(0, v * 0.001));
+    } else {
+        if (NEd_DelayDistance->GetNumber(v, true)) NEd_DelayTime->SetNumber(DelayTimeDistance(1, v) * 1000);
+    }
+    FIsInternal = false;
+}
+
+void TForm_SpeakerBase::Set_PageWidget(int aTab, QWidget* aPage)
+{
+    QWidget* tab = FPages->widget(aTab);
+    aPage->setParent(tab);
+    tab->layout()->addWidget(aPage);
+}
+
+void TForm_SpeakerBase::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
+                                  TKPVenue* aVenue, const QString&)
+{
+    FIsInternal = true;
+    FSystems = aSystems;
+    FVenue = aVenue;
+    FGroups = aGroups;
+    FSystem->AssignItem(aSystem, false);
+    FSystem->Set_IsDialog(true);
+    FSystem->AfterLoadProject();
+    const TKPPrototype* proto = FSystem->Get_Prototype_Base();
+    setWindowTitle(Format(ResStr(EditorStr::SCaption), {proto != nullptr ? proto->Get_NameStr() : QString()}));
+    Load_ProductPicture();
+    TWStreamer& state = FSystem->Get_DialogStreamer();
+    if (state.Size() > 0) {
+        try {
+            state.Reset();
+            DialogStreamReader(state);
+        } catch (...) {
+            // an unreadable state leaves the defaults
+            FUnitType = UnitType;
+        }
+    }
+    Ed_Name->setText(FSystem->Get_NameStr());
+    Ed_Info->setText(FSystem->Get_InfoStr());
+    Combo_Group->clear();
+    FGroupStrs = std::make_unique<TKPGroupStrs>();
+    if (aGroups != nullptr) {
+        aGroups->Fill_GroupStrs(*FGroupStrs);
+        Combo_Group->addItems(FGroupStrs->Strs);
+        const TELIDObj* id = FSystem->Get_GroupID();
+        Combo_Group->setCurrentIndex(id != nullptr ? std::max(aGroups->GroupComboIndexOf(id->ID, *FGroupStrs), 0) : 0);
+    }
+    FColor = FSystem->Get_Color();
+    SpeakerBaseSetColorButton(Combo_Color, FColor);
+
+    const TElectronicSettingsRec es =
+        proto != nullptr ? proto->Get_ElecSettings() : TElectronicSettingsRec{{-100, 100}, {0, 1}, {}, {}, {}, false};
+    NEd_Gain->Set_Range(es.Attenuation.min, es.Attenuation.max);
+    NEd_DelayTime->Set_Range(es.DelayTime.min * 1000, es.DelayTime.max * 1000);
+    NEd_DelayDistance->Set_Range(DelayTimeDistance(0, es.DelayTime.min), DelayTimeDistance(0, es.DelayTime.max));
+    NEd_a->setEnabled(!FSystem->Get_FixedVerticalAngle());
+
+    const TKPPosRec pos = FSystem->Get_Position();
+    NEd_x->SetNumber(pos.P.x);
+    NEd_y->SetNumber(pos.P.y);
+    NEd_z->SetNumber(pos.P.z);
+    NEd_a->SetNumber(pos.A.a);
+    NEd_b->SetNumber(pos.A.b);
+    TKPElectronicsRec e = FSystem->Get_Electronics();
+    SyncElectronicsDelay(e);
+    NEd_Gain->SetNumber(e.Attenuation);
+    NEd_DelayTime->SetNumber(e.DelayTime * 1000);
+    NEd_DelayDistance->SetNumber(e.DelayDistance);
+    Check_Mute->setChecked(e.Mute);
+    Check_Invert->setChecked(e.Invert);
+    Check_Invert->setVisible(e.Invert || ShowInvertPhase);
+    Check_ActiveXover->setChecked(e.IsActiveXOver);
+    Check_ActiveXover->setVisible(FSystem->HasActivePassive());
+    Radio_DelayTime->setChecked(e.DelaySpecType == dsp_Time);
+    Radio_DelayDistance->setChecked(e.DelaySpecType == dsp_Distance);
+    Update_DelayEnabling();
+    Label_Units->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    Label_DelayDistanceUnit->setText(LengthUnitName(false));
+    FGPSModified_Position = false;
+    FGPSModified_Electronics = false;
+    FIsInternal = false;
+}
+
+void TForm_SpeakerBase::Load_ProductPicture()
+{
+    Image_Speaker->clear();
+    try {
+        const TKPPrototype* proto = FSystem->Get_Prototype_Base();
+        if (proto == nullptr || proto->Get_Document() == nullptr) return;
+        const QString file = proto->Get_Document()->Get_Product_Filename(FSystem->IsStacked(), FSystem->Get_SystemType() == 1, false,
+                                                         false, FSystem->Get_ConfigTypeIndex());
+        if (file.isEmpty() || !QFileInfo::exists(file)) return;
+        QPixmap pic(file);
+        if (!pic.isNull()) Image_Speaker->setPixmap(pic.scaled(420, 520, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } catch (...) {
+        // no picture then
+    }
+}
+
+void TForm_SpeakerBase::Get_Param(TKPSystemBase&, TKPGroupSpeakersList* aGroups)
+{
+    FSystem->Set_NameStr(Ed_Name->text().trimmed());
+    FSystem->Set_InfoStr(Ed_Info->text().trimmed());
+    TKPGroupSpeakersList* groups = aGroups != nullptr ? aGroups : FGroups;
+    if (groups != nullptr) {
+        const int64_t id = groups->GroupIDOfComboIndex(Combo_Group->currentIndex(), *FGroupStrs);
+        if (id != 0) {
+            const TELIDObj zone(id, 0);
+            FSystem->Set_GroupID(&zone, false);
+        } else {
+            FSystem->Set_GroupID(nullptr, false);
+        }
+    }
+    FSystem->Set_Color(FColor);
+    Setup_GPS(true);
+    Apply_Electronics();
+    TWStreamer& state = FSystem->Get_DialogStreamer();
+    state.Clear();
+    DialogStreamWriter(state);
+}
+
+void TForm_SpeakerBase::DialogStreamReader(TWStreamer& S)
+{
+    const int32_t v = S.ReadBegin(SpeakerBaseBlockVersion);
+    if (v >= 2) S.ReadType(FUnitType);
+    S.ReadEnd();
+}
+
+void TForm_SpeakerBase::DialogStreamWriter(TWStreamer& S)
+{
+    S.WriteBegin(SpeakerBaseBlockVersion);
+    S.WriteType(FUnitType);
+    S.WriteEnd();
+}
+
+void TForm_SpeakerBase::Setup_GPS(bool)
+{
+    TKPPosRec pos = FSystem->Get_Position();
+    double v = 0;
+    if (NEd_x->GetNumber(v, true)) pos.P.x = v;
+    if (NEd_y->GetNumber(v, true)) pos.P.y = v;
+    if (NEd_z->GetNumber(v, true)) pos.P.z = v;
+    if (NEd_a->isEnabled() && NEd_a->GetNumber(v, true)) pos.A.a = v;
+    if (NEd_b->GetNumber(v, true)) pos.A.b = v;
+    FSystem->Set_Position(pos);
+}
+
+void TForm_SpeakerBase::Apply_Electronics()
+{
+    TKPElectronicsRec e = FSystem->Get_Electronics();
+    double v = 0;
+    if (NEd_Gain->GetNumber(v, true)) e.Attenuation = v;
+    if (NEd_DelayTime->GetNumber(v, true)) e.DelayTime = v * 0.001;
+    if (NEd_DelayDistance->GetNumber(v, true)) e.DelayDistance = v;
+    e.Mute = Check_Mute->isChecked();
+    e.Invert = Check_Invert->isChecked();
+    e.DelaySpecType = DelaySpecOfRadio();
+    SyncElectronicsDelay(e);
+    e.IsActiveXOver = Check_ActiveXover->isChecked();
+    FSystem->Set_Electronics(e);
+}
+
+bool TForm_SpeakerBase::Check_GPS()
+{
+    std::vector<TKTNEdit*> edits{NEd_x, NEd_y, NEd_z};
+    if (NEd_a->isEnabled()) edits.push_back(NEd_a);
+    edits.insert(edits.end(), {NEd_b, NEd_Gain});
+    if (NEd_DelayTime->isEnabled()) edits.push_back(NEd_DelayTime);
+    if (NEd_DelayDistance->isEnabled()) edits.push_back(NEd_DelayDistance);
+    for (TKTNEdit* e : edits) {
+        double v = 0;
+        if (e->GetNumber(v, true)) continue;
+        FPages->setCurrentIndex(0);
+        if (e->isEnabled()) e->setFocus();
+        e->ShowPropertyForm(e->Get_ErrorStr(), -1, -1);
+        return false;
+    }
+    if (FSystems != nullptr) {
+        T3Vector p;
+        NEd_x->GetNumber(p.x, true);
+        NEd_y->GetNumber(p.y, true);
+        NEd_z->GetNumber(p.z, true);
+        const TKPSystemBase* other = FindSystemAtPosition(*FSystems, p);
+        if (other != nullptr && other->Get_ID() != FSystem->Get_ID()) {
+            FPages->setCurrentIndex(0);
+            MsgDlgError(Format(ResStr(EditorStr::SCoincide), {other->Get_NameStr()}));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TForm_SpeakerBase::CanClose_Edits() { return Check_GPS(); }
+
+void TForm_SpeakerBase::PageControl_Change(int aIndex)
+{
+    Button_OK->setDefault(aIndex != 1);
+    if (FIsInternal) return;
+    if (FGPSModified_Position) {
+        Setup_GPS(true);
+        Reset_GPSModified_Position();
+    }
+    if (FGPSModified_Electronics) {
+        Apply_Electronics();
+        Reset_GPSModified_Electronics();
+    }
+}
+
+void TForm_SpeakerBase::showEvent(QShowEvent* e)
+{
+    TForm_HelpBase::showEvent(e);
+    if (FIsForPrinter) return;
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    for (int i : {1, 2, 0}) FPages->setCurrentIndex(i);
+    FIsInternal = keep;
+    const TSpeakerBasePlacement& p = SpeakerBasePlacement();
+    if (p.Tab < FPages->count()) FPages->setCurrentIndex(p.Tab);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize s = screen != nullptr ? screen->availableGeometry().size() : QSize(1 << 20, 1 << 20);
+    const QRect r = p.Rect.width() < s.width() && p.Rect.height() < s.height() ? p.Rect : QRect(150, 120, 960, 740);
+    setGeometry(r);
+}
+
+void TForm_SpeakerBase::done(int r)
+{
+    Stop_Calculations();
+    TSpeakerBasePlacement& p = SpeakerBasePlacement();
+    if (!FIsForPrinter && windowState() == Qt::WindowNoState) p.Rect = geometry();
+    p.Tab = FPages->currentIndex();
+    TForm_HelpBase::done(r);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The base of the system editor windows: the frame with the bottom tabs
+// "GPS", "Speaker" and "Mechanics", the "GPS" tab itself (position,
+// rotations, electronics with the delay coupling, name, info, zone, colour,
+// product picture), OK, Cancel and Help, the checks before OK, and the
+// hand-over of a system in (Set_Param) and back (Get_Param).
+//
+// The window never edits the live system: a derived window makes a
+// working system of its kind, Set_Param copies the live one into it, the
+// pages edit the copy, and only Get_Param (after OK) copies it back.
+
+#include "KP_Common.h"
+#include "KP_Utils.h"
+#include "HW_Utils.h"
+#include "W_ProcsWidgets.h"
+
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TKPGroupSpeakersList;
+class TKPSystemBase;
+class TKPVenue;
+class TKTNEdit;
+class TList;
+class TWStreamer;
+struct TKPGroupStrs;
+
+class TForm_SpeakerBase : public TForm_HelpBase
+{
+public:
+    TForm_SpeakerBase(QWidget* aOwner, bool aIsForPrinter);
+    ~TForm_SpeakerBase() override;
+
+    /// Copies the live system into the working system and fills the window;
+    /// aSystems (nil when printing) is the project's, for the coincidence check.
+    virtual void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
+                           TKPVenue* aVenue, const QString& aFilePath_MechPics);
+    /// After OK: the window's values into the working system, its dialog
+    /// state into the system's stream, then the working system into aSystem.
+    virtual void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups);
+    /// The checks of OK: the "GPS" edits, then the coincidence with another system.
+    virtual bool CanClose_Edits();
+
+    TKPSystemBase& Get_System() const { return *FSystem; }
+    QTabWidget* Get_Pages() const { return FPages; }
+    /// The memory of the editor windows' place and tab for the run.
+    static void Reset_Placement();
+
+protected:
+    virtual void DialogStreamReader(TWStreamer& S);
+    virtual void DialogStreamWriter(TWStreamer& S);
+    /// The position edits into the working system.
+    virtual void Setup_GPS(bool aFlag);
+    virtual void Stop_Calculations() {}
+    virtual void Reset_GPSModified_Position() { FGPSModified_Position = false; }
+    virtual void Reset_GPSModified_Electronics() { FGPSModified_Electronics = false; }
+    virtual void Set_GPSModified_Electronics(bool aValue) { FGPSModified_Electronics = aValue; }
+    virtual void Set_GPSModified_Position(bool aValue) { FGPSModified_Position = aValue; }
+    /// The electronics edits into the working system.
+    void Apply_Electronics();
+    /// A tab became the current one.
+    virtual void PageControl_Change(int aIndex);
+    /// Puts a page on the "Speaker" (1) or "Mechanics" (2) tab.
+    void Set_PageWidget(int aTab, QWidget* aPage);
+
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+    std::unique_ptr<TKPSystemBase> FSystem;
+    const TList* FSystems = nullptr;
+    TKPVenue* FVenue = nullptr;
+    bool FIsInternal = false;
+    bool FIsForPrinter = false;
+    bool FGPSModified_Position = false;
+    bool FGPSModified_Electronics = false;
+    TKPUnitTypes FUnitType = kpu_Meter;
+
+private:
+    void Build_GPS(QWidget* aPage);
+    bool Check_GPS();
+    void Load_ProductPicture();
+    void NEd_OnChangeEx_Electronics(TKTNEdit* aSender);
+    void Update_DelayEnabling();
+    TKPDelaySpecTypes DelaySpecOfRadio() const;
+
+    QTabWidget* FPages = nullptr;
+    TKTNEdit *NEd_x = nullptr, *NEd_y = nullptr, *NEd_z = nullptr, *NEd_a = nullptr, *NEd_b = nullptr;
+    TKTNEdit *NEd_Gain = nullptr, *NEd_DelayTime = nullptr, *NEd_DelayDistance = nullptr;
+    QRadioButton *Radio_DelayTime = nullptr, *Radio_DelayDistance = nullptr;
+    QCheckBox *Check_Mute = nullptr, *Check_Invert = nullptr, *Check_ActiveXover = nullptr;
+    QLineEdit *Ed_Name = nullptr, *Ed_Info = nullptr;
+    QComboBox* Combo_Group = nullptr;
+    QPushButton* Combo_Color = nullptr;
+    QLabel* Image_Speaker = nullptr;
+    QLabel* Label_Units = nullptr;
+    QLabel* Label_DelayDistanceUnit = nullptr;
+    QPushButton* Button_OK = nullptr;
+    uint32_t FColor = 0;
+    std::unique_ptr<TKPGroupStrs> FGroupStrs;
+    TKPGroupSpeakersList* FGroups = nullptr;
+};
+
+/// The editor of the system's kind, modal over aOwner; true after OK, when
+/// the edited system is back in aSystem. A kind without an editor window
+/// keeps the system as it is (true).
+bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);

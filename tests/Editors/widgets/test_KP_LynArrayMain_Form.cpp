@@ -1,0 +1,190 @@
+// The line-array editor on the display: the coincidence check of OK, Cancel
+// leaving the live system untouched, OK carrying the dialog state, a typed
+// quantity that OK or a tab change applies before its timer, and the
+// rig-angle grid read top to bottom.
+
+#include "KP_LynArrayMain_Form.h"
+
+#include "KP_Groups.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_System_LynArray_Classic.h"
+#include "KP_System_LynSpeaker.h"
+#include "KP_Venue.h"
+#include "Platform/MsgBox.h"
+#include "W_Stream.h"
+#include "WI_CtrlsWidgets.h"
+
+#include "DrawTestSystem.h"
+#include "Screenshot.h"
+#include "StreamTestUtils.h"
+#include "TestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TKPSystemLynArray_Classic> EditorTestArray(const QString& aName, const T3Vector& aP, int32_t aCabinets)
+{
+    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+    sys->Set_NameStr(aName);
+    sys->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
+    TKPPosRec pos = sys->Get_Position();
+    pos.P = aP;
+    sys->Set_Position(pos);
+    sys->Setup(false);
+    return sys;
+}
+
+QByteArray SystemBytes(TKPSystemBase& aSystem)
+{
+    auto S = TWStreamer::Create_Memory();
+    aSystem.StreamWriter(*S, false);
+    return BytesOf(*S);
+}
+
+struct TEditorFixture : ::testing::Test
+{
+    std::unique_ptr<TKPSystemLynArray_Classic> Sys = EditorTestArray(QStringLiteral("Main L"), {0, 0, 10}, 4);
+    std::unique_ptr<TKPSystemLynArray_Classic> Other = EditorTestArray(QStringLiteral("Main R"), {5, 0, 8}, 3);
+    TList Systems;
+    TKPGroupSpeakersList Zones;
+    TKPVenue Venue;
+    std::vector<TMessageBoxRequest> Boxes;
+
+    TEditorFixture()
+    {
+        EnsureTestApp<QApplication>();
+        Systems.Add(Sys.get());
+        Systems.Add(Other.get());
+        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+            Boxes.push_back(r);
+            return int32_t(mrOk);
+        });
+        TForm_SpeakerBase::Reset_Placement();
+    }
+    ~TEditorFixture() override { SetMessageBoxHook({}); }
+
+    std::unique_ptr<TForm_LynArrayMain> Open()
+    {
+        auto f = std::make_unique<TForm_LynArrayMain>(nullptr, Sys->Get_ProtoLynArray(), false);
+        f->Set_Param(*Sys, &Systems, &Zones, &Venue, QString());
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    static TKTNEdit* Edit(QWidget* f, const char* aName) { return f->findChild<TKTNEdit*>(QLatin1String(aName)); }
+    static void ClickOK(QWidget* f) { f->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click(); }
+};
+
+} // namespace
+
+TEST_F(TEditorFixture, OKRefusesAPositionOnAnotherSystemAndPassesItsOwn)
+{
+    auto f = Open();
+    Edit(f.get(), "NEd_x")->setText(QStringLiteral("5.03"));
+    Edit(f.get(), "NEd_y")->setText(QStringLiteral("0"));
+    Edit(f.get(), "NEd_z")->setText(QStringLiteral("8"));
+    ClickOK(f.get());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text,
+              QStringLiteral("The new speaker would coincide with another system (Main R)\r\nPlease check offset parameters."));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->Get_Pages()->currentIndex(), 0);
+    Edit(f.get(), "NEd_x")->setText(QStringLiteral("0"));
+    Edit(f.get(), "NEd_z")->setText(QStringLiteral("10"));
+    ClickOK(f.get());
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(TEditorFixture, CancelTouchesNothingOKStoresTheDialogState)
+{
+    const QByteArray before = SystemBytes(*Sys);
+    ASSERT_EQ(Sys->Get_DialogStreamer().Size(), 0);
+    {
+        auto f = Open();
+        Edit(f.get(), "NEd_x")->setText(QStringLiteral("3"));
+        f->Get_Acou()->Get_NEd_NumSpeaker(kpa_Main)->setText(QStringLiteral("9"));
+        f->Get_Pages()->setCurrentIndex(2);   // the pending quantity reaches the working system
+        EXPECT_EQ(static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers(), 9);
+        f->reject();
+    }
+    EXPECT_EQ(SystemBytes(*Sys), before);
+
+    auto f = Open();
+    ClickOK(f.get());
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*Sys, &Zones);
+    TWStreamer& state = Sys->Get_DialogStreamer();
+    ASSERT_GT(state.Size(), 0);
+    state.Reset();
+    EXPECT_EQ(state.ReadBegin(2), 2);
+    TKPUnitTypes unit = kpu_Feet;
+    state.ReadType(unit);
+    EXPECT_EQ(unit, UnitType);
+    EXPECT_EQ(Sys->Get_NumSpeakers(), 4);
+}
+
+TEST_F(TEditorFixture, ATypedQuantityReachesTheSystemOnOKBeforeItsTimer)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TKTNEdit* main = f->Get_Acou()->Get_NEd_NumSpeaker(kpa_Main);
+    ASSERT_TRUE(main->isVisible());
+    main->setText(QStringLiteral("12"));
+    EXPECT_TRUE(f->Get_Acou()->Get_Timer_Edit()->isActive());
+    ClickOK(f.get());
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*Sys, &Zones);
+    EXPECT_EQ(Sys->Get_NumSpeakers(), 12);
+}
+
+TEST_F(TEditorFixture, TheTimerAppliesQuantitiesAndTheGridReadsTopDown)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    f->Get_Acou()->Get_NEd_NumSpeaker(kpa_Main)->setText(QStringLiteral("6"));
+    QTimer* timer = f->Get_Acou()->Get_Timer_Edit();
+    timer->start(0);   // fire it now
+    while (timer->isActive()) QApplication::processEvents();
+    QApplication::processEvents();
+    const auto& work = static_cast<TKPSystemLynArray_Classic&>(f->Get_System());
+    EXPECT_EQ(work.Get_NumSpeakers(), 6);
+    QTableWidget* grid = f->Get_Acou()->Get_Grid_RigAngles();
+    ASSERT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));   // a flown array: its top cabinet first
+    EXPECT_EQ(grid->item(5, 0)->text(), QStringLiteral("6"));
+    // a rig angle chosen from the list of row 3
+    grid->editItem(grid->item(2, 2));
+    auto* combo = grid->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(3);
+    const QString angle = combo->currentText();
+    QApplication::processEvents();
+    EXPECT_EQ(work.Get_ArraySpeaker(2)->Get_AngleLabel(), angle);
+    EXPECT_EQ(grid->item(2, 2)->text(), angle);
+    ScreenshotPages(f.get(), f->Get_Pages(), QStringLiteral("lynarray_editor"));
+    EXPECT_EQ(Sys->Get_NumSpeakers(), 4);   // the live system waits for OK
+}
+
+TEST_F(TEditorFixture, AStackedArrayShowsItsFirstCabinetInTheLastRow)
+{
+    auto proto = CatalogueProduct<TKPProtoLynArray>("LynK6_Stacked");
+    if (proto == nullptr) GTEST_SKIP() << "no stacked K6 in the catalogue";
+    auto stacked = std::make_unique<TKPSystemLynArray_Classic>(proto);
+    stacked->Increment_ArraySpeakers(kpa_Main, 5, -1);
+    stacked->Setup(false);
+    ASSERT_TRUE(stacked->IsStacked());
+    TForm_LynArrayMain f(nullptr, proto, false);
+    f.Set_Param(*stacked, nullptr, &Zones, &Venue, QString());
+    QTableWidget* grid = f.Get_Acou()->Get_Grid_RigAngles();
+    ASSERT_EQ(grid->rowCount(), stacked->Get_NumSpeakers());
+    EXPECT_EQ(grid->item(grid->rowCount() - 1, 0)->text(), QStringLiteral("1"));
+}
