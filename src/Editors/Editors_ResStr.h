@@ -5,6 +5,4 @@ namespace EditorStr {
 inline constexpr const char* SCoincide =
     "The new speaker would coincide with another system (%s)\r\nPlease check offset parameters.";
 inline constexpr const char* SCaption = "System - %s";
-inline constexpr const char* SMaxUnits =
-    "The max allowed total number of speaker units\r\nwill be exceeded after adding more items.";
 } // namespace EditorStr

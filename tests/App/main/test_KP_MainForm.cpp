@@ -721,6 +721,20 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
     EXPECT_FALSE(Modified());
     EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
 
+    // opened again: the array as edited
+    const int32_t cabinets = array->Get_NumSpeakers();
+    const QString name = placed->Get_NameStr();
+    ASSERT_TRUE(Form().OpenDirect(file));
+    MainFormProcess(5);
+    ASSERT_EQ(Doc().Get_NumSystems(), before + 1);
+    placed = Doc().Get_LastSystem();
+    array = dynamic_cast<TKPSystemLynArrayBase*>(placed);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(placed->Get_NameStr(), name);
+    EXPECT_EQ(array->Get_NumSpeakers(), cabinets);
+    EXPECT_EQ(array->Get_ArraySpeaker(2)->Get_AngleLabel(), chosenAngle);
+    EXPECT_GT(placed->Get_DialogStreamer().Size(), 0) << "the editor's state travels with the project";
+
     // a further change: closing asks, Cancel stays, No closes
     Doc().UnSelectAll();
     placed->Set_IsSelected(true);

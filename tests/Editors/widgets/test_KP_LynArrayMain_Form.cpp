@@ -188,3 +188,20 @@ TEST_F(TEditorFixture, AStackedArrayShowsItsFirstCabinetInTheLastRow)
     ASSERT_EQ(grid->rowCount(), stacked->Get_NumSpeakers());
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 0)->text(), QStringLiteral("1"));
 }
+
+TEST_F(TEditorFixture, ARefusedAddShowsTheArraysMessageAndTheOldCounts)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TKTNEdit* main = f->Get_Acou()->Get_NEd_NumSpeaker(kpa_Main);
+    main->setText(QStringLiteral("200"));
+    f->Get_Pages()->setCurrentIndex(0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral(
+        "The max allowed total number of speaker units\r\nwill be exceeded after adding more items.")))
+        << Boxes[0].Text.toStdString();
+    int32_t n = 0;
+    EXPECT_TRUE(main->GetNumber(n, true));
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers(), 4);
+}
