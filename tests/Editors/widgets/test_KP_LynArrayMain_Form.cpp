@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -204,4 +205,30 @@ TEST_F(TEditorFixture, ARefusedAddShowsTheArraysMessageAndTheOldCounts)
     EXPECT_TRUE(main->GetNumber(n, true));
     EXPECT_EQ(n, 4);
     EXPECT_EQ(static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers(), 4);
+}
+
+TEST_F(TEditorFixture, TheDelayFollowsAsTimeOrAsDistance)
+{
+    auto f = Open();
+    TKTNEdit* time = Edit(f.get(), "NEd_DelayTime");
+    TKTNEdit* distance = Edit(f.get(), "NEd_DelayDistance");
+    ASSERT_TRUE(time->isEnabled());
+    EXPECT_FALSE(distance->isEnabled());
+    time->setText(QStringLiteral("10"));
+    double d = 0;
+    ASSERT_TRUE(distance->GetNumber(d, true));
+    EXPECT_NEAR(d, DelayTimeDistance(0, 0.010), 0.01);
+    f->findChild<QRadioButton*>(QStringLiteral("Radio_DelaySpecType_Distance"))->click();
+    EXPECT_FALSE(time->isEnabled());
+    distance->setText(QStringLiteral("6.86"));
+    double t = 0;
+    ASSERT_TRUE(time->GetNumber(t, true));
+    EXPECT_NEAR(t, DelayTimeDistance(1, 6.86) * 1000, 0.01);
+    ClickOK(f.get());
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*Sys, &Zones);
+    const TKPElectronicsRec e = Sys->Get_Electronics();
+    EXPECT_EQ(e.DelaySpecType, dsp_Distance);
+    EXPECT_NEAR(e.DelayDistance, 6.86, 1e-9);
+    EXPECT_NEAR(e.DelayTime, DelayTimeDistance(1, 6.86), 1e-9);
 }
