@@ -1,6 +1,11 @@
 #include "KP_LynArrayMain_Form.h"
 
+#include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
+#include "KP_SideView_Contour.h"
+#include "KP_Venue.h"
+#include "KP_VenueItemBase.h"
+#include "XG_Graph_BaseWidget.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynSpeaker.h"
@@ -8,7 +13,10 @@
 #include "W_ProcsForms.h"
 #include "WI_CtrlsWidgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QSplitter>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -108,8 +116,13 @@ private:
 TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
 {
     setObjectName(QStringLiteral("Form_LynArrayAcou"));
-    auto* layout = new QVBoxLayout(this);
-    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), this);
+    auto* outer = new QHBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(splitter);
+    auto* leftPanel = new QWidget(splitter);
+    auto* layout = new QVBoxLayout(leftPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), leftPanel);
     auto* qg = new QGridLayout(quantities);
     NEd_NumSpeaker_Down = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Down");
     NEd_NumSpeaker_Main = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Main");
@@ -127,7 +140,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     qg->setColumnStretch(2, 1);
     layout->addWidget(quantities);
 
-    Grid_RigAngles = new QTableWidget(this);
+    Grid_RigAngles = new QTableWidget(leftPanel);
     Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
     Grid_RigAngles->setColumnCount(lrc_Count);
     Grid_RigAngles->setHorizontalHeaderLabels(
@@ -150,6 +163,28 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     });
     layout->addWidget(Grid_RigAngles, 1);
 
+    auto* rightPanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), splitter);
+    auto* right = new QVBoxLayout(rightPanel);
+    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
+                                                        [this]() -> TList* { return &FCutList; });
+    FSideView = graph.get();
+    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), rightPanel);
+    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
+    FSideViewWindow->setMinimumSize(360, 300);
+    right->addWidget(FSideViewWindow, 1);
+    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), rightPanel);
+    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    right->addWidget(Check_ShowContour);
+    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
+        FSideView->Set_ShowContour(aOn);
+        if (!FIsInternal) FSideView->Execute_UpdateContour(false);
+    });
+    splitter->addWidget(leftPanel);
+    splitter->addWidget(rightPanel);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({420, 540});
+
     Timer_Edit = new QTimer(this);
     Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
     Timer_Edit->setSingleShot(true);
@@ -170,9 +205,10 @@ TKTNEdit* TForm_LynArrayAcou::Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) co
     }
 }
 
-void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem)
+void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue* aVenue)
 {
     FSystem = aSystem;
+    FVenue = aVenue;
     FIsInternal = true;
     Timer_Edit->stop();
     Setup_Quantities();
@@ -258,7 +294,28 @@ void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
 {
     if (FSystem == nullptr) return;
     if (aSetup) FSystem->Setup(false);
+    Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_Grid();
+    FSideView->Execute_UpdateContour(true);
+}
+
+void TForm_LynArrayAcou::Calc_VerticalIntersections()
+{
+    FCutList.Clear();
+    FCuts.Clear();
+    TKPDrawGL_LynArray* draw = FSystem != nullptr ? FSystem->Get_DrawLynArray() : nullptr;
+    if (draw == nullptr || FVenue == nullptr) return;
+    T3Vector P0T, P0B, NVT, NVB;
+    if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
+    TList items;
+    FVenue->Get_AllVenueItems(items);
+    for (int32_t i = 0; i < items.Count(); ++i)
+        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
+            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
+    for (int32_t i = 0; i < FCuts.Count(); ++i) FCutList.Add(FCuts.Get(i));
+    // the beams of the cabinets end on the cuts (the "Step" column)
+    if (FCuts.Count() > 0) FCuts.Get(0)->Calc_RadBeams();
+    draw->Calc_RadSteps();
 }
 
 void TForm_LynArrayAcou::Fill_Grid()
@@ -328,7 +385,7 @@ void TForm_LynArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems
 {
     TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
     FIsInternal = true;
-    FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()));
+    FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), aVenue);
     FIsInternal = false;
 }
 
@@ -349,7 +406,7 @@ void TForm_LynArrayMain::PageControl_Change(int aIndex)
 {
     if (!FIsInternal) FAcou->Apply_PendingEdit();
     TForm_SpeakerBase::PageControl_Change(aIndex);
-    if (!FIsInternal) FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()));
+    if (!FIsInternal) FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), FVenue);
 }
 
 // ================================================================ opening an editor

@@ -7,9 +7,15 @@
 
 #include "KP_SpeakerBase_Form.h"
 
+#include "HW_Rad.h"
+#include "W_Procs.h"
+
 #include <QWidget>
 
+class QCheckBox;
 class QTableWidget;
+class TLynSideView_Contour;
+class TWGraph_BaseWidget;
 class QTimer;
 class TKPProtoLynArray;
 class TKPSystemLynArray_Classic;
@@ -20,7 +26,7 @@ class TForm_LynArrayAcou : public QWidget
 public:
     explicit TForm_LynArrayAcou(QWidget* aParent);
 
-    void Set_Param(TKPSystemLynArray_Classic* aSystem);
+    void Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue* aVenue);
     /// A quantity typed or spun but not applied yet is applied first.
     bool CanClose_Edits();
     void Get_Param() { Apply_PendingEdit(); }
@@ -30,6 +36,11 @@ public:
 
     QTimer* Get_Timer_Edit() const { return Timer_Edit; }
     QTableWidget* Get_Grid_RigAngles() const { return Grid_RigAngles; }
+    TLynSideView_Contour* Get_SideView() const { return FSideView; }
+    QCheckBox* Get_Check_ShowContour() const { return Check_ShowContour; }
+    /// The cuts of the venue by the array's vertical coverage.
+    void Calc_VerticalIntersections();
+    TList& Get_VerticalIntersections() { return FCutList; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const;
     /// The grid row of cabinet aIndex (cabinets counted from the array's first).
     int32_t RowOfCabinet(int32_t aIndex) const;
@@ -44,7 +55,13 @@ private:
     void NEd_NumSpeaker_OnChangeEx(bool aBySpin);
 
     TKPSystemLynArray_Classic* FSystem = nullptr;
+    TKPVenue* FVenue = nullptr;
     bool FIsInternal = false;
+    TObjListOf<TLynVenueInterSectionVert> FCuts;
+    TList FCutList;
+    TLynSideView_Contour* FSideView = nullptr;
+    TWGraph_BaseWidget* FSideViewWindow = nullptr;
+    QCheckBox* Check_ShowContour = nullptr;
     TKTNEdit* NEd_NumSpeaker_Down = nullptr;
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
     TKTNEdit* NEd_NumSpeaker_Bass = nullptr;

@@ -9,7 +9,9 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynSpeaker.h"
+#include "KP_SideView_Contour.h"
 #include "KP_Venue.h"
+#include "KP_VenueItemQuad.h"
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
@@ -20,6 +22,7 @@
 #include "TestApp.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -231,4 +234,27 @@ TEST_F(TEditorFixture, TheDelayFollowsAsTimeOrAsDistance)
     EXPECT_EQ(e.DelaySpecType, dsp_Distance);
     EXPECT_NEAR(e.DelayDistance, 6.86, 1e-9);
     EXPECT_NEAR(e.DelayTime, DelayTimeDistance(1, 6.86), 1e-9);
+}
+
+TEST_F(TEditorFixture, TheSideViewSpansTheVenueAndShowsTheLevelMapOnRequest)
+{
+    // without a venue: 70 m
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TLynSideView_Contour* view = f->Get_Acou()->Get_SideView();
+    EXPECT_TRUE(view->Get_SideViewCoords().empty());
+    EXPECT_NEAR(view->Get_xRange().max - view->Get_xRange().min, 70, 1e-9);
+    f->reject();
+
+    // over a floor: its cut, and 40 rows of the map with the contour shown
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false));
+    auto g = Open();
+    g->Get_Pages()->setCurrentIndex(1);
+    view = g->Get_Acou()->Get_SideView();
+    ASSERT_EQ(view->Get_SideViewCoords().size(), 1u);
+    EXPECT_GE(view->Get_xRange().max, 40 - 1e-6);
+    g->Get_Acou()->Get_Check_ShowContour()->click();
+    EXPECT_EQ(view->CurveDataList().Get_NumCurves(), 40);
+    ScreenshotPages(g.get(), g->Get_Pages(), QStringLiteral("lynarray_editor_floor"));
 }

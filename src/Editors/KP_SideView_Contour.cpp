@@ -1,0 +1,112 @@
+#include "KP_SideView_Contour.h"
+
+#include "KP_Common.h"
+#include "KP_DrawGL_Element.h"
+#include "KP_System_Base.h"
+#include "XG_CurveDataListGraph.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+TLynSideView_Contour::TLynSideView_Contour(TGetSystem aOnGet_System, TGetCuts aOnGet_VerticalIntersections)
+    : FOnGet_System(std::move(aOnGet_System)), FOnGet_VerticalIntersections(std::move(aOnGet_VerticalIntersections))
+{
+    Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
+    Set_LegendStrUnits(gar_yAxis, QStringLiteral("Height"), ut_Distance);
+    Set_LegendStr(gar_zAxis, QStringLiteral("SPL"));
+    FOnDrawSketch = [this](void*, QPainter& aCanvas, const TIntRect& aGR, QPoint) { Draw_Sketch(aCanvas, aGR); };
+}
+
+QColor TLynSideView_Contour::AudienceColor(int32_t aIndex)
+{
+    static const QColor colors[] = {QColor(0xC0, 0x00, 0x00), QColor(0x00, 0x70, 0xC0), QColor(0x00, 0x90, 0x30),
+                                    QColor(0xB0, 0x60, 0x00), QColor(0x80, 0x00, 0xA0), QColor(0x00, 0x90, 0x90)};
+    return colors[size_t(std::max(aIndex, 0)) % std::size(colors)];
+}
+
+void TLynSideView_Contour::Calc_SideViewCoord()
+{
+    FSideViewCoords = ::Calc_SideViewCoord(FOnGet_VerticalIntersections ? FOnGet_VerticalIntersections() : nullptr);
+}
+
+void TLynSideView_Contour::Calc_Dimensions(bool aAutoRange)
+{
+    const TKPSystemBase* sys = FOnGet_System ? FOnGet_System() : nullptr;
+    const TIntRect& R = Get_GraphRects().Graph;
+    const int32_t w = R.Right - R.Left, h = R.Bottom - R.Top;
+    const double aspect = h > 0 ? double(w) / double(h) : 0;
+    TMinMaxRec x, y;
+    Calc_SideViewDimensions(FSideViewCoords, nullptr, sys != nullptr ? sys->Get_DrawElement() : nullptr, aspect, x, y);
+    if (!aAutoRange) return;
+    Set_xRange(x);
+    Set_yRange(y);
+}
+
+void TLynSideView_Contour::Calc_SPContour(bool aAutoRange)
+{
+    const TKPSystemBase* sys = FOnGet_System ? FOnGet_System() : nullptr;
+    if (FShowContour && sys != nullptr) {
+        sys->Calc_Pressure_SideViewContour(Get_xRange(), Get_yRange(), FSPType,
+                                           FOnGet_VerticalIntersections ? FOnGet_VerticalIntersections() : nullptr,
+                                           this, &CurveDataList());
+        Set_zBodeType(btLevel);
+    } else {
+        CurveDataList().Clear();
+    }
+    FShowContourLevelLegend = FShowContour;
+    const TMinMaxRec x = Get_xRange(), y = Get_yRange();
+    UpdateGraph(TGraphAxisSet{});
+    if (aAutoRange || !FShowContour) {
+        // the extent stays the side view's own, not the map's
+        Set_xRange(x);
+        Set_yRange(y);
+    }
+}
+
+void TLynSideView_Contour::Execute_UpdateContour(bool aAutoRange)
+{
+    Calc_SideViewCoord();
+    Calc_Dimensions(aAutoRange);
+    Calc_SPContour(aAutoRange);
+    Invalidate();
+}
+
+void TLynSideView_Contour::Draw_Sketch(QPainter& aCanvas, const TIntRect& aGR)
+{
+    const TMinMaxRec X = Get_xRange(), Y = Get_yRange();
+    if (!(X.max > X.min) || !(Y.max > Y.min)) return;
+    const T2Vector norm{(aGR.Right - aGR.Left) / (X.max - X.min), (aGR.Bottom - aGR.Top) / (Y.max - Y.min)};
+    auto px = [&](const T2Vector& p) {
+        const double x = std::clamp(aGR.Left + (p.x - X.min) * norm.x, -1e6, 1e6);
+        const double y = std::clamp(aGR.Bottom - (p.y - Y.min) * norm.y, -1e6, 1e6);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    };
+    aCanvas.save();
+    aCanvas.setClipRect(QRect(QPoint(aGR.Left, aGR.Top), QPoint(aGR.Right, aGR.Bottom)));
+    aCanvas.setRenderHint(QPainter::Antialiasing, true);
+    int32_t audience = 0;
+    for (const TLynSideViewCoord& c : FSideViewCoords) {
+        const bool active = IsAudienceTypeActive(c.AudienceType, false);
+        const QColor color = active ? AudienceColor(audience) : QColor(0x90, 0x90, 0x90);
+        aCanvas.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap));
+        aCanvas.drawLine(px(c.Pas0), px(c.Pbs0));
+        if (active) {
+            aCanvas.setPen(QPen(color, 1, Qt::DotLine));
+            aCanvas.drawLine(px(c.Pas1), px(c.Pbs1));
+            ++audience;
+        }
+    }
+    if (const TKPSystemBase* sys = FOnGet_System ? FOnGet_System() : nullptr)
+        if (const TKPDrawElement* draw = sys->Get_DrawElement()) {
+            draw->Draw_SideView(aCanvas, X, Y, norm, aGR);
+            draw->Draw_SideView_RadLines(aCanvas, X, Y, norm, aGR);
+        }
+    aCanvas.restore();
+    if (FSideViewCoords.empty()) {
+        aCanvas.setPen(Qt::black);
+        const int32_t lh = aCanvas.fontMetrics().height();
+        aCanvas.drawText(aGR.Left + 20, aGR.Top + 2 * lh, QStringLiteral("(No venue...)"));
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The side view of a vertical array: a colour-map graph whose sketch layer
+// draws the venue cut by the array's vertical coverage (each plane line
+// solid, each audience line dotted), the cabinets and their radiation
+// lines; its colour map, when shown, is the predicted level over the
+// side-view plane. Without a cut it spans 70 m and says so.
+
+#include "KP_SideView_Utils.h"
+#include "XG_Graph_Contour.h"
+
+#include <functional>
+
+class TKPSystemBase;
+class TList;
+
+class TLynSideView_Contour : public TWGraph_Contour
+{
+public:
+    using TGetSystem = std::function<TKPSystemBase*()>;
+    using TGetCuts = std::function<TList*()>;
+    TLynSideView_Contour(TGetSystem aOnGet_System, TGetCuts aOnGet_VerticalIntersections);
+
+    /// The whole refresh: the projected cuts, the extent (with aAutoRange
+    /// also the ranges) and the level map.
+    void Execute_UpdateContour(bool aAutoRange);
+    void Calc_SideViewCoord();
+    void Calc_Dimensions(bool aAutoRange);
+    void Calc_SPContour(bool aAutoRange);
+
+    bool Get_ShowContour() const { return FShowContour; }
+    void Set_ShowContour(bool aValue) { FShowContour = aValue; }
+    TLynSPTypes Get_SPType() const { return FSPType; }
+    void Set_SPType(TLynSPTypes aValue) { FSPType = aValue; }
+    const std::vector<TLynSideViewCoord>& Get_SideViewCoords() const { return FSideViewCoords; }
+    /// The colour of the level curve and the lines of audience cut aIndex.
+    static QColor AudienceColor(int32_t aIndex);
+
+private:
+    void Draw_Sketch(QPainter& aCanvas, const TIntRect& aGR);
+
+    TGetSystem FOnGet_System;
+    TGetCuts FOnGet_VerticalIntersections;
+    std::vector<TLynSideViewCoord> FSideViewCoords;
+    bool FShowContour = false;
+    TLynSPTypes FSPType = sp_SPL;
+};
