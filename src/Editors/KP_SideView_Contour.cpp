@@ -3,7 +3,11 @@
 #include "KP_Common.h"
 #include "KP_DrawGL_Element.h"
 #include "KP_System_Base.h"
+#include "HW_Rad.h"
+#include "KP_VenueItemBase.h"
+#include "Platform/List.h"
 #include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Curves.h"
 
 #include <QPainter>
 
@@ -13,6 +17,8 @@
 TLynSideView_Contour::TLynSideView_Contour(TGetSystem aOnGet_System, TGetCuts aOnGet_VerticalIntersections)
     : FOnGet_System(std::move(aOnGet_System)), FOnGet_VerticalIntersections(std::move(aOnGet_VerticalIntersections))
 {
+    // a view of a system, no part of the project: its changes mark nothing modified
+    FOnSetModified = [](void*) {};
     Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
     Set_LegendStrUnits(gar_yAxis, QStringLiteral("Height"), ut_Distance);
     Set_LegendStr(gar_zAxis, QStringLiteral("SPL"));
@@ -109,4 +115,27 @@ void TLynSideView_Contour::Draw_Sketch(QPainter& aCanvas, const TIntRect& aGR)
         const int32_t lh = aCanvas.fontMetrics().height();
         aCanvas.drawText(aGR.Left + 20, aGR.Top + 2 * lh, QStringLiteral("(No venue...)"));
     }
+}
+
+int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPType, TList* aCuts,
+                                 TWGraph_Curves& aGraph)
+{
+    aGraph.Clear();
+    aGraph.Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
+    int32_t made = 0;
+    if (aCuts == nullptr) return 0;
+    for (int32_t i = 0; i < aCuts->Count(); ++i) {
+        auto* cut = dynamic_cast<TLynVenueInterSectionVert*>(aCuts->Get(i));
+        if (cut == nullptr || !IsAudienceTypeActive(cut->Get_AudienceType(), false)) continue;
+        const TKPVenueItemBase* item = cut->Get_VenueItem();
+        TCurveDataGraph* c = aGraph.AddLeftCurve(SideViewLevelPointCount(cut->Get_Len()), false,
+                                                 item != nullptr ? item->Get_NameStr() : QString(), false);
+        c->Set_DataProps(dbl_Power);
+        c->Set_ColorIndex(made);
+        aSystem.Calc_Pressure_SideView(aSPType, cut, aCuts, c);
+        ++made;
+    }
+    aGraph.Set_zLBodeType(btLevel);
+    aGraph.UpdateGraph(GraphAxesAll);
+    return made;
 }

@@ -13,6 +13,14 @@
 
 class TKPSystemBase;
 class TList;
+class TWGraph_Curves;
+
+/// The level along every cut that takes part: the graph's curves replaced
+/// by one per audience cut, SideViewLevelPointCount points over the cut,
+/// the system's side-view level of aSPType, in the cut's colour order;
+/// how many curves.
+int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPType, TList* aCuts,
+                                 TWGraph_Curves& aGraph);
 
 class TLynSideView_Contour : public TWGraph_Contour
 {

@@ -3,6 +3,7 @@
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SideView_Contour.h"
+#include "XG_Graph_Curves.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
 #include "XG_Graph_BaseWidget.h"
@@ -179,6 +180,17 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         FSideView->Set_ShowContour(aOn);
         if (!FIsInternal) FSideView->Execute_UpdateContour(false);
     });
+    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
+    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
+    auto* plot = new QVBoxLayout(plotPanel);
+    auto curves = std::make_unique<TWGraph_Curves>();
+    FGraph_SP = curves.get();
+    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
+    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
+    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
+    plotWindow->setMinimumSize(360, 200);
+    plot->addWidget(plotWindow);
+    right->addWidget(plotPanel, 1);
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);
     splitter->setStretchFactor(0, 2);
@@ -297,6 +309,7 @@ void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
     Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_Grid();
     FSideView->Execute_UpdateContour(true);
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
 }
 
 void TForm_LynArrayAcou::Calc_VerticalIntersections()

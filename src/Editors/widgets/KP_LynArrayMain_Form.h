@@ -15,6 +15,7 @@
 class QCheckBox;
 class QTableWidget;
 class TLynSideView_Contour;
+class TWGraph_Curves;
 class TWGraph_BaseWidget;
 class QTimer;
 class TKPProtoLynArray;
@@ -37,6 +38,7 @@ public:
     QTimer* Get_Timer_Edit() const { return Timer_Edit; }
     QTableWidget* Get_Grid_RigAngles() const { return Grid_RigAngles; }
     TLynSideView_Contour* Get_SideView() const { return FSideView; }
+    TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
     QCheckBox* Get_Check_ShowContour() const { return Check_ShowContour; }
     /// The cuts of the venue by the array's vertical coverage.
     void Calc_VerticalIntersections();
@@ -61,6 +63,7 @@ private:
     TList FCutList;
     TLynSideView_Contour* FSideView = nullptr;
     TWGraph_BaseWidget* FSideViewWindow = nullptr;
+    TWGraph_Curves* FGraph_SP = nullptr;
     QCheckBox* Check_ShowContour = nullptr;
     TKTNEdit* NEd_NumSpeaker_Down = nullptr;
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;

@@ -549,6 +549,7 @@ TEST_F(KP_FirstHour, AnEditorLeftWithoutAChangeKeepsTheMap)
     ASSERT_TRUE(Act(am_Edit_Edit)->isEnabled());
     Act(am_Edit_Edit)->trigger();
     MainFormProcess(3);
+    EXPECT_FALSE(Modified()) << "the first Cancel";
     EXPECT_TRUE(HasMap());
     EXPECT_TRUE(View().Get_LevelLegend().HasLevels());
     // "Edit Speaker..." on the Properties page

@@ -12,6 +12,8 @@
 #include "KP_SideView_Contour.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Curves.h"
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
@@ -256,5 +258,9 @@ TEST_F(TEditorFixture, TheSideViewSpansTheVenueAndShowsTheLevelMapOnRequest)
     EXPECT_GE(view->Get_xRange().max, 40 - 1e-6);
     g->Get_Acou()->Get_Check_ShowContour()->click();
     EXPECT_EQ(view->CurveDataList().Get_NumCurves(), 40);
+    // the level along the floor: one point per half metre, at most 50
+    TCurveDataListGraph* curves = g->Get_Acou()->Get_Graph_SP()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    EXPECT_EQ(curves->Get_Curve(0)->Get_NumPoints(), 50);
     ScreenshotPages(g.get(), g->Get_Pages(), QStringLiteral("lynarray_editor_floor"));
 }

@@ -45,7 +45,7 @@ TContourTypes ContourTypeOfSwitches(int32_t A, int32_t B)
 
 TWGraph_Contour::TWGraph_Contour()
 {
-    Set_GraphType(gt_Contour);
+    FGraphType = gt_Contour;   // a new graph changes no project
     FDrawGridList_Main->SetGridLineType(ggl_ContourGrid0);
     FDrawGridList_Sub1->SetGridLineType(ggl_ContourGrid1);
     FDrawGridList_Sub2->SetGridLineType(ggl_ContourGrid2);
