@@ -307,6 +307,10 @@ void TForm_SpeakerBase::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
     NEd_Gain->Set_Range(es.Attenuation.min, es.Attenuation.max);
     NEd_DelayTime->Set_Range(es.DelayTime.min * 1000, es.DelayTime.max * 1000);
     NEd_DelayDistance->Set_Range(DelayTimeDistance(0, es.DelayTime.min), DelayTimeDistance(0, es.DelayTime.max));
+    if (proto != nullptr) {
+        const TMinMaxRec vert = proto->Get_MaxAngle_Vert();
+        NEd_a->Set_Range(vert.min, vert.max);
+    }
     NEd_a->setEnabled(!FSystem->Get_FixedVerticalAngle());
 
     const TKPPosRec pos = FSystem->Get_Position();
