@@ -10,6 +10,7 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynSpeaker.h"
+#include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
 #include "W_ProcsForms.h"
 #include "WI_CtrlsWidgets.h"
@@ -190,6 +191,22 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
     plotWindow->setMinimumSize(360, 200);
     plot->addWidget(plotWindow);
+    Combo_SPType = new QComboBox(plotPanel);
+    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
+    {
+        TChoiceItems types;
+        FillSPTypeCombo(types, false);
+        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
+    }
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
+    plot->addWidget(Combo_SPType, 0, Qt::AlignLeft);
+    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FIsInternal || FSystem == nullptr) return;
+        const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
+        FSideView->Set_SPType(type);
+        Calc_SideViewLevelCurves(*FSystem, type, &FCutList, *FGraph_SP);
+        FSideView->Calc_SPContour(false);
+    });
     right->addWidget(plotPanel, 1);
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);

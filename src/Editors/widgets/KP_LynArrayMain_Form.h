@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QTableWidget;
 class TLynSideView_Contour;
 class TWGraph_Curves;
@@ -40,6 +41,7 @@ public:
     TLynSideView_Contour* Get_SideView() const { return FSideView; }
     TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
     QCheckBox* Get_Check_ShowContour() const { return Check_ShowContour; }
+    QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
     /// The cuts of the venue by the array's vertical coverage.
     void Calc_VerticalIntersections();
     TList& Get_VerticalIntersections() { return FCutList; }
@@ -65,6 +67,7 @@ private:
     TWGraph_BaseWidget* FSideViewWindow = nullptr;
     TWGraph_Curves* FGraph_SP = nullptr;
     QCheckBox* Check_ShowContour = nullptr;
+    QComboBox* Combo_SPType = nullptr;
     TKTNEdit* NEd_NumSpeaker_Down = nullptr;
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
     TKTNEdit* NEd_NumSpeaker_Bass = nullptr;

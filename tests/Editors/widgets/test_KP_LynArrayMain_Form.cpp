@@ -262,5 +262,13 @@ TEST_F(TEditorFixture, TheSideViewSpansTheVenueAndShowsTheLevelMapOnRequest)
     TCurveDataListGraph* curves = g->Get_Acou()->Get_Graph_SP()->Get_zLCurveDataList();
     ASSERT_EQ(curves->Get_NumCurves(), 1);
     EXPECT_EQ(curves->Get_Curve(0)->Get_NumPoints(), 50);
+    // a single band lies below the sum of all bands
+    const double all = curves->Get_Curve(0)->Get_Value_Org(10).x;
+    QComboBox* type = g->Get_Acou()->Get_Combo_SPType();
+    type->setCurrentIndex(type->findText(QStringLiteral("f = 1 kHz")));
+    ASSERT_EQ(view->Get_SPType(), sp_1k);
+    curves = g->Get_Acou()->Get_Graph_SP()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    EXPECT_LT(curves->Get_Curve(0)->Get_Value_Org(10).x, all);
     ScreenshotPages(g.get(), g->Get_Pages(), QStringLiteral("lynarray_editor_floor"));
 }
