@@ -199,7 +199,18 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
     }
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    plot->addWidget(Combo_SPType, 0, Qt::AlignLeft);
+    Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
+    Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
+    auto* plotBar = new QHBoxLayout;
+    plotBar->addWidget(Combo_SPType);
+    plotBar->addStretch(1);
+    plotBar->addWidget(Check_FreezeCalc);
+    plot->addLayout(plotBar);
+    // frozen, the costly recalculations and the quantities wait; thawed,
+    // what waits is applied once
+    connect(Check_FreezeCalc, &QCheckBox::toggled, this, [this](bool aFrozen) {
+        if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
+    });
     connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
         if (FIsInternal || FSystem == nullptr) return;
         const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
@@ -219,7 +230,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     Timer_Edit->setSingleShot(true);
     connect(Timer_Edit, &QTimer::timeout, this, [this] {
         Timer_Edit->stop();
-        if (FIsInternal) return;
+        if (FIsInternal || Check_FreezeCalc->isChecked()) return;
         Apply_Quantities();
         Update_Array(true, true);
     });
@@ -240,6 +251,7 @@ void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue*
     FVenue = aVenue;
     FIsInternal = true;
     Timer_Edit->stop();
+    FQuantityPending = false;
     Setup_Quantities();
     FIsInternal = false;
     Update_Array(true, true);
@@ -269,13 +281,14 @@ void TForm_LynArrayAcou::Setup_Quantities()
 void TForm_LynArrayAcou::NEd_NumSpeaker_OnChangeEx(bool aBySpin)
 {
     if (FIsInternal) return;
+    FQuantityPending = true;
     Timer_Edit->start(aBySpin ? 500 : 1000);
 }
 
 bool TForm_LynArrayAcou::Apply_PendingEdit()
 {
-    if (!Timer_Edit->isActive()) return false;
     Timer_Edit->stop();
+    if (!FQuantityPending) return false;
     Apply_Quantities();
     Update_Array(true, true);
     return true;
@@ -283,6 +296,7 @@ bool TForm_LynArrayAcou::Apply_PendingEdit()
 
 void TForm_LynArrayAcou::Apply_Quantities()
 {
+    FQuantityPending = false;
     if (FSystem == nullptr) return;
     const TLynArraySpeakerTypes roles[] = {kpa_Main, kpa_Down, kpa_Bass};
     int32_t before[3] = {}, wanted[3] = {};
@@ -325,6 +339,7 @@ void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
     if (aSetup) FSystem->Setup(false);
     Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_Grid();
+    if (Check_FreezeCalc->isChecked()) return;
     FSideView->Execute_UpdateContour(true);
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
 }

@@ -42,6 +42,7 @@ public:
     TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
     QCheckBox* Get_Check_ShowContour() const { return Check_ShowContour; }
     QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
+    QCheckBox* Get_Check_FreezeCalc() const { return Check_FreezeCalc; }
     /// The cuts of the venue by the array's vertical coverage.
     void Calc_VerticalIntersections();
     TList& Get_VerticalIntersections() { return FCutList; }
@@ -61,6 +62,7 @@ private:
     TKPSystemLynArray_Classic* FSystem = nullptr;
     TKPVenue* FVenue = nullptr;
     bool FIsInternal = false;
+    bool FQuantityPending = false;   ///< a quantity typed or spun, not applied yet
     TObjListOf<TLynVenueInterSectionVert> FCuts;
     TList FCutList;
     TLynSideView_Contour* FSideView = nullptr;
@@ -68,6 +70,7 @@ private:
     TWGraph_Curves* FGraph_SP = nullptr;
     QCheckBox* Check_ShowContour = nullptr;
     QComboBox* Combo_SPType = nullptr;
+    QCheckBox* Check_FreezeCalc = nullptr;
     TKTNEdit* NEd_NumSpeaker_Down = nullptr;
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
     TKTNEdit* NEd_NumSpeaker_Bass = nullptr;

@@ -272,3 +272,29 @@ TEST_F(TEditorFixture, TheSideViewSpansTheVenueAndShowsTheLevelMapOnRequest)
     EXPECT_LT(curves->Get_Curve(0)->Get_Value_Org(10).x, all);
     ScreenshotPages(g.get(), g->Get_Pages(), QStringLiteral("lynarray_editor_floor"));
 }
+
+TEST_F(TEditorFixture, FrozenCalculationsHoldQuantitiesUntilThawedOrOK)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    const auto& work = static_cast<TKPSystemLynArray_Classic&>(f->Get_System());
+    page->Get_Check_FreezeCalc()->click();
+    page->Get_NEd_NumSpeaker(kpa_Main)->setText(QStringLiteral("7"));
+    QTimer* timer = page->Get_Timer_Edit();
+    timer->start(0);
+    while (timer->isActive()) QApplication::processEvents();
+    EXPECT_EQ(work.Get_NumSpeakers(), 4) << "frozen: the count waits";
+    page->Get_Check_FreezeCalc()->click();   // thawed: applied once
+    ASSERT_TRUE(timer->isActive());
+    timer->start(0);
+    while (timer->isActive()) QApplication::processEvents();
+    EXPECT_EQ(work.Get_NumSpeakers(), 7);
+
+    page->Get_Check_FreezeCalc()->click();
+    page->Get_NEd_NumSpeaker(kpa_Main)->setText(QStringLiteral("9"));
+    ClickOK(f.get());   // OK takes what was typed, frozen or not
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*Sys, &Zones);
+    EXPECT_EQ(Sys->Get_NumSpeakers(), 9);
+}
