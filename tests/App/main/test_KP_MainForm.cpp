@@ -696,6 +696,9 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
     for (int32_t i = 0; i < planes.Count(); ++i) anyValues |= planes.Get(i)->Get_VenueContours().HasValidValues();
     EXPECT_TRUE(anyValues);
     EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    // the tool bar as its update timer leaves it, not as it stood when the run ended
+    Actions().Update_All();
+    MainFormProcess();
     Screenshot(&Form(), QStringLiteral("new_user_map"));
 
     // saved under a name of the user's choice
