@@ -12,6 +12,8 @@
 // cluster of three columns with a turned one), over 5 floors of
 // 10 x 10 m (about 40,000 points), with 1
 // and 8 workers; terms as above, one per drawn cabinet.
+//
+// BM_StopLatency: how long the whole map takes to end once asked to stop.
 
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
@@ -33,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -229,5 +232,45 @@ void BM_MixedMap(benchmark::State& state)
     RunMapRuns(state, s.Param, s.SystemList, s.ItemList, s.NumSources);
 }
 BENCHMARK(BM_MixedMap)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+/// The whole map of BM_WholeMap at the program's own idle priority, with
+/// state.range(0) workers, stopped by Terminate once stage 2 has counted a
+/// tenth of its points; the time measured is from the request to the end of
+/// the run (its error callback served, the thread ended), as a window waits
+/// for it.
+void BM_StopLatency(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    const int32_t keep = NumSubThreads;
+    NumSubThreads = int32_t(state.range(0));
+    using TClock = std::chrono::steady_clock;
+    double worst = 0;
+    int32_t notStopped = 0;
+    for (auto _ : state) {
+        int32_t stage = 0, percent = 0;
+        QString error;
+        TKPThread_VenueContours t(
+            false, [&](const QString& S) { error = S; }, nullptr,
+            [&](int32_t aStage, int32_t, int32_t aPercent, bool&) {
+                stage = aStage;
+                percent = aPercent;
+            });
+        t.Set_Params(s.Param, s.SystemList, s.ItemList);
+        t.Start();
+        while (!t.Get_Finished() && !(stage == 2 && percent >= 10)) TThread::CheckSynchronize(2);
+        const TClock::time_point asked = TClock::now();
+        t.Terminate();
+        t.WaitFor();
+        const double seconds = std::chrono::duration<double>(TClock::now() - asked).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        if (error != QStringLiteral("The process has been aborted")) ++notStopped;
+    }
+    NumSubThreads = keep;
+    if (notStopped > 0) state.SkipWithError("a run was not stopped");
+    state.counters["workers"] = double(state.range(0));
+    state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_StopLatency)->Arg(2)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

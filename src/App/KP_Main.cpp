@@ -177,6 +177,7 @@ TKPMain::TKPMain()
 
 TKPMain::~TKPMain()
 {
+    Execute_VenueContour_StopAndWait();
     FEquipmentRecords.reset();
     FAnnot.reset();
     FVenue.reset();
@@ -459,17 +460,35 @@ void TKPMain::Execute_VenueContour_Start(const TKPContourParamRec& aContourParam
     std::vector<TKPVenueItemBase*> itemVector;
     for (int32_t i = 0; i < items.Count(); ++i) itemVector.push_back(items.Get<TKPVenueItemBase>(i));
 
+    FContourThread.reset();   // the previous run has ended: its thread returns at once
     auto thread = std::make_unique<TKPThread_VenueContours>(
-        true, [this](const QString& S) { ContourCalc_OnError(S); },
+        false, [this](const QString& S) { ContourCalc_OnError(S); },
         [this](const TGraphRangeRec& aRE, const TContourLevelsRec& aLevels) { ContourCalc_OnReady(aRE, aLevels); },
         [this](int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop) {
             ContourCalc_OnProgress(aStage, aNumStages, aPercent, aStop);
         });
     // From Set_Params on IsCalculating holds until the run ends.
     thread->Set_Params(FContourParam, systemVector, itemVector);
-    thread->Start();
-    thread.release();   // frees itself on terminate
+    FContourThread = std::move(thread);
+    FContourThread->Start();
     SetProjectModified();
+}
+
+void TKPMain::Execute_VenueContour_Stop()
+{
+    FContourCalcStop = true;
+    if (FContourThread) FContourThread->Terminate();
+}
+
+void TKPMain::Execute_VenueContour_StopAndWait()
+{
+    if (!FContourThread) return;
+    FContourCalcQuiet = true;
+    Execute_VenueContour_Stop();
+    FContourThread->WaitFor();
+    FContourThread.reset();
+    FContourCalcQuiet = false;
+    FContourCalcStop = false;
 }
 
 void TKPMain::ContourTransparency_Change(double aAlpha)
@@ -494,7 +513,7 @@ void TKPMain::ContourCalc_OnError(const QString& aMsg)
     FVenue->Contours_ResetValues();
     PostToMain(KPMsg_ContourProgress, 0, 0);
     PostToMain(KPMsg_Redraw, 0, 0);
-    MsgDlgError(aMsg);
+    if (!FContourCalcQuiet) MsgDlgError(aMsg);
 }
 
 void TKPMain::ContourCalc_OnReady(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels)

@@ -11,7 +11,9 @@
 //
 // A map calculation runs while IsCalculating holds; the map threads read
 // the systems and planes meanwhile, so the commands that change them are
-// disabled until the ready or error callback.
+// disabled until the ready or error callback has returned. The document owns
+// the run's thread: it stops the run and waits for it before it lets the
+// project go.
 
 #include "HW_Utils.h"
 #include "KP_Utils.h"
@@ -40,6 +42,7 @@ class TKPSpeakerPos;
 class TKPSpeakerPositions;
 class TKPSystemBase;
 class TKPSystemAlt;
+class TKPThread_VenueContours;
 class TKPUndoList;
 class TKPVenue;
 class TKPVenueItemBase;
@@ -128,7 +131,13 @@ public:
     /// collision question.
     void Execute_VenueContour_Start(const TKPContourParamRec& aContourParam);
     /// The running calculation stops at its next progress report.
-    void Execute_VenueContour_Stop() { FContourCalcStop = true; }
+    /// Asks the running map to stop; it ends at its next step of points and
+    /// reports "The process has been aborted" through the error callback.
+    void Execute_VenueContour_Stop();
+    /// Stops the map and waits for its end, serving its callbacks meanwhile
+    /// (GUI thread); its abort is not reported. Nothing of the run reads the
+    /// project afterwards.
+    void Execute_VenueContour_StopAndWait();
     void ContourTransparency_Change(double aAlpha);
     void Contours_ResetValues();
     void ContourCalc_OnProgress(int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop);
@@ -310,6 +319,8 @@ private:
     TKPContourParamRec FContourParam;
     TKPContourParamExRec FContourParamEx;
     bool FContourCalcStop = false;
+    bool FContourCalcQuiet = false;   ///< the run ends because the project goes: no abort message
+    std::unique_ptr<TKPThread_VenueContours> FContourThread;   ///< the last map run, ended or running
     TKPAirAbsRec FAirAbs;
     TKPExportSpeakerRec FExportSpeaker;
     TKPWindowServices* FWindowServices = nullptr;

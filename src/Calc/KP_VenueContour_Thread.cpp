@@ -5,7 +5,9 @@
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueContour_SubThread.h"
 #include "KP_VenueItemBase.h"
+#include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
+#include "W_ProcsForms.h"
 #include "W_Math0.h"
 #include "W_Strings.h"
 #include "XG_Ranging.h"
@@ -127,8 +129,12 @@ void TKPThread_VenueContours::Step_Progress(int32_t aCount)
         FCountPoints.fetch_add(aCount, std::memory_order_relaxed);
 }
 
+void TKPThread_VenueContours::TerminatedSet() { FStop.store(true); }
+
 void TKPThread_VenueContours::Report_Progress(bool aForce)
 {
+    // once stopped the run only ends: every further step raises
+    if (FStop.load()) return;
     const int32_t total = FTotalNumPoints.load();
     const int32_t count = FCountPoints.load(std::memory_order_relaxed);
     const int32_t percent =
@@ -163,24 +169,47 @@ void TKPThread_VenueContours::Execute()
         Setup_ContourMeshes();
         Calc_ContourValues();
         ok = true;
-    } catch (const Exception& e) {
-        FProcMsg = e.Message();
-    } catch (const std::exception& e) {
-        FProcMsg = QString::fromUtf8(e.what());
+    } catch (...) {
+        FProcMsg = ExceptionText(std::current_exception());
     }
     // nothing reads the systems or the meshes any more
     FSubThreads.clear();
     Release_Meshes();
-    Hold_Calculating(false);
-    try {
-        if (ok) {
-            if (FContourCalcSyn_ReadyProc) Synchronize([this] { FContourCalcSyn_ReadyProc(FRE, FContourLevels); });
-        } else if (FContourCalcSyn_ErrorProc) {
-            Synchronize([this] { FContourCalcSyn_ErrorProc(FProcMsg); });
-        }
-    } catch (...) {
-        // a callback's own failure is the GUI's; the run has ended
+    Finish_Run(ok);
+}
+
+void TKPThread_VenueContours::Finish_Run(bool aOk)
+{
+    const bool callback = aOk ? bool(FContourCalcSyn_ReadyProc) : bool(FContourCalcSyn_ErrorProc);
+    if (!callback) {
+        Hold_Calculating(false);
+        return;
     }
+    // The run ends on the GUI thread: IsCalculating drops only once the
+    // callback has returned, so that nothing the callback starts or posts
+    // sees the run as over while it still reports.
+    Synchronize([&] {
+        QString failure;
+        try {
+            if (aOk)
+                FContourCalcSyn_ReadyProc(FRE, FContourLevels);
+            else
+                FContourCalcSyn_ErrorProc(FProcMsg);
+        } catch (...) {
+            failure = ExceptionText(std::current_exception());
+        }
+        // a result the window could not take is a failure of the run
+        if (!failure.isEmpty() && aOk && FContourCalcSyn_ErrorProc) {
+            try {
+                FContourCalcSyn_ErrorProc(failure);
+                failure.clear();
+            } catch (...) {
+                failure = ExceptionText(std::current_exception());
+            }
+        }
+        Hold_Calculating(false);
+        if (!failure.isEmpty()) MsgDlgError(failure);
+    });
 }
 
 void TKPThread_VenueContours::Setup_ContourMeshes()

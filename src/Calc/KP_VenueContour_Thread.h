@@ -12,9 +12,11 @@
 // meshes of the audience planes are marked as being processed, so that
 // nothing changes the systems or draws a mesh meanwhile. The workers count
 // their points in one atomic counter and read one atomic stop flag; only
-// the master talks to the GUI, whenever the percentage changes, and the
-// progress callback's stop flag ends the workers at their next 100 points
-// with "The process has been aborted".
+// the master talks to the GUI, whenever the percentage changes. Terminate,
+// or the progress callback's stop flag, ends the workers at their next 100
+// points with "The process has been aborted". IsCalculating drops only when
+// the run's last callback has returned; a failure of the ready callback is
+// reported through the error callback.
 
 #include "KP_Utils.h"
 #include "W_Procs.h"
@@ -73,8 +75,13 @@ public:
 
 protected:
     void Execute() override;
+    /// Asks the master and its workers to stop: each ends at its next step.
+    void TerminatedSet() override;
 
 private:
+    /// The ready or error callback on the GUI thread; IsCalculating drops
+    /// when it has returned.
+    void Finish_Run(bool aOk);
     void Setup_ContourMeshes();
     void Calc_ContourValues();
     void Get_SubThreadsRange(TMinMaxRec& aRange) const;

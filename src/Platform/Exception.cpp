@@ -7,10 +7,28 @@ Exception::Exception(const QString& message)
 
 Exception::~Exception() = default;
 
-EIntOverflow::EIntOverflow() : Exception(QStringLiteral("Arithmetic overflow")) {}
+EIntOverflow::EIntOverflow() : EMathError(QStringLiteral("Arithmetic overflow")) {}
 
 ERangeError::ERangeError() : Exception(QStringLiteral("Range check error")) {}
 
-EZeroDivide::EZeroDivide() : Exception(QStringLiteral("Division by zero")) {}
+EZeroDivide::EZeroDivide() : EMathError(QStringLiteral("Division by zero")) {}
 
-EOverflow::EOverflow() : Exception(QStringLiteral("Floating point overflow")) {}
+EOverflow::EOverflow() : EMathError(QStringLiteral("Floating point overflow")) {}
+
+QString ExceptionText(const std::exception& aError)
+{
+    if (const auto* e = dynamic_cast<const Exception*>(&aError)) return e->Message();
+    return QString::fromUtf8(aError.what());
+}
+
+QString ExceptionText(std::exception_ptr aError)
+{
+    if (!aError) return QString();
+    try {
+        std::rethrow_exception(aError);
+    } catch (const std::exception& e) {
+        return ExceptionText(e);
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}

@@ -20,8 +20,17 @@ private:
     QByteArray FUtf8;
 };
 
+/// The arithmetic family: what a calculation raises on a value it cannot
+/// take. Handlers that mean to ignore a failed calculation catch this, and
+/// nothing else.
+class EMathError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 /// Arithmetic overflow of a checked integer operation.
-class EIntOverflow : public Exception
+class EIntOverflow : public EMathError
 {
 public:
     EIntOverflow();
@@ -43,14 +52,14 @@ public:
 
 /// A division by zero (of integers, or of floating-point values where the
 /// operation has no finite result).
-class EZeroDivide : public Exception
+class EZeroDivide : public EMathError
 {
 public:
     EZeroDivide();
 };
 
 /// A floating-point result beyond the range of doubles.
-class EOverflow : public Exception
+class EOverflow : public EMathError
 {
 public:
     EOverflow();
@@ -80,3 +89,8 @@ class EAbort : public Exception
 public:
     EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
+
+/// The text of an exception for the user: the message of ours, the what()
+/// of a standard exception read as UTF-8, a fixed text for anything else.
+QString ExceptionText(const std::exception& aError);
+QString ExceptionText(std::exception_ptr aError);

@@ -410,12 +410,12 @@ protected:
     }
     /// Starts a map of the project; it stays running, its master held at
     /// its first progress report, until FinishMap lets it go on.
-    void StartMap()
+    void StartMap(double aEdgeLength = 1)
     {
         TKPContourParamRec param;
         InitContourParamRec(param);
         param.AnalysisType = cat_DirectSound;
-        param.EdgeLength = 1;
+        param.EdgeLength = aEdgeLength;
         Doc->Execute_VenueContour_Start(param);
         MapPostStart = Windows.Posts.size();
         ASSERT_TRUE(IsCalculating.load());
@@ -432,9 +432,7 @@ protected:
             return false;
         };
         while (!ended() && t.elapsed() < 60000) TThread::CheckSynchronize(20);
-        // the ended thread hands itself over once more, then it is freed
-        for (int i = 0; i < 20; ++i) TThread::CheckSynchronize(10);
-        EXPECT_FALSE(IsCalculating.load());
+        EXPECT_FALSE(IsCalculating.load()) << "the run holds the flag until its last callback has returned";
     }
 
     TTestWindowServices Windows;

@@ -572,6 +572,35 @@ TEST_F(KP_Exe, WhileAMapRunsTheCommandsThatChangeTheProjectChangeNothing)
     EXPECT_EQ(Fingerprint(), before);
 }
 
+TEST_F(KP_Exe, DestroyingTheDocumentWhileAMapRunsEndsTheRunBeforeTheProjectGoes)
+{
+    Add("Sim_PPoint", {0, -3, 2});
+    Add("Sim_PPoint", {0, 3, 2});
+    AddFloor();
+    NumSubThreads = 2;
+    StartMap(0.1);   // 40,000 points: stage 2 runs for a while
+    auto inStage2 = [this] {
+        for (const auto& [msg, stage, percent] : Windows.Posts)
+            if (msg == KPMsg_ContourProgress && stage == 2) return true;
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (!inStage2() && IsCalculating.load() && t.elapsed() < 120000) TThread::CheckSynchronize(5);
+    ASSERT_TRUE(inStage2()) << "the map reports its points";
+    ASSERT_TRUE(IsCalculating.load()) << "the map still runs";
+
+    Exe.reset();
+    Doc.reset();
+    EXPECT_FALSE(IsCalculating.load()) << "the run ended with the document";
+    const size_t posts = Windows.Posts.size();
+    const int readyCalls = Windows.ReadyCalls;
+    for (int i = 0; i < 10; ++i) TThread::CheckSynchronize(10);
+    EXPECT_EQ(Windows.Posts.size(), posts) << "no callback after the document has gone";
+    EXPECT_EQ(Windows.ReadyCalls, readyCalls);
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "a run ended by the document's end is not reported";
+}
+
 // ---------------------------------------------------------------- enabling
 
 namespace {

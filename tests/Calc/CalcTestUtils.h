@@ -50,6 +50,11 @@ struct TCalcTestRun
     int32_t LastStage = 0, LastPercent = -1;
     /// Called on this thread at every progress report; sets the stop flag when it returns true.
     std::function<bool(int32_t aStage, int32_t aPercent)> OnProgress;
+    /// Called with the thread at every progress report (to stop it from outside).
+    std::function<void(TKPThread_VenueContours& aThread, int32_t aStage)> OnProgressThread;
+    /// Called by the ready callback after it has recorded the result.
+    std::function<void()> OnReady;
+    bool CalculatingInLastCallback = false;   ///< IsCalculating in the ready or error callback
 
     /// Runs a master over the systems and planes with aWorkers workers and waits for it.
     void Run(const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
@@ -57,16 +62,30 @@ struct TCalcTestRun
     {
         const int32_t keep = NumSubThreads;
         NumSubThreads = aWorkers;
+        TKPThread_VenueContours* self = nullptr;
         TKPThread_VenueContours t(
-            false, [this](const QString& S) { ++Errors; Error = S; },
-            [this](const TGraphRangeRec& aRE, const TContourLevelsRec& aL) { ++Ready; RE = aRE; Levels = aL; },
-            [this](int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop) {
+            false,
+            [this](const QString& S) {
+                ++Errors;
+                Error = S;
+                CalculatingInLastCallback = IsCalculating;
+            },
+            [this](const TGraphRangeRec& aRE, const TContourLevelsRec& aL) {
+                ++Ready;
+                RE = aRE;
+                Levels = aL;
+                CalculatingInLastCallback = IsCalculating;
+                if (OnReady) OnReady();
+            },
+            [this, &self](int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop) {
                 EXPECT_EQ(aNumStages, 3);
                 EXPECT_TRUE(IsCalculating);
                 LastStage = aStage;
                 LastPercent = aPercent;
                 if (OnProgress && OnProgress(aStage, aPercent)) aStop = true;
+                if (OnProgressThread) OnProgressThread(*self, aStage);
             });
+        self = &t;
         t.Set_ThreadPriority(tpNormal);   // the test machine is shared: no starving at idle priority
         t.Set_Params(aParam, aSystems, aItems);
         t.Start();

@@ -6,6 +6,7 @@
 #include "CalcTestUtils.h"
 
 #include "KP_System_PressureBands.h"
+#include "Platform/Exception.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueContour_SubThread.h"
 #include "W_Math0.h"
@@ -287,16 +288,45 @@ TEST(VenueContourThread, StopInTheMiddleOfARun)
     auto a = CalcTestFloor(5, -20, 25, 0), b = CalcTestFloor(5, 0, 25, 20);
     TKPContourParamRec p = MapParams();
     p.EdgeLength = 0.5;
+    struct TCase
+    {
+        const char* Name;
+        bool ByTerminate;   ///< else by the progress callback's stop flag
+    };
+    for (const TCase& c : {TCase{"the progress callback's flag", false}, TCase{"Terminate", true}}) {
+        SCOPED_TRACE(c.Name);
+        TCalcTestRun run;
+        if (c.ByTerminate)
+            run.OnProgressThread = [](TKPThread_VenueContours& aThread, int32_t aStage) {
+                if (aStage == 2) aThread.Terminate();
+            };
+        else
+            run.OnProgress = [](int32_t aStage, int32_t) { return aStage == 2; };
+        run.Run(p, {sys.get()}, {a.get(), b.get()}, 2);
+        EXPECT_EQ(run.Errors, 1);
+        EXPECT_EQ(run.Ready, 0);
+        EXPECT_EQ(run.Error, QStringLiteral("The process has been aborted"));
+        EXPECT_TRUE(run.CalculatingInLastCallback) << "the run holds the flag until its last callback has returned";
+        EXPECT_FALSE(IsCalculating);
+        EXPECT_FALSE(a->Get_VenueContours().Get_IsProcessing());
+        // the systems may change again
+        EXPECT_NO_THROW(sys->Set_Position(sys->Get_Position()));
+    }
+}
+
+TEST(VenueContourThread, AReadyCallbackThatFailsIsReportedThroughTheErrorCallback)
+{
+    auto sys = CalcTestArray(0, 0, 8);
+    auto a = CalcTestFloor(5, -5, 15, 5);
+    TKPContourParamRec p = MapParams();
+    p.EdgeLength = 1;
     TCalcTestRun run;
-    run.OnProgress = [](int32_t aStage, int32_t) { return aStage == 2; };
-    run.Run(p, {sys.get()}, {a.get(), b.get()}, 2);
+    run.OnReady = [] { throw Exception(QStringLiteral("the window could not take the map")); };
+    run.Run(p, {sys.get()}, {a.get()}, 2);
+    EXPECT_EQ(run.Ready, 1);
     EXPECT_EQ(run.Errors, 1);
-    EXPECT_EQ(run.Ready, 0);
-    EXPECT_EQ(run.Error, QStringLiteral("The process has been aborted"));
+    EXPECT_EQ(run.Error, QStringLiteral("the window could not take the map"));
     EXPECT_FALSE(IsCalculating);
-    EXPECT_FALSE(a->Get_VenueContours().Get_IsProcessing());
-    // the systems may change again
-    EXPECT_NO_THROW(sys->Set_Position(sys->Get_Position()));
 }
 
 TEST(VenueContourThread, ArrivalTimeCoherence)

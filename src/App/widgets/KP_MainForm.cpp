@@ -37,7 +37,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -1128,25 +1127,11 @@ void TForm_Main::dropEvent(QDropEvent* e)
     if (FExe) FExe->Execute_DropFiles(files, add);
 }
 
-void TForm_Main::Stop_Calculation()
-{
-    FMain.Execute_VenueContour_Stop();
-    QElapsedTimer t;
-    t.start();
-    while (IsCalculating && t.elapsed() < 60000) {
-        TThread::CheckSynchronize(10);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    // the run's last callbacks
-    for (int i = 0; i < 5; ++i) {
-        TThread::CheckSynchronize(10);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-}
+void TForm_Main::Stop_Calculation() { FMain.Execute_VenueContour_StopAndWait(); }
 
 void TForm_Main::closeEvent(QCloseEvent* e)
 {
     TForm_MainBase::closeEvent(e);
     // the map threads read the project: it ends before the project goes
-    if (e->isAccepted() && IsCalculating) Stop_Calculation();
+    if (e->isAccepted()) Stop_Calculation();
 }

@@ -76,6 +76,8 @@ TKPProgram::TKPProgram() : FMain(std::make_unique<TKPMain>())
 
 TKPProgram::~TKPProgram()
 {
+    // a map still running ends while the windows it reports to are there
+    FMain->Execute_VenueContour_StopAndWait();
     FMain->Set_WindowServices(nullptr);
     FForm_Main.reset();
     FActions = nullptr;

@@ -28,6 +28,7 @@
 #include "KP_Views.h"
 #include "Platform/Help.h"
 #include "W_Stream.h"
+#include "WI_CtrlsWidgets.h"
 #include "WI_DialogsWidgets.h"
 #include "WI_ProjectEnvelope.h"
 #include "W_ProcsWidgets.h"
@@ -774,11 +775,21 @@ TEST_F(KP_MainForm, ClosingKeepsTheSerialPortAsStoredAndNeverWritesTheDefaultSwi
 TEST_F(KP_MainForm, ClosingWhileAMapRunsStopsItFirst)
 {
     Start();
+    // a fine mesh: the window closes while the workers sum the points
+    Program->Windows().VenueContours().NEd_EdgeLength()->setText(QStringLiteral("0.2"));
     Form().Button_ContourRun()->click();
-    if (!IsCalculating) GTEST_SKIP() << "the map ended before the window could close";
+    ASSERT_TRUE(IsCalculating) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitUntil([this] { return Form().Label_Calc_Stage()->text().startsWith(QStringLiteral("2 ")); },
+                          [] { MainFormProcess(); }, 120000))
+        << Form().Label_Calc_Stage()->text().toStdString();
+    ASSERT_TRUE(IsCalculating) << "the map still runs";
     HeadlessMsgBox::QueueAnswer(mrNo);   // the map's start marked the project modified
     EXPECT_TRUE(Form().close());
     EXPECT_FALSE(IsCalculating) << "the map threads no longer read the project";
+    const QString messages = MessageTexts().join(QLatin1Char('|'));
+    EXPECT_FALSE(messages.contains(QStringLiteral("aborted"))) << "closing is no failure: " << messages.toStdString();
+    const auto& items = Doc().Get_Venue().Get_VenueItems();
+    for (int32_t i = 0; i < items.Count(); ++i) EXPECT_FALSE(items.Get(i)->Get_VenueContours().Get_IsProcessing());
 }
 
 TEST_F(KP_MainForm, PrintShowsTheVenueInThePicturePrintDialog)
