@@ -81,6 +81,9 @@ inline constexpr const char* SInspMultiSel = "Multiple selection. Yellow fields 
 /// An entry into the inspector while a map calculation reads the systems.
 inline constexpr const char* SInspMapRunning =
     "The systems cannot be changed while a map is being calculated.\r\nStop the calculation or wait for its end.";
+/// A change of the project's systems or planes while a map calculation reads them.
+inline constexpr const char* SProjectMapRunning =
+    "The project cannot be changed while a map is being calculated.\r\nStop the calculation or wait for its end.";
 /// The colours of the inspector's colour picker.
 inline constexpr const char* SInspColorNames[] = {
     "Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red",

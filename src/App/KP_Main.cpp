@@ -189,6 +189,7 @@ TKPMain::~TKPMain()
 
 void TKPMain::NewProject()
 {
+    Refuse_WhileCalculating();
     FAirAbs = AirAbs;
     FSpeakerGroups->NewProject();
     FSystems.Clear();
@@ -201,6 +202,7 @@ void TKPMain::NewProject()
 
 void TKPMain::Clear_Speakers()
 {
+    Refuse_WhileCalculating();
     // The planes forget what the systems cast on them before the systems go.
     for (int32_t i = 0; i < FSystems.Count(); ++i) FVenue->ResetCoverage(SystemAt(FSystems, i)->Get_MainDrawElement());
     FSpeakerGroups->NewProject();
@@ -220,6 +222,7 @@ void TKPMain::AfterLoadProject()
 
 bool TKPMain::Setup_Database()
 {
+    Refuse_WhileCalculating();
     // Deleted systems kept for undo point at the products about to be freed.
     if (!Has_Systems())
         if (TKPUndoList* undo = Get_UndoList(1)) undo->Clear_Records();
@@ -234,6 +237,7 @@ void TKPMain::Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aProto
 
 bool TKPMain::Update_Database(TKPImageList* aSeriesImages, TKPImageList* aPrototypeImages)
 {
+    Refuse_WhileCalculating();
     auto image = TWStreamer::Create_Memory();
     StreamWriter(*image, false);
     image->Reset();
@@ -389,18 +393,31 @@ void TKPMain::ReadSection(TWStreamer& S, TKPDataBase& aDatabase, TKPProjectSecti
 
 void TKPMain::Commit(TKPProjectSection& aSection)
 {
+    Refuse_WhileCalculating();
+    // Each item has one owner at every moment: the section lets go of an
+    // item only once the project holds it, so an Add that raises frees
+    // nothing twice (and loses nothing).
     FSystems.Clear();
-    for (int32_t i = 0; i < aSection.Systems.Count(); ++i) FSystems.Add(aSection.Systems.Get(i));
+    for (int32_t i = 0; i < aSection.Systems.Count(); ++i) {
+        FSystems.Add(aSection.Systems.Get(i));
+        aSection.Systems.Put(i, nullptr);
+    }
     aSection.Systems.DeleteAll();
 
     FVenue->NewProject();
     auto& items = aSection.Venue.Get_VenueItems();
-    for (int32_t i = 0; i < items.Count(); ++i)
-        FVenue->Get_VenueItems().Add(std::unique_ptr<TKPVenueItemBase>(items.Get(i)));
+    for (int32_t i = 0; i < items.Count(); ++i) {
+        std::unique_ptr<TKPVenueItemBase> item(items.Get(i));
+        items.Put(i, nullptr);
+        FVenue->Get_VenueItems().Add(std::move(item));
+    }
     items.DeleteAll();
     auto& groups = aSection.Venue.Get_VenueGroups();
-    for (int32_t i = 0; i < groups.Count(); ++i)
-        FVenue->Get_VenueGroups().Add(std::unique_ptr<TKPVenueItemGroup>(groups.Get(i)));
+    for (int32_t i = 0; i < groups.Count(); ++i) {
+        std::unique_ptr<TKPVenueItemGroup> group(groups.Get(i));
+        groups.Put(i, nullptr);
+        FVenue->Get_VenueGroups().Add(std::move(group));
+    }
     groups.DeleteAll();
 
     // The zone list stays the object the windows know: its zones are
@@ -426,12 +443,18 @@ void TKPMain::Commit(TKPProjectSection& aSection)
 
 void TKPMain::StreamReader(TWStreamer& S)
 {
+    Refuse_WhileCalculating();
     TKPProjectSection section;
     ReadSection(S, *FDatabase, section);
     Commit(section);
 }
 
 // ================================================================ venue maps
+
+void TKPMain::Refuse_WhileCalculating() const
+{
+    if (IsCalculating) throw Exception(ResStr(AppStr::SProjectMapRunning));
+}
 
 void TKPMain::PostToMain(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) const
 {
@@ -593,6 +616,7 @@ TKPSystemBase* TKPMain::Duplicate_System(TKPSystemBase& aOrgSys)
 void TKPMain::Remove_System(TKPSystemBase* aSys, bool aDoFree)
 {
     if (aSys == nullptr) return;
+    Refuse_WhileCalculating();
     FVenue->ResetCoverage(aSys->Get_MainDrawElement());
     if (aDoFree)
         FSystems.FreeObj(aSys);
@@ -609,11 +633,13 @@ void TKPMain::Move_System(TKPSystemBase* aSys, int32_t aIndex)
 
 void TKPMain::Remove_Systems(const TList& aSystems, bool aDoFree)
 {
+    Refuse_WhileCalculating();
     for (int32_t i = aSystems.Count() - 1; i >= 0; --i) Remove_System(SystemAt(aSystems, i), aDoFree);
 }
 
 void TKPMain::Delete_Selected_Systems()
 {
+    Refuse_WhileCalculating();
     int32_t first = -1;
     for (int32_t i = 0; i < FSystems.Count() && first < 0; ++i)
         if (SystemAt(FSystems, i)->Get_IsSelected()) first = i;

@@ -81,6 +81,11 @@ public:
     TKPWindowServices* Get_WindowServices() const { return FWindowServices; }
 
     // ------------------------------------------------------------ project life
+    //
+    // Every operation that frees or replaces systems, planes or the database
+    // raises Exception "The project cannot be changed while a map is being
+    // calculated..." while a map calculation runs, and changes nothing.
+
     /// Empties the document for a new project. The extended map parameters
     /// and the export settings keep their values.
     void NewProject();
@@ -301,6 +306,8 @@ private:
 
     void ReadSection(TWStreamer& S, TKPDataBase& aDatabase, TKPProjectSection& aSection) const;
     void Commit(TKPProjectSection& aSection);
+    /// Raises the refusal while a map calculation reads the project.
+    void Refuse_WhileCalculating() const;
     QString DocumentFile(const TKPPrototype* aPrototype, bool aListHasFocus, int aWhich) const;
     void PostToMain(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) const;
     bool ListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aMembers);

@@ -11,6 +11,7 @@
 
 void TKPMain::StreamReader_LynSoft2(TWStreamer& S, int32_t aVersion)
 {
+    Refuse_WhileCalculating();
     TKPLynSoft2 reader(*FDatabase);
     reader.StreamReader(S, aVersion);
 
@@ -19,7 +20,10 @@ void TKPMain::StreamReader_LynSoft2(TWStreamer& S, int32_t aVersion)
     FContourParamEx = reader.FContourParamEx;
     FAnnot->Assign(reader.FAnnot);
     const int32_t first = FSystems.Count();
-    for (int32_t i = 0; i < reader.FSystems.Count(); ++i) FSystems.Add(reader.FSystems.Get(i));
+    for (int32_t i = 0; i < reader.FSystems.Count(); ++i) {
+        FSystems.Add(reader.FSystems.Get(i));   // the reader lets go only once the project holds it
+        reader.FSystems.Put(i, nullptr);
+    }
     reader.FSystems.DeleteAll();
     // the systems were stored in the file's unit, which is the program's now
     for (int32_t i = first; i < FSystems.Count(); ++i) {

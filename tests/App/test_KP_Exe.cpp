@@ -572,13 +572,58 @@ TEST_F(KP_Exe, WhileAMapRunsTheCommandsThatChangeTheProjectChangeNothing)
     EXPECT_EQ(Fingerprint(), before);
 }
 
+TEST_F(KP_Exe, WhileAMapRunsEveryDocumentMutatorRefusesWithItsMessage)
+{
+    TKPSystemBase* a = Add("Sim_PPoint", {0, -3, 2});
+    Add("Sim_PPoint", {0, 3, 2});
+    AddFloor();
+    a->Set_IsSelected(true);
+    auto image = TWStreamer::Create_Memory();
+    Doc->StreamWriter(*image, false);
+    NumSubThreads = 2;
+
+    StartMap();
+    const QByteArray before = Fingerprint();
+    TList one;
+    one.Add(a);
+    const std::vector<std::pair<const char*, std::function<void()>>> mutators{
+        {"new project", [&] { Doc->NewProject(); }},
+        {"clear speakers", [&] { Doc->Clear_Speakers(); }},
+        {"load", [&] {
+             image->Reset();
+             Doc->StreamReader(*image);
+         }},
+        {"database load", [&] { Doc->Setup_Database(); }},
+        {"database update", [&] { Doc->Update_Database(nullptr, nullptr); }},
+        {"remove system", [&] { Doc->Remove_System(a, true); }},
+        {"remove systems", [&] { Doc->Remove_Systems(one, true); }},
+        {"delete selected", [&] { Doc->Delete_Selected_Systems(); }},
+    };
+    for (const auto& [name, run] : mutators) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(IsCalculating.load());
+        try {
+            run();
+            ADD_FAILURE() << "changed the project under the map";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The project cannot be changed while a map is being calculated.")))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(Fingerprint(), before);
+        EXPECT_TRUE(Doc->VerifySystem(a));
+        TThread::CheckSynchronize(0);
+    }
+    FinishMap();
+    EXPECT_EQ(Windows.ReadyCalls, 1) << LastMessage().toStdString();
+}
+
 TEST_F(KP_Exe, DestroyingTheDocumentWhileAMapRunsEndsTheRunBeforeTheProjectGoes)
 {
     Add("Sim_PPoint", {0, -3, 2});
     Add("Sim_PPoint", {0, 3, 2});
     AddFloor();
     NumSubThreads = 2;
-    StartMap(0.1);   // 40,000 points: stage 2 runs for a while
+    StartMap(0.15);   // about 18,000 points: stage 2 runs for a while
     auto inStage2 = [this] {
         for (const auto& [msg, stage, percent] : Windows.Posts)
             if (msg == KPMsg_ContourProgress && stage == 2) return true;
