@@ -500,7 +500,7 @@ void TKPMain::Execute_VenueContour_Start(const TKPContourParamRec& aContourParam
 void TKPMain::Execute_VenueContour_Stop()
 {
     FContourCalcStop = true;
-    if (FContourThread) FContourThread->Terminate();
+    if (FContourThread) FContourThread->Stop();
 }
 
 void TKPMain::Execute_VenueContour_StopAndWait()

@@ -69,13 +69,18 @@ public:
     const TContourLevelsRec& Get_ContourLevels() const { return FContourLevels; }
     const QString& Get_ProcMsg() const { return FProcMsg; }
 
+    /// Any thread: asks the run to stop. It ends at its next step of points
+    /// through the error callback with "The process has been aborted" (a
+    /// run not begun yet ends so at once); IsCalculating drops after it.
+    void Stop() { FStop.store(true); }
     /// Any thread: raises "The process has been aborted" once a stop was
     /// asked for; 0 restarts the stage's count, otherwise aCount is added.
     void Step_Progress(int32_t aCount);
 
 protected:
     void Execute() override;
-    /// Asks the master and its workers to stop: each ends at its next step.
+    /// Terminate asks the master and its workers to stop as Stop does (a
+    /// thread terminated before it runs reports nothing).
     void TerminatedSet() override;
 
 private:

@@ -46,7 +46,7 @@ TActions_Main::TActions_Main(TForm_Main& aForm_Main, TKPExe& aExe)
 
 TActions_Main::~TActions_Main()
 {
-    if (FMainFiler) FMainFiler->Set_FileRecentMenu(nullptr);
+    UnlinkActions();
     delete FRecentSink;
     FRecentSink = nullptr;
     if (Actions_Main == this) Actions_Main = nullptr;
@@ -205,6 +205,12 @@ void TActions_Main::Setup_MainMenu(QMenuBar& aMenuBar)
 }
 
 // ================================================================ the framework
+
+void TActions_Main::UnlinkActions()
+{
+    if (FMainFiler) FMainFiler->Set_FileRecentMenu(nullptr);
+    FMainFiler = nullptr;
+}
 
 void TActions_Main::LinkActions(TMainFiler& aMainFiler)
 {

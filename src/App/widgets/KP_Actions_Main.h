@@ -81,6 +81,9 @@ public:
     /// The framework object gets the recent-files menu and the five file
     /// actions; the recent-files menu also offers "Open files...".
     void LinkActions(TMainFiler& aMainFiler);
+    /// The framework object goes (with the window, before the actions that
+    /// are the window's children): it no longer hears of the actions.
+    void UnlinkActions();
     /// The main menu into the window's menu bar.
     void Setup_MainMenu(QMenuBar& aMenuBar);
 

@@ -127,6 +127,8 @@ TForm_Main::TForm_Main(TKPMain& aMain, QWidget* aOwner)
 
 TForm_Main::~TForm_Main()
 {
+    // the actions are children of the window and outlive its framework part
+    if (FActions) FActions->UnlinkActions();
     setAcceptDrops(false);
     if (FTimer_Updating) FTimer_Updating->stop();
     Free_ThreadUpdating();
