@@ -192,8 +192,10 @@ set(SP_TEST_TIMEOUT 120 CACHE STRING "Seconds after which one test case counts a
 # process takes the keyboard focus and the X clipboard from the windows of
 # another, so the focus, edit and clipboard behaviour under test would
 # change under it.
+# SANITIZE: a program of windows that the sanitizer build runs as well (on
+# the display, with the libraries it needs built there for it).
 function(sp_add_test name)
-  cmake_parse_arguments(ARG "NOMAIN" "DIR;LOCK" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NOMAIN;SANITIZE" "DIR;LOCK" "LIBS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -205,8 +207,8 @@ function(sp_add_test name)
   endforeach()
   if(SP_BUILD_FUZZ)
     sp_is_logic_test(${name} _logic LIBS ${ARG_LIBS} ENV ${ARG_ENV})
-    if(NOT _logic)
-      return() # the sanitizer build runs the logic tests only
+    if(NOT _logic AND NOT ARG_SANITIZE)
+      return() # the sanitizer build runs the logic tests and the few SANITIZE programs
     endif()
   endif()
   add_executable(${name} ${_src})
@@ -240,6 +242,9 @@ function(sp_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     math(EXPR _timeout "${SP_TEST_TIMEOUT} * 10")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
+    if("QT_QPA_PLATFORM=xcb" IN_LIST ARG_ENV)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-display)
+    endif()
   else()
     set(_props TIMEOUT ${SP_TEST_TIMEOUT})
     set(_locks ${ARG_LOCK})

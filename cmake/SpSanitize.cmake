@@ -4,7 +4,9 @@
 # runtime; the logic test programs link the same libraries without it and run
 # through CTest. Widgets and OpenGL stay out of it: libraries and tests whose
 # name ends in "Widgets" or "GL", that link Qt's widget modules or such a
-# library, and tests that need a display, are not built there. The leak
+# library, and tests that need a display, are not built there, but for the
+# few window programs marked SANITIZE (sp_add_test), which bring the
+# libraries they link. The leak
 # check knows the leaks of system libraries from tests/sanitize/lsan.supp
 # (scripts/test sets LSAN_OPTIONS).
 
