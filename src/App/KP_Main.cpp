@@ -173,6 +173,7 @@ TKPMain::TKPMain()
     InitContourParamRec(FContourParam);
     FAirAbs = AirAbs;
     FDatabase->Set_OnQueryPrototypesInUse([this] { return Has_Systems(); });
+    FVenue->OnItemsRemoving = [this](const TList& aItems) { Notify_ItemsRemoving(aItems); };
 }
 
 TKPMain::~TKPMain()
@@ -190,6 +191,7 @@ TKPMain::~TKPMain()
 void TKPMain::NewProject()
 {
     Refuse_WhileCalculating();
+    Notify_ProjectReplacing();
     FAirAbs = AirAbs;
     FSpeakerGroups->NewProject();
     FSystems.Clear();
@@ -203,6 +205,7 @@ void TKPMain::NewProject()
 void TKPMain::Clear_Speakers()
 {
     Refuse_WhileCalculating();
+    Notify_ItemsRemoving(FSystems);
     // The planes forget what the systems cast on them before the systems go.
     for (int32_t i = 0; i < FSystems.Count(); ++i) FVenue->ResetCoverage(SystemAt(FSystems, i)->Get_MainDrawElement());
     FSpeakerGroups->NewProject();
@@ -394,6 +397,7 @@ void TKPMain::ReadSection(TWStreamer& S, TKPDataBase& aDatabase, TKPProjectSecti
 void TKPMain::Commit(TKPProjectSection& aSection)
 {
     Refuse_WhileCalculating();
+    Notify_ProjectReplacing();
     // Each item has one owner at every moment: the section lets go of an
     // item only once the project holds it, so an Add that raises frees
     // nothing twice (and loses nothing).
@@ -450,6 +454,28 @@ void TKPMain::StreamReader(TWStreamer& S)
 }
 
 // ================================================================ venue maps
+
+void TKPMain::Add_Listener(TKPDocumentListener* aListener)
+{
+    if (aListener != nullptr && std::find(FListeners.begin(), FListeners.end(), aListener) == FListeners.end())
+        FListeners.push_back(aListener);
+}
+
+void TKPMain::Remove_Listener(TKPDocumentListener* aListener)
+{
+    FListeners.erase(std::remove(FListeners.begin(), FListeners.end(), aListener), FListeners.end());
+}
+
+void TKPMain::Notify_ItemsRemoving(const TList& aItems) const
+{
+    if (aItems.Count() == 0) return;
+    for (TKPDocumentListener* l : std::vector<TKPDocumentListener*>(FListeners)) l->Document_ItemsRemoving(aItems);
+}
+
+void TKPMain::Notify_ProjectReplacing() const
+{
+    for (TKPDocumentListener* l : std::vector<TKPDocumentListener*>(FListeners)) l->Document_ProjectReplacing();
+}
 
 void TKPMain::Refuse_WhileCalculating() const
 {
@@ -617,6 +643,9 @@ void TKPMain::Remove_System(TKPSystemBase* aSys, bool aDoFree)
 {
     if (aSys == nullptr) return;
     Refuse_WhileCalculating();
+    TList one;
+    one.Add(aSys);
+    Notify_ItemsRemoving(one);
     FVenue->ResetCoverage(aSys->Get_MainDrawElement());
     if (aDoFree)
         FSystems.FreeObj(aSys);
@@ -634,6 +663,7 @@ void TKPMain::Move_System(TKPSystemBase* aSys, int32_t aIndex)
 void TKPMain::Remove_Systems(const TList& aSystems, bool aDoFree)
 {
     Refuse_WhileCalculating();
+    Notify_ItemsRemoving(aSystems);
     for (int32_t i = aSystems.Count() - 1; i >= 0; --i) Remove_System(SystemAt(aSystems, i), aDoFree);
 }
 
@@ -646,6 +676,10 @@ void TKPMain::Delete_Selected_Systems()
     if (first < 0) return;
     TKPSystemBase* before = first > 0 ? SystemAt(FSystems, first - 1) : nullptr;
 
+    TList selected;
+    for (int32_t i = 0; i < FSystems.Count(); ++i)
+        if (SystemAt(FSystems, i)->Get_IsSelected()) selected.Add(SystemAt(FSystems, i));
+    Notify_ItemsRemoving(selected);
     TObjList deleted;
     for (int32_t i = FSystems.Count() - 1; i >= 0; --i) {
         TKPSystemBase* sys = SystemAt(FSystems, i);

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TKPAnnot;
 class TKPDataBase;
@@ -68,6 +69,21 @@ inline constexpr uint32_t KPMsg_ContourProgress = 0x8005;
 bool SystemKindOfPrototype(const TKPDataBase& aDataBase, TKPPrototype& aPrototype, TKPSystemTypes& aKind,
                            TKPPrototype*& aSystemPrototype);
 
+/// A window that shows items of the project (the 3D view, the tool
+/// windows): the document tells it before items go, so that it lets go of
+/// them whichever path removes them.
+class TKPDocumentListener
+{
+public:
+    virtual ~TKPDocumentListener() = default;
+    /// The systems, planes or plane groups in aItems leave the project now;
+    /// they are freed at once or kept for undo.
+    virtual void Document_ItemsRemoving(const TList& aItems) = 0;
+    /// Every system, plane and zone is about to be replaced (new project,
+    /// load, database update).
+    virtual void Document_ProjectReplacing() = 0;
+};
+
 class TKPMain : public TObject
 {
 public:
@@ -78,6 +94,10 @@ public:
     ~TKPMain() override;
 
     void Set_WindowServices(TKPWindowServices* aServices) { FWindowServices = aServices; }
+    /// The listener hears of every removal until it is removed (it outlives
+    /// neither its removal nor the document).
+    void Add_Listener(TKPDocumentListener* aListener);
+    void Remove_Listener(TKPDocumentListener* aListener);
     TKPWindowServices* Get_WindowServices() const { return FWindowServices; }
 
     // ------------------------------------------------------------ project life
@@ -308,6 +328,8 @@ private:
     void Commit(TKPProjectSection& aSection);
     /// Raises the refusal while a map calculation reads the project.
     void Refuse_WhileCalculating() const;
+    void Notify_ItemsRemoving(const TList& aItems) const;
+    void Notify_ProjectReplacing() const;
     QString DocumentFile(const TKPPrototype* aPrototype, bool aListHasFocus, int aWhich) const;
     void PostToMain(uint32_t aMsg, uintptr_t aWParam, intptr_t aLParam) const;
     bool ListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aMembers);
@@ -331,6 +353,7 @@ private:
     TKPAirAbsRec FAirAbs;
     TKPExportSpeakerRec FExportSpeaker;
     TKPWindowServices* FWindowServices = nullptr;
+    std::vector<TKPDocumentListener*> FListeners;
     std::unique_ptr<TKPEquipmentRecords> FEquipmentRecords;
 };
 

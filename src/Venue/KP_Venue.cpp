@@ -259,8 +259,17 @@ void TKPVenue::Take_VenueItems(TKPVenue& aSource)
     EnsureUniqueIDs(all);
 }
 
+void TKPVenue::Items_Removing(const TList& aItems) const
+{
+    if (OnItemsRemoving && aItems.Count() > 0) OnItemsRemoving(aItems);
+}
+
 void TKPVenue::NewProject()
 {
+    TList all;
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i) all.Add(FVenueItems.Get(i));
+    for (int32_t i = 0; i < FVenueGroups.Count(); ++i) all.Add(FVenueGroups.Get(i));
+    Items_Removing(all);
     FVenueItems.Clear();
     FVenueGroups.Clear();
 }
@@ -523,11 +532,23 @@ TKPVenueItemBase* TKPVenue::Duplicate_VenueItem(TKPVenueItemBase* aOrgVenueItem)
     return item;
 }
 
-void TKPVenue::Remove_VenueItem(TKPVenueItemBase* aVenueItem) { FVenueItems.FreeObj(aVenueItem); }
+void TKPVenue::Remove_VenueItem(TKPVenueItemBase* aVenueItem)
+{
+    if (!FVenueItems.Contains(aVenueItem)) return;
+    TList one;
+    one.Add(aVenueItem);
+    Items_Removing(one);
+    FVenueItems.FreeObj(aVenueItem);
+}
 
 TKPVenueItemBase* TKPVenue::Replace_VenueItem(std::unique_ptr<TKPVenueItemBase> aVINew, TKPVenueItemBase* aVIOld)
 {
     if (!aVINew) return nullptr;
+    if (FVenueItems.Contains(aVIOld)) {
+        TList one;
+        one.Add(aVIOld);
+        Items_Removing(one);
+    }
     FVenueItems.FreeObj(aVIOld);
     TKPVenueItemBase* item = aVINew.get();
     FVenueItems.Add(std::move(aVINew));
@@ -535,7 +556,13 @@ TKPVenueItemBase* TKPVenue::Replace_VenueItem(std::unique_ptr<TKPVenueItemBase> 
     return item;
 }
 
-void TKPVenue::Clear_VenueItems() { FVenueItems.Clear(); }
+void TKPVenue::Clear_VenueItems()
+{
+    TList all;
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i) all.Add(FVenueItems.Get(i));
+    Items_Removing(all);
+    FVenueItems.Clear();
+}
 
 void TKPVenue::Assign_VenueItems(const TList& aSourceVenueItems)
 {
@@ -562,6 +589,10 @@ void TKPVenue::Delete_Selected_VenueItems()
 {
     TKPVenueItemBase* next = nullptr;
     const int32_t first = FirstSelected(FVenueItems, next);
+    TList selected;
+    for (int32_t i = 0; i < FVenueItems.Count(); ++i)
+        if (FVenueItems.Get(i)->Get_IsSelected()) selected.Add(FVenueItems.Get(i));
+    Items_Removing(selected);
     TObjList taken;
     TakeSelected(FVenueItems, next, taken, [](TKPVenueItemBase& aItem) { aItem.Contours_Reset_Values(); });
     Get_UndoList(VenueUndoListKind)->DeleteToUndo(first, taken);
@@ -571,6 +602,19 @@ void TKPVenue::Delete_Selected_VenueGroups(TKPItemTypes aToBeDel)
 {
     TKPVenueItemGroup* next = nullptr;
     const int32_t first = FirstSelected(FVenueGroups, next);
+    TList leaving;
+    std::vector<int32_t> leavingNumbers;
+    for (int32_t i = 0; i < FVenueGroups.Count(); ++i)
+        if (FVenueGroups.Get(i)->Get_IsSelected()) {
+            leaving.Add(FVenueGroups.Get(i));
+            leavingNumbers.push_back(FVenueGroups.Get(i)->Get_GroupIndex());
+        }
+    if (aToBeDel == it_Venue)
+        for (int32_t i = 0; i < FVenueItems.Count(); ++i)
+            if (std::find(leavingNumbers.begin(), leavingNumbers.end(), FVenueItems.Get(i)->Get_GroupIndex()) !=
+                leavingNumbers.end())
+                leaving.Add(FVenueItems.Get(i));
+    Items_Removing(leaving);
     TObjList groups;
     std::vector<int32_t> numbers;
     TakeSelected(FVenueGroups, next, groups,
@@ -727,7 +771,7 @@ bool TKPVenue::Import_OpenFile(bool aRecombineTris1, bool aIsAdd, const QString&
         } cursor;
         temp.Recombine_Tris();
     }
-    if (!aIsAdd) FVenueItems.Clear();
+    if (!aIsAdd) Clear_VenueItems();
     const TKPDataScaleRec scale = Get_DataScale();
     TObjListOf<TKPVenueItemBase>& from = temp.FVenueItems;
     FVenueItems.Set_Capacity(FVenueItems.Count() + from.Count());
@@ -824,6 +868,12 @@ void TKPVenue::Recombine_Tris()
         if (recombined.contains(item)) continue;
         FVenueItems.Put(i, nullptr);
         kept.emplace_back(item);
+    }
+    {
+        TList leaving;
+        for (int32_t i = 0; i < FVenueItems.Count(); ++i)
+            if (FVenueItems.Get(i) != nullptr) leaving.Add(FVenueItems.Get(i));
+        Items_Removing(leaving);
     }
     FVenueItems.Clear();
     FVenueItems.Set_Capacity(static_cast<int32_t>(kept.size() + made.size()));

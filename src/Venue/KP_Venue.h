@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The venue of a project: the container of its planes (quadrangles,
 // polygons, walls, spheres) and of its venue groups. It streams its block in
 // the project, creates new planes with sensible defaults, duplicates, removes
@@ -34,6 +36,10 @@ class TKPVenue : public TObject
 public:
     TKPVenue();
     ~TKPVenue() override;
+
+    /// Told of the planes and plane groups that leave the venue, before they
+    /// go (freed, or kept for undo); the document passes it on to the windows.
+    std::function<void(const TList& aItems)> OnItemsRemoving;
 
     // ------------------------------------------------------------ project life
     /// The venue block (version 3): the planes with their kind, then the
@@ -209,6 +215,8 @@ public:
     bool Undo_Vertex_VenueItems(TKPUndoList& aUndoList);
 
 private:
+    /// Tells OnItemsRemoving of the items about to leave (none: nothing).
+    void Items_Removing(const TList& aItems) const;
     /// The planes in list order.
     std::vector<TKPVenueItemBase*> PlaneVector() const;
     /// Unselects all, appends aItem with the venue's data scale, empties it

@@ -9,6 +9,7 @@
 #include "GlobalGuard.h"
 #include "TestFiles.h"
 
+#include "KP_DrawGL_Element.h"
 #include "KP_Groups.h"
 #include "KP_UndoList.h"
 #include "KP_VenueItem_Group.h"
@@ -257,6 +258,127 @@ TEST_F(KP_Exe, UndoPutsDeletedSystemsAndVenueGroupsBack)
     ASSERT_EQ(venue.Get_VenueGroups().Count(), 1);
     EXPECT_EQ(venue.Get_VenueGroups().Get(0), group);
     EXPECT_EQ(Get_UndoList(2)->Get_RecordCount(), 0);
+}
+
+// ---------------------------------------------------------------- windows told of removals
+
+namespace {
+
+/// What the 3D view holds: the draw elements of the project's items, let go
+/// of as the document announces.
+class TViewDouble : public TKPDocumentListener
+{
+public:
+    std::vector<TObject*> Elements;
+    void Fill(const TKPMain& aDoc)
+    {
+        TList all;
+        aDoc.Get_DrawElements(all);
+        Elements.assign(all.begin(), all.end());
+    }
+    void Document_ItemsRemoving(const TList& aItems) override
+    {
+        for (TObject* o : aItems)
+            if (auto* item = dynamic_cast<TKPSimBaseItem*>(o))
+                std::erase(Elements, static_cast<TObject*>(item->Get_DrawElement()));
+    }
+    void Document_ProjectReplacing() override { Elements.clear(); }
+};
+
+/// What a tool window holds: the systems and planes of its rows.
+class TToolWindowDouble : public TKPDocumentListener
+{
+public:
+    std::vector<TObject*> Items;
+    void Fill(const TKPMain& aDoc)
+    {
+        Items.clear();
+        for (int32_t i = 0; i < aDoc.Get_NumSystems(); ++i) Items.push_back(aDoc.Get_System(i));
+        const auto& planes = aDoc.Get_Venue().Get_VenueItems();
+        for (int32_t i = 0; i < planes.Count(); ++i) Items.push_back(planes.Get(i));
+    }
+    void Document_ItemsRemoving(const TList& aItems) override
+    {
+        std::erase_if(Items, [&aItems](TObject* o) { return aItems.Contains(o); });
+    }
+    void Document_ProjectReplacing() override { Items.clear(); }
+};
+
+} // namespace
+
+TEST_F(KP_Exe, EveryDeletionPathLetsTheViewAndTheToolWindowsGoOfWhatItFrees)
+{
+    TViewDouble view;
+    TToolWindowDouble tools;
+    Doc->Add_Listener(&view);
+    Doc->Add_Listener(&tools);
+    Dialogs.DeletingAnswer = true;
+    MainForm.SelPrototype = Product("P12");
+    auto image = TWStreamer::Create_Memory();
+    struct TPath
+    {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const std::vector<TPath> paths{
+        {"delete a system",
+         [&] {
+             Doc->UnSelectAll();
+             Doc->Get_System(0)->Set_IsSelected(true);
+             Exe->Execute_Edit_Delete(TKPItemSet{it_System});
+         }},
+        {"clear the undo records", [&] { Get_UndoList(1)->Clear_Records(); }},
+        {"delete a plane",
+         [&] {
+             Doc->UnSelectAll();
+             Doc->Get_Venue().Get_VenueItems().Get(0)->Set_IsSelected(true);
+             Exe->Execute_Edit_Delete(TKPItemSet{it_Venue});
+             Get_UndoList(2)->Clear_Records();
+         }},
+        {"replace a system",
+         [&] {
+             Doc->UnSelectAll();
+             Doc->Get_System(0)->Set_IsSelected(true);
+             Exe->Execute_Speakers_Replace();
+         }},
+        {"load",
+         [&] {
+             image->Reset();
+             Doc->StreamReader(*image);
+         }},
+        {"database update", [&] { ASSERT_TRUE(Doc->Update_Database(nullptr, nullptr)); }},
+        {"new project", [&] { Doc->NewProject(); }},
+    };
+    for (const TPath& path : paths) {
+        SCOPED_TRACE(path.Name);
+        if (Doc->Get_NumSystems() < 2) {
+            Add("Sim_PPoint", {0, -3, 2});
+            Add("Sim_PPoint", {0, 3, 2});
+        }
+        if (Doc->Get_Venue().Get_VenueItems().Count() < 2) {
+            AddFloor();
+            AddFloor();
+        }
+        image = TWStreamer::Create_Memory();
+        Doc->StreamWriter(*image, false);
+        view.Fill(*Doc);
+        tools.Fill(*Doc);
+        ASSERT_FALSE(view.Elements.empty());
+        path.Run();
+        // all they still hold is in the project; reading it finds no freed memory
+        TList elements;
+        Doc->Get_DrawElements(elements);
+        for (TObject* e : view.Elements) {
+            EXPECT_TRUE(elements.Contains(e));
+            static_cast<void>(static_cast<TKPDrawElement*>(e)->Get_IsSelected());
+        }
+        for (TObject* o : tools.Items) {
+            EXPECT_TRUE(Doc->VerifySystem(o) || Doc->Get_Venue().VerifyVenueItem(o));
+            EXPECT_FALSE(static_cast<TKPSimBaseItem*>(o)->Get_NameStr().isNull());
+        }
+    }
+    Doc->Remove_Listener(&view);
+    Doc->Remove_Listener(&tools);
 }
 
 // ---------------------------------------------------------------- delete

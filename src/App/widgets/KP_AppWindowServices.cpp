@@ -32,12 +32,28 @@ TKPAppWindowServices::TKPAppWindowServices(QWidget* aMainWindow, TKPMain& aMain)
     auto* host = new TKPVenueContoursDocHost(aMain);
     FVenueContours = new TForm_VenueContours(aMainWindow, *host);
     host->setParent(FVenueContours);
+    FMain.Add_Listener(this);
 }
 
 TKPAppWindowServices::~TKPAppWindowServices()
 {
+    FMain.Remove_Listener(this);
     // the rangefinder's port lives as long as the program's windows
     TKPRangeFinderPort::Free();
+}
+
+void TKPAppWindowServices::Document_ItemsRemoving(const TList& aItems)
+{
+    FSpeakerPositions->Remove_Items(aItems);
+    FSpeakerGroups->Remove_Items(aItems);
+    FVenuePlanes->Remove_Items(aItems);
+}
+
+void TKPAppWindowServices::Document_ProjectReplacing()
+{
+    FSpeakerPositions->NewProject();
+    FSpeakerGroups->NewProject();
+    FVenuePlanes->NewProject();
 }
 
 // ================================================================ main window

@@ -8,6 +8,7 @@
 // system keeps the values it was built with, and the venue dialogs change
 // nothing. GUI thread only.
 
+#include "KP_Main.h"
 #include "KP_WindowServices.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ class TForm_VenuePlanes;
 class TForm_VenuePlaneBase;
 class TKPMain;
 
-class TKPAppWindowServices : public TKPWindowServices
+class TKPAppWindowServices : public TKPWindowServices, public TKPDocumentListener
 {
 public:
     /// The tool windows, owned by the main window (aMainWindow receives the
@@ -109,6 +110,10 @@ public:
     void VenueContours_ProcessingStopped() override;
     void VenueContours_Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) override;
     void VenueContours_Show() override;
+
+    /// The tool windows let go of what leaves the project.
+    void Document_ItemsRemoving(const TList& aItems) override;
+    void Document_ProjectReplacing() override;
 
 private:
     QWidget* FMainWindow;

@@ -13,6 +13,7 @@
 #include "KP_MainForm_Pictures.h"
 #include "KP_MainForm_ResStr.h"
 #include "KP_Main.h"
+#include "KP_SimBaseItem.h"
 #include "KP_System_Base.h"
 #include "KP_ToolButton.h"
 #include "KP_ToolWindows.h"
@@ -123,10 +124,12 @@ TForm_Main::TForm_Main(TKPMain& aMain, QWidget* aOwner)
     Create_Controls();
     Set_OnFileSaveBeforeEvent([this](void*, bool aIsSaveAs) { return OnFileSaveBefore(aIsSaveAs); });
     Frame_Main = FFrame_Main;
+    FMain.Add_Listener(this);
 }
 
 TForm_Main::~TForm_Main()
 {
+    FMain.Remove_Listener(this);
     // the actions are children of the window and outlive its framework part
     if (FActions) FActions->UnlinkActions();
     setAcceptDrops(false);
@@ -900,6 +903,18 @@ void TForm_Main::DrawGL_Rebuild()
 
 void TForm_Main::DrawGL_Remove_Element(TKPDrawElement* aElement) { FForm_DrawGL->Remove_Element(aElement); }
 void TForm_Main::DrawGL_NewProject() { FForm_DrawGL->Setup_DrawElements(nullptr); }
+
+void TForm_Main::Document_ItemsRemoving(const TList& aItems)
+{
+    if (!FForm_DrawGL) return;
+    for (TObject* o : aItems)
+        if (auto* item = dynamic_cast<TKPSimBaseItem*>(o)) DrawGL_Remove_Element(item->Get_DrawElement());
+}
+
+void TForm_Main::Document_ProjectReplacing()
+{
+    if (FForm_DrawGL) DrawGL_NewProject();
+}
 TKPShowSet TForm_Main::DrawGL_Get_ShowSet() const { return FForm_DrawGL->Get_ShowSet(); }
 void TForm_Main::DrawGL_Set_ShowSet(TKPShowSet aShowSet) { FForm_DrawGL->Set_ShowSet(aShowSet); }
 

@@ -12,6 +12,7 @@
 // posted messages, which the action module offers the command object first.
 // GUI thread only.
 
+#include "KP_Main.h"
 #include "KP_MainFormServices.h"
 #include "KP_ViewTabs.h"
 #include "WI_Main_FilerWidgets.h"
@@ -48,7 +49,8 @@ class TWinProgressBar;
 /// switch that saves the maps with the project).
 inline constexpr int32_t MainFormSectionVersion = 22;
 
-class TForm_Main : public TForm_MainBase, public TKPMainFormServices, public TKPViewTabsHost
+class TForm_Main : public TForm_MainBase, public TKPMainFormServices, public TKPViewTabsHost,
+                  public TKPDocumentListener
 {
 
 public:
@@ -177,6 +179,10 @@ public:
     QTimer* Timer_Updating() const { return FTimer_Updating; }
     /// The picture a tool button shows now (29 idle, 30 running for the map button).
     int32_t ContourRunImageIndex() const { return FContourRunImage; }
+
+    /// The 3D view lets go of the draw elements of what leaves the project.
+    void Document_ItemsRemoving(const TList& aItems) override;
+    void Document_ProjectReplacing() override;
 
 protected:
     bool HandleWinMessage(TWinMessageEvent& m) override;

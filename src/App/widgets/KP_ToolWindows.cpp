@@ -250,6 +250,11 @@ void TForm_SpeakerPositions::Remove_NonExistingSystems()
     if (DropEntries(FSystems, [this](TKPSystemBase* s) { return FMain.VerifySystem(s); })) Update_Systems();
 }
 
+void TForm_SpeakerPositions::Remove_Items(const TList& aItems)
+{
+    if (DropEntries(FSystems, [&aItems](TKPSystemBase* s) { return !aItems.Contains(s); })) Update_Systems();
+}
+
 void TForm_SpeakerPositions::NewProject()
 {
     FSystems.clear();
@@ -386,6 +391,11 @@ void TForm_SpeakerGroups::Remove_NonExistingSystems()
     if (DropEntries(FSystems, [this](TKPSystemBase* s) { return FMain.VerifySystem(s); })) Rebuild();
 }
 
+void TForm_SpeakerGroups::Remove_Items(const TList& aItems)
+{
+    if (DropEntries(FSystems, [&aItems](TKPSystemBase* s) { return !aItems.Contains(s); })) Rebuild();
+}
+
 void TForm_SpeakerGroups::NewProject()
 {
     FSystems.clear();
@@ -470,6 +480,13 @@ void TForm_VenuePlanes::Replace_VenueItem(TKPVenueItemBase& aOld, TKPVenueItemBa
 void TForm_VenuePlanes::Update_VenueItems() { Rebuild(); }
 
 void TForm_VenuePlanes::Remove_NonExistingItems() { Rebuild(); }
+
+void TForm_VenuePlanes::Remove_Items(const TList& aItems)
+{
+    const bool planes = DropEntries(FItems, [&aItems](TKPVenueItemBase* v) { return !aItems.Contains(v); });
+    const bool groups = DropEntries(FGroups, [&aItems](TObject* g) { return !aItems.Contains(g); });
+    if (planes || groups) Rebuild();
+}
 
 void TForm_VenuePlanes::Rebuild()
 {

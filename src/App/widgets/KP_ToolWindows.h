@@ -94,6 +94,8 @@ public:
     void Update_Systems();
     void Set_Selection();
     void Remove_NonExistingSystems();
+    /// Lets go of those of aItems it shows, before the document frees them.
+    void Remove_Items(const TList& aItems);
     void NewProject();
     /// The column headings name the length unit.
     void Update_Headings();
@@ -126,6 +128,8 @@ public:
     void Set_Selection();
     void Invalidate_Tree();
     void Remove_NonExistingSystems();
+    /// Lets go of those of aItems it shows, before the document frees them.
+    void Remove_Items(const TList& aItems);
     void NewProject();
 
     QTreeWidget* Tree() const { return FTree; }
@@ -157,6 +161,8 @@ public:
     void Update_VenueItems();
     void Set_Selection();
     void Remove_NonExistingItems();
+    /// Lets go of the planes and groups of aItems, before the document frees them.
+    void Remove_Items(const TList& aItems);
     /// The group of the selected group row or plane; 0 without one.
     int32_t Get_SelGroupIndex() const;
     void NewProject();
