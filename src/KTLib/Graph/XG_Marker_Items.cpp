@@ -1,5 +1,6 @@
 #include "XG_Marker_Items.h"
 
+#include "Platform/Exception.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "Platform/TextAlign.h"
@@ -96,7 +97,7 @@ void TGraphMarkerLine::Set_Absc(const T2Vector& Value)
         }
         case gt_Ballon: break;
         }
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
         FM = {};
     }
 }
@@ -151,7 +152,7 @@ bool TGraphMarkerLine::MoveMarker_Mouse(QPoint aMousePos, bool aIsLargeStep, boo
             v = PixelToValueX(col, RE);
             if (!aIsPixByPix) FGraph->RoundToGridLines(hv_Horiz, col, aIsLargeStep, v);
         }
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
     }
     Set_Absc({v, 0});
     return result;
@@ -180,7 +181,7 @@ bool TGraphMarkerLine::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep)
         if (FGraph->IsCartesian() && !FGraph->RoundToGridLines(aDirType, Get_Position().x(), aIsLargeStep, v))
             return false;
         Set_Absc({v, 0});
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
     }
     return false;
 }
@@ -263,7 +264,7 @@ void TGraphMarkerLevelLegend::Set_Absc(const T2Vector& Value)
         FGraph->Get_zRangeEx(RE);
         const int32_t y = ClampI(ValueToPixelY(Value.x, RE), RE.GR.Top, RE.GR.Bottom);
         FM = {RE.GR.Left, y, RE.GR.Right, y};
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
         FM = {};
     }
 }
@@ -293,7 +294,7 @@ bool TGraphMarkerLevelLegend::MoveMarker_Mouse(QPoint aMousePos, bool aIsLargeSt
         TMinMaxIntRec A, B;
         if (!aIsPixByPix && FGraph->LevelLegendGridLinesToRange(row, row + 1, RE, A, B))
             level = RoundToStep(level, RE.R.max - RE.R.min, A.max - A.min, B.max - B.min, aIsLargeStep);
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
     }
     Set_Absc({level, 0});
     return result;
@@ -312,7 +313,7 @@ bool TGraphMarkerLevelLegend::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeSt
         const bool inside = level >= std::min(RE.R.min, RE.R.max) && level <= std::max(RE.R.min, RE.R.max);
         if (inside) Set_Absc({level, 0});
         return inside;
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
         return false;
     }
 }
@@ -378,7 +379,7 @@ void TGraphMarkerCross::Set_Absc(const T2Vector& Value)
         FM = {cx, cy + d, cx, cy - d};
         FM2 = {cx - d, cy, cx + d, cy};
         FCenter = {cx, cy};
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
         FM = FM2 = {};
         FCenter = {};
     }
@@ -414,7 +415,7 @@ bool TGraphMarkerCross::MoveTo(QPoint aPoint, int32_t aKind, bool aIsLargeStep, 
             v.y = PixelToValueY(aPoint.y(), RY);
             if (!aIsPixByPix) FGraph->RoundToGridLines(hv_Vert, aPoint.y(), aIsLargeStep, v.y);
         }
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
     }
     Set_Absc(v);
     return result;
@@ -432,7 +433,7 @@ bool TGraphMarkerCross::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep)
         const bool horiz = aDirType == dtLeft || aDirType == dtRight;
         double& c = horiz ? v.x : v.y;
         if (FGraph->RoundToGridLines(aDirType, horiz ? FCenter.x() : FCenter.y(), aIsLargeStep, c)) Set_Absc(v);
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
     }
     return false;
 }
@@ -559,7 +560,7 @@ void TGraphMarkerProjection::Draw(QPainter& aCanvas, TPenMode aPenMode)
     try {
         FGraph->Get_xRangeEx(RX);
         FGraph->Get_yRangeEx(RY);
-    } catch (...) {
+    } catch (const EMathError&) {   // a range the pixels cannot map
         return;
     }
     aCanvas.save();

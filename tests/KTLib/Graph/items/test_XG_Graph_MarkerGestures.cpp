@@ -8,12 +8,17 @@
 #include "XG_Graph_Curves.h"
 
 #include "CurveGraphTestUtils.h"
+#include "ItemTestGraph.h"
+#include "Platform/Exception.h"
+#include "Platform/List.h"
+#include "XG_Marker_Items.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -327,4 +332,53 @@ TEST(MarkerGraphDoubleClick, TheFirstTargetHitOpensItsDialog)
     EXPECT_EQ(h.Annots, 1);
     EXPECT_EQ(h.Area, 1);
     GraphMarkerDialogs() = keep;
+}
+
+// ------------------------------------------------------------------ faults in the handlers
+
+namespace {
+
+/// A graph whose x range raises what the test sets.
+class TFaultyRangeGraph : public TItemTestGraph
+{
+public:
+    std::function<void()> Fault;
+    void Get_xRangeEx(TGraphRangeRec& RE) override
+    {
+        if (Fault) Fault();
+        TItemTestGraph::Get_xRangeEx(RE);
+    }
+};
+
+} // namespace
+
+TEST(MarkerHandlers, IgnoreAFailedCalculationButNoIndexOrAssertionFault)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void()> Fault;
+        bool Raises;
+    };
+    const TCase cases[] = {
+        {"division by zero", [] { throw EZeroDivide(); }, false},
+        {"floating-point overflow", [] { throw EOverflow(); }, false},
+        {"integer overflow", [] { throw EIntOverflow(); }, false},
+        {"index out of range", [] { throw ERangeError(); }, true},
+        {"list index", [] { throw EListError(7); }, true},
+        {"assertion", [] { throw EAssertionFailed(QStringLiteral("XG_Marker_Items"), 1); }, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFaultyRangeGraph g;
+        TGraphMarkerLine marker(&g);
+        g.Fault = c.Fault;
+        if (c.Raises) {
+            EXPECT_ANY_THROW(marker.MoveMarker_Mouse({100, 100}, false, true));
+            EXPECT_ANY_THROW(marker.Set_Absc({300, 0}));
+        } else {
+            EXPECT_NO_THROW(marker.MoveMarker_Mouse({100, 100}, false, true));
+            EXPECT_NO_THROW(marker.Set_Absc({300, 0}));
+        }
+    }
 }
