@@ -1,5 +1,6 @@
 #include "KP_VenueContour_SubThread.h"
 
+#include "Platform/Exception.h"
 #include "KP_VenueContour_Thread.h"
 
 #include "KP_System_Base.h"
@@ -376,7 +377,7 @@ void TKPSubThread_VenueContours::Execute()
         FErrorMsg = e.Message();
         FIsValid = false;
     } catch (const std::exception& e) {
-        FErrorMsg = QString::fromUtf8(e.what());
+        FErrorMsg = ExceptionText(e);
         FIsValid = false;
     }
 }

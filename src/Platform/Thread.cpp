@@ -222,7 +222,7 @@ void TThread::Run()
         FFatalMessage = e.Message();
     } catch (const std::exception& e) {
         FFatalException = std::current_exception();
-        FFatalMessage = QString::fromUtf8(e.what());
+        FFatalMessage = ExceptionText(e);
     } catch (...) {
         FFatalException = std::current_exception();
         FFatalMessage = QStringLiteral("Unknown error in worker thread");

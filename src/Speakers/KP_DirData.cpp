@@ -2,6 +2,7 @@
 
 #include "KP_Prototype_Base.h"
 #include "Speakers_ResStr.h"
+#include "Platform/Exception.h"
 #include "Platform/StringListText.h"
 #include "Platform/SysUtils.h"
 #include "W_Files.h"
@@ -207,6 +208,6 @@ TKPDirData* TKPDirDataList::Add_Dir(const QString& aFilename, const TKPDataScale
     } catch (const Exception& e) {
         throw Exception(Format(SpkStr::SErrorInFile, {e.Message(), aFilename}));
     } catch (const std::exception& e) {
-        throw Exception(Format(SpkStr::SErrorInFile, {QString::fromUtf8(e.what()), aFilename}));
+        throw Exception(Format(SpkStr::SErrorInFile, {ExceptionText(e), aFilename}));
     }
 }

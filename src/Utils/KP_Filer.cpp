@@ -2,6 +2,7 @@
 
 #include "KP_Common.h"
 #include "KP_ResStr.h"
+#include "Platform/Exception.h"
 #include "Platform/codecs/BmpImage.h"
 #include "Platform/codecs/JpegImage.h"
 #include "Platform/codecs/ZlibCodec.h"
@@ -851,7 +852,7 @@ bool OpenVenuePicture(const QString& aInitialDir, QImage& aPicture, QString& aFi
         MsgDlgUnableToOpen(r.FileName, e.Message());
         return false;
     } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(r.FileName, QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToOpen(r.FileName, ExceptionText(e));
         return false;
     }
     aPicture = pic;

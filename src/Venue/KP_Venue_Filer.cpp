@@ -11,6 +11,7 @@
 #include "KP_Venue_Filer_DXF.h"
 #include "KP_Venue_Filer_STL.h"
 #include "KP_Venue_Mesh.h"
+#include "Platform/Exception.h"
 #include "Platform/FileSystem.h"
 #include "Platform/IniFile.h"
 #include "Platform/List.h"
@@ -293,7 +294,7 @@ bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*
     } catch (const Exception& e) {
         MsgDlgUnableToSave(e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToSave(ExceptionText(e));
     }
     return false;
 }
@@ -307,7 +308,7 @@ bool RunVenueFileRead(const QString& aFileName, const std::function<void()>& aRe
     } catch (const Exception& e) {
         MsgDlgUnableToOpen(aFileName, e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(aFileName, QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToOpen(aFileName, ExceptionText(e));
     }
     return false;
 }
@@ -633,7 +634,7 @@ bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue&
     } catch (const Exception& e) {
         MsgDlgUnableToSave(e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToSave(ExceptionText(e));
     }
     return false;
 }

@@ -789,7 +789,7 @@ bool ExportVenueDXF(const QString& aFileName, bool aOnlyActive, TKPVenue& aVenue
     } catch (const Exception& e) {
         MsgDlgUnableToSave(e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToSave(ExceptionText(e));
     }
     return false;
 }

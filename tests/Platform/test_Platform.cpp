@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <thread>
 
 TEST(GlobalLock, IsReentrantAndExcludesOtherThreads)
@@ -42,6 +43,26 @@ TEST(Exception, CarriesItsMessage)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Grüße");
     }
+}
+
+TEST(Exception, ItsTextForTheUserReadsEveryKindTheSameWay)
+{
+    const auto text = [](auto aThrow) {
+        try {
+            aThrow();
+        } catch (...) {
+            return ExceptionText(std::current_exception());
+        }
+        return QStringLiteral("nothing raised");
+    };
+    EXPECT_EQ(text([] { throw Exception(QStringLiteral("Grüße")); }), QStringLiteral("Grüße"));
+    EXPECT_EQ(text([] { throw std::runtime_error("Größe"); }), QStringLiteral("Größe")) << "what() is UTF-8";
+    EXPECT_EQ(text([] { throw EZeroDivide(); }), QStringLiteral("Division by zero"));
+    EXPECT_EQ(text([] { throw 7; }), QStringLiteral("Unknown error"));
+    EXPECT_TRUE(ExceptionText(std::exception_ptr()).isEmpty());
+    // the arithmetic family under one base; index faults stay outside it
+    EXPECT_NE(dynamic_cast<const EMathError*>(&static_cast<const Exception&>(EIntOverflow())), nullptr);
+    EXPECT_EQ(dynamic_cast<const EMathError*>(&static_cast<const Exception&>(ERangeError())), nullptr);
 }
 
 TEST(DateTime, DayCountsOfTheClassicPlatform)

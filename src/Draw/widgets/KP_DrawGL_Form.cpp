@@ -3,6 +3,7 @@
 #include "Draw_ResStr.h"
 #include "KP_Filer.h"
 #include "KP_SaveAsPicture_Form.h"
+#include "Platform/Exception.h"
 #include "Platform/WinMessages.h"
 #include "W_Files.h"
 #include "W_ProcsForms.h"
@@ -361,7 +362,7 @@ bool TForm_DrawGL::SaveToFile(const QString& aFileName, TKPSaveAsPicFormatTypes 
         MsgDlgUnableToSave(e.Message());
         return false;
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToSave(ExceptionText(e));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "XG_Graph_Base.h"
 
+#include "Platform/Exception.h"
 #include "Platform/DragObject.h"
 
 #include "XG_CurveDataListBase.h"
@@ -1579,7 +1580,7 @@ bool TWGraph_Base::SaveGraphFile()
     } catch (const Exception& e) {
         MsgDlgUnableToSave(e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToSave(ExceptionText(e));
     }
     return false;
 }
@@ -1599,7 +1600,7 @@ bool TWGraph_Base::OpenGraphFile()
     } catch (const Exception& e) {
         MsgDlgUnableToOpen(r.FileName, e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(r.FileName, QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToOpen(r.FileName, ExceptionText(e));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "WI_Update_Thread.h"
 
+#include "Platform/Exception.h"
 #include "Platform/IniFile.h"
 #include "Platform/SysUtils.h"
 #include "W_Files.h"
@@ -227,8 +228,7 @@ QString TThread_Updating::DoCheckUpdateInfoFile()
         verdict = VersionDiffVerdict(cur, info.Version, newer);
         result = info.DownloadUrl;
     } catch (const std::exception& e) {
-        const auto* ex = dynamic_cast<const Exception*>(&e);
-        error = QStringLiteral("\r\n") + (ex ? ex->Message() : QString::fromUtf8(e.what()));
+        error = QStringLiteral("\r\n") + ExceptionText(e);
         result.clear();
     }
     std::lock_guard<std::mutex> lock(FLock);

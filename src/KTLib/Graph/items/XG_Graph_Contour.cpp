@@ -16,6 +16,7 @@
 #include "W_Stream.h"
 #include "W_Strings.h"
 
+#include "Platform/Exception.h"
 #include "Platform/GlobalLock.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
@@ -636,13 +637,12 @@ void TWGraph_Contour::Update_DrawData()
         }
     } catch (const std::exception& e) {
         // the map area shows what went wrong; the graph itself stays usable
-        const auto* ex = dynamic_cast<const Exception*>(&e);
         FGrid->ResetValid();
         try {
             FGrid->SetSize(w, h);
             FGrid->DrawClear();
             FGrid->MarkerOutLines_Reset();
-            FGrid->Draw_ContourError(ex ? ex->Message() : QString::fromUtf8(e.what()));
+            FGrid->Draw_ContourError(ExceptionText(e));
             FMapFailed = !FGrid->Empty();
         } catch (const std::exception&) {
             FGrid->MarkerOutLines_Reset(); // not even the message fits: the map area stays plain

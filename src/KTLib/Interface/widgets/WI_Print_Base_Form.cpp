@@ -7,6 +7,7 @@
 #include "W_Strings.h"
 #include "W_Utils.h"
 
+#include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
 
 #include <QCoreApplication>
@@ -196,7 +197,7 @@ void TForm_PrintBase::Button_Print_Click()
                 } catch (const Exception& e) {
                     error = e.Message();
                 } catch (const std::exception& e) {
-                    error = QString::fromUtf8(e.what());
+                    error = ExceptionText(e);
                 }
             }
             if (aborted || !error.isEmpty()) FPrinter.abort();

@@ -679,7 +679,7 @@ bool TForm_Picture::Execute_SavePicture()
     } catch (const Exception& e) {
         MsgDlgUnableToSave(fileName + QStringLiteral("\r\n") + e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(fileName + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
+        MsgDlgUnableToSave(fileName + QStringLiteral("\r\n") + ExceptionText(e));
     }
     return true;
 }
