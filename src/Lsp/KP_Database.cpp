@@ -374,6 +374,7 @@ void TKPDataBase::ReadFromXML(const QString& XMLScript)
 
 bool TKPDataBase::Load_Database()
 {
+    FLoadResult = lr_Failed;
     if (PrototypesInUse()) {
         MsgDlgError(ResStr(LspStr::SDatabaseInUse));
         return false;
@@ -399,7 +400,9 @@ bool TKPDataBase::Load_Database()
         MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {error});
         return false;
     }
-    if (!FMsgStrs.isEmpty()) MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {FMsgStrs.join(QStringLiteral("\r\n"))});
+    FLoadResult = FMsgStrs.isEmpty() ? lr_Loaded : lr_LoadedWithErrors;
+    if (FLoadResult == lr_LoadedWithErrors)
+        MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {FMsgStrs.join(QStringLiteral("\r\n"))});
     return true;
 }
 

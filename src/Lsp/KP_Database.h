@@ -137,6 +137,10 @@ public:
     /// changed, the reason shown) while the prototypes are in use. True when
     /// the database was loaded.
     bool Load_Database();
+    /// How the last Load_Database went: failed (or refused), loaded whole,
+    /// or loaded with errors (usable, with MsgStrs naming what is missing).
+    enum TLoadResult : uint32_t { lr_Failed, lr_Loaded, lr_LoadedWithErrors };
+    TLoadResult Get_LoadResult() const { return FLoadResult; }
     void Read_Setups();
     void Read_DefSpeakerSettings();
     void Create_DirectivityData();
@@ -253,6 +257,7 @@ private:
     TObjListOf<TKPDefSpeakerSetting> FDefSpeakerSetting;
     QString FVersionStr;
     QStringList FMsgStrs;
+    TLoadResult FLoadResult = lr_Failed;
     TKPMemberValueMap FMemberValues;
 
     QString FUpdatingURLHex;

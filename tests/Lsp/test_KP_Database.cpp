@@ -111,6 +111,7 @@ TEST_F(DatabaseLoad, MissingDirectivityFileIsNotedAndTheLoadCompletes)
     Write("KP_Lsp.xml", SmallDb());
     TKPDataBase db;
     EXPECT_TRUE(db.Load_Database());
+    EXPECT_EQ(db.Get_LoadResult(), TKPDataBase::lr_LoadedWithErrors) << "the caller can tell it from a whole load";
     const QString line = QStringLiteral("Directivity data file not found: ") + Folder() + "Data/Dir/k1.txt";
     EXPECT_EQ(db.Get_MsgStrs(), QStringList{line});
     EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Problem reading speaker database\r\n(%1)").arg(line)});
@@ -201,6 +202,7 @@ TEST_P(DatabaseDamaged, GivesAClearMessageAndAnEmptyUsableDatabase)
 
     Write("KP_Lsp.xml", GetParam().Data);
     EXPECT_FALSE(db.Load_Database());
+    EXPECT_EQ(db.Get_LoadResult(), TKPDataBase::lr_Failed);
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Problem reading speaker database\r\n(")) << boxes[0].toStdString();
