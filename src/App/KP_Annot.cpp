@@ -111,12 +111,9 @@ void Read_PrgAuthor(QString& aCompany, QString& aAuthor)
 
 void Write_PrgAuthor(const QString& aCompany, const QString& aAuthor)
 {
-    try {
-        const auto ini = CreatePrgIniFile();
-        ini->WriteString(AnnotIniSection(), ResStr(AppStr::SIniDocCompany), aCompany.trimmed());
-        ini->WriteString(AnnotIniSection(), ResStr(AppStr::SIniDocAuthor), aAuthor.trimmed());
-        ini->UpdateFile();
-    } catch (...) {
-        // the defaults stay as they were
-    }
+    // a failed write is told once; the defaults on disk stay as they were
+    const auto ini = CreatePrgIniFile();
+    ini->WriteString(AnnotIniSection(), ResStr(AppStr::SIniDocCompany), aCompany.trimmed());
+    ini->WriteString(AnnotIniSection(), ResStr(AppStr::SIniDocAuthor), aAuthor.trimmed());
+    ini->UpdateFileOrTell();
 }

@@ -540,9 +540,16 @@ std::unique_ptr<TIniFile> TIniFile::FromText(const QString& text)
 TIniFile::~TIniFile()
 {
     if (FJournal.empty()) return;
+    UpdateFileOrTell();
+}
+
+bool TIniFile::UpdateFileOrTell()
+{
     try {
         UpdateFile();
+        return true;
     } catch (const Exception& e) {
+        FJournal.clear();
         TIniWriteFailureHandler h;
         {
             std::lock_guard<std::mutex> lock(HandlerMutex());
@@ -552,6 +559,7 @@ TIniFile::~TIniFile()
             h(e.Message());
         else
             MessageDlg(e.Message(), mtError, MsgBtn(mbOK));
+        return false;
     }
 }
 

@@ -80,6 +80,10 @@ public:
     /// be written, or when it existed but could not be read (it is then left
     /// as it is rather than replaced by this object's partial view).
     void UpdateFile();
+    /// Writes the changes as UpdateFile does, but tells a failure (to the
+    /// write-failure handler, else in an error box) instead of raising it,
+    /// and drops the changes so that it is told once. True when written.
+    bool UpdateFileOrTell();
     bool HasPendingChanges() const { return !FJournal.empty(); }
     /// Empty when the file was read (or did not exist), else why it was not.
     const QString& LoadError() const { return FLoadError; }

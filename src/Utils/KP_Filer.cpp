@@ -7,6 +7,7 @@
 #include "Platform/codecs/JpegImage.h"
 #include "Platform/codecs/ZlibCodec.h"
 #include "Platform/IniFile.h"
+#include "W_ProcsForms.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Physics.h"
@@ -54,18 +55,19 @@ bool unitTypeFromIni(const TIniFile& aIni)
     return !(GetFileDateTime(installer) > iniTime);
 }
 
-/// Opens the program's ini file, lets aWrite fill it and writes it. A failure
-/// is not raised: the ini layer tells the user when the file cannot be
+/// Opens the program's ini file, lets aWrite fill it and writes it. A failed
+/// write is not raised: the user is told once that the file cannot be
 /// written, and the settings stay as they were on disk.
 template <typename F>
 void writePrgIni(F aWrite)
 {
+    const auto ini = CreatePrgIniFile();
     try {
-        const auto ini = CreatePrgIniFile();
         aWrite(*ini);
-        ini->UpdateFile();
-    } catch (...) {
+    } catch (const EIniFileError& e) {
+        MsgDlgError(e.Message());   // a setting too long for the file; the others are written
     }
+    ini->UpdateFileOrTell();
 }
 
 void writeFolder(const char* aKey, const QString& aFolder)

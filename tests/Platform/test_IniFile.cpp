@@ -255,6 +255,26 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverOverwritten)
     EXPECT_EQ(QFileInfo(File()).size(), TIniFile::MaxFileSize + 1);
 }
 
+TEST_F(IniFileTest, AWriteThatTellsItsFailureTellsItOnce)
+{
+    QStringList reported;
+    SetIniWriteFailureHandler([&](const QString& m) { reported.append(m); });
+    {
+        TIniFile ini(dir.filePath("missing-folder/z.ini"));
+        ini.WriteString("A", "x", "1");
+        EXPECT_FALSE(ini.UpdateFileOrTell());
+        EXPECT_FALSE(ini.HasPendingChanges());
+        ASSERT_EQ(reported.size(), 1) << "told by the write itself, not by the destructor later";
+    }
+    SetIniWriteFailureHandler(nullptr);
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.front().contains("missing-folder/z.ini"));
+    TIniFile ok(File());
+    ok.WriteString("A", "x", "1");
+    EXPECT_TRUE(ok.UpdateFileOrTell());
+    EXPECT_EQ(TIniFile(File()).ReadString("A", "x", ""), "1");
+}
+
 TEST_F(IniFileTest, AFailedWriteInTheDestructorIsReportedNotLost)
 {
     QStringList reported;
