@@ -650,6 +650,7 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
             if (auto* combo = grid->viewport()->findChild<QComboBox*>()) {
                 combo->setCurrentIndex(std::min(3, combo->count() - 1));
                 chosenAngle = combo->currentText();
+                combo->setFocus();   // the picture shows the open cell's edit, whichever widget had the focus
             }
             QApplication::processEvents();
             Screenshot(editor, QStringLiteral("new_user_editor"));
@@ -661,6 +662,7 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
             [](QWidget* w) {
                 auto* flown = w->findChild<QPushButton*>(QStringLiteral("Button_FlownVert"));
                 if (!flown) return false;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);   // laid out as it shows
                 Screenshot(w, QStringLiteral("new_user_create_system"));
                 flown->click();
                 return true;

@@ -377,6 +377,7 @@ TEST_F(KP_ToolWindows, NewSystemOffersTheArrangementsOfTheSpeaker)
                 buttons = 0;
                 for (QPushButton* b : w->findChild<QWidget*>(QStringLiteral("Panel_Selection"))->findChildren<QPushButton*>())
                     if (b->isVisible()) ++buttons;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);   // laid out as it shows
                 Screenshot(w, QStringLiteral("new_system_dialog"));
                 if (c.Button)
                     w->findChild<QPushButton*>(QLatin1String(c.Button))->click();
