@@ -198,8 +198,9 @@ TForm_ContourRange::TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes 
     StatusPane_Err->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding: 1px 4px; }"));
 
     PageControl = new QTabWidget(this);
-    PageControl->addTab(BuildXPage(), ResStr(ContRangeStr::SPageX));
-    PageControl->addTab(BuildYPage(), ResStr(ContRangeStr::SPageY));
+    YPage.Axis = gar_yAxis, YPage.Loc = gal_YAxis, YPage.RangeKind = grt_yAxisRange;
+    PageControl->addTab(BuildAxisPage(XPage), ResStr(ContRangeStr::SPageX));
+    PageControl->addTab(BuildAxisPage(YPage), ResStr(ContRangeStr::SPageY));
     PageControl->addTab(BuildZPage(), ResStr(ContRangeStr::SPageZ));
 
     Button_Layout = ContourRangeButton(this, ContRangeStr::SLayout, "Button_Layout");
@@ -227,79 +228,39 @@ TForm_ContourRange::TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes 
 
 TForm_ContourRange::~TForm_ContourRange() = default;
 
-QWidget* TForm_ContourRange::BuildXPage()
+QWidget* TForm_ContourRange::BuildAxisPage(TContourRangeAxisPage& P)
 {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    auto* units = new QLabel(page);
-    grid->addWidget(new QLabel(ResStr(ContRangeStr::SUnits), page), 0, 2);
-    grid->addWidget(units, 0, 3);
-    NEd_XMin = ContourRangeEdit(page, "NEd_XMin", StatusPane_Err, units);
-    NEd_XMax = ContourRangeEdit(page, "NEd_XMax", StatusPane_Err);
-    NEd_xLigShift = ContourRangeEdit(page, "NEd_xLigShift", StatusPane_Err);
-    const auto row = [&](int r, const char* aCaption, QWidget* aField) {
-        auto* l = new QLabel(ResStr(aCaption), page);
-        l->setBuddy(aField);
-        if (auto* e = dynamic_cast<TKTNEdit*>(aField)) e->Set_CaptionLabel(l);
-        grid->addWidget(l, r, 0);
-        grid->addWidget(aField, r, 1);
-        return l;
+    // the controls' names: "X" for the x tab's bounds, step and types,
+    // "x" for the rest of it, "y" for everything of the y tab
+    const bool isY = P.IsY();
+    const QString big = QString::fromLatin1(isY ? "y" : "X");
+    const QString small = QString::fromLatin1(isY ? "y" : "x");
+    const auto edit = [&](QWidget* aParent, const QString& aName, QLabel* aUnitLabel = nullptr) {
+        auto* e = ContourRangeEdit(aParent, "", StatusPane_Err, aUnitLabel);
+        e->setObjectName(aName);
+        return e;
     };
-    row(0, ContRangeStr::SMin, NEd_XMin);
-    row(1, ContRangeStr::SMax, NEd_XMax);
-    row(2, ContRangeStr::SLigCenter, NEd_xLigShift);
-    Combo_XAxisType = ContourRangeCombo(page, "Combo_XAxisType");
-    Combo_XAxisType->Set_DrawItem(DrawAxisTypeComboItem);
-    Label_XAxisType = row(3, ContRangeStr::SAxisType, Combo_XAxisType);
-    Check_XShift = new QCheckBox(ResStr(ContRangeStr::SShiftRange), page);
-    grid->addWidget(Check_XShift, 4, 1);
+    const auto combo = [&](QWidget* aParent, const QString& aName) {
+        auto* c = ContourRangeCombo(aParent, "");
+        c->setObjectName(aName);
+        return c;
+    };
+    const auto button = [&](QWidget* aParent, const char* aCaption, const QString& aName) {
+        auto* b = ContourRangeButton(aParent, aCaption, "");
+        b->setObjectName(aName);
+        return b;
+    };
 
-    auto* maxGroup = new QGroupBox(ResStr(ContRangeStr::SMaximizing), page);
-    auto* maxLayout = new QHBoxLayout(maxGroup);
-    Button_xFull = ContourRangeButton(maxGroup, ContRangeStr::SFull, "Button_xFull");
-    Button_xMin = ContourRangeButton(maxGroup, ContRangeStr::SMinButton, "Button_xMin");
-    Button_xMax = ContourRangeButton(maxGroup, ContRangeStr::SMaxButton, "Button_xMax");
-    Button_xUndo = ContourUndoButton(maxGroup, "Button_xUndo");
-    for (QPushButton* b : {Button_xFull, Button_xMin, Button_xMax, Button_xUndo}) maxLayout->addWidget(b);
-    grid->addWidget(maxGroup, 5, 0, 1, 4);
-
-    auto* stepGroup = new QGroupBox(ResStr(ContRangeStr::SStepSize), page);
-    auto* stepLayout = new QGridLayout(stepGroup);
-    Label_xStep = new QLabel(stepGroup);
-    NEd_XStep = ContourRangeEdit(stepGroup, "NEd_XStep", StatusPane_Err);
-    Combo_XStepLog = ContourRangeCombo(stepGroup, "Combo_XStepLog");
-    Combo_XStepLog->Set_DrawItem(DrawStepLogTypeComboItem);
-    Combo_xRoundingMode = ContourRangeCombo(stepGroup, "Combo_xRoundingMode");
-    ContourSetupRoundingCombo(*Combo_xRoundingMode);
-    stepLayout->addWidget(Label_xStep, 0, 0);
-    stepLayout->addWidget(NEd_XStep, 0, 1);
-    stepLayout->addWidget(Combo_XStepLog, 0, 1);
-    stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SRoundingMode), stepGroup), 1, 0);
-    stepLayout->addWidget(Combo_xRoundingMode, 1, 1);
-    grid->addWidget(stepGroup, 6, 0, 1, 4);
-
-    Check_LockSibling_XAxis = new QCheckBox(ResStr(ContRangeStr::SSiblings), page);
-    grid->addWidget(Check_LockSibling_XAxis, 7, 0, 1, 4);
-    Label_xRange = new QLabel;
-    Label_GridError_xAxis = ContourGridErrorLabel(page);
-    grid->addWidget(ContourInfoGroup(page, {Label_xRange, Label_GridError_xAxis}), 0, 4, 8, 1);
-    grid->setColumnStretch(4, 1);
-    grid->setRowStretch(8, 1);
-    return page;
-}
-
-QWidget* TForm_ContourRange::BuildYPage()
-{
     auto* page = new QWidget;
+    P.Sheet = page;
     auto* grid = new QGridLayout(page);
-    auto* units = new QLabel(page);
-    FYUnitsCaption = new QLabel(ResStr(ContRangeStr::SUnits), page);
-    FYUnitsLabel = units;
-    grid->addWidget(FYUnitsCaption, 0, 2);
-    grid->addWidget(units, 0, 3);
-    NEd_yMin = ContourRangeEdit(page, "NEd_yMin", StatusPane_Err, units);
-    NEd_yMax = ContourRangeEdit(page, "NEd_yMax", StatusPane_Err);
-    NEd_yLigShift = ContourRangeEdit(page, "NEd_yLigShift", StatusPane_Err);
+    P.Label_Units = new QLabel(page);
+    P.Label_UnitsCaption = new QLabel(ResStr(ContRangeStr::SUnits), page);
+    grid->addWidget(P.Label_UnitsCaption, 0, 2);
+    grid->addWidget(P.Label_Units, 0, 3);
+    P.NEd_Min = edit(page, QStringLiteral("NEd_") + big + QStringLiteral("Min"), P.Label_Units);
+    P.NEd_Max = edit(page, QStringLiteral("NEd_") + big + QStringLiteral("Max"));
+    P.NEd_LigShift = edit(page, QStringLiteral("NEd_") + small + QStringLiteral("LigShift"));
     // a date axis shows a date edit with a time edit below it, right-aligned
     // at 11/20 of its width, in place of each numeric bound
     const auto dateBound = [&](QDateTimeEdit*& aDate, QDateTimeEdit*& aTime, const char* aName) {
@@ -327,79 +288,98 @@ QWidget* TForm_ContourRange::BuildYPage()
         l->setBuddy(aField);
         if (auto* e = dynamic_cast<TKTNEdit*>(aField)) e->Set_CaptionLabel(l);
         grid->addWidget(l, r, 0);
-        auto* cell = new QVBoxLayout;
-        cell->addWidget(aField);
-        if (aAlt) cell->addWidget(aAlt);
-        grid->addLayout(cell, r, 1);
+        if (isY) {
+            auto* cell = new QVBoxLayout;
+            cell->addWidget(aField);
+            if (aAlt) cell->addWidget(aAlt);
+            grid->addLayout(cell, r, 1);
+        } else {
+            grid->addWidget(aField, r, 1);
+        }
         return l;
     };
-    QWidget* dateMin = dateBound(DateEdit_yMin, TimeEdit_yMin, "yMin");
-    QWidget* dateMax = dateBound(DateEdit_yMax, TimeEdit_yMax, "yMax");
-    row(0, ContRangeStr::SMin, NEd_yMin, dateMin);
-    row(1, ContRangeStr::SMax, NEd_yMax, dateMax);
-    row(2, ContRangeStr::SLigCenter, NEd_yLigShift);
-    Combo_yAxisType = ContourRangeCombo(page, "Combo_yAxisType");
-    Combo_yAxisType->Set_DrawItem(DrawAxisTypeComboItem);
-    Label_yAxisType = row(3, ContRangeStr::SAxisType, Combo_yAxisType);
-    Check_yShift = new QCheckBox(ResStr(ContRangeStr::SShiftRange), page);
-    Check_IsPeriodic = new QCheckBox(ResStr(ContRangeStr::SPeriodic), page);
-    Check_IsPeriodic->setObjectName(QStringLiteral("Check_IsPeriodic"));
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(Check_yShift);
-    checks->addWidget(Check_IsPeriodic);
-    checks->addStretch();
-    grid->addLayout(checks, 4, 1, 1, 3);
+    QWidget* dateMin = isY ? dateBound(P.DateEdit_Min, P.TimeEdit_Min, "yMin") : nullptr;
+    QWidget* dateMax = isY ? dateBound(P.DateEdit_Max, P.TimeEdit_Max, "yMax") : nullptr;
+    row(0, ContRangeStr::SMin, P.NEd_Min, dateMin);
+    row(1, ContRangeStr::SMax, P.NEd_Max, dateMax);
+    row(2, ContRangeStr::SLigCenter, P.NEd_LigShift);
+    P.Combo_AxisType = combo(page, QStringLiteral("Combo_") + big + QStringLiteral("AxisType"));
+    P.Combo_AxisType->Set_DrawItem(DrawAxisTypeComboItem);
+    P.Label_AxisType = row(3, ContRangeStr::SAxisType, P.Combo_AxisType);
+    P.Check_Shift = new QCheckBox(ResStr(ContRangeStr::SShiftRange), page);
+    if (isY) {
+        P.Check_IsPeriodic = new QCheckBox(ResStr(ContRangeStr::SPeriodic), page);
+        P.Check_IsPeriodic->setObjectName(QStringLiteral("Check_IsPeriodic"));
+        auto* checks = new QHBoxLayout;
+        checks->addWidget(P.Check_Shift);
+        checks->addWidget(P.Check_IsPeriodic);
+        checks->addStretch();
+        grid->addLayout(checks, 4, 1, 1, 3);
+    } else {
+        grid->addWidget(P.Check_Shift, 4, 1);
+    }
 
     auto* maxGroup = new QGroupBox(ResStr(ContRangeStr::SMaximizing), page);
     auto* maxLayout = new QHBoxLayout(maxGroup);
-    Button_yFull = ContourRangeButton(maxGroup, ContRangeStr::SFull, "Button_yFull");
-    Button_yMin = ContourRangeButton(maxGroup, ContRangeStr::SMinButton, "Button_yMin");
-    Button_yMax = ContourRangeButton(maxGroup, ContRangeStr::SMaxButton, "Button_yMax");
-    Button_YPolar_Full = ContourRangeButton(maxGroup, ContRangeStr::SFull, "Button_YPolar_Full");
-    Button_YPolar_Full->setToolTip(ResStr(ContRangeStr::SPolarFullHint));
-    Button_YPolar_Part = ContourRangeButton(maxGroup, ContRangeStr::SHalf, "Button_YPolar_Part");
-    Button_YPolar_Part->setToolTip(ResStr(ContRangeStr::SPolarHalfHint));
-    Button_yUndo = ContourUndoButton(maxGroup, "Button_yUndo");
-    for (QPushButton* b : {Button_yFull, Button_yMin, Button_yMax, Button_YPolar_Full, Button_YPolar_Part, Button_yUndo})
-        maxLayout->addWidget(b);
+    const QString buttonName = QStringLiteral("Button_") + small;
+    P.Button_Full = button(maxGroup, ContRangeStr::SFull, buttonName + QStringLiteral("Full"));
+    P.Button_Min = button(maxGroup, ContRangeStr::SMinButton, buttonName + QStringLiteral("Min"));
+    P.Button_Max = button(maxGroup, ContRangeStr::SMaxButton, buttonName + QStringLiteral("Max"));
+    for (QPushButton* b : {P.Button_Full, P.Button_Min, P.Button_Max}) maxLayout->addWidget(b);
+    if (isY) {
+        P.Button_Polar_Full = button(maxGroup, ContRangeStr::SFull, QStringLiteral("Button_YPolar_Full"));
+        P.Button_Polar_Full->setToolTip(ResStr(ContRangeStr::SPolarFullHint));
+        P.Button_Polar_Part = button(maxGroup, ContRangeStr::SHalf, QStringLiteral("Button_YPolar_Part"));
+        P.Button_Polar_Part->setToolTip(ResStr(ContRangeStr::SPolarHalfHint));
+        maxLayout->addWidget(P.Button_Polar_Full);
+        maxLayout->addWidget(P.Button_Polar_Part);
+    }
+    P.Button_Undo = ContourUndoButton(maxGroup, "");
+    P.Button_Undo->setObjectName(buttonName + QStringLiteral("Undo"));
+    maxLayout->addWidget(P.Button_Undo);
     grid->addWidget(maxGroup, 5, 0, 1, 4);
 
     auto* stepGroup = new QGroupBox(ResStr(ContRangeStr::SStepSize), page);
     auto* stepLayout = new QGridLayout(stepGroup);
-    Label_yStep = new QLabel(stepGroup);
-    NEd_yStep = ContourRangeEdit(stepGroup, "NEd_yStep", StatusPane_Err);
-    Combo_yStepLog = ContourRangeCombo(stepGroup, "Combo_yStepLog");
-    Combo_yStepLog->Set_DrawItem(DrawStepLogTypeComboItem);
-    Combo_yRoundingMode = ContourRangeCombo(stepGroup, "Combo_yRoundingMode");
-    ContourSetupRoundingCombo(*Combo_yRoundingMode);
-    stepLayout->addWidget(Label_yStep, 0, 0);
-    stepLayout->addWidget(NEd_yStep, 0, 1);
-    stepLayout->addWidget(Combo_yStepLog, 0, 1);
+    P.Label_Step = new QLabel(stepGroup);
+    P.NEd_Step = edit(stepGroup, QStringLiteral("NEd_") + big + QStringLiteral("Step"));
+    P.Combo_StepLog = combo(stepGroup, QStringLiteral("Combo_") + big + QStringLiteral("StepLog"));
+    P.Combo_StepLog->Set_DrawItem(DrawStepLogTypeComboItem);
+    P.Combo_RoundingMode = combo(stepGroup, QStringLiteral("Combo_") + small + QStringLiteral("RoundingMode"));
+    ContourSetupRoundingCombo(*P.Combo_RoundingMode);
+    stepLayout->addWidget(P.Label_Step, 0, 0);
+    stepLayout->addWidget(P.NEd_Step, 0, 1);
+    stepLayout->addWidget(P.Combo_StepLog, 0, 1);
     stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SRoundingMode), stepGroup), 1, 0);
-    stepLayout->addWidget(Combo_yRoundingMode, 1, 1);
-    Combo_yIsoMode = ContourRangeCombo(stepGroup, "Combo_yIsoMode");
-    stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SIsoGrid), stepGroup), 0, 2);
-    stepLayout->addWidget(Combo_yIsoMode, 0, 3);
-    Label_yIso = new QLabel(ResStr(ContRangeStr::SIsoHeader), stepGroup);
-    NEd_yIso = ContourRangeEdit(stepGroup, "NEd_yIso", StatusPane_Err);
-    NEd_yIso->Set_HeaderLabel(Label_yIso);
-    auto* isoCaption = new QLabel(ResStr(ContRangeStr::SIsoParameter), stepGroup);
-    FYIsoCaption = isoCaption;
-    NEd_yIso->Set_CaptionLabel(isoCaption);
-    stepLayout->addWidget(isoCaption, 1, 2);
-    auto* isoCell = new QVBoxLayout;
-    isoCell->setSpacing(0);
-    isoCell->addWidget(Label_yIso);
-    isoCell->addWidget(NEd_yIso);
-    stepLayout->addLayout(isoCell, 1, 3);
+    stepLayout->addWidget(P.Combo_RoundingMode, 1, 1);
+    if (isY) {
+        P.Combo_IsoMode = combo(stepGroup, QStringLiteral("Combo_yIsoMode"));
+        stepLayout->addWidget(new QLabel(ResStr(ContRangeStr::SIsoGrid), stepGroup), 0, 2);
+        stepLayout->addWidget(P.Combo_IsoMode, 0, 3);
+        P.Label_Iso = new QLabel(ResStr(ContRangeStr::SIsoHeader), stepGroup);
+        P.NEd_Iso = edit(stepGroup, QStringLiteral("NEd_yIso"));
+        P.NEd_Iso->Set_HeaderLabel(P.Label_Iso);
+        P.Label_IsoCaption = new QLabel(ResStr(ContRangeStr::SIsoParameter), stepGroup);
+        P.NEd_Iso->Set_CaptionLabel(P.Label_IsoCaption);
+        stepLayout->addWidget(P.Label_IsoCaption, 1, 2);
+        auto* isoCell = new QVBoxLayout;
+        isoCell->setSpacing(0);
+        isoCell->addWidget(P.Label_Iso);
+        isoCell->addWidget(P.NEd_Iso);
+        stepLayout->addLayout(isoCell, 1, 3);
+    }
     grid->addWidget(stepGroup, 6, 0, 1, 4);
 
-    Check_LockSibling_YAxis = new QCheckBox(ResStr(ContRangeStr::SSiblings), page);
-    grid->addWidget(Check_LockSibling_YAxis, 7, 0, 1, 4);
-    Label_yxRange = new QLabel;
-    Label_yRange = new QLabel;
-    Label_GridError_yAxis = ContourGridErrorLabel(page);
-    grid->addWidget(ContourInfoGroup(page, {Label_yRange, Label_yxRange, Label_GridError_yAxis}), 0, 4, 8, 1);
+    P.Check_LockSibling = new QCheckBox(ResStr(ContRangeStr::SSiblings), page);
+    grid->addWidget(P.Check_LockSibling, 7, 0, 1, 4);
+    P.Label_Range = new QLabel;
+    P.Label_GridError = ContourGridErrorLabel(page);
+    if (isY) {
+        P.Label_xRange = new QLabel;
+        grid->addWidget(ContourInfoGroup(page, {P.Label_Range, P.Label_xRange, P.Label_GridError}), 0, 4, 8, 1);
+    } else {
+        grid->addWidget(ContourInfoGroup(page, {P.Label_Range, P.Label_GridError}), 0, 4, 8, 1);
+    }
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(8, 1);
     return page;
@@ -496,10 +476,10 @@ void TForm_ContourRange::Connect()
             e->installEventFilter(this);
         }
     };
-    edits({NEd_XMin, NEd_XMax, NEd_xLigShift, NEd_XStep}, gal_XAxis);
-    edits({NEd_yMin, NEd_yMax, NEd_yLigShift, NEd_yStep, NEd_yIso}, gal_YAxis);
+    edits({XPage.NEd_Min, XPage.NEd_Max, XPage.NEd_LigShift, XPage.NEd_Step}, gal_XAxis);
+    edits({YPage.NEd_Min, YPage.NEd_Max, YPage.NEd_LigShift, YPage.NEd_Step, YPage.NEd_Iso}, gal_YAxis);
     edits({NEd_zMin, NEd_zMax, NEd_ZStep, NEd_RenderLevel}, gal_ZAxis);
-    for (QDateTimeEdit* d : {DateEdit_yMin, DateEdit_yMax, TimeEdit_yMin, TimeEdit_yMax}) {
+    for (QDateTimeEdit* d : {YPage.DateEdit_Min, YPage.DateEdit_Max, YPage.TimeEdit_Min, YPage.TimeEdit_Max}) {
         connect(d, &QDateTimeEdit::dateTimeChanged, this, [this, d] { Edit_Change(d, gal_YAxis, false); });
         d->installEventFilter(this);
     }
@@ -512,37 +492,39 @@ void TForm_ContourRange::Connect()
             connect(b, &QPushButton::clicked, this, [this, aAxis, button] { Maximize(aAxis, button); });
         }
     };
-    buttons(gar_xAxis, {Button_xFull, Button_xMin, Button_xMax});
-    buttons(gar_yAxis, {Button_yFull, Button_yMin, Button_yMax});
+    buttons(gar_xAxis, {XPage.Button_Full, XPage.Button_Min, XPage.Button_Max});
+    buttons(gar_yAxis, {YPage.Button_Full, YPage.Button_Min, YPage.Button_Max});
     buttons(gar_zAxis, {Button_zFull0, Button_zMin, Button_zMax, Button_zFull1});
     const std::pair<TGraphAxisTypes, QPushButton*> undos[] = {
-        {gar_xAxis, Button_xUndo}, {gar_yAxis, Button_yUndo}, {gar_zAxis, Button_zUndo}};
+        {gar_xAxis, XPage.Button_Undo}, {gar_yAxis, YPage.Button_Undo}, {gar_zAxis, Button_zUndo}};
     for (auto [axis, b] : undos) connect(b, &QPushButton::clicked, this, [this, axis = axis] { Undo(axis); });
     const std::pair<TGraphAxisTypes, QCheckBox*> shifts[] = {
-        {gar_xAxis, Check_XShift}, {gar_yAxis, Check_yShift}, {gar_zAxis, Check_zShift}};
+        {gar_xAxis, XPage.Check_Shift}, {gar_yAxis, YPage.Check_Shift}, {gar_zAxis, Check_zShift}};
     for (auto [axis, c] : shifts)
         connect(c, &QCheckBox::clicked, this, [this, axis = axis](bool on) { Shift_Click(axis, on); });
     const std::pair<TGraphAxisTypes, TKTCustomComboBox*> roundings[] = {
-        {gar_xAxis, Combo_xRoundingMode}, {gar_yAxis, Combo_yRoundingMode}, {gar_zAxis, Combo_zRoundingMode}};
+        {gar_xAxis, XPage.Combo_RoundingMode}, {gar_yAxis, YPage.Combo_RoundingMode}, {gar_zAxis, Combo_zRoundingMode}};
     for (auto [axis, c] : roundings)
         connect(c, &QComboBox::activated, this, [this, axis = axis] { Rounding_Change(axis); });
     const std::pair<TGraphAxisTypes, TKTCustomComboBox*> stepLogs[] = {
-        {gar_xAxis, Combo_XStepLog}, {gar_yAxis, Combo_yStepLog}, {gar_zAxis, Combo_zStepLog}};
+        {gar_xAxis, XPage.Combo_StepLog}, {gar_yAxis, YPage.Combo_StepLog}, {gar_zAxis, Combo_zStepLog}};
     for (auto [axis, c] : stepLogs)
         connect(c, &QComboBox::activated, this, [this, axis = axis] { StepLog_Change(axis); });
     const std::pair<TGraphAxisTypes, QCheckBox*> siblings[] = {
-        {gar_xAxis, Check_LockSibling_XAxis}, {gar_yAxis, Check_LockSibling_YAxis}, {gar_zAxis, Check_LockSibling_ZAxis}};
+        {gar_xAxis, XPage.Check_LockSibling},
+        {gar_yAxis, YPage.Check_LockSibling},
+        {gar_zAxis, Check_LockSibling_ZAxis}};
     for (auto [axis, c] : siblings) connect(c, &QCheckBox::clicked, this, [this, axis = axis] { Sibling_Click(axis); });
 
-    connect(Combo_XAxisType, &QComboBox::activated, this, [this] { XAxisType_Change(); });
-    connect(Combo_yAxisType, &QComboBox::activated, this, [this] { YAxisType_Change(); });
+    connect(XPage.Combo_AxisType, &QComboBox::activated, this, [this] { XAxisType_Change(); });
+    connect(YPage.Combo_AxisType, &QComboBox::activated, this, [this] { YAxisType_Change(); });
     connect(Combo_zBodeType, &QComboBox::activated, this, [this] { ZBodeType_Change(); });
     connect(Combo_zAxisType, &QComboBox::activated, this, [this] { ZAxisType_Change(); });
     connect(Combo_RenderLevelType, &QComboBox::activated, this, [this] { RenderLevelType_Change(); });
-    connect(Combo_yIsoMode, &QComboBox::activated, this, [this] { IsoMode_Change(); });
-    connect(Button_YPolar_Full, &QPushButton::clicked, this, [this] { Polar_Click(dpt_Full); });
-    connect(Button_YPolar_Part, &QPushButton::clicked, this, [this] { Polar_Click(dpt_SemiHi); });
-    connect(Check_IsPeriodic, &QCheckBox::clicked, this, [this] { Periodic_Click(); });
+    connect(YPage.Combo_IsoMode, &QComboBox::activated, this, [this] { IsoMode_Change(); });
+    connect(YPage.Button_Polar_Full, &QPushButton::clicked, this, [this] { Polar_Click(dpt_Full); });
+    connect(YPage.Button_Polar_Part, &QPushButton::clicked, this, [this] { Polar_Click(dpt_SemiHi); });
+    connect(YPage.Check_IsPeriodic, &QCheckBox::clicked, this, [this] { Periodic_Click(); });
     connect(Button_Layout, &QPushButton::clicked, this, [this] { Layout_Click(); });
     connect(DialogButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(DialogButtons, &QDialogButtonBox::helpRequested, this, [] { ShowPrgHelp(4); });
@@ -559,29 +541,29 @@ void TForm_ContourRange::Fill()
     }
 
     // x
-    Check_XShift->setChecked(FGraph.Get_RangeShifting(gar_xAxis));
-    SetupAxisTypeCombo(0, Combo_XAxisType->Items());
-    SelectAxisTypeCombo(FGraph.Get_xAxisType(), Combo_XAxisType->Items());
-    Combo_XAxisType->setVisible(!FGraph.Get_xLinOnly());
-    Label_XAxisType->setVisible(!FGraph.Get_xLinOnly());
-    Combo_xRoundingMode->Items().Set_ItemIndex(FGraph.Get_xStep().RoundingMode);
-    FillXEdits();
+    XPage.Check_Shift->setChecked(FGraph.Get_RangeShifting(gar_xAxis));
+    SetupAxisTypeCombo(0, XPage.Combo_AxisType->Items());
+    SelectAxisTypeCombo(FGraph.Get_xAxisType(), XPage.Combo_AxisType->Items());
+    XPage.Combo_AxisType->setVisible(!FGraph.Get_xLinOnly());
+    XPage.Label_AxisType->setVisible(!FGraph.Get_xLinOnly());
+    XPage.Combo_RoundingMode->Items().Set_ItemIndex(FGraph.Get_xStep().RoundingMode);
+    FillEdits(XPage);
 
     // y
-    Check_yShift->setChecked(FGraph.Get_RangeShifting(gar_yAxis));
-    Check_IsPeriodic->setVisible(FGraph.CanPeriodic());
-    Check_IsPeriodic->setChecked(FGraph.Get_IsPeriodic());
-    Check_IsPeriodic->setEnabled(FGraph.Get_yAxisType() == dat_lin);
+    YPage.Check_Shift->setChecked(FGraph.Get_RangeShifting(gar_yAxis));
+    YPage.Check_IsPeriodic->setVisible(FGraph.CanPeriodic());
+    YPage.Check_IsPeriodic->setChecked(FGraph.Get_IsPeriodic());
+    YPage.Check_IsPeriodic->setEnabled(FGraph.Get_yAxisType() == dat_lin);
     uint32_t ySet = 0;
     for (TAxisTypes t : {dat_lin, dat_log, dat_lig, dat_lon, dat_rat, dat_rne, dat_Po4, dat_Ro4, dat_lib, dat_Date})
         ySet |= 1u << t;
-    SetupAxisTypeCombo(ySet, Combo_yAxisType->Items());
-    SelectAxisTypeCombo(FGraph.Get_yAxisType(), Combo_yAxisType->Items());
-    Combo_yAxisType->setVisible(!FGraph.Get_yLinOnly());
-    Label_yAxisType->setVisible(!FGraph.Get_yLinOnly());
-    Combo_yRoundingMode->Items().Set_ItemIndex(FGraph.Get_yStep().RoundingMode);
+    SetupAxisTypeCombo(ySet, YPage.Combo_AxisType->Items());
+    SelectAxisTypeCombo(FGraph.Get_yAxisType(), YPage.Combo_AxisType->Items());
+    YPage.Combo_AxisType->setVisible(!FGraph.Get_yLinOnly());
+    YPage.Label_AxisType->setVisible(!FGraph.Get_yLinOnly());
+    YPage.Combo_RoundingMode->Items().Set_ItemIndex(FGraph.Get_yStep().RoundingMode);
     FIsoMode = FGraph.Get_yIsoGrid().Mode;
-    FillYEdits();
+    FillEdits(YPage);
 
     // z
     Check_zShift->setChecked(FGraph.Get_RangeShifting(gar_zAxis));
@@ -595,9 +577,9 @@ void TForm_ContourRange::Fill()
 
     ShowInfoTexts();
     switch (FFirstAxis) {
-    case gar_yAxis: PageControl->setCurrentIndex(1), NEd_yMin->setFocus(); break;
+    case gar_yAxis: PageControl->setCurrentIndex(1), YPage.NEd_Min->setFocus(); break;
     case gar_zAxis: PageControl->setCurrentIndex(2), NEd_zMin->setFocus(); break;
-    case gar_xAxis: PageControl->setCurrentIndex(0), NEd_XMin->setFocus(); break;
+    case gar_xAxis: PageControl->setCurrentIndex(0), XPage.NEd_Min->setFocus(); break;
     default: PageControl->setCurrentIndex(0); break;
     }
     FIsInternal = false;
@@ -613,35 +595,24 @@ void TForm_ContourRange::showEvent(QShowEvent* e)
 
 // ================================================================ filling
 
-void TForm_ContourRange::FillXEdits()
+void TForm_ContourRange::FillEdits(TContourRangeAxisPage& P)
 {
     StatusPane_Err->clear();
-    const TGraphRangeRec rec = FGraph.Get_xRangeEx();
-    SetEditsUnits(rec.DeciUnits.U, {NEd_XMin, NEd_XMax, NEd_XStep, NEd_xLigShift});
-    ShowRangeEdits(rec, *NEd_XMin, *NEd_XMax);
-    NEd_xLigShift->SetNumber(rec.LigShift);
-    SetRangeSpins(rec, *NEd_XMin, *NEd_XMax, nullptr);
-    ShowLigCenters();
-    ShowStepControls(gar_xAxis);
-}
-
-void TForm_ContourRange::FillYEdits()
-{
-    StatusPane_Err->clear();
-    TGraphRangeRec rec;
-    FGraph.Get_yRangeEx(rec);
-    SetEditsUnits(rec.DeciUnits.U, {NEd_yMin, NEd_yMax, NEd_yStep, NEd_yLigShift});
-    ShowRangeEdits(rec, *NEd_yMin, *NEd_yMax);
-    NEd_yLigShift->SetNumber(rec.LigShift);
-    SetRangeSpins(rec, *NEd_yMin, *NEd_yMax, nullptr);
-    if (IsAxisDate(rec.AxisType)) {
-        ContourShowDateOf(rec.R.min, *DateEdit_yMin, *TimeEdit_yMin);
-        ContourShowDateOf(rec.R.max, *DateEdit_yMax, *TimeEdit_yMax);
+    const TGraphRangeRec rec = RangeExOf(P);
+    SetEditsUnits(rec.DeciUnits.U, {P.NEd_Min, P.NEd_Max, P.NEd_Step, P.NEd_LigShift});
+    ShowRangeEdits(rec, *P.NEd_Min, *P.NEd_Max);
+    P.NEd_LigShift->SetNumber(rec.LigShift);
+    SetRangeSpins(rec, *P.NEd_Min, *P.NEd_Max, nullptr);
+    if (P.IsY()) {
+        if (IsAxisDate(rec.AxisType)) {
+            ContourShowDateOf(rec.R.min, *P.DateEdit_Min, *P.TimeEdit_Min);
+            ContourShowDateOf(rec.R.max, *P.DateEdit_Max, *P.TimeEdit_Max);
+        }
+        ShowDateControls();
     }
-    ShowDateControls();
     ShowLigCenters();
-    ShowStepControls(gar_yAxis);
-    ShowIsoControls();
+    ShowStepControls(P.Axis);
+    if (P.IsY()) ShowIsoControls();
 }
 
 void TForm_ContourRange::FillZEdits()
@@ -661,20 +632,20 @@ void TForm_ContourRange::FillZEdits()
 
 void TForm_ContourRange::ShowLigCenters()
 {
-    const std::pair<TKTNEdit*, bool> edits[] = {{NEd_xLigShift, FGraph.Get_xAxisType() == dat_lig},
-                                                {NEd_yLigShift, FGraph.Get_yAxisType() == dat_lig}};
-    for (auto [edit, shown] : edits) {
-        edit->setVisible(shown);
-        if (QLabel* caption = edit->Get_CaptionLabel()) caption->setVisible(shown);
+    for (TContourRangeAxisPage* P : {&XPage, &YPage}) {
+        const bool shown = (P->IsY() ? FGraph.Get_yAxisType() : FGraph.Get_xAxisType()) == dat_lig;
+        P->NEd_LigShift->setVisible(shown);
+        if (QLabel* caption = P->NEd_LigShift->Get_CaptionLabel()) caption->setVisible(shown);
     }
 }
 
 void TForm_ContourRange::ShowDateControls()
 {
     const bool date = IsAxisDate(FGraph.Get_yAxisType());
-    for (QWidget* w : std::initializer_list<QWidget*>{NEd_yMin, NEd_yMax, FYUnitsCaption, FYUnitsLabel})
+    const TContourRangeAxisPage& P = YPage;
+    for (QWidget* w : std::initializer_list<QWidget*>{P.NEd_Min, P.NEd_Max, P.Label_UnitsCaption, P.Label_Units})
         w->setVisible(!date);
-    for (QDateTimeEdit* d : {DateEdit_yMin, DateEdit_yMax, TimeEdit_yMin, TimeEdit_yMax}) d->setVisible(date);
+    for (QDateTimeEdit* d : {P.DateEdit_Min, P.DateEdit_Max, P.TimeEdit_Min, P.TimeEdit_Max}) d->setVisible(date);
 }
 
 void TForm_ContourRange::ShowRenderLevelVisibility()
@@ -687,17 +658,15 @@ void TForm_ContourRange::ShowRenderLevelVisibility()
 void TForm_ContourRange::ShowStepControls(TGraphAxisTypes aAxis)
 {
     TGraphRangeRec rec;
-    QLabel* label = Label_xStep;
-    TKTNEdit* edit = NEd_XStep;
-    TKTCustomComboBox* combo = Combo_XStepLog;
-    if (aAxis == gar_yAxis) {
-        FGraph.Get_yRangeEx(rec);
-        label = Label_yStep, edit = NEd_yStep, combo = Combo_yStepLog;
-    } else if (aAxis == gar_zAxis) {
+    QLabel* label = Label_zStep;
+    TKTNEdit* edit = NEd_ZStep;
+    TKTCustomComboBox* combo = Combo_zStepLog;
+    if (aAxis == gar_zAxis) {
         FGraph.Get_zRangeEx(rec);
-        label = Label_zStep, edit = NEd_ZStep, combo = Combo_zStepLog;
     } else {
-        rec = FGraph.Get_xRangeEx();
+        TContourRangeAxisPage& P = PageOf(aAxis);
+        rec = RangeExOf(P);
+        label = P.Label_Step, edit = P.NEd_Step, combo = P.Combo_StepLog;
     }
     SetupStepControls(rec.AxisType, label, combo);
     ShowStepEdit(rec, *edit, combo);
@@ -715,37 +684,35 @@ void TForm_ContourRange::ShowIsoControls()
     FGraph.Get_yRangeEx(rec);
     const TGraphIsoModeTypes mode = FGraph.Get_yIsoGrid().Mode;
     FIsoMode = mode;
-    SetupIsoModeCombo(rec.AxisType, *Combo_yIsoMode);
-    Combo_yIsoMode->Items().Set_ItemIndex(Combo_yIsoMode->Items().IndexOfObject(mode));
+    SetupIsoModeCombo(rec.AxisType, *YPage.Combo_IsoMode);
+    YPage.Combo_IsoMode->Items().Set_ItemIndex(YPage.Combo_IsoMode->Items().IndexOfObject(mode));
     const bool on = mode != ism_off;
-    Check_yShift->setEnabled(!on);
-    NEd_yIso->setVisible(on);
-    NEd_yIso->setEnabled(on);
-    Label_yIso->setVisible(on);
-    FYIsoCaption->setVisible(on);
-    ShowIsoEdit(rec, *NEd_yIso);
-    SetIsoEditSpin(rec, *NEd_yIso);
-    SetIsoLabel(gar_yAxis, rec.xAxisType, rec.AxisType, *Label_yIso);
+    YPage.Check_Shift->setEnabled(!on);
+    YPage.NEd_Iso->setVisible(on);
+    YPage.NEd_Iso->setEnabled(on);
+    YPage.Label_Iso->setVisible(on);
+    YPage.Label_IsoCaption->setVisible(on);
+    ShowIsoEdit(rec, *YPage.NEd_Iso);
+    SetIsoEditSpin(rec, *YPage.NEd_Iso);
+    SetIsoLabel(gar_yAxis, rec.xAxisType, rec.AxisType, *YPage.Label_Iso);
     const bool polar = !on && !IsAxisDate(rec.AxisType) && FGraph.IsDirectivity();
-    Button_YPolar_Full->setVisible(polar);
-    Button_YPolar_Part->setVisible(polar);
-    Button_yFull->setEnabled(!on);
+    YPage.Button_Polar_Full->setVisible(polar);
+    YPage.Button_Polar_Part->setVisible(polar);
+    YPage.Button_Full->setEnabled(!on);
 }
 
 void TForm_ContourRange::RefreshSpins(TGraphAxisTypes aAxis)
 {
     TGraphRangeRec rec;
-    if (aAxis == gar_yAxis) {
-        FGraph.Get_yRangeEx(rec);
-        SetRangeSpins(rec, *NEd_yMin, *NEd_yMax, nullptr);
-        SetIsoEditSpin(rec, *NEd_yIso);
-    } else if (aAxis == gar_zAxis) {
+    if (aAxis == gar_zAxis) {
         FGraph.Get_zRangeEx(rec);
         SetRangeSpins(rec, *NEd_zMin, *NEd_zMax, NEd_RenderLevel);
-    } else {
-        rec = FGraph.Get_xRangeEx();
-        SetRangeSpins(rec, *NEd_XMin, *NEd_XMax, nullptr);
+        return;
     }
+    TContourRangeAxisPage& P = PageOf(aAxis);
+    rec = RangeExOf(P);
+    SetRangeSpins(rec, *P.NEd_Min, *P.NEd_Max, nullptr);
+    if (P.IsY()) SetIsoEditSpin(rec, *P.NEd_Iso);
 }
 
 void TForm_ContourRange::ShowInfoTexts()
@@ -754,13 +721,13 @@ void TForm_ContourRange::ShowInfoTexts()
     TGraphRangeRec y, z;
     FGraph.Get_yRangeEx(y);
     FGraph.Get_zRangeEx(z);
-    Label_xRange->setText(RangeInfoStrX(x, true));
-    Label_yxRange->setText(QStringLiteral("x-") + RangeInfoStrX(x, false));
-    Label_yRange->setText(RangeInfoStr(y));
+    XPage.Label_Range->setText(RangeInfoStrX(x, true));
+    YPage.Label_xRange->setText(QStringLiteral("x-") + RangeInfoStrX(x, false));
+    YPage.Label_Range->setText(RangeInfoStr(y));
     Label_zRange->setText(RangeInfoStr(z));
     const QString err = ResStr(XGStr::SGridError);
-    Label_GridError_xAxis->setText(x.GridError ? err : QString());
-    Label_GridError_yAxis->setText(y.GridError ? err : QString());
+    XPage.Label_GridError->setText(x.GridError ? err : QString());
+    YPage.Label_GridError->setText(y.GridError ? err : QString());
     Label_GridError_zAxis->setText(z.GridError ? err : QString());
 }
 
@@ -804,9 +771,9 @@ void TForm_ContourRange::Timer_EditTimer()
 void TForm_ContourRange::ApplyPending()
 {
     switch (FOnChangeType) {
-    case gal_YAxis: ApplyY(FChangeSender, FChangeBySpin); break;
+    case gal_YAxis: ApplyAxis(YPage, FChangeSender, FChangeBySpin); break;
     case gal_ZAxis: ApplyZ(FChangeSender, FChangeBySpin); break;
-    default: ApplyX(FChangeSender, FChangeBySpin); break;
+    default: ApplyAxis(XPage, FChangeSender, FChangeBySpin); break;
     }
 }
 
@@ -848,84 +815,84 @@ static bool ReadContourStepEdit(TKTNEdit& aEdit, TAxisTypes aAxisType, TGraphSte
     return true;
 }
 
-void TForm_ContourRange::ApplyX(QObject* aSender, bool aBySpin)
+TGraphRangeRec TForm_ContourRange::RangeExOf(const TContourRangeAxisPage& P)
 {
-    if (FIsInternal) return;
-    TContourRangeInternalGuard guard(FIsInternal);
-    StatusPane_Err->clear();
-    const TGraphRangeRec rec = FGraph.Get_xRangeEx();
-    if (aSender == NEd_XMin || aSender == NEd_XMax) {
-        TMinMaxRec r = FGraph.Get_xRange();
-        if (!ReadRangeEdits(rec.AxisType, FGraph.Get_RangeShifting(gar_xAxis), true, aSender, *NEd_XMin, *NEd_XMax, r))
-            return;
-        FGraph.Set_xRange(r);
-        ShowStepControls(gar_xAxis);
-        if (!aBySpin) RefreshSpins(gar_xAxis);
-        Update(gar_xAxis, grt_xAxisRange);
-        if (FGraph.Get_yIsoGrid().Mode != ism_off) ShowIsoControls();
-    } else if (aSender == NEd_xLigShift) {
-        double v = 0;
-        if (!NEd_xLigShift->GetNumber(v, true)) return;
-        FGraph.Set_xLigShift(v);
-        Update(gar_xAxis, grt_xAxisRange);
-    } else if (aSender == NEd_XStep) {
-        TGraphStepRec s = FGraph.Get_xStep();
-        if (!ReadContourStepEdit(*NEd_XStep, rec.AxisType, s)) return;
-        FGraph.Set_xStep(s);
-        RefreshSpins(gar_xAxis);
-        Update(gar_xAxis, grt_xAxisRange);
-    }
-    ShowInfoTexts();
-}
-
-void TForm_ContourRange::ApplyY(QObject* aSender, bool aBySpin)
-{
-    if (FIsInternal) return;
-    TContourRangeInternalGuard guard(FIsInternal);
-    StatusPane_Err->clear();
+    if (!P.IsY()) return FGraph.Get_xRangeEx();
     TGraphRangeRec rec;
     FGraph.Get_yRangeEx(rec);
-    const bool shifting = FGraph.Get_RangeShifting(gar_yAxis) || FGraph.Get_yIsoGrid().Mode != ism_off;
-    if (aSender == NEd_yMin || aSender == NEd_yMax) {
-        TMinMaxRec r = FGraph.Get_yRange();
-        if (!ReadRangeEdits(rec.AxisType, shifting, true, aSender, *NEd_yMin, *NEd_yMax, r)) return;
-        FGraph.Set_yRange(r);
-        ShowStepControls(gar_yAxis);
-        if (!aBySpin) RefreshSpins(gar_yAxis);
-        Update(gar_yAxis, grt_yAxisRange);
-    } else if (aSender == DateEdit_yMin || aSender == DateEdit_yMax || aSender == TimeEdit_yMin ||
-               aSender == TimeEdit_yMax) {
-        TMinMaxRec r = FGraph.Get_yRange();
-        const bool ok = aSender == DateEdit_yMin || aSender == DateEdit_yMax
-                            ? ReadDateRangeEdits(shifting, aSender, *DateEdit_yMin, *DateEdit_yMax, StatusPane_Err, r)
-                            : ReadTimeRangeEdits(shifting, aSender, *TimeEdit_yMin, *TimeEdit_yMax, StatusPane_Err, r);
+    return rec;
+}
+
+TMinMaxRec TForm_ContourRange::RangeOf(const TContourRangeAxisPage& P)
+{
+    return P.IsY() ? FGraph.Get_yRange() : FGraph.Get_xRange();
+}
+
+void TForm_ContourRange::SetRangeOf(const TContourRangeAxisPage& P, const TMinMaxRec& aRange)
+{
+    if (P.IsY())
+        FGraph.Set_yRange(aRange);
+    else
+        FGraph.Set_xRange(aRange);
+}
+
+void TForm_ContourRange::ApplyAxis(TContourRangeAxisPage& P, QObject* aSender, bool aBySpin)
+{
+    if (FIsInternal) return;
+    TContourRangeInternalGuard guard(FIsInternal);
+    StatusPane_Err->clear();
+    const TGraphRangeRec rec = RangeExOf(P);
+    const bool isoGrid = FGraph.Get_yIsoGrid().Mode != ism_off;
+    // an iso grid keeps the y span, as shifting does
+    const bool shifting = FGraph.Get_RangeShifting(P.Axis) || (P.IsY() && isoGrid);
+    const bool dateSender = P.IsY() && (aSender == P.DateEdit_Min || aSender == P.DateEdit_Max ||
+                                        aSender == P.TimeEdit_Min || aSender == P.TimeEdit_Max);
+    if (aSender == P.NEd_Min || aSender == P.NEd_Max) {
+        TMinMaxRec r = RangeOf(P);
+        if (!ReadRangeEdits(rec.AxisType, shifting, true, aSender, *P.NEd_Min, *P.NEd_Max, r)) return;
+        SetRangeOf(P, r);
+        ShowStepControls(P.Axis);
+        if (!aBySpin) RefreshSpins(P.Axis);
+        Update(P.Axis, P.RangeKind);
+        // the y iso parameter is shown against the x range
+        if (!P.IsY() && isoGrid) ShowIsoControls();
+    } else if (dateSender) {
+        TMinMaxRec r = RangeOf(P);
+        const bool byDate = aSender == P.DateEdit_Min || aSender == P.DateEdit_Max;
+        QDateTimeEdit& lo = byDate ? *P.DateEdit_Min : *P.TimeEdit_Min;
+        QDateTimeEdit& hi = byDate ? *P.DateEdit_Max : *P.TimeEdit_Max;
+        const bool ok = byDate ? ReadDateRangeEdits(shifting, aSender, lo, hi, StatusPane_Err, r)
+                               : ReadTimeRangeEdits(shifting, aSender, lo, hi, StatusPane_Err, r);
         if (!ok) {
-            ContourShowDateOf(r.min, *DateEdit_yMin, *TimeEdit_yMin);
-            ContourShowDateOf(r.max, *DateEdit_yMax, *TimeEdit_yMax);
+            ContourShowDateOf(r.min, *P.DateEdit_Min, *P.TimeEdit_Min);
+            ContourShowDateOf(r.max, *P.DateEdit_Max, *P.TimeEdit_Max);
             return;
         }
-        FGraph.Set_yRange(r);
-        Update(gar_yAxis, grt_yAxisRange);
-    } else if (aSender == NEd_yIso) {
-        if (FGraph.Get_yIsoGrid().Mode == ism_off) return;
+        SetRangeOf(P, r);
+        Update(P.Axis, P.RangeKind);
+    } else if (P.IsY() && aSender == P.NEd_Iso) {
+        if (!isoGrid) return;
         TIsoGridRec iso = FGraph.Get_yIsoGrid();
-        if (!ReadIsoEdit(rec, *NEd_yIso, true, iso)) return;
+        if (!ReadIsoEdit(rec, *P.NEd_Iso, true, iso)) return;
         FGraph.Set_yIsoGrid(iso);
-        ShowStepControls(gar_yAxis);
-        RefreshSpins(gar_yAxis);
-        Update(gar_yAxis, grt_yAxisRange);
-        FillYEdits();
-    } else if (aSender == NEd_yLigShift) {
+        ShowStepControls(P.Axis);
+        RefreshSpins(P.Axis);
+        Update(P.Axis, P.RangeKind);
+        FillEdits(P);
+    } else if (aSender == P.NEd_LigShift) {
         double v = 0;
-        if (!NEd_yLigShift->GetNumber(v, true)) return;
-        FGraph.Set_yLigShift(v);
-        Update(gar_yAxis, grt_yAxisRange);
-    } else if (aSender == NEd_yStep) {
-        TGraphStepRec s = FGraph.Get_yStep();
-        if (!ReadContourStepEdit(*NEd_yStep, rec.AxisType, s)) return;
-        FGraph.Set_yStep(s);
-        RefreshSpins(gar_yAxis);
-        Update(gar_yAxis, grt_yAxisRange);
+        if (!P.NEd_LigShift->GetNumber(v, true)) return;
+        if (P.IsY())
+            FGraph.Set_yLigShift(v);
+        else
+            FGraph.Set_xLigShift(v);
+        Update(P.Axis, P.RangeKind);
+    } else if (aSender == P.NEd_Step) {
+        TGraphStepRec step = StepOf(P.Axis);
+        if (!ReadContourStepEdit(*P.NEd_Step, rec.AxisType, step)) return;
+        StoreStep(P.Axis, step);
+        RefreshSpins(P.Axis);
+        Update(P.Axis, P.RangeKind);
     }
     ShowInfoTexts();
 }
@@ -979,7 +946,7 @@ void TForm_ContourRange::Maximize(TGraphAxisTypes aAxis, int32_t aButton)
         FGraph.AutoRange_yAxis(GetMaxTypeEx(FGraph.Get_yAxisType(), btReal, FGraph.Get_yIsoGrid().Mode,
                                             FGraph.Get_RangeShifting(gar_yAxis), aButton));
         Update(gar_yAxis, grt_yAxisRange);
-        FillYEdits();
+        FillEdits(YPage);
     } else if (aAxis == gar_zAxis) {
         const bool shifting = FGraph.Get_RangeShifting(gar_zAxis);
         FGraph.AutoRange_zAxis(aButton < 0 ? GetMaxTypeEx(FGraph.Get_zAxisType(), FGraph.Get_zBodeType(), ism_off,
@@ -990,7 +957,7 @@ void TForm_ContourRange::Maximize(TGraphAxisTypes aAxis, int32_t aButton)
     } else {
         FGraph.AutoRange_xAxis(GetMaxType(FGraph.Get_RangeShifting(gar_xAxis), aButton));
         Update(gar_xAxis, grt_xAxisRange);
-        FillXEdits();
+        FillEdits(XPage);
         ShowIsoControls();
     }
     ShowInfoTexts();
@@ -1003,7 +970,7 @@ void TForm_ContourRange::Undo(TGraphAxisTypes aAxis)
     if (aAxis == gar_yAxis) {
         FGraph.ResetRange_yAxis();
         Update(aAxis, grt_yAxisRange);
-        FillYEdits();
+        FillEdits(YPage);
     } else if (aAxis == gar_zAxis) {
         FGraph.ResetRange_zAxis();
         Update(aAxis, grt_zAxisRange);
@@ -1011,7 +978,7 @@ void TForm_ContourRange::Undo(TGraphAxisTypes aAxis)
     } else {
         FGraph.ResetRange_xAxis();
         Update(aAxis, grt_xAxisRange);
-        FillXEdits();
+        FillEdits(XPage);
     }
     ShowInfoTexts();
 }
@@ -1026,9 +993,7 @@ void TForm_ContourRange::Rounding_Change(TGraphAxisTypes aAxis)
 {
     if (FIsInternal) return;
     TContourRangeInternalGuard guard(FIsInternal);
-    TKTCustomComboBox* combo = aAxis == gar_yAxis   ? Combo_yRoundingMode
-                               : aAxis == gar_zAxis ? Combo_zRoundingMode
-                                                    : Combo_xRoundingMode;
+    TKTCustomComboBox* combo = aAxis == gar_zAxis ? Combo_zRoundingMode : PageOf(aAxis).Combo_RoundingMode;
     const int32_t i = combo->Items().Get_ItemIndex();
     if (i < 0) return;
     TGraphStepRec s = StepOf(aAxis);
@@ -1043,7 +1008,7 @@ void TForm_ContourRange::StepLog_Change(TGraphAxisTypes aAxis)
 {
     if (FIsInternal) return;
     TContourRangeInternalGuard guard(FIsInternal);
-    TKTCustomComboBox* combo = aAxis == gar_yAxis ? Combo_yStepLog : aAxis == gar_zAxis ? Combo_zStepLog : Combo_XStepLog;
+    TKTCustomComboBox* combo = aAxis == gar_zAxis ? Combo_zStepLog : PageOf(aAxis).Combo_StepLog;
     const TAxisTypes type = aAxis == gar_yAxis   ? FGraph.Get_yAxisType()
                             : aAxis == gar_zAxis ? FGraph.Get_zAxisType()
                                                  : FGraph.Get_xAxisType();
@@ -1058,9 +1023,9 @@ void TForm_ContourRange::XAxisType_Change()
 {
     if (FIsInternal) return;
     TContourRangeInternalGuard guard(FIsInternal);
-    FGraph.Set_xAxisType(AxisTypeComboValue(Combo_XAxisType->Items()));
+    FGraph.Set_xAxisType(AxisTypeComboValue(XPage.Combo_AxisType->Items()));
     Update(gar_xAxis, grt_xAxisRange);
-    FillXEdits();
+    FillEdits(XPage);
     ShowIsoControls();
     ShowInfoTexts();
 }
@@ -1069,14 +1034,14 @@ void TForm_ContourRange::YAxisType_Change()
 {
     if (FIsInternal) return;
     TContourRangeInternalGuard guard(FIsInternal);
-    FGraph.Set_yAxisType(AxisTypeComboValue(Combo_yAxisType->Items()));
-    if (!Check_IsPeriodic->isHidden()) {
-        Check_IsPeriodic->setChecked(FGraph.Get_IsPeriodic());
-        Check_IsPeriodic->setEnabled(FGraph.Get_yAxisType() == dat_lin);
+    FGraph.Set_yAxisType(AxisTypeComboValue(YPage.Combo_AxisType->Items()));
+    if (!YPage.Check_IsPeriodic->isHidden()) {
+        YPage.Check_IsPeriodic->setChecked(FGraph.Get_IsPeriodic());
+        YPage.Check_IsPeriodic->setEnabled(FGraph.Get_yAxisType() == dat_lin);
     }
     FGraph.UpdateGraph(TGraphAxisSet{});
-    if (Check_LockSibling_YAxis->isChecked()) FGraph.NotifyRangeSetForSibling(grt_yAxisRange);
-    FillYEdits();
+    if (YPage.Check_LockSibling->isChecked()) FGraph.NotifyRangeSetForSibling(grt_yAxisRange);
+    FillEdits(YPage);
     ShowInfoTexts();
 }
 
@@ -1128,22 +1093,22 @@ void TForm_ContourRange::Polar_Click(TGraphPolarTypes aType)
     TContourRangeInternalGuard guard(FIsInternal);
     FGraph.Set_PolarType(aType);
     Update(gar_yAxis, grt_yAxisRange);
-    FillYEdits();
+    FillEdits(YPage);
     ShowInfoTexts();
 }
 
 void TForm_ContourRange::IsoMode_Change()
 {
     if (FIsInternal) return;
-    const int32_t i = Combo_yIsoMode->Items().Get_ItemIndex();
+    const int32_t i = YPage.Combo_IsoMode->Items().Get_ItemIndex();
     if (i < 0) return;
-    const auto mode = static_cast<TGraphIsoModeTypes>(Combo_yIsoMode->Items().Object(i));
+    const auto mode = static_cast<TGraphIsoModeTypes>(YPage.Combo_IsoMode->Items().Object(i));
     if (FIsoMode == ism_off && mode != ism_off && FGraph.StyleGrid().SizingType == gsz_AspectRatio) {
         const int32_t answer =
             MsgDlgYesNoCancel(ResStr(ContRangeStr::SIsoAskWindowSizing) + QLatin1Char('\n') + ResStr(ContRangeStr::SIsoAskSwitch));
         if (answer == mrCancel) {
             TContourRangeInternalGuard guard(FIsInternal);
-            Combo_yIsoMode->Items().Set_ItemIndex(Combo_yIsoMode->Items().IndexOfObject(FIsoMode));
+            YPage.Combo_IsoMode->Items().Set_ItemIndex(YPage.Combo_IsoMode->Items().IndexOfObject(FIsoMode));
             return;
         }
         if (answer == mrYes) FGraph.Set_SizingType_Window();
@@ -1153,7 +1118,7 @@ void TForm_ContourRange::IsoMode_Change()
     iso.Mode = mode;
     FGraph.Set_yIsoGrid(iso);
     Update(gar_yAxis, grt_yAxisRange, false);
-    FillYEdits();
+    FillEdits(YPage);
     ShowInfoTexts();
 }
 
@@ -1161,23 +1126,21 @@ void TForm_ContourRange::Periodic_Click()
 {
     if (FIsInternal) return;
     TContourRangeInternalGuard guard(FIsInternal);
-    const bool wanted = Check_IsPeriodic->isChecked();
+    const bool wanted = YPage.Check_IsPeriodic->isChecked();
     FGraph.Set_IsPeriodic(wanted);
     if (wanted && !FGraph.Get_IsPeriodic()) {
         MsgDlgError(ResStr(ContRangeStr::SPeriodicRefused));
-        Check_IsPeriodic->setChecked(false);
+        YPage.Check_IsPeriodic->setChecked(false);
         return;
     }
-    FillYEdits();
+    FillEdits(YPage);
     Update(gar_yAxis, grt_yAxisRange);
     ShowInfoTexts();
 }
 
 QCheckBox* TForm_ContourRange::SiblingBox(TGraphAxisTypes aAxis) const
 {
-    return aAxis == gar_yAxis   ? Check_LockSibling_YAxis
-           : aAxis == gar_zAxis ? Check_LockSibling_ZAxis
-                                : Check_LockSibling_XAxis;
+    return aAxis == gar_zAxis ? Check_LockSibling_ZAxis : PageOf(aAxis).Check_LockSibling;
 }
 
 void TForm_ContourRange::Sibling_Click(TGraphAxisTypes aAxis)

@@ -24,6 +24,52 @@ class TKTCustomComboBox;
 class TKTNEdit;
 class TWGraph_Contour;
 
+/// The controls of the x or the y tab and the axis they stand for. The y
+/// tab adds date and time edits for a date axis, periodic display, the
+/// iso grid and the polar buttons; on the x tab those stay null.
+struct TContourRangeAxisPage
+{
+    QWidget* Sheet = nullptr;
+    TKTNEdit* NEd_Min = nullptr;
+    TKTNEdit* NEd_Max = nullptr;
+    QLabel* Label_UnitsCaption = nullptr;
+    QLabel* Label_Units = nullptr;
+    TKTNEdit* NEd_LigShift = nullptr;
+    QLabel* Label_AxisType = nullptr;
+    TKTCustomComboBox* Combo_AxisType = nullptr;
+    QCheckBox* Check_Shift = nullptr;
+    QPushButton* Button_Full = nullptr;
+    QPushButton* Button_Min = nullptr;
+    QPushButton* Button_Max = nullptr;
+    QPushButton* Button_Undo = nullptr;
+    QLabel* Label_Step = nullptr;
+    TKTNEdit* NEd_Step = nullptr;
+    TKTCustomComboBox* Combo_StepLog = nullptr;
+    TKTCustomComboBox* Combo_RoundingMode = nullptr;
+    QCheckBox* Check_LockSibling = nullptr;
+    QLabel* Label_Range = nullptr;
+    QLabel* Label_GridError = nullptr;
+    // the y tab's additions
+    QDateTimeEdit* DateEdit_Min = nullptr;
+    QDateTimeEdit* DateEdit_Max = nullptr;
+    QDateTimeEdit* TimeEdit_Min = nullptr;
+    QDateTimeEdit* TimeEdit_Max = nullptr;
+    QCheckBox* Check_IsPeriodic = nullptr;
+    QPushButton* Button_Polar_Full = nullptr;
+    QPushButton* Button_Polar_Part = nullptr;
+    TKTCustomComboBox* Combo_IsoMode = nullptr;
+    QLabel* Label_IsoCaption = nullptr;
+    QLabel* Label_Iso = nullptr;
+    TKTNEdit* NEd_Iso = nullptr;
+    QLabel* Label_xRange = nullptr;
+
+    TGraphAxisTypes Axis = gar_xAxis;
+    TGraphAxisLocTypes Loc = gal_XAxis;
+    TGraphRangeTypes RangeKind = grt_xAxisRange;
+    /// Whether the page carries the y tab's additions.
+    bool IsY() const { return Axis == gar_yAxis; }
+};
+
 class TForm_ContourRange : public TForm_HelpBase
 {
 public:
@@ -39,53 +85,8 @@ public:
     QPushButton* Button_Layout;
     QLabel* StatusPane_Err;
     QTimer* Timer_Edit;
-    // x tab
-    TKTNEdit* NEd_XMin;
-    TKTNEdit* NEd_XMax;
-    TKTNEdit* NEd_xLigShift;
-    QLabel* Label_XAxisType;
-    TKTCustomComboBox* Combo_XAxisType;
-    QCheckBox* Check_XShift;
-    QPushButton* Button_xFull;
-    QPushButton* Button_xMin;
-    QPushButton* Button_xMax;
-    QLabel* Label_xStep;
-    TKTNEdit* NEd_XStep;
-    TKTCustomComboBox* Combo_XStepLog;
-    TKTCustomComboBox* Combo_xRoundingMode;
-    QPushButton* Button_xUndo;
-    QCheckBox* Check_LockSibling_XAxis;
-    QLabel* Label_xRange;
-    QLabel* Label_GridError_xAxis;
-    // y tab
-    TKTNEdit* NEd_yMin;
-    TKTNEdit* NEd_yMax;
-    QDateTimeEdit* DateEdit_yMin;
-    QDateTimeEdit* DateEdit_yMax;
-    QDateTimeEdit* TimeEdit_yMin;
-    QDateTimeEdit* TimeEdit_yMax;
-    TKTNEdit* NEd_yLigShift;
-    QLabel* Label_yAxisType;
-    TKTCustomComboBox* Combo_yAxisType;
-    QCheckBox* Check_yShift;
-    QPushButton* Button_yFull;
-    QPushButton* Button_yMin;
-    QPushButton* Button_yMax;
-    QPushButton* Button_YPolar_Full;
-    QPushButton* Button_YPolar_Part;
-    QLabel* Label_yStep;
-    TKTNEdit* NEd_yStep;
-    TKTCustomComboBox* Combo_yStepLog;
-    TKTCustomComboBox* Combo_yRoundingMode;
-    TKTCustomComboBox* Combo_yIsoMode;
-    QLabel* Label_yIso;
-    TKTNEdit* NEd_yIso;
-    QCheckBox* Check_IsPeriodic;
-    QPushButton* Button_yUndo;
-    QCheckBox* Check_LockSibling_YAxis;
-    QLabel* Label_yxRange;
-    QLabel* Label_yRange;
-    QLabel* Label_GridError_yAxis;
+    // x and y tabs
+    TContourRangeAxisPage XPage, YPage;
     // z tab
     TKTCustomComboBox* Combo_zBodeType;
     TKTNEdit* NEd_zMin;
@@ -113,15 +114,13 @@ protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
-    QWidget* BuildXPage();
-    QWidget* BuildYPage();
+    QWidget* BuildAxisPage(TContourRangeAxisPage& P);
     QWidget* BuildZPage();
     void Connect();
     void Fill();
 
     // filling
-    void FillXEdits();
-    void FillYEdits();
+    void FillEdits(TContourRangeAxisPage& P);
     void FillZEdits();
     void ShowLigCenters();
     void ShowStepControls(TGraphAxisTypes aAxis);
@@ -137,8 +136,7 @@ private:
     void Edit_Exit(QObject* aSender);
     void Timer_EditTimer();
     void ApplyPending();
-    void ApplyX(QObject* aSender, bool aBySpin);
-    void ApplyY(QObject* aSender, bool aBySpin);
+    void ApplyAxis(TContourRangeAxisPage& P, QObject* aSender, bool aBySpin);
     void ApplyZ(QObject* aSender, bool aBySpin);
 
     // buttons and boxes
@@ -159,6 +157,11 @@ private:
     void Sibling_Click(TGraphAxisTypes aAxis);
     void Layout_Click();
 
+    TContourRangeAxisPage& PageOf(TGraphAxisTypes aAxis) { return aAxis == gar_yAxis ? YPage : XPage; }
+    const TContourRangeAxisPage& PageOf(TGraphAxisTypes aAxis) const { return aAxis == gar_yAxis ? YPage : XPage; }
+    TGraphRangeRec RangeExOf(const TContourRangeAxisPage& P);
+    TMinMaxRec RangeOf(const TContourRangeAxisPage& P);
+    void SetRangeOf(const TContourRangeAxisPage& P, const TMinMaxRec& aRange);
     TGraphStepRec StepOf(TGraphAxisTypes aAxis);
     void StoreStep(TGraphAxisTypes aAxis, const TGraphStepRec& aStep);
     QCheckBox* SiblingBox(TGraphAxisTypes aAxis) const;
@@ -171,9 +174,6 @@ private:
     TGraphAxisLocTypes FOnChangeType = gal_XAxis;
     TGraphIsoModeTypes FIsoMode = ism_off;
     TForm_ContourLayout* FForm_Layout = nullptr;
-    QLabel* FYUnitsCaption = nullptr;
-    QLabel* FYUnitsLabel = nullptr;
-    QLabel* FYIsoCaption = nullptr;
 };
 
 /// The range dialog for the graph, modal beside its window; it applies

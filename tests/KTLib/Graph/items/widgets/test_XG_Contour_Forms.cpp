@@ -155,13 +155,13 @@ TEST(ContourRangeDialog, TypedRangesApplyAfterASecondOrOnEnterAndBadOnesNever)
     t.DriveRange(gar_xAxis, [&](TForm_ContourRange& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Contour range"));
         EXPECT_EQ(f.PageControl->currentIndex(), 0);
-        EXPECT_DOUBLE_EQ(Value(f.NEd_XMax), t.Graph->Get_xRange().max);
+        EXPECT_DOUBLE_EQ(Value(f.XPage.NEd_Max), t.Graph->Get_xRange().max);
         Screenshot(&f, QStringLiteral("contour_range_x"));
         ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_range_page"));
 
         // typed: nothing at once, the range a second after the last key
         const double xMin = t.Graph->Get_xRange().min;
-        TypeInto(f.NEd_XMax, QStringLiteral("80"));
+        TypeInto(f.XPage.NEd_Max, QStringLiteral("80"));
         QElapsedTimer sinceTyped;
         sinceTyped.start();
         RunEventsFor(300);
@@ -169,30 +169,31 @@ TEST(ContourRangeDialog, TypedRangesApplyAfterASecondOrOnEnterAndBadOnesNever)
         EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->Get_xRange().max == 80; })) << "never applied";
         EXPECT_GE(sinceTyped.elapsed(), 900) << "applied before a second had passed";
         EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().min, xMin);
-        EXPECT_TRUE(f.Label_xRange->text().startsWith(QStringLiteral("Range = "))) << f.Label_xRange->text().toStdString();
+        EXPECT_TRUE(f.XPage.Label_Range->text().startsWith(QStringLiteral("Range = ")))
+            << f.XPage.Label_Range->text().toStdString();
 
         // with shifting the minimum follows the maximum, keeping the span
-        f.Check_XShift->click();
+        f.XPage.Check_Shift->click();
         EXPECT_TRUE(t.Graph->Get_RangeShifting(gar_xAxis));
-        TypeInto(f.NEd_XMax, QStringLiteral("90"));
-        PressEnter(f.NEd_XMax);
+        TypeInto(f.XPage.NEd_Max, QStringLiteral("90"));
+        PressEnter(f.XPage.NEd_Max);
         EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().max, 90);
         EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().min, xMin + 10);
-        EXPECT_DOUBLE_EQ(Value(f.NEd_XMin), xMin + 10);
-        f.Check_XShift->click();
+        EXPECT_DOUBLE_EQ(Value(f.XPage.NEd_Min), xMin + 10);
+        f.XPage.Check_Shift->click();
 
         // a y minimum above the maximum: refused with the message, the graph as it was
         f.PageControl->setCurrentIndex(1);
         const TMinMaxRec y = t.Graph->Get_yRange();
-        TypeInto(f.NEd_yMin, QString::number(y.max + 10));
-        PressEnter(f.NEd_yMin);
+        TypeInto(f.YPage.NEd_Min, QString::number(y.max + 10));
+        PressEnter(f.YPage.NEd_Min);
         EXPECT_TRUE(f.StatusPane_Err->text().contains(QStringLiteral("Range problem"))) << f.StatusPane_Err->text().toStdString();
         EXPECT_EQ(t.Graph->Get_yRange().min, y.min);
         EXPECT_EQ(t.Graph->Get_yRange().max, y.max);
         // a number beyond the edit's limits never reaches the graph either
-        TypeInto(f.NEd_yMin, QString::number(y.min));
-        TypeInto(f.NEd_yMax, QStringLiteral("2000000000000000"));
-        PressEnter(f.NEd_yMax);
+        TypeInto(f.YPage.NEd_Min, QString::number(y.min));
+        TypeInto(f.YPage.NEd_Max, QStringLiteral("2000000000000000"));
+        PressEnter(f.YPage.NEd_Max);
         EXPECT_TRUE(f.StatusPane_Err->text().contains(QStringLiteral("out of range")))
             << f.StatusPane_Err->text().toStdString();
         EXPECT_EQ(t.Graph->Get_yRange().max, y.max);
@@ -207,24 +208,24 @@ TEST(ContourRangeDialog, SiblingBoxesPassRangesOnAndAreRememberedBetweenOpenings
     t.Graph->FOnRangeSetForSibling = [&](void*, TGraphRangeTypes r) { toSiblings.push_back(r); };
     t.Graph->FOnRangeSet = [&](void*, TGraphRangeTypes r) { notified.push_back(r); };
     t.DriveRange(gar_xAxis, [&](TForm_ContourRange& f) {
-        ASSERT_TRUE(f.Check_LockSibling_XAxis->isVisibleTo(&f));
-        EXPECT_FALSE(f.Check_LockSibling_XAxis->isChecked()) << "unchecked at the first opening";
+        ASSERT_TRUE(f.XPage.Check_LockSibling->isVisibleTo(&f));
+        EXPECT_FALSE(f.XPage.Check_LockSibling->isChecked()) << "unchecked at the first opening";
         // a range typed without the box reaches the graph's listeners only
-        TypeInto(f.NEd_XMax, QStringLiteral("70"));
-        PressEnter(f.NEd_XMax);
+        TypeInto(f.XPage.NEd_Max, QStringLiteral("70"));
+        PressEnter(f.XPage.NEd_Max);
         EXPECT_EQ(notified, std::vector<TGraphRangeTypes>{grt_xAxisRange});
         EXPECT_TRUE(toSiblings.empty());
         // checking the box passes the range on at once, and every later change
-        f.Check_LockSibling_XAxis->click();
+        f.XPage.Check_LockSibling->click();
         EXPECT_EQ(toSiblings, std::vector<TGraphRangeTypes>{grt_xAxisRange});
-        TypeInto(f.NEd_XMax, QStringLiteral("60"));
-        PressEnter(f.NEd_XMax);
+        TypeInto(f.XPage.NEd_Max, QStringLiteral("60"));
+        PressEnter(f.XPage.NEd_Max);
         EXPECT_EQ(toSiblings.size(), 2u);
     });
     t.DriveRange(gar_xAxis, [&](TForm_ContourRange& f) {
-        EXPECT_TRUE(f.Check_LockSibling_XAxis->isChecked()) << "the state of the last opening";
-        EXPECT_FALSE(f.Check_LockSibling_YAxis->isChecked());
-        f.Check_LockSibling_XAxis->click();
+        EXPECT_TRUE(f.XPage.Check_LockSibling->isChecked()) << "the state of the last opening";
+        EXPECT_FALSE(f.YPage.Check_LockSibling->isChecked());
+        f.XPage.Check_LockSibling->click();
     });
 }
 
@@ -290,20 +291,20 @@ TEST(ContourRangeDialog, DateRangesInTheWrongOrderAreRefused)
     t.Graph->Set_yRange({45000, 45030});
     t.Graph->UpdateGraph(TGraphAxisSet{});
     t.DriveRange(gar_yAxis, [&](TForm_ContourRange& f) {
-        ASSERT_TRUE(f.DateEdit_yMin->isVisibleTo(&f));
-        EXPECT_FALSE(f.NEd_yMin->isVisibleTo(&f));
-        EXPECT_EQ(f.DateEdit_yMax->date(), DateTimeToQDateTime(45030, Qt::UTC).date());
+        ASSERT_TRUE(f.YPage.DateEdit_Min->isVisibleTo(&f));
+        EXPECT_FALSE(f.YPage.NEd_Min->isVisibleTo(&f));
+        EXPECT_EQ(f.YPage.DateEdit_Max->date(), DateTimeToQDateTime(45030, Qt::UTC).date());
         Screenshot(&f, QStringLiteral("contour_range_y_dates"));
         QApplication::setActiveWindow(&f);
-        f.DateEdit_yMin->setFocus();
-        ASSERT_TRUE(RunEventsUntil([&] { return f.DateEdit_yMin->hasFocus(); }));
+        f.YPage.DateEdit_Min->setFocus();
+        ASSERT_TRUE(RunEventsUntil([&] { return f.YPage.DateEdit_Min->hasFocus(); }));
         // a minimum after the maximum: the message, the range as it was
-        f.DateEdit_yMin->setDate(f.DateEdit_yMax->date().addDays(5));
+        f.YPage.DateEdit_Min->setDate(f.YPage.DateEdit_Max->date().addDays(5));
         EXPECT_TRUE(RunEventsUntil([&] { return !f.StatusPane_Err->text().isEmpty(); }));
         EXPECT_EQ(f.StatusPane_Err->text(), QStringLiteral("Please check range"));
         EXPECT_DOUBLE_EQ(t.Graph->Get_yRange().min, 45000);
         // a good one is taken, its time of day kept
-        f.DateEdit_yMin->setDate(DateTimeToQDateTime(45010, Qt::UTC).date());
+        f.YPage.DateEdit_Min->setDate(DateTimeToQDateTime(45010, Qt::UTC).date());
         EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->Get_yRange().min == 45010; }));
         EXPECT_DOUBLE_EQ(t.Graph->Get_yRange().max, 45030);
     });
@@ -314,29 +315,29 @@ TEST(ContourRangeDialog, PeriodicDisplayIsRefusedOnALogarithmicAxis)
     TContourDialogsWindow t(true);
     ASSERT_TRUE(t.Graph->CanPeriodic()) << "the field should allow periodic display";
     t.DriveRange(gar_yAxis, [&](TForm_ContourRange& f) {
-        ASSERT_TRUE(f.Check_IsPeriodic->isVisibleTo(&f));
-        ASSERT_TRUE(f.Check_IsPeriodic->isEnabled());
+        ASSERT_TRUE(f.YPage.Check_IsPeriodic->isVisibleTo(&f));
+        ASSERT_TRUE(f.YPage.Check_IsPeriodic->isEnabled());
         // the axis turned logarithmic behind the dialog's back
         t.Graph->Set_yAxisType(dat_log);
-        f.Check_IsPeriodic->click();
+        f.YPage.Check_IsPeriodic->click();
         const auto log = HeadlessMsgBox::Log();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].Text, QStringLiteral("Periodic only possible for linear axis-type"));
         EXPECT_EQ(log[0].Type, mtError);
-        EXPECT_FALSE(f.Check_IsPeriodic->isChecked());
+        EXPECT_FALSE(f.YPage.Check_IsPeriodic->isChecked());
         EXPECT_FALSE(t.Graph->Get_IsPeriodic());
 
         // on the linear axis it is taken
         t.Graph->Set_yAxisType(dat_lin);
-        f.Check_IsPeriodic->click();
+        f.YPage.Check_IsPeriodic->click();
         EXPECT_TRUE(t.Graph->Get_IsPeriodic());
         EXPECT_EQ(HeadlessMsgBox::Log().size(), 1u);
         // choosing a logarithmic type in the dialog ends it and disables the box
-        Choose(f.Combo_yAxisType, f.Combo_yAxisType->Items().IndexOfObject(dat_log));
+        Choose(f.YPage.Combo_AxisType, f.YPage.Combo_AxisType->Items().IndexOfObject(dat_log));
         EXPECT_TRUE(IsAxisLog(t.Graph->Get_yAxisType())) << "the axis takes the logarithm of the range's sign";
         EXPECT_FALSE(t.Graph->Get_IsPeriodic());
-        EXPECT_FALSE(f.Check_IsPeriodic->isChecked());
-        EXPECT_FALSE(f.Check_IsPeriodic->isEnabled());
+        EXPECT_FALSE(f.YPage.Check_IsPeriodic->isChecked());
+        EXPECT_FALSE(f.YPage.Check_IsPeriodic->isEnabled());
     });
 }
 
@@ -360,20 +361,20 @@ TEST(ContourRangeDialog, IsoGridUnderAspectRatioSizingAsksFirst)
         t.Graph->StyleGrid().SizingType = gsz_AspectRatio;
         t.Graph->StyleGrid().AspectRatio = 0.8;
         t.DriveRange(gar_yAxis, [&](TForm_ContourRange& f) {
-            EXPECT_FALSE(f.NEd_yIso->isVisibleTo(&f));
+            EXPECT_FALSE(f.YPage.NEd_Iso->isVisibleTo(&f));
             HeadlessMsgBox::QueueAnswer(c.Answer);
-            Choose(f.Combo_yIsoMode, 1);
+            Choose(f.YPage.Combo_IsoMode, 1);
             const auto log = HeadlessMsgBox::Log();
             ASSERT_EQ(log.size(), 1u);
             EXPECT_EQ(log[0].Buttons, mbYesNoCancel);
             EXPECT_TRUE(log[0].Text.endsWith(QStringLiteral("\nDo you want to switch to Window-Sizing?")));
             EXPECT_EQ(t.Graph->Get_yIsoGrid().Mode, c.Mode);
             EXPECT_EQ(t.Graph->StyleGrid().SizingType, c.Sizing);
-            EXPECT_EQ(f.Combo_yIsoMode->currentIndex(), static_cast<int>(c.Mode));
+            EXPECT_EQ(f.YPage.Combo_IsoMode->currentIndex(), static_cast<int>(c.Mode));
             const bool on = c.Mode != ism_off;
-            EXPECT_EQ(f.NEd_yIso->isVisibleTo(&f), on);
-            EXPECT_EQ(f.Check_yShift->isEnabled(), !on);
-            EXPECT_EQ(f.Button_yFull->isEnabled(), !on);
+            EXPECT_EQ(f.YPage.NEd_Iso->isVisibleTo(&f), on);
+            EXPECT_EQ(f.YPage.Check_Shift->isEnabled(), !on);
+            EXPECT_EQ(f.YPage.Button_Full->isEnabled(), !on);
             if (on) Screenshot(&f, QStringLiteral("contour_range_y_iso"));
         });
     }
