@@ -472,14 +472,6 @@ TEST(KP_System_CombiArray, PressureIsTheSumOfTheMembers)
         const Complex half = SystemPressureAt(*s, 500, CombiListener);
         EXPECT_NEAR(half.x, -0.5 * whole.x, 1e-9 * PressureMagnitude(whole)) << product;
         EXPECT_NEAR(half.y, -0.5 * whole.y, 1e-9 * PressureMagnitude(whole)) << product;
-
-        // muted: false and 0 unless the mute is ignored
-        s->Set_IsSystemMute(true);
-        bool r = true;
-        EXPECT_EQ(PressureMagnitude(SystemPressureAt(*s, 500, CombiListener, false, sp_SPL, &r)), 0) << product;
-        EXPECT_FALSE(r);
-        EXPECT_GT(PressureMagnitude(SystemPressureAt(*s, 500, CombiListener, true, sp_SPL, &r)), 0) << product;
-        EXPECT_TRUE(r);
     }
 }
 

@@ -1,7 +1,7 @@
 // The sub arrays, classic and horizontal: defaults and lists from the
 // catalogue's products, the steering and beam-forming delays, the frequency
 // limit and the cardioid pattern of the horizontal row, the blocks with
-// their older versions, and the pressure sum (mute, steering direction,
+// their older versions, and the pressure sum (steering direction,
 // absorption, units) with the all-band sum of the map workers against it.
 
 #include "KP_System_LynArraySubs_Classic.h"
@@ -609,33 +609,18 @@ TEST(KP_System_LynArraySubs, HorizBlock)
 
 // ================================================================ the pressure sum
 
-TEST(KP_System_LynArraySubs, PressureMuteAbsorptionAndSteering)
+TEST(KP_System_LynArraySubs, PressureAbsorptionAndSteering)
 {
     auto column = SubColumn("LynK12_Subs_Stacked", 8, hwsg_By1, 0);
     auto row = SubRow(6, 1.0, hwsg_By1, 0, 60);
     const TKPSystemLynArraySubs_Base* systems[] = {column.get(), row.get()};
     for (const TKPSystemLynArraySubs_Base* sys : systems) {
         SCOPED_TRACE(sys->Get_SystemType());
-        auto* edit = const_cast<TKPSystemLynArraySubs_Base*>(sys);
         const T3Vector X{20, 3, 1.5};
         bool result = false;
         const Complex p = SystemPressureAt(*sys, 63, X, false, sp_SPL, &result);
         EXPECT_TRUE(result);
         EXPECT_GT(PressureMagnitude(p), 0);
-        TKPElectronicsRec e = sys->Get_Electronics();
-        e.Mute = true;
-        edit->Set_Electronics(e);
-        EXPECT_EQ(SystemPressureAt(*sys, 63, X, false, sp_SPL, &result), (Complex{0, 0}));
-        EXPECT_FALSE(result);
-        EXPECT_EQ(SystemPressureAt(*sys, 63, X, true, sp_SPL, &result).x, p.x);
-        EXPECT_TRUE(result);
-        e.Mute = false;
-        e.Invert = true;
-        edit->Set_Electronics(e);
-        const Complex inv = SystemPressureAt(*sys, 63, X);
-        EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
-        e.Invert = false;
-        edit->Set_Electronics(e);
 
         // no weighting; air absorption for every level type, the perceived level too
         const T3Vector far{150, 0, 1.5};

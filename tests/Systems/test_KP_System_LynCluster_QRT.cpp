@@ -350,10 +350,9 @@ TEST(KP_System_LynCluster_QRT, PressureSumsTheHungArrays)
     EXPECT_NEAR(p.x, m.x + l.x, 1e-12 * PressureMagnitude(p));
     EXPECT_NEAR(p.y, m.y + l.y, 1e-12 * PressureMagnitude(p));
 
+    // the cluster's mute reaches its hung arrays
     sys->Set_IsSystemMute(true);
     EXPECT_TRUE(sys->Get_SystemLeft()->Get_IsSystemMute());
-    EXPECT_EQ(SystemPressureAt(*sys, 500, QRTListener, false, sp_SPL, &result), (Complex{0, 0}));
-    EXPECT_FALSE(result);
     sys->Set_IsSystemMute(false);
 
     // the same layout in feet gives the same pressure

@@ -1,5 +1,5 @@
-// The complex-pressure sum of a line array: the near-field limit, mute,
-// delay as distance or time, units, polarity, air absorption for every
+// The complex-pressure sum of a line array: the near-field limit, item
+// mute, delay as distance or time, units, air absorption for every
 // level type, the map's level factor, and the all-band sum of the map
 // workers against the single sum band by band.
 
@@ -76,20 +76,14 @@ TEST(KP_System_Pressure, NearFieldCountsAsHalfAMetre)
     EXPECT_TRUE(std::isfinite(p0.x) && std::isfinite(p0.y));
 }
 
-TEST(KP_System_Pressure, MuteAndItemMute)
+TEST(KP_System_Pressure, ItemMute)
 {
+    // the system muted, its mute ignored: heard until every cabinet is item-muted
     auto sys = PressureArray();
-    TKPElectronicsRec e = sys->Get_Electronics();
-    e.Mute = true;
-    sys->Set_Electronics(e);
-    bool contributed = true;
-    const Complex muted = SystemPressureAt(*sys, 1000, Listener, false, sp_SPL, &contributed);
-    EXPECT_FALSE(contributed);
-    EXPECT_EQ(muted, (Complex{0, 0}));
+    sys->Set_IsSystemMute(true);
+    bool contributed = false;
     EXPECT_GT(PressureMagnitude(SystemPressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed)), 0);
     EXPECT_TRUE(contributed);
-
-    // every cabinet item-muted: nothing contributes even with mute ignored
     for (int32_t i = 0; i < sys->Get_NumSpeakers(); ++i) sys->Get_ArraySpeaker(i)->Set_IsItemMute(true);
     EXPECT_EQ(SystemPressureAt(*sys, 1000, Listener, true, sp_SPL, &contributed), (Complex{0, 0}));
     EXPECT_FALSE(contributed);
@@ -101,15 +95,8 @@ TEST(KP_System_Pressure, ElectronicsAndUnits)
     const double f = 1000;
     const Complex plain = SystemPressureAt(*sys, f, Listener);
 
-    // polarity: the sign only
-    TKPElectronicsRec e = sys->Get_Electronics();
-    e.Invert = true;
-    sys->Set_Electronics(e);
-    const Complex inverted = SystemPressureAt(*sys, f, Listener);
-    ExpectSamePressure(inverted, Complex{-plain.x, -plain.y}, 1e-14, "inverted");
-
     // a delay of 3.43 m as distance is nearly 10 ms as time
-    e.Invert = false;
+    TKPElectronicsRec e = sys->Get_Electronics();
     e.DelaySpecType = dsp_Time;
     e.DelayTime = 0.010;
     sys->Set_Electronics(e);

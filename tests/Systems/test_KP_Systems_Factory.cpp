@@ -8,6 +8,7 @@
 
 #include "DrawTestSystem.h"
 #include "StreamTestUtils.h"
+#include "SystemMuteChecks.h"
 #include "SystemsTestUtils.h"
 
 #include "KP_Database.h"
@@ -231,26 +232,6 @@ TEST(KP_Systems_Factory, EveryKindMutesIgnoresTheMuteAndInverts)
         }
         ASSERT_TRUE(sounds);
         ASSERT_GT(PressureMagnitude(p), 0);
-
-        // muted: nothing and false, unless the mute is ignored
-        sys->Set_IsSystemMute(true);
-        EXPECT_TRUE(sys->Get_IsSystemMute());
-        bool r = true;
-        EXPECT_EQ(PressureMagnitude(SystemPressureAt(*sys, 1000, at, false, sp_SPL, &r)), 0);
-        EXPECT_FALSE(r);
-        const Complex ignored = SystemPressureAt(*sys, 1000, at, true, sp_SPL, &r);
-        EXPECT_TRUE(r);
-        EXPECT_EQ(ignored.x, p.x);
-        EXPECT_EQ(ignored.y, p.y);
-        sys->Set_IsSystemMute(false);
-
-        // the polarity turns the sign and nothing else
-        TKPElectronicsRec e = sys->Get_Electronics();
-        e.Invert = !e.Invert;
-        sys->Set_Electronics(e);
-        const Complex inv = SystemPressureAt(*sys, 1000, at, false, sp_SPL, &r);
-        EXPECT_TRUE(r);
-        EXPECT_NEAR(inv.x, -p.x, 1e-14 * PressureMagnitude(p));
-        EXPECT_NEAR(inv.y, -p.y, 1e-14 * PressureMagnitude(p));
+        ExpectMutesIgnoresTheMuteAndInverts(*sys, 1000, at);
     }
 }
