@@ -22,6 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QSplitter>
@@ -43,6 +46,10 @@ protected:
     void SetUp() override
     {
         EnsureTestApp<QApplication>();
+        // The display's one pointer rests in its far corner, away from every
+        // window: a tool button it happened to rest on would show hot in the
+        // pictures.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) QCursor::setPos(screen->geometry().bottomRight());
         HeadlessMsgBox::Clear();
         ASSERT_TRUE(Env.IsValid());
         QDir().mkpath(Env.Path(QStringLiteral("config/ORVA")));
