@@ -26,8 +26,7 @@ QImage Rotated(const QImage& aImage, double aDegrees) { return aImage.transforme
 } // namespace
 
 TKPVenueItemBase::TKPVenueItemBase(TKPAudienceTypes aAudienceType, int32_t aGroupIndex, const QString& aNameStr)
-    : TKPSimBaseItem(it_Venue), FGroupIndex(aGroupIndex), FAudienceType(aAudienceType),
-      FVenueContours(std::make_unique<TVenueContours>(this))
+    : TKPSimBaseItem(it_Venue), FGroupIndex(aGroupIndex), FAudienceType(aAudienceType)
 {
     auto element = std::make_unique<TKPDrawGL_VenueItem>(this);
     FVenueDrawElement = element.get();
@@ -44,7 +43,24 @@ struct TKPVenueItemBase::TProjections
     TObjListOf<TLaserPoint> LaserPoints;
 };
 
-TKPVenueItemBase::~TKPVenueItemBase() = default;
+TKPVenueItemBase::~TKPVenueItemBase() { delete FVenueContours.load(std::memory_order_acquire); }
+
+TVenueContours& TKPVenueItemBase::Get_VenueContours() const
+{
+    TVenueContours* mesh = FVenueContours.load(std::memory_order_acquire);
+    if (mesh) return *mesh;
+    // the item is the mesh's owner; it is only read through it here
+    auto made = std::make_unique<TVenueContours>(const_cast<TKPVenueItemBase*>(this));
+    if (FVenueContours.compare_exchange_strong(mesh, made.get(), std::memory_order_acq_rel,
+                                               std::memory_order_acquire))
+        return *made.release();
+    return *mesh; // another thread made it first
+}
+
+void TKPVenueItemBase::Contours_Reset_Total()
+{
+    if (TVenueContours* mesh = MadeContours()) mesh->Reset_Total();
+}
 
 TKPVenueItemBase::TProjections& TKPVenueItemBase::Make()
 {
@@ -70,7 +86,7 @@ const TObjListOf<TLaserPoint>& TKPVenueItemBase::Get_LaserPoints() const { retur
 
 void TKPVenueItemBase::Set_DataScale(const TKPDataScaleRec&)
 {
-    FVenueContours->Reset_Total();
+    Contours_Reset_Total();
     Setup_Tris();
     FVenueDrawElement->Setup();
 }
@@ -100,7 +116,10 @@ void TKPVenueItemBase::StreamWriter(TWStreamer& S, bool aIncludeContours)
     S.WriteBegin(VenueItemVersion);
     S.WriteType(FVenueItemType);
     S.WriteType(FAudienceType);
-    FVenueContours->StreamWriter(S, aIncludeContours);
+    if (const TVenueContours* mesh = MadeContours())
+        mesh->StreamWriter(S, aIncludeContours);
+    else
+        TVenueContours(this).StreamWriter(S, aIncludeContours);
     S.WriteInt(FGroupIndex);
     S.WriteBoolean(FReservedFlag);
     WriteVenuePicture(FVenuePicCtrl, FBitmap.get(), FBitmapName, S);
@@ -114,7 +133,7 @@ void TKPVenueItemBase::StreamReader(TWStreamer& S)
     TKPVenueItemTypes kind = FVenueItemType;
     S.ReadEnum(kind, 5); // the kind is the reading object's own
     S.ReadEnum(FAudienceType, 5);
-    FVenueContours->StreamReader(S);
+    Get_VenueContours().StreamReader(S);
     S.ReadInt(FGroupIndex);
     S.ReadBoolean(FReservedFlag);
     if (version >= 2)
@@ -125,13 +144,13 @@ void TKPVenueItemBase::StreamReader(TWStreamer& S)
 void TKPVenueItemBase::AfterLoadProject()
 {
     TKPSimBaseItem::AfterLoadProject();
-    FVenueContours->AfterLoadProject();
+    if (TVenueContours* mesh = MadeContours()) mesh->AfterLoadProject();
 }
 
 void TKPVenueItemBase::Setup(bool aIsLoading)
 {
     TKPSimBaseItem::Setup(aIsLoading);
-    if (!aIsLoading) FVenueContours->Reset_Total();
+    if (!aIsLoading) Contours_Reset_Total();
     Setup_Tris();
     FVenueDrawElement->Setup();
 }
@@ -146,7 +165,7 @@ bool TKPVenueItemBase::Setup_Tris()
 
 void TKPVenueItemBase::Clear()
 {
-    FVenueContours->Reset_Total();
+    Contours_Reset_Total();
     FTris.Clear();
     FVenueDrawElement->Clear();
 }
@@ -161,7 +180,7 @@ bool TKPVenueItemBase::Get_PickVertex(int32_t, TTriRec&) const { return false; }
 void TKPVenueItemBase::Get_GroundTris(TObjListOf<TKPGroundTriObj>* aTriList, TObjListOf<TKPEdgeObj>*)
 {
     if (!aTriList) return;
-    for (int32_t i = 0; i < FTris.Count(); ++i) aTriList->AddNew(Get_Tri(i), FVenueContours.get(), this);
+    for (int32_t i = 0; i < FTris.Count(); ++i) aTriList->AddNew(Get_Tri(i), &Get_VenueContours(), this);
 }
 
 void TKPVenueItemBase::GLDraw_Fills(TGLDrawList& aList, bool aIsSel) const
@@ -259,13 +278,14 @@ bool TKPVenueItemBase::Get_PosOfRay(const TRayRec& aRay, T3Vector& aP) const
 
 void TKPVenueItemBase::Setup_ContourMesh(double aEdgeLength)
 {
-    FVenueContours->Reset_Total();
+    Contours_Reset_Total();
     if (!IsAudienceActive(false)) return;
     try {
-        for (int32_t i = 0; i < FTris.Count(); ++i) FVenueContours->Setup_Vertices(i, FTris.Get(i)->Get_TriAudience());
-        FVenueContours->Setup_Mesh(aEdgeLength);
+        TVenueContours& mesh = Get_VenueContours();
+        for (int32_t i = 0; i < FTris.Count(); ++i) mesh.Setup_Vertices(i, FTris.Get(i)->Get_TriAudience());
+        mesh.Setup_Mesh(aEdgeLength);
     } catch (const std::exception&) {
-        FVenueContours->Reset_Total();
+        Contours_Reset_Total();
     }
 }
 
@@ -406,7 +426,7 @@ void TKPVenueItemBase::AddQuadTris(const TQuadRec& aQ)
 void TKPVenueItemBase::AddQuadEdges(const TQuadRec& aQ, TObjListOf<TKPEdgeObj>* aEdgeList)
 {
     if (!aEdgeList) return;
-    for (int i = 0; i < 4; ++i) aEdgeList->AddNew(aQ[i], aQ[(i + 1) % 4], FVenueContours.get(), this);
+    for (int i = 0; i < 4; ++i) aEdgeList->AddNew(aQ[i], aQ[(i + 1) % 4], &Get_VenueContours(), this);
 }
 
 double Calc_ContourEdgeLength(const std::vector<TKPVenueItemBase*>& aVenueItems)

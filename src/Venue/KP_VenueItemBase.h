@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -115,16 +116,29 @@ public:
     void Set_RotAngle(double aValue) { FRotAngle = aValue; }
 
     // ------------------------------------------------------------ result mesh
-    TVenueContours& Get_VenueContours() const { return *FVenueContours; }
+    /// The plane's result mesh, made on first use (an imported model holds
+    /// many planes that are never meshed). Safe to call from several threads.
+    TVenueContours& Get_VenueContours() const;
     /// For an active audience the audience triangles meshed at aEdgeLength;
     /// a failure leaves the plane without a mesh and is not passed on.
     void Setup_ContourMesh(double aEdgeLength);
     /// About how many working triangles Setup_ContourMesh would make (0 for
     /// a plane that is no active audience).
     int64_t Estimate_ContourMesh(double aEdgeLength) const;
-    void Contours_Reset_Values() { FVenueContours->Reset_Values(); }
-    bool Contours_ValidValues() const { return FVenueContours->HasValidValues(); }
-    bool Contours_HasImmerivesCount() const { return FVenueContours->HasImmersiveCount(); }
+    void Contours_Reset_Values()
+    {
+        if (TVenueContours* mesh = MadeContours()) mesh->Reset_Values();
+    }
+    bool Contours_ValidValues() const
+    {
+        const TVenueContours* mesh = MadeContours();
+        return mesh && mesh->HasValidValues();
+    }
+    bool Contours_HasImmerivesCount() const
+    {
+        const TVenueContours* mesh = MadeContours();
+        return mesh && mesh->HasImmersiveCount();
+    }
 
     // ------------------------------------------------------------ picture
     bool Has_Picture() const { return FBitmap != nullptr; }
@@ -154,11 +168,17 @@ public:
     void GLDraw_Picture(TGLDrawList& aList) const;
     void GLDraw_Tri_Fills(TGLDrawList& aList) const;
     void GLDraw_Tri_Outlines(TGLDrawList& aList) const { GLDraw_Tri_Fills(aList); }
-    void GLDraw_Contour_Fills(TGLDrawList& aList) const { FVenueContours->Draw_Fills(aList); }
-    void GLDraw_Contour_Outlines(TGLDrawList& aList) const { FVenueContours->Draw_Grid(aList); }
+    void GLDraw_Contour_Fills(TGLDrawList& aList) const
+    {
+        if (const TVenueContours* mesh = MadeContours()) mesh->Draw_Fills(aList);
+    }
+    void GLDraw_Contour_Outlines(TGLDrawList& aList) const
+    {
+        if (const TVenueContours* mesh = MadeContours()) mesh->Draw_Grid(aList);
+    }
     void DrawGL_ImmersiveCountSpeakers(TGLDrawList& aList, uint32_t aGLFontList) const
     {
-        FVenueContours->DrawGL_ImmersiveCountSpeakers(aList, aGLFontList);
+        if (const TVenueContours* mesh = MadeContours()) mesh->DrawGL_ImmersiveCountSpeakers(aList, aGLFontList);
     }
     void GLDraw_Annotations(TGLDrawList& aList, bool aShowLabels, const T3Vector& aCoord, uint32_t aGLFontList) const;
     void Set_DrawOnlyOutline();
@@ -235,7 +255,10 @@ protected:
     int32_t FGroupIndex = 0;
     TKPVITriList FTris;
     TKPAudienceTypes FAudienceType = kpa_NoAudience;
-    std::unique_ptr<TVenueContours> FVenueContours;
+    /// The result mesh if made yet (nil before its first use).
+    TVenueContours* MadeContours() const { return FVenueContours.load(std::memory_order_acquire); }
+    /// Empties the result mesh if there is one.
+    void Contours_Reset_Total();
     bool FReservedFlag = false;
     std::unique_ptr<QImage> FBitmap;
     QString FBitmapName;
@@ -252,6 +275,7 @@ private:
     /// The lists made so far, or empty ones.
     const TProjections& Made() const;
     std::unique_ptr<TProjections> FProjections;
+    mutable std::atomic<TVenueContours*> FVenueContours{nullptr}; ///< owned; see Get_VenueContours
 };
 
 /// 5 % of the largest horizontal distance of a triangle point from the

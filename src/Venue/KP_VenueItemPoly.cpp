@@ -269,7 +269,7 @@ void TKPVenueItemPoly::Get_GroundTris(TObjListOf<TKPGroundTriObj>* aTriList, TOb
     const int32_t n = FOrgVertices.Get_NumVertices();
     if (!aEdgeList || n <= 2) return;
     for (int32_t i = 0; i < n; ++i)
-        aEdgeList->AddNew(FOrgVertices.Get_Vertex(i), FOrgVertices.Get_Vertex((i + 1) % n), FVenueContours.get(), this);
+        aEdgeList->AddNew(FOrgVertices.Get_Vertex(i), FOrgVertices.Get_Vertex((i + 1) % n), &Get_VenueContours(), this);
 }
 
 void TKPVenueItemPoly::GLDraw_Outlines(TGLDrawList& aList) const
@@ -300,7 +300,7 @@ void TKPVenueItemPoly::Set_TrisFromCluster(const std::vector<TKPVenueItemPoly*>&
 {
     FTris.Clear();
     FVenueDrawElement->Clear();
-    FVenueContours->Reset_Total();
+    Contours_Reset_Total();
     for (const TKPVenueItemPoly* p : aCluster)
         if (p->FOrgVertices.Get_NumVertices() == 3) AddTri(p->FOrgVertices.Get_Tri(0));
     FVenueDrawElement->Setup();
