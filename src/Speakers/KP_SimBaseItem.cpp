@@ -17,12 +17,20 @@ constexpr int32_t SimBaseItemVersion = 3;
 // ================================================================ TKPSimBaseItem
 
 TKPSimBaseItem::TKPSimBaseItem(TKPItemTypes aItemType)
-    : FItemType(aItemType), FDialogStreamer(TWStreamer::Create_Memory(nullptr, true))
+    : FItemType(aItemType)
 {
     Set_NewID();
 }
 
+TWStreamer& TKPSimBaseItem::Get_DialogStreamer() const
+{
+    if (!FDialogStreamer) FDialogStreamer = TWStreamer::Create_Memory(nullptr, true);
+    return *FDialogStreamer;
+}
+
 TKPSimBaseItem::~TKPSimBaseItem() = default;
+
+void TKPSimBaseItem::Clear_DialogStreamer() { FDialogStreamer.reset(); }
 
 void TKPSimBaseItem::Set_IsSelected(bool aIsSelected) { FIsSelected = aIsSelected; }
 void TKPSimBaseItem::Set_Color(uint32_t aColor) { FColor = aColor; }
@@ -71,11 +79,11 @@ void TKPSimBaseItem::Assign_Old(TObject* aVIO)
     // the embedded-streamer block needs an enclosing block to be read back
     auto tmp = TWStreamer::Create_Memory();
     tmp->WriteBegin(1);
-    tmp->WriteStreamer(*src->FDialogStreamer);
+    tmp->WriteStreamer(src->Get_DialogStreamer());
     tmp->WriteEnd();
     tmp->Reset();
     tmp->ReadBegin(1);
-    tmp->ReadStreamer(*FDialogStreamer);
+    tmp->ReadStreamer(Get_DialogStreamer());
     tmp->ReadEnd();
 }
 
@@ -86,7 +94,10 @@ void TKPSimBaseItem::StreamWriter(TWStreamer& S, bool)
     S.WriteType(FItemType);
     S.WriteString(FNameStr);
     S.WriteString(FInfoStr);
-    S.WriteStreamer(*FDialogStreamer);
+    if (FDialogStreamer)
+        S.WriteStreamer(*FDialogStreamer);
+    else
+        S.WriteStreamer(*TWStreamer::Create_Memory(nullptr, true));
     S.WriteColor(FColor);
     S.WriteBoolean(FIsHidden);
     S.WriteEnd();
@@ -102,7 +113,8 @@ void TKPSimBaseItem::StreamReader(TWStreamer& S)
     if (static_cast<uint32_t>(itemType) > it_VenueGroup) throw Exception(WStr::SBrokenStream);
     S.ReadString(FNameStr, 0, 0, -1);
     S.ReadString(FInfoStr, 0, 0, -1);
-    S.ReadStreamer(*FDialogStreamer);
+    S.ReadStreamer(Get_DialogStreamer());
+    if (FDialogStreamer->Size() == 0) FDialogStreamer.reset(); // nothing kept
     S.ReadColor(FColor, 2);
     S.ReadBoolean(FIsHidden, 3);
     S.ReadEnd();

@@ -117,7 +117,9 @@ public:
     int64_t Get_ID() const { return FID; }
     TKPItemTypes Get_ItemType() const { return FItemType; }
     TKPDrawElement* Get_DrawElement() const { return FDrawElement; }
-    TWStreamer& Get_DialogStreamer() const { return *FDialogStreamer; }
+    /// The settings an editing window keeps with the item; made on first use
+    /// (most items of an imported model never have any).
+    TWStreamer& Get_DialogStreamer() const;
     const QString& Get_NameStr() const { return FNameStr; }
     void Set_NameStr(const QString& aValue) { FNameStr = aValue; }
     const QString& Get_InfoStr() const { return FInfoStr; }
@@ -143,7 +145,9 @@ protected:
     QString FInfoStr;
     uint32_t FColor = clNone;
     TKPDrawElement* FDrawElement = nullptr; ///< the element that FDrawElementOwner holds
-    std::unique_ptr<TWStreamer> FDialogStreamer;
+    /// Empties the editing window's settings.
+    void Clear_DialogStreamer();
+    mutable std::unique_ptr<TWStreamer> FDialogStreamer;
     bool FIsSelected = false;
     bool FIsHidden = false;
     int32_t FTag = 0;

@@ -88,7 +88,7 @@ void TKPSystemLynArraySubs_QRT::Assign_Sibling(const TKPSystemLynArraySubs_QRT& 
 {
     CheckSystemChangeAllowed();
     if (TKPDrawElement* draw = Get_DrawElement()) draw->Clear();
-    FDialogStreamer->Clear();
+    Clear_DialogStreamer();
     Set_IsSelected(false);
     FElectronics = aMain.FElectronics;
     Set_NumSpeakersPerRow(aMain.FNumSpeakersPerRow);

@@ -56,7 +56,7 @@ void TKPSystemLynArray_QRT::Assign_Sibling(const TKPSystemLynArrayBase& aMain)
 {
     CheckSystemChangeAllowed();
     if (TKPDrawElement* draw = Get_DrawElement()) draw->Clear();
-    FDialogStreamer->Clear();
+    Clear_DialogStreamer();
     Set_IsSelected(false);
     FElectronics = aMain.Get_Electronics();
     Set_Color(aMain.Get_Color());
