@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int32_t SimBaseItemVersion = 3;
@@ -249,25 +251,28 @@ void SortItemsOnID(TList& aList)
 void EnsureUniqueIDs(TList& aList)
 {
     const int32_t n = aList.Count();
+    // the identifiers with the positions, in the order of identifier and,
+    // among equal ones, of the list (the first keeps it); the list stays as it is
+    std::vector<std::pair<int64_t, int32_t>> byID;
+    byID.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         TKPSimBaseItem* item = ItemAt(aList, i);
         item->Set_Tag(i);
         // A renewed identifier must lie above every identifier of the list,
         // wherever the items got theirs from.
         NoteLoadedUniqueID(item->Get_ID());
+        byID.emplace_back(item->Get_ID(), i);
     }
-    if (n < 1) return;
-    SortItemsOnID(aList);
+    std::sort(byID.begin(), byID.end());
     // one outside the counter's range is renewed as a repeated one is
     int64_t last = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        TKPSimBaseItem* item = ItemAt(aList, i);
-        if ((i > 0 && item->Get_ID() == last) || !IsUniqueIDInRange(item->Get_ID()))
+    for (size_t k = 0; k < byID.size(); ++k) {
+        TKPSimBaseItem* item = ItemAt(aList, byID[k].second);
+        if ((k > 0 && item->Get_ID() == last) || !IsUniqueIDInRange(item->Get_ID()))
             item->Set_NewID();
         else
             last = item->Get_ID();
     }
-    SortItemsOnTag(aList);
 }
 
 T3Vector MeanPosition(const TList& aList)

@@ -470,8 +470,11 @@ TKPVenueItemPoly* TKPVenue::Add_ImportedVenueItemPoly(const TKPVertices& aVertic
     const TKPDataScaleRec scale = Get_DataScale();
     TKPVenueItemPoly* item =
         FVenueItems.AddNew<TKPVenueItemPoly>(aVertices, aAudienceType, aGroupIndex, aAnnotation);
-    item->Set_DataScale(scale);
-    item->Setup(false);
+    // the new plane is set up already; a venue scaled otherwise rebuilds it
+    if (!SameDataScale(item->Get_DataScale(), scale)) {
+        item->Set_DataScale(scale);
+        item->Setup(false);
+    }
     return item;
 }
 
@@ -484,8 +487,11 @@ TKPVenueItemPoly* TKPVenue::Add_ImportedVenueItemPoly(const T3VectorVector& aVer
     TKPVenueItemPoly* item =
         FVenueItems.AddNew<TKPVenueItemPoly>(aVertices, aAudienceType, aGroupIndex, aAnnotation, false);
     if (aBitmap) item->Picture_SetParam_Import(aBitmap, aVenuePicCtrl, 0, aBitmapName);
-    item->Set_DataScale(scale);
-    item->Setup(false);
+    // the new plane is set up already; a venue scaled otherwise (or a
+    // picture) sets it up again
+    const bool rescale = !SameDataScale(item->Get_DataScale(), scale);
+    if (rescale) item->Set_DataScale(scale);
+    if (rescale || aBitmap) item->Setup(false);
     return item;
 }
 
