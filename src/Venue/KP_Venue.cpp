@@ -206,9 +206,6 @@ void TKPVenue::StreamReader(TWStreamer& S)
     groups.DeleteAll();
 }
 
-namespace {
-
-/// Whether two data scales are the same in every field.
 bool SameDataScale(const TKPDataScaleRec& a, const TKPDataScaleRec& b)
 {
     for (int k = 0; k < 3; ++k)
@@ -216,8 +213,6 @@ bool SameDataScale(const TKPDataScaleRec& a, const TKPDataScaleRec& b)
     return a.ScaleFactor == b.ScaleFactor && a.RotOrder == b.RotOrder && a.RadSideType == b.RadSideType &&
            a.Amplification == b.Amplification && a.CoverageAngles == b.CoverageAngles;
 }
-
-} // namespace
 
 void TKPVenue::AfterLoadProject()
 {

@@ -227,3 +227,6 @@ private:
     TObjListOf<TKPVenueItemBase> FVenueItems;
     TObjListOf<TKPVenueItemGroup> FVenueGroups;
 };
+
+/// Whether two data scales are the same in every field.
+bool SameDataScale(const TKPDataScaleRec& a, const TKPDataScaleRec& b);

@@ -185,8 +185,11 @@ void TKPVenueItemListTarget::Add_ImportedVenueItemPoly(const T3VectorVector& aVe
     TKPVenueItemPoly* p = poly.get();
     FItems.Add(std::move(poly));
     p->Picture_SetParam_Import(aBitmap, aVenuePicCtrl, 0, aBitmapName);
-    p->Set_DataScale(FScale);
-    p->Setup(false);
+    // the new plane is set up already; a venue scaled otherwise (or a
+    // picture, which changes the audience) sets it up again
+    const bool rescale = !SameDataScale(p->Get_DataScale(), FScale);
+    if (rescale) p->Set_DataScale(FScale);
+    if (rescale || aBitmap) p->Setup(false);
 }
 
 void TKPVenueItemListTarget::Add_ImportedVenueItemWall(const T3VectorVector& aVertices, const QImage* aBitmap,
