@@ -52,15 +52,21 @@ T3Vector WorldTopOfPoints(const T3VectorVector& aPoints, const TKPDataScaleRec& 
 
 TKPVertices::TKPVertices() { InitDataScaleRec(FScale); }
 
+TObjListOf<TKPSimPoint>& TKPVertices::Get_SimPoints()
+{
+    if (!FSimPoints) FSimPoints = std::make_unique<TObjListOf<TKPSimPoint>>();
+    return *FSimPoints;
+}
+
 void TKPVertices::Assign(const TKPVertices* aSource)
 {
     if (!aSource || aSource == this) return;
     FVertices = aSource->FVertices;
     FEdgeShow = aSource->FEdgeShow;
     FScale = aSource->FScale;
-    FSimPoints.Clear();
-    for (int32_t i = 0; i < aSource->FSimPoints.Count(); ++i)
-        FSimPoints.AddNew()->Assign(*aSource->FSimPoints.Get(i));
+    FSimPoints.reset();
+    for (int32_t i = 0; i < aSource->NumSimPoints(); ++i)
+        Get_SimPoints().AddNew()->Assign(*aSource->FSimPoints->Get(i));
 }
 
 void TKPVertices::Assign(const T3VectorVector& aSource)
@@ -77,16 +83,16 @@ void TKPVertices::Assign_Old(const TObject* aVO)
     FVertices = old->Get_StoredVertices();
     FEdgeShow = old->Get_EdgeShowFlags();
     FScale = old->Get_DataScale();
-    FSimPoints.Clear();
+    FSimPoints.reset();
     for (int32_t i = 0; i < old->Get_SimPoints().Count(); ++i)
-        FSimPoints.AddNew()->Assign(*old->Get_SimPoints().Get(i));
+        Get_SimPoints().AddNew()->Assign(*old->Get_SimPoints().Get(i));
 }
 
 void TKPVertices::Clear()
 {
     FVertices.clear();
     FEdgeShow.clear();
-    FSimPoints.Clear();
+    FSimPoints.reset();
 }
 
 void TKPVertices::StreamWriter(TWStreamer& S) const
@@ -97,8 +103,8 @@ void TKPVertices::StreamWriter(TWStreamer& S) const
     WriteDataScaleRec(FScale, S);
     S.WriteInt(static_cast<int32_t>(FEdgeShow.size()));
     for (bool b : FEdgeShow) S.WriteBoolean(b);
-    S.WriteInt(FSimPoints.Count());
-    for (int32_t i = 0; i < FSimPoints.Count(); ++i) FSimPoints.Get(i)->StreamWriter(S);
+    S.WriteInt(NumSimPoints());
+    for (int32_t i = 0; i < NumSimPoints(); ++i) FSimPoints->Get(i)->StreamWriter(S);
     S.WriteEnd();
 }
 
@@ -133,11 +139,11 @@ void TKPVertices::StreamReader(TWStreamer& S)
     FVertices = std::move(points);
     FScale = scale;
     FEdgeShow = std::move(flags);
-    FSimPoints.Clear();
+    FSimPoints.reset();
     while (simPoints.Count() > 0) {
         TKPSimPoint* p = simPoints.Get(0);
         simPoints.Delete(0);
-        FSimPoints.Add(std::unique_ptr<TKPSimPoint>(p));
+        Get_SimPoints().Add(std::unique_ptr<TKPSimPoint>(p));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// The most points a stored vertex set may hold; more raise EKTSystem 197.
@@ -73,7 +74,8 @@ public:
     void Get_Vertices(T3VectorVector& aVertices) const;
     const T3VectorVector& Get_StoredVertices() const { return FVertices; }
     const std::vector<bool>& Get_EdgeShowFlags() const { return FEdgeShow; }
-    TObjListOf<TKPSimPoint>& Get_SimPoints() { return FSimPoints; }
+    /// The simulation points, made when first asked for (most planes have none).
+    TObjListOf<TKPSimPoint>& Get_SimPoints();
     void Get_TriIndices(int32_t Index, int32_t& i1, int32_t& i2, int32_t& i3) const;
     void Get_QuadIndices(int32_t Index, int32_t& i1, int32_t& i2, int32_t& i3, int32_t& i4) const;
     TTriRec Get_Tri(int32_t Index) const;
@@ -137,7 +139,8 @@ private:
     T3Vector World(int32_t i) const { return DataToWorld(FVertices[static_cast<size_t>(i)], FScale); }
 
     T3VectorVector FVertices;
-    TObjListOf<TKPSimPoint> FSimPoints;
+    int32_t NumSimPoints() const { return FSimPoints ? FSimPoints->Count() : 0; }
+    std::unique_ptr<TObjListOf<TKPSimPoint>> FSimPoints;
     std::vector<bool> FEdgeShow;
     TKPDataScaleRec FScale;
 };
