@@ -1,5 +1,7 @@
 #include "KP_LynArrayMain_Form.h"
 
+#include "KP_LynMech_Form.h"
+
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SideView_Contour.h"
@@ -423,6 +425,9 @@ TForm_LynArrayMain::TForm_LynArrayMain(QWidget* aOwner, TKPProtoLynArray* aProto
     FSystem = std::make_unique<TKPSystemLynArray_Classic>(aProtoType);
     FAcou = new TForm_LynArrayAcou(this);
     Set_PageWidget(1, FAcou);
+    FMech = new TForm_LynMech(this);
+    Set_PageWidget(2, FMech);
+    FMech->Set_TabSheet(Get_Pages(), 2);
 }
 
 void TForm_LynArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
@@ -431,6 +436,7 @@ void TForm_LynArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems
     TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
     FIsInternal = true;
     FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), aVenue);
+    FMech->Set_Param(FSystem.get(), aFilePath_MechPics);
     FIsInternal = false;
 }
 
@@ -443,6 +449,7 @@ bool TForm_LynArrayMain::CanClose_Edits()
 void TForm_LynArrayMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
 {
     FAcou->Get_Param();
+    FMech->Get_Param();
     TForm_SpeakerBase::Get_Param(aSystem, aGroups);
     aSystem.AssignItem(*FSystem, false);
 }
@@ -451,7 +458,16 @@ void TForm_LynArrayMain::PageControl_Change(int aIndex)
 {
     if (!FIsInternal) FAcou->Apply_PendingEdit();
     TForm_SpeakerBase::PageControl_Change(aIndex);
-    if (!FIsInternal) FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), FVenue);
+    if (FIsInternal) return;
+    FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), FVenue);
+    // quantities, rig angles or the height may have changed on the other tabs
+    FMech->Setup_Mech();
+}
+
+void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)
+{
+    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
+    if (aValue) FMech->PositionHasChanged();
 }
 
 // ================================================================ opening an editor

@@ -22,6 +22,7 @@ class QTimer;
 class TKPProtoLynArray;
 class TKPSystemLynArray_Classic;
 class TKTNEdit;
+class TForm_LynMech;
 
 class TForm_LynArrayAcou : public QWidget
 {
@@ -91,10 +92,13 @@ public:
     void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
     bool CanClose_Edits() override;
     TForm_LynArrayAcou* Get_Acou() const { return FAcou; }
+    TForm_LynMech* Get_Mech() const { return FMech; }
 
 protected:
     void PageControl_Change(int aIndex) override;
+    void Set_GPSModified_Position(bool aValue) override;
 
 private:
     TForm_LynArrayAcou* FAcou = nullptr;
+    TForm_LynMech* FMech = nullptr;
 };

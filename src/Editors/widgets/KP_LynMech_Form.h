@@ -1,0 +1,87 @@
+#pragma once
+
+// The "Mechanics" page of the classic line-array editors: for a flown array
+// with a rigging family the family's calculator runs on the editor's working
+// system and the page shows its cluster list, its working-load list, the
+// rig-angle sequence, the settings grid with the results written into it and
+// the picture of the configuration, and lights the tab (green, red, grey,
+// orange); a flown array without a family gets a neutral view, a stacked
+// array its cautions.
+
+#include "KP_LynMech_Grid.h"
+
+#include "HW_Mech_Pictures.h"
+#include "W_ProcsWidgets.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QTabWidget;
+class QTableWidget;
+class TChoiceItems;
+class TKPSystemBase;
+class TWStreamer;
+
+class TForm_LynMech : public TForm_HelpBaseT<QWidget>
+{
+public:
+    explicit TForm_LynMech(QWidget* aOwner);
+
+    void Set_Param(TKPSystemBase* aSystem, const QString& aFilePath_MechPics);
+    /// The grid back into the system's settings.
+    void Get_Param();
+    void Setup_Mech();
+    /// A position edit waits: no calculation until it is applied.
+    void PositionHasChanged();
+    bool CanClose_Edits() { return true; }
+    void DialogStreamWriter(TWStreamer& S);
+    void DialogStreamReader(TWStreamer& S);
+
+    /// The tab whose image the page sets (the calculation's traffic light).
+    void Set_TabSheet(QTabWidget* aPages, int aIndex);
+    int32_t Get_TabImage() const { return FTabImage; }
+
+    QTableWidget* Get_Grid_MechSet() const { return Grid_MechSet; }
+    QListWidget* Get_Listbox_Mech1() const { return Listbox_Mech1; }
+    QListWidget* Get_Listbox_Mech2() const { return Listbox_Mech2; }
+    QListWidget* Get_Listbox_RigAngles() const { return Listbox_RigAngles; }
+    const TLynMechGrid& Get_Grid() const { return FGrid; }
+
+    /// The grid's editing, as the cell editors call it.
+    bool Grid_CanEdit(int32_t aRow) const;
+    TLynMechEditor Grid_Editor(int32_t aRow) const;
+    void Grid_ComboChange(int32_t aRow, const QString& aText);
+    /// A typed or spun value: true when it is taken.
+    bool Grid_ValidateCell(int32_t aRow, const QString& aText);
+
+private:
+    void Set_TabImage(int32_t aIndex);
+    void Show_Grid();
+    void Show_Lists(const TChoiceItems& a1, const TChoiceItems& a2, const TChoiceItems& a3);
+    void Show_Picture();
+    void Show_NoCalc();
+    void Show_Stacked();
+    void CalcLynMech();
+    /// A copy of the settings whose mix type is up to date.
+    TLynClassicMechRec EditSettings() const;
+    void Post_Recalc();
+
+    TKPSystemBase* FLynSystem = nullptr;
+    QString FFilePath_MechPics;
+    bool FIsInternal = false;
+    bool FRecalcPosted = false;
+    TLynMechGrid FGrid;
+    THWMechPictureCtrl FPicture;
+    QTabWidget* FPages = nullptr;
+    int FTabIndex = -1;
+    int32_t FTabImage = 2;
+
+    QWidget *Panel_Mech_Left = nullptr, *Panel_Mech_Mid = nullptr, *Panel_Mech_Right = nullptr;
+    QListWidget *Listbox_Mech1 = nullptr, *Listbox_Settings = nullptr, *Listbox_RigAngles = nullptr;
+    QListWidget* Listbox_Mech2 = nullptr;
+    QTableWidget* Grid_MechSet = nullptr;
+    QWidget* Panel_MechRightPics = nullptr;
+    QLabel* Image_Mech = nullptr;
+    QLabel* Label_MechPicInfo = nullptr;
+};
