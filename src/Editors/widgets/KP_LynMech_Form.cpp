@@ -69,18 +69,22 @@ public:
         p->setFont(f);
         p->setPen(look.TextColor != clNone ? ColorToQColor(look.TextColor) : o.palette.color(QPalette::Text));
         const QStringList parts = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
-        const int unit = QFontMetrics(f).averageCharWidth();
-        int x = o.rect.left() + 2;
+        const QFontMetrics fm(f);
+        const int left = o.rect.left() + 2, right = o.rect.right() - 2;
+        int x = left;
         for (int k = 0; k < parts.size(); ++k) {
+            const int w = fm.horizontalAdvance(parts[k]);
             if (k > 0) {
-                const int stop = FTabStops.empty() ? 8 : FTabStops[size_t(std::min<int>(k - 1, int(FTabStops.size()) - 1))];
-                int column = o.rect.left() + 2 + stop * unit / 4 * (k > int(FTabStops.size()) ? k - int(FTabStops.size()) + 1 : 1);
-                if (column <= x) column = x + unit;
-                x = column;
+                // tab stops count average characters; a value that would not
+                // fit behind its stop keeps to the right edge, one space on
+                const int stop = FTabStops.empty() ? 8 : FTabStops[size_t(std::min<int>(k, int(FTabStops.size())) - 1)];
+                int column = left + stop * fm.averageCharWidth();
+                if (column + w > right) column = right - w;
+                x = std::max(column, x + fm.horizontalAdvance(QLatin1Char(' ')));
             }
-            const QRect r(x, o.rect.top(), o.rect.right() - x, o.rect.height());
-            p->drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, parts[k]);
-            x += QFontMetrics(f).horizontalAdvance(parts[k]);
+            p->drawText(QRect(x, o.rect.top(), std::max(w, right - x), o.rect.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, parts[k]);
+            x += w;
         }
         if (look.Rule) {
             p->setPen(Qt::black);
@@ -90,9 +94,14 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
-        QSize s = QStyledItemDelegate::sizeHint(o, i);
-        s.setHeight(18);
-        return s;
+        // as wide as the whole line, so that a narrow list scrolls instead of cutting it
+        QFont f = o.font;
+        f.setBold(true);
+        const QFontMetrics fm(f);
+        const QStringList parts = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
+        int w = 4;
+        for (const QString& part : parts) w += fm.horizontalAdvance(part) + fm.horizontalAdvance(QLatin1Char(' '));
+        return {w, 18};
     }
 
 private:
@@ -189,6 +198,11 @@ QListWidget* NewList(QWidget* aParent, const char* aName, std::vector<int> aStop
     l->setSelectionMode(QAbstractItemView::NoSelection);
     l->setFocusPolicy(Qt::NoFocus);
     l->setUniformItemSizes(true);
+    // the result lists are long: a compact face keeps labels and values on one line
+    QFont f = l->font();
+    f.setPointSizeF(std::max(7.0, f.pointSizeF() - 1.5));
+    l->setFont(f);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return l;
 }
 
@@ -226,7 +240,7 @@ TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
     Listbox_Mech1 = NewList(Panel_Mech_Left, "Listbox_Mech1", {46},
                             [](int32_t c, int32_t, int32_t) { return MechList1ItemLook(c); });
     left->addWidget(Listbox_Mech1);
-    row->addWidget(Panel_Mech_Left, 3);
+    row->addWidget(Panel_Mech_Left, 4);
 
     Panel_Mech_Mid = new QWidget(this);
     auto* mid = new QVBoxLayout(Panel_Mech_Mid);
@@ -278,7 +292,7 @@ TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
     pics->addWidget(Label_MechPicInfo);
     split->addWidget(Panel_MechRightPics);
     right->addWidget(split);
-    row->addWidget(Panel_Mech_Right, 3);
+    row->addWidget(Panel_Mech_Right, 4);
 
     connect(Grid_MechSet, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
         // only the values are chosen

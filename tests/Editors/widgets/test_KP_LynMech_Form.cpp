@@ -1,0 +1,229 @@
+// The line-array editor's Mechanics tab on the display: the settings grid of
+// an R array with QB12 subs, values typed into its cells (refused out of
+// range, taken and carried to the live system by OK), the tab's light from
+// the calculator, the neutral view while a position edit waits, and the
+// cautions of a stacked array.
+
+#include "KP_LynArrayMain_Form.h"
+#include "KP_LynMech_Form.h"
+
+#include "HW_Mech_R.h"
+#include "KP_Groups.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_System_LynArray_Classic.h"
+#include "KP_Venue.h"
+#include "Platform/MsgBox.h"
+#include "WI_CtrlsWidgets.h"
+
+#include "DrawTestSystem.h"
+#include "Screenshot.h"
+#include "TestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TKPSystemLynArray_Classic> MechTestArray(const char* aProduct, int32_t aCabinets)
+{
+    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>(aProduct));
+    sys->Set_NameStr(QStringLiteral("Main L"));
+    sys->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
+    TKPPosRec pos = sys->Get_Position();
+    pos.P = {0, 0, 9};
+    sys->Set_Position(pos);
+    sys->Setup(false);
+    return sys;
+}
+
+struct TMechFixture : ::testing::Test
+{
+    TList Systems;
+    TKPGroupSpeakersList Zones;
+    TKPVenue Venue;
+    std::vector<QString> Boxes;
+
+    TMechFixture()
+    {
+        EnsureTestApp<QApplication>();
+        UnitType = kpu_Meter;
+        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+            Boxes.push_back(r.Text);
+            return int32_t(mrOk);
+        });
+        TForm_SpeakerBase::Reset_Placement();
+    }
+    ~TMechFixture() override { SetMessageBoxHook({}); }
+
+    std::unique_ptr<TForm_LynArrayMain> Open(TKPSystemLynArray_Classic& aSys)
+    {
+        Systems.Clear();
+        Systems.Add(&aSys);
+        auto f = std::make_unique<TForm_LynArrayMain>(nullptr, aSys.Get_ProtoLynArray(), false);
+        f->setProperty("sp_noPopup", true);
+        f->Get_Mech()->setProperty("sp_noPopup", true);
+        f->Set_Param(aSys, &Systems, &Zones, &Venue, QString());
+        f->show();
+        f->Get_Pages()->setCurrentIndex(2);
+        QApplication::processEvents();
+        return f;
+    }
+
+    /// Types a text into a value cell as a user would and commits it with Return.
+    static void TypeIntoCell(TForm_LynMech* aMech, int aRow, const QString& aText)
+    {
+        QTableWidget* grid = aMech->Get_Grid_MechSet();
+        grid->setCurrentIndex(QModelIndex());
+        grid->setCurrentCell(aRow, 1);   // choosing a value cell opens its editor
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+        if (line == nullptr) line = editor->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, aText);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    static QString Cell(TForm_LynMech* aMech, int aRow) { return aMech->Get_Grid_MechSet()->item(aRow, 1)->text(); }
+};
+
+} // namespace
+
+TEST_F(TMechFixture, RArrayWithQB12SubsShowsTheLinkBarAndTheCalculatorsLight)
+{
+    auto sys = MechTestArray("LynR", 6);
+    TLynClassicMechRec rec = sys->Get_MechSettings();
+    ASSERT_EQ(rec.SupportType, hms_LynR);
+    rec.LynRNumQB12 = 2;
+    rec.LynRConfigType = hwlr_ClusterOnly;
+    sys->Set_MechSettings(rec);
+
+    auto f = Open(*sys);
+    TForm_LynMech* mech = f->Get_Mech();
+    EXPECT_EQ(Cell(mech, 0), QStringLiteral("QB12 link bar"));
+    EXPECT_EQ(Cell(mech, 4), QStringLiteral("2"));
+    EXPECT_TRUE(mech->Get_Grid_MechSet()->isVisible());
+    EXPECT_GT(mech->Get_Listbox_Mech1()->count(), 0);
+    EXPECT_GT(mech->Get_Listbox_Mech2()->count(), 0);
+
+    // the light is the calculator's own verdict on the same array
+    TLynClassicMechRec now = f->Get_System().Get_MechSettings();
+    int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+    f->Get_System().Get_NumSpeakerPrototypes(n1, n2, n3, n4);
+    TLynRigAngleArr angles{};
+    f->Get_System().Get_RigAngles(angles);
+    THWMechCalc_R calc(now, n1, n2, 9, angles);
+    calc.Calc();
+    calc.Check();
+    EXPECT_EQ(mech->Get_TabImage(), LynMechTabImage(calc.LED_Status()));
+    Screenshot(f.get(), QStringLiteral("lynarray_mechanics_r"));
+
+    TypeIntoCell(mech, 4, QStringLiteral("17"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], QStringLiteral("Qty of QB12 subs should be in the range 0 ... 16"));
+    EXPECT_EQ(Cell(mech, 4), QStringLiteral("2"));
+    EXPECT_EQ(f->Get_System().Get_MechSettings().LynRNumQB12, 2);
+
+    TypeIntoCell(mech, 4, QStringLiteral("3"));
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Cell(mech, 4), QStringLiteral("3"));
+
+    f->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*sys, &Zones);
+    EXPECT_EQ(sys->Get_MechSettings().LynRNumQB12, 3);
+    EXPECT_EQ(sys->Get_MechSettings().LynRConfigType, hwlr_ClusterPlusQB);
+}
+
+TEST_F(TMechFixture, ChoosingBumperOnlyDropsTheQB12Subs)
+{
+    auto sys = MechTestArray("LynR", 4);
+    TLynClassicMechRec rec = sys->Get_MechSettings();
+    rec.LynRNumQB12 = 2;
+    sys->Set_MechSettings(rec);
+    auto f = Open(*sys);
+    TForm_LynMech* mech = f->Get_Mech();
+    QTableWidget* grid = mech->Get_Grid_MechSet();
+    grid->setCurrentIndex(QModelIndex());
+    grid->setCurrentCell(0, 1);
+    QApplication::processEvents();
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 4);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Bumper only")));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(mech, 0), QStringLiteral("Bumper only"));
+    EXPECT_EQ(Cell(mech, 4), QStringLiteral("0"));
+    EXPECT_EQ(f->Get_System().Get_MechSettings().LynRNumQB12, 0);
+}
+
+TEST_F(TMechFixture, BridleBelowFiftyCentimetresIsRefused)
+{
+    auto sys = MechTestArray("LynE", 4);
+    TLynClassicMechRec rec = sys->Get_MechSettings();
+    ASSERT_EQ(rec.SupportType, hms_LynE);
+    rec.LynEBumperTopType = hwbt_Motor1Ext1;
+    rec.LynEBridleLength = 0.8;
+    sys->Set_MechSettings(rec);
+    auto f = Open(*sys);
+    TForm_LynMech* mech = f->Get_Mech();
+    EXPECT_EQ(mech->Get_Grid_MechSet()->item(1, 0)->text(), QStringLiteral("Front leg bridle (cm)"));
+    EXPECT_EQ(Cell(mech, 1), QStringLiteral("80"));
+
+    TypeIntoCell(mech, 1, QStringLiteral("45"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], QStringLiteral("LynE Front Leg Bridle Length should be in the range 50 ... 100  (cm)"));
+    EXPECT_DOUBLE_EQ(f->Get_System().Get_MechSettings().LynEBridleLength, 0.8);
+
+    TypeIntoCell(mech, 1, QStringLiteral("50"));
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Cell(mech, 1), QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(f->Get_System().Get_MechSettings().LynEBridleLength, 0.5);
+    Screenshot(f.get(), QStringLiteral("lynarray_mechanics_e"));
+}
+
+TEST_F(TMechFixture, PendingPositionShowsNoCalculationUntilApplied)
+{
+    auto sys = MechTestArray("LynK12", 6);
+    auto f = Open(*sys);
+    TForm_LynMech* mech = f->Get_Mech();
+    const int32_t calculated = mech->Get_TabImage();
+    EXPECT_NE(calculated, 2);
+    f->Get_Pages()->setCurrentIndex(0);
+    f->findChild<TKTNEdit*>(QStringLiteral("NEd_z"))->setText(QStringLiteral("12"));
+    QApplication::processEvents();
+    EXPECT_EQ(mech->Get_TabImage(), 2);
+    EXPECT_FALSE(mech->Get_Grid_MechSet()->isVisibleTo(mech));
+    f->Get_Pages()->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_NE(mech->Get_TabImage(), 2);
+    EXPECT_TRUE(mech->Get_Grid_MechSet()->isVisible());
+}
+
+TEST_F(TMechFixture, StackedArrayShowsItsCautions)
+{
+    auto sys = MechTestArray("LynK6_Stacked", 3);
+    auto f = Open(*sys);
+    TForm_LynMech* mech = f->Get_Mech();
+    QListWidget* list = mech->Get_Listbox_Mech2();
+    ASSERT_GT(list->count(), 0);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("//STACKED CONFIG"));
+    EXPECT_EQ(mech->Get_TabImage(), 0);
+    EXPECT_FALSE(mech->Get_Grid_MechSet()->isVisible());
+    Screenshot(f.get(), QStringLiteral("lynarray_mechanics_stacked"));
+}
