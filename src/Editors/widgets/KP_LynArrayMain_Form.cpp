@@ -2,6 +2,8 @@
 
 #include "KP_LynMech_Form.h"
 
+#include "Editors_ResStr.h"
+#include "KP_Common.h"
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SideView_Contour.h"
@@ -15,7 +17,11 @@
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
 #include "W_ProcsForms.h"
+#include "Platform/SysUtils.h"
+#include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
+
+#include <cmath>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +32,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -70,11 +77,10 @@ public:
             combo->setMaxVisibleItems(16);
             return combo;
         }
-        auto* spin = new QDoubleSpinBox(aParent);
-        spin->setRange(-90, 90);
-        spin->setDecimals(2);
-        spin->setSingleStep(1);
-        return spin;
+        // the site angle is typed; its check names what is wrong
+        auto* edit = new QLineEdit(aParent);
+        edit->setObjectName(QStringLiteral("Edit_SiteAngle"));
+        return edit;
     }
     void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
     {
@@ -90,8 +96,9 @@ public:
             });
             return;
         }
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(aEditor)) {
-            spin->setValue(FPage->FSystem->Get_Position().A.a);
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit != nullptr && aIndex.column() == lrc_Angle) {
+            edit->setText(ZahlToStrFixed(FPage->FSystem->Get_Position().A.a, 2));
+            edit->selectAll();
             return;
         }
         QStyledItemDelegate::setEditorData(aEditor, aIndex);
@@ -102,8 +109,16 @@ public:
             FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
             return;
         }
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(aEditor)) {
-            FPage->Grid_AngleChosen(aIndex.row(), -1, spin->value());
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit != nullptr && aIndex.column() == lrc_Angle) {
+            const QString refusal = FPage->Check_SiteAngle(edit->text());
+            if (refusal.isEmpty()) {
+                double v = 0;
+                TryStrToZahl(edit->text(), v);
+                FPage->Grid_AngleChosen(aIndex.row(), -1, v);
+            } else {
+                // not while the editor closes
+                QTimer::singleShot(0, FPage, [refusal] { MsgDlgError(refusal); });
+            }
             return;
         }
         QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
@@ -398,6 +413,19 @@ void TForm_LynArrayAcou::Fill_Grid()
         mute->setCheckState(cab->Get_IsItemMute() ? Qt::Checked : Qt::Unchecked);
     }
     FIsInternal = false;
+}
+
+QString TForm_LynArrayAcou::Check_SiteAngle(const QString& aText) const
+{
+    double v = 0;
+    if (!TryStrToZahl(aText, v) || !std::isfinite(v)) return ResStr(EditorStr::SOperationAborted);
+    const TKPPrototype* proto = FSystem->Get_Prototype_Base();
+    if (proto == nullptr) return QString();
+    const TMinMaxRec range = proto->Get_MaxAngle_Vert();
+    if (v < range.min || v > range.max)
+        return Format(ResStr(EditorStr::SVertAngleRange),
+                      {AngleToStr(range.min) + QStringLiteral("...") + AngleToStr(range.max)});
+    return QString();
 }
 
 void TForm_LynArrayAcou::Grid_AngleChosen(int32_t aRow, int32_t aValue, double aSiteAngle)

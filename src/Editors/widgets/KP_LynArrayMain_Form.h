@@ -51,6 +51,8 @@ public:
     /// The grid row of cabinet aIndex (cabinets counted from the array's first).
     int32_t RowOfCabinet(int32_t aIndex) const;
     int32_t CabinetOfRow(int32_t aRow) const;
+    /// Why a typed site angle is refused; empty when it is taken.
+    QString Check_SiteAngle(const QString& aText) const;
 
 private:
     void Setup_Quantities();

@@ -5,6 +5,7 @@
 
 #include "KP_LynArrayMain_Form.h"
 
+#include "KP_Common.h"
 #include "KP_Groups.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
@@ -30,6 +31,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -297,4 +300,66 @@ TEST_F(TEditorFixture, FrozenCalculationsHoldQuantitiesUntilThawedOrOK)
     ASSERT_EQ(f->result(), QDialog::Accepted);
     f->Get_Param(*Sys, &Zones);
     EXPECT_EQ(Sys->Get_NumSpeakers(), 9);
+}
+
+TEST_F(TEditorFixture, ATypedSiteAngleIsCheckedAgainstTheProductsRange)
+{
+    // the site angle is typed where the array's first cabinet stands without a rig
+    std::unique_ptr<TKPSystemLynArray_Classic> site;
+    for (const char* id : {"LynK6_Stacked", "LynK12_Subs_Stacked", "QRT_Array_Main_Stacked", "LynK12", "LynR"}) {
+        auto* proto = dynamic_cast<TKPProtoLynArray*>(Catalogue().Get_ProtoType(QString::fromLatin1(id)));
+        if (proto == nullptr) continue;
+        auto candidate = std::make_unique<TKPSystemLynArray_Classic>(proto);
+        candidate->Increment_ArraySpeakers(kpa_Main, 3, -1);
+        candidate->Setup(false);
+        if (candidate->Get_NumSpeakers() > 0 && !candidate->Get_ArraySpeaker(0)->Has_Rig()) {
+            site = std::move(candidate);
+            break;
+        }
+    }
+    if (site == nullptr) GTEST_SKIP() << "every array of the catalogue starts with a rig";
+    Systems.Clear();
+    Systems.Add(site.get());
+    auto f = std::make_unique<TForm_LynArrayMain>(nullptr, site->Get_ProtoLynArray(), false);
+    f->Set_Param(*site, &Systems, &Zones, &Venue, QString());
+    f->show();
+    f->Get_Pages()->setCurrentIndex(1);
+    QApplication::processEvents();
+    TForm_LynArrayAcou* acou = f->Get_Acou();
+    QTableWidget* grid = acou->Get_Grid_RigAngles();
+    const int row = site->IsStacked() ? site->Get_NumSpeakers() - 1 : 0;   // the site row
+    const double before = f->Get_System().Get_Position().A.a;
+    const TMinMaxRec range = site->Get_Prototype_Base()->Get_MaxAngle_Vert();
+    const QString rangeText =
+        QStringLiteral("Vertical angle out of range (%1...%2)").arg(AngleToStr(range.min), AngleToStr(range.max));
+
+    auto type = [&](const QString& aText) {
+        grid->setCurrentCell(row, 2);
+        grid->editItem(grid->item(row, 2));
+        QApplication::processEvents();
+        auto* edit = grid->findChild<QLineEdit*>(QStringLiteral("Edit_SiteAngle"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(aText);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    const struct { QString Text; QString Box; } refused[] = {
+        {QStringLiteral("abc"), QStringLiteral("Operation aborted")},
+        {QStringLiteral("1,5"), QStringLiteral("Operation aborted")},
+        {QString::number(range.max + 1), rangeText},
+        {QString::number(range.min - 1), rangeText},
+    };
+    for (const auto& c : refused) {
+        Boxes.clear();
+        type(c.Text);
+        ASSERT_EQ(Boxes.size(), 1u) << c.Text.toStdString();
+        EXPECT_EQ(Boxes[0].Text, c.Box);
+        EXPECT_DOUBLE_EQ(f->Get_System().Get_Position().A.a, before);
+    }
+    Boxes.clear();
+    const double taken = std::max(range.min, std::min(range.max, before - 3));
+    type(QString::number(taken));
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_DOUBLE_EQ(f->Get_System().Get_Position().A.a, taken);
 }
