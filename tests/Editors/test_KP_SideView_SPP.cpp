@@ -1,0 +1,79 @@
+// The side view's sound-pressure points without a window: the click that
+// hits a point, the smoothing of a spectrum into display bands, the mean of
+// several spectra and a point's spectrum in front of an array.
+
+#include "KP_SideView_SPP.h"
+
+#include "KP_Prototype_LynArray.h"
+#include "KP_System_LynArray_Classic.h"
+#include "W_Math0.h"
+
+#include "DrawTestSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(SideViewSPP, AClickHitsAPointWithinThreePixels)
+{
+    const std::vector<QPoint> points{{40, 40}, {100, 100}};
+    const struct { QPoint Click; int32_t Hit; } cases[] = {
+        {{103, 100}, 1}, {{100, 97}, 1}, {{97, 103}, 1}, {{104, 100}, -1}, {{100, 96}, -1}, {{40, 43}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetClickedSPPoint(points, c.Click), c.Hit) << c.Click.x() << "," << c.Click.y();
+}
+
+TEST(SideViewSPP, SmoothingKeepsAFlatSpectrumAndCentresOnTheBand)
+{
+    // fine bands 12 per octave from 16 Hz: level = fine index (a ramp)
+    const int32_t k0 = OctBandIndexOfFreq(oct_12, 16), k1 = OctBandIndexOfFreq(oct_12, 31500);
+    std::vector<double> f, ramp, flat;
+    for (int32_t k = k0; k <= k1; ++k) {
+        f.push_back(OctBandCenterFreq(oct_12, k));
+        ramp.push_back(k);
+        flat.push_back(94);
+    }
+    for (TLynSPPointsTypes type : {hwsp_Curve, hwsp_Oct1Bars, hwsp_Oct6Bars}) {
+        std::vector<double> bf, bl;
+        SmoothSPPSpectrum(f, flat, k0, type, false, bf, bl);
+        ASSERT_FALSE(bf.empty());
+        EXPECT_NEAR(bf.front(), 31.5, 1.0);
+        EXPECT_NEAR(bf.back(), 16000, 300);
+        for (double v : bl) EXPECT_DOUBLE_EQ(v, 94);
+        // a symmetric weight over a ramp gives the ramp at the band's centre
+        SmoothSPPSpectrum(f, ramp, k0, type, false, bf, bl);
+        for (size_t i = 0; i < bf.size(); ++i)
+            EXPECT_NEAR(bl[i], OctBandIndexOfFreq(oct_12, bf[i]), 1e-9);
+    }
+    std::vector<double> sf, sl;
+    SmoothSPPSpectrum(f, flat, k0, hwsp_Curve, true, sf, sl);
+    ASSERT_FALSE(sf.empty());
+    EXPECT_NEAR(sf.back(), 250, 5);
+}
+
+TEST(SideViewSPP, TheMeanCurveNeedsTwoSpectra)
+{
+    EXPECT_FALSE(NeedsSPPMeanCurve(1));
+    EXPECT_TRUE(NeedsSPPMeanCurve(2));
+    EXPECT_TRUE(MeanSPPSpectrum({{90, 80}}).empty());
+    EXPECT_EQ(MeanSPPSpectrum({{90, 80, 70}, {100, 60, 70}}), (std::vector<double>{95, 70, 70}));
+}
+
+TEST(SideViewSPP, APointInFrontOfAnArrayHasASpectrum)
+{
+    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+    sys->Increment_ArraySpeakers(kpa_Main, 6, -1);
+    TKPPosRec pos = sys->Get_Position();
+    pos.P = {0, 0, 9};
+    sys->Set_Position(pos);
+    sys->Setup(false);
+    std::vector<double> f, l;
+    ASSERT_TRUE(Calc_SPPointSpectrum(*sys, {20, 1.7}, nullptr, false, hwsp_Curve, f, l));
+    EXPECT_NEAR(f.front(), 31.5, 1.0);
+    for (double v : l) EXPECT_TRUE(std::isfinite(v));
+    std::vector<double> f2, l2;
+    ASSERT_TRUE(Calc_SPPointSpectrum(*sys, {40, 1.7}, nullptr, false, hwsp_Curve, f2, l2));
+    // twice the distance: clearly quieter in the mid band
+    const size_t mid = f.size() / 2;
+    EXPECT_LT(l2[mid], l[mid] - 2);
+}
