@@ -5,6 +5,7 @@ namespace EditorStr {
 inline constexpr const char* SCoincide =
     "The new speaker would coincide with another system (%s)\r\nPlease check offset parameters.";
 inline constexpr const char* SCaption = "System - %s";
+inline constexpr const char* SDeleteSPPoints = "Delete all selected spectrum points ?";
 inline constexpr const char* SOperationAborted = "Operation aborted";
 inline constexpr const char* SVertAngleRange = "Vertical angle out of range (%s)";
 } // namespace EditorStr

@@ -79,8 +79,29 @@ void TLynSideView_Contour::Execute_UpdateContour(bool aAutoRange)
     Invalidate();
 }
 
+QPoint TLynSideView_Contour::SideToPixel(const T2Vector& aPos) const
+{
+    auto* self = const_cast<TLynSideView_Contour*>(this);   // the range getters are not const
+    const TMinMaxRec X = self->Get_xRange(), Y = self->Get_yRange();
+    if (!(X.max > X.min) || !(Y.max > Y.min)) return {};
+    const double x = FLastGR.Left + (aPos.x - X.min) * (FLastGR.Right - FLastGR.Left) / (X.max - X.min);
+    const double y = FLastGR.Bottom - (aPos.y - Y.min) * (FLastGR.Bottom - FLastGR.Top) / (Y.max - Y.min);
+    return {int(std::lround(std::clamp(x, -1e6, 1e6))), int(std::lround(std::clamp(y, -1e6, 1e6)))};
+}
+
+T2Vector TLynSideView_Contour::PixelToSide(QPoint aPixel) const
+{
+    auto* self = const_cast<TLynSideView_Contour*>(this);
+    const TMinMaxRec X = self->Get_xRange(), Y = self->Get_yRange();
+    const int32_t w = FLastGR.Right - FLastGR.Left, h = FLastGR.Bottom - FLastGR.Top;
+    if (w <= 0 || h <= 0) return {};
+    return {X.min + (aPixel.x() - FLastGR.Left) * (X.max - X.min) / w,
+            Y.min + (FLastGR.Bottom - aPixel.y()) * (Y.max - Y.min) / h};
+}
+
 void TLynSideView_Contour::Draw_Sketch(QPainter& aCanvas, const TIntRect& aGR)
 {
+    FLastGR = aGR;
     const TMinMaxRec X = Get_xRange(), Y = Get_yRange();
     if (!(X.max > X.min) || !(Y.max > Y.min)) return;
     const T2Vector norm{(aGR.Right - aGR.Left) / (X.max - X.min), (aGR.Bottom - aGR.Top) / (Y.max - Y.min)};

@@ -44,6 +44,11 @@ public:
     /// The colour of the level curve and the lines of audience cut aIndex.
     static QColor AudienceColor(int32_t aIndex);
 
+    /// Side-view coordinates to the pixels of the last painted graph
+    /// rectangle and back.
+    QPoint SideToPixel(const T2Vector& aPos) const;
+    T2Vector PixelToSide(QPoint aPixel) const;
+
 private:
     void Draw_Sketch(QPainter& aCanvas, const TIntRect& aGR);
 
@@ -51,5 +56,6 @@ private:
     TGetCuts FOnGet_VerticalIntersections;
     std::vector<TLynSideViewCoord> FSideViewCoords;
     bool FShowContour = false;
+    TIntRect FLastGR{};
     TLynSPTypes FSPType = sp_SPL;
 };

@@ -1,6 +1,7 @@
 #include "KP_LynArrayMain_Form.h"
 
 #include "KP_LynMech_Form.h"
+#include "KP_SPPoint_Form.h"
 
 #include "Editors_ResStr.h"
 #include "KP_Common.h"
@@ -33,6 +34,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -191,6 +195,28 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FSideViewWindow->setObjectName(QStringLiteral("SideView"));
     FSideViewWindow->setMinimumSize(360, 300);
     right->addWidget(FSideViewWindow, 1);
+    FSideViewWindow->installEventFilter(this);
+    // the points are painted on a layer of their own: moving them repaints
+    // only that layer over the graph's picture
+    FSPPointsLayer = new TLynPaintLayer(FSideViewWindow, [this](QPainter& aCanvas) { Draw_SPPoints(aCanvas); });
+    {
+        auto* bar = new QHBoxLayout;
+        Button_NewSPP = new QPushButton(QStringLiteral("&New microphone..."), rightPanel);
+        Button_NewSPP->setObjectName(QStringLiteral("Button_NewSPP"));
+        Button_EditSPP = new QPushButton(QStringLiteral("&Edit microphone..."), rightPanel);
+        Button_EditSPP->setObjectName(QStringLiteral("Button_EditSPP"));
+        Button_DeleteSPP = new QPushButton(QStringLiteral("&Delete microphone"), rightPanel);
+        Button_DeleteSPP->setObjectName(QStringLiteral("Button_DeleteSPP"));
+        for (QPushButton* b : {Button_NewSPP, Button_EditSPP, Button_DeleteSPP}) {
+            b->setAutoDefault(false);
+            bar->addWidget(b);
+        }
+        bar->addStretch(1);
+        right->addLayout(bar);
+        connect(Button_NewSPP, &QPushButton::clicked, this, [this] { Execute_SPPointNew(); });
+        connect(Button_EditSPP, &QPushButton::clicked, this, [this] { Execute_SPPointEdit(); });
+        connect(Button_DeleteSPP, &QPushButton::clicked, this, [this] { Execute_SPPointDelete(); });
+    }
     Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), rightPanel);
     Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
     right->addWidget(Check_ShowContour);
@@ -207,7 +233,16 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
     plotWindow->setMinimumSize(360, 200);
-    plot->addWidget(plotWindow);
+    auto spectrum = std::make_unique<TWGraph_Curves>();
+    FGraph_Spectrum = spectrum.get();
+    FGraph_Spectrum->FOnSetModified = [](void*) {};
+    auto* spectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), plotPanel);
+    spectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
+    spectrumWindow->setMinimumSize(240, 200);
+    auto* plots = new QHBoxLayout;
+    plots->addWidget(plotWindow, 3);
+    plots->addWidget(spectrumWindow, 2);
+    plot->addLayout(plots);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
     {
@@ -442,6 +477,199 @@ void TForm_LynArrayAcou::Grid_AngleChosen(int32_t aRow, int32_t aValue, double a
     // the grid is rebuilt once its editor has gone
     Update_Array(true, false);
     QTimer::singleShot(0, this, [this] { Fill_Grid(); });
+}
+
+// ================================================================ sound-pressure points
+
+TLynPaintLayer::TLynPaintLayer(QWidget* aParent, std::function<void(QPainter&)> aOnPaint)
+    : QWidget(aParent), FOnPaint(std::move(aOnPaint))
+{
+    setObjectName(QStringLiteral("Layer_SPPoints"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(aParent->rect());
+    aParent->installEventFilter(this);
+}
+
+bool TLynPaintLayer::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == parent() && aEvent->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void TLynPaintLayer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (FOnPaint) FOnPaint(p);
+}
+
+namespace {
+
+QColor SPPointColor(size_t aIndex)
+{
+    static const QColor colors[] = {QColor(0xD0, 0x20, 0x20), QColor(0x20, 0x60, 0xD0), QColor(0x10, 0x90, 0x30),
+                                    QColor(0xC0, 0x70, 0x00), QColor(0x80, 0x30, 0xB0), QColor(0x00, 0x90, 0x90)};
+    return colors[aIndex % std::size(colors)];
+}
+
+} // namespace
+
+void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
+{
+    for (size_t i = FSPPoints.size(); i-- > 0;) {
+        const TLynSPPoint& p = FSPPoints[i];
+        const QColor c = SPPointColor(i);
+        aCanvas.setPen(QPen(c, 1));
+        aCanvas.setBrush(p.Selected ? QBrush(c) : QBrush(Qt::white));
+        const QPoint px = FSideView->SideToPixel(p.Pos);
+        aCanvas.drawEllipse(px, 4, 4);
+    }
+    aCanvas.setBrush(Qt::NoBrush);
+}
+
+void TForm_LynArrayAcou::Calc_SP_AllPoints()
+{
+    if (FGraph_Spectrum == nullptr) return;
+    FGraph_Spectrum->Clear();
+    FGraph_Spectrum->Set_LegendStrUnits(gar_xAxis, QStringLiteral("Frequency, 3rd octaves"), ut_Frequency);
+    std::vector<std::vector<double>> spectra;
+    std::vector<double> frequs;
+    for (size_t i = 0; i < FSPPoints.size(); ++i) {
+        std::vector<double> f, l;
+        if (FSystem != nullptr) {
+            try {
+                Calc_SPPointSpectrum(*FSystem, FSPPoints[i].Pos, &FCutList, false, hwsp_Curve, f, l);
+            } catch (...) {
+                // a point whose calculation fails keeps an empty curve
+                f.clear();
+                l.clear();
+            }
+        }
+        TCurveDataGraph* c = FGraph_Spectrum->AddLeftCurve(std::max<int32_t>(int32_t(f.size()), 1), false,
+                                                           QStringLiteral("SP"), false);
+        c->Set_DataProps(dbl_Power);
+        c->Set_ColorIndex(int32_t(i));
+        for (size_t k = 0; k < f.size(); ++k) c->Point_Add(f[k], std::pow(10.0, l[k] / 10), 0);
+        c->Check_Curve();
+        if (frequs.empty()) frequs = f;
+        spectra.push_back(std::move(l));
+    }
+    if (NeedsSPPMeanCurve(int32_t(FSPPoints.size()))) {
+        const std::vector<double> mean = MeanSPPSpectrum(spectra);
+        TCurveDataGraph* c = FGraph_Spectrum->AddLeftCurve(std::max<int32_t>(int32_t(mean.size()), 1), false,
+                                                           QStringLiteral("Mean value"), false);
+        c->Set_DataProps(dbl_Power);
+        for (size_t k = 0; k < mean.size() && k < frequs.size(); ++k)
+            c->Point_Add(frequs[k], std::pow(10.0, mean[k] / 10), 0);
+        c->Check_Curve();
+    }
+    FGraph_Spectrum->Set_xAxisType(dat_log);
+    FGraph_Spectrum->Set_zLBodeType(btLevel);
+    FGraph_Spectrum->UpdateGraph(GraphAxesAll);
+    FGraph_Spectrum->Set_xRange({20, 20000});
+}
+
+void TForm_LynArrayAcou::Create_NewPoint(const T2Vector& aPos)
+{
+    for (TLynSPPoint& p : FSPPoints) p.Selected = false;
+    TLynSPPoint p;
+    p.Pos = aPos;
+    p.Selected = true;
+    FSPPoints.insert(FSPPoints.begin(), p);
+    Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
+void TForm_LynArrayAcou::Execute_SPPointNew()
+{
+    const TMinMaxRec X = FSideView->Get_xRange(), Y = FSideView->Get_yRange();
+    TForm_SPPoint dlg(this);
+    auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
+    dlg.SetParam({round3((X.min + X.max) / 2), round3((Y.min + Y.max) / 2)});
+    if (dlg.exec() != QDialog::Accepted) return;
+    Create_NewPoint(dlg.GetParam());
+}
+
+void TForm_LynArrayAcou::Execute_SPPointEdit()
+{
+    auto it = std::find_if(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
+    if (it == FSPPoints.end()) return;
+    TForm_SPPoint dlg(this);
+    dlg.SetParam(it->Pos);
+    if (dlg.exec() != QDialog::Accepted) return;
+    it->Pos = dlg.GetParam();
+    Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
+bool TForm_LynArrayAcou::Execute_SPPointDelete()
+{
+    const bool any = std::any_of(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
+    if (!any) return false;
+    if (!MsgDlgConfirm(ResStr(EditorStr::SDeleteSPPoints))) return false;
+    std::erase_if(FSPPoints, [](const TLynSPPoint& p) { return p.Selected; });
+    Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+    return true;
+}
+
+bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched != FSideViewWindow) return QWidget::eventFilter(aWatched, aEvent);
+    switch (aEvent->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        if (e->button() != Qt::LeftButton) break;
+        std::vector<QPoint> pixels;
+        for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        const QPoint at = e->position().toPoint();
+        const int32_t hit = GetClickedSPPoint(pixels, at);
+        const bool add = (e->modifiers() & Qt::ShiftModifier) != 0;
+        if (hit < 0) {
+            if (!add) {
+                for (TLynSPPoint& p : FSPPoints) p.Selected = false;
+                FSPPointsLayer->update();
+            }
+            break;
+        }
+        TLynSPPoint& p = FSPPoints[size_t(hit)];
+        if (add) {
+            p.Selected = !p.Selected;
+        } else if (!p.Selected) {
+            for (TLynSPPoint& q : FSPPoints) q.Selected = false;
+            p.Selected = true;
+        }
+        // a drag moves the selected points
+        FDragging = p.Selected;
+        FDragMoved = false;
+        FDragStart = at;
+        FDragFrom.clear();
+        for (const TLynSPPoint& q : FSPPoints) FDragFrom.push_back(q.Pos);
+        FSPPointsLayer->update();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!FDragging) break;
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        const T2Vector a = FSideView->PixelToSide(FDragStart), b = FSideView->PixelToSide(e->position().toPoint());
+        for (size_t i = 0; i < FSPPoints.size() && i < FDragFrom.size(); ++i)
+            if (FSPPoints[i].Selected) FSPPoints[i].Pos = {FDragFrom[i].x + b.x - a.x, FDragFrom[i].y + b.y - a.y};
+        FDragMoved = true;
+        // only the points move while dragging: the spectra follow on release
+        FSPPointsLayer->update();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!FDragging) break;
+        FDragging = false;
+        if (FDragMoved) Calc_SP_AllPoints();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 // ================================================================ the window

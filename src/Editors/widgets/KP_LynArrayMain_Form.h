@@ -7,13 +7,18 @@
 
 #include "KP_SpeakerBase_Form.h"
 
+#include "KP_SideView_SPP.h"
+
 #include "HW_Rad.h"
 #include "W_Procs.h"
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QTableWidget;
 class TLynSideView_Contour;
 class TWGraph_Curves;
@@ -23,6 +28,20 @@ class TKPProtoLynArray;
 class TKPSystemLynArray_Classic;
 class TKTNEdit;
 class TForm_LynMech;
+
+/// A see-through layer over a window that paints what its owner draws.
+class TLynPaintLayer : public QWidget
+{
+public:
+    TLynPaintLayer(QWidget* aParent, std::function<void(QPainter&)> aOnPaint);
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::function<void(QPainter&)> FOnPaint;
+};
 
 class TForm_LynArrayAcou : public QWidget
 {
@@ -54,6 +73,23 @@ public:
     /// Why a typed site angle is refused; empty when it is taken.
     QString Check_SiteAngle(const QString& aText) const;
 
+    // ------------------------------------------------------------ sound-pressure points
+    /// The points, newest first.
+    const std::vector<TLynSPPoint>& Get_SPPoints() const { return FSPPoints; }
+    TWGraph_Curves* Get_Graph_Spectrum() const { return FGraph_Spectrum; }
+    TWGraph_BaseWidget* Get_SideViewWindow() const { return FSideViewWindow; }
+    /// A new point at aPos (display units), the only one selected, with its spectrum.
+    void Create_NewPoint(const T2Vector& aPos);
+    /// Asks, then deletes the selected points; true when any went.
+    bool Execute_SPPointDelete();
+    void Execute_SPPointNew();
+    void Execute_SPPointEdit();
+    /// Every point's spectrum and the mean of them into the spectrum graph.
+    void Calc_SP_AllPoints();
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
 private:
     void Setup_Quantities();
     void Apply_Quantities();
@@ -80,6 +116,15 @@ private:
     QLabel *Label_Down = nullptr, *Label_Main = nullptr, *Label_Bass = nullptr;
     QTimer* Timer_Edit = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
+    std::vector<TLynSPPoint> FSPPoints;
+    TWGraph_Curves* FGraph_Spectrum = nullptr;
+    TLynPaintLayer* FSPPointsLayer = nullptr;
+    QPushButton *Button_NewSPP = nullptr, *Button_EditSPP = nullptr, *Button_DeleteSPP = nullptr;
+    bool FDragging = false;
+    bool FDragMoved = false;
+    QPoint FDragStart;
+    std::vector<T2Vector> FDragFrom;
+    void Draw_SPPoints(QPainter& aCanvas) const;
 
     friend class TLynRigAngleDelegate;
 };

@@ -1,0 +1,65 @@
+#include "KP_SPPoint_Form.h"
+
+#include "KP_Common.h"
+#include "W_ProcsForms.h"
+#include "W_ResStr.h"
+#include "W_Strings.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TForm_SPPoint::TForm_SPPoint(QWidget* aOwner) : TForm_HelpBase(aOwner)
+{
+    setObjectName(QStringLiteral("Form_SPPoint"));
+    setWindowTitle(QStringLiteral("SP Point"));
+    setWindowFlags(windowFlags() | Qt::Tool);
+    Set_HelpContext(5100);
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(QStringLiteral("Position"), this);
+    auto* form = new QFormLayout(group);
+    NEd_x = new QLineEdit(group);
+    NEd_x->setObjectName(QStringLiteral("NEd_x"));
+    NEd_y = new QLineEdit(group);
+    NEd_y->setObjectName(QStringLiteral("NEd_y"));
+    auto* lx = new QLabel(QStringLiteral("&Horizontal value"), group);
+    lx->setBuddy(NEd_x);
+    auto* ly = new QLabel(QStringLiteral("&Vertical value"), group);
+    ly->setBuddy(NEd_y);
+    form->addRow(lx, NEd_x);
+    form->addRow(ly, NEd_y);
+    form->addRow(new QLabel(QStringLiteral("Units: ") + LengthUnitName(false), group));
+    layout->addWidget(group);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("Button_OK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TForm_SPPoint::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TForm_SPPoint::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowPrgHelp(5100); });
+    layout->addWidget(buttons);
+}
+
+void TForm_SPPoint::SetParam(const T2Vector& aValue)
+{
+    FValue = aValue;
+    NEd_x->setText(ZahlToStrFixed(aValue.x, 3));
+    NEd_y->setText(ZahlToStrFixed(aValue.y, 3));
+}
+
+void TForm_SPPoint::accept()
+{
+    double x = 0, y = 0;
+    if (!TryStrToZahl(NEd_x->text(), x) || !TryStrToZahl(NEd_y->text(), y) || !std::isfinite(x) ||
+        !std::isfinite(y)) {
+        MsgDlgError(ResStr(WStr::SFormatErrorNumValue));
+        return;
+    }
+    FValue = {x, y};
+    TForm_HelpBase::accept();
+}
