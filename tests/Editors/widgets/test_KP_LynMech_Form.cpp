@@ -86,10 +86,8 @@ struct TMechFixture : ::testing::Test
         grid->setCurrentIndex(QModelIndex());
         grid->setCurrentCell(aRow, 1);   // choosing a value cell opens its editor
         QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
-        if (line == nullptr) line = editor->findChild<QLineEdit*>();
+        // the cell editor lives on the grid's viewport
+        QLineEdit* line = grid->viewport()->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr);
         line->selectAll();
         QTest::keyClicks(line, aText);
@@ -160,7 +158,7 @@ TEST_F(TMechFixture, ChoosingBumperOnlyDropsTheQB12Subs)
     grid->setCurrentIndex(QModelIndex());
     grid->setCurrentCell(0, 1);
     QApplication::processEvents();
-    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    auto* combo = grid->viewport()->findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 4);
     combo->setCurrentIndex(combo->findText(QStringLiteral("Bumper only")));
