@@ -16,6 +16,9 @@
 class TKPSystemBase;
 class TList;
 
+/// The kind of a point as stored; there is one.
+enum TLynSPPointTypes : uint32_t { spp_Point };
+
 /// One point of the side view: x the horizontal distance, y the height (display units).
 struct TLynSPPoint
 {

@@ -8,7 +8,11 @@
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SideView_Contour.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
+#include "W_Stream.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
 #include "XG_Graph_BaseWidget.h"
@@ -307,6 +311,7 @@ void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue*
     Setup_Quantities();
     FIsInternal = false;
     Update_Array(true, true);
+    if (!FSPPoints.empty()) Calc_SP_AllPoints();
 }
 
 void TForm_LynArrayAcou::Setup_Quantities()
@@ -614,6 +619,116 @@ bool TForm_LynArrayAcou::Execute_SPPointDelete()
     return true;
 }
 
+void TForm_LynArrayAcou::DialogStreamWriter(TWStreamer& S)
+{
+    S.WriteBegin(1);
+    FSideView->StreamWriter(S);
+    S.WriteBegin(4);
+    S.WriteBoolean(true);   // the points are shown
+    S.WriteType(FSideView->Get_SPType());
+    S.WriteBoolean(FSideView->Get_ShowContour());
+    S.WriteZahl(1.0);   // x and y to scale
+    S.WriteChar(0);
+    S.WriteEnd();
+    FGraph_SP->StreamWriter(S);
+    FGraph_Spectrum->StreamWriter(S);
+    S.WriteBegin(1);
+    S.WriteType(FSideView->Get_SPType());
+    S.WriteEnd();
+    S.WriteBegin(3);
+    S.WriteType(hwsp_Curve);
+    S.WriteInt(int32_t(FSPPoints.size()));
+    TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
+    for (size_t i = 0; i < FSPPoints.size(); ++i) {
+        S.WriteType(spp_Point);
+        S.WriteBegin(1);
+        S.WriteZahl(FSPPoints[i].Pos.x);
+        S.WriteZahl(FSPPoints[i].Pos.y);
+        S.WriteBoolean(FSPPoints[i].Enabled);
+        S.WriteID(int32_t(i) < curves->Get_NumCurves() ? curves->Get_Curve(int32_t(i))->Get_ID() : 0);
+        S.WriteEnd();
+    }
+    const int32_t meanIndex = int32_t(FSPPoints.size());
+    S.WriteID(NeedsSPPMeanCurve(meanIndex) && meanIndex < curves->Get_NumCurves()
+                  ? curves->Get_Curve(meanIndex)->Get_ID()
+                  : 0);
+    S.WriteEnd();
+    S.WriteEnd();
+}
+
+void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
+{
+    // the graphs are drawn anew from the system: their stored streams are
+    // read past, so that a damaged one leaves the page as it was
+    S.ReadBegin(1);
+    {
+        TWGraph_Contour sideView;
+        sideView.FOnSetModified = [](void*) {};
+        sideView.StreamReader(S, true);
+    }
+    const int32_t v = S.ReadBegin(4);
+    bool showPoints = true, showContour = false;
+    TLynSPTypes spType = sp_SPL;
+    double ratio = 1;
+    char reserved = 0;
+    S.ReadBoolean(showPoints);
+    S.ReadType(spType);
+    S.ReadBoolean(showContour);
+    if (v >= 3) S.ReadZahl(ratio);
+    S.ReadChar(reserved);
+    S.ReadEnd();
+    for (int k = 0; k < 2; ++k) {
+        TWGraph_Curves graph;
+        graph.FOnSetModified = [](void*) {};
+        graph.StreamReader(S, true);
+    }
+    S.ReadBegin(1);
+    TLynSPTypes levelType = sp_SPL;
+    S.ReadType(levelType);
+    S.ReadEnd();
+    S.ReadBegin(3);
+    TLynSPPointsTypes display = hwsp_Curve;
+    S.ReadType(display);
+    int32_t n = 0;
+    S.ReadInt(n);
+    if (n < 0 || n > 10000) throw EKTSystem(1008);
+    std::vector<TLynSPPoint> points;
+    for (int32_t i = 0; i < n; ++i) {
+        TLynSPPointTypes kind = spp_Point;
+        S.ReadType(kind);
+        S.ReadBegin(1);
+        TLynSPPoint p;
+        S.ReadZahl(p.Pos.x);
+        S.ReadZahl(p.Pos.y);
+        S.ReadBoolean(p.Enabled);
+        int64_t id = 0;
+        S.ReadID(id);
+        S.ReadEnd();
+        if (!std::isfinite(p.Pos.x) || !std::isfinite(p.Pos.y)) throw EKTSystem(1008);
+        points.push_back(p);
+    }
+    int64_t meanId = 0;
+    S.ReadID(meanId);
+    S.ReadEnd();
+    S.ReadEnd();
+
+    FIsInternal = true;
+    FSideView->Set_SPType(SideViewStoredSPType(spType));
+    FSideView->Set_ShowContour(showContour);
+    Check_ShowContour->setChecked(showContour);
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
+    FSPPoints = std::move(points);
+    FIsInternal = false;
+}
+
+void TForm_LynArrayAcou::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits)
+{
+    for (TLynSPPoint& p : FSPPoints) {
+        ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.x);
+        ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.y);
+    }
+}
+
 bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     if (aWatched != FSideViewWindow) return QWidget::eventFilter(aWatched, aEvent);
@@ -718,6 +833,29 @@ void TForm_LynArrayMain::PageControl_Change(int aIndex)
     FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), FVenue);
     // quantities, rig angles or the height may have changed on the other tabs
     FMech->Setup_Mech();
+}
+
+void TForm_LynArrayMain::DialogStreamWriter(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamWriter(S);
+    S.WriteBegin(1);
+    FAcou->DialogStreamWriter(S);
+    FMech->DialogStreamWriter(S);
+    S.WriteEnd();
+}
+
+void TForm_LynArrayMain::DialogStreamReader(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamReader(S);
+    S.ReadBegin(1);
+    FAcou->DialogStreamReader(S);
+    FMech->DialogStreamReader(S);
+    S.ReadEnd();
+    // positions stored in another unit system are shown in the current one
+    if (FUnitType != UnitType) {
+        FAcou->Convert_Units(UnitType, FUnitType);
+        FUnitType = UnitType;
+    }
 }
 
 void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)

@@ -87,6 +87,14 @@ public:
     /// Every point's spectrum and the mean of them into the spectrum graph.
     void Calc_SP_AllPoints();
 
+    /// The page's dialog state: the side view, level and spectrum graphs,
+    /// the level quantity and the points. The reader changes nothing
+    /// unless the whole block reads.
+    void DialogStreamWriter(TWStreamer& S);
+    void DialogStreamReader(TWStreamer& S);
+    /// The stored point positions from one unit system into another.
+    void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits);
+
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
@@ -144,6 +152,8 @@ public:
 protected:
     void PageControl_Change(int aIndex) override;
     void Set_GPSModified_Position(bool aValue) override;
+    void DialogStreamReader(TWStreamer& S) override;
+    void DialogStreamWriter(TWStreamer& S) override;
 
 private:
     TForm_LynArrayAcou* FAcou = nullptr;

@@ -16,12 +16,14 @@
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_BaseWidget.h"
 #include "XG_Graph_Curves.h"
+#include "W_Stream.h"
 
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
 #include "TestApp.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -156,4 +158,49 @@ TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels
     acou->findChild<QPushButton*>(QStringLiteral("Button_DeleteSPP"))->click();
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(acou->Get_SPPoints().size(), 1u);
+}
+
+TEST_F(TSPPointFixture, MicrophonesComeBackFromTheDialogStateInTheCurrentUnit)
+{
+    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+    sys->Increment_ArraySpeakers(kpa_Main, 4, -1);
+    TKPPosRec pos = sys->Get_Position();
+    pos.P = {0, 0, 9};
+    sys->Set_Position(pos);
+    sys->Setup(false);
+    Systems.Add(sys.get());
+    auto open = [&] {
+        auto f = std::make_unique<TForm_LynArrayMain>(nullptr, sys->Get_ProtoLynArray(), false);
+        f->Set_Param(*sys, &Systems, &Zones, &Venue, QString());
+        return f;
+    };
+    {
+        auto f = open();
+        f->Get_Acou()->Create_NewPoint({20, 1.5});
+        f->show();
+        f->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+        ASSERT_EQ(f->result(), QDialog::Accepted);
+        f->Get_Param(*sys, &Zones);
+    }
+    {
+        auto f = open();
+        ASSERT_EQ(f->Get_Acou()->Get_SPPoints().size(), 1u);
+        EXPECT_DOUBLE_EQ(f->Get_Acou()->Get_SPPoints()[0].Pos.x, 20);
+    }
+    UnitType = kpu_Feet;
+    {
+        auto f = open();
+        ASSERT_EQ(f->Get_Acou()->Get_SPPoints().size(), 1u);
+        EXPECT_NEAR(f->Get_Acou()->Get_SPPoints()[0].Pos.x, 20 / 0.3048, 1e-9);
+        EXPECT_NEAR(f->Get_Acou()->Get_SPPoints()[0].Pos.y, 1.5 / 0.3048, 1e-9);
+    }
+    UnitType = kpu_Meter;
+
+    // a state cut short after the base block leaves the page as it starts
+    TWStreamer& state = sys->Get_DialogStreamer();
+    ASSERT_GT(state.Size(), 0);
+    state.Set_Size(state.Size() / 2);
+    auto f = open();
+    EXPECT_TRUE(f->Get_Acou()->Get_SPPoints().empty());
+    EXPECT_FALSE(f->Get_Acou()->Get_Check_ShowContour()->isChecked());
 }
