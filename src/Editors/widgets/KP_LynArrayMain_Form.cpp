@@ -22,6 +22,7 @@
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
 #include "W_ProcsForms.h"
+#include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
@@ -311,7 +312,6 @@ void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue*
     Setup_Quantities();
     FIsInternal = false;
     Update_Array(true, true);
-    if (!FSPPoints.empty()) Calc_SP_AllPoints();
 }
 
 void TForm_LynArrayAcou::Setup_Quantities()
@@ -399,6 +399,9 @@ void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
     if (Check_FreezeCalc->isChecked()) return;
     FSideView->Execute_UpdateContour(true);
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    // the microphones hear the edited array
+    if (!FSPPoints.empty()) Calc_SP_AllPoints();
+    if (FSPPointsLayer != nullptr) FSPPointsLayer->update();
 }
 
 void TForm_LynArrayAcou::Calc_VerticalIntersections()
@@ -524,7 +527,8 @@ void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
 {
     for (size_t i = FSPPoints.size(); i-- > 0;) {
         const TLynSPPoint& p = FSPPoints[i];
-        const QColor c = SPPointColor(i);
+        const QColor c = FGraph_Spectrum != nullptr ? ColorToQColor(FGraph_Spectrum->Get_CurveColor(int32_t(i)).C)
+                                                    : SPPointColor(i);
         aCanvas.setPen(QPen(c, 1));
         aCanvas.setBrush(p.Selected ? QBrush(c) : QBrush(Qt::white));
         const QPoint px = FSideView->SideToPixel(p.Pos);
