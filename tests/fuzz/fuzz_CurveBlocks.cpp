@@ -1,6 +1,7 @@
 // Fuzz target of the curve and axis blocks of the graph library as graphs,
 // clipboard images and projects hold them: one curve, a curve list, the x
-// axis, the value axes with their curves, and the layout style. The first
+// axis, the value axes with their curves, the layout style with its user
+// icons decoded as a graph shows them, and the picture style. The first
 // byte chooses the block and whether the stream may be read partially.
 
 #include "FuzzStream.h"
@@ -41,10 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             g.AfterLoad();
             break;
         }
+        case 5: {
+            TGraphStyle_Picture style;
+            style.Init_Base();
+            style.StreamReader(*S);
+            break;
+        }
         default: {
             TGraphStyle_Layout style;
             style.Init_Base();
             style.StreamReader(*S);
+            TGraphPicture icon1, icon2;
+            style.Setup_UserIcons(icon1, icon2);
             break;
         }
         }

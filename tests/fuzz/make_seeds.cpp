@@ -58,6 +58,7 @@
 #include "LynSoft2Blocks.h"
 #include "KP_SpeakerClipboard.h"
 #include "KP_Views.h"
+#include "WI_ProjectEnvelope.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -235,6 +236,20 @@ void Graphs()
         g.ZLR->StreamWriter_CurveData(S);
     }));
     Seed("CurveBlocks", Written(0x04, [&](TWStreamer& S) { g.Get_LayoutStyle().StreamWriter(S); }));
+    // a layout style with a PNG and a BMP icon, and the picture style
+    TGraphStyle_Layout icons;
+    icons.Init_Base();
+    icons.FUserIcons.Show = true;
+    icons.FUserIcons.IconFormat1 = uif_Png;
+    icons.FUserIcons.Stream1->LoadFromBytes(Encoded(Picture(6, 4), "PNG"));
+    icons.FUserIcons.Name1 = QStringLiteral("logo.png");
+    icons.FUserIcons.IconFormat2 = uif_Bmp;
+    icons.FUserIcons.Stream2->LoadFromBytes(Encoded(Picture(3, 5), "BMP"));
+    icons.FUserIcons.Name2 = QStringLiteral("mark.bmp");
+    Seed("CurveBlocks", Written(0x04, [&](TWStreamer& S) { icons.StreamWriter(S); }));
+    TGraphStyle_Picture picture;
+    picture.Init_Base();
+    Seed("CurveBlocks", Written(0x05, [&](TWStreamer& S) { picture.StreamWriter(S); }));
 
     // a curve graph with a vector curve on the left and a real one on the right
     TWGraph_Curves cg;
@@ -250,10 +265,10 @@ void Graphs()
     TWGraph_Contour kg;
     TCurveDataListGraph* rows = kg.CreateCurves(4, 3, TDataPropRec{}, false);
     for (int32_t k = 0; k < 3; ++k) {
-        TCurveDataGraph* c = rows->Get_Curve(k);
-        c->Set_yAxisOrgValue(-45.0 + 45 * k);
-        c->CopyYAxisToParam();
-        for (double x : {1.0, 2.0, 4.0, 8.0}) c->Point_Add(x, 1 / (x + k), 0);
+        TCurveDataGraph* row = rows->Get_Curve(k);
+        row->Set_yAxisOrgValue(-45.0 + 45 * k);
+        row->CopyYAxisToParam();
+        for (double x : {1.0, 2.0, 4.0, 8.0}) row->Point_Add(x, 1 / (x + k), 0);
     }
     rows->Check_Curves();
     kg.Alloc_UserParam(QStringLiteral("host"), 4);
@@ -895,6 +910,88 @@ void ViewsBlocks()
     Seed("Views", Written(0, [&](TWStreamer& S) { three.StreamWriter(S); }));
 }
 
+/// Project files: the two shipped ones, one the program writes with two
+/// systems in a zone, a plane's map switch and two named views, and an older
+/// rigging program's project in the envelope.
+void ProjectFiles()
+{
+    Seed("ProjectFile", SourceFile("data/Default.orva3"));
+    Seed("ProjectFile", SourceFile("data/DefaultImp.orva3"));
+    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+    TKPMain doc;
+    if (!doc.Setup_Database()) {
+        std::fprintf(stderr, "cannot load the catalogue\n");
+        std::exit(1);
+    }
+    SetProgramFilePathOverride(QString());
+    doc.NewProject();
+    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
+    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
+    if (speaker == nullptr || array == nullptr) {
+        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
+        std::exit(1);
+    }
+    TELIDObj zone(doc.Get_SpeakerGroups().AddNew(grp_Speakers)->Get_ID(), 0);
+    speaker->Set_GroupID(&zone, false);
+    array->Set_GroupID(&zone, false);
+    TKPDrawGLControl view(false);
+    TKPViews views;
+    views.Add_View();
+    views.Add_View()->Set_CaptionStr(QStringLiteral("FOH"));
+    const QString prg = QStringLiteral("Orva Lynsoft 000 2.000");
+    Seed("ProjectFile", Written([&](TWStreamer& S) {
+             WriteProjectEnvelope(S, prg, [&](TWStreamer& W) {
+                 W.WriteBegin(22);
+                 doc.StreamWriter(W, false);
+                 WriteDrawGLWindowBlock(view, TKPDrawGLWindowRec{}, W);
+                 views.StreamWriter(W);
+                 W.WriteType(slst_Orva2);
+                 W.WriteBoolean(true);
+                 W.WriteEnd();
+             });
+         }));
+    TLyn2Project older;
+    Seed("ProjectFile", Written([&](TWStreamer& S) {
+             WriteProjectEnvelope(S, prg, [&](TWStreamer& W) { WriteLyn2Section(W, older); });
+         }));
+}
+
+/// The imports into a project (lead byte: bit 0 positions text, bit 1
+/// adding): a speaker file of a single speaker and a line array, created new
+/// and added; a positions text of two entries, created new and added on top
+/// of the project's system.
+void SpeakerImports()
+{
+    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+    TKPMain doc;
+    if (!doc.Setup_Database()) {
+        std::fprintf(stderr, "cannot load the catalogue\n");
+        std::exit(1);
+    }
+    SetProgramFilePathOverride(QString());
+    doc.NewProject();
+    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
+    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
+    if (speaker == nullptr || array == nullptr) {
+        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
+        std::exit(1);
+    }
+    TKPSpeakerClipboardList all;
+    all.Set_WriteAll();
+    const QString path = fuzz::Folder().filePath(QStringLiteral("seed.ovs"));
+    all.WriteToFile(doc.Get_Database(), doc.Get_Systems(), path);
+    const QByteArray file = FileBytes(path);
+    Seed("SpeakerImport", '\0' + file);
+    Seed("SpeakerImport", '\2' + file);
+    TList systems;
+    doc.Get_AllSystems(systems);
+    QStringList lines;
+    WriteSpeakerPositionsText(systems, doc.Get_SpeakerGroups(), TKPExportSpeakerRec{}, lines);
+    const QByteArray text = SpeakerPositionsTextBytes(lines, tlbs_CRLF);
+    Seed("SpeakerImport", '\1' + text);
+    Seed("SpeakerImport", '\3' + text);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -921,5 +1018,7 @@ int main(int argc, char** argv)
     SpeakerPositionTexts();
     SpeakerClipboards();
     ViewsBlocks();
+    ProjectFiles();
+    SpeakerImports();
     return 0;
 }
