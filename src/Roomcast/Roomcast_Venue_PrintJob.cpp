@@ -1,5 +1,6 @@
 #include "Roomcast_Venue_PrintJob.h"
 
+#include "Platform/SysUtils.h"
 #include "W_Strings.h"
 
 #include <QFontMetrics>
