@@ -358,8 +358,9 @@ void TForm_CurvesRange::BuildPolarPage()
     RadioButton_PolarSemiLo = new QRadioButton(ResStr(CurvesRangeStr::SPolarSemiLo), TabSheet_Polar);
     const std::pair<QRadioButton*, TGraphPolarTypes> radios[] = {
         {RadioButton_PolarFull, dpt_Full}, {RadioButton_PolarSemiHi, dpt_SemiHi}, {RadioButton_PolarSemiLo, dpt_SemiLo}};
-    for (auto [r, type] : radios) {
-        r->setIcon(CurvesRangePolarIcon(type));
+    for (const auto& radio : radios) {
+        QRadioButton* r = radio.first;
+        r->setIcon(CurvesRangePolarIcon(radio.second));
         r->setIconSize(QSize(36, 36));
         l->addWidget(r);
         connect(r, &QRadioButton::clicked, this, [this, r] { RadioButton_Polar_Click(r); });

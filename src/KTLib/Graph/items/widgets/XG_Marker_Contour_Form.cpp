@@ -83,7 +83,7 @@ TForm_MarkerContour::TForm_MarkerContour(QWidget* aParent) : TForm_HelpBase(aPar
     Radio_Cross->setChecked(true);
 
     // a group of value fields, each with its caption and unit label
-    const auto fields = [this](QGroupBox* aGroup, std::initializer_list<std::pair<TKTNEdit**, const char*>> aFields,
+    const auto fields = [](QGroupBox* aGroup, std::initializer_list<std::pair<TKTNEdit**, const char*>> aFields,
                                int aFirstRow) {
         auto* grid = static_cast<QGridLayout*>(aGroup->layout());
         int row = aFirstRow;
