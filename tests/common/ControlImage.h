@@ -80,6 +80,12 @@ inline bool HasControlImage(const QString& aName) { return QFile::exists(Control
 
 inline bool RenewingControlImages() { return !qgetenv("SP_RENEW_CONTROL_IMAGES").isEmpty(); }
 
+/// SP_COMPARE_CONTROL_IMAGES=0 takes the pictures without holding them
+/// against their images: the sanitizer run, whose slower windows catch the
+/// display's pointer and focus at other moments, checks memory, not looks;
+/// the normal run holds every picture.
+inline bool ComparingControlImages() { return qgetenv("SP_COMPARE_CONTROL_IMAGES") != "0"; }
+
 /// Where a failed comparison leaves its pictures: SP_SCREENSHOT_DIR, else a
 /// folder in the temporary folder.
 inline QString ControlImageFailureDir()
@@ -98,7 +104,7 @@ inline void CheckControlImage(const QImage& aImage, const QString& aName)
         aImage.save(path);
         return;
     }
-    if (!QFile::exists(path)) return;
+    if (!QFile::exists(path) || !ComparingControlImages()) return;
     const TControlImageDiff d = CompareControlImage(aImage, QImage(path));
     if (d.Matches()) return;
     const QString dir = ControlImageFailureDir();
