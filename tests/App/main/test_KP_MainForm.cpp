@@ -518,6 +518,9 @@ TEST_F(KP_MainForm, AMapStartedFromTheToolBarRunsAndEnds)
     const auto& items = Doc().Get_Venue().Get_VenueItems();
     for (int32_t i = 0; i < items.Count(); ++i) anyValues |= items.Get(i)->Get_VenueContours().HasValidValues();
     EXPECT_TRUE(anyValues) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    // the tool bar as its update timer leaves it, not as it stood when the run ended
+    Actions().Update_All();
+    MainFormProcess();
     Screenshot(&Form(), QStringLiteral("main_window_map"));
 }
 
