@@ -22,13 +22,6 @@ bool ApplyAirAbsRecord(TKPMain& aDoc, const TKPAirAbsRec& aRec)
     return true;
 }
 
-bool ApplyUnitChoice(TKPUnitTypes aChosen)
-{
-    if (aChosen == UnitType) return false;
-    UnitType = aChosen;
-    return true;
-}
-
 QString ProgramBuildVersion() { return QStringLiteral(SP_PROGRAM_VERSION); }
 
 void DeclareProgramVersion()

@@ -25,9 +25,6 @@ TKPAirAbsRec AirAbsDialogRecord(double aCelsius, double aHumidity, bool aIgnore)
 /// outside the formula's domain raises and leaves table and project as they were.
 bool ApplyAirAbsRecord(TKPMain& aDoc, const TKPAirAbsRec& aRec);
 
-/// The choice of "Change of units": false (nothing changes) when aChosen is
-/// the program's unit system; else the program's unit system becomes it.
-bool ApplyUnitChoice(TKPUnitTypes aChosen);
 
 /// The program's version as the build gives it: "major.minor.release", a
 /// build number after a fourth dot when the build has one.

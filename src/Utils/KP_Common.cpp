@@ -19,6 +19,13 @@ TKPUnitTypes UnitType = kpu_Meter;
 
 bool IsImperialUnits() { return UnitType == kpu_Feet; }
 
+bool ApplyUnitChoice(TKPUnitTypes aChosen)
+{
+    if (aChosen == UnitType) return false;
+    UnitType = aChosen;
+    return true;
+}
+
 QString LengthUnitName(bool aSmall)
 {
     const int i = IsImperialUnits() ? 1 : 0;

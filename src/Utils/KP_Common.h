@@ -40,6 +40,9 @@ bool ReadInstallerDefaultUnits();
 
 bool IsImperialUnits();
 QString LengthUnitName(bool aSmall);
+/// The choice of "Change of units": false (nothing changes) when aChosen is
+/// the program's unit system; else the program's unit system becomes it.
+bool ApplyUnitChoice(TKPUnitTypes aChosen);
 QString LengthUnitSymbol(bool aSmall);
 
 double LengthToSI(double x);     ///< display unit -> metres

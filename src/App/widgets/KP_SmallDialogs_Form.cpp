@@ -120,48 +120,6 @@ int32_t Execute_DeletingGroupsDialog()
 
 // ================================================================ units
 
-TForm_Units::TForm_Units(QWidget* owner) : TForm_HelpBase(owner)
-{
-    setWindowTitle(ResStr(SmallDlgStr::SUnitsCaption));
-    Set_HelpContext(3520);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(SmallDlgText(SmallDlgStr::SUnitsText), this));
-    auto* group = new QGroupBox(ResStr(SmallDlgStr::SUnitsGroup), this);
-    auto* groupLayout = new QVBoxLayout(group);
-    FMeter = new QRadioButton(ResStr(SmallDlgStr::SUnitsMeter), group);
-    FFeet = new QRadioButton(ResStr(SmallDlgStr::SUnitsFeet), group);
-    groupLayout->addWidget(FMeter);
-    groupLayout->addWidget(FFeet);
-    layout->addWidget(group);
-    FCurrent = new QLabel(this);
-    layout->addWidget(FCurrent);
-    FDoConvert = new QCheckBox(ResStr(SmallDlgStr::SUnitsDoConvert), this);
-    FDoConvert->setChecked(true);
-    layout->addWidget(FDoConvert);
-    layout->addWidget(new QLabel(SmallDlgText(SmallDlgStr::SUnitsDoConvertText), this));
-    QDialogButtonBox* buttons = SmallDlgButtons(this, true, &FOk);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { DialogButtons_ClickOk(); });
-    layout->addWidget(buttons);
-}
-
-void TForm_Units::showEvent(QShowEvent* e)
-{
-    UnitButton(UnitType)->setChecked(true);
-    FCurrent->setText(ResStr(SmallDlgStr::SUnitsCurrent) + LengthUnitName(false));
-    TForm_HelpBase::showEvent(e);
-}
-
-bool TForm_Units::DoConvert() const { return FDoConvert->isChecked(); }
-
-void TForm_Units::DialogButtons_ClickOk()
-{
-    // an unchanged unit closes as a cancel does
-    if (ApplyUnitChoice(FFeet->isChecked() ? kpu_Feet : kpu_Meter))
-        accept();
-    else
-        reject();
-}
-
 bool Execute_UnitsDialog(bool& aDoConvert)
 {
     TForm_Units form(SmallDlgOwner());

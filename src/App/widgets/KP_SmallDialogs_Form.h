@@ -7,6 +7,7 @@
 
 #include "KP_Common.h"
 #include "KP_Utils.h"
+#include "KP_Units_Form.h"
 #include "W_ProcsWidgets.h"
 
 #include <cstdint>
@@ -58,31 +59,6 @@ int32_t Execute_DeletingGroupsDialog();
 
 /// "Change of units": metre or feet, and whether the stored distances are
 /// converted.
-class TForm_Units : public TForm_HelpBase
-{
-    Q_OBJECT
-
-public:
-    explicit TForm_Units(QWidget* owner);
-    bool DoConvert() const;
-    QRadioButton* UnitButton(TKPUnitTypes aUnit) const { return aUnit == kpu_Feet ? FFeet : FMeter; }
-    QCheckBox* DoConvertBox() const { return FDoConvert; }
-    QLabel* CurrentLabel() const { return FCurrent; }
-    QPushButton* OkButton() const { return FOk; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void DialogButtons_ClickOk();
-
-    QRadioButton* FMeter;
-    QRadioButton* FFeet;
-    QLabel* FCurrent;
-    QCheckBox* FDoConvert;
-    QPushButton* FOk;
-};
-
 /// Shows "Change of units". True when the unit was changed: the program's
 /// unit system is the new one then, aDoConvert tells whether to convert.
 bool Execute_UnitsDialog(bool& aDoConvert);

@@ -23,16 +23,6 @@ inline constexpr const char* SDeletingGroupsText =
 inline constexpr const char* SDeletingHeadersOnly = "&Headers only";
 inline constexpr const char* SDeletingHeadersAndItems = "&Headers + Venue items";
 
-inline constexpr const char* SUnitsCaption = "Change of units";
-inline constexpr const char* SUnitsText = "Specification of distance values can be \rdone in meter or in feet.";
-inline constexpr const char* SUnitsGroup = "Distance in units";
-inline constexpr const char* SUnitsMeter = "Meter";
-inline constexpr const char* SUnitsFeet = "Feet";
-inline constexpr const char* SUnitsCurrent = "Current units: ";
-inline constexpr const char* SUnitsDoConvert = "&Do convert";
-inline constexpr const char* SUnitsDoConvertText =
-    "If \"Do Convert\" is checked then all currently\rentered values are converted after \rpressing OK or Return-key.";
-
 inline constexpr const char* SAirAbsCaption = "Air Absorption Parameters";
 inline constexpr const char* SAirAbsTemperature = "&Temperature";
 inline constexpr const char* SAirAbsCelsius = "Celsius";

@@ -6,7 +6,7 @@
 #include "Roomcast_Print_Form.h"
 #include "Roomcast_Print_Utils.h"
 #include "Roomcast_ResStr.h"
-#include "Roomcast_Units_Form.h"
+#include "KP_Units_Form.h"
 
 #include "KP_Common.h"
 #include "Platform/IniFile.h"
@@ -593,7 +593,14 @@ bool TForm_Main::Execute_Options_Units()
 {
     const TKPUnitTypes old = UnitType;
     bool convert = false;
-    if (!ShowRoomcastUnitsDialog(this, convert)) return true;
+    {
+        TForm_Units form(this);
+        if (form.exec() != QDialog::Accepted) return true;
+        // the form takes the chosen unit itself when its OK is pressed
+        ApplyUnitChoice(form.UnitButton(kpu_Feet)->isChecked() ? kpu_Feet : kpu_Meter);
+        if (UnitType == old) return true;
+        convert = form.DoConvert();
+    }
     if (convert) {
         FDesign.VenueDim.Convert_Units(UnitType, old);
         Show_Inputs();

@@ -15,7 +15,7 @@
 #include "Roomcast_Export_Form.h"
 #include "Roomcast_Main_Form.h"
 #include "Roomcast_Print_Form.h"
-#include "Roomcast_Units_Form.h"
+#include "KP_Units_Form.h"
 
 #include "KP_Common.h"
 #include "Platform/IniFile.h"
@@ -415,9 +415,9 @@ TEST_F(RoomcastMainForm, FeetWithConversionKeepTheRoom)
 {
     WhenModalShows(
         [](QWidget* w) {
-            auto* f = qobject_cast<TForm_RoomcastUnits*>(w);
+            auto* f = qobject_cast<TForm_Units*>(w);
             if (!f) return false;
-            f->FeetButton()->click();
+            f->UnitButton(kpu_Feet)->click();
             f->accept();
             return true;
         },
