@@ -6,16 +6,45 @@
 #include "ControlImage.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QPointer>
 #include <QString>
+#include <QThread>
 #include <QWidget>
+
+/// The display is shared by the tests running side by side, so a window
+/// under test can lose the activation (and with it the focus frame) to
+/// another test's window, or be caught between two of its own updates on a
+/// busy machine. A picture that differs from its control image is taken
+/// again, the window asked to become active and the events run in between,
+/// for up to three seconds before the difference counts. A window that
+/// really paints wrong still fails, only later.
+inline QImage SettledShot(QWidget* aWidget, const QString& aName)
+{
+    QImage shot = aWidget->grab().toImage();
+    if (RenewingControlImages() || !ComparingControlImages() || !HasControlImage(aName)) return shot;
+    const QImage control(ControlImagePath(aName));
+    const QPointer<QWidget> guard(aWidget);
+    const QDeadlineTimer deadline(3000);
+    while (!CompareControlImage(shot, control).Matches() && !deadline.hasExpired()) {
+        if (aWidget->isVisible() && !aWidget->isActiveWindow()) aWidget->window()->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(30);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!guard) break;
+        shot = aWidget->grab().toImage();
+    }
+    return shot;
+}
 
 inline void Screenshot(QWidget* aWidget, const QString& aName)
 {
     if (!aWidget) return;
     const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
     if (dir.isEmpty() && !RenewingControlImages() && !HasControlImage(aName)) return;
-    const QImage shot = aWidget->grab().toImage();
+    const QImage shot = SettledShot(aWidget, aName);
     if (!dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + aName + QStringLiteral(".png"));

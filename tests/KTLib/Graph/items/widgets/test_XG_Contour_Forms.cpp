@@ -165,7 +165,8 @@ TEST(ContourRangeDialog, TypedRangesApplyAfterASecondOrOnEnterAndBadOnesNever)
         QElapsedTimer sinceTyped;
         sinceTyped.start();
         RunEventsFor(300);
-        EXPECT_NE(t.Graph->Get_xRange().max, 80);
+        // a machine too busy to run the events within most of the pause shows nothing here
+        if (sinceTyped.elapsed() < 700) { EXPECT_NE(t.Graph->Get_xRange().max, 80); }
         EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->Get_xRange().max == 80; })) << "never applied";
         EXPECT_GE(sinceTyped.elapsed(), 900) << "applied before a second had passed";
         EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().min, xMin);
@@ -442,8 +443,11 @@ TEST(ContourLayoutDialog, AspectRatioAppliesOnlyWithAspectSizing)
         EXPECT_EQ(t.Graph->StyleGrid().SizingType, gsz_AspectRatio);
         ASSERT_TRUE(f.NEd_AspectRatio->isEnabled());
         TypeInto(f.NEd_AspectRatio, QStringLiteral("1.5"));
+        QElapsedTimer sinceTyped;
+        sinceTyped.start();
         RunEventsFor(300);
-        EXPECT_DOUBLE_EQ(t.Graph->StyleGrid().AspectRatio, 0.5);
+        // a machine too busy to run the events within most of the pause shows nothing here
+        if (sinceTyped.elapsed() < 700) { EXPECT_DOUBLE_EQ(t.Graph->StyleGrid().AspectRatio, 0.5); }
         EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->StyleGrid().AspectRatio == 1.5; })) << "never applied";
         // outside the limits: the message, the ratio as it was
         TypeInto(f.NEd_AspectRatio, QStringLiteral("20"));

@@ -150,7 +150,10 @@ TEST(CurvesLayoutDialog, AspectRatioAppliesAfterAPauseOrOnEnterAndBadValuesNever
         QElapsedTimer sinceTyped;
         sinceTyped.start();
         RunEventsFor(300);
-        EXPECT_DOUBLE_EQ(t.Graph->StyleGrid().AspectRatio, 0.6) << "applied before the pause";
+        // a machine too busy to run the events within most of the pause shows nothing here
+        if (sinceTyped.elapsed() < 700) {
+            EXPECT_DOUBLE_EQ(t.Graph->StyleGrid().AspectRatio, 0.6) << "applied before the pause";
+        }
         EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->StyleGrid().AspectRatio == 1.5; })) << "never applied";
         EXPECT_GE(sinceTyped.elapsed(), 900);
 

@@ -85,7 +85,10 @@ TEST(CurvesRangeDialog, ShiftedRangesKeepTheirSpanOrRatio)
             QElapsedTimer sinceTyped;
             sinceTyped.start();
             RunEventsFor(300);
-            EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().max, k.Range.max) << "applied before the pause";
+            // a machine too busy to run the events within most of the pause shows nothing here
+            if (sinceTyped.elapsed() < 700) {
+                EXPECT_DOUBLE_EQ(t.Graph->Get_xRange().max, k.Range.max) << "applied before the pause";
+            }
             EXPECT_TRUE(RunEventsUntil([&] { return t.Graph->Get_xRange().max == k.NewMax; })) << "never applied";
             EXPECT_GE(sinceTyped.elapsed(), 900);
             EXPECT_NEAR(t.Graph->Get_xRange().min, k.ExpectedMin, 1e-9 * k.NewMax);

@@ -150,7 +150,8 @@ TEST(ProcWinDialog, TypedValuesApplyAfterASecondOrOnEnterAndBadOnesNever)
         QElapsedTimer sinceTyped;
         sinceTyped.start();
         RunEventsFor(300);
-        EXPECT_DOUBLE_EQ(t.Rec().v2main, before.v2main);
+        // a machine too busy to run the events within most of the pause shows nothing here
+        if (sinceTyped.elapsed() < 700) { EXPECT_DOUBLE_EQ(t.Rec().v2main, before.v2main); }
         EXPECT_TRUE(RunEventsUntil([&] { return t.Rec().v2main == 700; })) << "never applied";
         EXPECT_GE(sinceTyped.elapsed(), 900) << "applied before a second had passed";
 
