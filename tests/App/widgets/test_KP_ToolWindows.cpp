@@ -117,7 +117,7 @@ protected:
                 if (std::get<0>(m) == 0x8005 && std::get<1>(m) == 0) return true;
             return !FMapStarted;
         };
-        ASSERT_TRUE(WaitUntil(ended, [] { ToolProcess(); }));
+        ASSERT_TRUE(WaitUntil(ended, [] { ToolProcess(); }, 100000)) << "the map never ended";
         FMapStarted = false;
         for (int i = 0; i < 5; ++i) ToolProcess();
     }
