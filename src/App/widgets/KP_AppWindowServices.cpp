@@ -146,9 +146,9 @@ void TKPAppWindowServices::SpeakerPositions_Remove_NonExistingSystems()
 {
     FSpeakerPositions->Remove_NonExistingSystems();
 }
-void TKPAppWindowServices::SpeakerPositions_Update_Names() { FSpeakerPositions->Update_Systems(); }
-void TKPAppWindowServices::SpeakerPositions_Update_Groups() { FSpeakerPositions->Update_Systems(); }
-void TKPAppWindowServices::SpeakerPositions_ElectronicsChanged() { FSpeakerPositions->Update_Systems(); }
+void TKPAppWindowServices::SpeakerPositions_Update_Names() { FSpeakerPositions->Update_Names(); }
+void TKPAppWindowServices::SpeakerPositions_Update_Groups() { FSpeakerPositions->Update_Groups(); }
+void TKPAppWindowServices::SpeakerPositions_ElectronicsChanged() { FSpeakerPositions->ElectronicsChanged(); }
 void TKPAppWindowServices::SpeakerPositions_NewProject() { FSpeakerPositions->NewProject(); }
 void TKPAppWindowServices::SpeakerPositions_Update_Headings() { FSpeakerPositions->Update_Headings(); }
 void TKPAppWindowServices::SpeakerPositions_Show() { FSpeakerPositions->Show_Window(); }

@@ -12,6 +12,32 @@ inline constexpr const char* SContoursMeshTooFine =
     "A mesh edge length of %s gives about %s triangles on the audience planes; a map takes at most %s.\r\n"
     "Please choose a longer mesh edge. The map shown stays as it is.";
 
+// ---------------------------------------------------------------- "Speaker Positions"
+inline constexpr const char* SPosMovingInList = "&Moving in list";
+inline constexpr const char* SPosRenum = "&Renum";
+inline constexpr const char* SPosEdit = "&Edit";
+inline constexpr const char* SPosDelete = "Delete";
+inline constexpr const char* SPosExport = "Export...";
+inline constexpr const char* SPosMute = "Mute";
+inline constexpr const char* SPosMuteAll = "All";
+inline constexpr const char* SPosMuteNone = "None";
+inline constexpr const char* SPosDelayInputAs = "Delay input as";
+inline constexpr const char* SPosDelayTime = "Time";
+inline constexpr const char* SPosDelayDistance = "Distance";
+inline constexpr const char* SPosClose = "Close";
+inline constexpr const char* SPosHelp = "Help";
+inline constexpr const char* SPosHintDrag = "To drag to Zone-form click at first column with CTRL+SHIFT pressed";
+inline constexpr const char* SPosHintDelete = "For deleting any selected speaker press Ctrl+Del. Undo: Ctrl+Z";
+inline constexpr const char* SPosMenuZone = "Zone...";
+inline constexpr const char* SPosMenuRenumber = "Renumber";
+inline constexpr const char* SPosMenuEdit = "Edit...";
+inline constexpr const char* SPosMenuDelete = "Delete";
+inline constexpr const char* SPosMenuExport = "Export to file...";
+inline constexpr const char* SPosMenuMuteAll = "Mute all";
+inline constexpr const char* SPosMenuMuteNone = "Mute none";
+inline constexpr const char* SPosMenuDelayTime = "Delay as time";
+inline constexpr const char* SPosMenuDelayDistance = "Delay as distance";
+
 // ---------------------------------------------------------------- "Speaker Zones"
 inline constexpr const char* SZonesColumnName = "Zone / system";
 inline constexpr const char* SZonesColumnProduct = "Product";

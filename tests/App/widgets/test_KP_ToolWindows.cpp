@@ -13,6 +13,10 @@
 #include "WaitUntil.h"
 
 #include "KP_AppWindowServices.h"
+#include "KP_Filer.h"
+#include "KP_SpeakerPosGrid.h"
+#include "Platform/IniFile.h"
+#include "W_Strings.h"
 #include "KP_Groups.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
@@ -28,6 +32,12 @@
 #include "WI_CtrlsWidgets.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -158,7 +168,8 @@ TEST_F(KP_ToolWindows, PositionsListEverySystemAndASelectionTellsTheMainWindow)
     AddSystems();
     QTableWidget* grid = Windows->SpeakerPositions().Grid();
     ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(grid->item(1, 1)->text(), B->Get_ProtypeName_Short() + QStringLiteral(": Right"));
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2-") + B->Get_ProtypeName_Short());
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("Right"));
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("6"));
     EXPECT_EQ(grid->item(1, 11)->text(), QStringLiteral("G2"));
     EXPECT_EQ(grid->item(2, 11)->text(), QString());
@@ -185,10 +196,249 @@ TEST_F(KP_ToolWindows, PositionsListEverySystemAndASelectionTellsTheMainWindow)
     EXPECT_FALSE(grid->selectionModel()->isRowSelected(2, QModelIndex()));
 
     Main->Take();
-    Q_EMIT grid->cellDoubleClicked(1, 1);
+    Q_EMIT grid->cellDoubleClicked(1, 0);
     QCoreApplication::processEvents();
     ASSERT_FALSE(Main->Msgs.empty());
     EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x800Fu, WPARAM(1), Item(B)));
+}
+
+namespace {
+
+/// Opens the cell's editor, types the text over its contents and presses Return.
+QWidget* PosType(QTableWidget& aGrid, int aRow, int aColumn, const QString& aText)
+{
+    aGrid.setFocus();
+    aGrid.setCurrentCell(aRow, aColumn, QItemSelectionModel::NoUpdate);
+    aGrid.edit(aGrid.model()->index(aRow, aColumn));
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || !aGrid.viewport()->isAncestorOf(editor)) return nullptr;
+    if (auto* line = editor->findChild<QLineEdit*>()) line->clear();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->clear();
+    QTest::keyClicks(editor, aText);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return editor;
+}
+
+/// Delivers what was posted and forgets it.
+void Flush(TToolTestMainWindow& aMain)
+{
+    ToolProcess();
+    aMain.Msgs.clear();
+}
+
+/// The change messages 0x800D posted since the last Flush.
+std::vector<std::pair<WPARAM, LPARAM>> PosChanges(const TToolTestMainWindow& aMain)
+{
+    ToolProcess();
+    std::vector<std::pair<WPARAM, LPARAM>> out;
+    for (const auto& m : aMain.Msgs)
+        if (std::get<0>(m) == 0x800D) out.emplace_back(std::get<1>(m), std::get<2>(m));
+    return out;
+}
+
+} // namespace
+
+TEST_F(KP_ToolWindows, PositionsEditsWriteTheSystemAndPostTheirKind)
+{
+    TGlobalGuard<TKPDelaySpecTypes> delayGuard(DelaySpecType, dsp_Time);
+    AddSystems();
+    TForm_SpeakerPositions& form = Windows->SpeakerPositions();
+    form.Set_DelayInput(dsp_Time);
+    QTableWidget* grid = form.Grid();
+    form.Show_Window();
+    ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
+    struct TCase
+    {
+        const char* Name;
+        int Column;
+        const char* Text;
+        bool Posts;
+        std::function<bool()> Stored;
+    };
+    const TCase cases[] = {
+        {"name", pgc_Name, "  Front left ", true, [this] { return A->Get_NameStr() == QStringLiteral("Front left"); }},
+        {"height", pgc_Z, "4.25", true, [this] { return A->Get_Position().P.z == 4.25; }},
+        {"horizontal angle", pgc_HorAngle, "-15", true, [this] { return A->Get_Position().A.b == -15; }},
+        {"delay time", pgc_DelayTime, "10", true,
+         [this] { return std::abs(A->Get_Electronics().DelayTime - 0.01) < 1e-12; }},
+        {"the same delay again", pgc_DelayTime, "10", false, [] { return true; }},
+    };
+    for (const TCase& c : cases) {
+        Flush(*Main);
+        ASSERT_NE(PosType(*grid, 0, c.Column, QString::fromLatin1(c.Text)), nullptr) << c.Name;
+        EXPECT_TRUE(c.Stored()) << c.Name;
+        const auto changes = PosChanges(*Main);
+        if (c.Posts) {
+            ASSERT_EQ(changes.size(), 1u) << c.Name;
+            EXPECT_EQ(changes[0], std::make_pair(WPARAM(PosColumnChangeType(c.Column)), Item(A))) << c.Name;
+        } else {
+            EXPECT_TRUE(changes.empty()) << c.Name;
+        }
+    }
+    EXPECT_EQ(grid->item(0, pgc_DelayDistance)->text(), ZahlToStrDigits(DelayTimeDistance(0, 0.01), 2, false))
+        << "the other delay follows";
+
+    // a value the product refuses keeps the editor open and the system as it was
+    const double att = A->Get_Electronics().Attenuation;
+    HeadlessMsgBox::Clear();
+    Flush(*Main);
+    ASSERT_NE(PosType(*grid, 0, pgc_Attenuation, QStringLiteral("1000")), nullptr);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.startsWith(QStringLiteral("Attenuation out of range (")));
+    EXPECT_TRUE(form.IsEditing()) << "the editor stays open";
+    EXPECT_EQ(A->Get_Electronics().Attenuation, att);
+    EXPECT_TRUE(PosChanges(*Main).empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    HeadlessMsgBox::Clear();
+    Screenshot(&form, QStringLiteral("tool_speaker_positions_edited"));
+
+    // the mute box and the zone column
+    Flush(*Main);
+    grid->item(2, pgc_Mute)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(C->Get_IsSystemMute());
+    form.Apply_ZoneIndex(2, 1);
+    EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroupStr(C), QStringLiteral("G2"));
+    EXPECT_EQ(grid->item(2, pgc_Zone)->text(), QStringLiteral("G2"));
+    form.Apply_ZoneIndex(2, 0);
+    EXPECT_EQ(C->Get_GroupID(), nullptr);
+    QCoreApplication::processEvents();
+    const auto changes = PosChanges(*Main);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0], std::make_pair(WPARAM(pfc_Electronics), Item(C)));
+    EXPECT_EQ(changes[2], std::make_pair(WPARAM(pfc_SpeakerInGroup), Item(C)));
+}
+
+TEST_F(KP_ToolWindows, PositionsDelayInputSwitchesToDistance)
+{
+    TGlobalGuard<TKPDelaySpecTypes> delayGuard(DelaySpecType, dsp_Time);
+    AddSystems();
+    TForm_SpeakerPositions& form = Windows->SpeakerPositions();
+    form.Set_DelayInput(dsp_Time);
+    ASSERT_TRUE(PosCellApplyValue(*A, pgc_DelayTime, 10, true));
+    form.Update_Systems();
+    QTableWidget* grid = form.Grid();
+    EXPECT_FALSE(form.CellEditable(0, pgc_DelayDistance));
+
+    Flush(*Main);
+    form.findChild<QRadioButton*>(QStringLiteral("Radio_DelayDistance"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Get_DelayInput(), dsp_Distance);
+    EXPECT_EQ(A->Get_Electronics().DelaySpecType, dsp_Distance);
+    EXPECT_EQ(grid->item(0, pgc_DelayDistance)->text(), ZahlToStrDigits(DelayTimeDistance(0, 0.01), 2, false));
+    EXPECT_TRUE(form.CellEditable(0, pgc_DelayDistance));
+    EXPECT_FALSE(form.CellEditable(0, pgc_DelayTime));
+    EXPECT_EQ(grid->item(0, pgc_DelayTime)->background().color(), QColor(230, 230, 230));
+    EXPECT_EQ(grid->item(0, pgc_DelayDistance)->background().color(), grid->palette().base().color());
+    const auto changes = PosChanges(*Main);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), std::make_pair(WPARAM(pfc_DelaySpec), LPARAM(0)));
+    QTemporaryDir dir;
+    TIniFile ini(dir.filePath(QStringLiteral("prg.ini")));
+    WriteProgramSettings(ini);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("DelaySpecType"), -1), 1);
+
+    // a negative distance is refused; a double click on the grey column switches back
+    HeadlessMsgBox::Clear();
+    form.Show_Window();
+    ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
+    ASSERT_NE(PosType(*grid, 0, pgc_DelayDistance, QStringLiteral("-1")), nullptr);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Delay-Distance should be >= 0"));
+    EXPECT_TRUE(form.IsEditing()) << "the editor stays open";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    HeadlessMsgBox::Clear();
+    form.Cell_DoubleClick(0, pgc_DelayTime);
+    EXPECT_EQ(form.Get_DelayInput(), dsp_Time);
+    EXPECT_EQ(A->Get_Electronics().DelaySpecType, dsp_Time);
+    EXPECT_NEAR(A->Get_Electronics().DelayTime, 0.01, 1e-9);
+}
+
+TEST_F(KP_ToolWindows, PositionsRowsMoveOnlyWhileMovingInListIsChecked)
+{
+    AddSystems();
+    TForm_SpeakerPositions& form = Windows->SpeakerPositions();
+    QTableWidget* grid = form.Grid();
+    EXPECT_FALSE(form.Move_Row(2, 0)) << "unchecked, rows stay";
+    EXPECT_EQ(form.SystemOfRow(0), A);
+
+    form.findChild<QCheckBox*>(QStringLiteral("CheckBox_MovingInList"))->setChecked(true);
+    ASSERT_TRUE(form.Move_Row(2, 0));
+    // the main window sorts the project by the rows' tags
+    Doc->Systems_SortOnTag();
+    ASSERT_EQ(Doc->Get_Systems().Count(), 3);
+    EXPECT_EQ(Doc->Get_Systems().Get(0), C);
+    EXPECT_EQ(Doc->Get_Systems().Get(1), A);
+    EXPECT_EQ(form.SystemOfRow(0), C);
+    EXPECT_EQ(grid->item(0, pgc_Index)->text(), QStringLiteral("3-") + C->Get_ProtypeName_Short())
+        << "the numbers stay until renumbered";
+    form.findChild<QPushButton*>(QStringLiteral("Button_Renum"))->click();
+    EXPECT_EQ(grid->item(0, pgc_Index)->text(), QStringLiteral("1-") + C->Get_ProtypeName_Short());
+    EXPECT_EQ(grid->item(1, pgc_Index)->text(), QStringLiteral("2-") + A->Get_ProtypeName_Short());
+}
+
+TEST_F(KP_ToolWindows, PositionsChangeNothingWhileAMapRuns)
+{
+    TGlobalGuard<TKPDelaySpecTypes> delayGuard(DelaySpecType, dsp_Time);
+    AddSystems();
+    TForm_SpeakerPositions& form = Windows->SpeakerPositions();
+    form.Set_DelayInput(dsp_Time);
+    A->Set_IsSelected(true);
+    form.Set_Selection();
+    Flush(*Main);
+    {
+        struct TMapRunning
+        {
+            TMapRunning() { IsCalculating = true; }
+            ~TMapRunning() { IsCalculating = false; }
+        } running;
+        form.findChild<QPushButton*>(QStringLiteral("Button_MuteAll"))->click();
+        form.findChild<QRadioButton*>(QStringLiteral("Radio_DelayDistance"))->click();
+        form.Grid()->item(1, pgc_Mute)->setCheckState(Qt::Checked);
+        form.ChooseZone();
+        EXPECT_FALSE(form.CellEditable(0, pgc_Name));
+        EXPECT_FALSE(form.Apply_CellText(0, pgc_Z, QStringLiteral("9")));
+    }
+    QCoreApplication::processEvents();
+    for (TKPSystemBase* s : {A, B, C}) EXPECT_FALSE(s->Get_IsSystemMute());
+    EXPECT_EQ(A->Get_Electronics().DelaySpecType, dsp_Time);
+    EXPECT_EQ(form.Get_DelayInput(), dsp_Time);
+    EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("Radio_DelayTime"))->isChecked());
+    EXPECT_EQ(form.Grid()->item(1, pgc_Mute)->checkState(), Qt::Unchecked);
+    EXPECT_NE(A->Get_Position().P.z, 9);
+    EXPECT_TRUE(PosChanges(*Main).empty());
+
+    // afterwards the buttons act again
+    form.findChild<QPushButton*>(QStringLiteral("Button_MuteAll"))->click();
+    for (TKPSystemBase* s : {A, B, C}) EXPECT_TRUE(s->Get_IsSystemMute());
+}
+
+TEST_F(KP_ToolWindows, PositionsZoneChooserPutsTheSelectedSystemsIntoAZone)
+{
+    AddSystems();
+    TForm_SpeakerPositions& form = Windows->SpeakerPositions();
+    for (TKPSystemBase* s : {A, B, C}) s->Set_IsSelected(true);
+    form.Set_Selection();
+    Flush(*Main);
+    WhenModalShows(
+        [](QWidget* w) {
+            if (w->objectName() != QLatin1String("Form_EditGroups")) return false;
+            auto* combo = w->findChild<QComboBox*>();
+            EXPECT_EQ(combo->currentText(), QStringLiteral("G2")) << "the first system's zone";
+            Screenshot(w, QStringLiteral("zone_edit_groups"));
+            combo->setCurrentIndex(0);
+            static_cast<QDialog*>(w)->accept();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    form.ChooseZone();
+    QCoreApplication::processEvents();
+    for (TKPSystemBase* s : {A, B, C}) EXPECT_EQ(s->Get_GroupID(), nullptr);
+    EXPECT_EQ(form.Grid()->item(0, pgc_Zone)->text(), QString());
+    const auto changes = PosChanges(*Main);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], std::make_pair(WPARAM(pfc_SpeakerInGroup), LPARAM(0)));
 }
 
 TEST_F(KP_ToolWindows, ZonesShowEachSystemUnderItsZone)
