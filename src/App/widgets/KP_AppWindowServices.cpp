@@ -5,6 +5,7 @@
 #include "KP_MainForm.h"
 #include "KP_MainForm_Images.h"
 #include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerImport_Form.h"
 #include "KP_Speaker_NewLyn_Form.h"
 #include "KP_Prototype_Base.h"
 #include "KP_ToolWindows.h"
@@ -79,19 +80,12 @@ TKPDrawViewTypes TKPAppWindowServices::DrawGL_Get_DrawViewType() const
 
 bool TKPAppWindowServices::Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle)
 {
-    // added to the project where the file put them
-    aMode = 1;
-    aOffset = T3Vector();
-    aAngle = 0;
-    return true;
+    return ShowSpeakerImportDialog(FMainWindow, aMode, aOffset, aAngle);
 }
 
 bool TKPAppWindowServices::Execute_SpeakerImportMoveDialog(T3Vector& aOffset, double& aAngle)
 {
-    // imported systems on top of the project's: asked as Paste asks
-    aOffset = T3Vector();
-    aAngle = 0;
-    return MsgDlgConfirm(ResStr(AppStr::SPasteCollision));
+    return ShowSpeakerMoveDialog(FMainWindow, aOffset, aAngle);
 }
 
 void TKPAppWindowServices::ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) {}

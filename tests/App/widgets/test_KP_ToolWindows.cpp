@@ -14,7 +14,10 @@
 
 #include "KP_AppWindowServices.h"
 #include "KP_Filer.h"
+#include "KP_SpeakerImport_Form.h"
+#include "KP_SpeakerPos.h"
 #include "KP_SpeakerPosGrid.h"
+#include "XI_EditPropForm.h"
 #include "Platform/IniFile.h"
 #include "W_Strings.h"
 #include "KP_Groups.h"
@@ -36,6 +39,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLabel>
@@ -439,6 +443,90 @@ TEST_F(KP_ToolWindows, PositionsZoneChooserPutsTheSelectedSystemsIntoAZone)
     const auto changes = PosChanges(*Main);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], std::make_pair(WPARAM(pfc_SpeakerInGroup), LPARAM(0)));
+}
+
+TEST_F(KP_ToolWindows, SpeakerImportAsksModeShiftAndTurnAndTheMovingFormOnOverlay)
+{
+    AddSystems();
+    TList systems;
+    Doc->Get_AllSystems(systems);
+    QStringList lines;
+    WriteSpeakerPositionsText(systems, Doc->Get_SpeakerGroups(), TKPExportSpeakerRec(), lines);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("positions.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    }
+    int step = 0;
+    bool rangeTold = false;
+    bool movingHadModes = true;
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* form = dynamic_cast<TForm_SpeakerImport*>(w);
+            if (!form) return false;
+            if (step == 0) {
+                EXPECT_TRUE(form->ModeGroup()->isVisible());
+                EXPECT_FALSE(form->OverlayHint()->isVisible());
+                const QList<QLabel*> labels = form->findChildren<QLabel*>();
+                EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                                        [](const QLabel* l) { return l->text() == QStringLiteral("Meter"); }),
+                          3)
+                    << "the shifts are in the length unit";
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                Screenshot(form, QStringLiteral("speaker_import"));
+                form->findChildren<QRadioButton*>()[1]->setChecked(true);
+                form->Fields().Angle->setText(QStringLiteral("400"));
+                WhenModalShows(
+                    [&](QWidget* p) {
+                        auto* prop = qobject_cast<TForm_EditProp*>(p);
+                        if (!prop || !prop->isVisible()) return false;
+                        rangeTold = true;
+                        prop->accept();
+                        return true;
+                    },
+                    &QApplication::activeModalWidget);
+                form->OkButton()->click();
+                EXPECT_TRUE(form->isVisible()) << "an angle of 400 keeps the dialog open";
+                form->Fields().Angle->setText(QStringLiteral("0"));
+                step = 1;
+                form->OkButton()->click();
+                return false;
+            }
+            if (step == 1 && form->isVisible()) {
+                movingHadModes = form->ModeGroup()->isVisible();
+                EXPECT_TRUE(form->OverlayHint()->isVisible());
+                form->OkButton()->setFocus();   // no blinking caret in the picture
+                QCoreApplication::processEvents();
+                Screenshot(form, QStringLiteral("speaker_import_moving"));
+                step = 2;
+                form->reject();
+                return true;
+            }
+            return false;
+        },
+        QApplication::activeModalWidget);
+    EXPECT_FALSE(Doc->Speakers_Import_Pos(file));
+    EXPECT_TRUE(rangeTold);
+    EXPECT_EQ(step, 2) << "the moving form opened";
+    EXPECT_FALSE(movingHadModes);
+    EXPECT_EQ(Doc->Get_NumSystems(), 3) << "Cancel in the moving form changes nothing";
+
+    // the next import opens with the mode chosen for the first
+    bool addPreset = false;
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* form = dynamic_cast<TForm_SpeakerImport*>(w);
+            if (!form) return false;
+            addPreset = form->findChildren<QRadioButton*>()[1]->isChecked();
+            form->reject();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    EXPECT_FALSE(Doc->Speakers_Import_Pos(file));
+    EXPECT_TRUE(addPreset);
+    EXPECT_EQ(Doc->Get_NumSystems(), 3);
 }
 
 TEST_F(KP_ToolWindows, ZonesShowEachSystemUnderItsZone)
