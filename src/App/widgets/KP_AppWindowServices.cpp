@@ -116,8 +116,8 @@ void TKPAppWindowServices::SpeakerGroups_Set_Groups(const TList& aSystems) { FSp
 void TKPAppWindowServices::SpeakerGroups_Set_Group(TKPSystemBase& aSystem) { FSpeakerGroups->Set_Group(aSystem); }
 void TKPAppWindowServices::SpeakerGroups_Set_Selection() { FSpeakerGroups->Set_Selection(); }
 void TKPAppWindowServices::SpeakerGroups_Invalidate_Tree() { FSpeakerGroups->Invalidate_Tree(); }
-void TKPAppWindowServices::SpeakerGroups_ElectronicsChanged() { FSpeakerGroups->Invalidate_Tree(); }
-void TKPAppWindowServices::SpeakerGroups_DelaySpecChanged() { FSpeakerGroups->Invalidate_Tree(); }
+void TKPAppWindowServices::SpeakerGroups_ElectronicsChanged() { FSpeakerGroups->ElectronicsChanged(); }
+void TKPAppWindowServices::SpeakerGroups_DelaySpecChanged() { FSpeakerGroups->DelaySpecChanged(); }
 void TKPAppWindowServices::SpeakerGroups_Remove_NonExistingSystems() { FSpeakerGroups->Remove_NonExistingSystems(); }
 void TKPAppWindowServices::SpeakerGroups_NewProject() { FSpeakerGroups->NewProject(); }
 void TKPAppWindowServices::SpeakerGroups_Show() { FSpeakerGroups->Show_Window(); }

@@ -328,6 +328,9 @@ void TForm_Main::Setup_Program(TKPExe& aExe, TKPAppWindowServices& aWindows, TAc
     FWindows->SpeakerPositions().OnShowZones = [this] {
         if (FWindows) FWindows->SpeakerGroups_Show();
     };
+    FWindows->SpeakerGroups().OnShowPositions = [this] {
+        if (FWindows) FWindows->SpeakerPositions_Show();
+    };
     FFrame_Main->OnCanEditSpeaker = [this] { return FExe && FExe->Enable_Edit_Edit(nullptr); };
     FFrame_Main->OnEditSpeaker = [this] {
         TKPItemSet systems;

@@ -39,9 +39,29 @@ inline constexpr const char* SPosMenuDelayTime = "Delay as time";
 inline constexpr const char* SPosMenuDelayDistance = "Delay as distance";
 
 // ---------------------------------------------------------------- "Speaker Zones"
-inline constexpr const char* SZonesColumnName = "Zone / system";
-inline constexpr const char* SZonesColumnProduct = "Product";
-inline constexpr const char* SZonesWithout = "(no zone)";
+inline constexpr const char* SZonesColumnName = "Zone or Speaker";
+inline constexpr const char* SZonesColumnColor = "Color";
+inline constexpr const char* SZonesColumnAttenuation = "Attenuation";
+inline constexpr const char* SZonesColumnDelayTime = "Delay (ms)";
+inline constexpr const char* SZonesColumnDelayDistance = "Delay (%s)";
+inline constexpr const char* SZonesColumnMute = "Mute";
+inline constexpr const char* SZonesAddSpeaker = "&Add Speaker";
+inline constexpr const char* SZonesChangeZone = "&Change Zone";
+inline constexpr const char* SZonesSpeakerPos = "Speaker &Pos...";
+inline constexpr const char* SZonesNewZone = "&New Zone";
+inline constexpr const char* SZonesRemoveZone = "&Remove Zone";
+inline constexpr const char* SZonesSpinFrame = "Spin values of Zone";
+inline constexpr const char* SZonesFlatZero = "Press shift-key to allow flat zero";
+inline constexpr const char* SZonesDragHint = "To change Zone drag with pressed shift-key";
+inline constexpr const char* SZonesMenuAddSpeaker = "Add speaker";
+inline constexpr const char* SZonesMenuChangeZone = "Change zone";
+inline constexpr const char* SZonesMenuSpeakerPos = "Speaker positions...";
+inline constexpr const char* SZonesMenuNewZone = "New zone";
+inline constexpr const char* SZonesMenuRemoveZone = "Remove zone";
+inline constexpr const char* SZonesMenuClose = "Close";
+inline constexpr const char* SZonesSureToDelete = "Sure to delete Zone \"%s\"";
+inline constexpr const char* SZonesMute = "Mute";
+inline constexpr const char* SZonesActive = "Active";
 
 // ---------------------------------------------------------------- "Venue Planes"
 inline constexpr const char* SPlanesColumnName = "Venue plane";

@@ -17,6 +17,7 @@
 #include "KP_SpeakerImport_Form.h"
 #include "KP_SpeakerPos.h"
 #include "KP_SpeakerPosGrid.h"
+#include "KP_ZoneDialogs_Form.h"
 #include "XI_EditPropForm.h"
 #include "Platform/IniFile.h"
 #include "W_Strings.h"
@@ -38,6 +39,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QFile>
 #include <QTemporaryDir>
@@ -533,15 +535,20 @@ TEST_F(KP_ToolWindows, ZonesShowEachSystemUnderItsZone)
 {
     AddSystems();
     QTreeWidget* tree = Windows->SpeakerGroups().Tree();
-    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    ASSERT_EQ(tree->topLevelItemCount(), 1) << "a system without zone is not listed";
     QTreeWidgetItem* zone = tree->topLevelItem(0);
-    EXPECT_EQ(zone->text(0), QStringLiteral("G2"));
+    EXPECT_EQ(zone->text(gct_Name), QStringLiteral("G2"));
     ASSERT_EQ(zone->childCount(), 2);
-    EXPECT_EQ(zone->child(0)->text(0), QStringLiteral("Left"));
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("(no zone)"));
-    ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
-    EXPECT_EQ(Windows->SpeakerGroups().SystemOfItem(tree->topLevelItem(1)->child(0)), C);
+    EXPECT_EQ(zone->child(0)->text(gct_Name), QStringLiteral("Left"));
+    EXPECT_EQ(zone->child(0)->text(gct_Attenuation), LevelToStr(A->Get_Electronics().Attenuation, false));
+    EXPECT_EQ(Windows->SpeakerGroups().SystemOfItem(zone->child(1)), B);
     EXPECT_EQ(Windows->SpeakerGroups().SystemOfItem(zone), nullptr) << "a zone is no system";
+    EXPECT_EQ(tree->headerItem()->text(gct_DelayDistance), QStringLiteral("Delay (m)"));
+    UnitType = kpu_Feet;
+    Windows->SpeakerGroups_Invalidate_Tree();
+    EXPECT_EQ(tree->headerItem()->text(gct_DelayDistance), QStringLiteral("Delay (ft)")) << "the length unit";
+    UnitType = kpu_Meter;
+    Windows->SpeakerGroups_Invalidate_Tree();
     ShowAndShoot(Windows->SpeakerGroups(), "tool_speaker_zones");
 
     Main->Take();
@@ -550,6 +557,262 @@ TEST_F(KP_ToolWindows, ZonesShowEachSystemUnderItsZone)
     EXPECT_TRUE(B->Get_IsSelected());
     ASSERT_FALSE(Main->Msgs.empty());
     EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x802Cu, WPARAM(pfc_Selection), Item(B)));
+
+    // a zone row selects its systems
+    tree->setCurrentItem(zone);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(A->Get_IsSelected());
+    EXPECT_TRUE(B->Get_IsSelected());
+    EXPECT_FALSE(C->Get_IsSelected());
+}
+
+namespace {
+
+/// The zone-window messages 0x802C posted since the last Flush.
+std::vector<std::pair<WPARAM, LPARAM>> ZoneChanges(const TToolTestMainWindow& aMain)
+{
+    ToolProcess();
+    std::vector<std::pair<WPARAM, LPARAM>> out;
+    for (const auto& m : aMain.Msgs)
+        if (std::get<0>(m) == 0x802C && std::get<1>(m) != pfc_Selection) out.emplace_back(std::get<1>(m), std::get<2>(m));
+    return out;
+}
+
+} // namespace
+
+TEST_F(KP_ToolWindows, ZonesInPlaceEditsReportTheirChange)
+{
+    AddSystems();
+    TForm_SpeakerGroups& form = Windows->SpeakerGroups();
+    QTreeWidgetItem* zoneItem = form.Tree()->topLevelItem(0);
+    TKPGroupSpeakers* zone = form.ZoneOfItem(zoneItem);
+    ASSERT_NE(zone, nullptr);
+    Flush(*Main);
+    form.Apply_Edit(zoneItem, gct_Name, QStringLiteral(" Front "), 0);
+    form.Apply_Edit(zoneItem->child(0), gct_Color, QString(), 0x0000FF);
+    form.Apply_Edit(zoneItem->child(1), gct_Attenuation, QStringLiteral("4.5"), 0);
+    zoneItem->child(1)->setCheckState(gct_Mute, Qt::Checked);
+    EXPECT_EQ(zone->Get_NameStr(), QStringLiteral("Front"));
+    EXPECT_EQ(A->Get_Color(), 0x0000FFu);
+    EXPECT_DOUBLE_EQ(B->Get_Electronics().Attenuation, 4.5);
+    EXPECT_TRUE(B->Get_IsSystemMute());
+    const std::vector<std::pair<WPARAM, LPARAM>> want = {{pfc_Name, Item(zone)},
+                                                         {pfc_Color, Item(A)},
+                                                         {pfc_Electronics, Item(B)},
+                                                         {pfc_Electronics, Item(B)}};
+    EXPECT_EQ(ZoneChanges(*Main), want);
+
+    // while a map runs nothing changes
+    Flush(*Main);
+    {
+        struct TMapRunning
+        {
+            TMapRunning() { IsCalculating = true; }
+            ~TMapRunning() { IsCalculating = false; }
+        } running;
+        form.Apply_Edit(zoneItem, gct_Name, QStringLiteral("Back"), 0);
+        zoneItem->child(0)->setCheckState(gct_Mute, Qt::Checked);
+        form.NewZone();
+        form.RemoveZone();
+        form.Spin_Step(1, false, false);
+        form.Bulk_Edit(zoneItem, gct_Attenuation);
+        TKPDragObj_System drag(nullptr);
+        drag.FSystems.Add(C);
+        EXPECT_FALSE(form.Drop_Systems(&drag, nullptr));
+    }
+    EXPECT_EQ(zone->Get_NameStr(), QStringLiteral("Front"));
+    EXPECT_FALSE(A->Get_IsSystemMute());
+    EXPECT_EQ(zoneItem->child(0)->checkState(gct_Mute), Qt::Unchecked);
+    EXPECT_EQ(Doc->Get_SpeakerGroups().NumGroups(), 1);
+    EXPECT_TRUE(ZoneChanges(*Main).empty());
+}
+
+TEST_F(KP_ToolWindows, ZonesAddSpeakerAndDropsMakeZonesWhereNoneIs)
+{
+    A = SpeakerTestAdd(*Doc, "P12", "Left", {5, -6, 3});
+    B = SpeakerTestAdd(*Doc, "P12", "Right", {5, 6, 3});
+    C = SpeakerTestAdd(*Doc, "S118", "Sub", {2, 0, 0});
+    TForm_SpeakerGroups& form = Windows->SpeakerGroups();
+    Windows->SpeakerGroups_Set_Groups(Doc->Get_Systems());
+    EXPECT_EQ(form.Tree()->topLevelItemCount(), 0);
+    A->Set_IsSelected(true);
+    C->Set_IsSelected(true);
+    Flush(*Main);
+    form.AddSpeaker();
+    ASSERT_EQ(Doc->Get_SpeakerGroups().NumGroups(), 1);
+    TKPGroupSpeakers* g2 = Doc->Get_SpeakerGroups().Get_Group(0);
+    EXPECT_EQ(g2->Get_NameStr(), QStringLiteral("G2"));
+    EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroup(A), g2);
+    EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroup(C), g2);
+    EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroup(B), nullptr);
+    ASSERT_EQ(form.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(form.Tree()->topLevelItem(0)->childCount(), 2);
+    const auto added = ZoneChanges(*Main);
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(added.back(), std::make_pair(WPARAM(pfc_SpeakerInGroup), LPARAM(0)));
+
+    // systems dragged from the positions table onto empty space get a zone of their own
+    Windows->SpeakerPositions_Set_Systems(Doc->Get_Systems());
+    TForm_SpeakerPositions& positions = Windows->SpeakerPositions();
+    for (TKPSystemBase* s : {A, B, C}) s->Set_IsSelected(s == B || s == C);
+    positions.Set_Selection();
+    TKPDragObj_System drag(positions.Grid());
+    positions.Get_SelSystems(drag.FSystems);
+    ASSERT_EQ(drag.FSystems.Count(), 2);
+    Flush(*Main);
+    ASSERT_TRUE(form.Drop_Systems(&drag, nullptr));
+    ASSERT_EQ(Doc->Get_SpeakerGroups().NumGroups(), 2);
+    TKPGroupSpeakers* g3 = Doc->Get_SpeakerGroups().Get_Group(1);
+    EXPECT_EQ(g3->Get_NameStr(), QStringLiteral("G3"));
+    EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroup(B), g3);
+    EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroup(C), g3) << "moved out of G2";
+    ASSERT_EQ(form.Tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(form.Tree()->topLevelItem(0)->childCount(), 1) << "C left its old zone's rows";
+    EXPECT_EQ(form.Tree()->topLevelItem(1)->childCount(), 2);
+    EXPECT_EQ(ZoneChanges(*Main).back(), std::make_pair(WPARAM(pfc_SpeakerInGroup), LPARAM(0)));
+
+    // dropped on a speaker row: into that row's zone
+    TKPDragObj_System one(nullptr);
+    one.FSystems.Add(A);
+    ASSERT_TRUE(form.Drop_Systems(&one, form.Tree()->topLevelItem(1)->child(0)));
+    EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroup(A), g3);
+    EXPECT_EQ(form.Tree()->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(KP_ToolWindows, ZonesRemovingAZoneWithMembersAsksFirst)
+{
+    AddSystems();
+    TForm_SpeakerGroups& form = Windows->SpeakerGroups();
+    HeadlessMsgBox::Clear();
+    form.RemoveZone();   // the only zone is the target; the headless box answers Cancel
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Sure to delete Zone \"G2\""));
+    EXPECT_EQ(Doc->Get_SpeakerGroups().NumGroups(), 1);
+    EXPECT_EQ(form.Tree()->topLevelItemCount(), 1);
+    EXPECT_NE(A->Get_GroupID(), nullptr);
+
+    HeadlessMsgBox::Clear();
+    HeadlessMsgBox::QueueAnswer(mrOk);
+    form.RemoveZone();
+    EXPECT_EQ(Doc->Get_SpeakerGroups().NumGroups(), 0);
+    EXPECT_EQ(form.Tree()->topLevelItemCount(), 0);
+
+    // a zone without members goes without a question
+    form.NewZone();
+    HeadlessMsgBox::Clear();
+    form.RemoveZone();
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    EXPECT_EQ(Doc->Get_SpeakerGroups().NumGroups(), 0);
+    HeadlessMsgBox::Clear();
+}
+
+TEST_F(KP_ToolWindows, ZonesSpinStepsRefuseNegativeValuesUnlessShiftIsHeld)
+{
+    AddSystems();
+    for (auto [s, att] : {std::pair{A, 0.3}, std::pair{B, 2.0}}) {
+        TKPElectronicsRec e = s->Get_Electronics();
+        e.Attenuation = att;
+        s->Set_Electronics(e);
+    }
+    TForm_SpeakerGroups& form = Windows->SpeakerGroups();
+    QTreeWidgetItem* zoneItem = form.Tree()->topLevelItem(0);
+    form.Tree()->setCurrentItem(zoneItem, gct_Attenuation);
+    HeadlessMsgBox::Clear();
+    Flush(*Main);
+    form.Spin_Step(-1, false, false);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Attenuation should be >= zero"));
+    EXPECT_DOUBLE_EQ(A->Get_Electronics().Attenuation, 0.3);
+    EXPECT_DOUBLE_EQ(B->Get_Electronics().Attenuation, 2.0);
+    EXPECT_EQ(ZoneChanges(*Main), (std::vector<std::pair<WPARAM, LPARAM>>{{pfc_Electronics, 0}}));
+
+    HeadlessMsgBox::Clear();
+    form.Spin_Step(-1, false, true);
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    EXPECT_DOUBLE_EQ(A->Get_Electronics().Attenuation, 0);
+    EXPECT_DOUBLE_EQ(B->Get_Electronics().Attenuation, 1.5);
+    EXPECT_DOUBLE_EQ(C->Get_Electronics().Attenuation, 0) << "not a member";
+    EXPECT_EQ(zoneItem->child(1)->text(gct_Attenuation), LevelToStr(1.5, false));
+}
+
+TEST_F(KP_ToolWindows, ZonesBulkDialogsSetEveryMember)
+{
+    AddSystems();
+    TKPElectronicsRec e = A->Get_Electronics();
+    e.Attenuation = 3;
+    A->Set_Electronics(e);
+    TForm_SpeakerGroups& form = Windows->SpeakerGroups();
+    form.Show_Window();
+    ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
+    QTreeWidgetItem* zoneItem = form.Tree()->topLevelItem(0);
+    struct TCase
+    {
+        const char* Name;
+        int32_t Column;
+        const char* Dialog;
+        const char* Typed;   ///< nil: a button of its own
+        const char* Question;
+        std::function<bool()> Stored;
+        const char* Shot = nullptr;
+    };
+    const TCase cases[] = {
+        {"differing gains", gct_Attenuation, "Form_EditGain", "6", "Sure to replace all gains to new value?",
+         [this] { return A->Get_Electronics().Attenuation == 6 && B->Get_Electronics().Attenuation == 6; }, "zone_gain"},
+        {"an empty number gives 0", gct_Attenuation, "Form_EditGain", "", nullptr,
+         [this] { return A->Get_Electronics().Attenuation == 0 && B->Get_Electronics().Attenuation == 0; }},
+        {"delay time", gct_DelayTime, "Form_EditDelayTime", "10", nullptr,
+         [this] {
+             return std::abs(A->Get_Electronics().DelayTime - 0.01) < 1e-12 &&
+                    std::abs(B->Get_Electronics().DelayDistance - DelayTimeDistance(0, 0.01)) < 1e-9;
+         },
+         "zone_delaytime"},
+        {"mute", gct_Mute, "Form_EditCheckbox", nullptr, nullptr,
+         [this] { return A->Get_IsSystemMute() && B->Get_IsSystemMute() && !C->Get_IsSystemMute(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString equiv;
+        bool shown = false;
+        WhenModalShows(
+            [&](QWidget* w) {
+                if (w->objectName() != QLatin1String(c.Dialog)) return false;
+                shown = true;
+                if (auto* value = dynamic_cast<TForm_EditZoneValue*>(w)) {
+                    value->Edit()->setText(QString::fromLatin1(c.Typed));
+                    equiv = value->EquivLabel()->text();
+                    value->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->setFocus();
+                    QCoreApplication::processEvents();
+                    if (c.Shot) Screenshot(w, QString::fromLatin1(c.Shot));
+                    value->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                } else if (auto* check = dynamic_cast<TForm_EditCheckbox*>(w)) {
+                    EXPECT_EQ(check->windowTitle(), QStringLiteral("Mute"));
+                    EXPECT_EQ(check->UncheckButton()->text(), QStringLiteral("Active"));
+                    check->CheckButton()->click();
+                }
+                return true;
+            },
+            QApplication::activeModalWidget);
+        HeadlessMsgBox::Clear();
+        HeadlessMsgBox::SetStandingAnswer(mrOk);
+        Flush(*Main);
+        form.Bulk_Edit(zoneItem, c.Column);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(c.Stored());
+        if (c.Question) {
+            ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+            EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QString::fromLatin1(c.Question));
+        } else {
+            EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "equal members: no question";
+        }
+        if (c.Column == gct_DelayTime) {
+            EXPECT_EQ(equiv, QStringLiteral("Equiv distance = ") + ZahlToStrFixed(DelayTimeDistance(0, 0.01), 2) +
+                                 QStringLiteral(" m"));
+        }
+        const auto changes = ZoneChanges(*Main);
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0], std::make_pair(WPARAM(pfc_Electronics), Item(form.ZoneOfItem(zoneItem))));
+    }
+    HeadlessMsgBox::Clear();
 }
 
 TEST_F(KP_ToolWindows, ASystemTheProjectFreedIsDroppedNotRead)
@@ -561,6 +824,7 @@ TEST_F(KP_ToolWindows, ASystemTheProjectFreedIsDroppedNotRead)
     Windows->SpeakerGroups_Set_Selection();
     ASSERT_EQ(Windows->SpeakerPositions().Grid()->rowCount(), 2);
     EXPECT_EQ(Windows->SpeakerPositions().SystemOfRow(1), C);
+    Windows->SpeakerGroups_Remove_NonExistingSystems();
     EXPECT_EQ(Windows->SpeakerGroups().Tree()->topLevelItem(0)->childCount(), 1);
 
     Doc->Remove_System(C, true);
@@ -568,7 +832,7 @@ TEST_F(KP_ToolWindows, ASystemTheProjectFreedIsDroppedNotRead)
     Windows->SpeakerPositions_Update_Systems();
     Windows->SpeakerGroups_Remove_NonExistingSystems();
     EXPECT_EQ(Windows->SpeakerPositions().Grid()->rowCount(), 1);
-    EXPECT_EQ(Windows->SpeakerGroups().Tree()->topLevelItemCount(), 1) << "no system without zone is left";
+    EXPECT_EQ(Windows->SpeakerGroups().Tree()->topLevelItemCount(), 1);
 
     Windows->SpeakerPositions_NewProject();
     Windows->SpeakerGroups_NewProject();
