@@ -64,9 +64,30 @@ inline constexpr const char* SZonesMute = "Mute";
 inline constexpr const char* SZonesActive = "Active";
 
 // ---------------------------------------------------------------- "Venue Planes"
-inline constexpr const char* SPlanesColumnName = "Venue plane";
-inline constexpr const char* SPlanesColumnKind = "Kind";
+inline constexpr const char* SPlanesColumnName = "Name";
 inline constexpr const char* SPlanesColumnAudience = "Audience";
-inline constexpr const char* SPlanesKinds[] = {"", "Quadrangle", "Polygon", "Wall", "Sphere"};
-inline constexpr const char* SPlanesWithoutGroup = "(no group)";
+inline constexpr const char* SPlanesColumnKind = "Type";
+inline constexpr const char* SPlanesColumnAnnot = "Annotation";
+inline constexpr const char* SPlanesColumnDim = "Dimensions (Units: %s)";
+inline constexpr const char* SPlanesKinds[] = {"", "Quadrangle", "Polygon", "Wall", ""};
+inline constexpr const char* SPlanesPicture = "Picture";
+inline constexpr const char* SPlanesDelete = "Delete";
+inline constexpr const char* SPlanesEdit = "&Edit...";
+inline constexpr const char* SPlanesAudience = "&Audience...";
+inline constexpr const char* SPlanesQuadNew = "&Quad   new...";
+inline constexpr const char* SPlanesPolygonNew = "&Polygon new...";
+inline constexpr const char* SPlanesWallNew = "&Wall   new...";
+inline constexpr const char* SPlanesHint = "For deleting any selected \r\nvenue-item press Ctrl+Del.\r\nUndo: Ctrl+Z";
+
+// ---------------------------------------------------------------- "Assign Audience Type"
+inline constexpr const char* SAudienceCaption = "Assign Audience Type";
+inline constexpr const char* SAudienceType = "Audience &Type";
+inline constexpr const char* SAudienceToAll = "To &all";
+inline constexpr const char* SAudienceToSelected = "To &selected";
+inline constexpr const char* SAudienceEsc = "ESC";
+inline constexpr const char* SAudienceToAllHint = "Copy Audience-Type to all others.";
+inline constexpr const char* SAudienceToSelectedHint = "Copy Audience-Type only to selected items.";
+inline constexpr const char* SAudienceAlsoPictures = " (also Pictures and Disabled)";
+inline constexpr const char* SAudienceIgnorePictures = "Ignore p&ictures";
+inline constexpr const char* SAudienceIgnoreDisabled = "Ignore disabled";
 } // namespace ToolWindowsStr

@@ -17,6 +17,7 @@
 #include "KP_SpeakerImport_Form.h"
 #include "KP_SpeakerPos.h"
 #include "KP_SpeakerPosGrid.h"
+#include "KP_VenuePlane_Audience_Form.h"
 #include "KP_ZoneDialogs_Form.h"
 #include "XI_EditPropForm.h"
 #include "Platform/IniFile.h"
@@ -840,45 +841,234 @@ TEST_F(KP_ToolWindows, ASystemTheProjectFreedIsDroppedNotRead)
     EXPECT_EQ(Windows->SpeakerGroups().Tree()->topLevelItemCount(), 0);
 }
 
-TEST_F(KP_ToolWindows, VenuePlanesShowGroupsWithTheirPlanes)
-{
-    TKPVenue& venue = Doc->Get_Venue();
-    TKPVenueItemGroup* group = venue.Add_NewVenueItem_Group();
-    TKPVenueItemBase* floor = venue.Add_NewVenueItem_Quad(nullptr, group->Get_GroupIndex(), true);
-    TKPVenueItemBase* wall = venue.Add_NewVenueItem_Wall(nullptr, 0, true);
-    TList items, groups;
-    for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i) items.Add(venue.Get_VenueItems().Get(i));
-    for (int32_t i = 0; i < venue.Get_VenueGroups().Count(); ++i) groups.Add(venue.Get_VenueGroups().Get(i));
-    Windows->VenuePlanes_Set_VenueItems(0, items, groups);
+namespace {
 
+/// The venue-planes messages 0x8021 posted since the last Flush, without selections.
+std::vector<std::pair<WPARAM, LPARAM>> PlaneChanges(const TToolTestMainWindow& aMain)
+{
+    ToolProcess();
+    std::vector<std::pair<WPARAM, LPARAM>> out;
+    for (const auto& m : aMain.Msgs)
+        if (std::get<0>(m) == 0x8021 && std::get<1>(m) != pfc_Selection) out.emplace_back(std::get<1>(m), std::get<2>(m));
+    return out;
+}
+
+} // namespace
+
+class KP_ToolWindowsPlanes : public KP_ToolWindows
+{
+protected:
+    void SetUp() override
+    {
+        KP_ToolWindows::SetUp();
+        TKPVenue& venue = Doc->Get_Venue();
+        Group = venue.Add_NewVenueItem_Group();
+        Floor = venue.Add_NewVenueItem_Quad(nullptr, Group->Get_GroupIndex(), true);
+        Wall = venue.Add_NewVenueItem_Wall(nullptr, 0, true);
+        Pictured = venue.Add_NewVenueItem_Quad(nullptr, Group->Get_GroupIndex(), true);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        Pictured->Picture_SetParam_Form(&picture, TKPVenuePicCtrlRec(), QStringLiteral("stage.jpg"));
+        Fill();
+    }
+    void Fill()
+    {
+        TKPVenue& venue = Doc->Get_Venue();
+        TList items, groups;
+        for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i) items.Add(venue.Get_VenueItems().Get(i));
+        for (int32_t i = 0; i < venue.Get_VenueGroups().Count(); ++i) groups.Add(venue.Get_VenueGroups().Get(i));
+        Windows->VenuePlanes_Set_VenueItems(0, items, groups);
+    }
+    QTreeWidgetItem* RowOf(const TKPVenueItemBase* aItem) const
+    {
+        for (QTreeWidgetItemIterator it(Windows->VenuePlanes().Tree()); *it; ++it)
+            if (Windows->VenuePlanes().ItemOfRow(*it) == aItem) return *it;
+        return nullptr;
+    }
+    TKPVenueItemGroup* Group = nullptr;
+    TKPVenueItemBase* Floor = nullptr;
+    TKPVenueItemBase* Wall = nullptr;
+    TKPVenueItemBase* Pictured = nullptr;
+};
+
+TEST_F(KP_ToolWindowsPlanes, ShowGroupsWithTheirPlanesAndShareTheSelection)
+{
     QTreeWidget* tree = Windows->VenuePlanes().Tree();
-    ASSERT_EQ(tree->topLevelItemCount(), 2);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), group->Get_NameStr());
-    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+    ASSERT_EQ(tree->topLevelItemCount(), 2) << "the group, and the wall of no group at the root";
+    EXPECT_EQ(tree->topLevelItem(0)->text(vic_Name), Group->Get_NameStr());
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2);
     QTreeWidgetItem* floorRow = tree->topLevelItem(0)->child(0);
-    EXPECT_EQ(floorRow->text(0), floor->Get_NameStr());
-    EXPECT_EQ(floorRow->text(1), QStringLiteral("Quadrangle"));
-    EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(1), QStringLiteral("Wall"));
+    EXPECT_EQ(floorRow->text(vic_Name), Floor->Get_NameStr());
+    EXPECT_EQ(floorRow->text(vic_ItemType), QStringLiteral("Quadrangle"));
+    EXPECT_EQ(floorRow->text(vic_Audience), QString::fromLatin1(AudienceTypeCaptions[Floor->Get_AudienceType()]));
+    EXPECT_EQ(floorRow->text(vic_Dim), Floor->Get_DimensionStr());
+    EXPECT_EQ(RowOf(Pictured)->text(vic_ItemType), QStringLiteral("Picture"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(vic_ItemType), QStringLiteral("Wall"));
+    EXPECT_EQ(tree->headerItem()->text(vic_Dim), QStringLiteral("Dimensions (Units: Meter)"));
+    UnitType = kpu_Feet;
+    Windows->VenuePlanes_Update_VenueItems();
+    EXPECT_EQ(tree->headerItem()->text(vic_Dim), QStringLiteral("Dimensions (Units: Feet)"));
+    UnitType = kpu_Meter;
+    Windows->VenuePlanes_Update_VenueItems();
     ShowAndShoot(Windows->VenuePlanes(), "tool_venue_planes");
 
     tree->clearSelection();
     Main->Take();
-    floorRow->setSelected(true);
+    tree->setCurrentItem(floorRow);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(floor->Get_IsSelected());
-    EXPECT_EQ(Windows->VenuePlanes_Get_SelGroupIndex(), group->Get_GroupIndex());
+    EXPECT_TRUE(Floor->Get_IsSelected());
+    EXPECT_EQ(Windows->VenuePlanes_Get_SelGroupIndex(), Group->Get_GroupIndex());
     ASSERT_FALSE(Main->Msgs.empty());
-    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x8021u, WPARAM(pfc_Selection), Item(floor)));
+    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x8021u, WPARAM(pfc_Selection), Item(Floor)));
 
-    Main->Take();
-    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(1)->child(0), 0);
-    QCoreApplication::processEvents();
+    // the add buttons name the focused row's group and the kind
+    Flush(*Main);
+    static_cast<QPushButton*>(Windows->VenuePlanes().Control("Button_WallNew"))->click();
+    ToolProcess();
     ASSERT_FALSE(Main->Msgs.empty());
-    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x800Fu, WPARAM(2), Item(wall)));
+    EXPECT_EQ(Main->Msgs.back(), std::make_tuple(0x8023u, WPARAM(Group->Get_GroupIndex()), LPARAM(vit_Wall)));
 
-    venue.Remove_VenueItem(wall);
+    Doc->Get_Venue().Remove_VenueItem(Wall);
     Windows->VenuePlanes_Remove_NonExistingItems();
     EXPECT_EQ(tree->topLevelItemCount(), 1);
+}
+
+TEST_F(KP_ToolWindowsPlanes, ReturnAndEditAskForTheRightEditor)
+{
+    TForm_VenuePlanes& form = Windows->VenuePlanes();
+    QTreeWidget* tree = form.Tree();
+    form.Show_Window();
+    ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
+    struct TCase
+    {
+        const char* Name;
+        TKPVenueItemBase* Plane;
+        bool Edit;   ///< "&Edit..." instead of Return
+        Qt::KeyboardModifiers Keys;
+        WPARAM Kind;
+        bool WithItem;
+    };
+    const TCase cases[] = {
+        {"Return on a picture", Pictured, false, Qt::NoModifier, pfc_Picture, false},
+        {"Edit on a picture", Pictured, true, Qt::NoModifier, pfc_Position, true},
+        {"Return on a plane", Floor, false, Qt::NoModifier, pfc_Position, true},
+        {"Ctrl+Return", Floor, false, Qt::ControlModifier, pfc_Move, true},
+    };
+    for (const TCase& c : cases) {
+        TKPVenueItemBase* item = c.Plane;
+        tree->setFocus();
+        tree->setCurrentItem(RowOf(item));
+        Flush(*Main);
+        if (c.Edit)
+            static_cast<QPushButton*>(form.Control("Button_Edit"))->click();
+        else
+            QTest::keyClick(tree, Qt::Key_Return, c.Keys);
+        const auto changes = PlaneChanges(*Main);
+        ASSERT_EQ(changes.size(), 1u) << c.Name;
+        EXPECT_EQ(changes[0], std::make_pair(c.Kind, c.WithItem ? Item(item) : LPARAM(0))) << c.Name;
+    }
+
+    // a double click on the kind does what Return does; while a map runs nothing is asked
+    Flush(*Main);
+    Q_EMIT tree->itemDoubleClicked(RowOf(Floor), vic_ItemType);
+    EXPECT_EQ(PlaneChanges(*Main), (std::vector<std::pair<WPARAM, LPARAM>>{{pfc_Position, Item(Floor)}}));
+    Flush(*Main);
+    {
+        struct TMapRunning
+        {
+            TMapRunning() { IsCalculating = true; }
+            ~TMapRunning() { IsCalculating = false; }
+        } running;
+        QTest::keyClick(tree, Qt::Key_Return);
+        form.Apply_Edit(RowOf(Floor), vic_Name, QStringLiteral("Stalls"), -1);
+        form.Assign_Audience();
+    }
+    EXPECT_TRUE(PlaneChanges(*Main).empty());
+    EXPECT_NE(Floor->Get_NameStr(), QStringLiteral("Stalls"));
+}
+
+TEST_F(KP_ToolWindowsPlanes, InPlaceEditsWriteTrimmedTextsAndReportThem)
+{
+    TForm_VenuePlanes& form = Windows->VenuePlanes();
+    QTreeWidgetItem* groupRow = form.Tree()->topLevelItem(0);
+    Flush(*Main);
+    form.Apply_Edit(RowOf(Floor), vic_Name, QStringLiteral("  Stalls  "), -1);
+    form.Apply_Edit(RowOf(Floor), vic_Audience, QString(), kpa_Standing);
+    form.Apply_Edit(groupRow, vic_Annot, QStringLiteral(" Ground floor "), -1);
+    form.Apply_Edit(groupRow, vic_Name, Group->Get_NameStr(), -1);   // unchanged: nothing
+    EXPECT_EQ(Floor->Get_NameStr(), QStringLiteral("Stalls"));
+    EXPECT_EQ(Floor->Get_AudienceType(), kpa_Standing);
+    EXPECT_EQ(Group->Get_InfoStr(), QStringLiteral("Ground floor"));
+    EXPECT_EQ(RowOf(Floor)->text(vic_Audience), QStringLiteral("Standing (SPL)"));
+    const std::vector<std::pair<WPARAM, LPARAM>> want = {
+        {pfc_Audience, Item(Floor)}, {pfc_Audience, Item(Floor)}, {pfc_Name, 0}};
+    EXPECT_EQ(PlaneChanges(*Main), want);
+}
+
+TEST_F(KP_ToolWindowsPlanes, AudienceDialogSkipsPicturesAndDisabledPlanesAsAsked)
+{
+    Wall->Set_AudienceType(kpa_Disabled);
+    TForm_VenuePlanes& form = Windows->VenuePlanes();
+    struct TCase
+    {
+        const char* Name;
+        bool IgnorePictures, IgnoreDisabled;
+        bool PictureChanges, DisabledChanges;
+    };
+    const TCase cases[] = {
+        {"both boxes as at start", true, true, false, false},
+        {"pictures ignored only", true, false, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Pictured->Set_AudienceType(kpa_Seated);
+        Wall->Set_AudienceType(kpa_Disabled);
+        Floor->Set_AudienceType(kpa_Seated);
+        form.Tree()->clearSelection();
+        form.Tree()->setCurrentItem(RowOf(Floor), 0, QItemSelectionModel::NoUpdate);
+        bool selectedOffered = true;
+        WhenModalShows(
+            [&](QWidget* w) {
+                auto* dialog = dynamic_cast<TForm_VenuePlane_AudienceType*>(w);
+                if (!dialog) return false;
+                selectedOffered = dialog->ToSelectedButton()->isEnabled();
+                if (c.IgnoreDisabled) {
+                    EXPECT_TRUE(dialog->IgnorePictures()->isChecked()) << "the start state";
+                    EXPECT_TRUE(dialog->IgnoreDisabled()->isChecked());
+                    dialog->ToAllButton()->setFocus();
+                    QCoreApplication::processEvents();
+                    Screenshot(w, QStringLiteral("venue_audience_dialog"));
+                }
+                dialog->IgnorePictures()->setChecked(c.IgnorePictures);
+                dialog->IgnoreDisabled()->setChecked(c.IgnoreDisabled);
+                dialog->Combo()->setCurrentIndex(dialog->Combo()->findData(int(kpa_Standing)));
+                dialog->ToAllButton()->click();
+                return true;
+            },
+            QApplication::activeModalWidget);
+        Flush(*Main);
+        form.Assign_Audience();
+        EXPECT_FALSE(selectedOffered) << "nothing selected: only \"To all\"";
+        EXPECT_EQ(Floor->Get_AudienceType(), kpa_Standing);
+        EXPECT_EQ(Pictured->Get_AudienceType() == kpa_Standing, c.PictureChanges);
+        EXPECT_EQ(Wall->Get_AudienceType() == kpa_Standing, c.DisabledChanges);
+        EXPECT_EQ(PlaneChanges(*Main), (std::vector<std::pair<WPARAM, LPARAM>>{{pfc_Audience, 0}}));
+    }
+
+    // one row selected: its explanation says pictures and disabled planes change too
+    QString selectedText;
+    RowOf(Floor)->setSelected(true);
+    WhenModalShows(
+        [&](QWidget* w) {
+            auto* dialog = dynamic_cast<TForm_VenuePlane_AudienceType*>(w);
+            if (!dialog) return false;
+            selectedText = dialog->SelectedLabel()->text();
+            dialog->reject();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    form.Assign_Audience();
+    EXPECT_EQ(selectedText, QStringLiteral("Copy Audience-Type only to selected items. (also Pictures and Disabled)"));
 }
 
 TEST_F(KP_ToolWindows, VenueContoursRunAndStopAMapWithTheProjectsParameters)
