@@ -43,6 +43,8 @@
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QFile>
+#include <QAbstractItemModelTester>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLabel>
@@ -254,6 +256,7 @@ TEST_F(KP_ToolWindows, PositionsEditsWriteTheSystemAndPostTheirKind)
     TForm_SpeakerPositions& form = Windows->SpeakerPositions();
     form.Set_DelayInput(dsp_Time);
     QTableWidget* grid = form.Grid();
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     form.Show_Window();
     ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
     struct TCase
@@ -814,6 +817,76 @@ TEST_F(KP_ToolWindows, ZonesBulkDialogsSetEveryMember)
         EXPECT_EQ(changes[0], std::make_pair(WPARAM(pfc_Electronics), Item(form.ZoneOfItem(zoneItem))));
     }
     HeadlessMsgBox::Clear();
+}
+
+TEST_F(KP_ToolWindows, ZonesChangeZoneMovesASpeakerOrTakesItOut)
+{
+    AddSystems();
+    TKPGroupSpeakers* g3 = Doc->Get_SpeakerGroups().AddNew(grp_Speakers);
+    TForm_SpeakerGroups& form = Windows->SpeakerGroups();
+    Windows->SpeakerGroups_Set_Groups(Doc->Get_Systems());
+    struct TCase
+    {
+        const char* Name;
+        int Row;   ///< the entry chosen in "Select": 0 the blank
+        TKPGroupSpeakers* Zone;
+    };
+    const TCase cases[] = {{"into G3", 2, g3}, {"out of every zone", 0, nullptr}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTreeWidgetItem* row = nullptr;
+        for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it)
+            if (form.SystemOfItem(*it) == A) row = *it;
+        ASSERT_NE(row, nullptr);
+        form.Tree()->setCurrentItem(row);
+        QString preset;
+        WhenModalShows(
+            [&](QWidget* w) {
+                auto* dialog = dynamic_cast<TForm_SelZone*>(w);
+                if (!dialog) return false;
+                preset = dialog->List()->currentItem() ? dialog->List()->currentItem()->text() : QString();
+                if (c.Zone) Screenshot(w, QStringLiteral("zone_select"));
+                dialog->List()->setCurrentRow(c.Row);
+                dialog->accept();
+                return true;
+            },
+            QApplication::activeModalWidget);
+        Flush(*Main);
+        form.ChangeZone();
+        EXPECT_EQ(preset, c.Zone ? QStringLiteral("G2") : QStringLiteral("G3")) << "the speaker's zone is preset";
+        EXPECT_EQ(Doc->Get_SpeakerGroups().SpeakerToGroup(A), c.Zone);
+        EXPECT_EQ(form.ItemOfZone(Doc->Get_SpeakerGroups().Get_Group(0))->childCount(), 1);
+        EXPECT_EQ(form.ItemOfZone(g3)->childCount(), c.Zone ? 1 : 0);
+        EXPECT_EQ(ZoneChanges(*Main), (std::vector<std::pair<WPARAM, LPARAM>>{{pfc_SpeakerInGroup, 0}}));
+    }
+}
+
+TEST_F(KP_ToolWindows, ZoneDialogsGiveWhatWasChosen)
+{
+    TGlobalGuard<TKPUnitTypes> units(UnitType, kpu_Feet);
+    TForm_EditDelayDistance distance(nullptr);
+    distance.show();
+    distance.Edit()->setText(QStringLiteral("10"));
+    EXPECT_EQ(distance.EquivLabel()->text(),
+              QStringLiteral("Equiv delay = ") + ZahlToStrFixed(DelayTimeDistance(1, 10) * 1000, 2) + QStringLiteral(" ms"));
+    EXPECT_NE(distance.findChildren<QLabel*>().size(), 0);
+    distance.Edit()->setText(QStringLiteral("x"));
+    EXPECT_TRUE(distance.EquivLabel()->text().isEmpty()) << "no number, no equivalence";
+    const QList<QLabel*> labels = distance.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* l) { return l->text() == QStringLiteral("Feet"); }));
+
+    TForm_EditCheckbox check(nullptr);
+    check.Set_Param(QStringLiteral("Mute"), QStringLiteral("Mute"), QStringLiteral("Active"));
+    check.UncheckButton()->click();
+    EXPECT_EQ(check.result(), QDialog::Accepted);
+    EXPECT_FALSE(check.Get_Param());
+    check.CheckButton()->click();
+    EXPECT_TRUE(check.Get_Param());
+
+    TForm_EditColor color(nullptr);
+    EXPECT_EQ(color.Get_Param(), clNone) << "no colour at first";
+    color.Set_Param(0x00FF00);
+    EXPECT_EQ(color.Get_Param(), 0x00FF00u);
 }
 
 TEST_F(KP_ToolWindows, ASystemTheProjectFreedIsDroppedNotRead)
