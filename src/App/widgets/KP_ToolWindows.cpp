@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -261,6 +262,9 @@ protected:
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
                 if (!Accepts(*spin)) return true;
         } else if (spin && aEvent->type() == QEvent::FocusOut && !spin->isAncestorOf(QApplication::focusWidget())) {
+            // the focus going to another window (the error box among them) is no leaving of the cell
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(aEvent)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || FChecking) return false;
             if (!Accepts(*spin)) return true;
         }
         return QStyledItemDelegate::eventFilter(aObject, aEvent);
@@ -279,12 +283,15 @@ private:
         const QString error = FForm.Check_CellText(aSpin.property("PosRow").toInt(), aSpin.property("PosColumn").toInt(),
                                                    aSpin.text());
         if (error.isEmpty()) return true;
+        FChecking = true;
         MsgDlgError(error);
+        FChecking = false;
         aSpin.setFocus();
         return false;
     }
 
     TForm_SpeakerPositions& FForm;
+    mutable bool FChecking = false;   ///< the error box is up
 };
 
 /// The table, able to end an edit as leaving its editor does.

@@ -20,6 +20,7 @@
 #include "KP_VenuePlane_Audience_Form.h"
 #include "KP_ZoneDialogs_Form.h"
 #include "XI_EditPropForm.h"
+#include "Platform/DragObject.h"
 #include "Platform/IniFile.h"
 #include "W_Strings.h"
 #include "KP_Groups.h"
@@ -45,6 +46,7 @@
 #include <QFile>
 #include <QAbstractItemModelTester>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLabel>
@@ -359,6 +361,27 @@ TEST_F(KP_ToolWindows, PositionsDelayInputSwitchesToDistance)
     EXPECT_TRUE(form.IsEditing()) << "the editor stays open";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     HeadlessMsgBox::Clear();
+
+    // a real error box takes the focus from the editor: it is shown once and the editor stays
+    int boxes = 0;
+    SetMessageBoxHook([&boxes](const TMessageBoxRequest& aRequest) {
+        ++boxes;
+        QMessageBox box(QMessageBox::Critical, QString(), aRequest.Text, QMessageBox::Ok);
+        WhenModalShows(
+            [](QWidget* w) {
+                if (!qobject_cast<QMessageBox*>(w)) return false;
+                static_cast<QMessageBox*>(w)->accept();
+                return true;
+            },
+            QApplication::activeModalWidget);
+        box.exec();
+        return int32_t(mrOk);
+    });
+    ASSERT_NE(PosType(*grid, 0, pgc_DelayDistance, QStringLiteral("-2")), nullptr);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(form.IsEditing());
+    if (QWidget* editor = QApplication::focusWidget()) QTest::keyClick(editor, Qt::Key_Escape);
     form.Cell_DoubleClick(0, pgc_DelayTime);
     EXPECT_EQ(form.Get_DelayInput(), dsp_Time);
     EXPECT_EQ(A->Get_Electronics().DelaySpecType, dsp_Time);
@@ -386,6 +409,21 @@ TEST_F(KP_ToolWindows, PositionsRowsMoveOnlyWhileMovingInListIsChecked)
     form.findChild<QPushButton*>(QStringLiteral("Button_Renum"))->click();
     EXPECT_EQ(grid->item(0, pgc_Index)->text(), QStringLiteral("1-") + C->Get_ProtypeName_Short());
     EXPECT_EQ(grid->item(1, pgc_Index)->text(), QStringLiteral("2-") + A->Get_ProtypeName_Short());
+}
+
+TEST_F(KP_ToolWindows, PositionsTakeProductsDroppedOnThem)
+{
+    TForm_SpeakerPositions& form = Windows->SpeakerPositions();
+    TKPDragObj_Prototype product(nullptr);
+    product.FProtoType = Doc->Get_Database().Get_ProtoType(QStringLiteral("P12"));
+    ASSERT_NE(product.FProtoType, nullptr);
+    Flush(*Main);
+    EXPECT_TRUE(form.DropSource(&product));
+    TKPDragObj_System systems(nullptr);
+    EXPECT_FALSE(form.DropSource(&systems)) << "other drops do nothing";
+    ToolProcess();
+    ASSERT_EQ(Main->Msgs.size(), 1u);
+    EXPECT_EQ(Main->Msgs[0], std::make_tuple(0x800Au, WPARAM(0), Item(product.FProtoType)));
 }
 
 TEST_F(KP_ToolWindows, PositionsChangeNothingWhileAMapRuns)
