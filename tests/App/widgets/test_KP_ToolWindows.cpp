@@ -644,6 +644,29 @@ TEST_F(KP_ToolWindows, ZonesInPlaceEditsReportTheirChange)
                                                          {pfc_Electronics, Item(B)}};
     EXPECT_EQ(ZoneChanges(*Main), want);
 
+    // typed into the cell as a user does; the spin frame belongs to a zone row's value cells
+    form.Show_Window();
+    ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
+    form.Tree()->setFocus();
+    form.Tree()->setCurrentItem(zoneItem->child(0), gct_Attenuation);
+    EXPECT_FALSE(form.SpinFrame()->isVisible()) << "not on a speaker row";
+    form.Tree()->editItem(zoneItem->child(0), gct_Attenuation);
+    ToolProcess();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(form.Tree()->viewport()->isAncestorOf(editor));
+    static_cast<QLineEdit*>(editor)->clear();
+    QTest::keyClicks(editor, QStringLiteral("7.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ToolProcess();
+    EXPECT_DOUBLE_EQ(A->Get_Electronics().Attenuation, 7.5);
+    EXPECT_EQ(zoneItem->child(0)->text(gct_Attenuation), LevelToStr(7.5, false));
+    form.Tree()->setFocus();
+    form.Tree()->setCurrentItem(zoneItem, gct_Attenuation);
+    ToolProcess();
+    EXPECT_TRUE(form.SpinFrame()->isVisible());
+    Screenshot(&form, QStringLiteral("tool_speaker_zones_spin"));
+
     // while a map runs nothing changes
     Flush(*Main);
     {
