@@ -106,4 +106,9 @@ inline constexpr const char* SProtoNameBallons = " (%d)";
 inline constexpr const char* SProtoNameCaseData = " c";
 inline constexpr const char* SProtoListHint =
     "%s\r\nCabDim  W=%g  H=%g  D=%g\r\nCabOffsetX = %g\r\nRevMountDistance = %g";
+// ---------------------------------------------------------------- the speaker positions table
+inline constexpr const char* SPosVertAngleRange = "Vertical angle out of range (%s)";
+inline constexpr const char* SPosAttenuationRange = "Attenuation out of range (%g ... %g) dB";
+inline constexpr const char* SPosDelayTimeRange = "Delay-Time out of range (%g ... %g ms)";
+inline constexpr const char* SPosDelayDistanceNegative = "Delay-Distance should be >= 0";
 } // namespace AppStr

@@ -5,6 +5,7 @@
 #include "KP_MainForm.h"
 #include "KP_MainForm_Images.h"
 #include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerImport_Form.h"
 #include "KP_Speaker_NewLyn_Form.h"
 #include "KP_Prototype_Base.h"
 #include "KP_ToolWindows.h"
@@ -79,19 +80,12 @@ TKPDrawViewTypes TKPAppWindowServices::DrawGL_Get_DrawViewType() const
 
 bool TKPAppWindowServices::Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle)
 {
-    // added to the project where the file put them
-    aMode = 1;
-    aOffset = T3Vector();
-    aAngle = 0;
-    return true;
+    return ShowSpeakerImportDialog(FMainWindow, aMode, aOffset, aAngle);
 }
 
 bool TKPAppWindowServices::Execute_SpeakerImportMoveDialog(T3Vector& aOffset, double& aAngle)
 {
-    // imported systems on top of the project's: asked as Paste asks
-    aOffset = T3Vector();
-    aAngle = 0;
-    return MsgDlgConfirm(ResStr(AppStr::SPasteCollision));
+    return ShowSpeakerMoveDialog(FMainWindow, aOffset, aAngle);
 }
 
 void TKPAppWindowServices::ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) {}
@@ -122,8 +116,8 @@ void TKPAppWindowServices::SpeakerGroups_Set_Groups(const TList& aSystems) { FSp
 void TKPAppWindowServices::SpeakerGroups_Set_Group(TKPSystemBase& aSystem) { FSpeakerGroups->Set_Group(aSystem); }
 void TKPAppWindowServices::SpeakerGroups_Set_Selection() { FSpeakerGroups->Set_Selection(); }
 void TKPAppWindowServices::SpeakerGroups_Invalidate_Tree() { FSpeakerGroups->Invalidate_Tree(); }
-void TKPAppWindowServices::SpeakerGroups_ElectronicsChanged() { FSpeakerGroups->Invalidate_Tree(); }
-void TKPAppWindowServices::SpeakerGroups_DelaySpecChanged() { FSpeakerGroups->Invalidate_Tree(); }
+void TKPAppWindowServices::SpeakerGroups_ElectronicsChanged() { FSpeakerGroups->ElectronicsChanged(); }
+void TKPAppWindowServices::SpeakerGroups_DelaySpecChanged() { FSpeakerGroups->DelaySpecChanged(); }
 void TKPAppWindowServices::SpeakerGroups_Remove_NonExistingSystems() { FSpeakerGroups->Remove_NonExistingSystems(); }
 void TKPAppWindowServices::SpeakerGroups_NewProject() { FSpeakerGroups->NewProject(); }
 void TKPAppWindowServices::SpeakerGroups_Show() { FSpeakerGroups->Show_Window(); }
@@ -146,9 +140,9 @@ void TKPAppWindowServices::SpeakerPositions_Remove_NonExistingSystems()
 {
     FSpeakerPositions->Remove_NonExistingSystems();
 }
-void TKPAppWindowServices::SpeakerPositions_Update_Names() { FSpeakerPositions->Update_Systems(); }
-void TKPAppWindowServices::SpeakerPositions_Update_Groups() { FSpeakerPositions->Update_Systems(); }
-void TKPAppWindowServices::SpeakerPositions_ElectronicsChanged() { FSpeakerPositions->Update_Systems(); }
+void TKPAppWindowServices::SpeakerPositions_Update_Names() { FSpeakerPositions->Update_Names(); }
+void TKPAppWindowServices::SpeakerPositions_Update_Groups() { FSpeakerPositions->Update_Groups(); }
+void TKPAppWindowServices::SpeakerPositions_ElectronicsChanged() { FSpeakerPositions->ElectronicsChanged(); }
 void TKPAppWindowServices::SpeakerPositions_NewProject() { FSpeakerPositions->NewProject(); }
 void TKPAppWindowServices::SpeakerPositions_Update_Headings() { FSpeakerPositions->Update_Headings(); }
 void TKPAppWindowServices::SpeakerPositions_Show() { FSpeakerPositions->Show_Window(); }

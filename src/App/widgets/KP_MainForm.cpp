@@ -322,6 +322,15 @@ void TForm_Main::Setup_Program(TKPExe& aExe, TKPAppWindowServices& aWindows, TAc
         ContourCalc_Ready(aRE, aLevels);
     };
     FWindows->OnGetDrawViewType = [this] { return DrawGL_Get_DrawViewType(); };
+    FWindows->SpeakerPositions().OnExport = [this] {
+        if (FExe) FExe->Execute_Speakers_Export();
+    };
+    FWindows->SpeakerPositions().OnShowZones = [this] {
+        if (FWindows) FWindows->SpeakerGroups_Show();
+    };
+    FWindows->SpeakerGroups().OnShowPositions = [this] {
+        if (FWindows) FWindows->SpeakerPositions_Show();
+    };
     FFrame_Main->OnCanEditSpeaker = [this] { return FExe && FExe->Enable_Edit_Edit(nullptr); };
     FFrame_Main->OnEditSpeaker = [this] {
         TKPItemSet systems;

@@ -24,6 +24,7 @@
 #include "KP_SpeakerClipboard.h"
 #include "KP_SmallDialogs_Form.h"
 #include "KP_SpeakerDuplicate_Form.h"
+#include "KP_SpeakerImport_Form.h"
 #include "KP_SpeakerBase_Form.h"
 #include "KP_System_Base.h"
 #include "KP_ToolWindows.h"
@@ -49,7 +50,9 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -778,12 +781,27 @@ TEST_F(KP_FirstHour, DuplicateReplaceImportAndMoveKeepNamesAndOrder)
         return true;
     });
     HeadlessMsgBox::Clear();
-    HeadlessMsgBox::QueueAnswer(mrOk);
+    // added to the existing systems, where they already stand: the moving form asks for a shift
+    bool moving = false;
+    WhenModalShows(
+        [&moving](QWidget* w) {
+            auto* dlg = dynamic_cast<TForm_SpeakerImport*>(w);
+            if (!dlg || !dlg->isVisible()) return false;
+            if (dlg->ModeGroup()->isVisible()) {
+                dlg->findChildren<QRadioButton*>()[1]->setChecked(true);
+                dlg->OkButton()->click();
+                return false;
+            }
+            moving = true;
+            dlg->OkButton()->click();
+            return true;
+        },
+        QApplication::activeModalWidget);
     Act(am_Speakers_Import)->trigger();
     MainFormProcess(5);
     ASSERT_EQ(Doc().Get_NumSystems(), count + 2);
-    ASSERT_EQ(MessageTexts().size(), 1);
-    EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Some of incoming speakers collide"))) << MessageTexts()[0].toStdString();
+    EXPECT_TRUE(moving);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Doc().Get_System(count)->Get_NameStr(), name0 + (name0.back().isDigit() ? QString() : QStringLiteral(" 2")))
         << "the file's first system comes first";
     EXPECT_EQ(Doc().Get_System(count + 1)->Get_NameStr(), QStringLiteral("Delay tower 2"));
