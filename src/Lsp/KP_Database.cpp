@@ -360,16 +360,18 @@ void TKPDataBase::ReadFromXML(const QString& XMLScript)
     const pugi::xml_node root = XmlFindRoot(doc.first_child(), QStringLiteral("Database"));
     FVersionStr = XmlGetAttrStr(root, QStringLiteral("Version"), QString(), false);
 
-    Read_Documents(FDocuments, root);
-    Read_Series(FSeriesDatabase, FDocuments, root);
-    Read_Speakers(FSpeakers, FDocuments, FSeriesDatabase, root);
-    Read_Accessoirs(FAccessoirs, FDocuments, root);
-    Read_LynArrays(FLynArrays, FSpeakers, FAccessoirs, FDocuments, root, FMemberValues);
-    Read_LynClusters(FLynClusters, FLynArrays, FAccessoirs, FDocuments, root);
-    Read_KdArrays(FKdArrays, FSpeakers, FDocuments, root);
-    Read_WxmArrays(FWxmArrays, FSpeakers, FDocuments, root);
-    Read_CombiArrays(FCombiArrays, FSpeakers, FAccessoirs, FDocuments, root, FMemberValues);
-    Read_CardioSubs(FCardioSubs, FSpeakers, FDocuments, root);
+    WithReadLookups([&] {
+        Read_Documents(FDocuments, root);
+        Read_Series(FSeriesDatabase, FDocuments, root);
+        Read_Speakers(FSpeakers, FDocuments, FSeriesDatabase, root);
+        Read_Accessoirs(FAccessoirs, FDocuments, root);
+        Read_LynArrays(FLynArrays, FSpeakers, FAccessoirs, FDocuments, root, FMemberValues);
+        Read_LynClusters(FLynClusters, FLynArrays, FAccessoirs, FDocuments, root);
+        Read_KdArrays(FKdArrays, FSpeakers, FDocuments, root);
+        Read_WxmArrays(FWxmArrays, FSpeakers, FDocuments, root);
+        Read_CombiArrays(FCombiArrays, FSpeakers, FAccessoirs, FDocuments, root, FMemberValues);
+        Read_CardioSubs(FCardioSubs, FSpeakers, FDocuments, root);
+    });
 }
 
 bool TKPDataBase::Load_Database()

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -298,10 +299,87 @@ void Read_Display(const pugi::xml_node& aItem, TKPPrototype& aPT)
 
 // ================================================================ references
 
+namespace {
+
+struct TReadLookupTables
+{
+    /// One list's entries by key: the first entry of each key among the
+    /// first Taken entries. A table of case-blind keys is unusable once an
+    /// ID is not plain ASCII (its folding is left to the walk).
+    struct TTable
+    {
+        int32_t Taken = 0;
+        bool Usable = true;
+        QHash<QString, TObject*> ByKey;
+    };
+    std::unordered_map<const TObjList*, TTable> Docs, Refs;
+};
+
+thread_local TReadLookupTables* CurrentLookups = nullptr;
+
+bool IsPlainAscii(const QString& aText)
+{
+    return std::all_of(aText.cbegin(), aText.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+/// The table of aList brought up to the list's end; aKey gives an entry's
+/// key, false when the table cannot hold it.
+template <typename FKey>
+TReadLookupTables::TTable& LookupTable(std::unordered_map<const TObjList*, TReadLookupTables::TTable>& aTables,
+                                       const TObjList& aList, FKey aKey)
+{
+    auto& t = aTables[&aList];
+    if (t.Taken > aList.Count()) t = {};
+    for (; t.Usable && t.Taken < aList.Count(); ++t.Taken) {
+        TObject* entry = aList.Get(t.Taken);
+        QString key;
+        if (!aKey(entry, key)) {
+            t.Usable = false;
+            t.ByKey.clear();
+            break;
+        }
+        if (!t.ByKey.contains(key)) t.ByKey.insert(key, entry);
+    }
+    return t;
+}
+
+/// The first entry of aList whose ID equals aRefID without regard to case, by walking it.
+TKPPrototype* WalkForRef(const QString& aRefID, const TObjList& aList)
+{
+    for (int32_t i = 0; i < aList.Count(); ++i) {
+        TKPPrototype* pt = aList.Get<TKPPrototype>(i);
+        if (pt->CompareID(aRefID)) return pt;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void WithReadLookups(const std::function<void()>& aRead)
+{
+    TReadLookupTables tables;
+    struct TRestore
+    {
+        TReadLookupTables* Outer;
+        ~TRestore() { CurrentLookups = Outer; }
+    } restore{CurrentLookups};
+    CurrentLookups = &tables;
+    aRead();
+}
+
 TKPDocument* Resolve_Doc(const pugi::xml_node& aItem, const TObjList& aDocuments)
 {
     const QString s = XmlGetItemStr(aItem, QStringLiteral("Doc"), QString(), false);
     if (s.isEmpty()) return nullptr;
+    if (CurrentLookups != nullptr) {
+        const auto& table = LookupTable(CurrentLookups->Docs, aDocuments, [](TObject* aEntry, QString& aKey) {
+            aKey = static_cast<TKPDocument*>(aEntry)->FIDStr;
+            return true;
+        });
+        const auto it = table.ByKey.constFind(s);
+        if (it != table.ByKey.cend()) return static_cast<TKPDocument*>(it.value());
+        Fail(LspStr::SDocNotFound, {s});
+    }
     for (int32_t i = 0; i < aDocuments.Count(); ++i) {
         TKPDocument* doc = aDocuments.Get<TKPDocument>(i);
         if (doc->FIDStr == s) return doc;
@@ -337,12 +415,24 @@ TKPPrototype* Resolve_Inherited(const pugi::xml_node& aItem, TKPPrototype& aPT, 
 TKPPrototype* Resolve_ItemRef(const QString& aRefID, const QString& aOwnerID, const TObjList& aFirst,
                               const TObjList* aSecond)
 {
+    const bool indexed = CurrentLookups != nullptr && IsPlainAscii(aRefID);
+    const QString key = indexed ? aRefID.toLower() : QString();
     for (const TObjList* list : {&aFirst, aSecond}) {
         if (list == nullptr) continue;
-        for (int32_t i = 0; i < list->Count(); ++i) {
-            TKPPrototype* pt = list->Get<TKPPrototype>(i);
-            if (pt->CompareID(aRefID)) return pt;
+        if (indexed) {
+            const auto& table = LookupTable(CurrentLookups->Refs, *list, [](TObject* aEntry, QString& aKey) {
+                const QString& id = static_cast<TKPPrototype*>(aEntry)->Get_IDStr();
+                if (!IsPlainAscii(id)) return false;
+                aKey = id.toLower();
+                return true;
+            });
+            if (table.Usable) {
+                const auto it = table.ByKey.constFind(key);
+                if (it != table.ByKey.cend()) return static_cast<TKPPrototype*>(it.value());
+                continue;
+            }
         }
+        if (TKPPrototype* pt = WalkForRef(aRefID, *list)) return pt;
     }
     Fail(LspStr::SRefIDNotFound, {aRefID, aOwnerID});
 }

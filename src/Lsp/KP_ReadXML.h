@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 class TKPDocument;
@@ -85,6 +86,14 @@ TKPPrototype* Resolve_Inherited(const pugi::xml_node& aItem, TKPPrototype& aPT, 
 /// "Cannot find element where Item ..." naming the RefID and aOwnerID.
 TKPPrototype* Resolve_ItemRef(const QString& aRefID, const QString& aOwnerID, const TObjList& aFirst,
                               const TObjList* aSecond);
+
+/// Runs aRead with "Doc" and "RefID" found through a table per list, made on
+/// first use, instead of a walk of the list, so that a whole database reads
+/// in time in proportion to its rows. The lists given meanwhile only grow at
+/// their end (a table takes in what was appended); the answers, errors
+/// included, stay those of the walk. Calls may nest; the tables belong to
+/// the calling thread and go when aRead returns or raises.
+void WithReadLookups(const std::function<void()>& aRead);
 
 // ---------------------------------------------------------------- sections
 

@@ -334,5 +334,24 @@ QDate DateTimeToQDate(double aDateTime)
 
 double NowDateTime()
 {
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
+    // The local time is the clock's plus the zone's offset at that second.
+    // Looking the offset up costs a file status call and more, and a database
+    // load stamps many thousand curves a second, so it is looked up once a
+    // second of the clock (an offset changes only at a whole second).
+    struct TZoneCache
+    {
+        qint64 Second = std::numeric_limits<qint64>::min();
+        qint64 OffsetMs = 0;
+    };
+    thread_local TZoneCache zone;
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = utcMs / 1000 - (utcMs % 1000 < 0 ? 1 : 0);
+    if (second != zone.Second) {
+        zone.OffsetMs = 1000LL * QDateTime::fromMSecsSinceEpoch(second * 1000, Qt::LocalTime).offsetFromUtc();
+        zone.Second = second;
+    }
+    const qint64 localMs = utcMs + zone.OffsetMs;
+    const qint64 day = localMs / MSecsPerDay - (localMs % MSecsPerDay < 0 ? 1 : 0);
+    static const qint64 unixEpochDay = DateTimeEpoch.daysTo(QDate(1970, 1, 1));
+    return static_cast<double>(day + unixEpochDay) + (localMs - day * MSecsPerDay) / double(MSecsPerDay);
 }

@@ -77,7 +77,7 @@ void TKPDrawGL_VenueItem::Setup()
 {
     // The drawn vertices are made when first asked for: most planes of an
     // imported model never have their vertices drawn, picked or dragged.
-    FDrawVertexList.Clear();
+    FDrawVertexList.reset();
     FDrawVerticesMade = false;
     T3Vector centre, normal;
     FVenueItem->Get_CenterPointAndNormalOfLargestTri(centre, normal);
@@ -88,11 +88,11 @@ void TKPDrawGL_VenueItem::Setup()
 void TKPDrawGL_VenueItem::Clear()
 {
     TKPDrawElement::Clear();
-    FDrawVertexList.Clear();
+    FDrawVertexList.reset();
     FDrawVerticesMade = true; // empty until the next Setup
 }
 
-TObjListOf<TKPDrawGL_VenueItemVertex>& TKPDrawGL_VenueItem::DrawVertices() const
+const TObjListOf<TKPDrawGL_VenueItemVertex>& TKPDrawGL_VenueItem::DrawVertices() const
 {
     if (!FDrawVerticesMade) {
         FDrawVerticesMade = true;
@@ -101,10 +101,12 @@ TObjListOf<TKPDrawGL_VenueItemVertex>& TKPDrawGL_VenueItem::DrawVertices() const
             TTriRec t;
             // only vertices that have a pick triangle are drawn
             if (!FVenueItem->Get_PickVertex(i, t)) break;
-            FDrawVertexList.AddNew(self, i, t);
+            if (!FDrawVertexList) FDrawVertexList = std::make_unique<TObjListOf<TKPDrawGL_VenueItemVertex>>();
+            FDrawVertexList->AddNew(self, i, t);
         }
     }
-    return FDrawVertexList;
+    static const TObjListOf<TKPDrawGL_VenueItemVertex> none;
+    return FDrawVertexList ? *FDrawVertexList : none;
 }
 
 bool TKPDrawGL_VenueItem::IsPolygone() const { return FVenueItem->Get_VenueItemType() == vit_Polygon; }

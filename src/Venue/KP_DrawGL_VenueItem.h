@@ -15,6 +15,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <memory>
 
 class TKPDrawGL_VenueItem;
 class TKPVenueItemBase;
@@ -112,9 +113,10 @@ private:
     T3Vector FNormal;
     T3Vector FPos_Text;
     /// The drawn vertices, made by the first call after Setup.
-    TObjListOf<TKPDrawGL_VenueItemVertex>& DrawVertices() const;
+    const TObjListOf<TKPDrawGL_VenueItemVertex>& DrawVertices() const;
 
-    mutable TObjListOf<TKPDrawGL_VenueItemVertex> FDrawVertexList;
+    /// Nil while none are drawn (every plane of a large model has an element).
+    mutable std::unique_ptr<TObjListOf<TKPDrawGL_VenueItemVertex>> FDrawVertexList;
     mutable bool FDrawVerticesMade = true;
     bool FDrawOnlyOutline = false;
 };

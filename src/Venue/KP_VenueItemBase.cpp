@@ -15,6 +15,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -31,8 +32,64 @@ TKPVenueItemBase::TKPVenueItemBase(TKPAudienceTypes aAudienceType, int32_t aGrou
     auto element = std::make_unique<TKPDrawGL_VenueItem>(this);
     FVenueDrawElement = element.get();
     Set_DrawElement(std::move(element));
-    InitVenuePicCtrlRec(FVenuePicCtrl);
     FNameStr = aNameStr;
+}
+
+struct TKPVenueItemBase::TPicture
+{
+    TPicture() { InitVenuePicCtrlRec(Ctrl); }
+    std::unique_ptr<QImage> Bitmap;
+    QString Name;
+    TKPVenuePicCtrlRec Ctrl;
+
+    /// Nothing but the settings a plane starts with (compared to the last bit).
+    bool IsEmpty() const
+    {
+        static const TPicture fresh;
+        const TKPVenuePicCtrlRec& a = Ctrl;
+        const TKPVenuePicCtrlRec& b = fresh.Ctrl;
+        return !Bitmap && Name.isEmpty() && a.PicSize == b.PicSize && a.Mirrored == b.Mirrored && a.Sides == b.Sides &&
+               a.Blend == b.Blend && a.HasSolidColor == b.HasSolidColor && a.SolidColor == b.SolidColor &&
+               std::memcmp(&a.Alpha, &b.Alpha, sizeof a.Alpha) == 0;
+    }
+};
+
+const TKPVenueItemBase::TPicture& TKPVenueItemBase::Picture() const
+{
+    static const TPicture none;
+    return FPicture ? *FPicture : none;
+}
+
+TKPVenueItemBase::TPicture& TKPVenueItemBase::EditPicture()
+{
+    if (!FPicture) FPicture = std::make_unique<TPicture>();
+    return *FPicture;
+}
+
+void TKPVenueItemBase::DropEmptyPicture()
+{
+    if (FPicture && FPicture->IsEmpty()) FPicture.reset();
+}
+
+void TKPVenueItemBase::ReadPicture(TWStreamer& S)
+{
+    TPicture& pic = EditPicture();
+    ReadVenuePicture(S, pic.Ctrl, pic.Bitmap, pic.Name);
+    DropEmptyPicture();
+}
+
+const QImage* TKPVenueItemBase::Get_Bitmap() const { return Picture().Bitmap.get(); }
+
+const QString& TKPVenueItemBase::Get_BitmapName() const { return Picture().Name; }
+
+const TKPVenuePicCtrlRec& TKPVenueItemBase::Get_VenuePicCtrl() const { return Picture().Ctrl; }
+
+void TKPVenueItemBase::Set_SolidColor(bool aHas, uint32_t aColor)
+{
+    TKPVenuePicCtrlRec& ctrl = EditPicture().Ctrl;
+    ctrl.HasSolidColor = aHas;
+    ctrl.SolidColor = aHas ? aColor : clNone;
+    DropEmptyPicture();
 }
 
 struct TKPVenueItemBase::TProjections
@@ -106,7 +163,7 @@ void TKPVenueItemBase::Assign_Old(TObject* aVIO)
     tmp->WriteEnd();
     tmp->Reset();
     tmp->ReadBegin(1);
-    ReadVenuePicture(*tmp, FVenuePicCtrl, FBitmap, FBitmapName);
+    ReadPicture(*tmp);
     tmp->ReadEnd();
 }
 
@@ -122,7 +179,7 @@ void TKPVenueItemBase::StreamWriter(TWStreamer& S, bool aIncludeContours)
         TVenueContours(this).StreamWriter(S, aIncludeContours);
     S.WriteInt(FGroupIndex);
     S.WriteBoolean(FReservedFlag);
-    WriteVenuePicture(FVenuePicCtrl, FBitmap.get(), FBitmapName, S);
+    WriteVenuePicture(Picture().Ctrl, Picture().Bitmap.get(), Picture().Name, S);
     S.WriteEnd();
 }
 
@@ -137,7 +194,7 @@ void TKPVenueItemBase::StreamReader(TWStreamer& S)
     S.ReadInt(FGroupIndex);
     S.ReadBoolean(FReservedFlag);
     if (version >= 2)
-        ReadVenuePicture(S, FVenuePicCtrl, FBitmap, FBitmapName);
+        ReadPicture(S);
     S.ReadEnd();
 }
 
@@ -188,19 +245,20 @@ void TKPVenueItemBase::GLDraw_Fills(TGLDrawList& aList, bool aIsSel) const
     const TKPGLLineStyle style = GLOutlineStyle(aIsSel);
     aList.LineWidth(style.Width);
     aList.Color(style.Color, 1);
-    const TKPGLColorRec fill = GLAudienceFillColor(
-        aIsSel, FAudienceType, FVenuePicCtrl.HasSolidColor ? FVenuePicCtrl.SolidColor : clNone, FVenuePicCtrl.Alpha);
+    const TKPVenuePicCtrlRec& pic = Picture().Ctrl;
+    const TKPGLColorRec fill =
+        GLAudienceFillColor(aIsSel, FAudienceType, pic.HasSolidColor ? pic.SolidColor : clNone, pic.Alpha);
     aList.Color(fill.Color, fill.Opacity);
     const bool active = IsAudienceActive(false);
-    const bool solid = FVenuePicCtrl.HasSolidColor;
-    if ((active && IsAudienceOffset()) || (!active && solid && FVenuePicCtrl.Sides != vps_Both))
+    const bool solid = pic.HasSolidColor;
+    if ((active && IsAudienceOffset()) || (!active && solid && pic.Sides != vps_Both))
         aList.Enable(glc_CullFace);
     if (active && IsAudienceOffset()) {
         aList.PolygonMode(glf_Front, glm_Fill);
         aList.CullFace(glf_Back);
-    } else if (active || !solid || FVenuePicCtrl.Sides == vps_Both) {
+    } else if (active || !solid || pic.Sides == vps_Both) {
         aList.PolygonMode(glf_FrontAndBack, glm_Fill);
-    } else if (FVenuePicCtrl.Sides == vps_Front) {
+    } else if (pic.Sides == vps_Front) {
         aList.PolygonMode(glf_Front, glm_Fill);
         aList.CullFace(glf_Back);
     } else {
@@ -305,8 +363,11 @@ int64_t TKPVenueItemBase::Estimate_ContourMesh(double aEdgeLength) const
 void TKPVenueItemBase::Picture_Clear()
 {
     Contours_Reset_Values();
-    FBitmap.reset();
-    FBitmapName.clear();
+    if (FPicture) {
+        FPicture->Bitmap.reset();
+        FPicture->Name.clear();
+        DropEmptyPicture();
+    }
 }
 
 void TKPVenueItemBase::Picture_SetParam_Form(const QImage* aPicture, const TKPVenuePicCtrlRec& aVenuePicCtrl,
@@ -315,65 +376,74 @@ void TKPVenueItemBase::Picture_SetParam_Form(const QImage* aPicture, const TKPVe
     Picture_Clear();
     FAudienceType = kpa_NoAudience;
     FVenueDrawElement->Setup();
+    TPicture& pic = EditPicture();
     if (aPicture && !aPicture->isNull()) {
-        FBitmapName = aPicName;
-        FBitmap = std::make_unique<QImage>(FVenueItemType == vit_Wall ? *aPicture : Rotated(*aPicture, 270));
+        pic.Name = aPicName;
+        pic.Bitmap = std::make_unique<QImage>(FVenueItemType == vit_Wall ? *aPicture : Rotated(*aPicture, 270));
     }
-    FVenuePicCtrl = aVenuePicCtrl;
+    pic.Ctrl = aVenuePicCtrl;
+    DropEmptyPicture();
 }
 
 void TKPVenueItemBase::Picture_SetParam_Import(const QImage* aBitmap, const TKPVenuePicCtrlRec& aVenuePicCtrl,
                                                int32_t aSide, const QString& aPicName)
 {
-    FVenuePicCtrl = aVenuePicCtrl;
-    if (!aBitmap) return;
+    EditPicture().Ctrl = aVenuePicCtrl;
+    if (!aBitmap) {
+        DropEmptyPicture();
+        return;
+    }
     Picture_Clear();
     FAudienceType = kpa_NoAudience;
     FVenueDrawElement->Setup();
-    FBitmapName = aPicName;
+    TPicture& pic = EditPicture();
+    pic.Name = aPicName;
     switch (aSide) {
-    case 24: FBitmap = std::make_unique<QImage>(Rotated(*aBitmap, 90)); break;
-    case 31: FBitmap = std::make_unique<QImage>(aBitmap->mirrored(false, true)); break;
-    case 42: FBitmap = std::make_unique<QImage>(Rotated(*aBitmap, 270)); break;
-    default: FBitmap = std::make_unique<QImage>(*aBitmap); break;
+    case 24: pic.Bitmap = std::make_unique<QImage>(Rotated(*aBitmap, 90)); break;
+    case 31: pic.Bitmap = std::make_unique<QImage>(aBitmap->mirrored(false, true)); break;
+    case 42: pic.Bitmap = std::make_unique<QImage>(Rotated(*aBitmap, 270)); break;
+    default: pic.Bitmap = std::make_unique<QImage>(*aBitmap); break;
     }
 }
 
 void TKPVenueItemBase::Picture_GetParam(QImage* aPicture, bool aDoRot, TKPVenuePicCtrlRec& aVenuePicCtrl,
                                         QString& aPicName) const
 {
+    const TPicture& pic = Picture();
     if (aPicture) {
-        aPicName = FBitmapName;
-        if (!FBitmap) *aPicture = QImage();
-        else if (aDoRot && FVenueItemType != vit_Wall) *aPicture = Rotated(*FBitmap, 90);
-        else *aPicture = *FBitmap;
+        aPicName = pic.Name;
+        if (!pic.Bitmap) *aPicture = QImage();
+        else if (aDoRot && FVenueItemType != vit_Wall) *aPicture = Rotated(*pic.Bitmap, 90);
+        else *aPicture = *pic.Bitmap;
     }
-    aVenuePicCtrl = FVenuePicCtrl;
+    aVenuePicCtrl = pic.Ctrl;
 }
 
 void TKPVenueItemBase::Set_AlphaAsString(const QString& aValueStr)
 {
     double v = 0;
     if (!TryStrToFloat(aValueStr.trimmed(), v) || !std::isfinite(v)) return;
-    FVenuePicCtrl.Alpha = std::clamp(v, 0.0, 100.0) / 100.0;
+    EditPicture().Ctrl.Alpha = std::clamp(v, 0.0, 100.0) / 100.0;
+    DropEmptyPicture();
 }
 
 QString TKPVenueItemBase::Get_AlphaAsString() const
 {
-    return QString::number(RoundHalfEven(FVenuePicCtrl.Alpha * 100));
+    return QString::number(RoundHalfEven(Picture().Ctrl.Alpha * 100));
 }
 
 // ---------------------------------------------------------------- drawing
 
 void TKPVenueItemBase::GLDraw_Picture(TGLDrawList& aList) const
 {
-    if (!FBitmap) return;
+    const TPicture& pic = Picture();
+    if (!pic.Bitmap) return;
     const TQuadRec q = Get_Quad();
     aList.BindTexture(VenuePictureTexturePoolIndex);
     aList.Enable(glc_Texture2D);
-    aList.Color({1, 1, 1}, FVenuePicCtrl.Blend ? 0.5 : 1.0);
+    aList.Color({1, 1, 1}, pic.Ctrl.Blend ? 0.5 : 1.0);
     aList.PolygonMode(glf_FrontAndBack, glm_Line);
-    switch (FVenuePicCtrl.Sides) {
+    switch (pic.Ctrl.Sides) {
     case vps_Front: aList.PolygonMode(glf_Front, glm_Fill); break;
     case vps_Rear: aList.PolygonMode(glf_Back, glm_Fill); break;
     default: aList.PolygonMode(glf_FrontAndBack, glm_Fill); break;

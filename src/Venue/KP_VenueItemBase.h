@@ -141,17 +141,13 @@ public:
     }
 
     // ------------------------------------------------------------ picture
-    bool Has_Picture() const { return FBitmap != nullptr; }
-    const QImage* Get_Bitmap() const { return FBitmap.get(); }
-    const QString& Get_BitmapName() const { return FBitmapName; }
-    const TKPVenuePicCtrlRec& Get_VenuePicCtrl() const { return FVenuePicCtrl; }
-    uint32_t Get_SolidColor() const { return FVenuePicCtrl.SolidColor; }
+    bool Has_Picture() const { return Get_Bitmap() != nullptr; }
+    const QImage* Get_Bitmap() const;
+    const QString& Get_BitmapName() const;
+    const TKPVenuePicCtrlRec& Get_VenuePicCtrl() const;
+    uint32_t Get_SolidColor() const { return Get_VenuePicCtrl().SolidColor; }
     /// The plane's solid colour (aHas false: none).
-    void Set_SolidColor(bool aHas, uint32_t aColor)
-    {
-        FVenuePicCtrl.HasSolidColor = aHas;
-        FVenuePicCtrl.SolidColor = aHas ? aColor : clNone;
-    }
+    void Set_SolidColor(bool aHas, uint32_t aColor);
     void Picture_Clear();
     /// The picture dialog's picture: rotated by 270 degrees, a wall's unrotated.
     void Picture_SetParam_Form(const QImage* aPicture, const TKPVenuePicCtrlRec& aVenuePicCtrl,
@@ -260,9 +256,8 @@ protected:
     /// Empties the result mesh if there is one.
     void Contours_Reset_Total();
     bool FReservedFlag = false;
-    std::unique_ptr<QImage> FBitmap;
-    QString FBitmapName;
-    TKPVenuePicCtrlRec FVenuePicCtrl;
+    /// The picture block of a stream into the plane's picture and its settings.
+    void ReadPicture(TWStreamer& S);
     double FRotAngle = 0;
     TKPDrawGL_VenueItem* FVenueDrawElement = nullptr; ///< the draw element the base item owns
 
@@ -275,6 +270,15 @@ private:
     /// The lists made so far, or empty ones.
     const TProjections& Made() const;
     std::unique_ptr<TProjections> FProjections;
+    /// The picture, its name and settings. Most planes keep the settings as
+    /// they start and no picture: they hold none (nil).
+    struct TPicture;
+    const TPicture& Picture() const;
+    /// The picture made now if need be.
+    TPicture& EditPicture();
+    /// Drops a picture that holds nothing but the starting settings.
+    void DropEmptyPicture();
+    std::unique_ptr<TPicture> FPicture;
     mutable std::atomic<TVenueContours*> FVenueContours{nullptr}; ///< owned; see Get_VenueContours
 };
 

@@ -199,7 +199,7 @@ void TKPVenueItemQuad::StreamReader(TWStreamer& S)
     ReadQuadParamsRec(S, FParams);
     ReadDataScaleRec(S, FScale);
     // older files kept the picture after the parameters
-    if (version <= 1) ReadVenuePicture(S, FVenuePicCtrl, FBitmap, FBitmapName);
+    if (version <= 1) ReadPicture(S);
     S.ReadEnd();
 }
 

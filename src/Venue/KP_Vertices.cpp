@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -50,7 +51,67 @@ T3Vector WorldTopOfPoints(const T3VectorVector& aPoints, const TKPDataScaleRec& 
     return top;
 }
 
-TKPVertices::TKPVertices() { InitDataScaleRec(FScale); }
+TKPVertices::TKPVertices() = default;
+
+namespace {
+
+/// The record every vertex set starts with.
+const TKPDataScaleRec& IdentityScale()
+{
+    static const TKPDataScaleRec identity = [] {
+        TKPDataScaleRec r;
+        InitDataScaleRec(r);
+        return r;
+    }();
+    return identity;
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+/// Equal to the last bit (fields compared one by one, padding left out).
+bool SameScale(const TKPDataScaleRec& a, const TKPDataScaleRec& b)
+{
+    return SameBits(a.Rot, b.Rot) && SameBits(a.Offset, b.Offset) && SameBits(a.ScaleFactor, b.ScaleFactor) &&
+           a.RotOrder == b.RotOrder && a.RadSideType == b.RadSideType && SameBits(a.Amplification, b.Amplification) &&
+           a.CoverageAngles == b.CoverageAngles;
+}
+
+} // namespace
+
+const std::vector<bool>& TKPVertices::EdgeShow() const
+{
+    static const std::vector<bool> none;
+    return FEdgeShow ? *FEdgeShow : none;
+}
+
+void TKPVertices::Put_EdgeShow(std::vector<bool> aFlags)
+{
+    if (aFlags.empty())
+        FEdgeShow.reset();
+    else if (FEdgeShow)
+        *FEdgeShow = std::move(aFlags);
+    else
+        FEdgeShow = std::make_unique<std::vector<bool>>(std::move(aFlags));
+}
+
+const TKPDataScaleRec& TKPVertices::Scale() const { return FScale ? *FScale : IdentityScale(); }
+
+void TKPVertices::Put_Scale(const TKPDataScaleRec& aScale)
+{
+    if (SameScale(aScale, Scale())) return;
+    if (SameScale(aScale, IdentityScale())) {
+        FScale.reset();
+        return;
+    }
+    // the record set last on this thread: an import gives every plane the venue's
+    thread_local std::shared_ptr<const TKPDataScaleRec> last;
+    if (!last || !SameScale(*last, aScale)) last = std::make_shared<const TKPDataScaleRec>(aScale);
+    FScale = last;
+}
 
 TObjListOf<TKPSimPoint>& TKPVertices::Get_SimPoints()
 {
@@ -62,7 +123,7 @@ void TKPVertices::Assign(const TKPVertices* aSource)
 {
     if (!aSource || aSource == this) return;
     FVertices = aSource->FVertices;
-    FEdgeShow = aSource->FEdgeShow;
+    Put_EdgeShow(aSource->EdgeShow());
     FScale = aSource->FScale;
     FSimPoints.reset();
     for (int32_t i = 0; i < aSource->NumSimPoints(); ++i)
@@ -73,7 +134,7 @@ void TKPVertices::Assign(const T3VectorVector& aSource)
 {
     if (aSource.empty()) return;
     FVertices = aSource;
-    FEdgeShow.clear();
+    FEdgeShow.reset();
 }
 
 void TKPVertices::Assign_Old(const TObject* aVO)
@@ -81,8 +142,8 @@ void TKPVertices::Assign_Old(const TObject* aVO)
     const auto* old = dynamic_cast<const TKPVerticesOld*>(aVO);
     if (!old) return;
     FVertices = old->Get_StoredVertices();
-    FEdgeShow = old->Get_EdgeShowFlags();
-    FScale = old->Get_DataScale();
+    Put_EdgeShow(old->Get_EdgeShowFlags());
+    Put_Scale(old->Get_DataScale());
     FSimPoints.reset();
     for (int32_t i = 0; i < old->Get_SimPoints().Count(); ++i)
         Get_SimPoints().AddNew()->Assign(*old->Get_SimPoints().Get(i));
@@ -91,7 +152,7 @@ void TKPVertices::Assign_Old(const TObject* aVO)
 void TKPVertices::Clear()
 {
     FVertices.clear();
-    FEdgeShow.clear();
+    FEdgeShow.reset();
     FSimPoints.reset();
 }
 
@@ -100,9 +161,9 @@ void TKPVertices::StreamWriter(TWStreamer& S) const
     S.WriteBegin(VerticesVersion);
     S.WriteInt(Get_NumVertices());
     for (const T3Vector& p : FVertices) S.Write3Vector(p);
-    WriteDataScaleRec(FScale, S);
-    S.WriteInt(static_cast<int32_t>(FEdgeShow.size()));
-    for (bool b : FEdgeShow) S.WriteBoolean(b);
+    WriteDataScaleRec(Scale(), S);
+    S.WriteInt(static_cast<int32_t>(EdgeShow().size()));
+    for (bool b : EdgeShow()) S.WriteBoolean(b);
     S.WriteInt(NumSimPoints());
     for (int32_t i = 0; i < NumSimPoints(); ++i) FSimPoints->Get(i)->StreamWriter(S);
     S.WriteEnd();
@@ -117,7 +178,7 @@ void TKPVertices::StreamReader(TWStreamer& S)
     S.CheckReadCount(n, 3 * sizeof(double));
     T3VectorVector points(static_cast<size_t>(n));
     for (T3Vector& p : points) S.Read3Vector(p);
-    TKPDataScaleRec scale = FScale;
+    TKPDataScaleRec scale = Scale();
     ReadDataScaleRec(S, scale);
     if (scale.ScaleFactor <= 0) scale.ScaleFactor = 1;
     int32_t m = 0;
@@ -137,8 +198,8 @@ void TKPVertices::StreamReader(TWStreamer& S)
     for (int32_t i = 0; i < k; ++i) simPoints.AddNew()->StreamReader(S);
     S.ReadEnd();
     FVertices = std::move(points);
-    FScale = scale;
-    FEdgeShow = std::move(flags);
+    Put_Scale(scale);
+    Put_EdgeShow(std::move(flags));
     FSimPoints.reset();
     while (simPoints.Count() > 0) {
         TKPSimPoint* p = simPoints.Get(0);
@@ -153,34 +214,35 @@ void TKPVertices::SetFromArray(const T3VectorVector& aPoints)
 {
     FVertices.clear();
     FVertices.reserve(aPoints.size());
-    for (const T3Vector& p : aPoints) FVertices.push_back(WorldToData(p, FScale));
-    FEdgeShow.clear();
+    for (const T3Vector& p : aPoints) FVertices.push_back(WorldToData(p, Scale()));
+    FEdgeShow.reset();
 }
 
 void TKPVertices::SetFromQuad(const TQuadRec& aQ)
 {
     FVertices.clear();
-    for (int i = 0; i < 4; ++i) FVertices.push_back(WorldToData(aQ[i], FScale));
-    FEdgeShow.clear();
+    for (int i = 0; i < 4; ++i) FVertices.push_back(WorldToData(aQ[i], Scale()));
+    FEdgeShow.reset();
 }
 
 void TKPVertices::SetFromEdges(const std::vector<const TKPEdgeObj*>& aEdges)
 {
     FVertices.clear();
     for (const TKPEdgeObj* e : aEdges) FVertices.push_back(e->P1);
-    FEdgeShow.clear();
+    FEdgeShow.reset();
 }
 
 void TKPVertices::SetFromVertex(int32_t aVertexIndex, const T3Vector& aCoord)
 {
-    FVertices.at(static_cast<size_t>(aVertexIndex)) = WorldToData(aCoord, FScale);
+    FVertices.at(static_cast<size_t>(aVertexIndex)) = WorldToData(aCoord, Scale());
 }
 
-void TKPVertices::Set_DefaultEdgeShow() { FEdgeShow.assign(FVertices.size(), true); }
+void TKPVertices::Set_DefaultEdgeShow() { Put_EdgeShow(std::vector<bool>(FVertices.size(), true)); }
 
 void TKPVertices::Set_EdgeShow(int32_t aIndex, bool aValue)
 {
-    if (aIndex >= 0 && static_cast<size_t>(aIndex) < FEdgeShow.size()) FEdgeShow[static_cast<size_t>(aIndex)] = aValue;
+    if (FEdgeShow && aIndex >= 0 && static_cast<size_t>(aIndex) < FEdgeShow->size())
+        (*FEdgeShow)[static_cast<size_t>(aIndex)] = aValue;
 }
 
 // ---------------------------------------------------------------- reading
@@ -249,11 +311,11 @@ T3Vector TKPVertices::GetNormal() const
     return Normalize3Vector(n);
 }
 
-T3Vector TKPVertices::Get_CenterPoint() const { return WorldCenterOfPoints(FVertices, FScale); }
+T3Vector TKPVertices::Get_CenterPoint() const { return WorldCenterOfPoints(FVertices, Scale()); }
 
 T3Vector TKPVertices::Get_CenterPoint_Unscaled() const { return MeanOfPoints(FVertices); }
 
-T3Vector TKPVertices::Get_TopPoint() const { return WorldTopOfPoints(FVertices, FScale); }
+T3Vector TKPVertices::Get_TopPoint() const { return WorldTopOfPoints(FVertices, Scale()); }
 
 double TKPVertices::Get_MinHeight() const
 {
@@ -293,8 +355,9 @@ TLineRec TKPVertices::Get_Edge(int32_t aIndex) const
 bool TKPVertices::Get_DrawEdge(int32_t aIndex, TLineRec& aLine) const
 {
     aLine = Get_Edge(aIndex);
-    if (FEdgeShow.size() != FVertices.size()) return true;
-    return FEdgeShow[static_cast<size_t>(aIndex)];
+    const std::vector<bool>& flags = EdgeShow();
+    if (flags.size() != FVertices.size()) return true;
+    return flags[static_cast<size_t>(aIndex)];
 }
 
 double TKPVertices::Get_MeanEdgeLength() const
@@ -393,7 +456,9 @@ void TKPVertices::ConvertUnits_Vertices(TKPUnitTypes aConvertToUnits, TKPUnitTyp
 {
     if (aConvertToUnits == aCurrUnits) return;
     for (T3Vector& p : FVertices) ConvertVectorUnits(aConvertToUnits, aCurrUnits, p);
-    ConvertDataScaleUnits(aConvertToUnits, aCurrUnits, FScale);
+    TKPDataScaleRec scale = Scale();
+    ConvertDataScaleUnits(aConvertToUnits, aCurrUnits, scale);
+    Put_Scale(scale);
 }
 
 void TKPVertices::OffsetVertices(const T3Vector& aOffset)
@@ -408,7 +473,7 @@ void TKPVertices::Offset_Height(double aOffset)
 
 void TKPVertices::Shift(const T3Vector& aOffset)
 {
-    const double f = FScale.ScaleFactor;
+    const double f = Scale().ScaleFactor;
     const T3Vector d = (f != 0 && f != 1) ? Scale3Vector(aOffset, 1.0 / f) : aOffset;
     OffsetVertices(d);
 }
@@ -418,7 +483,7 @@ void TKPVertices::MirrorVertices_x()
     for (int32_t i = 0; i < Get_NumVertices(); ++i) {
         T3Vector p = World(i);
         p.x = -p.x;
-        FVertices[static_cast<size_t>(i)] = WorldToData(p, FScale);
+        FVertices[static_cast<size_t>(i)] = WorldToData(p, Scale());
     }
     SwapNormal();
 }
@@ -428,7 +493,7 @@ void TKPVertices::MirrorVertices_y()
     for (int32_t i = 0; i < Get_NumVertices(); ++i) {
         T3Vector p = World(i);
         p.y = -p.y;
-        FVertices[static_cast<size_t>(i)] = WorldToData(p, FScale);
+        FVertices[static_cast<size_t>(i)] = WorldToData(p, Scale());
     }
     SwapNormal();
 }

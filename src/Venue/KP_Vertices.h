@@ -48,8 +48,8 @@ public:
     /// the simulation points (its vertex type and quad parameters are not
     /// kept). Any other object is ignored.
     void Assign_Old(const TObject* aVO);
-    void Set_DataScale(const TKPDataScaleRec& aScale) { FScale = aScale; }
-    const TKPDataScaleRec& Get_DataScale() const { return FScale; }
+    void Set_DataScale(const TKPDataScaleRec& aScale) { Put_Scale(aScale); }
+    const TKPDataScaleRec& Get_DataScale() const { return Scale(); }
     void Clear();
     /// Block of version 1: count (at most 10000), points, data scale, edge
     /// flags, simulation points. The reader bounds every count by the block
@@ -73,7 +73,7 @@ public:
     T3Vector Get_Vertex(int32_t aIndex) const;
     void Get_Vertices(T3VectorVector& aVertices) const;
     const T3VectorVector& Get_StoredVertices() const { return FVertices; }
-    const std::vector<bool>& Get_EdgeShowFlags() const { return FEdgeShow; }
+    const std::vector<bool>& Get_EdgeShowFlags() const { return EdgeShow(); }
     /// The simulation points, made when first asked for (most planes have none).
     TObjListOf<TKPSimPoint>& Get_SimPoints();
     void Get_TriIndices(int32_t Index, int32_t& i1, int32_t& i2, int32_t& i3) const;
@@ -136,11 +136,21 @@ public:
     int64_t FTag = 0;
 
 private:
-    T3Vector World(int32_t i) const { return DataToWorld(FVertices[static_cast<size_t>(i)], FScale); }
+    T3Vector World(int32_t i) const { return DataToWorld(FVertices[static_cast<size_t>(i)], Scale()); }
 
     T3VectorVector FVertices;
     int32_t NumSimPoints() const { return FSimPoints ? FSimPoints->Count() : 0; }
     std::unique_ptr<TObjListOf<TKPSimPoint>> FSimPoints;
-    std::vector<bool> FEdgeShow;
-    TKPDataScaleRec FScale;
+    // A model of many thousand planes keeps one vertex set each, so the set
+    // stays small: most planes show every edge (no flags kept) and share
+    // one data scale (the identity, or the venue's).
+    const std::vector<bool>& EdgeShow() const;
+    /// Empty flags are kept as none.
+    void Put_EdgeShow(std::vector<bool> aFlags);
+    const TKPDataScaleRec& Scale() const;
+    /// Shares the record with the sets that hold the same bits.
+    void Put_Scale(const TKPDataScaleRec& aScale);
+
+    std::unique_ptr<std::vector<bool>> FEdgeShow; ///< nil: no flags
+    std::shared_ptr<const TKPDataScaleRec> FScale; ///< immutable; nil: the identity record
 };

@@ -30,39 +30,59 @@ void RaiseTri(TTriRec& t, double h)
 TKPVITri::TKPVITri(const TTriRec& aTri, TKPAudienceTypes aAudienceType) : FTriGround(aTri)
 {
     if (NormalTri(FTriGround, false).z < 0) FlipTri(FTriGround);
-    FTriAudience = FTriGround;
-    RaiseTri(FTriAudience, AudienceHeight(aAudienceType));
+    TTriRec audience = FTriGround;
+    RaiseTri(audience, AudienceHeight(aAudienceType));
+    Put_AudienceZ(audience);
     FNN2 = NormalTri(FTriGround, true);
     FArea = AreaTri(FTriGround);
 }
 
+TTriRec TKPVITri::Get_TriAudience() const
+{
+    TTriRec t = FTriGround;
+    if (FGroundSwapped) FlipTri(t);
+    t.P1.z = FAudienceZ[0];
+    t.P2.z = FAudienceZ[1];
+    t.P3.z = FAudienceZ[2];
+    return t;
+}
+
+void TKPVITri::Put_AudienceZ(const TTriRec& aAudience)
+{
+    FAudienceZ[0] = aAudience.P1.z;
+    FAudienceZ[1] = aAudience.P2.z;
+    FAudienceZ[2] = aAudience.P3.z;
+}
+
 double TKPVITri::Get_MaxDistance() const
 {
+    const TTriRec audience = Get_TriAudience();
     double d = 0;
     for (int i = 0; i < 3; ++i)
-        d = std::max({d, Length3Vector(FTriGround[i]), Length3Vector(FTriAudience[i])});
+        d = std::max({d, Length3Vector(FTriGround[i]), Length3Vector(audience[i])});
     return d;
 }
 
 double TKPVITri::Get_MaxDistance_Horiz() const
 {
+    const TTriRec audience = Get_TriAudience();
     double d = 0;
     for (int i = 0; i < 3; ++i)
-        d = std::max({d, std::hypot(FTriGround[i].x, FTriGround[i].y), std::hypot(FTriAudience[i].x, FTriAudience[i].y)});
+        d = std::max({d, std::hypot(FTriGround[i].x, FTriGround[i].y), std::hypot(audience[i].x, audience[i].y)});
     return d;
 }
 
 double TKPVITri::Get_MaxDistance_Vert() const
 {
     double d = 0;
-    for (int i = 0; i < 3; ++i) d = std::max({d, std::fabs(FTriGround[i].z), std::fabs(FTriAudience[i].z)});
+    for (int i = 0; i < 3; ++i) d = std::max({d, std::fabs(FTriGround[i].z), std::fabs(FAudienceZ[i])});
     return d;
 }
 
 void TKPVITri::Offset_Height(double aOffset)
 {
     RaiseTri(FTriGround, aOffset);
-    RaiseTri(FTriAudience, aOffset);
+    for (double& z : FAudienceZ) z += aOffset;
 }
 
 void TKPVITri::ShiftRot(const TKPDataScaleRec& aScale)
@@ -72,21 +92,24 @@ void TKPVITri::ShiftRot(const TKPDataScaleRec& aScale)
         for (int i = 0; i < 3; ++i)
             t[i] = Scale3Vector(RotateZ3Vector(Add3Vector(t[i], aScale.Offset), a), aScale.ScaleFactor);
     };
+    TTriRec audience = Get_TriAudience();
     map(FTriGround);
-    map(FTriAudience);
+    map(audience);
+    Put_AudienceZ(audience);
     FNN2 = NormalTri(FTriGround, true);
 }
 
 void TKPVITri::SwapNormal()
 {
     FlipTri(FTriGround);
+    FGroundSwapped = !FGroundSwapped;
     FNN2 = NormalTri(FTriGround, true);
 }
 
 bool TKPVITri::CalcIntersectionPoints(bool ForAudience, const T3Vector& P0, const T3Vector& N1, T3Vector& Pa,
                                       T3Vector& Pb) const
 {
-    const TTriRec& t = ForAudience ? FTriAudience : FTriGround;
+    const TTriRec t = ForAudience ? Get_TriAudience() : FTriGround;
     const T3Vector* ends[3][2] = {{&t.P1, &t.P2}, {&t.P2, &t.P3}, {&t.P3, &t.P1}};
     int first = -1;
     for (int e = 0; e < 3 && first < 0; ++e)
@@ -103,7 +126,7 @@ bool TKPVITri::CalcIntersectionPoints(bool ForAudience, const T3Vector& P0, cons
 bool TKPVITri::RayThroughPlane(const TRayRec& aRay, T3Vector& aPL) const
 {
     const double dn = IntersectLinePlane(aRay.P, aRay.N, FTriGround.P1, FNN2, aPL);
-    return dn < 0 && IsInFrontOfRay(aPL, aRay) && PointInTri(aPL, FTriAudience);
+    return dn < 0 && IsInFrontOfRay(aPL, aRay) && PointInTri(aPL, Get_TriAudience());
 }
 
 void Tris_DeleteSmall(TKPVITriList& aTris)

@@ -17,7 +17,7 @@ public:
     TKPVITri(const TTriRec& aTri, TKPAudienceTypes aAudienceType);
 
     const TTriRec& Get_TriGround() const { return FTriGround; }
-    const TTriRec& Get_TriAudience() const { return FTriAudience; }
+    TTriRec Get_TriAudience() const;
     const T3Vector& Get_Normal() const { return FNN2; }
     double Get_Area() const { return FArea; }
 
@@ -44,10 +44,14 @@ public:
     bool RayThroughPlane(const TRayRec& aRay, T3Vector& aPL) const;
 
 private:
+    // The audience triangle lies above the ground one: it keeps only its
+    // heights (x and y are the ground's), a large model has one per plane.
     TTriRec FTriGround;
-    TTriRec FTriAudience;
+    double FAudienceZ[3] = {0, 0, 0};
     T3Vector FNN2;
     double FArea = 0;
+    void Put_AudienceZ(const TTriRec& aAudience);
+    bool FGroundSwapped = false; ///< P1 and P2 of the ground lie swapped against the audience's order
 };
 
 using TKPVITriList = TObjListOf<TKPVITri>;

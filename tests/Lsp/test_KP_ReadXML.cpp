@@ -550,6 +550,46 @@ TEST_F(ReadXMLOthers, CardioSubs)
               QStringLiteral("Type unknown in element \"CardioSub\"."));
 }
 
+TEST_F(ReadXMLOthers, ReferencesTakeTheFirstRowOfTheirIDAndFoldCaseBeyondPlainLetters)
+{
+    // Two documents of one ID: rows take the first. A member's "RefID"
+    // finds its row without regard to case, also where only Unicode case
+    // folding makes them equal (the Kelvin sign folds to "k", "Ä" to "ä").
+    struct TCase
+    {
+        const char* What;
+        QString SpeakerID, RefID;
+        bool Found;
+    };
+    const TCase cases[] = {
+        {"plain letters", "S118", "s118", true},
+        {"umlaut", QStringLiteral("\u00C418"), QStringLiteral("\u00E418"), true},
+        {"Kelvin sign in the row", QStringLiteral("\u212A18"), "k18", true},
+        {"Kelvin sign in the reference", "K18", QStringLiteral("\u212A18"), true},
+        {"another row", "S118", "s119", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TKPDataBase db;
+        const QString docs = QStringLiteral("<D ID=\"Doc\"><Manual>first</Manual></D><D ID=\"Doc\"><Manual>second</Manual></D>");
+        const QString speakers = FixedSpeakerRow(c.SpeakerID, "<Doc>Doc</Doc>", "Sub") + FixedSpeakerRow("X", "<Doc>Doc</Doc>", "Sub");
+        const QString cardio = QStringLiteral("<CardioSub ID=\"CS\"><Name>c</Name><RefID>%1</RefID>"
+                                              "<Configurations>Omni1</Configurations></CardioSub>")
+                                   .arg(c.RefID);
+        const QString error = ReadError(db, DbText({{"Documents", docs}, {"Speakers", speakers}, {"CardioSubs", cardio}}));
+        if (!c.Found) {
+            EXPECT_EQ(error, QStringLiteral("Cannot find element where Item (ID = %1) is pointing to in (CS).").arg(c.RefID));
+            continue;
+        }
+        ASSERT_EQ(error, QString());
+        auto* sub = db.Get_ProtoType(c.SpeakerID);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(Proto<TKPProtoCardioSub>(db, "CS")->FProtoSpeaker, sub);
+        EXPECT_EQ(sub->Get_Document(), db.Get_Documents().Get<TKPDocument>(0));
+        EXPECT_EQ(Proto<TKPProtoSpeaker>(db, "X")->Get_Document(), db.Get_Documents().Get<TKPDocument>(0));
+    }
+}
+
 TEST_F(ReadXMLOthers, CombinationsWithConfigurationsAndRigs)
 {
     TKPDataBase db;

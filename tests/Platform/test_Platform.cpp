@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -102,6 +104,22 @@ TEST(DateTime, DayCountsOfTheClassicPlatform)
     const QDateTime local(QDate(2024, 3, 5), QTime(18, 30, 15, 250));
     EXPECT_EQ(DateTimeToQDateTime(QDateTimeToDateTime(local)), local);
     EXPECT_NEAR(NowDateTime(), QDateTimeToDateTime(QDateTime::currentDateTime()), 1.0 / 86400);
+    {
+        // in a zone away from UTC too, from the next second of the clock on
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "XST-05:30");
+        tzset();
+        const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+        while (QDateTime::currentMSecsSinceEpoch() / 1000 == second) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const double now = NowDateTime();
+        EXPECT_NEAR(now, QDateTimeToDateTime(QDateTime::currentDateTime()), 1.0 / 86400);
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        EXPECT_NEAR(now - QDateAndTimeToDateTime(utc.date(), utc.time()), 5.5 / 24, 1.0 / 86400);
+        if (hadZone) qputenv("TZ", zone);
+        else qunsetenv("TZ");
+        tzset();
+    }
 
     // outside the calendar, and values that are no number, have no date
     for (double v : {-693594.0, 2958466.0, double(NAN), double(INFINITY), -1e300}) {

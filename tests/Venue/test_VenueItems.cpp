@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -150,6 +151,30 @@ TEST(VenueVertices, DataScaleMapsBothWays)
     ExpectVec(v.Get_StoredVertices()[0], {1, 0, 0});
 }
 
+TEST(VenueVertices, ScalesGivenAlikeStayEachSetsOwnToTheLastBit)
+{
+    TKPDataScaleRec scale;
+    InitDataScaleRec(scale);
+    scale.Offset = {-0.0, 1, 2};   // the sign of a zero is kept too
+    scale.CoverageAngles.H1 = 7;
+    TKPVertices a, b, identity;
+    a.Set_DataScale(scale);
+    b.Set_DataScale(scale);
+    b.ConvertUnits_Vertices(kpu_Feet, kpu_Meter);
+    EXPECT_TRUE(std::signbit(a.Get_DataScale().Offset.x));
+    EXPECT_EQ(a.Get_DataScale().Offset, (T3Vector{0, 1, 2}));
+    EXPECT_EQ(a.Get_DataScale().CoverageAngles.H1, 7);
+    EXPECT_NE(b.Get_DataScale().Offset, a.Get_DataScale().Offset);
+    TKPDataScaleRec fresh;
+    InitDataScaleRec(fresh);
+    EXPECT_EQ(std::memcmp(&identity.Get_DataScale().Rot, &fresh.Rot, sizeof(T3Vector) * 2), 0);
+    EXPECT_EQ(identity.Get_DataScale().ScaleFactor, 1.0);
+    EXPECT_EQ(identity.Get_DataScale().Amplification, 1.0);
+    a.Set_DataScale(fresh);   // back to the identity
+    EXPECT_FALSE(std::signbit(a.Get_DataScale().Offset.x));
+    EXPECT_EQ(b.Get_DataScale().CoverageAngles.H1, 7);
+}
+
 TEST(VenueVertices, StreamRoundTripAndCountBounds)
 {
     TKPVertices v;
@@ -210,6 +235,37 @@ TEST(VenueTriangle, CutByPlaneAndSliverFilter)
         Tris_DeleteSmall(list);
         EXPECT_EQ(list.Count(), c.kept);
     }
+}
+
+TEST(VenueTriangle, AudienceKeepsItsOrderThroughSwapsShiftsAndRaises)
+{
+    // the audience triangle follows every move of the ground one, but a
+    // swap of the ground's first two corners leaves the audience's order
+    TKPVITri t({{1, 0, 0.5}, {3, 0, 0.25}, {1, 2, 0}}, kpa_Standing);
+    const double h = t.Get_TriAudience().P1.z - t.Get_TriGround().P1.z;
+    EXPECT_GT(h, 1.0);
+    t.SwapNormal();
+    TKPDataScaleRec scale;
+    InitDataScaleRec(scale);
+    scale.Rot.z = 30;
+    scale.Offset = {0.5, -1, 0.25};
+    scale.ScaleFactor = 3;
+    t.ShiftRot(scale);
+    t.Offset_Height(0.75);
+    const TTriRec g = t.Get_TriGround(), a = t.Get_TriAudience();
+    auto moved = [&](const T3Vector& p) {
+        T3Vector q = Scale3Vector(RotateZ3Vector(Add3Vector(p, scale.Offset), 30 * WConst::DegToRad), 3);
+        q.z += 0.75;
+        return q;
+    };
+    const T3Vector audience[3] = {{1, 0, 0.5 + h}, {3, 0, 0.25 + h}, {1, 2, h}};
+    for (int i = 0; i < 3; ++i) ExpectVec(a[i], moved(audience[i]), 1e-12);
+    ExpectVec(g.P1, moved({3, 0, 0.25}), 1e-12);
+    ExpectVec(g.P2, moved({1, 0, 0.5}), 1e-12);
+    EXPECT_EQ(t.Get_MaxDistance_Vert(), std::fabs(a.P1.z));
+    t.SwapNormal();
+    EXPECT_EQ(t.Get_TriGround().P1.x, a.P1.x);
+    EXPECT_EQ(t.Get_TriAudience().P1, a.P1);
 }
 
 TEST(VenueItems, ContourEdgeLengthAndAlphaText)
