@@ -2,6 +2,7 @@
 
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArraySubs_Classic.h"
+#include "KP_System_LynClusterSubs_QRT.h"
 #include "W_Math0.h"
 #include "W_Strings.h"
 
@@ -52,9 +53,26 @@ std::vector<TLynSubsDelayRow> LynSubsDelayRows(const TKPSystemLynArraySubs_Class
     return rows;
 }
 
-QStringList LynSubsDelayLines(const std::vector<TLynSubsDelayRow>& aRows)
+std::vector<TLynSubsDelayRow> LynSubsDelayRows(const TKPSystemLynClusterSubs_QRT& aSystem)
 {
-    QStringList lines = {QStringLiteral("#\tDelay/ms\tRadiation type")};
-    for (const TLynSubsDelayRow& r : aRows) lines.append(r.Number + QLatin1Char('\t') + r.Delay + QLatin1Char('\t') + r.Radiation);
+    const int32_t n = aSystem.Get_NumSpeakers();
+    std::vector<TLynSubsDelayRow> rows(size_t(std::max(n, 0)));
+    const bool stacked = aSystem.IsStacked();
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t row = LynSubsRowOfSub(i, n, stacked);
+        TLynSubsDelayRow& r = rows[size_t(row - 1)];
+        r.Sub = i;
+        r.Number = QString::number(i + 1);
+        r.Delay = ZahlToStrFixed(aSystem.Get_IndividualDelay(i) * 1000, 2);
+        r.Shade = IsEven(aSystem.Get_SpeakerIndex_Effective(row - 1)) ? LynSubsShadeEven : LynSubsShadeOdd;
+    }
+    return rows;
+}
+
+QStringList LynSubsDelayLines(const std::vector<TLynSubsDelayRow>& aRows, bool aWithRadiation)
+{
+    QStringList lines = {aWithRadiation ? QStringLiteral("#\tDelay/ms\tRadiation type") : QStringLiteral("#\tDelay/ms")};
+    for (const TLynSubsDelayRow& r : aRows)
+        lines.append(r.Number + QLatin1Char('\t') + r.Delay + (aWithRadiation ? QLatin1Char('\t') + r.Radiation : QString()));
     return lines;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TKPSystemLynArraySubs_Classic;
+class TKPSystemLynClusterSubs_QRT;
 
 /// Shades of the rows of an even and of an odd steering group (colour values).
 constexpr uint32_t LynSubsShadeEven = 16119285;
@@ -43,5 +44,8 @@ struct TLynSubsDelayRow
 
 /// One entry per grid row below the header, top to bottom.
 std::vector<TLynSubsDelayRow> LynSubsDelayRows(const TKPSystemLynArraySubs_Classic& aSystem);
-/// The grid as lines of text, header first, the columns joined by tabs.
-QStringList LynSubsDelayLines(const std::vector<TLynSubsDelayRow>& aRows);
+/// The rows of a QRT sub cluster: its main column's subs, no radiation column.
+std::vector<TLynSubsDelayRow> LynSubsDelayRows(const TKPSystemLynClusterSubs_QRT& aSystem);
+/// The grid as lines of text, header first, the columns joined by tabs;
+/// without aWithRadiation only "#" and "Delay/ms".
+QStringList LynSubsDelayLines(const std::vector<TLynSubsDelayRow>& aRows, bool aWithRadiation = true);

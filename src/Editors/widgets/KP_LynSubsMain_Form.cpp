@@ -117,7 +117,7 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     right->setContentsMargins(0, 0, 0, 0);
     auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
+    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FPageSystem; },
                                                         [this]() -> TList* { return &FCutList; });
     FSideView = graph.get();
     FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), sidePanel);
@@ -165,28 +165,27 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     splitter->setSizes({380, 580});
 
     connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (FIsInternal || FSystem == nullptr) return;
+        if (FIsInternal || FPageSystem == nullptr) return;
         FSideView->Set_SPType(SPTypeValue());
-        Calc_SideViewLevelCurves(*FSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+        Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
         FSideView->Calc_SPContour(false);
         FSideViewWindow->update();
     });
     connect(Combo_SteeringGroupType, &QComboBox::currentIndexChanged, this, [this](int aIndex) {
-        if (FIsInternal || FSystem == nullptr || aIndex < 0) return;
-        FSystem->Set_SteeringGroupType(static_cast<TLynSteeringGroupTypes>(aIndex + 1));
+        if (FIsInternal || FPageSystem == nullptr || aIndex < 0) return;
+        Set_Group(static_cast<TLynSteeringGroupTypes>(aIndex + 1));
         Update_Array(true, true, true);
     });
     connect(Combo_RadType, &QComboBox::currentIndexChanged, this, [this](int aIndex) {
-        if (FIsInternal || FSystem == nullptr) return;
-        FSystem->Set_RadiationType(aIndex < 0 ? kprad_Omni
-                                              : static_cast<TKPRadiationTypes>(Combo_RadType->itemData(aIndex).toInt()));
+        if (FIsInternal || FPageSystem == nullptr) return;
+        Set_FirstChoice(aIndex < 0 ? 0 : Combo_RadType->itemData(aIndex).toInt());
         Update_Array(true, true, true);
     });
     connect(Combo_Setups, &QComboBox::currentIndexChanged, this, [this](int aIndex) {
-        if (FIsInternal || FSystem == nullptr) return;
+        if (FIsInternal || FPageSystem == nullptr) return;
         QString id;
         if (!SelectedSetupID(FSetupItems, aIndex, id)) return;
-        FSystem->Set_SetupIDStr(id);
+        Set_Setup(id);
         QString hint;
         if (ShowSelectedSetupLegend(FSetupItems, aIndex, hint)) Combo_Setups->setToolTip(hint);
         Update_Array(true, true, true);
@@ -211,16 +210,15 @@ TLynSPTypes TForm_LynSubsAcou::SPTypeValue() const
 void TForm_LynSubsAcou::Set_Param(TKPSystemLynArraySubs_Classic* aSystem, TKPVenue* aVenue)
 {
     FSystem = aSystem;
+    FPageSystem = aSystem;
     FVenue = aVenue;
     Timer_Edit->stop();
     FChangeSender = nullptr;
     Show_Param();
 }
 
-void TForm_LynSubsAcou::Show_Param()
+void TForm_LynSubsAcou::Fill_Choices()
 {
-    if (FSystem == nullptr) return;
-    FIsInternal = true;
     // radiation types of the sub speaker; an omni-only speaker hides the choice
     const TKPProtoSpeaker* sp = FSystem->Get_Prototype_Speaker();
     const TKPRadiationSet set = sp != nullptr ? sp->FRadiation.RadiationSet : TKPRadiationSet{};
@@ -234,28 +232,52 @@ void TForm_LynSubsAcou::Show_Param()
     // the setups of the sub speaker
     FSetupItems.clear();
     if (sp != nullptr) FillSetupsList(&sp->Get_Setups(), FSetupItems);
-    Combo_Setups->clear();
-    for (const TKPSetupListItem& item : FSetupItems) Combo_Setups->addItem(item.Text);
     // the steering groups the product allows
     const TKPProtoLynArray* proto = FSystem->Get_ProtoType();
     const TKPProtoLynArrayItem* item = proto != nullptr ? proto->Get_ProtoTypeItem_Speaker() : nullptr;
     Combo_SteeringGroupType->clear();
     Combo_SteeringGroupType->addItems(LynSubsSteeringGroupEntries(item != nullptr ? item->FMaxSteeringGroupType : hwsg_None));
+}
 
+TForm_LynSubsAcou::TLynSubsParams TForm_LynSubsAcou::Read_Params() const
+{
+    TLynSubsParams p;
     TKPRadiationTypes rad = kprad_Omni;
-    int32_t n = 0, maxUnits = 0;
-    TLynSteeringGroupTypes group = hwsg_By1;
-    double angle = 0;
-    FSystem->Get_Param(rad, n, maxUnits, group, angle);
-    NEd_NumSpeakers->Set_Range(1, std::max(maxUnits, 1));
-    NEd_SteeringAngle->SetNumber(angle);
-    Combo_RadType->setCurrentIndex(std::max(Combo_RadType->findData(int(rad)), 0));
-    Combo_SteeringGroupType->setCurrentIndex(LynSubsSteeringGroupEntry(group, Combo_SteeringGroupType->count()));
-    NEd_NumSpeakers->SetNumber(n);
+    FSystem->Get_Param(rad, p.Count, p.MaxUnits, p.Group, p.Angle);
+    p.FirstChoice = int32_t(rad);
+    p.SetupID = FSystem->Get_SetupIDStr();
+    return p;
+}
+
+void TForm_LynSubsAcou::Set_Quantity(int32_t aValue) { FSystem->Set_NumSpeakersPerRow(aValue); }
+void TForm_LynSubsAcou::Set_Angle(double aValue) { FSystem->Set_SteeringAngle(aValue); }
+void TForm_LynSubsAcou::Set_Group(TLynSteeringGroupTypes aValue) { FSystem->Set_SteeringGroupType(aValue); }
+void TForm_LynSubsAcou::Set_FirstChoice(int32_t aValue) { FSystem->Set_RadiationType(static_cast<TKPRadiationTypes>(aValue)); }
+void TForm_LynSubsAcou::Set_Setup(const QString& aID) { FSystem->Set_SetupIDStr(aID); }
+std::vector<TLynSubsDelayRow> TForm_LynSubsAcou::DelayRows() const { return LynSubsDelayRows(*FSystem); }
+
+TKPDrawGL_ArrayBase* TForm_LynSubsAcou::DrawArray() const
+{
+    return dynamic_cast<TKPDrawGL_ArrayBase*>(FPageSystem->Get_DrawElement());
+}
+
+void TForm_LynSubsAcou::Show_Param()
+{
+    if (FPageSystem == nullptr) return;
+    FIsInternal = true;
+    Fill_Choices();
+    Combo_Setups->clear();
+    for (const TKPSetupListItem& item : FSetupItems) Combo_Setups->addItem(item.Text);
+    const TLynSubsParams p = Read_Params();
+    NEd_NumSpeakers->Set_Range(1, std::max(p.MaxUnits, 1));
+    NEd_SteeringAngle->SetNumber(p.Angle);
+    Combo_RadType->setCurrentIndex(std::max(Combo_RadType->findData(int(p.FirstChoice)), 0));
+    Combo_SteeringGroupType->setCurrentIndex(LynSubsSteeringGroupEntry(p.Group, Combo_SteeringGroupType->count()));
+    NEd_NumSpeakers->SetNumber(p.Count);
     if (Combo_SPType->currentIndex() < 0)
         Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
     FSideView->Set_SPType(SPTypeValue());
-    const int32_t setup = FindSetupIndex(FSetupItems, FSystem->Get_SetupIDStr());
+    const int32_t setup = FindSetupIndex(FSetupItems, p.SetupID);
     Combo_Setups->setCurrentIndex(setup);
     QString hint;
     if (ShowSelectedSetupLegend(FSetupItems, setup, hint)) Combo_Setups->setToolTip(hint);
@@ -265,19 +287,19 @@ void TForm_LynSubsAcou::Show_Param()
     Update_Array(false, true, false);
     // the first view spans the cut venue
     FSideView->Execute_UpdateContour(true);
-    Calc_SideViewLevelCurves(*FSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+    Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
 }
 
 void TForm_LynSubsAcou::Update_XOverLabel()
 {
-    if (FSystem == nullptr) return;
-    Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
+    if (FPageSystem == nullptr) return;
+    Label_Xover->setText(XOverStr(FPageSystem->HasActivePassive(), FPageSystem->Get_Electronics().IsActiveXOver));
 }
 
 void TForm_LynSubsAcou::Electronics_Changed()
 {
     Update_XOverLabel();
-    if (FSystem != nullptr) Calc_SideViewLevelCurves(*FSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+    if (FPageSystem != nullptr) Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
 }
 
 void TForm_LynSubsAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
@@ -294,21 +316,21 @@ bool TForm_LynSubsAcou::Apply_PendingEdit()
     Timer_Edit->stop();
     TKTNEdit* sender = FChangeSender;
     FChangeSender = nullptr;
-    if (sender == nullptr || FSystem == nullptr) return false;
+    if (sender == nullptr || FPageSystem == nullptr) return false;
     const bool keep = FIsInternal;
     FIsInternal = true;
     try {
         if (sender == NEd_NumSpeakers) {
             int32_t n = 0;
             if (NEd_NumSpeakers->GetNumber(n, true)) {
-                FSystem->Set_NumSpeakersPerRow(n);
+                Set_Quantity(n);
                 FIsInternal = keep;
                 Update_Array(true, true, true);
             }
         } else if (sender == NEd_SteeringAngle) {
             double a = 0;
             if (NEd_SteeringAngle->GetNumber(a, true)) {
-                FSystem->Set_SteeringAngle(a);
+                Set_Angle(a);
                 FIsInternal = keep;
                 Update_Array(true, true, false);
             }
@@ -322,12 +344,12 @@ bool TForm_LynSubsAcou::Apply_PendingEdit()
 
 void TForm_LynSubsAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify)
 {
-    if (FSystem == nullptr) return;
-    if (aSetup) FSystem->Setup(false);
+    if (FPageSystem == nullptr) return;
+    if (aSetup) FPageSystem->Setup(false);
     Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_DelayGrid();
     FSideView->Execute_UpdateContour(false);
-    Calc_SideViewLevelCurves(*FSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+    Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
     FSideViewWindow->update();
     if (aNotify && OnArrayChanged) OnArrayChanged();
 }
@@ -336,7 +358,7 @@ void TForm_LynSubsAcou::Calc_VerticalIntersections()
 {
     FCutList.Clear();
     FCuts.Clear();
-    auto* draw = dynamic_cast<TKPDrawGL_ArrayBase*>(FSystem->Get_DrawElement());
+    TKPDrawGL_ArrayBase* draw = DrawArray();
     if (draw == nullptr || FVenue == nullptr) return;
     draw->Reset_RadBeamParams();
     T3Vector P0T, P0B, NVT, NVB;
@@ -356,7 +378,8 @@ void TForm_LynSubsAcou::Fill_DelayGrid()
 {
     const bool keep = FIsInternal;
     FIsInternal = true;
-    const std::vector<TLynSubsDelayRow> rows = LynSubsDelayRows(*FSystem);
+    const std::vector<TLynSubsDelayRow> rows = DelayRows();
+    const bool radiation = Grid_Delays->columnCount() > lsc_Radiation;
     Grid_Delays->clearContents();
     Grid_Delays->setRowCount(std::max<int>(int(rows.size()), 1));
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -370,8 +393,8 @@ void TForm_LynSubsAcou::Fill_DelayGrid()
         };
         cell(lsc_Number, d.Number);
         cell(lsc_Delay, d.Delay);
-        cell(lsc_Radiation, d.Radiation);
-        if (!d.HasRadio) {
+        if (radiation) cell(lsc_Radiation, d.Radiation);
+        if (!d.HasRadio || !radiation) {
             Grid_Delays->removeCellWidget(r, lsc_Radiation);
             continue;
         }
@@ -412,10 +435,12 @@ void TForm_LynSubsAcou::Grid_RadioClick(int32_t aRow, int32_t aIndex)
 
 void TForm_LynSubsAcou::Grid_RowChanged(int32_t aRow)
 {
-    if (FIsInternal || FSystem == nullptr || aRow < 0) return;
-    auto* draw = dynamic_cast<TKPDrawGL_ArrayBase*>(FSystem->Get_DrawElement());
+    if (FIsInternal || FPageSystem == nullptr || aRow < 0) return;
+    TKPDrawGL_ArrayBase* draw = DrawArray();
     if (draw == nullptr) return;
-    const int32_t sub = LynSubsSubOfRow(aRow + 1, FSystem->Get_NumSpeakers(), FSystem->IsStacked());
+    const std::vector<TLynSubsDelayRow> rows = DelayRows();
+    if (aRow >= int32_t(rows.size())) return;
+    const int32_t sub = rows[size_t(aRow)].Sub;
     TKPDrawSpeakerBase* cab = draw->Get_DrawSpeaker(sub);
     if (cab == nullptr) return;
     // the chosen sub is highlighted in the side view
@@ -427,7 +452,8 @@ void TForm_LynSubsAcou::Grid_RowChanged(int32_t aRow)
 
 QStringList TForm_LynSubsAcou::Print_Delays() const
 {
-    return FSystem != nullptr ? LynSubsDelayLines(LynSubsDelayRows(*FSystem)) : QStringList();
+    return FPageSystem != nullptr ? LynSubsDelayLines(DelayRows(), Grid_Delays->columnCount() > lsc_Radiation)
+                                  : QStringList();
 }
 
 // ================================================================ the window
@@ -494,22 +520,20 @@ void TForm_SpeakerLynSubsMain::Set_GPSModified_Position(bool aValue)
     if (aValue) FMech->PositionHasChanged();
 }
 
-void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
+void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)
 {
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(2);
-    // the page: side view, level graph, an empty spectrum graph, the level
+    // the side view, the level graph, an empty spectrum graph, the level
     // quantity and an empty set of points
     S.WriteBegin(1);
-    FAcou->Get_SideView()->StreamWriter(S);
-    FAcou->Get_Graph_SP()->StreamWriter(S);
+    FSideView->StreamWriter(S);
+    FGraph_SP->StreamWriter(S);
     {
         TWGraph_Curves spectrum;
         spectrum.FOnSetModified = [](void*) {};
         spectrum.StreamWriter(S);
     }
     S.WriteBegin(1);
-    S.WriteType(FAcou->Get_SideView()->Get_SPType());
+    S.WriteType(FSideView->Get_SPType());
     S.WriteEnd();
     S.WriteBegin(3);
     S.WriteType(hwsp_Curve);
@@ -517,14 +541,10 @@ void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
     S.WriteID(0);
     S.WriteEnd();
     S.WriteEnd();
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
 }
 
-void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
+void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
 {
-    TForm_SpeakerBase::DialogStreamReader(S);
-    const int32_t v = S.ReadBegin(2);
     // the graphs are drawn anew from the system: their streams are read past
     S.ReadBegin(1);
     {
@@ -551,12 +571,30 @@ void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
     S.ReadID(meanId);
     S.ReadEnd();
     S.ReadEnd();
+    if (const int i = Combo_SPType->findData(int(level)); i >= 0) {
+        FSideView->Set_SPType(level);
+        FIsInternal = true;
+        Combo_SPType->setCurrentIndex(i);
+        FIsInternal = false;
+    }
+}
+
+void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamWriter(S);
+    S.WriteBegin(2);
+    FAcou->DialogStreamWriter(S);
+    FMech->DialogStreamWriter(S);
+    S.WriteEnd();
+}
+
+void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamReader(S);
+    const int32_t v = S.ReadBegin(2);
+    FAcou->DialogStreamReader(S);
     if (v >= 2) FMech->DialogStreamReader(S);
     S.ReadEnd();
-    if (QComboBox* c = FAcou->Get_Combo_SPType(); c->findData(int(level)) >= 0) {
-        FAcou->Get_SideView()->Set_SPType(level);
-        c->setCurrentIndex(c->findData(int(level)));
-    }
     FUnitType = UnitType;
 }
 

@@ -10,6 +10,7 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "HW_Rad.h"
+#include "KP_LynSubs_Grid.h"
 #include "KP_Setups.h"
 #include "W_Procs.h"
 
@@ -21,6 +22,7 @@ class QLabel;
 class QTableWidget;
 class QTimer;
 class TForm_LynMech;
+class TKPDrawGL_ArrayBase;
 class TKPProtoLynArray;
 class TKPSystemLynArraySubs_Classic;
 class TKTNEdit;
@@ -49,6 +51,9 @@ public:
     void Position_Changed() { Update_Array(false, true, false); }
     /// The delay grid as lines of text, header first.
     QStringList Print_Delays() const;
+    /// The page's dialog state: the side view, the graphs and the level quantity.
+    void DialogStreamWriter(TWStreamer& S);
+    void DialogStreamReader(TWStreamer& S);
     /// Called after an edit that the mechanics page follows.
     std::function<void()> OnArrayChanged;
 
@@ -65,7 +70,29 @@ public:
     TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
     TList& Get_VerticalIntersections() { return FCutList; }
 
-private:
+protected:
+    /// What the page shows of the system it edits; a page of another kind of
+    /// sub system says through these how that kind is read and edited.
+    struct TLynSubsParams
+    {
+        int32_t FirstChoice = 0;   ///< radiation or cluster type
+        int32_t Count = 0, MaxUnits = 0;
+        TLynSteeringGroupTypes Group = hwsg_By1;
+        double Angle = 0;
+        QString SetupID;
+    };
+    /// The first combo, the setups (FSetupItems) and the steering entries.
+    virtual void Fill_Choices();
+    virtual TLynSubsParams Read_Params() const;
+    virtual void Set_Quantity(int32_t aValue);
+    virtual void Set_Angle(double aValue);
+    virtual void Set_Group(TLynSteeringGroupTypes aValue);
+    virtual void Set_FirstChoice(int32_t aValue);
+    virtual void Set_Setup(const QString& aID);
+    virtual std::vector<TLynSubsDelayRow> DelayRows() const;
+    /// The drawn column whose subs the grid lists and whose coverage cuts the venue.
+    virtual TKPDrawGL_ArrayBase* DrawArray() const;
+
     void Show_Param();
     void Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify);
     void Calc_VerticalIntersections();
@@ -77,6 +104,7 @@ private:
     TLynSPTypes SPTypeValue() const;
 
     TKPSystemLynArraySubs_Classic* FSystem = nullptr;
+    TKPSystemBase* FPageSystem = nullptr;   ///< the edited system, whatever its kind
     TKPVenue* FVenue = nullptr;
     bool FIsInternal = false;
     TKTNEdit* FChangeSender = nullptr;   ///< the edit whose change waits for the timer
