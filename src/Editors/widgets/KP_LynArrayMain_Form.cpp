@@ -4,6 +4,7 @@
 #include "KP_LynSubsMain_Form.h"
 #include "KP_LynQRTMain_Form.h"
 #include "KP_LynQRTSubsMain_Form.h"
+#include "KP_LynSubsHorizMain_Form.h"
 #include "KP_SPPoint_Form.h"
 
 #include "Editors_ResStr.h"
@@ -882,6 +883,8 @@ bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const T
         return Execute_LynQRTEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
     if (aSystem.Get_SystemType() == kps_QRTClusterSubs)
         return Execute_LynQRTSubsEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
+    if (aSystem.Get_SystemType() == kps_LynSubHorizArray)
+        return Execute_LynSubsHorizEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
     if (aSystem.Get_SystemType() != kps_LynArray) return true;   // the kind keeps what it was built with
     auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
     if (proto == nullptr) return true;
