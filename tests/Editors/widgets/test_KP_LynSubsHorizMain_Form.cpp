@@ -12,6 +12,7 @@
 #include "KP_VenueContour_Thread.h"
 #include "KP_VenueItemQuad.h"
 #include "Platform/MsgBox.h"
+#include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
 
 #include "DrawTestSystem.h"
