@@ -17,7 +17,7 @@
 #include "WI_CtrlsWidgets.h"
 
 #include <QComboBox>
-#include <QEventLoop>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -256,8 +256,10 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aPare
         Timer_Edit->stop();
         if (!FIsInternal) Apply_PendingEdit();
     });
-    for (TKTNEdit* e : {NEd_NumSpeakers, NEd_NumRows, NEd_ArraySize, NEd_BeamWidth, NEd_SteeringAngle, NEd_Resolution})
+    for (TKTNEdit* e : {NEd_NumSpeakers, NEd_NumRows, NEd_ArraySize, NEd_BeamWidth, NEd_SteeringAngle, NEd_Resolution}) {
         e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
+        e->installEventFilter(this);
+    }
 
     auto changed = [this](auto aApply) {
         return [this, aApply](int aIndex) {
@@ -310,6 +312,13 @@ TForm_LynSubsHorizAcou::~TForm_LynSubsHorizAcou()
     FThread.reset();
     IsWhiteOnBlackActive = FOldWhiteOnBlack;
     Set_ContourMeshAlpha(FOldMeshAlpha);
+}
+
+bool TForm_LynSubsHorizAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::FocusOut && aWatched == FChangeSender && Timer_Edit->isActive() && !FIsInternal)
+        QTimer::singleShot(0, this, [this] { Apply_PendingEdit(); });
+    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 TKTNEdit* TForm_LynSubsHorizAcou::Get_NEd(const char* aName) const { return findChild<TKTNEdit*>(QLatin1String(aName)); }

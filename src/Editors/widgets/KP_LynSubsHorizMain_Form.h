@@ -80,6 +80,10 @@ public:
     QTimer* Get_Timer_Edit() const { return Timer_Edit; }
     TForm_DrawGL* Get_DrawGL() const { return FForm_DrawGL; }
 
+protected:
+    /// Leaving an edit whose change waits applies it at once.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
 private:
     void Show_Param();
     void Update_View(bool aSetup, bool aRebuildGrid);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -133,6 +134,23 @@ TEST_F(THorizEditorFixture, FourStoredRowsAreShownWithANote)
     ASSERT_TRUE(f->Get_Acou()->Get_NEd("NEd_NumRows")->GetNumber(rows, true));
     EXPECT_EQ(rows, 4);
     f->reject();
+
+    // three rows typed, then the edit left: applied at once
+    auto three = HorizEditorRow(4);
+    auto g = Open(*three);
+    TKTNEdit* edit = g->Get_Acou()->Get_NEd("NEd_NumRows");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("3"));
+    ASSERT_TRUE(g->Get_Acou()->Get_Timer_Edit()->isActive());
+    // the edit is left (sent as such: the test display need not activate the window)
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(static_cast<TKPSystemLynArraySubs_Horiz&>(g->Get_System()).Get_NumStacked(), 3);
+    EXPECT_FALSE(g->Get_Acou()->Get_Timer_Edit()->isActive());
+    g->reject();
 }
 
 TEST_F(THorizEditorFixture, WithoutAPlaneOrWhileAnotherMapRunsNothingStarts)
