@@ -27,6 +27,7 @@
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,6 +239,27 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
                 if (!FIsInternal && aRow != aPrev) Select_Row(aRow);
             });
     left->addWidget(Grid_RigAngles, 1);
+    {
+        auto* insert = new QAction(QStringLiteral("Insert speaker"), Grid_RigAngles);
+        insert->setShortcut(QKeySequence(Qt::Key_Insert));
+        auto* remove = new QAction(QStringLiteral("Remove speaker"), Grid_RigAngles);
+        remove->setShortcut(QKeySequence(Qt::Key_Delete));
+        auto* towards = new QAction(QStringLiteral("Move towards bumper"), Grid_RigAngles);
+        towards->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+        auto* away = new QAction(QStringLiteral("Move away from bumper"), Grid_RigAngles);
+        away->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+        auto* separator = new QAction(Grid_RigAngles);
+        separator->setSeparator(true);
+        for (QAction* a : {insert, remove, separator, towards, away}) {
+            a->setShortcutContext(Qt::WidgetShortcut);
+            Grid_RigAngles->addAction(a);
+        }
+        Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
+        connect(insert, &QAction::triggered, this, [this] { Execute_InsertSpeaker(+1); });
+        connect(remove, &QAction::triggered, this, [this] { Execute_InsertSpeaker(-1); });
+        connect(towards, &QAction::triggered, this, [this] { Execute_MoveSpeaker(true); });
+        connect(away, &QAction::triggered, this, [this] { Execute_MoveSpeaker(false); });
+    }
 
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
@@ -627,6 +649,39 @@ void TForm_LynQRTAcou::Grid_AngleChosen(int32_t aRow, int32_t aIndex, double aBu
         Update_RigSteps();
         Select_Row(aRow);
     });
+}
+
+bool TForm_LynQRTAcou::Execute_InsertSpeaker(int aDelta)
+{
+    const int32_t row = Grid_RigAngles->currentRow();
+    if (FSystem == nullptr || IsCalculating || row < 0 || row >= FSystem->Get_NumSpeakers()) return false;
+    const TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(qrth_Main, CabinetOfRow(row));
+    if (cab == nullptr) return false;
+    try {
+        FSystem->Increment_ArraySpeakers(cab->Get_ArraySpeakerType(), aDelta, CabinetOfRow(row));
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        return false;
+    }
+    Setup_Quantities();
+    Update_Array(true, true, true);
+    return true;
+}
+
+bool TForm_LynQRTAcou::Execute_MoveSpeaker(int aTowardsBumper)
+{
+    const int32_t row = Grid_RigAngles->currentRow();
+    if (FSystem == nullptr || IsCalculating || row < 0) return false;
+    const TKPProtoLynArray* proto = FSystem->Get_Prototype_Array(true);
+    if (proto == nullptr || proto->Get_ArrangementType() != hwar_Movable) return false;
+    const int32_t from = CabinetOfRow(row);
+    const int32_t to = aTowardsBumper ? from - 1 : from + 1;
+    if (to < 0 || to >= FSystem->Get_NumSpeakers() || !FSystem->CanMove_ArraySpeakers(from)) return false;
+    if (!FSystem->Move_ArraySpeakers(from, to)) return false;
+    Update_Array(true, true, true);
+    const int32_t target = RowOfCabinet(to);
+    Grid_RigAngles->setCurrentCell(target, qrc_Main);
+    return true;
 }
 
 QStringList TForm_LynQRTAcou::Print_RigAngles() const

@@ -63,6 +63,12 @@ public:
     QString Check_BumperAngle(const QString& aText) const;
     void Grid_AngleChosen(int32_t aRow, int32_t aIndex, double aBumperAngle);
 
+    /// The grid's menu: "Insert speaker" and "Remove speaker" of the selected
+    /// row's role there; "Move towards bumper" and "Move away from bumper"
+    /// of a movable cabinet. False when the row does not allow it.
+    bool Execute_InsertSpeaker(int aDelta);
+    bool Execute_MoveSpeaker(int aTowardsBumper);
+
     QButtonGroup* Get_Radio_ClusterArrangement() const { return Radio_ClusterArrangement; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const { return FNEd[aRole]; }
     QComboBox* Get_Combo_Setup(TLynArraySpeakerTypes aRole) const { return FCombo_Setup[aRole]; }

@@ -215,3 +215,31 @@ TEST_F(TQRTEditorFixture, TheMechanicsTabNormalisesTheChosenRiggingMode)
     f->Get_Param(*live, &Zones);
     EXPECT_EQ(live->Get_QRTMechSettings().RiggingMode, hwqrt_2Motors_Chain);
 }
+
+TEST_F(TQRTEditorFixture, TheGridsMenuInsertsAndRemovesAtTheSelectedRowInEveryColumn)
+{
+    auto live = QRTEditorCluster("QRT_Cluster_Flown", "Left,Right");
+    auto f = Open(*live);
+    TForm_LynQRTAcou* page = f->Get_Acou();
+    page->Get_Radio_ClusterArrangement()->button(1)->click();
+    TKPSystemLynCluster_QRT& w = Working(*f);
+    const int32_t n = w.Get_NumSpeakers();
+    QTableWidget* grid = page->Get_Grid_RigAngles();
+    grid->setCurrentCell(2, 2);
+    ASSERT_TRUE(page->Execute_InsertSpeaker(+1));
+    EXPECT_EQ(w.Get_NumSpeakers(), n + 1);
+    EXPECT_EQ(grid->rowCount(), n + 1);
+    EXPECT_EQ(w.Get_SystemLeft()->Get_NumSpeakers(), n + 1);
+    EXPECT_EQ(w.Get_SystemRight()->Get_NumSpeakers(), n + 1);
+    int32_t main = 0;
+    ASSERT_TRUE(page->Get_NEd_NumSpeaker(kpa_Main)->GetNumber(main, true));
+    EXPECT_EQ(main, n + 1);
+    grid->setCurrentCell(2, 2);
+    ASSERT_TRUE(page->Execute_InsertSpeaker(-1));
+    EXPECT_EQ(w.Get_NumSpeakers(), n);
+    // the bumper's cabinet has nothing above it
+    grid->setCurrentCell(0, 2);
+    EXPECT_FALSE(page->Execute_MoveSpeaker(true));
+    EXPECT_EQ(w.Get_NumSpeakers(), n);
+    f->reject();
+}
