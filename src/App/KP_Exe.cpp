@@ -980,8 +980,9 @@ bool TKPExe::Execute_Speakers_RigAngles()
     else if (auto* cluster = dynamic_cast<TKPSystemLynCluster_QRT*>(sys))
         array = cluster->Get_MainArray();
     if (array == nullptr) return true;
-    FWindows.ShowRigAnglesForm(QFileInfo(FMainForm.Get_ProjectFilename()).fileName(), array->Get_ProtypeName_Short(),
-                               array->Get_NameStr(), *array);
+    // the list names the selected system: a QRT cluster, not its main column
+    FWindows.ShowRigAnglesForm(QFileInfo(FMainForm.Get_ProjectFilename()).fileName(), sys->Get_ProtypeName_Short(),
+                               sys->Get_NameStr(), *array);
     return true;
 }
 

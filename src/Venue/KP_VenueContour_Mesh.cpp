@@ -695,7 +695,7 @@ void TVenueContours::Reset_Values()
     Set_IsProcessing(false);
 }
 
-bool TVenueContours::IsValid() const { return FWorkElements.Count() > 0 && !Get_IsProcessing(); }
+bool TVenueContours::IsValid() const { return !Get_IsProcessing() && FWorkElements.Count() > 0; }
 
 bool TVenueContours::HasValidValues() const
 {

@@ -336,7 +336,12 @@ bool TKPVenueItemBase::Get_PosOfRay(const TRayRec& aRay, T3Vector& aP) const
 
 void TKPVenueItemBase::Setup_ContourMesh(double aEdgeLength)
 {
+    // a mesh the map thread rebuilds stays marked, so that the GUI thread
+    // does not draw it half built
+    const TVenueContours* made = MadeContours();
+    const bool processing = made != nullptr && made->Get_IsProcessing();
     Contours_Reset_Total();
+    if (processing) Get_VenueContours().Set_IsProcessing(true);
     if (!IsAudienceActive(false)) return;
     try {
         TVenueContours& mesh = Get_VenueContours();

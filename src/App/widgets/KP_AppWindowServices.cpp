@@ -5,6 +5,7 @@
 #include "KP_MainForm.h"
 #include "KP_MainForm_Images.h"
 #include "KP_SpeakerBase_Form.h"
+#include "KP_RigAngles_Form.h"
 #include "KP_SpeakerImport_Form.h"
 #include "KP_Speaker_NewLyn_Form.h"
 #include "KP_Prototype_Base.h"
@@ -88,7 +89,11 @@ bool TKPAppWindowServices::Execute_SpeakerImportMoveDialog(T3Vector& aOffset, do
     return ShowSpeakerMoveDialog(FMainWindow, aOffset, aAngle);
 }
 
-void TKPAppWindowServices::ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) {}
+void TKPAppWindowServices::ShowRigAnglesForm(const QString& aProjectFileName, const QString& aProtoNameShort,
+                                             const QString& aSystemName, TKPSystemBase& aArray)
+{
+    ::ShowRigAnglesForm(FMainWindow, aProjectFileName, aProtoNameShort, aSystemName, aArray);
+}
 
 bool TKPAppWindowServices::Execute_SystemEditor(TKPSystemBase& aSystem, const TList& aSystems,
                                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue,

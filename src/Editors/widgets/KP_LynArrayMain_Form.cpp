@@ -1,6 +1,10 @@
 #include "KP_LynArrayMain_Form.h"
 
 #include "KP_LynMech_Form.h"
+#include "KP_LynSubsMain_Form.h"
+#include "KP_LynQRTMain_Form.h"
+#include "KP_LynQRTSubsMain_Form.h"
+#include "KP_LynSubsHorizMain_Form.h"
 #include "KP_SPPoint_Form.h"
 
 #include "Editors_ResStr.h"
@@ -873,6 +877,14 @@ void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
 {
+    if (aSystem.Get_SystemType() == kps_LynSubArray)
+        return Execute_LynSubsEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
+    if (aSystem.Get_SystemType() == kps_QRTCluster)
+        return Execute_LynQRTEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
+    if (aSystem.Get_SystemType() == kps_QRTClusterSubs)
+        return Execute_LynQRTSubsEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
+    if (aSystem.Get_SystemType() == kps_LynSubHorizArray)
+        return Execute_LynSubsHorizEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
     if (aSystem.Get_SystemType() != kps_LynArray) return true;   // the kind keeps what it was built with
     auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
     if (proto == nullptr) return true;

@@ -30,8 +30,8 @@ public:
 
     void Set_Param(TKPSystemBase* aSystem, const QString& aFilePath_MechPics);
     /// The grid back into the system's settings.
-    void Get_Param();
-    void Setup_Mech();
+    virtual void Get_Param();
+    virtual void Setup_Mech();
     /// A position edit waits: no calculation until it is applied.
     void PositionHasChanged();
     bool CanClose_Edits() { return true; }
@@ -49,13 +49,13 @@ public:
     const TLynMechGrid& Get_Grid() const { return FGrid; }
 
     /// The grid's editing, as the cell editors call it.
-    bool Grid_CanEdit(int32_t aRow) const;
-    TLynMechEditor Grid_Editor(int32_t aRow) const;
-    void Grid_ComboChange(int32_t aRow, const QString& aText);
+    virtual bool Grid_CanEdit(int32_t aRow) const;
+    virtual TLynMechEditor Grid_Editor(int32_t aRow) const;
+    virtual void Grid_ComboChange(int32_t aRow, const QString& aText);
     /// A typed or spun value: true when it is taken.
     bool Grid_ValidateCell(int32_t aRow, const QString& aText);
 
-private:
+protected:
     void Set_TabImage(int32_t aIndex);
     void Show_Grid();
     void Show_Lists(const TChoiceItems& a1, const TChoiceItems& a2, const TChoiceItems& a3);

@@ -1,0 +1,853 @@
+#include "KP_LynQRTMain_Form.h"
+
+#include "KP_LynQRTMech_Form.h"
+
+#include "Editors_ResStr.h"
+#include "KP_Common.h"
+#include "KP_DrawGL_ArrayBase.h"
+#include "KP_DrawGL_Composite.h"
+#include "KP_DrawGL_LynArray.h"
+#include "KP_DrawGL_SpeakerBase.h"
+#include "KP_Prototype_Cluster.h"
+#include "KP_Prototype_Items.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_SideView_Contour.h"
+#include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynSpeaker.h"
+#include "KP_Venue.h"
+#include "KP_VenueItemBase.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
+#include "W_ProcsForms.h"
+#include "W_Stream.h"
+#include "W_Strings.h"
+#include "WI_CtrlsWidgets.h"
+#include "XG_Graph_BaseWidget.h"
+#include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+enum TQRTRigColumns { qrc_Number, qrc_Left, qrc_Main, qrc_Right, qrc_Angle, qrc_Step, qrc_HorCov, qrc_Mute, qrc_Count };
+
+const TQRTClusterHangSet QRTArrangements[4] = {
+    {qrth_Main}, {qrth_Main, qrth_Left, qrth_Right}, {qrth_Main, qrth_Left}, {qrth_Main, qrth_Right}};
+
+const QColor QRTGridGrey(0xF5, 0xF5, 0xF5);
+
+/// The angle cell's editors: the rig's angles as a drop-down list, the
+/// bumper angle typed.
+class TQRTRigAngleDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TQRTRigAngleDelegate(TForm_LynQRTAcou* aPage) : QStyledItemDelegate(aPage), FPage(aPage) {}
+
+    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
+                          const QModelIndex& aIndex) const override
+    {
+        if (aIndex.column() != qrc_Angle) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+        const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
+        if (cab == nullptr) return nullptr;
+        if (FPage->CabinetOfRow(aIndex.row()) != 0 && cab->Has_Rig()) {
+            auto* combo = new QComboBox(aParent);
+            QStringList angles;
+            cab->Get_RigToPrev()->Get_Angles_Dialog(angles);
+            combo->addItems(angles);
+            combo->setMaxVisibleItems(std::max<int>(int(angles.size()), 1));
+            return combo;
+        }
+        auto* edit = new QLineEdit(aParent);
+        edit->setObjectName(QStringLiteral("Edit_BumperAngle"));
+        return edit;
+    }
+    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
+            combo->setCurrentText(aIndex.data().toString());
+            if (combo->property("AppliesAtOnce").toBool()) return;
+            combo->setProperty("AppliesAtOnce", true);
+            auto* self = const_cast<TQRTRigAngleDelegate*>(this);
+            QObject::connect(combo, &QComboBox::currentIndexChanged, self, [self, combo](int) {
+                Q_EMIT self->commitData(combo);
+                Q_EMIT self->closeEditor(combo);
+            });
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor)) {
+            edit->setText(aIndex.data().toString());
+            edit->selectAll();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(aEditor, aIndex);
+    }
+    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
+            if (combo->currentText() != aIndex.data().toString())
+                FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor)) {
+            const QString refusal = FPage->Check_BumperAngle(edit->text());
+            if (refusal.isEmpty()) {
+                double v = 0;
+                TryStrToZahl(edit->text(), v);
+                FPage->Grid_AngleChosen(aIndex.row(), -1, v);
+            } else {
+                QTimer::singleShot(0, FPage, [refusal] { MsgDlgError(refusal); });
+            }
+            return;
+        }
+        QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+    }
+
+private:
+    const TKPSystemLynSpeaker* Cabinet(int32_t aRow) const
+    {
+        TKPSystemLynCluster_QRT* sys = FPage->Get_System();
+        return sys != nullptr ? sys->Get_ArraySpeaker(qrth_Main, FPage->CabinetOfRow(aRow)) : nullptr;
+    }
+    TForm_LynQRTAcou* FPage;
+};
+
+TKTNEdit* QRTQuantityEdit(QWidget* aOwner, const QString& aName)
+{
+    auto* e = new TKTNEdit(aOwner);
+    e->setObjectName(aName);
+    e->SetAA_IsInteger(true);
+    e->Set_Range(0, 1000);
+    e->SetAA_Decimals(0);
+    e->SetAA_SpinLinStep(1);
+    e->setMinimumWidth(80);
+    return e;
+}
+
+} // namespace
+
+TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
+{
+    setObjectName(QStringLiteral("Form_LynQRTAcou"));
+    auto* outer = new QHBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(splitter);
+
+    auto* leftPanel = new QGroupBox(QStringLiteral(" QRT CLUSTER DESIGN"), splitter);
+    auto* left = new QVBoxLayout(leftPanel);
+    auto* arrangement = new QGroupBox(QStringLiteral("Cluster arrangement"), leftPanel);
+    auto* ag = new QGridLayout(arrangement);
+    Radio_ClusterArrangement = new QButtonGroup(this);
+    const char* names[4] = {"Single", "Bass left + right       ", "Bass left", "Bass right"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(QString::fromLatin1(names[i]).trimmed(), arrangement);
+        b->setObjectName(QStringLiteral("Radio_Arrangement_%1").arg(i));
+        Radio_ClusterArrangement->addButton(b, i);
+        ag->addWidget(b, i / 2, i % 2);
+    }
+    connect(Radio_ClusterArrangement, &QButtonGroup::idClicked, this, [this](int aId) {
+        if (FIsInternal || FSystem == nullptr || aId < 0 || aId > 3) return;
+        FSystem->Set_ClusterHangSet(QRTArrangements[aId]);
+        Update_Array(true, true, true);
+    });
+    left->addWidget(arrangement);
+
+    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), leftPanel);
+    auto* qg = new QGridLayout(quantities);
+    const char* roleNames[4] = {"K46", "K28", "V112", "R118"};
+    const char* editNames[4] = {"NEd_NumSpeaker_Main", "NEd_NumSpeaker_Down", "NEd_NumSpeaker_Bass",
+                                "NEd_NumSpeaker_Sub"};
+    const char* comboNames[4] = {"Combo_Setup_Main", "Combo_Setup_Down", "Combo_Setup_Bass", "Combo_Setup_Sub"};
+    qg->addWidget(new QLabel(QStringLiteral("Setups"), quantities), 0, 2);
+    // the roles in the order main, bass, down, sub
+    int row = 1;
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
+        FLabel[role] = new QLabel(QString::fromLatin1(roleNames[role]), quantities);
+        FNEd[role] = QRTQuantityEdit(quantities, QString::fromLatin1(editNames[role]));
+        FCombo_Setup[role] = new QComboBox(quantities);
+        FCombo_Setup[role]->setObjectName(QString::fromLatin1(comboNames[role]));
+        FCombo_Setup[role]->setMaxVisibleItems(16);
+        qg->addWidget(FLabel[role], row, 0);
+        qg->addWidget(FNEd[role], row, 1);
+        qg->addWidget(FCombo_Setup[role], row++, 2);
+        FNEd[role]->AA_OnChangeEx = [this](void*, bool aBySpin) { Start_EditTimer(aBySpin); };
+        connect(FCombo_Setup[role], &QComboBox::currentIndexChanged, this, [this, role](int aIndex) {
+            if (FIsInternal || FSystem == nullptr) return;
+            QString id;
+            if (SelectedSetupID(FSetupItems[role], aIndex, id)) FSystem->Set_SetupIDStr(role, id);
+            QString hint;
+            if (ShowSelectedSetupLegend(FSetupItems[role], aIndex, hint)) FCombo_Setup[role]->setToolTip(hint);
+            Update_Array(true, true, true);
+        });
+    }
+    qg->setColumnStretch(2, 1);
+    left->addWidget(quantities);
+    Label_Xover = new QLabel(leftPanel);
+    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
+    left->addWidget(Label_Xover);
+    Label_AllowUnlimited = new QLabel(QStringLiteral("Allow Unlimited Speakers"), leftPanel);
+    Label_AllowUnlimited->setStyleSheet(QStringLiteral("color: red;"));
+    left->addWidget(Label_AllowUnlimited);
+
+    Grid_RigAngles = new QTableWidget(leftPanel);
+    Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
+    Grid_RigAngles->setColumnCount(qrc_Count);
+    Grid_RigAngles->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Left"), QStringLiteral("Main"),
+                                               QStringLiteral("Right"), QStringLiteral("Angle"),
+                                               QStringLiteral("Step "), QStringLiteral("Hor Cov"),
+                                               QStringLiteral("Mute")});
+    Grid_RigAngles->verticalHeader()->hide();
+    Grid_RigAngles->verticalHeader()->setDefaultSectionSize(21);
+    Grid_RigAngles->setShowGrid(false);
+    Grid_RigAngles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid_RigAngles->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                    QAbstractItemView::EditKeyPressed);
+    Grid_RigAngles->setItemDelegate(new TQRTRigAngleDelegate(this));
+    const int widths[qrc_Count] = {26, 48, 52, 48, 62, 52, 66, 40};
+    for (int c = 0; c < qrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
+    Grid_RigAngles->horizontalHeader()->setSectionResizeMode(qrc_Main, QHeaderView::Stretch);
+    connect(Grid_RigAngles, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) {
+        if (FIsInternal || FSystem == nullptr || aItem->column() != qrc_Mute || IsCalculating) return;
+        const bool mute = aItem->checkState() == Qt::Checked;
+        for (TKPSystemLynSpeaker* cab : RowCabinets(aItem->row()))
+            if (cab != nullptr) cab->Set_IsItemMute(mute);
+        const int32_t r = aItem->row();
+        Update_Array(true, true, true);
+        Select_Row(r);
+    });
+    connect(Grid_RigAngles, &QTableWidget::currentCellChanged, this,
+            [this](int aRow, int, int aPrev, int) {
+                if (!FIsInternal && aRow != aPrev) Select_Row(aRow);
+            });
+    left->addWidget(Grid_RigAngles, 1);
+    {
+        auto* insert = new QAction(QStringLiteral("Insert speaker"), Grid_RigAngles);
+        insert->setShortcut(QKeySequence(Qt::Key_Insert));
+        auto* remove = new QAction(QStringLiteral("Remove speaker"), Grid_RigAngles);
+        remove->setShortcut(QKeySequence(Qt::Key_Delete));
+        auto* towards = new QAction(QStringLiteral("Move towards bumper"), Grid_RigAngles);
+        towards->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+        auto* away = new QAction(QStringLiteral("Move away from bumper"), Grid_RigAngles);
+        away->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+        auto* separator = new QAction(Grid_RigAngles);
+        separator->setSeparator(true);
+        for (QAction* a : {insert, remove, separator, towards, away}) {
+            a->setShortcutContext(Qt::WidgetShortcut);
+            Grid_RigAngles->addAction(a);
+        }
+        Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
+        connect(insert, &QAction::triggered, this, [this] { Execute_InsertSpeaker(+1); });
+        connect(remove, &QAction::triggered, this, [this] { Execute_InsertSpeaker(-1); });
+        connect(towards, &QAction::triggered, this, [this] { Execute_MoveSpeaker(true); });
+        connect(away, &QAction::triggered, this, [this] { Execute_MoveSpeaker(false); });
+    }
+
+    auto* rightPanel = new QWidget(splitter);
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
+    auto* side = new QVBoxLayout(sidePanel);
+    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
+                                                        [this]() -> TList* { return &FCutList; });
+    FSideView = graph.get();
+    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), sidePanel);
+    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
+    FSideViewWindow->setMinimumSize(360, 260);
+    side->addWidget(FSideViewWindow, 1);
+    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
+    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    side->addWidget(Check_ShowContour);
+    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
+        FSideView->Set_ShowContour(aOn);
+        if (FIsInternal) return;
+        FSideView->Calc_SPContour(false);
+        FSideViewWindow->update();
+    });
+    right->addWidget(sidePanel, 1);
+    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
+    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
+    auto* plot = new QVBoxLayout(plotPanel);
+    auto curves = std::make_unique<TWGraph_Curves>();
+    FGraph_SP = curves.get();
+    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
+    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
+    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
+    plotWindow->setMinimumSize(360, 200);
+    plot->addWidget(plotWindow, 1);
+    Combo_SPType = new QComboBox(plotPanel);
+    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
+    {
+        TChoiceItems types;
+        FillSPTypeCombo(types, false);
+        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
+    }
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
+    Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
+    Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
+    auto* plotBar = new QHBoxLayout;
+    plotBar->addWidget(Combo_SPType);
+    plotBar->addStretch(1);
+    plotBar->addWidget(Check_FreezeCalc);
+    plot->addLayout(plotBar);
+    right->addWidget(plotPanel, 1);
+    connect(Check_FreezeCalc, &QCheckBox::toggled, this, [this](bool aFrozen) {
+        if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
+    });
+    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FIsInternal || FSystem == nullptr) return;
+        const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
+        FSideView->Set_SPType(type);
+        Calc_SideViewLevelCurves(*FSystem, type, &FCutList, *FGraph_SP);
+        FSideView->Calc_SPContour(false);
+    });
+    splitter->addWidget(leftPanel);
+    splitter->addWidget(rightPanel);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({520, 440});
+
+    Timer_Edit = new QTimer(this);
+    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
+    Timer_Edit->setSingleShot(true);
+    connect(Timer_Edit, &QTimer::timeout, this, [this] {
+        Timer_Edit->stop();
+        if (FIsInternal || Check_FreezeCalc->isChecked()) return;
+        if (Apply_Quantities()) Update_Array(true, true, true);
+    });
+}
+
+void TForm_LynQRTAcou::Set_Param(TKPSystemLynCluster_QRT* aSystem, TKPVenue* aVenue)
+{
+    FSystem = aSystem;
+    FVenue = aVenue;
+    Timer_Edit->stop();
+    FQuantityPending = false;
+    Show_Param();
+}
+
+void TForm_LynQRTAcou::Show_Param()
+{
+    if (FSystem == nullptr) return;
+    FIsInternal = true;
+    for (int i = 0; i < 4; ++i)
+        if (FSystem->Get_ClusterHangSet() == QRTArrangements[i]) Radio_ClusterArrangement->button(i)->setChecked(true);
+    Label_AllowUnlimited->setVisible(AllowLynUnlimitedSpeakers);
+    const TKPProtoLynCluster* proto = FSystem->Get_PrototypeCluster();
+    const TLynArraySpeakerSet roles = proto != nullptr ? proto->Get_ArraySpeakerSet() : TLynArraySpeakerSet{};
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub}) {
+        TList setups;
+        if (proto != nullptr) proto->Get_Setups(role, setups);
+        FillSetupsList(&setups, FSetupItems[role]);
+        QComboBox* c = FCombo_Setup[role];
+        c->clear();
+        for (const TKPSetupListItem& item : FSetupItems[role]) c->addItem(item.Text);
+        const int32_t i = FindSetupIndex(FSetupItems[role], FSystem->Get_SetupIDStr(role));
+        c->setCurrentIndex(i);
+        QString hint;
+        if (ShowSelectedSetupLegend(FSetupItems[role], i, hint)) c->setToolTip(hint);
+        const bool offered = roles.Contains(role);
+        for (QWidget* w : {static_cast<QWidget*>(FNEd[role]), static_cast<QWidget*>(FLabel[role]),
+                           static_cast<QWidget*>(c)})
+            w->setEnabled(offered);
+    }
+    Setup_Quantities();
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
+    FSideView->Set_SPType(static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt()));
+    Check_ShowContour->setChecked(FSideView->Get_ShowContour());
+    Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
+    FIsInternal = false;
+    Update_Array(false, true, false);
+    FSideView->Execute_UpdateContour(true);
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+}
+
+void TForm_LynQRTAcou::Setup_Quantities()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub}) {
+        QString name;
+        int32_t n = 0;
+        FSystem->Get_MainArraySpeakerInfos(role, name, n);
+        FNEd[role]->SetNumber(n);
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynQRTAcou::Electronics_Changed()
+{
+    if (FSystem == nullptr) return;
+    Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+}
+
+void TForm_LynQRTAcou::Start_EditTimer(bool aBySpin)
+{
+    if (FIsInternal) return;
+    FQuantityPending = true;
+    Timer_Edit->start(aBySpin ? 500 : 1000);
+}
+
+bool TForm_LynQRTAcou::Apply_PendingEdit()
+{
+    Timer_Edit->stop();
+    if (!FQuantityPending) return false;
+    if (Apply_Quantities()) Update_Array(true, true, true);
+    return true;
+}
+
+bool TForm_LynQRTAcou::Apply_Quantities()
+{
+    FQuantityPending = false;
+    if (FSystem == nullptr) return false;
+    int32_t before[4] = {};
+    FSystem->Get_NumSpeakerPrototypes(before[kpa_Main], before[kpa_Down], before[kpa_Bass], before[kpa_Sub]);
+    int32_t wanted[4] = {before[0], before[1], before[2], before[3]};
+    std::vector<TLynArraySpeakerTypes> marked;
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
+        if (!FNEd[role]->isEnabled()) continue;
+        if (!FNEd[role]->GetNumber(wanted[role], true)) return false;   // an unreadable quantity changes nothing
+    }
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub})
+        if (wanted[role] != before[role]) marked.push_back(role);
+    if (marked.empty()) return false;
+    // one role changed: the selected cabinet decides where the change goes
+    const int32_t n = FSystem->Get_NumSpeakers();
+    const int32_t selected = Grid_RigAngles->currentRow();
+    const int32_t p = selected < 0 ? -1 : CabinetOfRow(selected) + 1;
+    try {
+        for (TLynArraySpeakerTypes role : marked) {
+            const int32_t d = wanted[role] - before[role];
+            int32_t at = -1;
+            if (marked.size() == 1 && p > 1 && p <= n) {
+                const TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(qrth_Main, p - 1);
+                if (cab != nullptr && ((d >= 1 && cab->AllowedToMove()) ||
+                                       (d == -1 && cab->Get_ArraySpeakerType() == role)))
+                    at = p - 1;
+            }
+            FSystem->Increment_ArraySpeakers(role, d, at);
+        }
+    } catch (const Exception& e) {
+        const bool keep = FIsInternal;
+        FIsInternal = true;
+        for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub}) FNEd[role]->SetNumber(before[role]);
+        FIsInternal = keep;
+        MsgDlgError(e.Message());
+        return true;
+    }
+    return true;
+}
+
+int32_t TForm_LynQRTAcou::RowOfCabinet(int32_t aIndex) const
+{
+    const int32_t n = FSystem != nullptr ? FSystem->Get_NumSpeakers() : 0;
+    return FSystem != nullptr && FSystem->IsStacked() ? n - 1 - aIndex : aIndex;
+}
+
+std::array<TKPSystemLynSpeaker*, 3> TForm_LynQRTAcou::RowCabinets(int32_t aRow) const
+{
+    std::array<TKPSystemLynSpeaker*, 3> cabs{};
+    if (FSystem == nullptr) return cabs;
+    const int32_t i = CabinetOfRow(aRow);
+    const TQRTClusterHangSet hung = FSystem->Get_ClusterHangSet();
+    cabs[0] = FSystem->Get_ArraySpeaker(qrth_Main, i);
+    if (hung.Contains(qrth_Left)) cabs[1] = FSystem->Get_ArraySpeaker(qrth_Left, i);
+    if (hung.Contains(qrth_Right)) cabs[2] = FSystem->Get_ArraySpeaker(qrth_Right, i);
+    return cabs;
+}
+
+void TForm_LynQRTAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify)
+{
+    if (FSystem == nullptr) return;
+    if (aSetup) FSystem->Setup(false);
+    Calc_VerticalIntersections();
+    if (aRebuildGrid) Fill_RigAngleGrid();
+    Update_RigSteps();
+    if (!Check_FreezeCalc->isChecked()) {
+        FSideView->Execute_UpdateContour(false);
+        Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+        FSideViewWindow->update();
+    }
+    if (aNotify && OnArrayChanged) OnArrayChanged();
+}
+
+void TForm_LynQRTAcou::Calc_VerticalIntersections()
+{
+    FCutList.Clear();
+    FCuts.Clear();
+    TKPDrawElement* cluster = FSystem->Get_DrawElement();
+    auto* draw = cluster != nullptr ? dynamic_cast<TKPDrawGL_ArrayBase*>(cluster->Get_MainDrawElement()) : nullptr;
+    if (draw == nullptr || FVenue == nullptr) return;
+    draw->Reset_RadBeamParams();
+    T3Vector P0T, P0B, NVT, NVB;
+    if (!cluster->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
+    TList items;
+    FVenue->Get_AllVenueItems(items);
+    for (int32_t i = 0; i < items.Count(); ++i)
+        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
+            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
+    for (int32_t i = 0; i < FCuts.Count(); ++i) {
+        FCutList.Add(FCuts.Get(i));
+        FCuts.Get(i)->Calc_RadBeams();
+    }
+}
+
+void TForm_LynQRTAcou::Fill_RigAngleGrid()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    const int32_t n = FSystem->Get_NumSpeakers();
+    Grid_RigAngles->clearContents();
+    Grid_RigAngles->setRowCount(std::max(n, 1));
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t row = RowOfCabinet(i);
+        const std::array<TKPSystemLynSpeaker*, 3> cabs = RowCabinets(row);
+        auto cell = [&](int c, const QString& aText, bool aEditable, bool aGrey) {
+            auto* item = new QTableWidgetItem(aText);
+            Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (aEditable) f |= Qt::ItemIsEditable;
+            item->setFlags(f);
+            if (aGrey) item->setBackground(QRTGridGrey);
+            Grid_RigAngles->setItem(row, c, item);
+            return item;
+        };
+        auto shortName = [](const TKPSystemLynSpeaker* aCab) {
+            const TKPProtoSpeaker* sp = aCab != nullptr ? aCab->Get_ProtoTypeSpeaker() : nullptr;
+            return sp != nullptr ? sp->Get_ShortNameStr() : QString();
+        };
+        const TKPSystemLynSpeaker* cab = cabs[0];
+        cell(qrc_Number, QString::number(i + 1), false, true);
+        cell(qrc_Left, shortName(cabs[1]), false, true);
+        cell(qrc_Main, shortName(cab), false, true);
+        cell(qrc_Right, shortName(cabs[2]), false, true);
+        const bool bumper = i == 0;
+        const TKPPrototype* proto = FSystem->Get_Prototype_Base();
+        const TMinMaxRec range = proto != nullptr ? proto->Get_MaxAngle_Vert() : TMinMaxRec{0, 0};
+        const bool bumperEditable = bumper && (!FSystem->IsStacked() || range.max > range.min);
+        cell(qrc_Angle, bumper ? ZahlToStrFixed(FSystem->Get_Position().A.a, 2) : cab->Get_AngleLabel(),
+             !IsCalculating && (bumperEditable || (!bumper && cab->Has_Rig())), false);
+        cell(qrc_Step, QString(), false, true);
+        const TKPProtoSpeaker* sp = cab->Get_ProtoTypeSpeaker();
+        cell(qrc_HorCov, sp != nullptr ? sp->Get_XPRStr(cab->Get_XPRIndex()) : QString(), false, false);
+        if (cab->Has_XPR() && sp != nullptr) {
+            QStringList texts;
+            sp->Get_XPRStrs(&texts);
+            auto* w = new QWidget(Grid_RigAngles);
+            w->setObjectName(QStringLiteral("XPR_Cell_%1").arg(row));
+            w->setAutoFillBackground(true);
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(2, 0, 2, 0);
+            auto* group = new QButtonGroup(w);
+            for (int k = 0; k < std::min<int>(int(texts.size()), 2); ++k) {
+                auto* b = new QRadioButton(texts[k], w);
+                b->setChecked(cab->Get_XPRIndex() == k);
+                b->setEnabled(!IsCalculating);
+                group->addButton(b, k);
+                h->addWidget(b);
+            }
+            const int32_t r = row;
+            connect(group, &QButtonGroup::idClicked, this, [this, r](int aId) {
+                TKPSystemLynSpeaker* c = RowCabinets(r)[0];
+                if (FIsInternal || c == nullptr || IsCalculating) return;
+                c->Set_XPRIndex(aId);
+                if (const TKPProtoSpeaker* s = c->Get_ProtoTypeSpeaker())
+                    if (QTableWidgetItem* item = Grid_RigAngles->item(r, qrc_HorCov)) item->setText(s->Get_XPRStr(aId));
+                Update_Array(true, false, false);
+            });
+            Grid_RigAngles->setCellWidget(row, qrc_HorCov, w);
+        }
+        QTableWidgetItem* mute = cell(qrc_Mute, QString(), false, false);
+        mute->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        mute->setCheckState(cab->Get_IsItemMute() ? Qt::Checked : Qt::Unchecked);
+    }
+    if (n == 0)
+        for (int c = 0; c < qrc_Count; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setBackground(QRTGridGrey);
+            Grid_RigAngles->setItem(0, c, item);
+        }
+    FIsInternal = keep;
+}
+
+void TForm_LynQRTAcou::Update_RigSteps()
+{
+    TKPDrawElement* cluster = FSystem->Get_DrawElement();
+    if (auto* draw = cluster != nullptr ? dynamic_cast<TKPDrawGL_ArrayBase*>(cluster->Get_MainDrawElement()) : nullptr)
+        draw->Calc_RadSteps();
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    for (int32_t i = 0; i < FSystem->Get_NumSpeakers(); ++i) {
+        const TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(qrth_Main, i);
+        QTableWidgetItem* item = Grid_RigAngles->item(RowOfCabinet(i), qrc_Step);
+        if (cab == nullptr || item == nullptr) continue;
+        const double step = cab->Get_RadBeamVenue_Distance();
+        item->setText(step >= 0 ? QString::asprintf("%6.1f", step) : QString());
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynQRTAcou::Select_Row(int32_t aRow)
+{
+    if (FSystem == nullptr || aRow < 0) return;
+    FSystem->Clear_SpeakerSelections();
+    for (TKPSystemLynSpeaker* cab : RowCabinets(aRow))
+        if (cab != nullptr)
+            if (auto* d = cab->Get_DrawSpeaker()) d->SpeakerSelected = true;
+    FSideView->Execute_UpdateContour(false);
+    FSideViewWindow->update();
+}
+
+QString TForm_LynQRTAcou::Check_BumperAngle(const QString& aText) const
+{
+    double v = 0;
+    if (!TryStrToZahl(aText, v) || !std::isfinite(v)) return ResStr(EditorStr::SOperationAborted);
+    const TKPPrototype* proto = FSystem != nullptr ? FSystem->Get_Prototype_Base() : nullptr;
+    if (proto == nullptr) return QString();
+    const TMinMaxRec range = proto->Get_MaxAngle_Vert();
+    if (v < range.min || v > range.max)
+        return Format(ResStr(EditorStr::SVertAngleRange),
+                      {AngleToStr(range.min) + QStringLiteral("...") + AngleToStr(range.max)});
+    return QString();
+}
+
+void TForm_LynQRTAcou::Grid_AngleChosen(int32_t aRow, int32_t aIndex, double aBumperAngle)
+{
+    if (FSystem == nullptr) return;
+    if (aIndex >= 0) {
+        for (TKPSystemLynSpeaker* cab : RowCabinets(aRow))
+            if (cab != nullptr) cab->Set_RigAngleIndex_Dialog(aIndex);
+    } else {
+        TKPPosRec pos = FSystem->Get_Position();
+        pos.A.a = aBumperAngle;
+        FSystem->Set_Position(pos);
+        if (OnAngleChanged) OnAngleChanged();
+    }
+    // the grid is rebuilt once its editor has gone
+    Update_Array(true, false, true);
+    QTimer::singleShot(0, this, [this, aRow] {
+        Fill_RigAngleGrid();
+        Update_RigSteps();
+        Select_Row(aRow);
+    });
+}
+
+bool TForm_LynQRTAcou::Execute_InsertSpeaker(int aDelta)
+{
+    const int32_t row = Grid_RigAngles->currentRow();
+    if (FSystem == nullptr || IsCalculating || row < 0 || row >= FSystem->Get_NumSpeakers()) return false;
+    const TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(qrth_Main, CabinetOfRow(row));
+    if (cab == nullptr) return false;
+    try {
+        FSystem->Increment_ArraySpeakers(cab->Get_ArraySpeakerType(), aDelta, CabinetOfRow(row));
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        return false;
+    }
+    Setup_Quantities();
+    Update_Array(true, true, true);
+    return true;
+}
+
+bool TForm_LynQRTAcou::Execute_MoveSpeaker(int aTowardsBumper)
+{
+    const int32_t row = Grid_RigAngles->currentRow();
+    if (FSystem == nullptr || IsCalculating || row < 0) return false;
+    const TKPProtoLynArray* proto = FSystem->Get_Prototype_Array(true);
+    if (proto == nullptr || proto->Get_ArrangementType() != hwar_Movable) return false;
+    const int32_t from = CabinetOfRow(row);
+    const int32_t to = aTowardsBumper ? from - 1 : from + 1;
+    if (to < 0 || to >= FSystem->Get_NumSpeakers() || !FSystem->CanMove_ArraySpeakers(from)) return false;
+    if (!FSystem->Move_ArraySpeakers(from, to)) return false;
+    Update_Array(true, true, true);
+    const int32_t target = RowOfCabinet(to);
+    Grid_RigAngles->setCurrentCell(target, qrc_Main);
+    return true;
+}
+
+QStringList TForm_LynQRTAcou::Print_RigAngles() const
+{
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < qrc_Mute; ++c) header << Grid_RigAngles->horizontalHeaderItem(c)->text();
+    header << QStringLiteral("Mute");
+    lines << header.join(QLatin1Char('\t'));
+    for (int r = 0; r < Grid_RigAngles->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < qrc_Mute; ++c) {
+            const QTableWidgetItem* item = Grid_RigAngles->item(r, c);
+            cells << (item != nullptr ? item->text() : QString());
+        }
+        const TKPSystemLynSpeaker* cab = RowCabinets(r)[0];
+        cells << (cab == nullptr ? QString() : cab->Get_IsItemMute() ? QStringLiteral("true") : QStringLiteral("false"));
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines;
+}
+
+// ================================================================ the window
+
+TForm_LynQRTMain::TForm_LynQRTMain(QWidget* aOwner, TKPProtoLynCluster* aProtoType, bool aIsForPrinter)
+    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+{
+    setObjectName(QStringLiteral("Form_LynQRTMain"));
+    FSystem = std::make_unique<TKPSystemLynCluster_QRT>(aProtoType);
+    FAcou = new TForm_LynQRTAcou(this);
+    Set_PageWidget(1, FAcou);
+    FMech = new TForm_LynQRTMech(this);
+    Set_PageWidget(2, FMech);
+    FMech->Set_TabSheet(Get_Pages(), 2);
+    FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+}
+
+void TForm_LynQRTMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
+                                 TKPVenue* aVenue, const QString& aFilePath_MechPics)
+{
+    TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
+    FIsInternal = true;
+    auto* cluster = static_cast<TKPSystemLynCluster_QRT*>(FSystem.get());
+    FAcou->Set_Param(cluster, aVenue);
+    FMech->Set_Param(cluster, aFilePath_MechPics);
+    FIsInternal = false;
+    // the bumper angle typed in the grid is the system's vertical angle
+    FAcou->OnAngleChanged = [this] {
+        const bool keep = FIsInternal;
+        FIsInternal = true;
+        Setup_GPS(false);
+        FIsInternal = keep;
+    };
+}
+
+bool TForm_LynQRTMain::CanClose_Edits()
+{
+    return TForm_SpeakerBase::CanClose_Edits() && FAcou->CanClose_Edits() && FMech->CanClose_Edits();
+}
+
+void TForm_LynQRTMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
+{
+    FAcou->Get_Param();
+    FMech->Get_Param();
+    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
+    aSystem.AssignItem(*FSystem, false);
+    // the live cluster rebuilds its side columns from the main one
+    aSystem.AfterLoadProject();
+}
+
+void TForm_LynQRTMain::PageControl_Change(int aIndex)
+{
+    if (!FIsInternal) FAcou->Apply_PendingEdit();
+    TForm_SpeakerBase::PageControl_Change(aIndex);
+}
+
+void TForm_LynQRTMain::Reset_GPSModified_Electronics()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Electronics();
+    FAcou->Electronics_Changed();
+}
+
+void TForm_LynQRTMain::Reset_GPSModified_Position()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Position();
+    FAcou->Position_Changed();
+    FMech->Setup_Mech();
+}
+
+void TForm_LynQRTMain::Set_GPSModified_Position(bool aValue)
+{
+    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
+    if (aValue) FMech->PositionHasChanged();
+}
+
+void TForm_LynQRTMain::DialogStreamWriter(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamWriter(S);
+    S.WriteBegin(1);
+    S.WriteBegin(1);
+    FAcou->Get_SideView()->StreamWriter(S);
+    FAcou->Get_Graph_SP()->StreamWriter(S);
+    {
+        TWGraph_Curves spectrum;
+        spectrum.FOnSetModified = [](void*) {};
+        spectrum.StreamWriter(S);
+    }
+    S.WriteBegin(1);
+    S.WriteType(FAcou->Get_SideView()->Get_SPType());
+    S.WriteEnd();
+    S.WriteBegin(3);
+    S.WriteType(hwsp_Curve);
+    S.WriteInt(0);
+    S.WriteID(0);
+    S.WriteEnd();
+    S.WriteEnd();
+    FMech->DialogStreamWriter(S);
+    S.WriteEnd();
+}
+
+void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamReader(S);
+    S.ReadBegin(1);
+    S.ReadBegin(1);
+    {
+        TWGraph_Contour sideView;
+        sideView.FOnSetModified = [](void*) {};
+        sideView.StreamReader(S, true);
+    }
+    for (int k = 0; k < 2; ++k) {
+        TWGraph_Curves graph;
+        graph.FOnSetModified = [](void*) {};
+        graph.StreamReader(S, true);
+    }
+    S.ReadBegin(1);
+    TLynSPTypes level = sp_SPL;
+    S.ReadType(level);
+    S.ReadEnd();
+    S.ReadBegin(3);
+    TLynSPPointsTypes display = hwsp_Curve;
+    S.ReadType(display);
+    int32_t n = 0;
+    S.ReadInt(n);
+    if (n != 0) throw EKTSystem(1008);   // this page keeps no points
+    int64_t meanId = 0;
+    S.ReadID(meanId);
+    S.ReadEnd();
+    S.ReadEnd();
+    FMech->DialogStreamReader(S);
+    S.ReadEnd();
+    if (QComboBox* c = FAcou->Get_Combo_SPType(); c->findData(int(level)) >= 0) {
+        FAcou->Get_SideView()->Set_SPType(level);
+        c->setCurrentIndex(c->findData(int(level)));
+    }
+    FUnitType = UnitType;
+}
+
+bool Execute_LynQRTEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
+{
+    auto* proto = dynamic_cast<TKPProtoLynCluster*>(aSystem.Get_Prototype_Base());
+    if (proto == nullptr) return true;
+    TForm_LynQRTMain form(aOwner, proto, false);
+    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+    if (form.exec() != QDialog::Accepted) return false;
+    form.Get_Param(aSystem, &aZones);
+    return true;
+}

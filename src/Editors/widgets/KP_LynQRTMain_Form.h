@@ -1,0 +1,148 @@
+#pragma once
+
+// The editor window of a QRT cluster: a main column with a left and a right
+// column that repeat it cabinet by cabinet. On the "Speaker" tab the
+// arrangement, the quantity and setup of each role, the rig-angle grid
+// (bumper angle, rig angles, horizontal coverage and mute of each row) and
+// the side view with the level along the venue; on the "Mechanics" tab the
+// QRT rigging page.
+
+#include "KP_SpeakerBase_Form.h"
+
+#include "HW_Rad.h"
+#include "KP_Setups.h"
+#include "W_Procs.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTableWidget;
+class QTimer;
+class TForm_LynQRTMech;
+class TKPProtoLynCluster;
+class TKPSystemLynCluster_QRT;
+class TKPSystemLynSpeaker;
+class TKTNEdit;
+class TLynSideView_Contour;
+class TWGraph_Curves;
+class TWGraph_BaseWidget;
+
+class TForm_LynQRTAcou : public QWidget
+{
+public:
+    explicit TForm_LynQRTAcou(QWidget* aParent);
+
+    void Set_Param(TKPSystemLynCluster_QRT* aSystem, TKPVenue* aVenue);
+    /// A quantity typed or spun but not applied yet is applied first.
+    void Get_Param() { Apply_PendingEdit(); }
+    bool CanClose_Edits()
+    {
+        Apply_PendingEdit();
+        return true;
+    }
+    bool Apply_PendingEdit();
+    void Electronics_Changed();
+    void Position_Changed() { Update_Array(true, true, false); }
+    /// The grid as lines of text, header first; the mute as "true"/"false".
+    QStringList Print_RigAngles() const;
+    /// Called after an edit that the mechanics page follows.
+    std::function<void()> OnArrayChanged;
+    /// Called after the bumper angle changed (the "GPS" tab shows it).
+    std::function<void()> OnAngleChanged;
+
+    /// The grid row (0 below the header) of main-array cabinet aIndex, and back.
+    int32_t RowOfCabinet(int32_t aIndex) const;
+    int32_t CabinetOfRow(int32_t aRow) const { return RowOfCabinet(aRow); }
+    /// Why a typed bumper angle is refused; empty when it is taken.
+    QString Check_BumperAngle(const QString& aText) const;
+    void Grid_AngleChosen(int32_t aRow, int32_t aIndex, double aBumperAngle);
+
+    /// The grid's menu: "Insert speaker" and "Remove speaker" of the selected
+    /// row's role there; "Move towards bumper" and "Move away from bumper"
+    /// of a movable cabinet. False when the row does not allow it.
+    bool Execute_InsertSpeaker(int aDelta);
+    bool Execute_MoveSpeaker(int aTowardsBumper);
+
+    QButtonGroup* Get_Radio_ClusterArrangement() const { return Radio_ClusterArrangement; }
+    TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const { return FNEd[aRole]; }
+    QComboBox* Get_Combo_Setup(TLynArraySpeakerTypes aRole) const { return FCombo_Setup[aRole]; }
+    QTableWidget* Get_Grid_RigAngles() const { return Grid_RigAngles; }
+    QTimer* Get_Timer_Edit() const { return Timer_Edit; }
+    QCheckBox* Get_Check_FreezeCalc() const { return Check_FreezeCalc; }
+    TLynSideView_Contour* Get_SideView() const { return FSideView; }
+    TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
+    QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
+    TList& Get_VerticalIntersections() { return FCutList; }
+    TKPSystemLynCluster_QRT* Get_System() const { return FSystem; }
+
+private:
+    void Show_Param();
+    void Setup_Quantities();
+    bool Apply_Quantities();
+    void Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify);
+    void Calc_VerticalIntersections();
+    void Fill_RigAngleGrid();
+    void Update_RigSteps();
+    void Select_Row(int32_t aRow);
+    void Start_EditTimer(bool aBySpin);
+    /// The row's main, left and right cabinets (nil where a column does not hang).
+    std::array<TKPSystemLynSpeaker*, 3> RowCabinets(int32_t aRow) const;
+
+    TKPSystemLynCluster_QRT* FSystem = nullptr;
+    TKPVenue* FVenue = nullptr;
+    bool FIsInternal = false;
+    bool FQuantityPending = false;
+    TObjListOf<TLynVenueInterSectionVert> FCuts;
+    TList FCutList;
+    std::array<TKPSetupListItems, 4> FSetupItems;
+
+    QButtonGroup* Radio_ClusterArrangement = nullptr;
+    std::array<TKTNEdit*, 4> FNEd{};
+    std::array<QLabel*, 4> FLabel{};
+    std::array<QComboBox*, 4> FCombo_Setup{};
+    QLabel* Label_Xover = nullptr;
+    QLabel* Label_AllowUnlimited = nullptr;
+    QTableWidget* Grid_RigAngles = nullptr;
+    TLynSideView_Contour* FSideView = nullptr;
+    TWGraph_BaseWidget* FSideViewWindow = nullptr;
+    QCheckBox* Check_ShowContour = nullptr;
+    QCheckBox* Check_FreezeCalc = nullptr;
+    TWGraph_Curves* FGraph_SP = nullptr;
+    QComboBox* Combo_SPType = nullptr;
+    QTimer* Timer_Edit = nullptr;
+};
+
+class TForm_LynQRTMain : public TForm_SpeakerBase
+{
+public:
+    TForm_LynQRTMain(QWidget* aOwner, TKPProtoLynCluster* aProtoType, bool aIsForPrinter);
+
+    void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
+                   const QString& aFilePath_MechPics) override;
+    void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
+    bool CanClose_Edits() override;
+    TForm_LynQRTAcou* Get_Acou() const { return FAcou; }
+    TForm_LynQRTMech* Get_Mech() const { return FMech; }
+
+protected:
+    void PageControl_Change(int aIndex) override;
+    void Reset_GPSModified_Electronics() override;
+    void Reset_GPSModified_Position() override;
+    void Set_GPSModified_Position(bool aValue) override;
+    void DialogStreamReader(TWStreamer& S) override;
+    void DialogStreamWriter(TWStreamer& S) override;
+
+private:
+    TForm_LynQRTAcou* FAcou = nullptr;
+    TForm_LynQRTMech* FMech = nullptr;
+};
+
+/// The QRT cluster editor, modal over aOwner; true after OK.
+bool Execute_LynQRTEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);

@@ -1,0 +1,158 @@
+#include "KP_LynQRTMech_Form.h"
+
+#include "HW_Mech_Pictures.h"
+#include "HW_Mech_QRT.h"
+#include "KP_Common.h"
+#include "KP_DrawGL_Composite.h"
+#include "KP_Prototype_Base.h"
+#include "KP_System_LynClusterBase_QRT.h"
+#include "KP_Utils.h"
+#include "Platform/ChoiceItems.h"
+#include "W_ProcsForms.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+TForm_LynQRTMech::TForm_LynQRTMech(QWidget* aOwner) : TForm_LynMech(aOwner)
+{
+    setObjectName(QStringLiteral("Form_LynQRTMech"));
+    Label_Mode = new QLabel(Panel_Mech_Mid);
+    Label_Mode->setObjectName(QStringLiteral("Label_Mode"));
+    Label_Mode->setAlignment(Qt::AlignCenter);
+    Label_Mode->hide();
+    // between the grid and the rig-angle list
+    if (auto* mid = qobject_cast<QVBoxLayout*>(Panel_Mech_Mid->layout())) mid->insertWidget(2, Label_Mode);
+}
+
+TQRTGridKind TForm_LynQRTMech::Kind() const
+{
+    return FQRTClusterSystem != nullptr ? QRTGridKindOf(*FQRTClusterSystem) : TQRTGridKind{1, false, false, false};
+}
+
+void TForm_LynQRTMech::Set_Param(TKPSystemLynClusterBase_QRT* aSystem, const QString& aFilePath_MechPics)
+{
+    FIsInternal = true;
+    FFilePath_MechPics = aFilePath_MechPics;
+    FQRTClusterSystem = aSystem;
+    FLynSystem = aSystem;
+    FIsInternal = false;
+    Setup_Mech();
+}
+
+void TForm_LynQRTMech::Get_Param()
+{
+    if (FQRTClusterSystem == nullptr || !FQRTClusterSystem->HasMechSupport()) return;
+    TLynQRTMechRec rec = FQRTClusterSystem->Get_QRTMechSettings();
+    ReadQRTMechSettingsGrid(FGrid, Kind(), rec);
+    FQRTClusterSystem->Set_QRTMechSettings(rec);
+}
+
+void TForm_LynQRTMech::Setup_Mech()
+{
+    if (FQRTClusterSystem == nullptr) return;
+    const TKPPrototype* proto = FQRTClusterSystem->Get_Prototype_Base();
+    const bool flown = proto != nullptr && proto->IsArrayFlown();
+    if (!FQRTClusterSystem->HasMechSupport()) {
+        if (flown) Show_NoCalc();
+        else Show_Stacked();
+        return;
+    }
+    const TQRTGridKind kind = Kind();
+    SetupQRTMechSettingsGrid(FGrid, kind, FQRTClusterSystem->Get_QRTMechSettings());
+    FillQRTMechSettingsGrid(FGrid, kind, FQRTClusterSystem->Get_QRTMechSettings());
+    if (kind.SubOnly && flown) CalcQRTMech(true);
+    else if (flown) CalcQRTMech(false);
+    else {
+        Label_Mode->hide();
+        Show_Stacked();
+    }
+}
+
+void TForm_LynQRTMech::CalcQRTMech(bool aSubOnly)
+{
+    Label_Mode->setVisible(OutputMechDebug);
+    Set_TabImage(1);
+    Panel_Mech_Left->show();
+    Panel_Mech_Mid->show();
+    Panel_MechRightPics->show();
+    const int32_t columns = FQRTClusterSystem->Get_NumArrays();
+    const bool downOnly = !aSubOnly && FQRTClusterSystem->IsDownOnly();
+    // the rules first: what the calculator sees is what the grid shows
+    TLynQRTMechRec rec = FQRTClusterSystem->Get_QRTMechSettings();
+    Calc_QRTRiggingMode(columns, downOnly, aSubOnly, rec);
+    FQRTClusterSystem->Set_QRTMechSettings(rec);
+    const TQRTGridKind kind = Kind();
+    FillQRTMechSettingsGrid(FGrid, kind, rec);
+    Label_Mode->setText(QStringLiteral("B=%1, C=%2")
+                            .arg(FQRTClusterSystem->Get_BumperMode())
+                            .arg(FQRTClusterSystem->Get_MechConfigCase()));
+    const double zBump = LengthToSI(FQRTClusterSystem->Get_Position().P.z);
+    LoadQRTModePicture(rec, columns, downOnly, aSubOnly, FPicture, FFilePath_MechPics);
+    Show_Picture();
+    Grid_MechSet->show();
+    TChoiceItems a1, a2, a3;
+    int32_t status = -1;
+    try {
+        std::unique_ptr<THWMechCalc_QRT> calc;
+        if (aSubOnly) {
+            calc = THWMechCalc_QRT::Create_Subs(rec, FQRTClusterSystem->Get_NumSpeakers(), columns, zBump);
+        } else {
+            int32_t nMain = 0, nDown = 0, nBass = 0, nSub = 0;
+            FQRTClusterSystem->Get_NumSpeakerPrototypes(nMain, nDown, nBass, nSub);
+            TLynRigAngleArr angles{};
+            TLynRigModeArr modes{};
+            TLynArraySpeakerTypeArr types{};
+            if (const auto* draw = dynamic_cast<const TKPDrawGL_LynCluster_QRT*>(FQRTClusterSystem->Get_DrawElement()))
+                draw->Get_RigAngles(angles, modes);
+            FQRTClusterSystem->Get_MainArraySpeakerTypes(types);
+            calc = std::make_unique<THWMechCalc_QRT>(rec, nMain, nBass, nSub, nDown, columns, zBump, angles, modes,
+                                                     types);
+        }
+        calc->Calc();
+        QRTReport_Cluster(a1, *calc, *FQRTClusterSystem);
+        QRTReport_WorkingLoad(a2, *calc, *FQRTClusterSystem);
+        QRTReport_AngleSequence(a3, *calc);
+        if (!ShowQRTRigPointPosition(FGrid, rec, calc->Get_Flexa_Position(), calc->Get_LWB_Position()) && !aSubOnly &&
+            !ShowQRTBumperHoleRow(FGrid, calc->FBumperMode, calc->Get_LBumpHole()))
+            BlankQRTGridRow(FGrid);
+        status = calc->LED_Status();
+    } catch (const std::exception& e) {
+        Show_NoCalc();
+        MsgDlgError(QString::fromUtf8(e.what()));
+        return;
+    }
+    Show_Lists(a1, a2, a3);
+    Show_Grid();
+    Set_TabImage(LynMechTabImage(status));
+}
+
+bool TForm_LynQRTMech::Grid_CanEdit(int32_t aRow) const
+{
+    if (FQRTClusterSystem == nullptr) return false;
+    return QRTGridCanEdit(aRow, 1, Kind(), FQRTClusterSystem->Get_QRTMechSettings());
+}
+
+TLynMechEditor TForm_LynQRTMech::Grid_Editor(int32_t aRow) const
+{
+    if (FQRTClusterSystem == nullptr) return {};
+    return QRTGridEditorChoices(aRow, Kind(), FQRTClusterSystem->Get_QRTMechSettings());
+}
+
+void TForm_LynQRTMech::Grid_ComboChange(int32_t aRow, const QString& aText)
+{
+    if (FQRTClusterSystem == nullptr || FIsInternal || aText == FGrid.Value(aRow)) return;
+    FIsInternal = true;
+    FGrid.Set_Value(aRow, aText);
+    TLynQRTMechRec rec = FQRTClusterSystem->Get_QRTMechSettings();
+    ApplyQRTGridComboChange(FGrid, aRow, Kind(), rec);
+    FQRTClusterSystem->Set_QRTMechSettings(rec);
+    // a change may alter other rows
+    FillQRTMechSettingsGrid(FGrid, Kind(), rec);
+    Show_Grid();
+    FIsInternal = false;
+    Post_Recalc();
+}

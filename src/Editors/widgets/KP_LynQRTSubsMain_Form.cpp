@@ -1,0 +1,173 @@
+#include "KP_LynQRTSubsMain_Form.h"
+
+#include "KP_LynQRTMech_Form.h"
+
+#include "KP_DrawGL_ArrayBase.h"
+#include "KP_DrawGL_SubArray.h"
+#include "KP_Prototype_Cluster.h"
+#include "KP_SideView_Contour.h"
+#include "KP_System_LynClusterSubs_QRT.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
+#include "W_Stream.h"
+#include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+TForm_LynQRTSubsAcou::TForm_LynQRTSubsAcou(QWidget* aParent) : TForm_LynSubsAcou(aParent)
+{
+    setObjectName(QStringLiteral("Form_LynQRTSubsAcou"));
+    Combo_RadType->setObjectName(QStringLiteral("Combo_ClusterSubsType"));
+    Label_RadType->setText(QStringLiteral("Cluster type"));
+    // the delays only: the columns' mounting follows the cluster type
+    Grid_Delays->setColumnCount(2);
+    Grid_Delays->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Delay/ms")});
+    Grid_Delays->setColumnWidth(0, 40);
+    Grid_Delays->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+}
+
+void TForm_LynQRTSubsAcou::Set_Param(TKPSystemLynClusterSubs_QRT* aSystem, TKPVenue* aVenue)
+{
+    FClusterSystem = aSystem;
+    FPageSystem = aSystem;
+    FVenue = aVenue;
+    Timer_Edit->stop();
+    FChangeSender = nullptr;
+    Show_Param();
+}
+
+void TForm_LynQRTSubsAcou::Fill_Choices()
+{
+    TChoiceItems types;
+    FillQRTSubsConfigCombo(types, FClusterSystem->IsStacked());
+    Combo_RadType->clear();
+    for (int32_t i = 0; i < types.Count(); ++i) Combo_RadType->addItem(types.Text(i), types.Object(i));
+    Combo_RadType->show();
+    Label_RadType->show();
+    FSetupItems.clear();
+    FillSetupsList(FClusterSystem->Get_Setups(), FSetupItems);
+    Combo_SteeringGroupType->clear();
+    Combo_SteeringGroupType->addItems(LynSubsSteeringGroupEntries(hwsg_By4));
+}
+
+TForm_LynSubsAcou::TLynSubsParams TForm_LynQRTSubsAcou::Read_Params() const
+{
+    TLynSubsParams p;
+    TQRTClusterSubsTypes type = qrtsr_FR;
+    FClusterSystem->Get_Param(type, p.Count, p.MaxUnits, p.Group, p.Angle);
+    p.FirstChoice = int32_t(type);
+    p.SetupID = FClusterSystem->Get_SetupIDStr();
+    return p;
+}
+
+void TForm_LynQRTSubsAcou::Set_Quantity(int32_t aValue) { FClusterSystem->Set_NumSpeakers(aValue); }
+void TForm_LynQRTSubsAcou::Set_Angle(double aValue) { FClusterSystem->Set_SteeringAngle(aValue); }
+void TForm_LynQRTSubsAcou::Set_Group(TLynSteeringGroupTypes aValue) { FClusterSystem->Set_SteeringGroupType(aValue); }
+void TForm_LynQRTSubsAcou::Set_FirstChoice(int32_t aValue)
+{
+    FClusterSystem->Set_ClusterSubsType(static_cast<TQRTClusterSubsTypes>(aValue));
+}
+void TForm_LynQRTSubsAcou::Set_Setup(const QString& aID) { FClusterSystem->Set_SetupIDStr(aID); }
+std::vector<TLynSubsDelayRow> TForm_LynQRTSubsAcou::DelayRows() const { return LynSubsDelayRows(*FClusterSystem); }
+TKPDrawGL_ArrayBase* TForm_LynQRTSubsAcou::DrawArray() const { return FClusterSystem->Get_MainDrawArray(); }
+
+// ================================================================ the window
+
+TForm_SpeakerLynQRTSubsMain::TForm_SpeakerLynQRTSubsMain(QWidget* aOwner, TKPProtoLynCluster* aProtoType,
+                                                         bool aIsForPrinter)
+    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+{
+    setObjectName(QStringLiteral("Form_SpeakerLynQRTSubsMain"));
+    FSystem = std::make_unique<TKPSystemLynClusterSubs_QRT>(aProtoType);
+    FAcou = new TForm_LynQRTSubsAcou(this);
+    Set_PageWidget(1, FAcou);
+    FMech = new TForm_LynQRTMech(this);
+    Set_PageWidget(2, FMech);
+    FMech->Set_TabSheet(Get_Pages(), 2);
+    FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+}
+
+void TForm_SpeakerLynQRTSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
+                                            TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
+                                            const QString& aFilePath_MechPics)
+{
+    TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
+    FIsInternal = true;
+    auto* cluster = static_cast<TKPSystemLynClusterSubs_QRT*>(FSystem.get());
+    FAcou->Set_Param(cluster, aVenue);
+    FMech->Set_Param(cluster, aFilePath_MechPics);
+    FIsInternal = false;
+}
+
+bool TForm_SpeakerLynQRTSubsMain::CanClose_Edits()
+{
+    return TForm_SpeakerBase::CanClose_Edits() && FAcou->CanClose_Edits() && FMech->CanClose_Edits();
+}
+
+void TForm_SpeakerLynQRTSubsMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
+{
+    FAcou->Get_Param();
+    FMech->Get_Param();
+    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
+    aSystem.AssignItem(*FSystem, false);
+}
+
+void TForm_SpeakerLynQRTSubsMain::PageControl_Change(int aIndex)
+{
+    if (!FIsInternal) FAcou->Apply_PendingEdit();
+    TForm_SpeakerBase::PageControl_Change(aIndex);
+}
+
+void TForm_SpeakerLynQRTSubsMain::Reset_GPSModified_Electronics()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Electronics();
+    FAcou->Electronics_Changed();
+}
+
+void TForm_SpeakerLynQRTSubsMain::Reset_GPSModified_Position()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Position();
+    FAcou->Position_Changed();
+    FMech->Setup_Mech();
+}
+
+void TForm_SpeakerLynQRTSubsMain::Set_GPSModified_Position(bool aValue)
+{
+    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
+    if (aValue) FMech->PositionHasChanged();
+}
+
+void TForm_SpeakerLynQRTSubsMain::DialogStreamWriter(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamWriter(S);
+    S.WriteBegin(2);
+    FAcou->DialogStreamWriter(S);
+    FMech->DialogStreamWriter(S);
+    S.WriteEnd();
+}
+
+void TForm_SpeakerLynQRTSubsMain::DialogStreamReader(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamReader(S);
+    const int32_t v = S.ReadBegin(2);
+    FAcou->DialogStreamReader(S);
+    if (v >= 2) FMech->DialogStreamReader(S);
+    S.ReadEnd();
+    FUnitType = UnitType;
+}
+
+bool Execute_LynQRTSubsEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                    TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
+{
+    auto* proto = dynamic_cast<TKPProtoLynCluster*>(aSystem.Get_Prototype_Base());
+    if (proto == nullptr) return true;
+    TForm_SpeakerLynQRTSubsMain form(aOwner, proto, false);
+    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+    if (form.exec() != QDialog::Accepted) return false;
+    form.Get_Param(aSystem, &aZones);
+    return true;
+}

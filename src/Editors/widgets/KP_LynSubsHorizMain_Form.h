@@ -1,0 +1,164 @@
+#pragma once
+
+// The editor window of a horizontal sub array: on the "Speaker" tab the
+// row's units, rows, radiation, anchor, size, grouping, beam width and
+// steering with what they give (length, spacing, gap), the delay of every
+// unit, and a map of its own: a private copy of the venue seen from above,
+// on which the master map thread computes this one system's direct sound
+// (broadband or one band from 31.5 Hz to 125 Hz), with progress, stop and
+// clear. It shares the program's "a map is computed" flag with the venue's
+// maps; closing the window while its map runs stops it and waits for the
+// thread before the window goes.
+
+#include "KP_SpeakerBase_Form.h"
+
+#include "KP_LynSubsHoriz_Page.h"
+#include "KP_Setups.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class TForm_DrawGL;
+class TKPProtoLynArray;
+class TKPSystemLynArraySubs_Horiz;
+class TKPThread_VenueContours;
+class TKTNEdit;
+
+class TForm_LynSubsHorizAcou : public QWidget
+{
+public:
+    explicit TForm_LynSubsHorizAcou(QWidget* aParent);
+    ~TForm_LynSubsHorizAcou() override;
+
+    /// The system to edit and a copy of aVenue to compute on (its audience
+    /// planes as plain surfaces).
+    void Set_Param(TKPSystemLynArraySubs_Horiz* aSystem, TKPVenue* aVenue);
+    /// A pending edit applied, the map settings read from the controls.
+    void Get_Param();
+    /// The resolution must be valid (its edit shows why not).
+    bool CanClose_Edits();
+    void Electronics_Changed() { Update_XOverLabel(); }
+    void Position_Changed();
+    bool Apply_PendingEdit();
+    void DialogStreamWriter(TWStreamer& S);
+    void DialogStreamReader(TWStreamer& S);
+    QStringList Print_Delays() const;
+
+    // ------------------------------------------------------------ the map
+    void Execute_StartCalc();
+    void Execute_StopCalc();
+    void Execute_ClearContour();
+    /// The window closes: a running map of this page is stopped and waited
+    /// for (its callbacks served meanwhile, no message shown); a map of
+    /// another window is left alone.
+    void Execute_VenueContour_Kill();
+    /// This page's map is being computed.
+    bool Get_Running() const { return FRunning; }
+    bool Get_ContourOK() const { return FContourOK; }
+    const TKPContourParamHorizSubsRec& Get_ContourParams() const { return FContourParams; }
+    TKPVenue& Get_Venue() const { return *FVenue; }
+    TKPThread_VenueContours* Get_Thread() const { return FThread.get(); }
+
+    TKTNEdit* Get_NEd(const char* aName) const;
+    QComboBox* Get_Combo(const char* aName) const;
+    QPushButton* Get_Button_StartCalc() const { return Button_StartCalc; }
+    QPushButton* Get_Button_StopCalc() const { return Button_StopCalc; }
+    QPushButton* Get_Button_ClearContour() const { return Button_ClearContour; }
+    QLabel* Get_Label_ContourOK() const { return Label_ContourOK; }
+    QLabel* Get_Label_Resolution_Default() const { return Label_Resolution_Default; }
+    QLabel* Get_Label_Err() const { return Panel_Err; }
+    QLabel* Get_Label_Info(int aIndex) const { return FInfo[aIndex]; }
+    QTableWidget* Get_Grid_Delays() const { return Grid_Delays; }
+    QTimer* Get_Timer_Edit() const { return Timer_Edit; }
+    TForm_DrawGL* Get_DrawGL() const { return FForm_DrawGL; }
+
+protected:
+    /// Leaving an edit whose change waits applies it at once.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+    void Show_Param();
+    void Update_View(bool aSetup, bool aRebuildGrid);
+    void Fill_DelayGrid();
+    void Update_InfoLabels();
+    void Update_XOverLabel();
+    void Update_DefaultResolution();
+    double DefaultResolution() const;
+    void Read_ContourSettings();
+    void Show_ContourSettings();
+    void Mark_NeedsCalculation(bool aModified);
+    void Mark_ContourOK();
+    void Enable_CalcControls(bool aRunning);
+    void Show_Progress(int32_t aStage, int32_t aPercent);
+    void Calc_Ended();
+    void Start_EditTimer(TKTNEdit* aSender, bool aBySpin);
+    bool ResolutionValid(bool aShowError);
+
+    TKPSystemLynArraySubs_Horiz* FSystem = nullptr;
+    std::unique_ptr<TKPVenue> FVenue;
+    TKPContourParamHorizSubsRec FContourParams;
+    std::unique_ptr<TKPThread_VenueContours> FThread;
+    /// The stop request the next progress report hands to the thread.
+    std::atomic<bool> FContourCalcStop{false};
+    bool FRunning = false;
+    bool FClosing = false;
+    bool FContourOK = false;
+    bool FModified = false;
+    bool FIsInternal = false;
+    bool FOldWhiteOnBlack = false;
+    double FOldMeshAlpha = 1;
+    TKTNEdit* FChangeSender = nullptr;
+    TKPSetupListItems FSetupItems;
+
+    QWidget* Panel_Settings = nullptr;
+    TKTNEdit *NEd_NumSpeakers = nullptr, *NEd_NumRows = nullptr, *NEd_ArraySize = nullptr;
+    TKTNEdit *NEd_BeamWidth = nullptr, *NEd_SteeringAngle = nullptr, *NEd_Resolution = nullptr;
+    QComboBox *Combo_SpeakerRadType = nullptr, *Combo_IndividualCardioType = nullptr, *Combo_PosAnchor = nullptr;
+    QComboBox *Combo_Setups = nullptr, *Combo_SizeInputType = nullptr, *Combo_SteeringGroupType = nullptr;
+    QComboBox *Combo_FrequType = nullptr, *Combo_SPLMax = nullptr, *Combo_SPLRange = nullptr;
+    QLabel *Label_Radiation = nullptr, *Label_Xover = nullptr, *Label_SizeUnit = nullptr;
+    QLabel* FInfo[3] = {};
+    QLabel* Panel_Err = nullptr;
+    QTableWidget* Grid_Delays = nullptr;
+    TForm_DrawGL* FForm_DrawGL = nullptr;
+    QLabel* Label_Resolution_Default = nullptr;
+    QPushButton *Button_StartCalc = nullptr, *Button_StopCalc = nullptr, *Button_ClearContour = nullptr;
+    QProgressBar* ProgressStatus = nullptr;
+    QLabel *Label_Calc_Stage = nullptr, *Label_ContourOK = nullptr;
+    QTimer* Timer_Edit = nullptr;
+};
+
+class TForm_SpeakerLynSubsHorizMain : public TForm_SpeakerBase
+{
+public:
+    TForm_SpeakerLynSubsHorizMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter);
+
+    void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
+                   const QString& aFilePath_MechPics) override;
+    void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
+    bool CanClose_Edits() override;
+    TForm_LynSubsHorizAcou* Get_Acou() const { return FAcou; }
+
+protected:
+    void PageControl_Change(int aIndex) override;
+    void Stop_Calculations() override;
+    void Reset_GPSModified_Electronics() override;
+    void Reset_GPSModified_Position() override;
+    void DialogStreamReader(TWStreamer& S) override;
+    void DialogStreamWriter(TWStreamer& S) override;
+
+private:
+    TForm_LynSubsHorizAcou* FAcou = nullptr;
+};
+
+/// The horizontal sub-array editor, modal over aOwner; true after OK.
+bool Execute_LynSubsHorizEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                      TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);

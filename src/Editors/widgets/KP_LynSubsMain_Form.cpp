@@ -1,0 +1,611 @@
+#include "KP_LynSubsMain_Form.h"
+
+#include "KP_LynMech_Form.h"
+
+#include "KP_Common.h"
+#include "KP_LynSubs_Grid.h"
+#include "KP_DrawGL_ArrayBase.h"
+#include "KP_DrawGL_SpeakerBase.h"
+#include "KP_Prototype_Items.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_SideView_Contour.h"
+#include "KP_System_LynArraySubs_Classic.h"
+#include "KP_Venue.h"
+#include "KP_VenueItemBase.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
+#include "Platform/SysColors.h"
+#include "W_ProcsForms.h"
+#include "W_Stream.h"
+#include "WI_CtrlsWidgets.h"
+#include "XG_Graph_BaseWidget.h"
+#include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+enum TLynSubsColumns { lsc_Number, lsc_Delay, lsc_Radiation, lsc_Count };
+
+QColor WindowsColor(uint32_t aValue) { return QColor(int(aValue & 0xFF), int((aValue >> 8) & 0xFF), int((aValue >> 16) & 0xFF)); }
+
+} // namespace
+
+TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
+{
+    setObjectName(QStringLiteral("Form_LynSubsAcou"));
+    auto* outer = new QHBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(splitter);
+
+    auto* leftPanel = new QGroupBox(QStringLiteral(" CLUSTER DESIGN"), splitter);
+    auto* left = new QVBoxLayout(leftPanel);
+    auto* g = new QGridLayout;
+    int row = 0;
+    Label_RadType = new QLabel(QStringLiteral("Radiation type"), leftPanel);
+    Combo_RadType = new QComboBox(leftPanel);
+    Combo_RadType->setObjectName(QStringLiteral("Combo_RadType"));
+    g->addWidget(Label_RadType, row, 0);
+    g->addWidget(Combo_RadType, row++, 1);
+    Combo_SteeringGroupType = new QComboBox(leftPanel);
+    Combo_SteeringGroupType->setObjectName(QStringLiteral("Combo_SteeringGroupType"));
+    g->addWidget(new QLabel(QStringLiteral("Steering group type"), leftPanel), row, 0);
+    g->addWidget(Combo_SteeringGroupType, row++, 1);
+    NEd_NumSpeakers = new TKTNEdit(leftPanel);
+    NEd_NumSpeakers->setObjectName(QStringLiteral("NEd_NumSpeakers"));
+    NEd_NumSpeakers->SetAA_IsInteger(true);
+    NEd_NumSpeakers->Set_Range(1, 1000);
+    NEd_NumSpeakers->SetAA_Decimals(0);
+    NEd_NumSpeakers->SetAA_SpinLinStep(1);
+    g->addWidget(new QLabel(QStringLiteral("Quantity of speakers"), leftPanel), row, 0);
+    g->addWidget(NEd_NumSpeakers, row++, 1);
+    NEd_SteeringAngle = new TKTNEdit(leftPanel);
+    NEd_SteeringAngle->setObjectName(QStringLiteral("NEd_SteeringAngle"));
+    NEd_SteeringAngle->Set_Range(-90, 90);
+    NEd_SteeringAngle->SetAA_Decimals(2);
+    NEd_SteeringAngle->SetAA_SpinLinStep(1);
+    g->addWidget(new QLabel(QStringLiteral("Steering angle"), leftPanel), row, 0);
+    g->addWidget(NEd_SteeringAngle, row, 1);
+    g->addWidget(new QLabel(QStringLiteral("deg"), leftPanel), row++, 2);
+    Combo_Setups = new QComboBox(leftPanel);
+    Combo_Setups->setObjectName(QStringLiteral("Combo_Setups"));
+    Combo_Setups->setMaxVisibleItems(16);
+    auto* setupLabel = new QLabel(QStringLiteral("&Setup"), leftPanel);
+    setupLabel->setBuddy(Combo_Setups);
+    g->addWidget(setupLabel, row, 0);
+    g->addWidget(Combo_Setups, row++, 1, 1, 2);
+    Label_Xover = new QLabel(leftPanel);
+    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
+    g->addWidget(Label_Xover, row++, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    left->addLayout(g);
+    for (TKTNEdit* e : {NEd_NumSpeakers, NEd_SteeringAngle})
+        e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
+
+    Grid_Delays = new QTableWidget(leftPanel);
+    Grid_Delays->setObjectName(QStringLiteral("Grid_Delays"));
+    Grid_Delays->setColumnCount(lsc_Count);
+    Grid_Delays->setHorizontalHeaderLabels(
+        {QStringLiteral("#"), QStringLiteral("Delay/ms"), QStringLiteral("Radiation type")});
+    Grid_Delays->verticalHeader()->hide();
+    Grid_Delays->setShowGrid(false);
+    Grid_Delays->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid_Delays->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid_Delays->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int widths[lsc_Count] = {40, 123, 93};
+    for (int c = 0; c < lsc_Count; ++c) Grid_Delays->setColumnWidth(c, widths[c]);
+    Grid_Delays->horizontalHeader()->setSectionResizeMode(lsc_Delay, QHeaderView::Stretch);
+    connect(Grid_Delays, &QTableWidget::currentCellChanged, this,
+            [this](int aRow, int, int, int) { Grid_RowChanged(aRow); });
+    left->addWidget(Grid_Delays, 1);
+
+    auto* rightPanel = new QWidget(splitter);
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
+    auto* side = new QVBoxLayout(sidePanel);
+    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FPageSystem; },
+                                                        [this]() -> TList* { return &FCutList; });
+    FSideView = graph.get();
+    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), sidePanel);
+    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
+    FSideViewWindow->setMinimumSize(360, 260);
+    side->addWidget(FSideViewWindow, 1);
+    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
+    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    side->addWidget(Check_ShowContour);
+    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
+        FSideView->Set_ShowContour(aOn);
+        if (FIsInternal) return;
+        FSideView->Set_SPType(SPTypeValue());
+        FSideView->Calc_SPContour(false);
+        FSideViewWindow->update();
+    });
+    right->addWidget(sidePanel, 1);
+
+    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
+    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
+    auto* plot = new QVBoxLayout(plotPanel);
+    auto curves = std::make_unique<TWGraph_Curves>();
+    FGraph_SP = curves.get();
+    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
+    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
+    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
+    plotWindow->setMinimumSize(360, 200);
+    plot->addWidget(plotWindow, 1);
+    Combo_SPType = new QComboBox(plotPanel);
+    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
+    {
+        TChoiceItems types;
+        FillSPTypeCombo(types, true);
+        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
+    }
+    auto* plotBar = new QHBoxLayout;
+    plotBar->addWidget(Combo_SPType);
+    plotBar->addStretch(1);
+    plot->addLayout(plotBar);
+    right->addWidget(plotPanel, 1);
+    splitter->addWidget(leftPanel);
+    splitter->addWidget(rightPanel);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({380, 580});
+
+    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FIsInternal || FPageSystem == nullptr) return;
+        FSideView->Set_SPType(SPTypeValue());
+        Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+        FSideView->Calc_SPContour(false);
+        FSideViewWindow->update();
+    });
+    connect(Combo_SteeringGroupType, &QComboBox::currentIndexChanged, this, [this](int aIndex) {
+        if (FIsInternal || FPageSystem == nullptr || aIndex < 0) return;
+        Set_Group(static_cast<TLynSteeringGroupTypes>(aIndex + 1));
+        Update_Array(true, true, true);
+    });
+    connect(Combo_RadType, &QComboBox::currentIndexChanged, this, [this](int aIndex) {
+        if (FIsInternal || FPageSystem == nullptr) return;
+        Set_FirstChoice(aIndex < 0 ? 0 : Combo_RadType->itemData(aIndex).toInt());
+        Update_Array(true, true, true);
+    });
+    connect(Combo_Setups, &QComboBox::currentIndexChanged, this, [this](int aIndex) {
+        if (FIsInternal || FPageSystem == nullptr) return;
+        QString id;
+        if (!SelectedSetupID(FSetupItems, aIndex, id)) return;
+        Set_Setup(id);
+        QString hint;
+        if (ShowSelectedSetupLegend(FSetupItems, aIndex, hint)) Combo_Setups->setToolTip(hint);
+        Update_Array(true, true, true);
+    });
+
+    Timer_Edit = new QTimer(this);
+    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
+    Timer_Edit->setSingleShot(true);
+    connect(Timer_Edit, &QTimer::timeout, this, [this] {
+        Timer_Edit->stop();
+        if (!FIsInternal) Apply_PendingEdit();
+    });
+}
+
+TForm_LynSubsAcou::~TForm_LynSubsAcou() = default;
+
+TLynSPTypes TForm_LynSubsAcou::SPTypeValue() const
+{
+    return Combo_SPType->currentIndex() < 0 ? sp_dBLF : static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
+}
+
+void TForm_LynSubsAcou::Set_Param(TKPSystemLynArraySubs_Classic* aSystem, TKPVenue* aVenue)
+{
+    FSystem = aSystem;
+    FPageSystem = aSystem;
+    FVenue = aVenue;
+    Timer_Edit->stop();
+    FChangeSender = nullptr;
+    Show_Param();
+}
+
+void TForm_LynSubsAcou::Fill_Choices()
+{
+    // radiation types of the sub speaker; an omni-only speaker hides the choice
+    const TKPProtoSpeaker* sp = FSystem->Get_Prototype_Speaker();
+    const TKPRadiationSet set = sp != nullptr ? sp->FRadiation.RadiationSet : TKPRadiationSet{};
+    TChoiceItems types;
+    FillRadiationTypeCombo(set, types);
+    Combo_RadType->clear();
+    for (int32_t i = 0; i < types.Count(); ++i) Combo_RadType->addItem(types.Text(i), types.Object(i));
+    const bool choice = !set.IsEmpty() && !(set == TKPRadiationSet{kprad_Omni});
+    Combo_RadType->setVisible(choice);
+    Label_RadType->setVisible(choice);
+    // the setups of the sub speaker
+    FSetupItems.clear();
+    if (sp != nullptr) FillSetupsList(&sp->Get_Setups(), FSetupItems);
+    // the steering groups the product allows
+    const TKPProtoLynArray* proto = FSystem->Get_ProtoType();
+    const TKPProtoLynArrayItem* item = proto != nullptr ? proto->Get_ProtoTypeItem_Speaker() : nullptr;
+    Combo_SteeringGroupType->clear();
+    Combo_SteeringGroupType->addItems(LynSubsSteeringGroupEntries(item != nullptr ? item->FMaxSteeringGroupType : hwsg_None));
+}
+
+TForm_LynSubsAcou::TLynSubsParams TForm_LynSubsAcou::Read_Params() const
+{
+    TLynSubsParams p;
+    TKPRadiationTypes rad = kprad_Omni;
+    FSystem->Get_Param(rad, p.Count, p.MaxUnits, p.Group, p.Angle);
+    p.FirstChoice = int32_t(rad);
+    p.SetupID = FSystem->Get_SetupIDStr();
+    return p;
+}
+
+void TForm_LynSubsAcou::Set_Quantity(int32_t aValue) { FSystem->Set_NumSpeakersPerRow(aValue); }
+void TForm_LynSubsAcou::Set_Angle(double aValue) { FSystem->Set_SteeringAngle(aValue); }
+void TForm_LynSubsAcou::Set_Group(TLynSteeringGroupTypes aValue) { FSystem->Set_SteeringGroupType(aValue); }
+void TForm_LynSubsAcou::Set_FirstChoice(int32_t aValue) { FSystem->Set_RadiationType(static_cast<TKPRadiationTypes>(aValue)); }
+void TForm_LynSubsAcou::Set_Setup(const QString& aID) { FSystem->Set_SetupIDStr(aID); }
+std::vector<TLynSubsDelayRow> TForm_LynSubsAcou::DelayRows() const { return LynSubsDelayRows(*FSystem); }
+
+TKPDrawGL_ArrayBase* TForm_LynSubsAcou::DrawArray() const
+{
+    return dynamic_cast<TKPDrawGL_ArrayBase*>(FPageSystem->Get_DrawElement());
+}
+
+void TForm_LynSubsAcou::Show_Param()
+{
+    if (FPageSystem == nullptr) return;
+    FIsInternal = true;
+    Fill_Choices();
+    Combo_Setups->clear();
+    for (const TKPSetupListItem& item : FSetupItems) Combo_Setups->addItem(item.Text);
+    const TLynSubsParams p = Read_Params();
+    NEd_NumSpeakers->Set_Range(1, std::max(p.MaxUnits, 1));
+    NEd_SteeringAngle->SetNumber(p.Angle);
+    Combo_RadType->setCurrentIndex(std::max(Combo_RadType->findData(int(p.FirstChoice)), 0));
+    Combo_SteeringGroupType->setCurrentIndex(LynSubsSteeringGroupEntry(p.Group, Combo_SteeringGroupType->count()));
+    NEd_NumSpeakers->SetNumber(p.Count);
+    if (Combo_SPType->currentIndex() < 0)
+        Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
+    FSideView->Set_SPType(SPTypeValue());
+    const int32_t setup = FindSetupIndex(FSetupItems, p.SetupID);
+    Combo_Setups->setCurrentIndex(setup);
+    QString hint;
+    if (ShowSelectedSetupLegend(FSetupItems, setup, hint)) Combo_Setups->setToolTip(hint);
+    Check_ShowContour->setChecked(FSideView->Get_ShowContour());
+    Update_XOverLabel();
+    FIsInternal = false;
+    Update_Array(false, true, false);
+    // the first view spans the cut venue
+    FSideView->Execute_UpdateContour(true);
+    Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+}
+
+void TForm_LynSubsAcou::Update_XOverLabel()
+{
+    if (FPageSystem == nullptr) return;
+    Label_Xover->setText(XOverStr(FPageSystem->HasActivePassive(), FPageSystem->Get_Electronics().IsActiveXOver));
+}
+
+void TForm_LynSubsAcou::Electronics_Changed()
+{
+    Update_XOverLabel();
+    if (FPageSystem != nullptr) Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+}
+
+void TForm_LynSubsAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
+{
+    if (FIsInternal) return;
+    // a change of the other edit applies the waiting one first
+    if (FChangeSender != nullptr && FChangeSender != aSender) Apply_PendingEdit();
+    FChangeSender = aSender;
+    Timer_Edit->start(aBySpin ? 500 : 1000);
+}
+
+bool TForm_LynSubsAcou::Apply_PendingEdit()
+{
+    Timer_Edit->stop();
+    TKTNEdit* sender = FChangeSender;
+    FChangeSender = nullptr;
+    if (sender == nullptr || FPageSystem == nullptr) return false;
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    try {
+        if (sender == NEd_NumSpeakers) {
+            int32_t n = 0;
+            if (NEd_NumSpeakers->GetNumber(n, true)) {
+                Set_Quantity(n);
+                FIsInternal = keep;
+                Update_Array(true, true, true);
+            }
+        } else if (sender == NEd_SteeringAngle) {
+            double a = 0;
+            if (NEd_SteeringAngle->GetNumber(a, true)) {
+                Set_Angle(a);
+                FIsInternal = keep;
+                Update_Array(true, true, false);
+            }
+        }
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+    }
+    FIsInternal = keep;
+    return true;
+}
+
+void TForm_LynSubsAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify)
+{
+    if (FPageSystem == nullptr) return;
+    if (aSetup) FPageSystem->Setup(false);
+    Calc_VerticalIntersections();
+    if (aRebuildGrid) Fill_DelayGrid();
+    FSideView->Execute_UpdateContour(false);
+    Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+    FSideViewWindow->update();
+    if (aNotify && OnArrayChanged) OnArrayChanged();
+}
+
+void TForm_LynSubsAcou::Calc_VerticalIntersections()
+{
+    FCutList.Clear();
+    FCuts.Clear();
+    TKPDrawGL_ArrayBase* draw = DrawArray();
+    if (draw == nullptr || FVenue == nullptr) return;
+    draw->Reset_RadBeamParams();
+    T3Vector P0T, P0B, NVT, NVB;
+    if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
+    TList items;
+    FVenue->Get_AllVenueItems(items);
+    for (int32_t i = 0; i < items.Count(); ++i)
+        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
+            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
+    for (int32_t i = 0; i < FCuts.Count(); ++i) {
+        FCutList.Add(FCuts.Get(i));
+        FCuts.Get(i)->Calc_RadBeams();
+    }
+}
+
+void TForm_LynSubsAcou::Fill_DelayGrid()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    const std::vector<TLynSubsDelayRow> rows = DelayRows();
+    const bool radiation = Grid_Delays->columnCount() > lsc_Radiation;
+    Grid_Delays->clearContents();
+    Grid_Delays->setRowCount(std::max<int>(int(rows.size()), 1));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TLynSubsDelayRow& d = rows[size_t(r)];
+        const QColor shade = WindowsColor(d.Shade);
+        auto cell = [&](int c, const QString& aText) {
+            auto* item = new QTableWidgetItem(aText);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setBackground(shade);
+            Grid_Delays->setItem(r, c, item);
+        };
+        cell(lsc_Number, d.Number);
+        cell(lsc_Delay, d.Delay);
+        if (radiation) cell(lsc_Radiation, d.Radiation);
+        if (!d.HasRadio || !radiation) {
+            Grid_Delays->removeCellWidget(r, lsc_Radiation);
+            continue;
+        }
+        // front or back, chosen by the user while no map is computed
+        auto* w = new QWidget(Grid_Delays);
+        w->setObjectName(QStringLiteral("Radio_Cell_%1").arg(r));
+        w->setAutoFillBackground(true);
+        w->setStyleSheet(QStringLiteral("QWidget#%1 { background-color: %2; }").arg(w->objectName(), shade.name()));
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(4, 0, 4, 0);
+        auto* group = new QButtonGroup(w);
+        const char* texts[] = {"FR", "BA"};
+        for (int k = 0; k < 2; ++k) {
+            auto* b = new QRadioButton(QString::fromLatin1(texts[k]), w);
+            b->setObjectName(QString::fromLatin1(texts[k]));
+            b->setChecked(d.Cardio == k);
+            b->setEnabled(!IsCalculating);
+            group->addButton(b, k);
+            h->addWidget(b);
+        }
+        connect(group, &QButtonGroup::idClicked, this, [this, r](int aId) { Grid_RadioClick(r + 1, aId); });
+        Grid_Delays->setCellWidget(r, lsc_Radiation, w);
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynSubsAcou::Grid_RadioClick(int32_t aRow, int32_t aIndex)
+{
+    if (FIsInternal || FSystem == nullptr || aRow < 1 || IsCalculating) return;
+    const TKPProtoLynArray* proto = FSystem->Get_ProtoType();
+    if (proto == nullptr || !proto->Has_IndividualCardio()) return;
+    const int32_t sub = LynSubsSubOfRow(aRow, FSystem->Get_NumSpeakers(), FSystem->IsStacked());
+    FSystem->Set_IndividualCardioSpeaker(sub, aIndex == 1 ? inc_BA : inc_FR);
+    if (QTableWidgetItem* item = Grid_Delays->item(aRow - 1, lsc_Radiation))
+        item->setText(QString::fromLatin1(aIndex == 1 ? "BA" : "FR"));
+    Update_Array(true, false, false);
+}
+
+void TForm_LynSubsAcou::Grid_RowChanged(int32_t aRow)
+{
+    if (FIsInternal || FPageSystem == nullptr || aRow < 0) return;
+    TKPDrawGL_ArrayBase* draw = DrawArray();
+    if (draw == nullptr) return;
+    const std::vector<TLynSubsDelayRow> rows = DelayRows();
+    if (aRow >= int32_t(rows.size())) return;
+    const int32_t sub = rows[size_t(aRow)].Sub;
+    TKPDrawSpeakerBase* cab = draw->Get_DrawSpeaker(sub);
+    if (cab == nullptr) return;
+    // the chosen sub is highlighted in the side view
+    draw->Reset_SpeakerSelected();
+    cab->SpeakerSelected = true;
+    FSideView->Execute_UpdateContour(false);
+    FSideViewWindow->update();
+}
+
+QStringList TForm_LynSubsAcou::Print_Delays() const
+{
+    return FPageSystem != nullptr ? LynSubsDelayLines(DelayRows(), Grid_Delays->columnCount() > lsc_Radiation)
+                                  : QStringList();
+}
+
+// ================================================================ the window
+
+TForm_SpeakerLynSubsMain::TForm_SpeakerLynSubsMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter)
+    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+{
+    setObjectName(QStringLiteral("Form_SpeakerLynSubsMain"));
+    FSystem = std::make_unique<TKPSystemLynArraySubs_Classic>(aProtoType);
+    FAcou = new TForm_LynSubsAcou(this);
+    Set_PageWidget(1, FAcou);
+    FMech = new TForm_LynMech(this);
+    Set_PageWidget(2, FMech);
+    FMech->Set_TabSheet(Get_Pages(), 2);
+    FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+}
+
+void TForm_SpeakerLynSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
+                                         TKPVenue* aVenue, const QString& aFilePath_MechPics)
+{
+    TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
+    FIsInternal = true;
+    FAcou->Set_Param(static_cast<TKPSystemLynArraySubs_Classic*>(FSystem.get()), aVenue);
+    FMech->Set_Param(FSystem.get(), aFilePath_MechPics);
+    FIsInternal = false;
+}
+
+bool TForm_SpeakerLynSubsMain::CanClose_Edits()
+{
+    return TForm_SpeakerBase::CanClose_Edits() && FAcou->CanClose_Edits() && FMech->CanClose_Edits();
+}
+
+void TForm_SpeakerLynSubsMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
+{
+    FAcou->Get_Param();
+    FMech->Get_Param();
+    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
+    aSystem.AssignItem(*FSystem, false);
+}
+
+void TForm_SpeakerLynSubsMain::PageControl_Change(int aIndex)
+{
+    // an edit typed just before the tab change is not lost
+    if (!FIsInternal) FAcou->Apply_PendingEdit();
+    TForm_SpeakerBase::PageControl_Change(aIndex);
+}
+
+void TForm_SpeakerLynSubsMain::Reset_GPSModified_Electronics()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Electronics();
+    FAcou->Electronics_Changed();
+}
+
+void TForm_SpeakerLynSubsMain::Reset_GPSModified_Position()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Position();
+    FAcou->Position_Changed();
+    FMech->Setup_Mech();
+}
+
+void TForm_SpeakerLynSubsMain::Set_GPSModified_Position(bool aValue)
+{
+    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
+    if (aValue) FMech->PositionHasChanged();
+}
+
+void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)
+{
+    // the side view, the level graph, an empty spectrum graph, the level
+    // quantity and an empty set of points
+    S.WriteBegin(1);
+    FSideView->StreamWriter(S);
+    FGraph_SP->StreamWriter(S);
+    {
+        TWGraph_Curves spectrum;
+        spectrum.FOnSetModified = [](void*) {};
+        spectrum.StreamWriter(S);
+    }
+    S.WriteBegin(1);
+    S.WriteType(FSideView->Get_SPType());
+    S.WriteEnd();
+    S.WriteBegin(3);
+    S.WriteType(hwsp_Curve);
+    S.WriteInt(0);
+    S.WriteID(0);
+    S.WriteEnd();
+    S.WriteEnd();
+}
+
+void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
+{
+    // the graphs are drawn anew from the system: their streams are read past
+    S.ReadBegin(1);
+    {
+        TWGraph_Contour sideView;
+        sideView.FOnSetModified = [](void*) {};
+        sideView.StreamReader(S, true);
+    }
+    for (int k = 0; k < 2; ++k) {
+        TWGraph_Curves graph;
+        graph.FOnSetModified = [](void*) {};
+        graph.StreamReader(S, true);
+    }
+    S.ReadBegin(1);
+    TLynSPTypes level = sp_dBLF;
+    S.ReadType(level);
+    S.ReadEnd();
+    S.ReadBegin(3);
+    TLynSPPointsTypes display = hwsp_Curve;
+    S.ReadType(display);
+    int32_t n = 0;
+    S.ReadInt(n);
+    if (n != 0) throw EKTSystem(1008);   // this page keeps no points
+    int64_t meanId = 0;
+    S.ReadID(meanId);
+    S.ReadEnd();
+    S.ReadEnd();
+    if (const int i = Combo_SPType->findData(int(level)); i >= 0) {
+        FSideView->Set_SPType(level);
+        FIsInternal = true;
+        Combo_SPType->setCurrentIndex(i);
+        FIsInternal = false;
+    }
+}
+
+void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamWriter(S);
+    S.WriteBegin(2);
+    FAcou->DialogStreamWriter(S);
+    FMech->DialogStreamWriter(S);
+    S.WriteEnd();
+}
+
+void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamReader(S);
+    const int32_t v = S.ReadBegin(2);
+    FAcou->DialogStreamReader(S);
+    if (v >= 2) FMech->DialogStreamReader(S);
+    S.ReadEnd();
+    FUnitType = UnitType;
+}
+
+bool Execute_LynSubsEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
+{
+    auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
+    if (proto == nullptr) return true;
+    TForm_SpeakerLynSubsMain form(aOwner, proto, false);
+    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+    if (form.exec() != QDialog::Accepted) return false;
+    form.Get_Param(aSystem, &aZones);
+    return true;
+}
