@@ -2,6 +2,7 @@
 
 #include "KP_LynMech_Form.h"
 #include "KP_SPPoint_Form.h"
+#include "KP_SpeakerEditors.h"
 
 #include "Editors_ResStr.h"
 #include "KP_Common.h"
@@ -873,6 +874,12 @@ void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
 {
+    if (std::unique_ptr<TForm_SpeakerBase> page = Create_SpeakerPageEditor(aOwner, aSystem, false)) {
+        page->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+        if (page->exec() != QDialog::Accepted) return false;
+        page->Get_Param(aSystem, &aZones);
+        return true;
+    }
     if (aSystem.Get_SystemType() != kps_LynArray) return true;   // the kind keeps what it was built with
     auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
     if (proto == nullptr) return true;

@@ -1,0 +1,25 @@
+#include "KP_SpeakerEditors.h"
+
+#include "KP_Prototype_Items.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_SpeakerFanMain_Form.h"
+#include "KP_System_Base.h"
+
+std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKPSystemBase& aSystem,
+                                                            bool aIsForPrinter)
+{
+    TKPPrototype* proto = aSystem.Get_Prototype_Base();
+    switch (aSystem.Get_SystemType()) {
+    case kps_LynHorizArray:
+        if (auto* p = dynamic_cast<TKPProtoLynArray*>(proto))
+            return std::make_unique<TForm_SpeakerLynHorizMain>(aOwner, p, aIsForPrinter);
+        break;
+    case kps_WedgeArray:
+        if (auto* p = dynamic_cast<TKPProtoSpeaker*>(proto))
+            return std::make_unique<TForm_SpeakerWedgeMain>(aOwner, p, aIsForPrinter);
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
