@@ -11,7 +11,9 @@
 #include "WI_CtrlsWidgets.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -315,4 +317,71 @@ TKTNEdit* SpeakerPageQuantityEdit(QWidget* aParent, const char* aName, int32_t a
     e->SetAA_SpinLinStep(1);
     e->setMinimumWidth(90);
     return e;
+}
+
+// ================================================================ TSpeakerRadioGroup
+
+TSpeakerRadioGroup::TSpeakerRadioGroup(const QString& aTitle, int aColumns, QWidget* aParent)
+    : QGroupBox(aTitle, aParent), FColumns(std::max(aColumns, 1))
+{
+    new QGridLayout(this);
+}
+
+void TSpeakerRadioGroup::Rebuild()
+{
+    for (QRadioButton* b : FButtons) delete b;
+    FButtons.clear();
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int32_t n = FItems.Count();
+    const int rows = (n + FColumns - 1) / FColumns;
+    for (int32_t i = 0; i < n; ++i) {
+        auto* b = new QRadioButton(FItems.Text(i), this);
+        b->setObjectName(objectName() + QStringLiteral("_%1").arg(i));
+        grid->addWidget(b, rows > 0 ? i % rows : 0, rows > 0 ? i / rows : 0);
+        connect(b, &QRadioButton::clicked, this, [this, i] {
+            if (FSyncing) return;
+            FItems.Set_ItemIndex(i);
+            if (OnClick) OnClick();
+        });
+        FButtons.push_back(b);
+    }
+    Sync();
+}
+
+void TSpeakerRadioGroup::Sync()
+{
+    FSyncing = true;
+    const int32_t sel = FItems.Get_ItemIndex();
+    for (size_t i = 0; i < FButtons.size(); ++i) {
+        FButtons[i]->setEnabled(FItems.Enabled(int32_t(i)));
+        FButtons[i]->setAutoExclusive(false);
+        FButtons[i]->setChecked(int32_t(i) == sel);
+        FButtons[i]->setAutoExclusive(true);
+    }
+    FSyncing = false;
+}
+
+void TSpeakerRadioGroup::Set_ItemIndex(int32_t aIndex)
+{
+    FItems.Set_ItemIndex(aIndex >= 0 && aIndex < FItems.Count() ? aIndex : -1);
+    Sync();
+}
+
+QRadioButton* TSpeakerRadioGroup::Button(int32_t aIndex) const
+{
+    return aIndex >= 0 && aIndex < int32_t(FButtons.size()) ? FButtons[size_t(aIndex)] : nullptr;
+}
+
+void SpeakerPageSetVerticalAngle(TForm_SpeakerBase* aForm, double aAngle, double aHeight, bool aSkipHeight)
+{
+    if (aForm != nullptr) aForm->Set_VerticalAngle(aAngle, aHeight, aSkipHeight);
+}
+
+void TForm_SpeakerBase::Set_VerticalAngle(double aAngle, double aHeight, bool aSkipHeight)
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    NEd_a->SetNumber(aAngle);
+    if (!aSkipHeight) NEd_z->SetNumber(aHeight);
+    FIsInternal = keep;
 }

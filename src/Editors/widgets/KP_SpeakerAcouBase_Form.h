@@ -149,3 +149,44 @@ QComboBox* SpeakerPageSetupsCombo(QWidget* aParent);
 void SpeakerPageShowXover(QLabel* aLabel, const TKPSystemBase* aSystem);
 /// An integer quantity edit, spin step 1.
 TKTNEdit* SpeakerPageQuantityEdit(QWidget* aParent, const char* aName, int32_t aMin, int32_t aMax);
+
+#include "Platform/ChoiceItems.h"
+
+#include <QGroupBox>
+
+#include <functional>
+#include <vector>
+
+class QRadioButton;
+
+/// A radio group mirroring a choice list: one button per item in
+/// aColumns columns, the item's enabled state on its button. A click
+/// selects the item and calls OnClick; Sync shows the list's state again.
+class TSpeakerRadioGroup : public QGroupBox
+{
+public:
+    TSpeakerRadioGroup(const QString& aTitle, int aColumns, QWidget* aParent);
+
+    TChoiceItems& Items() { return FItems; }
+    /// Rebuilds the buttons from the list.
+    void Rebuild();
+    /// The selection and the enabled states from the list.
+    void Sync();
+    int32_t Get_ItemIndex() const { return FItems.Get_ItemIndex(); }
+    void Set_ItemIndex(int32_t aIndex);
+    QRadioButton* Button(int32_t aIndex) const;
+    int32_t Count() const { return FItems.Count(); }
+
+    std::function<void()> OnClick;
+
+private:
+    TChoiceItems FItems;
+    std::vector<QRadioButton*> FButtons;
+    int FColumns = 1;
+    bool FSyncing = false;
+};
+
+class TForm_SpeakerBase;
+/// Shows a vertical angle on the "GPS" tab and, unless aSkipHeight, a
+/// height, without marking the position modified.
+void SpeakerPageSetVerticalAngle(TForm_SpeakerBase* aForm, double aAngle, double aHeight, bool aSkipHeight);

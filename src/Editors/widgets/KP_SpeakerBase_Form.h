@@ -54,6 +54,9 @@ public:
     QTabWidget* Get_Pages() const { return FPages; }
     /// The memory of the editor windows' place and tab for the run.
     static void Reset_Placement();
+    /// Shows a vertical angle and, unless aSkipHeight, a height on the
+    /// "GPS" tab without marking the position modified (OK takes them).
+    void Set_VerticalAngle(double aAngle, double aHeight, bool aSkipHeight);
 
 protected:
     virtual void DialogStreamReader(TWStreamer& S);

@@ -2,6 +2,7 @@
 
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
+#include "KP_SingleSpeakerMain_Form.h"
 #include "KP_SpeakerFanMain_Form.h"
 #include "KP_System_Base.h"
 
@@ -17,6 +18,10 @@ std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKP
     case kps_WedgeArray:
         if (auto* p = dynamic_cast<TKPProtoSpeaker*>(proto))
             return std::make_unique<TForm_SpeakerWedgeMain>(aOwner, p, aIsForPrinter);
+        break;
+    case kps_SingleSpeaker:
+        if (auto* p = dynamic_cast<TKPProtoSpeaker*>(proto))
+            return std::make_unique<TForm_SpeakerSingleSpeakerMain>(aOwner, p, aIsForPrinter);
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
