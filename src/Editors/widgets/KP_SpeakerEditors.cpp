@@ -1,5 +1,6 @@
 #include "KP_SpeakerEditors.h"
 
+#include "KP_CardioSubMain_Form.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SingleSpeakerMain_Form.h"
@@ -22,6 +23,10 @@ std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKP
     case kps_SingleSpeaker:
         if (auto* p = dynamic_cast<TKPProtoSpeaker*>(proto))
             return std::make_unique<TForm_SpeakerSingleSpeakerMain>(aOwner, p, aIsForPrinter);
+        break;
+    case kps_CardioSub:
+        if (auto* p = dynamic_cast<TKPProtoCardioSub*>(proto))
+            return std::make_unique<TForm_CardioSubMain>(aOwner, p, aIsForPrinter);
         break;
     default:
         break;
