@@ -1,7 +1,9 @@
 #include "KP_SpeakerEditors.h"
 
 #include "KP_CardioSubMain_Form.h"
+#include "KP_KdArrayMain_Form.h"
 #include "KP_Prototype_Items.h"
+#include "KP_Prototype_KdArray.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SingleSpeakerMain_Form.h"
 #include "KP_SpeakerFanMain_Form.h"
@@ -27,6 +29,10 @@ std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKP
     case kps_CardioSub:
         if (auto* p = dynamic_cast<TKPProtoCardioSub*>(proto))
             return std::make_unique<TForm_CardioSubMain>(aOwner, p, aIsForPrinter);
+        break;
+    case kps_KdArray:
+        if (auto* p = dynamic_cast<TKPProtoKdArray*>(proto))
+            return std::make_unique<TForm_KdArrayMain>(aOwner, p, aIsForPrinter);
         break;
     default:
         break;

@@ -107,8 +107,9 @@ TEST_F(TSingleFixture, EveryTypeHasItsPage)
         SCOPED_TRACE(c.Speaker);
         Open<QWidget>(c.Speaker);
         EXPECT_FALSE(Form->Get_Pages()->isTabVisible(2));
-        if (c.Page == nullptr) EXPECT_EQ(Form->Get_AcouForm(), nullptr);
-        else {
+        if (c.Page == nullptr) {
+            EXPECT_EQ(Form->Get_AcouForm(), nullptr);
+        } else {
             ASSERT_NE(Form->Get_AcouForm(), nullptr);
             EXPECT_EQ(Form->Get_AcouForm()->objectName(), QString::fromLatin1(c.Page));
         }
