@@ -1,6 +1,7 @@
 #include "KP_KdArrayMain_Form.h"
 
 #include "KP_ColumnArrayMech_Form.h"
+#include "KP_ColumnSideView_Form.h"
 #include "KP_DrawGL_ColumnArray.h"
 #include "KP_KdArrayPage_Utils.h"
 #include "KP_Prototype_KdArray.h"
@@ -239,36 +240,7 @@ TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>
     ll->addWidget(choices);
     ll->addStretch(1);
 
-    auto* right = new QGroupBox(QStringLiteral(" SIDE VIEW"), splitter);
-    auto* rl = new QVBoxLayout(right);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FArraySystem; },
-                                                        [this]() -> TList* { return &FCutList; });
-    FSideView = graph.get();
-    FSideView->Set_SPType(sp_MIF);
-    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), right);
-    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 280);
-    rl->addWidget(FSideViewWindow, 1);
-    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), right);
-    plotPanel->setObjectName(QStringLiteral("Panel_SideViewSP"));
-    auto* pl = new QVBoxLayout(plotPanel);
-    auto curves = std::make_unique<TWGraph_Curves>();
-    FGraph_SP = curves.get();
-    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
-    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
-    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(360, 180);
-    pl->addWidget(plotWindow, 1);
-    Combo_SPType = new QComboBox(plotPanel);
-    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
-    {
-        TChoiceItems types;
-        FillSPTypeCombo(types, false);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
-    }
-    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_MIF)), 0));
-    pl->addWidget(Combo_SPType, 0, Qt::AlignLeft);
-    rl->addWidget(plotPanel, 1);
+    FSideViewPanel = new TColumnSideView(splitter);
     splitter->setStretchFactor(1, 1);
 
     connect(Button_Config, &QPushButton::clicked, this, [this] { Execute_Config(); });
@@ -311,11 +283,6 @@ TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>
         Show_Config();
         Update_Calculation(true, true);
     });
-    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (FIsInternal) return;
-        FSideView->Set_SPType(static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt()));
-        Update_Calculation(false, false);
-    });
 }
 
 TForm_KdArrayAcou::~TForm_KdArrayAcou() = default;
@@ -338,6 +305,7 @@ void TForm_KdArrayAcou::Set_Param(TKPSystemKdArray* aSystem, TKPVenue* aVenue)
     FIsInternal = true;
     FArraySystem = aSystem;
     FVenue = aVenue;
+    FSideViewPanel->Set_System(aSystem, aVenue);
     if (aSystem != nullptr && aSystem->Get_ProtoKdArray() != nullptr) {
         const TKPProtoKdArray* proto = aSystem->Get_ProtoKdArray();
         Fill_Setups(Combo_CrossOver, FSetups, proto->Get_Setups(kda_Main), aSystem->Get_SetupIDStr());
@@ -351,7 +319,6 @@ void TForm_KdArrayAcou::Set_Param(TKPSystemKdArray* aSystem, TKPVenue* aVenue)
         Combo_RadType2->setCurrentIndex(FRad2.Get_ItemIndex());
         Combo_MountingPoint->setCurrentIndex(aSystem->Get_MountingType() == kdm_Bottom ? 1 : 0);
         Check_UpsideDown->setChecked(aSystem->Get_MountingUpsideDown());
-        Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
         Show_Config();
         Update_Calculation(false, false);
     }
@@ -424,31 +391,11 @@ void TForm_KdArrayAcou::Execute_Config()
     Update_Calculation(true, true);
 }
 
-void TForm_KdArrayAcou::Calc_VerticalIntersections()
-{
-    FCutList.Clear();
-    FCuts.Clear();
-    TKPDrawGL_KdArray* draw = FArraySystem != nullptr ? FArraySystem->Get_DrawKdArray() : nullptr;
-    if (draw == nullptr || FVenue == nullptr) return;
-    draw->Reset_RadBeamParams();
-    T3Vector P0T, P0B, NVT, NVB;
-    if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    TList items;
-    FVenue->Get_AllVenueItems(items);
-    for (int32_t i = 0; i < items.Count(); ++i)
-        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
-            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
-    for (int32_t i = 0; i < FCuts.Count(); ++i) FCutList.Add(FCuts.Get(i));
-    for (int32_t i = 0; i < FCuts.Count(); ++i) FCuts.Get(i)->Calc_RadBeams();
-}
-
 void TForm_KdArrayAcou::Update_Calculation(bool aSetup, bool aNotify)
 {
     if (FArraySystem == nullptr) return;
     if (aSetup) FArraySystem->Setup(false);
-    Calc_VerticalIntersections();
-    FSideView->Execute_UpdateContour(true);
-    Calc_SideViewLevelCurves(*FArraySystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    FSideViewPanel->Update_Calculation();
     if (aNotify && OnSystemChanged) OnSystemChanged();
 }
 
@@ -468,25 +415,15 @@ bool TForm_KdArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
 void TForm_KdArrayAcou::DialogStreamWriter(TWStreamer& S)
 {
     S.WriteBegin(1);
-    FSideView->StreamWriter(S);
-    FGraph_SP->StreamWriter(S);
-    S.WriteBegin(1);
-    S.WriteType(FSideView->Get_SPType());
-    S.WriteEnd();
+    FSideViewPanel->StreamWriter(S);
     S.WriteEnd();
 }
 
 void TForm_KdArrayAcou::DialogStreamReader(TWStreamer& S)
 {
     S.ReadBegin(1);
-    FSideView->StreamReader(S, true);
-    FGraph_SP->StreamReader(S, true);
-    S.ReadBegin(1);
-    TLynSPTypes t = sp_MIF;
-    S.ReadType(t);
+    FSideViewPanel->StreamReader(S);
     S.ReadEnd();
-    S.ReadEnd();
-    FSideView->Set_SPType(t);
 }
 
 // ================================================================ the window
@@ -565,3 +502,5 @@ void TForm_KdArrayMain::Set_GPSModified_Position(bool aValue)
     TForm_SpeakerBase::Set_GPSModified_Position(aValue);
     if (aValue) FMechForm->PositionHasChanged();
 }
+
+QComboBox* TForm_KdArrayAcou::Get_Combo_SPType() const { return FSideViewPanel->Get_Combo_SPType(); }

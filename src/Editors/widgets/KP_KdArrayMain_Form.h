@@ -25,6 +25,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TColumnSideView;
 class TForm_KdArrayMech;
 class TKPProtoKdArray;
 class TKPSystemKdArray;
@@ -92,8 +93,8 @@ public:
     QLabel* Get_RowCoverage(int aRow) const { return FRowCoverages[size_t(aRow)]; }
     QLabel* Get_Image_Config() const { return Image_Config; }
     bool Get_PictureMirrored() const { return FPictureMirrored; }
-    TLynSideView_Contour* Get_SideView() const { return FSideView; }
-    QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
+    TColumnSideView* Get_SideViewPanel() const { return FSideViewPanel; }
+    QComboBox* Get_Combo_SPType() const;
 
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -103,15 +104,12 @@ private:
     void Show_Config();
     void Show_CabinetRadTypes();
     void Update_Calculation(bool aSetup, bool aNotify);
-    void Calc_VerticalIntersections();
     void Fill_Setups(QComboBox* aCombo, TKPSetupListItems& aItems, const TList* aSetups, const QString& aID);
 
     TKPSystemKdArray* FArraySystem = nullptr;
     TKPVenue* FVenue = nullptr;
     bool FIsInternal = false;
     bool FPictureMirrored = false;
-    TObjListOf<TLynVenueInterSectionVert> FCuts;
-    TList FCutList;
     TChoiceItems FRad1, FRad2;
     TKPSetupListItems FSetups, FSubSetups;
     QLabel* Image_Config = nullptr;
@@ -124,10 +122,7 @@ private:
     QLabel* Label_CrossOverSub = nullptr;
     QComboBox* Combo_MountingPoint = nullptr;
     QCheckBox* Check_UpsideDown = nullptr;
-    TLynSideView_Contour* FSideView = nullptr;
-    TWGraph_BaseWidget* FSideViewWindow = nullptr;
-    TWGraph_Curves* FGraph_SP = nullptr;
-    QComboBox* Combo_SPType = nullptr;
+    TColumnSideView* FSideViewPanel = nullptr;
 };
 
 class TForm_KdArrayMain : public TForm_SpeakerBase
