@@ -7,7 +7,9 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_SingleSpeakerMain_Form.h"
 #include "KP_SpeakerFanMain_Form.h"
+#include "KP_Prototype_WxmArray.h"
 #include "KP_System_Base.h"
+#include "KP_WxmArrayMain_Form.h"
 
 std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKPSystemBase& aSystem,
                                                             bool aIsForPrinter)
@@ -33,6 +35,10 @@ std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKP
     case kps_KdArray:
         if (auto* p = dynamic_cast<TKPProtoKdArray*>(proto))
             return std::make_unique<TForm_KdArrayMain>(aOwner, p, aIsForPrinter);
+        break;
+    case kps_WxmArray:
+        if (auto* p = dynamic_cast<TKPProtoWxmArray*>(proto))
+            return std::make_unique<TForm_WxmArrayMain>(aOwner, p, aIsForPrinter);
         break;
     default:
         break;
