@@ -81,7 +81,7 @@ void PickOnce(int aExpectedTab, const char* aButton, TKPWxmArrayConfigTypes& aTy
                 for (int i = 0; i < f->Get_Tabs()->count(); ++i)
                     if (f->Get_Tabs()->widget(i)->findChild<QWidget*>(QString::fromLatin1(aButton)))
                         f->Get_Tabs()->setCurrentIndex(i);
-                if (aExpectedTab == 2) Screenshot(f, QStringLiteral("wxm_picker"));
+                if (QByteArray(aButton) == "Group2_1624sta") Screenshot(f, QStringLiteral("wxm_picker"));
                 f->Get_Button(QString::fromLatin1(aButton))->click();
             }
             return true;
