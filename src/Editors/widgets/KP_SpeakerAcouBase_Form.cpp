@@ -343,6 +343,7 @@ void TSpeakerRadioGroup::Rebuild()
             FItems.Set_ItemIndex(i);
             if (OnClick) OnClick();
         });
+        b->show();   // also when the group is already on screen
         FButtons.push_back(b);
     }
     Sync();

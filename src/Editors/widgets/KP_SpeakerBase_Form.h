@@ -57,6 +57,8 @@ public:
     /// Shows a vertical angle and, unless aSkipHeight, a height on the
     /// "GPS" tab without marking the position modified (OK takes them).
     void Set_VerticalAngle(double aAngle, double aHeight, bool aSkipHeight);
+    /// The product picture of the "GPS" tab again (after a new configuration).
+    void Reload_ProductPicture() { Load_ProductPicture(); }
 
 protected:
     virtual void DialogStreamReader(TWStreamer& S);

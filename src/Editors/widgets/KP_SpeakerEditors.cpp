@@ -1,6 +1,8 @@
 #include "KP_SpeakerEditors.h"
 
 #include "KP_CardioSubMain_Form.h"
+#include "KP_CombiMain_Form.h"
+#include "KP_Prototype_CombiArray.h"
 #include "KP_KdArrayMain_Form.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_KdArray.h"
@@ -39,6 +41,10 @@ std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKP
     case kps_WxmArray:
         if (auto* p = dynamic_cast<TKPProtoWxmArray*>(proto))
             return std::make_unique<TForm_WxmArrayMain>(aOwner, p, aIsForPrinter);
+        break;
+    case kps_CombiArray:
+        if (auto* p = dynamic_cast<TKPProtoCombiArray*>(proto))
+            return std::make_unique<TForm_SpeakerCombiMain>(aOwner, p, aIsForPrinter);
         break;
     default:
         break;
