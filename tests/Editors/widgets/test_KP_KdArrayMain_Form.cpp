@@ -5,12 +5,17 @@
 // dialog state of an older window block.
 
 #include "KP_ColumnArrayMech_Form.h"
+#include "KP_ColumnSideView_Form.h"
 #include "KP_KdArrayMain_Form.h"
 
 #include "KP_Groups.h"
 #include "KP_Prototype_KdArray.h"
 #include "KP_System_KdArray.h"
+#include "KP_SideView_Contour.h"
 #include "KP_Venue.h"
+#include "KP_VenueItemQuad.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Curves.h"
 #include "Platform/List.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
@@ -227,4 +232,28 @@ TEST_F(TKdFixture, TheValueTypeComesBackAndAnOlderWindowBlockWithoutMechanicsRea
     Open();
     EXPECT_EQ(Form->Get_Acou()->Get_Combo_SPType()->currentData().toInt(), int(sp_4k));
     EXPECT_EQ(Form->Get_Mech()->Get_Listbox()->item(0)->text(), QStringLiteral("//CAUTION"));
+}
+
+TEST_F(TKdFixture, OverAFloorTheSideViewCutsItAndTheLevelRunsAlongIt)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false));
+    TKPPosRec pos = Live->Get_Position();
+    pos.P.z = 6;
+    pos.A.a = -8;
+    Live->Set_Position(pos);
+    TForm_KdArrayAcou* page = Open();
+    TColumnSideView* side = page->Get_SideViewPanel();
+    ASSERT_EQ(side->Get_VerticalIntersections().Count(), 1);
+    EXPECT_EQ(side->Get_SideView()->Get_SideViewCoords().size(), 1u);
+    TCurveDataListGraph* curves = side->Get_Graph_SP()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    EXPECT_GT(curves->Get_Curve(0)->Get_NumPoints(), 10);
+    // a new configuration is calculated again over the same floor
+    const double one = curves->Get_Curve(0)->Get_Value_Org(5).x;
+    Choose(kdc_2KD84_2KD84L);
+    curves = side->Get_Graph_SP()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    EXPECT_NE(curves->Get_Curve(0)->Get_Value_Org(5).x, one);
+    Screenshot(Form.get(), QStringLiteral("kd_editor_floor"));
 }
