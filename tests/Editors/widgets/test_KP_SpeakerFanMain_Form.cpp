@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -220,4 +221,34 @@ TEST_F(TFanFixture, TheDoubleClickOpensTheEditorOfTheKind)
         [] { return QApplication::activeModalWidget(); });
     EXPECT_TRUE(Execute_SystemEditorWindow(nullptr, *live, Systems, Zones, Venue, QString()));
     EXPECT_EQ(live->Get_NumSpeakers(), 2);
+}
+
+TEST_F(TFanFixture, AHorizontalArrayWithACoverageDeviceOffersAndWritesItsChoice)
+{
+    TKPProtoSpeaker* k6 = CatalogueSpeaker("K6B");
+    struct TXPRGuard
+    {
+        double& XPR;
+        double Keep;
+        ~TXPRGuard() { XPR = Keep; }
+    } guard{k6->FRadiation.XPR, k6->FRadiation.XPR};
+    k6->FRadiation.XPR = 70;
+    {
+        auto live = TestHorizArray(3, 10);
+        TForm_SpeakerLynHorizMain f(nullptr, live->Get_ProtoType(), false);
+        Open(f, *live);
+        f.Get_Pages()->setCurrentIndex(1);
+        TForm_LynHorizAcou* page = f.Get_Acou();
+        ASSERT_TRUE(page->Get_Radio_XPR()->isVisible());
+        EXPECT_TRUE(page->Get_Label_XPR()->isVisible());
+        auto* second = page->Get_Radio_XPR()->findChild<QRadioButton*>(QStringLiteral("Radio_XPR1"));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->text(), k6->Get_XPRStr(1));
+        second->click();
+        EXPECT_EQ(live->Get_XPRIndex(), 0);
+        ClickOK(&f);
+        ASSERT_EQ(f.result(), QDialog::Accepted);
+        f.Get_Param(*live, &Zones);
+        EXPECT_EQ(live->Get_XPRIndex(), 1);
+    }
 }
