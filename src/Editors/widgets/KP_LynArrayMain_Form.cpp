@@ -6,6 +6,7 @@
 #include "KP_LynQRTSubsMain_Form.h"
 #include "KP_LynSubsHorizMain_Form.h"
 #include "KP_SPPoint_Form.h"
+#include "KP_SpeakerEditors.h"
 
 #include "Editors_ResStr.h"
 #include "KP_Common.h"
@@ -885,6 +886,12 @@ bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const T
         return Execute_LynQRTSubsEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
     if (aSystem.Get_SystemType() == kps_LynSubHorizArray)
         return Execute_LynSubsHorizEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
+    if (std::unique_ptr<TForm_SpeakerBase> page = Create_SpeakerPageEditor(aOwner, aSystem, false)) {
+        page->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+        if (page->exec() != QDialog::Accepted) return false;
+        page->Get_Param(aSystem, &aZones);
+        return true;
+    }
     if (aSystem.Get_SystemType() != kps_LynArray) return true;   // the kind keeps what it was built with
     auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
     if (proto == nullptr) return true;

@@ -54,6 +54,11 @@ public:
     QTabWidget* Get_Pages() const { return FPages; }
     /// The memory of the editor windows' place and tab for the run.
     static void Reset_Placement();
+    /// Shows a vertical angle and, unless aSkipHeight, a height on the
+    /// "GPS" tab without marking the position modified (OK takes them).
+    void Set_VerticalAngle(double aAngle, double aHeight, bool aSkipHeight);
+    /// The product picture of the "GPS" tab again (after a new configuration).
+    void Reload_ProductPicture() { Load_ProductPicture(); }
 
 protected:
     virtual void DialogStreamReader(TWStreamer& S);

@@ -951,6 +951,17 @@ TEST_F(KP_FirstHour, AProductDraggedIntoThe3DViewIsPlacedThere)
         ++step;
     });
     hand.start();
+    // the dropped speaker opens in its editor; OK keeps it
+    bool edited = false;
+    WhenModalShows(
+        [&edited](QWidget* w) {
+            auto* editor = dynamic_cast<TForm_SpeakerBase*>(w);
+            if (editor == nullptr) return false;
+            edited = true;
+            editor->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+            return true;
+        },
+        [] { return QApplication::activeModalWidget(); });
     QMouseEvent press(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(port, &press);
@@ -964,6 +975,7 @@ TEST_F(KP_FirstHour, AProductDraggedIntoThe3DViewIsPlacedThere)
     hand.stop();
     ASSERT_TRUE(WaitUntil([&] { return Doc().Get_NumSystems() == before + 1; }, [] { MainFormProcess(); }, 10000))
         << "the dropped product became a system";
+    EXPECT_TRUE(edited);
     EXPECT_EQ(Doc().Get_LastSystem()->Get_ProtoType_IDStr(), QStringLiteral("P12"));
     EXPECT_TRUE(Modified());
 }

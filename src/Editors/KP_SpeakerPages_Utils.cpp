@@ -1,0 +1,54 @@
+#include "KP_SpeakerPages_Utils.h"
+
+#include "HW_Utils.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/SysUtils.h"
+
+int32_t HorizAngleIndexOf(const TZahlVector& aAngles, double aAngle)
+{
+    for (size_t i = 0; i < aAngles.size(); ++i)
+        if (aAngles[i] >= aAngle) return static_cast<int32_t>(i);
+    return 0;
+}
+
+TAxialRotationControls AxialRotationControls(TKPAxialRotationTypes aType)
+{
+    TAxialRotationControls c;
+    c.Edit = aType == axr_Continuous;
+    c.UpUpside = aType != axr_None;
+    c.LeftRight = aType != axr_None && aType != axr_Inverse;
+    return c;
+}
+
+QString AxialRotationInfoStr(TKPAxialRotationTypes aType)
+{
+    switch (aType) {
+    case axr_None: return QString::fromLatin1(SpeakerPageStr::SNoAxialRotation);
+    case axr_Cross: return QString::fromLatin1(SpeakerPageStr::SAxialRotationCross);
+    case axr_Continuous: return QString::fromLatin1(SpeakerPageStr::SAxialRotationContinuous);
+    case axr_Inverse: return QString::fromLatin1(SpeakerPageStr::SAxialRotationInverse);
+    }
+    return QString();
+}
+
+int32_t AsymHornPictureIndex(TKPAsymHornTypes aType)
+{
+    switch (aType) {
+    case ash_NarrowBottom: return 2;
+    case ash_NarrowLeft: return 1;
+    case ash_NarrowRight: return 3;
+    default: return 0;
+    }
+}
+
+void FillCardioTypeCombo(TChoiceItems& aCombo)
+{
+    TChoiceUpdateGuard guard(aCombo);
+    aCombo.Clear();
+    aCombo.AddObject(QStringLiteral("Omni"), cst_Omni1);
+    aCombo.AddObject(QStringLiteral("Cardio SBS R"), cst_Cardio2_SBSR);
+    aCombo.AddObject(QStringLiteral("Cardio SBS L"), cst_Cardio2_SBSL);
+    aCombo.AddObject(QStringLiteral("Cardio SBS R+L"), cst_Cardio3);
+}
+
+QString WedgeMaxStr(int32_t aMax) { return Format(QString::fromLatin1(SpeakerPageStr::SWedgeMax), {aMax}); }

@@ -1,0 +1,52 @@
+#pragma once
+
+// The choices of the simple editor pages without their windows: the
+// angle a horizontal array shows, the rotation buttons a speaker's
+// axial-rotation kind allows, the picture of an asymmetric horn, the
+// arrangements of a cardioid sub group and the limit of a wedge fan.
+
+#include "KP_Utils.h"
+#include "W_Utils.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class TChoiceItems;
+
+namespace SpeakerPageStr {
+inline constexpr const char* SWedgeMax = "(max %d)";
+inline constexpr const char* SNoAxialRotation = "No axial rotation available";
+inline constexpr const char* SAxialRotationCross = "Axial rotation available only for left, right, upside";
+inline constexpr const char* SAxialRotationContinuous = "Axial rotation available from -180 ... +180 deg";
+inline constexpr const char* SAxialRotationInverse = "Axial rotation available only for upside";
+inline constexpr const char* SCoverageSeen = "seen from speaker, bottom-top x left-right";
+inline constexpr const char* SVPCoverage = "%s x %s (vert x horiz)";
+} // namespace SpeakerPageStr
+
+/// The entry a horizontal array shows for its angle: the first allowed
+/// angle (in the stored order) not below it; 0 when none is or the list is
+/// empty.
+int32_t HorizAngleIndexOf(const TZahlVector& aAngles, double aAngle);
+
+/// Which rotation controls of a single speaker are enabled.
+struct TAxialRotationControls
+{
+    bool Edit = false;        ///< the typed angle (continuous rotation only)
+    bool UpUpside = false;    ///< "&Up" and "Up&side"
+    bool LeftRight = false;   ///< "&Left 90deg" and "&Right -90deg"
+};
+TAxialRotationControls AxialRotationControls(TKPAxialRotationTypes aType);
+/// The information label of the rotation group.
+QString AxialRotationInfoStr(TKPAxialRotationTypes aType);
+
+/// The orientation picture of an asymmetric horn: top (and symmetric) 0,
+/// left 1, bottom 2, right 3.
+int32_t AsymHornPictureIndex(TKPAsymHornTypes aType);
+
+/// The four arrangements of a cardioid sub group in combo order, each
+/// with its value as object.
+void FillCardioTypeCombo(TChoiceItems& aCombo);
+
+/// "(max n)" of the wedge page.
+QString WedgeMaxStr(int32_t aMax);

@@ -1,0 +1,112 @@
+#include "KP_ColumnSideView_Form.h"
+
+#include "KP_DrawGL_ArrayBase.h"
+#include "KP_SideView_Contour.h"
+#include "KP_System_Base.h"
+#include "KP_Venue.h"
+#include "KP_VenueItemBase.h"
+#include "Platform/ChoiceItems.h"
+#include "W_Stream.h"
+#include "XG_Graph_BaseWidget.h"
+#include "XG_Graph_Curves.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" SIDE VIEW"), aParent)
+{
+    setObjectName(QStringLiteral("Panel_SideViewFrame"));
+    auto* rl = new QVBoxLayout(this);
+    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
+                                                        [this]() -> TList* { return &FCutList; });
+    FSideView = graph.get();
+    FSideView->Set_SPType(sp_MIF);
+    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), this);
+    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
+    FSideViewWindow->setMinimumSize(360, 280);
+    rl->addWidget(FSideViewWindow, 1);
+    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), this);
+    plotPanel->setObjectName(QStringLiteral("Panel_SideViewSP"));
+    auto* pl = new QVBoxLayout(plotPanel);
+    auto curves = std::make_unique<TWGraph_Curves>();
+    FGraph_SP = curves.get();
+    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
+    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
+    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
+    plotWindow->setMinimumSize(360, 180);
+    pl->addWidget(plotWindow, 1);
+    Combo_SPType = new QComboBox(plotPanel);
+    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
+    {
+        TChoiceItems types;
+        FillSPTypeCombo(types, false);
+        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
+    }
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_MIF)), 0));
+    pl->addWidget(Combo_SPType, 0, Qt::AlignLeft);
+    rl->addWidget(plotPanel, 1);
+    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FIsInternal) return;
+        FSideView->Set_SPType(static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt()));
+        Update_Calculation();
+    });
+}
+
+TColumnSideView::~TColumnSideView() = default;
+
+void TColumnSideView::Set_System(TKPSystemBase* aSystem, TKPVenue* aVenue)
+{
+    FSystem = aSystem;
+    FVenue = aVenue;
+    FIsInternal = true;
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
+    FIsInternal = false;
+}
+
+void TColumnSideView::Calc_VerticalIntersections()
+{
+    FCutList.Clear();
+    FCuts.Clear();
+    auto* draw = FSystem != nullptr ? dynamic_cast<TKPDrawGL_ArrayBase*>(FSystem->Get_DrawElement()) : nullptr;
+    if (draw == nullptr || FVenue == nullptr) return;
+    draw->Reset_RadBeamParams();
+    T3Vector P0T, P0B, NVT, NVB;
+    if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
+    TList items;
+    FVenue->Get_AllVenueItems(items);
+    for (int32_t i = 0; i < items.Count(); ++i)
+        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
+            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
+    for (int32_t i = 0; i < FCuts.Count(); ++i) {
+        FCutList.Add(FCuts.Get(i));
+        FCuts.Get(i)->Calc_RadBeams();
+    }
+}
+
+void TColumnSideView::Update_Calculation()
+{
+    if (FSystem == nullptr) return;
+    Calc_VerticalIntersections();
+    FSideView->Execute_UpdateContour(true);
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+}
+
+void TColumnSideView::StreamWriter(TWStreamer& S)
+{
+    FSideView->StreamWriter(S);
+    FGraph_SP->StreamWriter(S);
+    S.WriteBegin(1);
+    S.WriteType(FSideView->Get_SPType());
+    S.WriteEnd();
+}
+
+void TColumnSideView::StreamReader(TWStreamer& S)
+{
+    FSideView->StreamReader(S, true);
+    FGraph_SP->StreamReader(S, true);
+    S.ReadBegin(1);
+    TLynSPTypes t = sp_MIF;
+    S.ReadType(t);
+    S.ReadEnd();
+    FSideView->Set_SPType(t);
+}

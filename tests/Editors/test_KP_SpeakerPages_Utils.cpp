@@ -1,0 +1,64 @@
+// The choices of the simple editor pages: the angle a horizontal array
+// shows, the rotation controls per axial-rotation kind, the horn pictures
+// and the cardioid arrangements.
+
+#include "KP_SpeakerPages_Utils.h"
+
+#include "HW_Utils.h"
+#include "Platform/ChoiceItems.h"
+
+#include <gtest/gtest.h>
+
+TEST(SpeakerPagesUtils, AHorizontalArrayShowsTheFirstAllowedAngleNotBelowItsOwn)
+{
+    const TZahlVector ascending{0, 5, 10, 15};
+    const TZahlVector unordered{10, 2, 30};
+    struct TCase
+    {
+        const TZahlVector* Angles;
+        double Angle;
+        int32_t Index;
+    };
+    const TZahlVector none;
+    for (const TCase c : {TCase{&ascending, 7, 2}, TCase{&ascending, 5, 1}, TCase{&ascending, -3, 0},
+                          TCase{&ascending, 15.5, 0}, TCase{&unordered, 3, 0}, TCase{&unordered, 12, 2},
+                          TCase{&none, 4, 0}}) {
+        EXPECT_EQ(HorizAngleIndexOf(*c.Angles, c.Angle), c.Index) << c.Angle;
+    }
+}
+
+TEST(SpeakerPagesUtils, TheRotationKindEnablesItsButtonsAndNamesItself)
+{
+    struct TCase
+    {
+        TKPAxialRotationTypes Type;
+        bool Edit, UpUpside, LeftRight;
+        const char* Info;
+    };
+    for (const TCase c : {TCase{axr_None, false, false, false, "No axial rotation available"},
+                          TCase{axr_Cross, false, true, true, "Axial rotation available only for left, right, upside"},
+                          TCase{axr_Continuous, true, true, true, "Axial rotation available from -180 ... +180 deg"},
+                          TCase{axr_Inverse, false, true, false, "Axial rotation available only for upside"}}) {
+        const TAxialRotationControls r = AxialRotationControls(c.Type);
+        EXPECT_EQ(r.Edit, c.Edit) << c.Info;
+        EXPECT_EQ(r.UpUpside, c.UpUpside) << c.Info;
+        EXPECT_EQ(r.LeftRight, c.LeftRight) << c.Info;
+        EXPECT_EQ(AxialRotationInfoStr(c.Type), QString::fromLatin1(c.Info));
+    }
+}
+
+TEST(SpeakerPagesUtils, HornPicturesArrangementsAndTheWedgeLimit)
+{
+    EXPECT_EQ(AsymHornPictureIndex(ash_NarrowTop), 0);
+    EXPECT_EQ(AsymHornPictureIndex(ash_Sym), 0);
+    EXPECT_EQ(AsymHornPictureIndex(ash_NarrowLeft), 1);
+    EXPECT_EQ(AsymHornPictureIndex(ash_NarrowBottom), 2);
+    EXPECT_EQ(AsymHornPictureIndex(ash_NarrowRight), 3);
+    TChoiceItems c;
+    FillCardioTypeCombo(c);
+    ASSERT_EQ(c.Count(), 4);
+    EXPECT_EQ(c.Text(3), QStringLiteral("Cardio SBS R+L"));
+    EXPECT_EQ(c.Object(3), int32_t(cst_Cardio3));
+    EXPECT_EQ(c.Text(2), QStringLiteral("Cardio SBS L"));
+    EXPECT_EQ(WedgeMaxStr(7), QStringLiteral("(max 7)"));
+}

@@ -1,0 +1,164 @@
+// The Wxm array editor on the display: the picker's remembered tab, the
+// mixed stack's two setups lists and which cabinet each one sets, the
+// radiation of the small columns and the stacked hint, what recalculates,
+// and the cautions tab.
+
+#include "KP_ColumnArrayMech_Form.h"
+#include "KP_WxmArrayMain_Form.h"
+
+#include "KP_Groups.h"
+#include "KP_Prototype_WxmArray.h"
+#include "KP_Setups.h"
+#include "KP_System_WxmArray.h"
+#include "KP_Venue.h"
+#include "Platform/List.h"
+
+#include "DrawTestSystem.h"
+#include "ModalWindow.h"
+#include "Screenshot.h"
+#include "TestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TWxmFixture : ::testing::Test
+{
+    TList Systems;
+    TKPGroupSpeakersList Zones;
+    TKPVenue Venue;
+    std::unique_ptr<TKPSystemWxmArray> Live;
+    std::unique_ptr<TForm_WxmArrayMain> Form;
+    TKPWxmArrayConfigTypes Next = wxmc_8;
+
+    TWxmFixture()
+    {
+        EnsureTestApp<QApplication>();
+        TForm_SpeakerBase::Reset_Placement();
+        Live = std::make_unique<TKPSystemWxmArray>(CatalogueProduct<TKPProtoWxmArray>("WxmArray_Wxm1"));
+        Live->Setup(false);
+        SetWxmConfigPicker([this](QWidget*, TKPWxmArrayConfigTypes& aType) {
+            aType = Next;
+            return true;
+        });
+    }
+    ~TWxmFixture() override { SetWxmConfigPicker({}); }
+    TForm_WxmAcou* Open()
+    {
+        Form = std::make_unique<TForm_WxmArrayMain>(nullptr, Live->Get_ProtoWxmArray(), false);
+        Form->Set_Param(*Live, &Systems, &Zones, &Venue, QString());
+        Form->show();
+        Form->Get_Pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        return Form->Get_Acou();
+    }
+    void Choose(TKPWxmArrayConfigTypes aConfig)
+    {
+        Next = aConfig;
+        Form->Get_Acou()->Get_Button_Config()->click();
+    }
+    TKPSystemWxmArray& Working() const { return static_cast<TKPSystemWxmArray&>(Form->Get_System()); }
+};
+
+/// Opens the picker, checks the tab it shows, then clicks a button (or Cancel).
+void PickOnce(int aExpectedTab, const char* aButton, TKPWxmArrayConfigTypes& aType, bool aExpectOK)
+{
+    WhenModalShows(
+        [aExpectedTab, aButton](QWidget* w) {
+            auto* f = dynamic_cast<TForm_WxmArrayItem*>(w);
+            if (f == nullptr) return false;
+            EXPECT_EQ(f->Get_Tabs()->currentIndex(), aExpectedTab);
+            if (aButton == nullptr) {
+                f->findChild<QPushButton*>(QStringLiteral("Button_Cancel"))->click();
+            } else {
+                for (int i = 0; i < f->Get_Tabs()->count(); ++i)
+                    if (f->Get_Tabs()->widget(i)->findChild<QWidget*>(QString::fromLatin1(aButton)))
+                        f->Get_Tabs()->setCurrentIndex(i);
+                if (QByteArray(aButton) == "Group2_1624sta") Screenshot(f, QStringLiteral("wxm_picker"));
+                f->Get_Button(QString::fromLatin1(aButton))->click();
+            }
+            return true;
+        },
+        [] { return QApplication::activeModalWidget(); });
+    EXPECT_EQ(Select_WxmArrayConfig(nullptr, aType), aExpectOK);
+}
+
+} // namespace
+
+TEST(WxmArrayPicker, OpensOnTheTabOfTheLastChoiceAndBothMixedStacksGiveEight)
+{
+    EnsureTestApp<QApplication>();
+    TForm_WxmArrayItem::Reset_RememberedTab();
+    TKPWxmArrayConfigTypes type = wxmc_8;
+    PickOnce(0, "Group_24sta", type, true);
+    EXPECT_EQ(type, wxmc_24sta);
+    PickOnce(2, nullptr, type, false);   // Cancel keeps the tab and the code
+    EXPECT_EQ(type, wxmc_24sta);
+    PickOnce(2, "Group2_1624sta", type, true);
+    EXPECT_EQ(type, wxmc_1624sta);
+    type = wxmc_8;
+    PickOnce(2, "Group_1624sta", type, true);
+    EXPECT_EQ(type, wxmc_1624sta);
+    PickOnce(1, "Group_8sbs", type, true);
+    EXPECT_EQ(type, wxmc_8sbs);
+    TForm_WxmArrayItem::Reset_RememberedTab();
+}
+
+TEST_F(TWxmFixture, TheMixedStackHasASetupsListPerCabinetSize)
+{
+    TForm_WxmAcou* page = Open();
+    Choose(wxmc_1624sta);
+    ASSERT_TRUE(page->Get_Combo_Setups(2)->isVisible());
+    EXPECT_EQ(page->Get_Label_Setups(1)->text(), QStringLiteral("Setups of Wxm-24"));
+    EXPECT_EQ(page->Get_Label_Setups(2)->text(), QStringLiteral("Setups of Wxm-16"));
+    ASSERT_GE(page->Get_Combo_Setups(1)->count(), 2);
+    ASSERT_GE(page->Get_Combo_Setups(2)->count(), 3);
+    const int32_t before = page->Get_CalculationCount();
+    page->Get_Combo_Setups(1)->setCurrentIndex(1);
+    page->Get_Combo_Setups(2)->setCurrentIndex(2);
+    EXPECT_EQ(page->Get_CalculationCount(), before);   // a setup recalculates nothing
+    const auto* s24 = static_cast<TKPSetup*>(Live->Get_ProtoWxmArray()->Get_Setups(24)->Items(1));
+    const auto* s16 = static_cast<TKPSetup*>(Live->Get_ProtoWxmArray()->Get_Setups(16)->Items(2));
+    EXPECT_EQ(Working().Get_SetupIDStr24(), s24->FSetupIdentifierStr);
+    EXPECT_EQ(Working().Get_SetupIDStr16(), s16->FSetupIdentifierStr);
+    EXPECT_EQ(page->Get_Label_Speaker()->text(), QStringLiteral("Upper: Wxm1-24\r\nLower: Wxm1-16"));
+    Screenshot(Form.get(), QStringLiteral("wxm_editor_mixed"));
+    Form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+    ASSERT_EQ(Form->result(), QDialog::Accepted);
+    Form->Get_Param(*Live, &Zones);
+    page = Open();
+    EXPECT_EQ(page->Get_Combo_Setups(1)->currentIndex(), 1);
+    EXPECT_EQ(page->Get_Combo_Setups(2)->currentIndex(), 2);
+}
+
+TEST_F(TWxmFixture, RadiationOfTheSmallColumnsAndTheStackedHint)
+{
+    TForm_WxmAcou* page = Open();
+    for (const TKPWxmArrayConfigTypes c : {wxmc_8, wxmc_8sbs}) {
+        Choose(c);
+        EXPECT_FALSE(page->Get_Combo_RadType()->isEnabled()) << int(c);
+    }
+    Choose(wxmc_16sta);
+    EXPECT_TRUE(page->Get_Combo_RadType()->isEnabled());
+    const int32_t before = page->Get_CalculationCount();
+    page->Get_Combo_RadType()->setCurrentIndex(1);
+    EXPECT_EQ(page->Get_CalculationCount(), before + 1);
+    EXPECT_EQ(Working().Get_ArrayRadType(), art_Broad);
+    EXPECT_EQ(page->Get_Label_RadHint()->text(), QStringLiteral("Upper: Normal\r\nLower: Wide"));
+    page->Get_Combo_MountingPoint()->setCurrentIndex(1);
+    EXPECT_EQ(page->Get_CalculationCount(), before + 2);
+    EXPECT_EQ(Working().Get_MountingType(), kdm_Bottom);
+    Choose(wxmc_16sbs);
+    EXPECT_TRUE(page->Get_Label_RadHint()->text().isEmpty());
+    Form->Get_Pages()->setCurrentIndex(2);
+    QListWidget* list = Form->Get_Mech()->Get_Listbox();
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(Form->Get_Mech()->Get_TabImage(), 0);
+}
