@@ -173,3 +173,195 @@ TEST(SystemPrintJob, KindCodesAndListTexts)
     for (int32_t code = 0; code <= 12; ++code)
         EXPECT_EQ(PrintJobListText(code, QStringLiteral("X")), QString::fromLatin1(texts[code])) << code;
 }
+
+// ---------------------------------------------------------------- the array reports
+
+#include "KP_DialogServices.h"
+#include "KP_SpeakerLynSubsHoriz_PrintJob.h"
+#include "KP_SpeakerLynSubs_PrintJob.h"
+#include "KP_SpeakerLyn_PrintJob.h"
+#include "KP_Systems_Factory.h"
+#include "Platform/ChoiceItems.h"
+
+namespace {
+
+/// A print window that notes what the report asks of it and answers with
+/// lists of a given length and an alarm when asked to.
+class TFakePrintForm : public TKPPrintSystemForm
+{
+public:
+    explicit TFakePrintForm(std::unique_ptr<TKPSystemBase> aSystem) : FSystem(std::move(aSystem)) {}
+    TKPSystemBase& Get_System() const override { return *FSystem; }
+    void Print_SideView(const TIntRect& aRect, int32_t, QPainter&) override
+    {
+        Calls << QStringLiteral("SideView");
+        SideView = aRect;
+    }
+    void Print_SideViewSP(const TIntRect&, const TIntRect&, int32_t, int32_t, QPainter&) override { Calls << QStringLiteral("SP"); }
+    void Print_RigAngles(QStringList& aLines) const override
+    {
+        Calls << QStringLiteral("RigAngles");
+        for (int32_t i = 0; i < ListLines; ++i) aLines << QStringLiteral("%1\t1\t2.0 deg").arg(i + 1);
+    }
+    void Print_Delays(QStringList& aLines) const override
+    {
+        Calls << QStringLiteral("Delays");
+        for (int32_t i = 0; i < ListLines; ++i) aLines << QStringLiteral("%1\t0.5 ms").arg(i + 1);
+    }
+    void Print_Mech(TChoiceItems* aList1, TChoiceItems* aList2, QStringList* aSettings, QStringList* aRigAngles,
+                    QImage* aPicture) const override
+    {
+        Calls << QStringLiteral("Mech");
+        aList1->AddObject(QStringLiteral("Total weight\t420 kg"), 0);
+        aList2->AddObject(QStringLiteral("Load factor\t5.1"), Alarm ? 100 : 50);
+        aSettings->append(QStringLiteral("Bumper\tTop"));
+        if (aRigAngles != nullptr) *aRigAngles << QStringLiteral("1\t0 deg") << QStringLiteral("2\t2 deg");
+        *aPicture = QImage(200, 100, QImage::Format_RGB32);
+        aPicture->fill(Qt::darkGreen);
+    }
+    bool Print_DrawVenue(QImage& aBitmap) override
+    {
+        aBitmap.fill(Qt::darkCyan);
+        return true;
+    }
+
+    mutable QStringList Calls;
+    int32_t ListLines = 10;
+    bool Alarm = false;
+    TIntRect SideView{};
+
+private:
+    std::unique_ptr<TKPSystemBase> FSystem;
+};
+
+std::unique_ptr<TFakePrintForm> FakeForm(TKPSystemTypes aKind, const char* aID)
+{
+    return std::make_unique<TFakePrintForm>(NewSystemOfKind(aKind, QString::fromLatin1(aID), Catalogue()));
+}
+
+void DrawJobPage(TCustomPrintJob& aJob, int32_t aPage, bool aLandscape = false)
+{
+    QImage page = PrintPage(aLandscape);
+    QPainter p(&page);
+    aJob.DrawPage(p, aPage, aPage, page.size(), 100);
+}
+
+} // namespace
+
+TEST(ArrayPrintJobs, PageCountsFollowTheChoices)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        const char* Name;
+        TKPSystemTypes Kind;
+        const char* ID;
+        int32_t All, None, AdjMech, SideOnly;
+    };
+    const TCase cases[] = {
+        {"line array", kps_LynArray, "LynK12", 3, 0, 2, 1},
+        {"QRT cluster", kps_QRTCluster, "QRT_Cluster_Flown", 3, 0, 2, 1},
+        {"QRT sub cluster", kps_QRTClusterSubs, "QRT_ClusterSubs_Flown", 3, 0, 2, 1},
+        {"sub array", kps_LynSubArray, "LynK12_Subs_Flown", 2, 0, 1, 1},
+        {"horizontal sub array", kps_LynSubHorizArray, "LynK12_SubsHoriz", 2, 2, 2, 2},
+    };
+    for (const TCase& c : cases) {
+        auto form = FakeForm(c.Kind, c.ID);
+        std::unique_ptr<TKPSystemPrintJob> job = Create_SystemPrintJob(*form);
+        ASSERT_NE(job, nullptr) << c.Name;
+        const std::pair<std::array<bool, 3>, int32_t> choices[] = {
+            {{true, true, true}, c.All}, {{false, false, false}, c.None}, {{false, true, true}, c.AdjMech},
+            {{true, false, false}, c.SideOnly}};
+        for (const auto& [ch, pages] : choices) {
+            job->Set_Range(ch[0], ch[1], ch[2]);
+            EXPECT_EQ(job->Get_PageCount(), pages) << c.Name << " " << ch[0] << ch[1] << ch[2];
+        }
+    }
+}
+
+TEST(ArrayPrintJobs, AdjustmentsComeBeforeMechanics)
+{
+    EnsureTestApp();
+    for (auto [kind, id] : {std::pair{kps_LynArray, "LynK12"}, std::pair{kps_QRTClusterSubs, "QRT_ClusterSubs_Flown"}}) {
+        auto form = FakeForm(kind, id);
+        auto job = Create_SystemPrintJob(*form);
+        job->Set_Range(false, true, true);
+        DrawJobPage(*job, 1);
+        DrawJobPage(*job, 2);
+        const QString list = kind == kps_LynArray ? QStringLiteral("RigAngles") : QStringLiteral("Delays");
+        EXPECT_EQ(form->Calls, (QStringList{list, QStringLiteral("Mech")})) << id;
+    }
+}
+
+TEST(ArrayPrintJobs, AnAlarmTakesTheRigAnglesAndTheLineArrayPictureOffTheMechanicsPage)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        TKPSystemTypes Kind;
+        const char* ID;
+        bool Alarm;
+        int32_t RigAngleLines;
+        bool Picture;
+    };
+    const TCase cases[] = {
+        {kps_LynArray, "LynK12", false, 2, true},          {kps_LynArray, "LynK12", true, 0, false},
+        {kps_QRTCluster, "QRT_Cluster_Flown", false, 2, true}, {kps_QRTCluster, "QRT_Cluster_Flown", true, 0, true},
+        {kps_QRTClusterSubs, "QRT_ClusterSubs_Flown", false, 0, true}};
+    for (const TCase& c : cases) {
+        auto form = FakeForm(c.Kind, c.ID);
+        form->Alarm = c.Alarm;
+        auto job = Create_SystemPrintJob(*form);
+        job->Set_Range(false, false, true);
+        DrawJobPage(*job, 1);
+        auto* lyn = dynamic_cast<TKPSystemLynPrintJob*>(job.get());
+        ASSERT_NE(lyn, nullptr);
+        EXPECT_EQ(lyn->Get_MechAlarm(), c.Alarm) << c.ID;
+        EXPECT_EQ(lyn->Get_MechRigAngleLines(), c.RigAngleLines) << c.ID << " alarm " << c.Alarm;
+        EXPECT_EQ(lyn->Get_RMechPicture() != TIntRect{}, c.Picture) << c.ID << " alarm " << c.Alarm;
+    }
+}
+
+TEST(ArrayPrintJobs, LandscapePutsTheSideViewIntoTheRightHalf)
+{
+    EnsureTestApp();
+    auto form = FakeForm(kps_LynArray, "LynK12");
+    TKPSystemLynPrintJob job(*form);
+    job.Set_Range(true, false, false);
+    for (bool landscape : {false, true}) {
+        DrawJobPage(job, 1, landscape);
+        QImage page = PrintPage(landscape);
+        QRect h, area, f;
+        job.Get_Areas(page.size(), 100, h, area, f);
+        const TIntRect sv = job.Get_R_SideView();
+        const int32_t LH = (job.Get_RTop().Bottom - area.top()) / 3;
+        if (landscape) {
+            EXPECT_EQ(sv.Left, (area.left() + area.right() + 1) / 2);
+            EXPECT_EQ(sv.Top, area.top());
+            EXPECT_EQ(sv.Bottom, job.Get_RPos().Bottom + 2 * LH);
+        } else {
+            EXPECT_EQ(sv.Left, area.left());
+            EXPECT_EQ(sv.Top, job.Get_RPos().Bottom);
+        }
+        EXPECT_EQ(form->SideView, sv) << "the window draws into the side view's place";
+        EXPECT_EQ(job.Get_R_SPGraph().Top, sv.Bottom);
+    }
+}
+
+TEST(ArrayPrintJobs, AListLongerThanThePageIsWrittenSmaller)
+{
+    EnsureTestApp();
+    for (auto [kind, id] : {std::pair{kps_LynArray, "LynK12"}, std::pair{kps_LynSubArray, "LynK12_Subs_Flown"}}) {
+        auto form = FakeForm(kind, id);
+        auto job = Create_SystemPrintJob(*form);
+        job->Set_Range(false, true, false);
+        auto* lyn = dynamic_cast<TKPSystemLynPrintJob*>(job.get());
+        int32_t heights[2] = {};
+        for (int32_t k = 0; k < 2; ++k) {
+            form->ListLines = k == 0 ? 10 : 200;
+            DrawJobPage(*job, 1);
+            heights[k] = lyn->Get_ListLineHeight();
+        }
+        EXPECT_LT(heights[1], heights[0]) << id;
+    }
+}

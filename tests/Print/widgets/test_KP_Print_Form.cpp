@@ -195,9 +195,35 @@ TEST_F(PrintForm, ListsTheJobsOfTheBatchAndPrintsTheCheckedOnesToPdf)
     EXPECT_TRUE(texts_[0].contains(QStringLiteral("Front of house at 30 m.")));
     EXPECT_TRUE(texts_[0].contains(QStringLiteral("Delay towers on both sides.")));
     EXPECT_TRUE(texts_[1].contains(QStringLiteral("Equipment List")));
-    EXPECT_TRUE(texts_[2].contains(QStringLiteral("LynK12")));
+    // each system's report names it in its title; what each kind's report writes
+    struct TSection
+    {
+        const char* System;
+        std::vector<const char*> Has, HasNot;
+    };
+    const TSection sections[] = {
+        {"K12", {"SPEAKER", "Axial rotation"}, {"Horn rotation", "Coverage", "Quantity"}},
+        {"M12W", {"SPEAKER", "Quantity"}, {"Axial rotation"}},
+        {"LynK6_Horiz", {"Axial rotation", "Quantity", "Angle"}, {}},
+        {"KdArray_KD84", {"SPEAKERS"}, {}},
+        {"Combi_eTqeNJ_Flown", {"CONFIGURATION", "(seen from vertical position, b-t x l-r)"}, {}},
+        {"LynK12", {"SIDE VIEW", "Analysis:", "SPEAKER QUANTITY", "RIG ANGLES", "SETTINGS"}, {}},
+        {"QRT_Cluster_Flown", {"SPEAKER and ARRAY QUANTITY", "Main array"}, {}},
+        {"LynK12_Subs_Flown", {"ARRAY DESIGN", "Steering group", "SUB ARRAY"}, {"SETTINGS"}},
+        {"QRT_ClusterSubs_Flown", {"CLUSTER DESIGN", "Cluster type"}, {}},
+        {"LynK12_SubsHoriz", {"SUB-ARRAY DESIGN", "Beam steering", "Frequency limit", "HORIZONTAL SUB-ARRAY"}, {}},
+    };
+    for (const TSection& sec : sections) {
+        QString all;
+        for (const QString& t : texts_)
+            if (t.contains(QRegularExpression(QStringLiteral(":\\s+%1\\s*\\n").arg(QString::fromLatin1(sec.System))))) all += t;
+        EXPECT_FALSE(all.isEmpty()) << sec.System;
+        for (const char* s : sec.Has) EXPECT_TRUE(all.contains(QString::fromLatin1(s))) << sec.System << ": " << s;
+        for (const char* s : sec.HasNot) EXPECT_FALSE(all.contains(QString::fromLatin1(s))) << sec.System << ": " << s;
+    }
     EXPECT_FALSE(texts_.join(QString()).contains(QStringLiteral("VENUE")));
     SavePdfPictures(pdf, QStringLiteral("print_report"));
+    if (!qgetenv("SP_SCREENSHOT_DIR").isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("SP_SCREENSHOT_DIR")) + QStringLiteral("/print_report.pdf"));
     form.reset();
     // no file but the report is left in the folder
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
