@@ -57,6 +57,19 @@ void SavePdfPictures(const QString& aPdf, const QString& aName)
                                                    QString::fromLocal8Bit(dir) + QLatin1Char('/') + aName});
 }
 
+/// Page aPage of a job alone, on A4 at 72 dpi, as the document draws it.
+QImage JobPage(TCustomPrintJob& aJob, int32_t aPage)
+{
+    QImage page(595, 842, QImage::Format_RGB32);
+    page.setDotsPerMeterX(2835);
+    page.setDotsPerMeterY(2835);
+    page.fill(Qt::white);
+    aJob.Update_Pages(page.size(), 72);
+    QPainter p(&page);
+    aJob.DrawPage(p, aPage, aPage, page.size(), 72);
+    return page;
+}
+
 class PrintForm : public TExeTestBase
 {
 protected:
@@ -223,6 +236,16 @@ TEST_F(PrintForm, ListsTheJobsOfTheBatchAndPrintsTheCheckedOnesToPdf)
     }
     EXPECT_FALSE(texts_.join(QString()).contains(QStringLiteral("VENUE")));
     SavePdfPictures(pdf, QStringLiteral("print_report"));
+    // the first page of every job as it looks
+    for (int32_t i = 0; i < form->Listbox->count(); ++i) {
+        TCustomPrintJob* job = form->Get_Job(i);
+        if (job->Get_PageCount() == 0) continue;
+        const QImage page = JobPage(*job, 1);
+        const QString name = QStringLiteral("print_page_%1").arg(form->Get_JobCode(i));
+        const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) page.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+        CheckControlImage(page, name);
+    }
     if (!qgetenv("SP_SCREENSHOT_DIR").isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("SP_SCREENSHOT_DIR")) + QStringLiteral("/print_report.pdf"));
     form.reset();
     // no file but the report is left in the folder
