@@ -24,12 +24,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
@@ -151,10 +152,22 @@ TForm_Print::TForm_Print(QWidget* aOwner)
         connect(a, &QAction::triggered, this, aSlot);
         return a;
     };
-    add(QStringLiteral("|<"), QStringLiteral("First page"), [this] { FPreview->setCurrentPage(1); });
-    add(QStringLiteral("<"), QStringLiteral("Previous page"), [this] { FPreview->setCurrentPage(FPreview->currentPage() - 1); });
-    add(QStringLiteral(">"), QStringLiteral("Next page"), [this] { FPreview->setCurrentPage(FPreview->currentPage() + 1); });
-    add(QStringLiteral(">|"), QStringLiteral("Last page"), [this] { FPreview->setCurrentPage(FPreview->pageCount()); });
+    add(QStringLiteral("|<"), QStringLiteral("First page"), [this] {
+        FPreview->setCurrentPage(1);
+        Update_Labels();
+    });
+    add(QStringLiteral("<"), QStringLiteral("Previous page"), [this] {
+        FPreview->setCurrentPage(FPreview->currentPage() - 1);
+        Update_Labels();
+    });
+    add(QStringLiteral(">"), QStringLiteral("Next page"), [this] {
+        FPreview->setCurrentPage(FPreview->currentPage() + 1);
+        Update_Labels();
+    });
+    add(QStringLiteral(">|"), QStringLiteral("Last page"), [this] {
+        FPreview->setCurrentPage(FPreview->pageCount());
+        Update_Labels();
+    });
     add(QStringLiteral("-"), QStringLiteral("Zoom out"), [this] {
         FPreview->zoomOut();
         Update_Labels();
@@ -166,6 +179,9 @@ TForm_Print::TForm_Print(QWidget* aOwner)
     add(QStringLiteral("?"), QStringLiteral("Help"), [] { ShowPrgHelp(4); });
 
     connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
+    // scrolling through the pages moves the page text along
+    for (QScrollBar* bar : FPreview->findChildren<QScrollBar*>())
+        connect(bar, &QScrollBar::valueChanged, this, [this] { Update_Labels(); });
     connect(Combo_Printers, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (FIsInternal || i < 0) return;
         PrgPrinter().setPrinterName(Combo_Printers->itemText(i));
@@ -470,7 +486,11 @@ void TForm_Print::Check_TerminatePrinting()
 void TForm_Print::Button_Setup_Click()
 {
     if (FMultiPrintJob.Get_Printing()) return;
-    QPageSetupDialog dlg(&PrgPrinter(), this);
+    // the printer dialog: printer or file, paper, orientation
+    QPrintDialog dlg(&PrgPrinter(), this);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dlg.exec() != QDialog::Accepted) return;
     FIsInternal = true;
     Spinner_NumCopies->setValue(1);

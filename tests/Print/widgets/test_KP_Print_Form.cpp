@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -317,6 +318,60 @@ TEST_F(PrintForm, EscapeAsksAndAYesLeavesTheOldFileAsItWas)
         EXPECT_TRUE(form->Button_Print->isEnabled());
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")}) << c.Name;
     }
+}
+
+TEST_F(PrintForm, TheToolBarTurnsThePagesAndSetupResetsTheCopies)
+{
+    Add("K12", {0, 0, 2});
+    auto form = MakeForm(1, 1);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QList<QAction*> actions = form->FPreviewToolbar->actions();
+    ASSERT_EQ(actions.size(), 7);
+    const int32_t pages = form->MultiPrintJob().Get_PageCount();
+    ASSERT_EQ(pages, 4);
+    struct TStep
+    {
+        int Action;
+        const char* PageNo;
+    };
+    for (const TStep& s : {TStep{3, "Page 4 of 4"}, TStep{1, "Page 3 of 4"}, TStep{0, "Page 1 of 4"}, TStep{2, "Page 2 of 4"}}) {
+        actions[s.Action]->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->Label_PageNo->text(), QString::fromLatin1(s.PageNo)) << s.Action;
+    }
+    actions[5]->trigger();
+    EXPECT_GT(form->FPreview->Get_ViewScale(), 33);
+    EXPECT_EQ(form->Label_Scale->text(), QStringLiteral("Zoom: %1").arg(form->FPreview->Get_ViewScale()));
+
+    form->Spinner_NumCopies->setValue(5);
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || w->windowTitle() == QStringLiteral("Printing")) return false;
+            d->accept();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    form->Button_Setup_Click();
+    EXPECT_EQ(form->Spinner_NumCopies->value(), 1) << "a confirmed set-up starts again from one copy";
+}
+
+TEST_F(PrintForm, APrintThatCannotBeWrittenSaysSoAndLeavesTheWindowUsable)
+{
+    Add("K12", {0, 0, 2});
+    auto form = MakeForm(1, 1);
+    form->show();
+    HeadlessMsgBox::Clear();
+    PrgPrinter().setOutputFileName(Dir.filePath(QStringLiteral("no such folder/report.pdf")));
+    form->Button_Print_Click();
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Type, mtError);
+    EXPECT_TRUE(form->Button_Print->isEnabled());
+    EXPECT_TRUE(form->Button_Setup->isEnabled());
+    EXPECT_TRUE(form->Check_ClusterPages[0]->isEnabled());
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST_F(PrintForm, PageChoicesOutliveTheWindow)
