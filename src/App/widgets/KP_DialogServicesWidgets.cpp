@@ -16,21 +16,29 @@
 
 namespace {
 
-/// The "Printing" window while the editor windows of a batch are made.
+/// The "Printing" window while the editor windows of a batch are made. It
+/// is a window of its own, kept above the main window: the main window is
+/// disabled meanwhile, which would disable a child and its "&Terminate".
 class TPrintProgressWindow : public TKPPrintProgress
 {
 public:
-    explicit TPrintProgressWindow(QWidget* aOwner) : FForm(aOwner) {}
+    explicit TPrintProgressWindow(QWidget* aOwner) : FForm(nullptr), FOwner(aOwner)
+    {
+        FForm.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
     void Show() override
     {
+        if (FOwner != nullptr) FForm.move(FOwner->geometry().center() - FForm.rect().center());
         FForm.show();
         QCoreApplication::processEvents();
     }
+    TForm_PrintMsg& Form() { return FForm; }
     void Hide() override { FForm.hide(); }
     bool Update_Progress(int32_t aStep, int32_t aNumSteps) override { return FForm.Update_Progress(aStep, aNumSteps); }
 
 private:
     TForm_PrintMsg FForm;
+    QWidget* FOwner;
 };
 
 /// A system printed from its report blocks, without an editor window.
@@ -154,7 +162,7 @@ bool TKPDialogServicesWidgets::ExecutePrintBatchDialog(int32_t& aBatch, int32_t 
 
 std::unique_ptr<TKPPrintProgress> TKPDialogServicesWidgets::Create_PrintProgress()
 {
-    return std::make_unique<TPrintProgressWindow>(QApplication::activeWindow());
+    return std::make_unique<TPrintProgressWindow>(FOwner != nullptr ? FOwner : QApplication::activeWindow());
 }
 
 std::unique_ptr<TKPPrintSystemForm> TKPDialogServicesWidgets::Create_PrintSystemForm(TKPSystemBase& aSystem, bool,

@@ -466,7 +466,10 @@ bool TForm_Print::Print_Progress(int32_t aPosition, int32_t aMin, int32_t aMax)
 
 bool TForm_Print::eventFilter(QObject* aObject, QEvent* aEvent)
 {
-    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape) {
+    // Escape pressed in this window (not in the question it asks)
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape &&
+        (modal == nullptr || modal == this)) {
         FEscapePressed = true;
         return true;
     }
