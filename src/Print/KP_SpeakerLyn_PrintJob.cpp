@@ -175,7 +175,10 @@ void TKPSystemLynPrintJob::Draw_MechanicsPage(QPainter& aCanvas, const TIntRect&
     auto shadedLine = [&](int32_t x, int32_t y, const QString& aText, int32_t aShade) {
         const bool alarm = SetPrintTextShade(aCanvas, aShade);
         aCanvas.setBackgroundMode(std::abs(aShade) == 50 || alarm ? Qt::OpaqueMode : Qt::TransparentMode);
-        CanvasTabbedTextOut(aCanvas, x, y, 57, StripLabelStr(aText));
+        // the values stand 57 characters in; in the right column that is
+        // past the page's edge, there they stand 24 characters in
+        const int32_t tabs = x + 57 * aCanvas.fontMetrics().averageCharWidth() < R.Right ? 57 : 24;
+        CanvasTabbedTextOut(aCanvas, x, y, tabs, StripLabelStr(aText));
         return alarm;
     };
 

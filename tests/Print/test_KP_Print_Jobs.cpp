@@ -11,6 +11,7 @@
 #include "KP_System_LynArray_Classic.h"
 #include "Platform/PrintJob.h"
 
+#include "ControlImage.h"
 #include "DrawTestSystem.h"
 #include "TestApp.h"
 
@@ -239,11 +240,13 @@ std::unique_ptr<TFakePrintForm> FakeForm(TKPSystemTypes aKind, const char* aID)
     return std::make_unique<TFakePrintForm>(NewSystemOfKind(aKind, QString::fromLatin1(aID), Catalogue()));
 }
 
-void DrawJobPage(TCustomPrintJob& aJob, int32_t aPage, bool aLandscape = false)
+QImage DrawJobPage(TCustomPrintJob& aJob, int32_t aPage, bool aLandscape = false)
 {
     QImage page = PrintPage(aLandscape);
     QPainter p(&page);
     aJob.DrawPage(p, aPage, aPage, page.size(), 100);
+    p.end();
+    return page;
 }
 
 } // namespace
@@ -313,7 +316,8 @@ TEST(ArrayPrintJobs, AnAlarmTakesTheRigAnglesAndTheLineArrayPictureOffTheMechani
         form->Alarm = c.Alarm;
         auto job = Create_SystemPrintJob(*form);
         job->Set_Range(false, false, true);
-        DrawJobPage(*job, 1);
+        const QImage page = DrawJobPage(*job, 1);
+        if (c.Kind == kps_LynArray) CheckControlImage(page, c.Alarm ? QStringLiteral("print_mech_alarm") : QStringLiteral("print_mech"));
         auto* lyn = dynamic_cast<TKPSystemLynPrintJob*>(job.get());
         ASSERT_NE(lyn, nullptr);
         EXPECT_EQ(lyn->Get_MechAlarm(), c.Alarm) << c.ID;
