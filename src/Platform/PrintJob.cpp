@@ -85,8 +85,6 @@ void TCustomPrintJob::DrawPage(QPainter& aCanvas, int32_t aPage, int32_t aDocPag
 
 void TTextPrintJob::Update_Pages(const QSize& aPageSize, double aDpi)
 {
-    if (aPageSize == FLaidOutSize && aDpi == FLaidOutDpi && !FPages.empty()) return;
-    FLaidOutSize = aPageSize;
     FLaidOutDpi = aDpi;
     FPages.clear();
     QRect header, page, footer;

@@ -99,7 +99,6 @@ private:
     QFont FFont{QStringLiteral("Courier New"), 10};
     bool FWordWrap = true, FInterpretControls = false;
     std::vector<QStringList> FPages;
-    QSize FLaidOutSize;
     double FLaidOutDpi = 0;
 };
 

@@ -42,7 +42,10 @@ TPrintJobResults PrintMultiPrintJob(TMultiPrintJob& aDoc, QPrinter& aPrinter)
 TPrintJobPreview::TPrintJobPreview(TMultiPrintJob& aDoc, QPrinter& aPrinter, QWidget* aParent)
     : QPrintPreviewWidget(&aPrinter, aParent)
 {
-    connect(this, &QPrintPreviewWidget::paintRequested, this, [&aDoc](QPrinter* p) { aDoc.Print(*p, false); });
+    // a preview asked for while the document prints shows nothing new
+    connect(this, &QPrintPreviewWidget::paintRequested, this, [&aDoc](QPrinter* p) {
+        if (!aDoc.Get_Printing()) aDoc.Print(*p, false);
+    });
 }
 
 QString TPrintJobPreview::Get_PageText() const

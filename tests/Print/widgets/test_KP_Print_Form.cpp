@@ -410,6 +410,9 @@ TEST(PrintBatchForm, OkTakesTheBatchCancelKeepsIt)
                 EXPECT_EQ(f->Spinner_BatchNumber->minimum(), 1);
                 f->Spinner_BatchNumber->setValue(2);
                 if (c.Ok) {
+                    // away from the spin box and its blinking cursor
+                    f->Button_OK->setFocus();
+                    QCoreApplication::processEvents();
                     Screenshot(f, QStringLiteral("print_batch"));
                     f->Button_OK->click();
                 } else {
