@@ -2,6 +2,7 @@
 
 #include "KP_Common.h"
 #include "KP_Print_Utils.h"
+#include "KP_System_LynArray_Horiz.h"
 #include "KP_System_SingleSpeaker.h"
 #include "Platform/ChoiceItems.h"
 
@@ -41,8 +42,12 @@ void TKPSystemSpeakerSimplePrintJob::Draw_SpeakerInfo(QPainter& aCanvas, const T
             Draw_InfoLine(aCanvas, R, y, QStringLiteral("Coverage"), coverages.Text(i));
             Draw_InfoLine(aCanvas, R, y, QStringLiteral("(seen from speaker, b-t x l-r)"), QString());
         }
-        QString xpr1, xpr2;
-        if (single->Get_XPR(0, xpr1, xpr2))
-            Draw_InfoLine(aCanvas, R, y, QStringLiteral("Hor Cov"), single->Get_XPRIndex() == 0 ? xpr1 : xpr2, false);
     }
+    // the horizontal coverage setting of a speaker or of a horizontal array's cabinets
+    int32_t xprIndex = 0;
+    if (auto* single = dynamic_cast<const TKPSystemSingleSpeaker*>(&FSystem)) xprIndex = single->Get_XPRIndex();
+    else if (auto* horiz = dynamic_cast<const TKPSystemLynArray_Horiz*>(&FSystem)) xprIndex = horiz->Get_XPRIndex();
+    QString xpr1, xpr2;
+    if (FSystem.Get_XPR(0, xpr1, xpr2))
+        Draw_InfoLine(aCanvas, R, y, QStringLiteral("Hor Cov"), xprIndex == 0 ? xpr1 : xpr2, false);
 }

@@ -369,3 +369,46 @@ TEST(ArrayPrintJobs, AListLongerThanThePageIsWrittenSmaller)
         EXPECT_LT(heights[1], heights[0]) << id;
     }
 }
+
+#include "KP_SpeakerSimple_PrintJob.h"
+#include "KP_System_KdArray_Base.h"
+
+TEST(SpeakerPrintJobs, TheSpeakerSectionHoldsWhatTheSpeakerHas)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        const char* Name;
+        TKPSystemTypes Kind;
+        const char* ID;
+        int32_t Lines;   // -1: the Kd array's information lines and its heading
+    };
+    const TCase cases[] = {
+        {"plain speaker: heading and axial rotation", kps_SingleSpeaker, "S118", 2},
+        {"asymmetric horn: its rotation too", kps_SingleSpeaker, "P12", 3},
+        {"speaker with horizontal coverage settings", kps_SingleSpeaker, "K12", 3},
+        {"wedge: quantity only", kps_WedgeArray, "M12W", 2},
+        {"horizontal array: the speaker, quantity and angle", kps_LynHorizArray, "LynK6_Horiz", 4},
+        {"Kd array", kps_KdArray, "KdArray_KD84", -1},
+        {"combination without picture: its texts", kps_CombiArray, "Combi_eTqeNJ_Flown", 4},
+    };
+    for (const TCase& c : cases) {
+        auto form = FakeForm(c.Kind, c.ID);
+        auto job = Create_SystemPrintJob(*form);
+        auto* simple = dynamic_cast<TKPSystemSpeakerSimplePrintJob*>(job.get());
+        ASSERT_NE(simple, nullptr) << c.Name;
+        EXPECT_EQ(job->Get_PageCount(), 1);
+        DrawJobPage(*job, 1);
+        const int32_t LH = (simple->Get_RTop().Bottom - simple->Get_RTop().Top) / 3;
+        int32_t lines = c.Lines;
+        if (lines < 0) {
+            QStringList info;
+            dynamic_cast<TKPSystemKdArrayBase&>(form->Get_System()).Get_InfoForPrinting(info);
+            ASSERT_FALSE(info.isEmpty());
+            lines = 1 + int32_t(info.size());
+        }
+        const TIntRect s = simple->Get_RSpeakerInfo();
+        EXPECT_EQ(s.Top, simple->Get_RPos().Bottom) << c.Name;
+        EXPECT_NEAR(s.Bottom - s.Top, (lines + 1) * LH, 3) << c.Name;
+    }
+}
