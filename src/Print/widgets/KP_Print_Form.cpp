@@ -202,6 +202,9 @@ TForm_Print::TForm_Print(QWidget* aOwner)
 TForm_Print::~TForm_Print()
 {
     for (int32_t i = 0; i < 3; ++i) PageChoice(i) = Check_ClusterPages[i]->isChecked();
+    // the preview draws the document: it goes before the document and the jobs
+    delete FPreview;
+    FPreview = nullptr;
     FMultiPrintJob.Clear();
 }
 
