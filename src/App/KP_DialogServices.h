@@ -14,10 +14,14 @@
 #include "KP_Utils.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
 
+class QImage;
+class QPainter;
+class TChoiceItems;
 class TKPAnnot;
 class TKPGroupSpeakersList;
 class TKPSimBaseItem;
@@ -49,12 +53,51 @@ public:
     virtual bool Update_Progress(int32_t aStep, int32_t aNumSteps) = 0;
 };
 
-/// A system's editor window made for printing its pages; freed with this object.
+/// A system's editor window made for printing its pages; freed with this
+/// object. The report jobs draw through its print operations, all in device
+/// pixels of the page's painter; a window without an operation leaves the
+/// place it is given empty (the defaults below).
 class TKPPrintSystemForm
 {
 public:
     virtual ~TKPPrintSystemForm() = default;
     virtual TKPSystemBase& Get_System() const = 0;
+
+    /// The side view shows sound-pressure points (their spectra get a graph).
+    virtual bool ShowSPPoints() const { return false; }
+    /// The text of the level quantity of the pressure plot.
+    virtual QString SPTypeStr() const { return QString(); }
+    /// The side view below aVoff in aRect.
+    virtual void Print_SideView(const TIntRect& /*aRect*/, int32_t /*aVoff*/, QPainter& /*aCanvas*/) {}
+    /// The level graph below aVoff in aGraphRect, its legends in aLegRect.
+    virtual void Print_SideViewSP(const TIntRect& /*aGraphRect*/, const TIntRect& /*aLegRect*/, int32_t /*aVoff*/,
+                                  int32_t /*aLineHeight*/, QPainter& /*aCanvas*/)
+    {
+    }
+    /// The spectrum graph of the points, likewise.
+    virtual void Print_SideViewSPPoint(const TIntRect& /*aGraphRect*/, const TIntRect& /*aLegRect*/,
+                                       int32_t /*aVoff*/, int32_t /*aLineHeight*/, QPainter& /*aCanvas*/)
+    {
+    }
+    /// The rig-angle table, one tab-separated line per row, the header first.
+    virtual void Print_RigAngles(QStringList& /*aStringList*/) const {}
+    /// The delays of a sub array, one tab-separated line per row.
+    virtual void Print_Delays(QStringList& /*aStringList*/) const {}
+    /// The Mechanics tab: both result lists with each line's shade as its
+    /// object, "caption<TAB>value" settings lines, the rig-angle lines and
+    /// the configuration picture; nil arguments are skipped.
+    virtual void Print_Mech(TChoiceItems* /*aStringList1*/, TChoiceItems* /*aStringList2*/,
+                            QStringList* /*aStringList_Settings*/, QStringList* /*aStringList_RigAngles*/,
+                            QImage* /*aPicture*/) const
+    {
+    }
+    /// A horizontal sub array's view of the venue rendered into the bitmap; false: none.
+    virtual bool Print_DrawVenue(QImage& /*aBitmap*/) { return false; }
+    /// A horizontal sub array's editor offers the radiation type, the individual cardioid type.
+    virtual bool Print_HasRadiationType() const { return false; }
+    virtual bool Print_HasIndivCardio() const { return false; }
+    /// A combination's configuration and coverage texts and its picture.
+    virtual void Get_PrintParameter(QString& /*aConfiguration*/, QString& /*aCoverage*/, QImage& /*aPicture*/) const {}
 };
 
 class TKPDialogServices

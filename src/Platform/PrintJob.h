@@ -6,11 +6,14 @@
 // them onto any paged device (a printer, a PDF writer). All drawing goes to
 // a QPainter at the device's resolution, so page layout runs headless.
 
+#include <QFont>
 #include <QPainter>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -44,6 +47,9 @@ public:
     void Set_OnDraw(TDrawEvent aEvent) { FOnDraw = std::move(aEvent); }
 
     virtual int32_t Get_PageCount() const { return 1; }
+    /// The page geometry the document is about to draw at: a job whose page
+    /// count depends on it (a text that flows over pages) counts again.
+    virtual void Update_Pages(const QSize& /*aPageSize*/, double /*aDpi*/) {}
     /// Draws one area of the job's page aPage (from 1); aDocPage is the
     /// page's number in the whole document. The base draws nothing.
     virtual void DrawArea(QPainter& /*aCanvas*/, int32_t /*aPage*/, const QRect& /*aArea*/, TPrintAreaKinds /*aKind*/) {}
@@ -62,9 +68,47 @@ private:
     int32_t FDocPage = 0;
 };
 
+/// A text that flows over as many pages as it needs, in one font, one
+/// line after the other; header and footer are left to the draw event.
+/// With word wrap a line too long for the page breaks between words; with
+/// control characters interpreted a tab advances to the next multiple of
+/// eight characters and a form feed starts a new page (else both print as
+/// blanks).
+class TTextPrintJob : public TCustomPrintJob
+{
+public:
+    explicit TTextPrintJob(const QString& aName = QString()) : TCustomPrintJob(aName) {}
+
+    QStringList& Lines() { return FLines; }
+    const QStringList& Lines() const { return FLines; }
+    const QFont& Get_Font() const { return FFont; }
+    void Set_Font(const QFont& aFont) { FFont = aFont; }
+    bool Get_WordWrap() const { return FWordWrap; }
+    void Set_WordWrap(bool aValue) { FWordWrap = aValue; }
+    bool Get_InterpretControls() const { return FInterpretControls; }
+    void Set_InterpretControls(bool aValue) { FInterpretControls = aValue; }
+
+    int32_t Get_PageCount() const override { return std::max<int32_t>(1, int32_t(FPages.size())); }
+    void Update_Pages(const QSize& aPageSize, double aDpi) override;
+    void DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& aArea, TPrintAreaKinds aKind) override;
+    /// The printed lines of page aPage (from 1), as laid out last.
+    QStringList Get_PageLines(int32_t aPage) const;
+
+private:
+    QStringList FLines;
+    QFont FFont{QStringLiteral("Courier New"), 10};
+    bool FWordWrap = true, FInterpretControls = false;
+    std::vector<QStringList> FPages;
+    double FLaidOutDpi = 0;
+};
+
 class TMultiPrintJob
 {
 public:
+    /// Progress of a print: aPosition pages printed of aMax (aMin 0);
+    /// false asks to stop.
+    using TProgressEvent = std::function<bool(int32_t aPosition, int32_t aMin, int32_t aMax)>;
+
     /// The jobs in page order (not owned).
     void Add_Job(TCustomPrintJob* aJob) { FJobs.push_back(aJob); }
     void Clear() { FJobs.clear(); }
@@ -72,13 +116,30 @@ public:
     const QString& Get_Title() const { return FTitle; }
     void Set_Title(const QString& aTitle) { FTitle = aTitle; }
     int32_t Get_PageCount() const;
+    /// Every job counts its pages again for this page geometry.
+    void Update_Pages(const QSize& aPageSize, double aDpi);
     /// Draws the document's page aDocPage (from 1).
     void DrawPage(QPainter& aCanvas, int32_t aDocPage, const QSize& aPageSize, double aDpi);
-    /// Prints every page onto the device (its title set first); false when
-    /// painting on it cannot start.
-    bool Print(QPagedPaintDevice& aDevice);
+    void Set_OnProgress(TProgressEvent aEvent) { FOnProgress = std::move(aEvent); }
+    /// Prints every page onto the device (its title set first, the pages
+    /// counted for it); false when painting on it cannot start or the print
+    /// was aborted.
+    bool Print(QPagedPaintDevice& aDevice, bool aReportProgress = true);
+    /// Called when a print is aborted, before the device's painting ends
+    /// (a printer drops the job it spooled).
+    void Set_OnAbortDevice(std::function<void()> aEvent) { FOnAbortDevice = std::move(aEvent); }
+    /// Asks a running print to stop after the page being drawn.
+    void Abort() { FAborted = true; }
+    bool Get_Aborted() const { return FAborted; }
+    bool Get_Printing() const { return FPrinting; }
+    /// The document page being drawn (0 when none).
+    int32_t Get_CurrentPage() const { return FCurrentPage; }
 
 private:
     std::vector<TCustomPrintJob*> FJobs;
     QString FTitle;
+    TProgressEvent FOnProgress;
+    std::function<void()> FOnAbortDevice;
+    bool FAborted = false, FPrinting = false;
+    int32_t FCurrentPage = 0;
 };

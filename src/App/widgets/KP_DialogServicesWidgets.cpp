@@ -2,6 +2,8 @@
 
 #include "KP_Annot_Form.h"
 #include "KP_ItemMove_Form.h"
+#include "KP_PrintBatch_Form.h"
+#include "KP_PrintMsg_Form.h"
 #include "KP_SmallDialogs_Form.h"
 #include "KP_SpeakerDuplicate_Form.h"
 #include "KP_Speaker_Export_Form.h"
@@ -9,9 +11,46 @@
 #include "KP_VenueItemBase.h"
 #include "WI_Update_Form.h"
 
+#include <QApplication>
 #include <QDialog>
 
 namespace {
+
+/// The "Printing" window while the editor windows of a batch are made. It
+/// is a window of its own, kept above the main window: the main window is
+/// disabled meanwhile, which would disable a child and its "&Terminate".
+class TPrintProgressWindow : public TKPPrintProgress
+{
+public:
+    explicit TPrintProgressWindow(QWidget* aOwner) : FForm(nullptr), FOwner(aOwner)
+    {
+        FForm.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    void Show() override
+    {
+        if (FOwner != nullptr) FForm.move(FOwner->geometry().center() - FForm.rect().center());
+        FForm.show();
+        QCoreApplication::processEvents();
+    }
+    TForm_PrintMsg& Form() { return FForm; }
+    void Hide() override { FForm.hide(); }
+    bool Update_Progress(int32_t aStep, int32_t aNumSteps) override { return FForm.Update_Progress(aStep, aNumSteps); }
+
+private:
+    TForm_PrintMsg FForm;
+    QWidget* FOwner;
+};
+
+/// A system printed from its report blocks, without an editor window.
+class TPrintSystemOnly : public TKPPrintSystemForm
+{
+public:
+    explicit TPrintSystemOnly(TKPSystemBase& aSystem) : FSystem(aSystem) {}
+    TKPSystemBase& Get_System() const override { return FSystem; }
+
+private:
+    TKPSystemBase& FSystem;
+};
 
 /// "Duplicate Speaker-System" closed with OK, kept for placing the copies.
 class TSpeakerDuplicateDialog : public TKPDuplicateDialog
@@ -116,13 +155,19 @@ bool TKPDialogServicesWidgets::Execute_EditAsDialog(TKPVenueItemBase& /*aItem*/,
     return true;
 }
 
-bool TKPDialogServicesWidgets::ExecutePrintBatchDialog(int32_t&, int32_t) { return false; }
+bool TKPDialogServicesWidgets::ExecutePrintBatchDialog(int32_t& aBatch, int32_t aNumBatches)
+{
+    return ::ExecutePrintBatchDialog(aBatch, aNumBatches);
+}
 
-std::unique_ptr<TKPPrintProgress> TKPDialogServicesWidgets::Create_PrintProgress() { return nullptr; }
+std::unique_ptr<TKPPrintProgress> TKPDialogServicesWidgets::Create_PrintProgress()
+{
+    return std::make_unique<TPrintProgressWindow>(FOwner != nullptr ? FOwner : QApplication::activeWindow());
+}
 
-std::unique_ptr<TKPPrintSystemForm> TKPDialogServicesWidgets::Create_PrintSystemForm(TKPSystemBase&, bool,
+std::unique_ptr<TKPPrintSystemForm> TKPDialogServicesWidgets::Create_PrintSystemForm(TKPSystemBase& aSystem, bool,
                                                                                    TKPGroupSpeakersList&, TKPVenue&,
                                                                                    const QString&)
 {
-    return nullptr;
+    return std::make_unique<TPrintSystemOnly>(aSystem);
 }

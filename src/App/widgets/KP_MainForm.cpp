@@ -1,5 +1,7 @@
 #include "KP_MainForm.h"
 
+#include "KP_Print_Form.h"
+
 #include "KP_Actions_Main.h"
 #include "KP_Annot.h"
 #include "KP_AppWindowServices.h"
@@ -1031,17 +1033,15 @@ void TForm_Main::Execute_WMKPPosFormSpeakerChanged(TKPSystemBase* aSystem, TKPPa
 void TForm_Main::Set_Enabled(bool aEnabled) { setEnabled(aEnabled); }
 void TForm_Main::Setup_Label_Units() { FLabel_Units->setText(LengthUnitName(false)); }
 
-void TForm_Main::PrintForm(int32_t /*aBatch*/, int32_t /*aNumBatches*/,
-                           const std::vector<TKPPrintSystemForm*>& /*aForms*/)
+void TForm_Main::PrintForm(int32_t aBatch, int32_t aNumBatches, const std::vector<TKPPrintSystemForm*>& aForms)
 {
-    // the pages of the systems come with the print window of the reports;
-    // until then the venue as the 3D view shows it, with its legend
-    QImage picture(FForm_DrawGL->size(), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    if (!FForm_DrawGL->DrawToBitmap(picture)) return;
-    TGraphPicture pic;
-    pic.Bitmap = picture;
-    PrintPictureDialog(this, pic);
+    const QString file = Get_ProjectFilename().isEmpty() ? Get_JustFilename() : Get_ProjectFilename();
+    TForm_Print form(this);
+    FMain.EquipmentList_Update();
+    form.Set_Params(aBatch, aNumBatches, file, FMain.Get_Annot(), FMain.Get_EquipmentRecords(),
+                    [this](QImage& aBitmap) { return FForm_DrawGL->DrawToBitmap(aBitmap); }, aForms);
+    form.move(geometry().center() - form.rect().center());
+    form.exec();
 }
 
 // ================================================================ the named views

@@ -8,6 +8,7 @@
 #include "Screenshot.h"
 
 #include "KP_Annot.h"
+#include "KP_Print_Form.h"
 #include "KP_Database.h"
 #include "KP_Main.h"
 #include "KP_AppWindowServices.h"
@@ -797,13 +798,16 @@ TEST_F(KP_MainForm, ClosingWhileAMapRunsStopsItFirst)
     for (int32_t i = 0; i < items.Count(); ++i) EXPECT_FALSE(items.Get(i)->Get_VenueContours().Get_IsProcessing());
 }
 
-TEST_F(KP_MainForm, PrintShowsTheVenueInThePicturePrintDialog)
+TEST_F(KP_MainForm, PrintShowsTheProjectInThePrintWindow)
 {
     Start();
     QString title;
+    QStringList jobs;
     WhenModalShows(
-        [&title](QWidget* w) {
+        [&title, &jobs](QWidget* w) {
             title = w->windowTitle();
+            if (auto* f = dynamic_cast<TForm_Print*>(w))
+                for (int i = 0; i < f->Listbox->count(); ++i) jobs << f->Listbox->item(i)->text();
             w->close();
             return true;
         },
@@ -811,7 +815,12 @@ TEST_F(KP_MainForm, PrintShowsTheVenueInThePicturePrintDialog)
     Actions().Update_All();
     Act(am_Project_Print)->trigger();
     MainFormProcess(3);
-    EXPECT_EQ(title, QStringLiteral("Printing Picture"));
+    EXPECT_EQ(title, QStringLiteral("Printing"));
+    // the documentation, the equipment, each system of the default project, the venue
+    ASSERT_GT(jobs.size(), 3);
+    EXPECT_EQ(jobs.mid(0, 2), (QStringList{QStringLiteral("Documentation"), QStringLiteral("Equipment")}));
+    EXPECT_EQ(jobs.last(), QStringLiteral("Venue"));
+    EXPECT_TRUE(jobs[2].startsWith(QStringLiteral("Lyn Arrays: "))) << jobs[2].toStdString();
     EXPECT_TRUE(Form().isEnabled()) << "the window is usable again after printing";
 }
 

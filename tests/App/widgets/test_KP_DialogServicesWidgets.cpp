@@ -144,3 +144,26 @@ TEST_F(KP_DialogServicesWidgets, APlaneIsDuplicatedAndEditedAsAnotherKind)
     EXPECT_EQ(Doc->Get_Venue().Get_VenueItems().Get(1)->Get_VenueItemType(), vit_Polygon);
     EXPECT_EQ(Windows.Count("VenuePlanes_Replace_VenueItem"), 1);
 }
+
+TEST_F(KP_DialogServicesWidgets, ThePreparationWindowStopsThePrintWhileTheMainWindowIsDisabled)
+{
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    TKPDialogServicesWidgets shown(&main);
+    std::unique_ptr<TKPPrintProgress> progress = shown.Create_PrintProgress();
+    ASSERT_NE(progress, nullptr);
+    main.setEnabled(false);
+    progress->Show();
+    QWidget* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("Form_PrintMsg") && w->isVisible()) form = w;
+    ASSERT_NE(form, nullptr);
+    auto* terminate = form->findChild<QPushButton*>(QStringLiteral("Button_Cancel"));
+    ASSERT_NE(terminate, nullptr);
+    EXPECT_TRUE(terminate->isEnabled()) << "the button stays usable over the disabled main window";
+    EXPECT_TRUE(progress->Update_Progress(0, 3));
+    terminate->click();
+    EXPECT_FALSE(progress->Update_Progress(1, 3));
+    progress->Hide();
+}

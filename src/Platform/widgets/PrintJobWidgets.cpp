@@ -1,0 +1,62 @@
+#include "Platform/widgets/PrintJobWidgets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+TPrintJobResults PrintMultiPrintJob(TMultiPrintJob& aDoc, QPrinter& aPrinter)
+{
+    aPrinter.setDocName(aDoc.Get_Title());
+    aDoc.Set_OnAbortDevice([&aPrinter] { aPrinter.abort(); });
+    const QString target = aPrinter.outputFormat() == QPrinter::PdfFormat ? aPrinter.outputFileName() : QString();
+    if (target.isEmpty()) {
+        const bool ok = aDoc.Print(aPrinter);
+        aDoc.Set_OnAbortDevice({});
+        return ok ? pjr_Printed : aDoc.Get_Aborted() ? pjr_Aborted : pjr_Failed;
+    }
+    const QFileInfo info(target);
+    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!part.open()) {
+        aDoc.Set_OnAbortDevice({});
+        return pjr_Failed;
+    }
+    part.close();
+    aPrinter.setOutputFileName(part.fileName());
+    const bool ok = aDoc.Print(aPrinter);
+    aPrinter.setOutputFileName(target);
+    aDoc.Set_OnAbortDevice({});
+    if (!ok) return aDoc.Get_Aborted() ? pjr_Aborted : pjr_Failed;
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
+                            QFile::encodeName(info.absoluteFilePath()).toStdString(), ec);
+    if (ec) return pjr_Failed;
+    part.setAutoRemove(false);
+    return pjr_Printed;
+}
+
+TPrintJobPreview::TPrintJobPreview(TMultiPrintJob& aDoc, QPrinter& aPrinter, QWidget* aParent)
+    : QPrintPreviewWidget(&aPrinter, aParent)
+{
+    // a preview asked for while the document prints shows nothing new
+    connect(this, &QPrintPreviewWidget::paintRequested, this, [&aDoc](QPrinter* p) {
+        if (!aDoc.Get_Printing()) aDoc.Print(*p, false);
+    });
+}
+
+QString TPrintJobPreview::Get_PageText() const
+{
+    return QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount());
+}
+
+int32_t TPrintJobPreview::Get_ViewScale() const { return int32_t(std::lround(zoomFactor() * 100)); }
+
+void TPrintJobPreview::Set_ViewScale(int32_t aPercent)
+{
+    setZoomMode(QPrintPreviewWidget::CustomZoom);
+    setZoomFactor(aPercent / 100.0);
+}

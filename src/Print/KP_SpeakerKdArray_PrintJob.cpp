@@ -1,0 +1,16 @@
+#include "KP_SpeakerKdArray_PrintJob.h"
+
+#include "KP_System_KdArray_Base.h"
+#include "W_ProcsCanvas.h"
+
+void TKPSystemSpeakerKdArrayPrintJob::Draw_SpeakerInfo(QPainter& aCanvas, const TIntRect& R, int32_t& y)
+{
+    Draw_InfoLine(aCanvas, R, y, QStringLiteral("SPEAKERS"), QString());
+    QStringList lines;
+    if (auto* kd = dynamic_cast<const TKPSystemKdArrayBase*>(&FSystem)) kd->Get_InfoForPrinting(lines);
+    for (QString line : lines) {
+        line.replace(QLatin1Char('='), QLatin1Char('\t'));
+        CanvasTabbedTextOut(aCanvas, R.Left, y, 20, line);
+        y += FLineHeight;
+    }
+}

@@ -1,0 +1,266 @@
+#include "KP_SpeakerLyn_PrintJob.h"
+
+#include "HW_Utils.h"
+#include "KP_DialogServices.h"
+#include "KP_Print_Utils.h"
+#include "KP_System_Base.h"
+#include "KP_System_LynCluster_QRT.h"
+#include "KP_Utils.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/SysUtils.h"
+#include "W_ProcsCanvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+
+namespace {
+
+/// The painter's font made aPoints smaller (at least 1 point).
+void ShrinkFont(QPainter& aCanvas, int32_t aPoints)
+{
+    QFont f = aCanvas.font();
+    f.setPointSizeF(std::max(1.0, f.pointSizeF() - aPoints));
+    aCanvas.setFont(f);
+}
+
+/// The page is wider than high (the printer in landscape orientation).
+bool IsLandscape(const QPainter& aCanvas)
+{
+    const QPaintDevice* d = aCanvas.device();
+    return d != nullptr && d->width() > d->height();
+}
+
+} // namespace
+
+TKPSystemLynPrintJob::TKPSystemLynPrintJob(TKPPrintSystemForm& aForm) : TKPSystemPrintJob(aForm.Get_System()), FForm(aForm)
+{
+}
+
+void TKPSystemLynPrintJob::Set_Range(bool aSideView, bool aAdjustments, bool aMech)
+{
+    FDoSideView = aSideView;
+    FDoAdjustments = aAdjustments;
+    FDoMech = aMech && HasMechSection();
+}
+
+int32_t TKPSystemLynPrintJob::Get_PageCount() const { return int32_t(FDoSideView) + FDoAdjustments + FDoMech; }
+
+TKPSystemLynPrintJob::TSections TKPSystemLynPrintJob::SectionOfPage(int32_t aPage) const
+{
+    int32_t n = 0;
+    const std::pair<bool, TSections> order[] = {{FDoSideView, sec_SideView}, {FDoAdjustments, sec_Adjustments},
+                                                {FDoMech, sec_Mech}};
+    for (const auto& [chosen, section] : order)
+        if (chosen && ++n == aPage) return section;
+    return sec_SideView;
+}
+
+void TKPSystemLynPrintJob::Draw_Page(QPainter& aCanvas, int32_t aPage, const TIntRect& R)
+{
+    Draw_Title(aCanvas, R);
+    switch (SectionOfPage(aPage)) {
+    case sec_SideView: Draw_SideViewPage(aCanvas, R); break;
+    case sec_Adjustments: Draw_AdjustmentsPage(aCanvas, R); break;
+    case sec_Mech: Draw_MechanicsPage(aCanvas, R); break;
+    }
+    aCanvas.setFont(FFont);
+}
+
+// ================================================================ side view
+
+void TKPSystemLynPrintJob::Draw_SideViewPage(QPainter& aCanvas, const TIntRect& R)
+{
+    const int32_t LH = FLineHeight;
+    Draw_Blocks(aCanvas, R);
+    const int32_t mid = (R.Left + R.Right) / 2;
+    const bool points = FForm.ShowSPPoints();
+    FRSPLeg = R;
+    FRSPLeg.Top = R.Bottom - 5 * LH;
+    FRSPPLeg = FRSPLeg;
+    FRSPPLeg.Left = mid;
+    if (points) FRSPLeg.Right = mid;
+    if (IsLandscape(aCanvas))
+        FR_SideView = MakeRect(mid, R.Top, R.Right, FRPos.Bottom + 2 * LH);
+    else
+        FR_SideView = MakeRect(R.Left, FRPos.Bottom, R.Right, (FRSPLeg.Top + FRPos.Bottom) / 2);
+    FR_SPGraph = MakeRect(R.Left, FR_SideView.Bottom, points ? mid : R.Right, FRSPLeg.Top);
+    FR_SPPGraph = MakeRect(mid, FR_SideView.Bottom, R.Right, FRSPLeg.Top);
+
+    PrintTextOut(aCanvas, FR_SideView.Left, FR_SideView.Top, QStringLiteral("SIDE VIEW"));
+    FForm.Print_SideView(FR_SideView, FR_SideView.Top + LH, aCanvas);
+    aCanvas.setFont(FFont);
+    aCanvas.setPen(Qt::black);
+
+    PrintTextOut(aCanvas, FR_SPGraph.Left, FR_SPGraph.Top, StripLabelStr(PressurePlotCaption(AirAbs)));
+    PrintTextOut(aCanvas, FR_SPGraph.Left, FR_SPGraph.Top + LH, QStringLiteral("Analysis: ") + FForm.SPTypeStr());
+    FForm.Print_SideViewSP(FR_SPGraph, FRSPLeg, FR_SPGraph.Top + 2 * LH, LH, aCanvas);
+    aCanvas.setFont(FFont);
+    aCanvas.setPen(Qt::black);
+    if (points) FForm.Print_SideViewSPPoint(FR_SPPGraph, FRSPPLeg, FR_SPPGraph.Top + 2 * LH, LH, aCanvas);
+}
+
+// ================================================================ adjustments
+
+void TKPSystemLynPrintJob::Draw_AdjustmentsPage(QPainter& aCanvas, const TIntRect& R)
+{
+    Draw_SpeakerQuantity(aCanvas, R);
+    QStringList lines;
+    FForm.Print_RigAngles(lines);
+    Draw_List(aCanvas, R, FRNumSpeaker.Bottom, QStringLiteral("RIG ANGLES"), lines, RigAngleTabs(), FRRigAngles);
+}
+
+void TKPSystemLynPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TIntRect& R)
+{
+    const int32_t LH = FLineHeight;
+    const int32_t q = (R.Left + R.Right) / 4;
+    FRNumSpeaker = R;
+    FRNumSpeaker.Top = FRTop.Bottom;
+    int32_t y = FRNumSpeaker.Top;
+    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("SPEAKER QUANTITY"));
+    const char* const parts[] = {"Main", "Down", "Bass", "Sub"};
+    for (uint32_t part = kpa_Main; part <= kpa_Sub; ++part) {
+        QString name;
+        int32_t count = 0;
+        if (!FSystem.Get_ArraySpeakerInfos(static_cast<TLynArraySpeakerTypes>(part), true, name, count) || count <= 0)
+            continue;
+        y += LH;
+        PrintTextOut(aCanvas, R.Left, y, StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, QString::fromLatin1(parts[part])})));
+        PrintTextOut(aCanvas, q, y, QString::number(count));
+    }
+    y += 2 * LH; // one empty line
+    FRNumSpeaker.Bottom = y;
+}
+
+void TKPSystemLynPrintJob::Draw_List(QPainter& aCanvas, const TIntRect& R, int32_t aTop, const QString& aHeading,
+                                     const QStringList& aLines, int32_t aTabs, TIntRect& aArea)
+{
+    int32_t LH = FLineHeight;
+    aArea = R;
+    aArea.Top = aTop;
+    PrintTextOut(aCanvas, R.Left, aTop, aHeading);
+    int32_t y = aTop + LH;
+    const int32_t room = LH > 0 ? (R.Bottom - y) / LH : 0;
+    if (aLines.size() - 2 >= room) {
+        ShrinkFont(aCanvas, 2);
+        LH = GetLineHeight(aCanvas, 30);
+    }
+    FListLineHeight = LH;
+    for (const QString& line : aLines) {
+        CanvasTabbedTextOut(aCanvas, R.Left, y, aTabs, line);
+        y += LH;
+    }
+    aCanvas.setFont(FFont);
+    aArea.Bottom = y + FLineHeight;
+}
+
+// ================================================================ mechanics
+
+void TKPSystemLynPrintJob::Draw_MechanicsPage(QPainter& aCanvas, const TIntRect& R)
+{
+    TChoiceItems list1, list2;
+    QStringList settings, rigAngles;
+    QImage picture;
+    FForm.Print_Mech(&list1, &list2, &settings, MechRigAngles() ? &rigAngles : nullptr, &picture);
+    ShrinkFont(aCanvas, MechFontReduction());
+    const int32_t L = GetLineHeight(aCanvas, 30);
+    const int32_t W = aCanvas.fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    const int32_t mid = (R.Left + R.Right) / 2;
+    const QFont small = aCanvas.font();
+    auto resetShade = [&] {
+        SetPrintTextShade(aCanvas, 0);
+        aCanvas.setBackgroundMode(Qt::TransparentMode);
+        aCanvas.setFont(small);
+    };
+    auto shadedLine = [&](int32_t x, int32_t y, const QString& aText, int32_t aShade) {
+        const bool alarm = SetPrintTextShade(aCanvas, aShade);
+        aCanvas.setBackgroundMode(std::abs(aShade) == 50 || alarm ? Qt::OpaqueMode : Qt::TransparentMode);
+        // the values stand 57 characters in; in the right column that is
+        // past the page's edge, there they stand 24 characters in
+        const int32_t tabs = x + 57 * aCanvas.fontMetrics().averageCharWidth() < R.Right ? 57 : 24;
+        CanvasTabbedTextOut(aCanvas, x, y, tabs, StripLabelStr(aText));
+        return alarm;
+    };
+
+    // the left column: both result lists
+    FMechAlarm = false;
+    int32_t y = FRTop.Bottom;
+    for (int32_t i = 0; i < list1.Count(); ++i, y += L) shadedLine(R.Left, y, list1.Text(i), list1.Object(i));
+    for (int32_t i = 0; i < list2.Count(); ++i, y += L)
+        if (shadedLine(R.Left, y, list2.Text(i), list2.Object(i))) FMechAlarm = true;
+    resetShade();
+
+    // the right column: the settings, then the alarms again or the rig angles
+    const int32_t x = mid + 10 * W;
+    int32_t y2 = FRTop.Bottom;
+    PrintTextOut(aCanvas, x, y2, QStringLiteral("SETTINGS"));
+    y2 += L;
+    for (const QString& s : settings) {
+        CanvasTabbedTextOut(aCanvas, x, y2, 12, s);
+        y2 += L;
+    }
+    FMechRigAngleLines = 0;
+    if (FMechAlarm) {
+        y2 += 3 * L;
+        for (int32_t i = 0; i < list2.Count(); ++i) {
+            if (std::abs(list2.Object(i)) != 100) continue;
+            shadedLine(x, y2, list2.Text(i), list2.Object(i));
+            y2 += L;
+        }
+        resetShade();
+    } else if (MechRigAngles()) {
+        y2 += 2 * L;
+        for (const QString& s : rigAngles) {
+            CanvasTabbedTextOut(aCanvas, x, y2, 12, StripLabelStr(s));
+            y2 += L;
+            ++FMechRigAngleLines;
+        }
+    }
+
+    // the picture below
+    FRMechPicture = {};
+    if (!picture.isNull() && (!FMechAlarm || MechPictureWithAlarm()) && y2 < R.Bottom) {
+        FRMechPicture = FitRectAspect(MakeRect(x, y2, R.Right, R.Bottom), MakeRect(0, 0, picture.width(), picture.height()), false);
+        CanvasStretchDIB(aCanvas, FRMechPicture, picture);
+    }
+    aCanvas.setFont(FFont);
+}
+
+// ================================================================ QRT cluster
+
+void TKPSystemLynQRTPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TIntRect& R)
+{
+    const int32_t LH = FLineHeight;
+    const int32_t q = (R.Left + R.Right) / 4;
+    FRNumSpeaker = R;
+    FRNumSpeaker.Top = FRTop.Bottom;
+    int32_t y = FRNumSpeaker.Top;
+    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("SPEAKER and ARRAY QUANTITY"));
+    auto* cluster = dynamic_cast<TKPSystemLynCluster_QRT*>(&FSystem);
+    const char* const parts[] = {"Main", "Down", "Bass", "Sub"};
+    if (cluster != nullptr) {
+        for (uint32_t part = kpa_Main; part <= kpa_Sub; ++part) {
+            QString name;
+            int32_t nMain = 0, nLeft = 0, nRight = 0;
+            if (!cluster->Get_ArraySpeakerInfos(static_cast<TLynArraySpeakerTypes>(part), name, nMain, nLeft, nRight))
+                continue;
+            y += LH;
+            PrintTextOut(aCanvas, R.Left, y,
+                         StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, QString::fromLatin1(parts[part])})));
+            PrintTextOut(aCanvas, q, y, Format(QStringLiteral("%d - %d - %d"), {nLeft, nMain, nRight}));
+        }
+    }
+    y += 2 * LH;
+    // the right columns: which arrays hang
+    QString hang = QStringLiteral("Main array");
+    if (cluster != nullptr) {
+        const TQRTClusterHangSet set = cluster->Get_ClusterHangSet();
+        const bool left = set.Contains(qrth_Left), right = set.Contains(qrth_Right);
+        if (left) hang += QStringLiteral(" + left");
+        if (right) hang += QStringLiteral(" + right");
+        hang += left || right ? QStringLiteral(" side array") : QStringLiteral(" only");
+    }
+    const int32_t yHang = FRNumSpeaker.Top + LH;
+    PrintTextOut(aCanvas, 2 * q, yHang, hang);
+    FRNumSpeaker.Bottom = std::max(y, yHang + 2 * LH);
+}

@@ -1,0 +1,76 @@
+#include "KP_System_PrintJob.h"
+
+#include "KP_Print_Utils.h"
+#include "KP_System_Base.h"
+#include "W_ProcsCanvas.h"
+#include "Platform/SysUtils.h"
+
+#include <QFontMetrics>
+
+void PrintTextOut(QPainter& aCanvas, int32_t x, int32_t y, const QString& aText)
+{
+    const QRect r(x, y, 1 << 20, aCanvas.fontMetrics().height());
+    aCanvas.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, aText);
+}
+
+TKPSystemPrintJob::TKPSystemPrintJob(TKPSystemBase& aSystem) : FSystem(aSystem), FFont(QStringLiteral("Arial"), 10) {}
+
+QString TKPSystemPrintJob::Get_SystemLabel() const { return SystemReportTitleStr(FSystem); }
+
+void TKPSystemPrintJob::DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& aArea, TPrintAreaKinds aKind)
+{
+    if (aKind != pak_Page || aPage < 1 || aPage > Get_PageCount()) return;
+    aCanvas.setPen(Qt::black);
+    aCanvas.setBrush(Qt::NoBrush);
+    Draw_Page(aCanvas, aPage, MakeRect(aArea.left(), aArea.top(), aArea.right() + 1, aArea.bottom() + 1));
+}
+
+void TKPSystemPrintJob::Draw_Page(QPainter& aCanvas, int32_t aPage, const TIntRect& R)
+{
+    Draw_Title(aCanvas, R);
+    if (aPage == 1) Draw_Blocks(aCanvas, R);
+}
+
+void TKPSystemPrintJob::Draw_Title(QPainter& aCanvas, const TIntRect& R)
+{
+    aCanvas.setFont(FFont);
+    FLineHeight = GetLineHeight(aCanvas, 30);
+    DrawSystemReportTitle(FSystem, aCanvas, R.Left, R.Top + FLineHeight);
+    FRTop = R;
+    FRTop.Bottom = R.Top + 3 * FLineHeight;
+}
+
+void TKPSystemPrintJob::Draw_Blocks(QPainter& aCanvas, const TIntRect& R)
+{
+    FRPos = R;
+    FRPos.Top = FRTop.Bottom;
+    Draw_ReportBlocks(FSystem, aCanvas, FLineHeight, FRPos);
+}
+
+int32_t SystemPrintJobCode(TKPSystemTypes aKind)
+{
+    switch (aKind) {
+    case kps_LynArray: return 2;
+    case kps_QRTCluster: return 3;
+    case kps_LynHorizArray: return 4;
+    case kps_CombiArray: return 5;
+    case kps_LynSubArray: return 6;
+    case kps_LynSubHorizArray: return 7;
+    case kps_QRTClusterSubs: return 8;
+    case kps_SingleSpeaker: return 9;
+    case kps_KdArray: return 10;
+    case kps_WedgeArray: return 11;
+    default: return -1;
+    }
+}
+
+QString PrintJobListText(int32_t aCode, const QString& aSystemLabel)
+{
+    static const char* const texts[] = {"Documentation",       "Equipment",      "Lyn Arrays: %s",     "QRT Cluster: %s",
+                                        "Lyn Horiz: %s",       "Combi: %s",      "Sub Arrays: %s",     "Sub Arrays Horiz: %s",
+                                        "QRT Subs: %s",        "Single speaker: %s", "Kd Array: %s",   "Monitor wedge: %s",
+                                        "Venue"};
+    if (aCode < 0 || aCode > 12) return QString();
+    const QString t = QString::fromLatin1(texts[aCode]);
+    return t.contains(QStringLiteral("%s")) ? Format(t, {aSystemLabel}) : t;
+}

@@ -1,0 +1,30 @@
+#include "KP_Venue_PrintJob.h"
+
+#include "KP_System_PrintJob.h"
+#include "W_ProcsCanvas.h"
+
+TKPVenuePrintJob::TKPVenuePrintJob(TDrawToBitmap aDrawGLForm)
+    : FDrawGLForm(std::move(aDrawGLForm)), FFont(QStringLiteral("Arial"), 10)
+{
+}
+
+void TKPVenuePrintJob::DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& aArea, TPrintAreaKinds aKind)
+{
+    if (aKind != pak_Page || aPage != 1) return;
+    const TIntRect R = MakeRect(aArea.left(), aArea.top(), aArea.right() + 1, aArea.bottom() + 1);
+    aCanvas.setFont(FFont);
+    aCanvas.setPen(Qt::black);
+    FLineHeight = GetLineHeight(aCanvas, 30);
+    PrintTextOut(aCanvas, R.Left, R.Top + FLineHeight, QStringLiteral("VENUE"));
+    FRTop = R;
+    FRTop.Bottom = R.Top + 3 * FLineHeight;
+    FRPicture = {};
+    if (!FDrawGLForm) return;
+    // the bitmap lives only while the page is drawn
+    QImage bitmap(BitmapSize, BitmapSize, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    if (!FDrawGLForm(bitmap) || bitmap.isNull()) return;
+    const TIntRect target = MakeRect(R.Left, FRTop.Bottom, R.Right, R.Bottom);
+    FRPicture = FitRectAspect(target, MakeRect(0, 0, bitmap.width(), bitmap.height()), false);
+    CanvasStretchDIB(aCanvas, FRPicture, bitmap);
+}

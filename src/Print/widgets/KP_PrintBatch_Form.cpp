@@ -1,0 +1,62 @@
+#include "KP_PrintBatch_Form.h"
+
+#include "Platform/SysUtils.h"
+#include "W_ProcsForms.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TForm_PrintBatch::TForm_PrintBatch(QWidget* aOwner, int32_t aBatchNumber, int32_t aNumBatches) : TForm_HelpBase(aOwner)
+{
+    setWindowTitle(QStringLiteral("Print Batch"));
+    setObjectName(QStringLiteral("Form_PrintBatch"));
+    setWindowFlag(Qt::Tool);
+    Set_HelpContext(5130);
+    auto* layout = new QVBoxLayout(this);
+    auto* label1 = new QLabel(QStringLiteral("In this project there are defined many speakers which may overload the printing queue.\n"
+                                             "Hence, printing needs to be performed in several steps. \n"
+                                             "Each step needs to be called via Print-command."),
+                              this);
+    label1->setWordWrap(true);
+    layout->addWidget(label1);
+    auto* row = new QHBoxLayout;
+    auto* labelH = new QLabel(QStringLiteral("Printing Batch"), this);
+    Spinner_BatchNumber = new QSpinBox(this);
+    Spinner_BatchNumber->setObjectName(QStringLiteral("Spinner_BatchNumber"));
+    Spinner_BatchNumber->setRange(1, std::max(1, aNumBatches));
+    Spinner_BatchNumber->setValue(aBatchNumber);
+    labelH->setBuddy(Spinner_BatchNumber);
+    Label_BatchNumbers = new QLabel(Format(QStringLiteral("Number of batches available = %d"), {aNumBatches}), this);
+    Label_BatchNumbers->setObjectName(QStringLiteral("Label_BatchNumbers"));
+    row->addWidget(labelH);
+    row->addWidget(Spinner_BatchNumber);
+    row->addSpacing(12);
+    row->addWidget(Label_BatchNumbers);
+    row->addStretch(1);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    Button_OK = new QPushButton(QStringLiteral("OK"), this);
+    Button_OK->setDefault(true);
+    Button_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Button_Help = new QPushButton(QStringLiteral("Help"), this);
+    buttons->addStretch(1);
+    for (QPushButton* b : {Button_OK, Button_Cancel, Button_Help}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Help, &QPushButton::clicked, this, [] { ShowPrgHelp(4); });
+}
+
+bool ExecutePrintBatchDialog(int32_t& aBatchNumber, int32_t aNumBatches)
+{
+    QWidget* owner = QApplication::activeWindow();
+    TForm_PrintBatch dlg(owner, aBatchNumber, aNumBatches);
+    if (owner != nullptr) dlg.move(owner->geometry().center() - dlg.rect().center());
+    if (dlg.exec() != QDialog::Accepted) return false;
+    aBatchNumber = dlg.Spinner_BatchNumber->value();
+    return true;
+}

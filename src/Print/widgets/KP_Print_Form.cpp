@@ -1,0 +1,507 @@
+#include "KP_Print_Form.h"
+
+#include "KP_Print_JobFactory.h"
+
+#include "KP_Annot.h"
+#include "KP_DialogServices.h"
+#include "KP_EquipmentList.h"
+#include "KP_System_Base.h"
+#include "Platform/MsgBox.h"
+#include "Platform/SysUtils.h"
+#include "Platform/widgets/PrintJobWidgets.h"
+#include "W_ProcsCanvas.h"
+#include "W_ProcsForms.h"
+#include "W_Utils.h"
+#include "WI_Print_Base_Form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int32_t JobRole = Qt::UserRole + 1;
+
+QFont PrintFormFont(const QFont& aBase, bool aBold, bool aFixed)
+{
+    QFont f = aBase;
+    f.setFamily(aFixed ? QStringLiteral("Courier New") : QStringLiteral("Arial"));
+    f.setPointSize(10);
+    f.setBold(aBold);
+    f.setItalic(false);
+    return f;
+}
+
+} // namespace
+
+bool& TForm_Print::PageChoice(int32_t aIndex)
+{
+    static bool choices[3] = {true, true, true};
+    return choices[std::clamp(aIndex, 0, 2)];
+}
+
+TForm_Print::TForm_Print(QWidget* aOwner)
+    : TForm_HelpBase(aOwner), FFontInvert(PrintFormFont(font(), true, false)),
+      FFontNormalProp(PrintFormFont(font(), false, false)), FFontNormalFixed(PrintFormFont(font(), false, true))
+{
+    setWindowTitle(QStringLiteral("Printing"));
+    setObjectName(QStringLiteral("Form_Print"));
+    Set_HelpContext(3200);
+    auto* layout = new QVBoxLayout(this);
+
+    // the top panel: printer, copies, start and set-up, the preview's
+    // tool bar, zoom and page texts, progress
+    auto* top = new QHBoxLayout;
+    auto* lp = new QLabel(QStringLiteral("&Printers"), this);
+    Combo_Printers = new QComboBox(this);
+    Combo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
+    Combo_Printers->setMinimumWidth(200);
+    lp->setBuddy(Combo_Printers);
+    auto* lc = new QLabel(QStringLiteral("&Copies"), this);
+    Spinner_NumCopies = new QSpinBox(this);
+    Spinner_NumCopies->setObjectName(QStringLiteral("Spinner_NumCopies"));
+    Spinner_NumCopies->setRange(1, 1000);
+    lc->setBuddy(Spinner_NumCopies);
+    Button_Print = new QPushButton(QStringLiteral("&Start"), this);
+    Button_Print->setObjectName(QStringLiteral("Button_Print"));
+    Button_Setup = new QPushButton(QStringLiteral("&Setup"), this);
+    Button_Setup->setObjectName(QStringLiteral("Button_Setup"));
+    for (QPushButton* b : {Button_Print, Button_Setup}) b->setAutoDefault(false);
+    FPreviewToolbar = new QToolBar(this);
+    FPreviewToolbar->setObjectName(QStringLiteral("Panel_Navi"));
+    FPreviewToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Label_Scale = new QLabel(QStringLiteral("Scale"), this);
+    Label_PageNo = new QLabel(QStringLiteral("PageNo"), this);
+    for (QLabel* l : {Label_Scale, Label_PageNo}) l->setMinimumWidth(90);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setMaximumWidth(160);
+    top->addWidget(lp);
+    top->addWidget(Combo_Printers);
+    top->addWidget(lc);
+    top->addWidget(Spinner_NumCopies);
+    top->addWidget(Button_Print);
+    top->addWidget(Button_Setup);
+    top->addStretch(1);
+    top->addWidget(ProgressBar);
+    // the preview's navigation with its zoom and page texts
+    auto* navi = new QHBoxLayout;
+    navi->setContentsMargins(24, 0, 0, 0);
+    navi->addWidget(FPreviewToolbar);
+    navi->addSpacing(16);
+    navi->addWidget(Label_Scale);
+    navi->addWidget(Label_PageNo);
+    navi->addStretch(1);
+    layout->addLayout(top);
+    layout->addLayout(navi);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    Listbox = new QListWidget(left);
+    Listbox->setObjectName(QStringLiteral("Listbox"));
+    leftLayout->addWidget(Listbox, 1);
+    auto* group = new QGroupBox(QStringLiteral("Cluster pages"), left);
+    auto* groupLayout = new QVBoxLayout(group);
+    const char* const choices[3] = {"Side view, positions", "Adjustments", "Mechanics"};
+    for (int32_t i = 0; i < 3; ++i) {
+        Check_ClusterPages[i] = new QCheckBox(QString::fromLatin1(choices[i]), group);
+        groupLayout->addWidget(Check_ClusterPages[i]);
+        connect(Check_ClusterPages[i], &QCheckBox::toggled, this, [this] {
+            if (FIsInternal) return;
+            Apply_ClusterPages();
+            Update_Preview();
+        });
+    }
+    leftLayout->addWidget(group);
+
+    FPreview = new TPrintJobPreview(FMultiPrintJob, PrgPrinter(), splitter);
+    FPreview->setObjectName(QStringLiteral("Panel_Preview"));
+    FPreview->setFocusPolicy(Qt::StrongFocus);
+    splitter->addWidget(left);
+    splitter->addWidget(FPreview);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({230, 700});
+    layout->addWidget(splitter, 1);
+    setTabOrder(FPreview, Combo_Printers);
+
+    // the preview's tool bar: pages, zoom and help
+    auto add = [this](const QString& aText, const QString& aTip, auto aSlot) {
+        QAction* a = FPreviewToolbar->addAction(aText);
+        a->setToolTip(aTip);
+        connect(a, &QAction::triggered, this, aSlot);
+        return a;
+    };
+    add(QStringLiteral("|<"), QStringLiteral("First page"), [this] {
+        FPreview->setCurrentPage(1);
+        Update_Labels();
+    });
+    add(QStringLiteral("<"), QStringLiteral("Previous page"), [this] {
+        FPreview->setCurrentPage(FPreview->currentPage() - 1);
+        Update_Labels();
+    });
+    add(QStringLiteral(">"), QStringLiteral("Next page"), [this] {
+        FPreview->setCurrentPage(FPreview->currentPage() + 1);
+        Update_Labels();
+    });
+    add(QStringLiteral(">|"), QStringLiteral("Last page"), [this] {
+        FPreview->setCurrentPage(FPreview->pageCount());
+        Update_Labels();
+    });
+    add(QStringLiteral("-"), QStringLiteral("Zoom out"), [this] {
+        FPreview->zoomOut();
+        Update_Labels();
+    });
+    add(QStringLiteral("+"), QStringLiteral("Zoom in"), [this] {
+        FPreview->zoomIn();
+        Update_Labels();
+    });
+    add(QStringLiteral("?"), QStringLiteral("Help"), [] { ShowPrgHelp(4); });
+
+    connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
+    // scrolling through the pages moves the page text along
+    for (QScrollBar* bar : FPreview->findChildren<QScrollBar*>())
+        connect(bar, &QScrollBar::valueChanged, this, [this] { Update_Labels(); });
+    connect(Combo_Printers, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (FIsInternal || i < 0) return;
+        PrgPrinter().setPrinterName(Combo_Printers->itemText(i));
+        Update_Preview();
+    });
+    connect(Listbox, &QListWidget::itemChanged, this, [this] {
+        if (FIsInternal) return;
+        Update_MultiPrintJob();
+        Update_Preview();
+    });
+    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_Print_Click(); });
+    connect(Button_Setup, &QPushButton::clicked, this, [this] { Button_Setup_Click(); });
+    FMultiPrintJob.Set_OnProgress(
+        [this](int32_t aPosition, int32_t aMin, int32_t aMax) { return Print_Progress(aPosition, aMin, aMax); });
+    resize(937, 624);
+}
+
+TForm_Print::~TForm_Print()
+{
+    for (int32_t i = 0; i < 3; ++i) PageChoice(i) = Check_ClusterPages[i]->isChecked();
+    // the preview draws the document: it goes before the document and the jobs
+    delete FPreview;
+    FPreview = nullptr;
+    FMultiPrintJob.Clear();
+}
+
+TCustomPrintJob* TForm_Print::Get_Job(int32_t aIndex) const
+{
+    return aIndex >= 0 && aIndex < int32_t(FJobs.size()) ? FJobs[size_t(aIndex)].Job.get() : nullptr;
+}
+
+int32_t TForm_Print::Get_JobCode(int32_t aIndex) const
+{
+    return aIndex >= 0 && aIndex < int32_t(FJobs.size()) ? FJobs[size_t(aIndex)].Code : -1;
+}
+
+// ================================================================ the document
+
+void TForm_Print::Set_Params(int32_t aBatchNumber, int32_t aBatches, const QString& aFilename, const TKPAnnot& aAnnot,
+                             const TKPEquipmentRecords& aEquipmentRecords, TKPVenuePrintJob::TDrawToBitmap aDrawGLForm,
+                             const std::vector<TKPPrintSystemForm*>& aSystemForms)
+{
+    FIsInternal = true;
+    for (int32_t i = 0; i < 3; ++i) Check_ClusterPages[i]->setChecked(PageChoice(i));
+    FFilename = QFileInfo(aFilename).fileName();
+    FAnnot = &aAnnot;
+    FEquipmentRecords = &aEquipmentRecords;
+    FMultiPrintJob.Set_Title(aBatches <= 1 ? Format(QStringLiteral("%s - %s"), {PrgTitle, FFilename})
+                                           : Format(QStringLiteral("%s - %s (%d of %d)"),
+                                                    {PrgTitle, FFilename, aBatchNumber, aBatches}));
+    Add_DocumentationJob(aBatchNumber, aBatches);
+    Add_EquipmentJob();
+    for (TKPPrintSystemForm* form : aSystemForms)
+        if (form != nullptr) Add_SystemJob(*form);
+    Add_VenueJob(std::move(aDrawGLForm));
+    Update_MultiPrintJob();
+    FIsInternal = false;
+    Update_Preview();
+}
+
+void TForm_Print::Setup_PrintJob(TCustomPrintJob& aJob, int32_t /*aCode*/)
+{
+    aJob.Set_Name(Format(QStringLiteral("PrintJob_%d"), {++FJobCounter}));
+    TPrintJobLayout& l = aJob.Layout();
+    l.Header = 20;
+    l.Footer = 15;
+    l.MarginLeft = 20;
+    l.MarginRight = 10;
+    l.MarginTop = 15;
+    l.MarginBottom = 10;
+    aJob.Set_OnDraw([this](TCustomPrintJob& aSender, QPainter& aCanvas, int32_t, const QRect& aArea, TPrintAreaKinds aKind) {
+        Draw_JobArea(aSender, aCanvas, aArea, aKind);
+    });
+}
+
+void TForm_Print::Add_JobToList(std::unique_ptr<TCustomPrintJob> aJob, int32_t aCode, const QString& aText)
+{
+    const bool wasInternal = FIsInternal;
+    FIsInternal = true;
+    auto* item = new QListWidgetItem(aText, Listbox);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+    item->setToolTip(aText);
+    item->setData(JobRole, int(FJobs.size()));
+    FJobs.push_back({std::move(aJob), aCode});
+    FIsInternal = wasInternal;
+}
+
+void TForm_Print::Add_DocumentationJob(int32_t aBatchNumber, int32_t aBatches)
+{
+    auto job = std::make_unique<TTextPrintJob>();
+    Setup_PrintJob(*job, 0);
+    QStringList lines;
+    if (aBatches > 1) {
+        lines.append(QStringLiteral(" "));
+        lines.append(Format(QStringLiteral("Printing in multiple batches (%d of %d)"), {aBatchNumber, aBatches}));
+    }
+    if (FAnnot != nullptr)
+        lines.append(FAnnot->Get_Printing_Lines().split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
+    job->Lines() = lines;
+    job->Set_Font(FFontNormalFixed);
+    job->Set_WordWrap(true);
+    job->Set_InterpretControls(true);
+    Add_JobToList(std::move(job), 0, PrintJobListText(0, QString()));
+}
+
+void TForm_Print::Add_EquipmentJob()
+{
+    auto job = std::make_unique<TTextPrintJob>();
+    Setup_PrintJob(*job, 1);
+    QStringList lines{QStringLiteral(" ")};
+    if (FEquipmentRecords != nullptr) FEquipmentRecords->Get_Printing_Lines(lines);
+    job->Lines() = lines;
+    job->Set_Font(FFontNormalFixed);
+    job->Set_WordWrap(false);
+    job->Set_InterpretControls(false);
+    Add_JobToList(std::move(job), 1, PrintJobListText(1, QString()));
+}
+
+void TForm_Print::Add_SystemJob(TKPPrintSystemForm& aForm)
+{
+    const int32_t code = SystemPrintJobCode(aForm.Get_System().Get_SystemType());
+    if (code < 0) return;
+    std::unique_ptr<TKPSystemPrintJob> job = Create_SystemPrintJob(aForm);
+    if (!job) return;
+    Setup_PrintJob(*job, code);
+    job->SetFont(FFontNormalProp);
+    if (code == 2 || code == 3 || code == 6 || code == 7 || code == 8)
+        job->Set_Range(PageChoice(0), PageChoice(1), PageChoice(2));
+    const QString text = PrintJobListText(code, job->Get_SystemLabel());
+    Add_JobToList(std::move(job), code, text);
+}
+
+void TForm_Print::Add_VenueJob(TKPVenuePrintJob::TDrawToBitmap aDrawGLForm)
+{
+    auto job = std::make_unique<TKPVenuePrintJob>(std::move(aDrawGLForm));
+    Setup_PrintJob(*job, 12);
+    job->SetFont(FFontNormalProp);
+    Add_JobToList(std::move(job), 12, PrintJobListText(12, QString()));
+}
+
+void TForm_Print::Update_MultiPrintJob()
+{
+    FMultiPrintJob.Clear();
+    for (int32_t i = 0; i < Listbox->count(); ++i) {
+        QListWidgetItem* item = Listbox->item(i);
+        if (item->checkState() == Qt::Checked) FMultiPrintJob.Add_Job(Get_Job(item->data(JobRole).toInt()));
+    }
+}
+
+void TForm_Print::Apply_ClusterPages()
+{
+    const bool side = Check_ClusterPages[0]->isChecked(), adj = Check_ClusterPages[1]->isChecked(),
+               mech = Check_ClusterPages[2]->isChecked();
+    for (TJobLine& line : FJobs) {
+        auto* job = dynamic_cast<TKPSystemPrintJob*>(line.Job.get());
+        if (job == nullptr) continue;
+        if (line.Code == 2 || line.Code == 3 || line.Code == 8) job->Set_Range(side, adj, mech);
+        else if (line.Code == 6 || line.Code == 7) job->Set_Range(side, adj, false);
+    }
+}
+
+// ================================================================ header and footer
+
+void TForm_Print::Draw_JobArea(TCustomPrintJob& aJob, QPainter& aCanvas, const QRect& aArea, TPrintAreaKinds aKind)
+{
+    if (aKind == pak_Header) Draw_Header(aCanvas, aArea);
+    else if (aKind == pak_Footer) Draw_Footer(aCanvas, aArea, aJob.Get_DocPage());
+}
+
+void TForm_Print::Draw_Header(QPainter& aCanvas, const QRect& R)
+{
+    aCanvas.setFont(FFontInvert);
+    const int32_t LH = GetLineHeight(aCanvas, 30);
+    const int32_t m = LH / 10;
+    QRect band(R.left(), R.top(), R.width(), LH + 2 * m);
+    aCanvas.fillRect(band, Qt::black);
+    band.adjust(m, m, -m, -m);
+    aCanvas.setPen(Qt::white);
+    const QString project = FAnnot != nullptr ? FAnnot->FProjectStr : QString();
+    const QString date = FAnnot != nullptr ? FAnnot->FDateStr : QString();
+    aCanvas.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("Project: %s"), {project}));
+    aCanvas.drawText(band, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("Date: %s"), {date}));
+    aCanvas.setFont(FFontNormalProp);
+    aCanvas.setPen(Qt::black);
+    const int32_t LH2 = GetLineHeight(aCanvas, 30);
+    const int32_t y = band.bottom() + 1 + LH2 / 2;
+    const QString company = FAnnot != nullptr ? FAnnot->FCompanyStr : QString();
+    const QString author = FAnnot != nullptr ? FAnnot->FAuthorStr : QString();
+    const QRect line(R.left(), y, R.width(), LH2);
+    aCanvas.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("Company: %s"), {company}));
+    aCanvas.drawText(line.translated(0, LH2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     Format(QStringLiteral("Author: %s"), {author}));
+}
+
+void TForm_Print::Draw_Footer(QPainter& aCanvas, const QRect& R, int32_t aPageNo)
+{
+    aCanvas.setFont(FFontInvert);
+    const int32_t LH = GetLineHeight(aCanvas, 30);
+    const int32_t m = LH / 10;
+    QRect band(R.left(), R.top() + LH, R.width(), LH + 2 * m);
+    aCanvas.fillRect(band, Qt::black);
+    band.adjust(m, m, -m, -m);
+    aCanvas.setPen(Qt::white);
+    aCanvas.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     Format(QStringLiteral("%s %s - %s"), {PrgMakerName, PrgTitle, FFilename}));
+    aCanvas.drawText(band, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("- %d -"), {aPageNo}));
+    aCanvas.setPen(Qt::black);
+}
+
+// ================================================================ preview
+
+void TForm_Print::showEvent(QShowEvent* e)
+{
+    TForm_HelpBase::showEvent(e);
+    if (FShownOnce) return;
+    FShownOnce = true;
+    ProgressBar->setValue(0);
+    Spinner_NumCopies->setValue(1);
+    FIsInternal = true;
+    Combo_Printers->clear();
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    Combo_Printers->addItems(printers);
+    const int current = printers.indexOf(PrgPrinter().printerName());
+    if (current >= 0) Combo_Printers->setCurrentIndex(current);
+    FIsInternal = false;
+    FPreview->Set_ViewScale(33);
+    Update_Preview();
+    FPreview->setCurrentPage(1);
+    Update_Labels();
+}
+
+void TForm_Print::Update_Preview()
+{
+    FPreview->updatePreview();
+    Update_Labels();
+}
+
+void TForm_Print::Update_Labels()
+{
+    Label_PageNo->setText(FPreview->Get_PageText());
+    Label_Scale->setText(Format(QStringLiteral("Zoom: %d"), {FPreview->Get_ViewScale()}));
+}
+
+// ================================================================ printing
+
+void TForm_Print::Enable_PrintControls(bool aEnable)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo_Printers, Spinner_NumCopies, Button_Print, Button_Setup, Listbox})
+        w->setEnabled(aEnable);
+    for (QCheckBox* c : Check_ClusterPages) c->setEnabled(aEnable);
+}
+
+void TForm_Print::Button_Print_Click()
+{
+    if (FMultiPrintJob.Get_Printing()) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    FDoTerminate = false;
+    FEscapePressed = false;
+    Enable_PrintControls(false);
+    qApp->installEventFilter(this);
+    QPrinter& printer = PrgPrinter();
+    printer.setCopyCount(Spinner_NumCopies->value());
+    TPrintJobResults result = pjr_Failed;
+    QString error;
+    try {
+        result = PrintMultiPrintJob(FMultiPrintJob, printer);
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    qApp->removeEventFilter(this);
+    Enable_PrintControls(true);
+    QGuiApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) MsgDlgError(error);
+    else if (result == pjr_Failed) MsgDlgError(QStringLiteral("Error - Printer could be off line"));
+}
+
+bool TForm_Print::Print_Progress(int32_t aPosition, int32_t aMin, int32_t aMax)
+{
+    ProgressBar->setValue(aMax > aMin ? int(RoundHalfEven(aPosition * 100.0 / (aMax - aMin))) : 0);
+    QCoreApplication::processEvents();
+    Check_TerminatePrinting();
+    return !FDoTerminate;
+}
+
+bool TForm_Print::eventFilter(QObject* aObject, QEvent* aEvent)
+{
+    // Escape pressed in this window (not in the question it asks)
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape &&
+        (modal == nullptr || modal == this)) {
+        FEscapePressed = true;
+        return true;
+    }
+    return TForm_HelpBase::eventFilter(aObject, aEvent);
+}
+
+void TForm_Print::Check_TerminatePrinting()
+{
+    if (FDoTerminate || !FEscapePressed) return;
+    FEscapePressed = false;
+    if (MessageDlg(QStringLiteral("Terminate printing?"), mtConfirmation, mbYesNo) == mrYes) {
+        FDoTerminate = true;
+        FMultiPrintJob.Abort();
+    }
+}
+
+void TForm_Print::Button_Setup_Click()
+{
+    if (FMultiPrintJob.Get_Printing()) return;
+    // the printer dialog: printer or file, paper, orientation
+    QPrintDialog dlg(&PrgPrinter(), this);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dlg.exec() != QDialog::Accepted) return;
+    FIsInternal = true;
+    Spinner_NumCopies->setValue(1);
+    const int current = Combo_Printers->findText(PrgPrinter().printerName());
+    if (current >= 0) Combo_Printers->setCurrentIndex(current);
+    FIsInternal = false;
+    Update_Preview();
+}

@@ -1,0 +1,414 @@
+// The report jobs drawn headless on pictures: the text job's pages, the
+// venue page's picture on portrait and landscape pages, the top of a
+// system's report and the job list's texts.
+
+#include "KP_Print_JobFactory.h"
+#include "KP_System_PrintJob.h"
+#include "KP_Venue_PrintJob.h"
+
+#include "KP_Print_Utils.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_System_LynArray_Classic.h"
+#include "Platform/PrintJob.h"
+
+#include "ControlImage.h"
+#include "DrawTestSystem.h"
+#include "TestApp.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A page of A4 at 100 dpi as a picture that reports that resolution.
+QImage PrintPage(bool aLandscape = false)
+{
+    QImage page(aLandscape ? QSize(1169, 827) : QSize(827, 1169), QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    return page;
+}
+
+} // namespace
+
+TEST(TextPrintJob, FlowsOverPagesWrapsAndBreaksOnFormFeeds)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        const char* Name;
+        bool WordWrap, Controls;
+        QStringList Lines;
+        int32_t Pages;
+        QStringList FirstPage;
+    };
+    QStringList many;
+    for (int32_t i = 0; i < 150; ++i) many << QStringLiteral("line %1").arg(i);
+    const QString longLine = QString(QStringLiteral("word ")).repeated(60).trimmed();
+    const TCase cases[] = {
+        {"empty", true, true, {}, 1, {}},
+        {"many lines", false, false, many, 3, {}},
+        {"form feed", true, true, {QStringLiteral("a\fb")}, 2, {QStringLiteral("a")}},
+        {"form feed not interpreted", true, false, {QStringLiteral("a\fb\tc")}, 1, {QStringLiteral("a b c")}},
+        {"tab", true, true, {QStringLiteral("ab\tc")}, 1, {QStringLiteral("ab      c")}},
+    };
+    for (const TCase& c : cases) {
+        TTextPrintJob job;
+        job.Set_WordWrap(c.WordWrap);
+        job.Set_InterpretControls(c.Controls);
+        job.Lines() = c.Lines;
+        const QImage page = PrintPage();
+        job.Update_Pages(page.size(), 100);
+        EXPECT_EQ(job.Get_PageCount(), c.Pages) << c.Name;
+        if (!c.FirstPage.isEmpty()) {
+            EXPECT_EQ(job.Get_PageLines(1), c.FirstPage) << c.Name;
+        }
+        if (QByteArray(c.Name) == "many lines") {
+            // every line once, in order, over the pages
+            QStringList all;
+            for (int32_t p = 1; p <= job.Get_PageCount(); ++p) all << job.Get_PageLines(p);
+            EXPECT_EQ(all, many);
+        }
+    }
+    // a long line wraps between words only with word wrap
+    for (bool wrap : {true, false}) {
+        TTextPrintJob job;
+        job.Set_WordWrap(wrap);
+        job.Lines() = {longLine};
+        job.Update_Pages(PrintPage().size(), 100);
+        const QStringList lines = job.Get_PageLines(1);
+        EXPECT_EQ(lines.size() > 1, wrap);
+        EXPECT_EQ(lines.join(QLatin1Char(' ')), longLine);
+        for (const QString& l : lines) EXPECT_FALSE(l.startsWith(QLatin1Char(' ')) || l.endsWith(QLatin1Char(' ')));
+    }
+}
+
+TEST(VenuePrintJob, PictureFillsThePageWidthOrHeightBelowTheHeading)
+{
+    EnsureTestApp();
+    int32_t renders = 0;
+    TKPVenuePrintJob job([&renders](QImage& aBitmap) {
+        ++renders;
+        EXPECT_EQ(aBitmap.size(), QSize(1500, 1500));
+        aBitmap.fill(Qt::blue);
+        return true;
+    });
+    for (bool landscape : {false, true}) {
+        QImage page = PrintPage(landscape);
+        QPainter p(&page);
+        QRect h, area, f;
+        job.Get_Areas(page.size(), 100, h, area, f);
+        job.DrawPage(p, 1, 1, page.size(), 100);
+        p.end();
+        const TIntRect pic = job.Get_RPicture();
+        const TIntRect top = job.Get_RTop();
+        const int32_t free = area.bottom() + 1 - top.Bottom;
+        EXPECT_EQ(pic.Right - pic.Left, pic.Bottom - pic.Top) << landscape;
+        if (!landscape) {
+            // the page's width, centred in the height below the heading
+            EXPECT_EQ(pic.Left, area.left());
+            EXPECT_EQ(pic.Right, area.right() + 1);
+            EXPECT_NEAR(pic.Top - top.Bottom, (free - (pic.Bottom - pic.Top)) / 2, 1);
+        } else {
+            // the height below the heading, centred across
+            EXPECT_EQ(pic.Top, top.Bottom);
+            EXPECT_EQ(pic.Bottom, area.bottom() + 1);
+            EXPECT_NEAR(pic.Left - area.left(), (area.width() - (pic.Right - pic.Left)) / 2, 1);
+        }
+        EXPECT_EQ(QColor(page.pixel((pic.Left + pic.Right) / 2, (pic.Top + pic.Bottom) / 2)), QColor(Qt::blue));
+        // nothing but the heading above the picture
+        EXPECT_EQ(QColor(page.pixel(area.right() - 2, top.Bottom - 2)), QColor(Qt::white));
+    }
+    EXPECT_EQ(renders, 2) << "the view is rendered for every drawing";
+
+    // a view that cannot render leaves the heading alone
+    TKPVenuePrintJob none([](QImage&) { return false; });
+    QImage page = PrintPage();
+    QPainter p(&page);
+    none.DrawPage(p, 1, 1, page.size(), 100);
+    EXPECT_EQ(none.Get_RPicture(), TIntRect{});
+}
+
+TEST(SystemPrintJob, TitleAndReportBlocksOnPageOne)
+{
+    EnsureTestApp();
+    TKPSystemLynArray_Classic sys(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+    sys.Set_NameStr(QStringLiteral("Main L"));
+    TKPSystemPrintJob job(sys);
+    EXPECT_EQ(job.Get_SystemLabel(), SystemReportTitleStr(sys));
+    QImage page = PrintPage();
+    QPainter p(&page);
+    job.DrawPage(p, 1, 1, page.size(), 100);
+    QRect h, area, f;
+    job.Get_Areas(page.size(), 100, h, area, f);
+    const int32_t LH = job.Get_RTop().Bottom - area.top();
+    EXPECT_GT(LH, 0);
+    EXPECT_EQ(job.Get_RPos().Top, job.Get_RTop().Bottom);
+    EXPECT_GT(job.Get_RPos().Bottom, job.Get_RPos().Top);
+    p.end();
+    // ink on the title line and in the blocks, none in the header area
+    auto inked = [&page](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(area.top(), job.Get_RTop().Bottom));
+    EXPECT_TRUE(inked(job.Get_RPos().Top, job.Get_RPos().Bottom));
+    EXPECT_FALSE(inked(h.top(), h.bottom()));
+}
+
+TEST(SystemPrintJob, KindCodesAndListTexts)
+{
+    const std::pair<TKPSystemTypes, int32_t> codes[] = {
+        {kps_LynArray, 2},  {kps_QRTCluster, 3},      {kps_LynHorizArray, 4}, {kps_CombiArray, 5},
+        {kps_LynSubArray, 6}, {kps_LynSubHorizArray, 7}, {kps_QRTClusterSubs, 8}, {kps_SingleSpeaker, 9},
+        {kps_KdArray, 10},  {kps_WedgeArray, 11},     {kps_WxmArray, -1},     {kps_CardioSub, -1}};
+    for (const auto& [kind, code] : codes) EXPECT_EQ(SystemPrintJobCode(kind), code) << kind;
+    const char* const texts[] = {"Documentation", "Equipment",         "Lyn Arrays: X",   "QRT Cluster: X", "Lyn Horiz: X",
+                                 "Combi: X",      "Sub Arrays: X",     "Sub Arrays Horiz: X", "QRT Subs: X",
+                                 "Single speaker: X", "Kd Array: X",   "Monitor wedge: X", "Venue"};
+    for (int32_t code = 0; code <= 12; ++code)
+        EXPECT_EQ(PrintJobListText(code, QStringLiteral("X")), QString::fromLatin1(texts[code])) << code;
+}
+
+// ---------------------------------------------------------------- the array reports
+
+#include "KP_DialogServices.h"
+#include "KP_SpeakerLynSubsHoriz_PrintJob.h"
+#include "KP_SpeakerLynSubs_PrintJob.h"
+#include "KP_SpeakerLyn_PrintJob.h"
+#include "KP_Systems_Factory.h"
+#include "Platform/ChoiceItems.h"
+
+namespace {
+
+/// A print window that notes what the report asks of it and answers with
+/// lists of a given length and an alarm when asked to.
+class TFakePrintForm : public TKPPrintSystemForm
+{
+public:
+    explicit TFakePrintForm(std::unique_ptr<TKPSystemBase> aSystem) : FSystem(std::move(aSystem)) {}
+    TKPSystemBase& Get_System() const override { return *FSystem; }
+    void Print_SideView(const TIntRect& aRect, int32_t, QPainter&) override
+    {
+        Calls << QStringLiteral("SideView");
+        SideView = aRect;
+    }
+    void Print_SideViewSP(const TIntRect&, const TIntRect&, int32_t, int32_t, QPainter&) override { Calls << QStringLiteral("SP"); }
+    void Print_RigAngles(QStringList& aLines) const override
+    {
+        Calls << QStringLiteral("RigAngles");
+        for (int32_t i = 0; i < ListLines; ++i) aLines << QStringLiteral("%1\t1\t2.0 deg").arg(i + 1);
+    }
+    void Print_Delays(QStringList& aLines) const override
+    {
+        Calls << QStringLiteral("Delays");
+        for (int32_t i = 0; i < ListLines; ++i) aLines << QStringLiteral("%1\t0.5 ms").arg(i + 1);
+    }
+    void Print_Mech(TChoiceItems* aList1, TChoiceItems* aList2, QStringList* aSettings, QStringList* aRigAngles,
+                    QImage* aPicture) const override
+    {
+        Calls << QStringLiteral("Mech");
+        aList1->AddObject(QStringLiteral("Total weight\t420 kg"), 0);
+        aList2->AddObject(QStringLiteral("Load factor\t5.1"), Alarm ? 100 : 50);
+        aSettings->append(QStringLiteral("Bumper\tTop"));
+        if (aRigAngles != nullptr) *aRigAngles << QStringLiteral("1\t0 deg") << QStringLiteral("2\t2 deg");
+        *aPicture = QImage(200, 100, QImage::Format_RGB32);
+        aPicture->fill(Qt::darkGreen);
+    }
+    bool Print_DrawVenue(QImage& aBitmap) override
+    {
+        aBitmap.fill(Qt::darkCyan);
+        return true;
+    }
+
+    mutable QStringList Calls;
+    int32_t ListLines = 10;
+    bool Alarm = false;
+    TIntRect SideView{};
+
+private:
+    std::unique_ptr<TKPSystemBase> FSystem;
+};
+
+std::unique_ptr<TFakePrintForm> FakeForm(TKPSystemTypes aKind, const char* aID)
+{
+    return std::make_unique<TFakePrintForm>(NewSystemOfKind(aKind, QString::fromLatin1(aID), Catalogue()));
+}
+
+QImage DrawJobPage(TCustomPrintJob& aJob, int32_t aPage, bool aLandscape = false)
+{
+    QImage page = PrintPage(aLandscape);
+    QPainter p(&page);
+    aJob.DrawPage(p, aPage, aPage, page.size(), 100);
+    p.end();
+    return page;
+}
+
+} // namespace
+
+TEST(ArrayPrintJobs, PageCountsFollowTheChoices)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        const char* Name;
+        TKPSystemTypes Kind;
+        const char* ID;
+        int32_t All, None, AdjMech, SideOnly;
+    };
+    const TCase cases[] = {
+        {"line array", kps_LynArray, "LynK12", 3, 0, 2, 1},
+        {"QRT cluster", kps_QRTCluster, "QRT_Cluster_Flown", 3, 0, 2, 1},
+        {"QRT sub cluster", kps_QRTClusterSubs, "QRT_ClusterSubs_Flown", 3, 0, 2, 1},
+        {"sub array", kps_LynSubArray, "LynK12_Subs_Flown", 2, 0, 1, 1},
+        {"horizontal sub array", kps_LynSubHorizArray, "LynK12_SubsHoriz", 2, 2, 2, 2},
+    };
+    for (const TCase& c : cases) {
+        auto form = FakeForm(c.Kind, c.ID);
+        std::unique_ptr<TKPSystemPrintJob> job = Create_SystemPrintJob(*form);
+        ASSERT_NE(job, nullptr) << c.Name;
+        const std::pair<std::array<bool, 3>, int32_t> choices[] = {
+            {{true, true, true}, c.All}, {{false, false, false}, c.None}, {{false, true, true}, c.AdjMech},
+            {{true, false, false}, c.SideOnly}};
+        for (const auto& [ch, pages] : choices) {
+            job->Set_Range(ch[0], ch[1], ch[2]);
+            EXPECT_EQ(job->Get_PageCount(), pages) << c.Name << " " << ch[0] << ch[1] << ch[2];
+        }
+    }
+}
+
+TEST(ArrayPrintJobs, AdjustmentsComeBeforeMechanics)
+{
+    EnsureTestApp();
+    for (auto [kind, id] : {std::pair{kps_LynArray, "LynK12"}, std::pair{kps_QRTClusterSubs, "QRT_ClusterSubs_Flown"}}) {
+        auto form = FakeForm(kind, id);
+        auto job = Create_SystemPrintJob(*form);
+        job->Set_Range(false, true, true);
+        DrawJobPage(*job, 1);
+        DrawJobPage(*job, 2);
+        const QString list = kind == kps_LynArray ? QStringLiteral("RigAngles") : QStringLiteral("Delays");
+        EXPECT_EQ(form->Calls, (QStringList{list, QStringLiteral("Mech")})) << id;
+    }
+}
+
+TEST(ArrayPrintJobs, AnAlarmTakesTheRigAnglesAndTheLineArrayPictureOffTheMechanicsPage)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        TKPSystemTypes Kind;
+        const char* ID;
+        bool Alarm;
+        int32_t RigAngleLines;
+        bool Picture;
+    };
+    const TCase cases[] = {
+        {kps_LynArray, "LynK12", false, 2, true},          {kps_LynArray, "LynK12", true, 0, false},
+        {kps_QRTCluster, "QRT_Cluster_Flown", false, 2, true}, {kps_QRTCluster, "QRT_Cluster_Flown", true, 0, true},
+        {kps_QRTClusterSubs, "QRT_ClusterSubs_Flown", false, 0, true}};
+    for (const TCase& c : cases) {
+        auto form = FakeForm(c.Kind, c.ID);
+        form->Alarm = c.Alarm;
+        auto job = Create_SystemPrintJob(*form);
+        job->Set_Range(false, false, true);
+        const QImage page = DrawJobPage(*job, 1);
+        if (c.Kind == kps_LynArray) CheckControlImage(page, c.Alarm ? QStringLiteral("print_mech_alarm") : QStringLiteral("print_mech"));
+        auto* lyn = dynamic_cast<TKPSystemLynPrintJob*>(job.get());
+        ASSERT_NE(lyn, nullptr);
+        EXPECT_EQ(lyn->Get_MechAlarm(), c.Alarm) << c.ID;
+        EXPECT_EQ(lyn->Get_MechRigAngleLines(), c.RigAngleLines) << c.ID << " alarm " << c.Alarm;
+        EXPECT_EQ(lyn->Get_RMechPicture() != TIntRect{}, c.Picture) << c.ID << " alarm " << c.Alarm;
+    }
+}
+
+TEST(ArrayPrintJobs, LandscapePutsTheSideViewIntoTheRightHalf)
+{
+    EnsureTestApp();
+    auto form = FakeForm(kps_LynArray, "LynK12");
+    TKPSystemLynPrintJob job(*form);
+    job.Set_Range(true, false, false);
+    for (bool landscape : {false, true}) {
+        DrawJobPage(job, 1, landscape);
+        QImage page = PrintPage(landscape);
+        QRect h, area, f;
+        job.Get_Areas(page.size(), 100, h, area, f);
+        const TIntRect sv = job.Get_R_SideView();
+        const int32_t LH = (job.Get_RTop().Bottom - area.top()) / 3;
+        if (landscape) {
+            EXPECT_EQ(sv.Left, (area.left() + area.right() + 1) / 2);
+            EXPECT_EQ(sv.Top, area.top());
+            EXPECT_EQ(sv.Bottom, job.Get_RPos().Bottom + 2 * LH);
+        } else {
+            EXPECT_EQ(sv.Left, area.left());
+            EXPECT_EQ(sv.Top, job.Get_RPos().Bottom);
+        }
+        EXPECT_EQ(form->SideView, sv) << "the window draws into the side view's place";
+        EXPECT_EQ(job.Get_R_SPGraph().Top, sv.Bottom);
+    }
+}
+
+TEST(ArrayPrintJobs, AListLongerThanThePageIsWrittenSmaller)
+{
+    EnsureTestApp();
+    for (auto [kind, id] : {std::pair{kps_LynArray, "LynK12"}, std::pair{kps_LynSubArray, "LynK12_Subs_Flown"}}) {
+        auto form = FakeForm(kind, id);
+        auto job = Create_SystemPrintJob(*form);
+        job->Set_Range(false, true, false);
+        auto* lyn = dynamic_cast<TKPSystemLynPrintJob*>(job.get());
+        int32_t heights[2] = {};
+        for (int32_t k = 0; k < 2; ++k) {
+            form->ListLines = k == 0 ? 10 : 200;
+            DrawJobPage(*job, 1);
+            heights[k] = lyn->Get_ListLineHeight();
+        }
+        EXPECT_LT(heights[1], heights[0]) << id;
+    }
+}
+
+#include "KP_SpeakerSimple_PrintJob.h"
+#include "KP_System_KdArray_Base.h"
+
+TEST(SpeakerPrintJobs, TheSpeakerSectionHoldsWhatTheSpeakerHas)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        const char* Name;
+        TKPSystemTypes Kind;
+        const char* ID;
+        int32_t Lines;   // -1: the Kd array's information lines and its heading
+    };
+    const TCase cases[] = {
+        {"plain speaker: heading and axial rotation", kps_SingleSpeaker, "S118", 2},
+        {"asymmetric horn: its rotation too", kps_SingleSpeaker, "P12", 3},
+        {"speaker with horizontal coverage settings", kps_SingleSpeaker, "K12", 3},
+        {"wedge: quantity only", kps_WedgeArray, "M12W", 2},
+        {"horizontal array: the speaker, quantity and angle", kps_LynHorizArray, "LynK6_Horiz", 4},
+        {"Kd array", kps_KdArray, "KdArray_KD84", -1},
+        {"combination without picture: its texts", kps_CombiArray, "Combi_eTqeNJ_Flown", 4},
+    };
+    for (const TCase& c : cases) {
+        auto form = FakeForm(c.Kind, c.ID);
+        auto job = Create_SystemPrintJob(*form);
+        auto* simple = dynamic_cast<TKPSystemSpeakerSimplePrintJob*>(job.get());
+        ASSERT_NE(simple, nullptr) << c.Name;
+        EXPECT_EQ(job->Get_PageCount(), 1);
+        DrawJobPage(*job, 1);
+        const int32_t LH = (simple->Get_RTop().Bottom - simple->Get_RTop().Top) / 3;
+        int32_t lines = c.Lines;
+        if (lines < 0) {
+            QStringList info;
+            dynamic_cast<TKPSystemKdArrayBase&>(form->Get_System()).Get_InfoForPrinting(info);
+            ASSERT_FALSE(info.isEmpty());
+            lines = 1 + int32_t(info.size());
+        }
+        const TIntRect s = simple->Get_RSpeakerInfo();
+        EXPECT_EQ(s.Top, simple->Get_RPos().Bottom) << c.Name;
+        EXPECT_NEAR(s.Bottom - s.Top, (lines + 1) * LH, 3) << c.Name;
+    }
+}
