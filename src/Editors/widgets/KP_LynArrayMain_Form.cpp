@@ -8,6 +8,7 @@
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SideView_Contour.h"
+#include "KP_Print_Utils.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Contour.h"
@@ -39,6 +40,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -733,6 +735,50 @@ void TForm_LynArrayAcou::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFrom
     }
 }
 
+// ================================================================ printing
+
+QString TForm_LynArrayAcou::SPTypeStr() const { return Combo_SPType->currentText(); }
+
+void TForm_LynArrayAcou::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { Draw_SPPoints(p); });
+}
+
+void TForm_LynArrayAcou::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                          int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
+}
+
+void TForm_LynArrayAcou::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                               int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_Spectrum, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_Spectrum);
+}
+
+void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
+{
+    auto text = [this](int aRow, int aColumn) {
+        const QTableWidgetItem* it = Grid_RigAngles->item(aRow, aColumn);
+        return it != nullptr ? it->text() : QString();
+    };
+    QStringList header;
+    for (int c = lrc_Number; c <= lrc_HorCov; ++c) header << Grid_RigAngles->horizontalHeaderItem(c)->text();
+    aStringList << header.join(QLatin1Char('\t')) + QLatin1Char('\t') +
+                       Grid_RigAngles->horizontalHeaderItem(lrc_Mute)->text();
+    for (int r = 0; r < Grid_RigAngles->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = lrc_Number; c <= lrc_HorCov; ++c) cells << text(r, c);
+        const TKPSystemLynSpeaker* cab = FSystem != nullptr ? FSystem->Get_ArraySpeaker(CabinetOfRow(r)) : nullptr;
+        const QString mute = cab == nullptr ? QString()
+                             : cab->Get_IsItemMute() ? QStringLiteral("true")
+                                                     : QStringLiteral("false");
+        aStringList << cells.join(QLatin1Char('\t')) + QLatin1Char('\t') + mute;
+    }
+}
+
 bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     if (aWatched != FSideViewWindow) return QWidget::eventFilter(aWatched, aEvent);
@@ -868,17 +914,68 @@ void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)
     if (aValue) FMech->PositionHasChanged();
 }
 
+bool TForm_LynArrayMain::ShowSPPoints() const { return FAcou->ShowSPPoints(); }
+
+QString TForm_LynArrayMain::SPTypeStr() const { return FAcou->SPTypeStr(); }
+
+void TForm_LynArrayMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
+{
+    FAcou->Print_SideView(aRect, aVoff, aCanvas);
+}
+
+void TForm_LynArrayMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                          int32_t aLineHeight, QPainter& aCanvas)
+{
+    FAcou->Print_SideViewSP(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
+}
+
+void TForm_LynArrayMain::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                               int32_t aLineHeight, QPainter& aCanvas)
+{
+    FAcou->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
+}
+
+void TForm_LynArrayMain::Print_RigAngles(QStringList& aStringList) const { FAcou->Print_RigAngles(aStringList); }
+
+void TForm_LynArrayMain::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2,
+                                    QStringList* aStringList_Settings, QStringList* aStringList_RigAngles,
+                                    QImage* aPicture) const
+{
+    FMech->Print_Mech(aStringList1, aStringList2, aStringList_Settings, aStringList_RigAngles, aPicture);
+}
+
 // ================================================================ opening an editor
+
+std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem,
+                                                             bool aIsForPrinter)
+{
+    switch (aSystem.Get_SystemType()) {
+    case kps_LynArray:
+        if (auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base()))
+            return std::make_unique<TForm_LynArrayMain>(aOwner, proto, aIsForPrinter);
+        return nullptr;
+    default:
+        return nullptr;   // the kind keeps what it was built with
+    }
+}
 
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
 {
-    if (aSystem.Get_SystemType() != kps_LynArray) return true;   // the kind keeps what it was built with
-    auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
-    if (proto == nullptr) return true;
-    TForm_LynArrayMain form(aOwner, proto, false);
-    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
-    if (form.exec() != QDialog::Accepted) return false;
-    form.Get_Param(aSystem, &aZones);
+    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(aOwner, aSystem, false);
+    if (form == nullptr) return true;
+    form->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+    if (form->exec() != QDialog::Accepted) return false;
+    form->Get_Param(aSystem, &aZones);
     return true;
+}
+
+std::unique_ptr<TForm_SpeakerBase> Create_SystemPrintWindow(TKPSystemBase& aSystem, TKPGroupSpeakersList* aZones,
+                                                            TKPVenue* aVenue, const QString& aMechPicsFolder)
+{
+    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(nullptr, aSystem, true);
+    if (form == nullptr) return nullptr;
+    form->Set_Param(aSystem, nullptr, aZones, aVenue, aMechPicsFolder);
+    form->show();   // off screen: the pages are laid out for their pictures
+    return form;
 }

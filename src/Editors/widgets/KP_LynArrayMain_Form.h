@@ -12,6 +12,7 @@
 #include "HW_Rad.h"
 #include "W_Procs.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,9 @@ class TKPProtoLynArray;
 class TKPSystemLynArray_Classic;
 class TKTNEdit;
 class TForm_LynMech;
+class TChoiceItems;
+class QImage;
+class QPainter;
 
 /// A see-through layer over a window that paints what its owner draws.
 class TLynPaintLayer : public QWidget
@@ -95,6 +99,24 @@ public:
     /// The stored point positions from one unit system into another.
     void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits);
 
+    // ------------------------------------------------------------ printing
+    /// The side view shows sound-pressure points (their spectra get a graph).
+    bool ShowSPPoints() const { return !FSPPoints.empty(); }
+    /// The text of the level quantity chosen for the pressure plot.
+    QString SPTypeStr() const;
+    /// The side view with its points, in its aspect ratio below aVoff in aGraphRect.
+    void Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas);
+    /// The level graph placed so, then its curve legends in aLegRect.
+    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
+                          QPainter& aCanvas);
+    /// The spectrum graph of the points placed so, then its legends.
+    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                               int32_t aLineHeight, QPainter& aCanvas);
+    /// Appends one line per grid row, the header first: "#", "Speakers",
+    /// "Angle", "Step" and "Hor Cov" joined by tabs, then a tab and "Mute"
+    /// (header), "true" or "false" (cabinet rows) or nothing.
+    void Print_RigAngles(QStringList& aStringList) const;
+
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
@@ -148,6 +170,21 @@ public:
     bool CanClose_Edits() override;
     TForm_LynArrayAcou* Get_Acou() const { return FAcou; }
     TForm_LynMech* Get_Mech() const { return FMech; }
+
+    // ------------------------------------------------------------ printing
+    // The line-array print job draws its pages through these, on a window
+    // made by Create_SystemPrintWindow.
+    bool ShowSPPoints() const;
+    QString SPTypeStr() const;
+    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas);
+    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
+                          QPainter& aCanvas);
+    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                               int32_t aLineHeight, QPainter& aCanvas);
+    void Print_RigAngles(QStringList& aStringList) const;
+    /// The Mechanics tab's report (TForm_LynMech::Print_Mech).
+    void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
+                    QStringList* aStringList_RigAngles, QImage* aPicture) const;
 
 protected:
     void PageControl_Change(int aIndex) override;

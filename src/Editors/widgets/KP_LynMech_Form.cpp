@@ -377,6 +377,31 @@ void TForm_LynMech::Show_Grid()
     FIsInternal = internal;
 }
 
+void TForm_LynMech::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2,
+                               QStringList* aStringList_Settings, QStringList* aStringList_RigAngles,
+                               QImage* aPicture) const
+{
+    auto copy = [](const QListWidget* aList, TChoiceItems* aTo) {
+        if (aTo == nullptr) return;
+        for (int i = 0; i < aList->count(); ++i)
+            aTo->AddObject(aList->item(i)->text(), aList->item(i)->data(Qt::UserRole).toInt());
+    };
+    // what the page shows: the stacked view has only its cautions, the
+    // neutral view no settings
+    if (!Panel_Mech_Left->isHidden()) copy(Listbox_Mech1, aStringList1);
+    copy(Listbox_Mech2, aStringList2);
+    if (aStringList_Settings != nullptr && !Panel_Mech_Mid->isHidden() && !Grid_MechSet->isHidden())
+        for (int32_t r = 0; r < Grid_MechSet->rowCount(); ++r) {
+            const QTableWidgetItem* cap = Grid_MechSet->item(r, 0);
+            const QTableWidgetItem* val = Grid_MechSet->item(r, 1);
+            *aStringList_Settings << (cap != nullptr ? cap->text() : QString()) + QLatin1Char('\t') +
+                                         (val != nullptr ? val->text() : QString());
+        }
+    if (aStringList_RigAngles != nullptr && !Panel_Mech_Mid->isHidden())
+        for (int i = 0; i < Listbox_RigAngles->count(); ++i) *aStringList_RigAngles << Listbox_RigAngles->item(i)->text();
+    if (aPicture != nullptr && !FPicture.Picture.isNull()) *aPicture = FPicture.Picture;
+}
+
 void TForm_LynMech::Show_Lists(const TChoiceItems& a1, const TChoiceItems& a2, const TChoiceItems& a3)
 {
     ToChoiceList(Listbox_Mech1, a1);

@@ -13,8 +13,10 @@
 #include "HW_Mech_Pictures.h"
 #include "W_ProcsWidgets.h"
 
+#include <QStringList>
 #include <QWidget>
 
+class QImage;
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -37,6 +39,12 @@ public:
     bool CanClose_Edits() { return true; }
     void DialogStreamWriter(TWStreamer& S);
     void DialogStreamReader(TWStreamer& S);
+    /// The report of the page: the first and the second result list with the
+    /// shade of each line as its object, one "caption<TAB>value" line per
+    /// settings row, the rig-angle lines and the configuration picture (left
+    /// as it is when the page shows none). A nil argument is skipped.
+    void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
+                    QStringList* aStringList_RigAngles, QImage* aPicture) const;
 
     /// The tab whose image the page sets (the calculation's traffic light).
     void Set_TabSheet(QTabWidget* aPages, int aIndex);
