@@ -7,6 +7,7 @@
 #include "KP_Common.h"
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
+#include "KP_Setups.h"
 #include "KP_SideView_Contour.h"
 #include "KP_Print_Utils.h"
 #include "XG_CurveDataGraph.h"
@@ -42,6 +43,9 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -53,6 +57,18 @@ namespace {
 
 enum TLynRigColumns { lrc_Number, lrc_Speakers, lrc_Angle, lrc_Step, lrc_HorCov, lrc_Mute, lrc_Count };
 
+/// A "Hor Cov" cell with a radio pair: its two option texts and the chosen one.
+constexpr int LynHorCovOptionsRole = Qt::UserRole + 1;
+constexpr int LynHorCovSelectedRole = Qt::UserRole + 2;
+
+/// Where option aIndex (0 or 1) of a radio pair lies in its cell.
+QRect LynHorCovOptionRect(const QRect& aCell, int aIndex)
+{
+    const int half = aCell.width() / 2;
+    return QRect(aCell.left() + aIndex * half, aCell.top(), aIndex == 0 ? half : aCell.width() - half,
+                 aCell.height());
+}
+
 TKTNEdit* LynAcouQuantityEdit(QWidget* aOwner, const char* aName)
 {
     auto* e = new TKTNEdit(aOwner);
@@ -61,7 +77,8 @@ TKTNEdit* LynAcouQuantityEdit(QWidget* aOwner, const char* aName)
     e->Set_Range(0, 1000);
     e->SetAA_Decimals(0);
     e->SetAA_SpinLinStep(1);
-    e->setMinimumWidth(90);
+    e->setMinimumWidth(70);
+    e->setMaximumWidth(90);
     return e;
 }
 
@@ -77,6 +94,18 @@ public:
     QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
                           const QModelIndex& aIndex) const override
     {
+        if (aIndex.column() == lrc_HorCov) {
+            const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
+            if (cab == nullptr || !cab->Has_CoverageHorizArr() || IsCalculating) return nullptr;
+            auto* combo = new QComboBox(aParent);
+            combo->setObjectName(QStringLiteral("Combo_HorCov"));
+            QStringList coverages;
+            cab->Get_CoverageHorizStrs(&coverages);
+            while (!coverages.isEmpty() && coverages.last().isEmpty()) coverages.removeLast();
+            combo->addItems(coverages);
+            combo->setMaxVisibleItems(16);
+            return combo;
+        }
         if (aIndex.column() != lrc_Angle) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
         const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
         if (cab == nullptr) return nullptr;
@@ -117,7 +146,9 @@ public:
     void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
+            if (combo->currentText().compare(aIndex.data().toString().trimmed(), Qt::CaseInsensitive) == 0) return;
+            if (aIndex.column() == lrc_HorCov) FPage->Grid_HorCovChosen(aIndex.row(), combo->currentIndex());
+            else FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
             return;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit != nullptr && aIndex.column() == lrc_Angle) {
@@ -133,6 +164,50 @@ public:
             return;
         }
         QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+    }
+
+    void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
+    {
+        const QStringList options = aIndex.data(LynHorCovOptionsRole).toStringList();
+        if (aIndex.column() != lrc_HorCov || options.size() != 2) {
+            QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+            return;
+        }
+        // the cell as the view draws it, without its text, then the pair
+        QStyleOptionViewItem o(aOption);
+        initStyleOption(&o, aIndex);
+        o.text.clear();
+        const QWidget* w = aOption.widget;
+        QStyle* style = w != nullptr ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, aPainter, w);
+        const int selected = aIndex.data(LynHorCovSelectedRole).toInt();
+        const int size = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+        for (int k = 0; k < 2; ++k) {
+            const QRect r = LynHorCovOptionRect(aOption.rect, k).adjusted(2, 0, 0, 0);
+            QStyleOptionButton b;
+            b.rect = QRect(r.left(), r.center().y() - size / 2, size, size);
+            b.state = QStyle::State_Enabled | (k == selected ? QStyle::State_On : QStyle::State_Off);
+            style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &b, aPainter, w);
+            aPainter->save();
+            aPainter->setPen(o.palette.color((o.state & QStyle::State_Selected) != 0 ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+            aPainter->drawText(r.adjusted(size + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, options[k]);
+            aPainter->restore();
+        }
+    }
+    bool editorEvent(QEvent* aEvent, QAbstractItemModel* aModel, const QStyleOptionViewItem& aOption,
+                     const QModelIndex& aIndex) override
+    {
+        if (aIndex.column() == lrc_HorCov && aIndex.data(LynHorCovOptionsRole).toStringList().size() == 2) {
+            if (aEvent->type() == QEvent::MouseButtonRelease) {
+                const auto* e = static_cast<QMouseEvent*>(aEvent);
+                const int k = LynHorCovOptionRect(aOption.rect, 0).contains(e->position().toPoint()) ? 0 : 1;
+                FPage->Grid_HorCovRadioClick(aIndex.row(), k);
+                return true;
+            }
+            if (aEvent->type() == QEvent::MouseButtonDblClick) return true;
+        }
+        return QStyledItemDelegate::editorEvent(aEvent, aModel, aOption, aIndex);
     }
 
 private:
@@ -160,12 +235,29 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     Label_Down = new QLabel(QStringLiteral("Down"), quantities);
     Label_Main = new QLabel(QStringLiteral("Main"), quantities);
     Label_Bass = new QLabel(QStringLiteral("Bass"), quantities);
-    int row = 0;
+    int row = 1;   // row 0 holds the column heads
     for (auto [label, edit] : {std::pair{Label_Main, NEd_NumSpeaker_Main}, std::pair{Label_Down, NEd_NumSpeaker_Down},
                                std::pair{Label_Bass, NEd_NumSpeaker_Bass}}) {
         qg->addWidget(label, row, 0);
         qg->addWidget(edit, row++, 1);
         edit->AA_OnChangeEx = [this](void*, bool aBySpin) { NEd_NumSpeaker_OnChangeEx(aBySpin); };
+    }
+    // the setup (controller preset) of each role beside its quantity
+    qg->addWidget(new QLabel(QStringLiteral("Setups"), quantities), 0, 2);
+    Combo_Setup_Main = new QComboBox(quantities);
+    Combo_Setup_Down = new QComboBox(quantities);
+    Combo_Setup_Bass = new QComboBox(quantities);
+    row = 1;
+    for (auto [role, combo, name] : {std::tuple{kpa_Main, Combo_Setup_Main, "Combo_Setup_Main"},
+                                     std::tuple{kpa_Down, Combo_Setup_Down, "Combo_Setup_Down"},
+                                     std::tuple{kpa_Bass, Combo_Setup_Bass, "Combo_Setup_Bass"}}) {
+        combo->setObjectName(QString::fromLatin1(name));
+        combo->setMaxVisibleItems(16);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+        qg->addWidget(combo, row++, 2);
+        const TLynArraySpeakerTypes r = role;
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int) { Combo_Setup_Change(r); });
     }
     qg->setColumnStretch(2, 1);
     layout->addWidget(quantities);
@@ -182,7 +274,8 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
     Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this));
-    const int widths[lrc_Count] = {30, 62, 65, 59, 76, 28};
+    // the radio pair and the check box need room for the style's indicators
+    const int widths[lrc_Count] = {30, 62, 65, 59, 90, 40};
     for (int c = 0; c < lrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
     Grid_RigAngles->horizontalHeader()->setSectionResizeMode(lrc_Speakers, QHeaderView::Stretch);
     connect(Grid_RigAngles, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) {
@@ -239,13 +332,13 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(360, 200);
+    plotWindow->setMinimumSize(260, 200);
     auto spectrum = std::make_unique<TWGraph_Curves>();
     FGraph_Spectrum = spectrum.get();
     FGraph_Spectrum->FOnSetModified = [](void*) {};
     auto* spectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), plotPanel);
     spectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
-    spectrumWindow->setMinimumSize(240, 200);
+    spectrumWindow->setMinimumSize(170, 200);
     auto* plots = new QHBoxLayout;
     plots->addWidget(plotWindow, 3);
     plots->addWidget(spectrumWindow, 2);
@@ -282,7 +375,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     splitter->addWidget(rightPanel);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({420, 540});
+    splitter->setSizes({440, 520});
 
     Timer_Edit = new QTimer(this);
     Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
@@ -312,7 +405,66 @@ void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue*
     Timer_Edit->stop();
     FQuantityPending = false;
     Setup_Quantities();
+    Setup_SetupsCombos();
+    Show_Setups();
     FIsInternal = false;
+    Update_Array(true, true);
+}
+
+QComboBox* TForm_LynArrayAcou::Get_Combo_Setup(TLynArraySpeakerTypes aRole) const
+{
+    switch (aRole) {
+    case kpa_Down: return Combo_Setup_Down;
+    case kpa_Bass: return Combo_Setup_Bass;
+    default: return Combo_Setup_Main;
+    }
+}
+
+void TForm_LynArrayAcou::Setup_SetupsCombos()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    const TKPProtoLynArray* proto = FSystem->Get_ProtoLynArray();
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass}) {
+        TKPSetupListItems& items = FSetupItems[role];
+        FillSetupsList(proto != nullptr ? proto->Get_Setups(role) : nullptr, items);
+        QComboBox* combo = Get_Combo_Setup(role);
+        combo->clear();
+        for (const TKPSetupListItem& it : items) combo->addItem(it.Text);
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynArrayAcou::Show_Setups()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass}) {
+        QComboBox* combo = Get_Combo_Setup(role);
+        combo->setCurrentIndex(FindSetupIndex(FSetupItems[role], FSystem->Get_SetupIDStr(role)));
+        QString hint;
+        if (ShowSelectedSetupLegend(FSetupItems[role], combo->currentIndex(), hint)) combo->setToolTip(hint);
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynArrayAcou::Combo_Setup_Change(TLynArraySpeakerTypes aRole)
+{
+    if (FIsInternal || FSystem == nullptr) return;
+    QComboBox* combo = Get_Combo_Setup(aRole);
+    QString id;
+    if (SelectedSetupID(FSetupItems[aRole], combo->currentIndex(), id)) {
+        try {
+            FSystem->Set_SetupIDStr(aRole, id);
+        } catch (const Exception& e) {
+            // refused while a map is calculated: the combo shows the setup again
+            MsgDlgError(e.Message());
+            Show_Setups();
+            return;
+        }
+    }
+    QString hint;
+    if (ShowSelectedSetupLegend(FSetupItems[aRole], combo->currentIndex(), hint)) combo->setToolTip(hint);
     Update_Array(true, true);
 }
 
@@ -327,6 +479,7 @@ void TForm_LynArrayAcou::Setup_Quantities()
         const bool offered = proto != nullptr && proto->Get_ArraySpeakerSet().Contains(role);
         e->setVisible(offered);
         label->setVisible(offered);
+        Get_Combo_Setup(role)->setVisible(offered);
         if (!offered) continue;
         QString name;
         int32_t n = 0;
@@ -452,7 +605,35 @@ void TForm_LynArrayAcou::Fill_Grid()
              isSite || cab->Has_Rig());
         const double step = cab->Get_RadBeamVenue_Distance();
         cell(lrc_Step, step >= 0 ? QString::asprintf("%6.1f", step).trimmed() : QString(), false);
-        cell(lrc_HorCov, QString(), false);
+        {
+            // the directivity device or the cardioid mounting as a radio pair,
+            // a table of coverages as a drop-down list, else the coverage
+            QString text;
+            QStringList options;
+            int32_t selected = -1;
+            bool choice = false;
+            if (sp == nullptr) {
+            } else if (cab->Has_XPR()) {
+                options = {sp->Get_XPRStr(0).trimmed(), sp->Get_XPRStr(1).trimmed()};
+                selected = std::clamp(cab->Get_XPRIndex(), 0, 1);
+                text = sp->Get_XPRStr(selected);
+            } else if (cab->Has_IndividualCardio()) {
+                options = {QStringLiteral("FR"), QStringLiteral("BA")};
+                selected = cab->Get_IndividualCardioType() == inc_BA ? 1 : 0;
+                text = sp->Get_IndividualCardioStr(cab->Get_IndividualCardioType());
+            } else if (cab->Has_CoverageHorizArr()) {
+                text = cab->Get_CoverageHorizStr(cab->Get_XPRIndex());
+                choice = true;
+            } else {
+                text = sp->Get_XPRStr(0);
+            }
+            QTableWidgetItem* hc = cell(lrc_HorCov, text, choice);
+            hc->setData(Qt::BackgroundRole, QVariant());
+            if (!options.isEmpty()) {
+                hc->setData(LynHorCovOptionsRole, options);
+                hc->setData(LynHorCovSelectedRole, selected);
+            }
+        }
         QTableWidgetItem* mute = cell(lrc_Mute, QString(), false);
         mute->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         mute->setCheckState(cab->Get_IsItemMute() ? Qt::Checked : Qt::Unchecked);
@@ -485,6 +666,59 @@ void TForm_LynArrayAcou::Grid_AngleChosen(int32_t aRow, int32_t aValue, double a
         FSystem->Set_Position(pos);
     }
     // the grid is rebuilt once its editor has gone
+    Update_Array(true, false);
+    QTimer::singleShot(0, this, [this] { Fill_Grid(); });
+}
+
+void TForm_LynArrayAcou::Recalc_Acoustics()
+{
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    FSideView->Calc_SPContour(false);
+    if (!FSPPoints.empty()) Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
+void TForm_LynArrayAcou::Grid_HorCovRadioClick(int32_t aRow, int32_t aIndex)
+{
+    if (FSystem == nullptr || IsCalculating || aIndex < 0 || aIndex > 1) return;
+    TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aRow));
+    QTableWidgetItem* item = Grid_RigAngles->item(aRow, lrc_HorCov);
+    const TKPProtoSpeaker* sp = cab != nullptr ? cab->Get_ProtoTypeSpeaker() : nullptr;
+    if (sp == nullptr || item == nullptr || item->data(LynHorCovSelectedRole).toInt() == aIndex) return;
+    try {
+        if (cab->Has_XPR()) {
+            cab->Set_XPRIndex(aIndex);
+            FIsInternal = true;
+            item->setText(sp->Get_XPRStr(aIndex));
+            item->setData(LynHorCovSelectedRole, aIndex);
+            FIsInternal = false;
+            // the device changes the sound, not the geometry
+            Recalc_Acoustics();
+        } else if (cab->Has_IndividualCardio()) {
+            const auto type = aIndex == 1 ? inc_BA : inc_FR;
+            cab->Set_IndividualCardioType(type);
+            FIsInternal = true;
+            item->setText(sp->Get_IndividualCardioStr(type));
+            item->setData(LynHorCovSelectedRole, aIndex);
+            FIsInternal = false;
+            Update_Array(true, false);
+        }
+    } catch (const Exception& e) {
+        FIsInternal = false;
+        MsgDlgError(e.Message());
+    }
+}
+
+void TForm_LynArrayAcou::Grid_HorCovChosen(int32_t aRow, int32_t aIndex)
+{
+    TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aRow));
+    if (cab == nullptr || aIndex < 0 || aIndex == cab->Get_XPRIndex()) return;
+    try {
+        cab->Set_XPRIndex(aIndex);
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        return;
+    }
     Update_Array(true, false);
     QTimer::singleShot(0, this, [this] { Fill_Grid(); });
 }

@@ -8,6 +8,7 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "KP_SideView_SPP.h"
+#include "KP_Setups.h"
 
 #include "HW_Rad.h"
 #include "W_Procs.h"
@@ -71,6 +72,11 @@ public:
     void Calc_VerticalIntersections();
     TList& Get_VerticalIntersections() { return FCutList; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const;
+    /// The setups of a role (Main, Down or Bass), beside its quantity.
+    QComboBox* Get_Combo_Setup(TLynArraySpeakerTypes aRole) const;
+    /// A click on option aIndex of the "Hor Cov" radio pair of a grid row:
+    /// the directivity device's setting or the cardioid mounting.
+    void Grid_HorCovRadioClick(int32_t aRow, int32_t aIndex);
     /// The grid row of cabinet aIndex (cabinets counted from the array's first).
     int32_t RowOfCabinet(int32_t aIndex) const;
     int32_t CabinetOfRow(int32_t aRow) const;
@@ -126,6 +132,13 @@ private:
     void Update_Array(bool aSetup, bool aRebuildGrid);
     void Fill_Grid();
     void Grid_AngleChosen(int32_t aRow, int32_t aValue, double aSiteAngle);
+    void Grid_HorCovChosen(int32_t aRow, int32_t aIndex);
+    void Setup_SetupsCombos();
+    void Show_Setups();
+    void Combo_Setup_Change(TLynArraySpeakerTypes aRole);
+    /// The level curves, the contour and the points after a change that
+    /// leaves the array's geometry as it is.
+    void Recalc_Acoustics();
     void NEd_NumSpeaker_OnChangeEx(bool aBySpin);
 
     TKPSystemLynArray_Classic* FSystem = nullptr;
@@ -144,6 +157,8 @@ private:
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
     TKTNEdit* NEd_NumSpeaker_Bass = nullptr;
     QLabel *Label_Down = nullptr, *Label_Main = nullptr, *Label_Bass = nullptr;
+    QComboBox *Combo_Setup_Main = nullptr, *Combo_Setup_Down = nullptr, *Combo_Setup_Bass = nullptr;
+    TKPSetupListItems FSetupItems[3];   ///< per role: Main, Down, Bass
     QTimer* Timer_Edit = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
     std::vector<TLynSPPoint> FSPPoints;

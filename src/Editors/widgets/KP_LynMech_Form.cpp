@@ -71,6 +71,18 @@ public:
         const QStringList parts = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
         const QFontMetrics fm(f);
         const int left = o.rect.left() + 2, right = o.rect.right() - 2;
+        const int wrap = WrapWidth(o);
+        if (parts.size() == 1 && wrap > 0 && fm.horizontalAdvance(parts[0]) > wrap) {
+            // a long line without columns wraps at the list's edge (its height is made for it)
+            p->drawText(QRect(left, o.rect.top(), wrap, o.rect.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, parts[0]);
+            if (look.Rule) {
+                p->setPen(Qt::black);
+                p->drawLine(o.rect.left(), o.rect.bottom() - 1, o.rect.right(), o.rect.bottom() - 1);
+            }
+            p->restore();
+            return;
+        }
         int x = left;
         for (int k = 0; k < parts.size(); ++k) {
             const int w = fm.horizontalAdvance(parts[k]);
@@ -95,16 +107,32 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
         // as wide as the whole line, so that a narrow list scrolls instead of cutting it
+        const auto* list = qobject_cast<const QListWidget*>(o.widget);
+        const THWMechListItemLook look = FLook(i.data(Qt::UserRole).toInt(), i.row(), list != nullptr ? list->count() : 0);
         QFont f = o.font;
-        f.setBold(true);
+        f.setBold(look.Bold);
         const QFontMetrics fm(f);
         const QStringList parts = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
         int w = 4;
         for (const QString& part : parts) w += fm.horizontalAdvance(part) + fm.horizontalAdvance(QLatin1Char(' '));
+        // a long line without columns wraps instead
+        const int wrap = WrapWidth(o);
+        if (parts.size() == 1 && wrap > 0 && fm.horizontalAdvance(parts[0]) > wrap) {
+            const QRect r = fm.boundingRect(QRect(0, 0, wrap, 1 << 16), Qt::TextWordWrap, parts[0]);
+            return {wrap, std::max(18, r.height() + 4)};
+        }
         return {w, 18};
     }
 
 private:
+    /// The width a line without columns wraps at; 0 in a list too narrow to wrap in.
+    static int WrapWidth(const QStyleOptionViewItem& o)
+    {
+        const auto* list = qobject_cast<const QListWidget*>(o.widget);
+        const int w = list != nullptr ? list->viewport()->width() - 6 : 0;
+        return w >= 120 ? w : 0;
+    }
+
     std::vector<int> FTabStops;
     TLook FLook;
 };
@@ -197,7 +225,9 @@ QListWidget* NewList(QWidget* aParent, const char* aName, std::vector<int> aStop
     l->setItemDelegate(new TMechListDelegate(l, std::move(aStops), std::move(aLook)));
     l->setSelectionMode(QAbstractItemView::NoSelection);
     l->setFocusPolicy(Qt::NoFocus);
-    l->setUniformItemSizes(true);
+    // wrapped lines are higher: every item is measured, again after a resize
+    l->setUniformItemSizes(false);
+    l->setResizeMode(QListView::Adjust);
     // the result lists are long: a compact face keeps labels and values on one line
     QFont f = l->font();
     f.setPointSizeF(std::max(7.0, f.pointSizeF() - 1.5));

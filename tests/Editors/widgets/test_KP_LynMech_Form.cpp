@@ -20,6 +20,7 @@
 #include "TestApp.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -127,6 +128,23 @@ TEST_F(TMechFixture, RArrayWithQB12SubsShowsTheLinkBarAndTheCalculatorsLight)
     calc.Calc();
     calc.Check();
     EXPECT_EQ(mech->Get_TabImage(), LynMechTabImage(calc.LED_Status()));
+    // at the editor's first size every line of the result lists can be read
+    // without scrolling: long lines without columns wrap
+    EXPECT_EQ(f->width(), 960);
+    for (QListWidget* list : {mech->Get_Listbox_Mech1(), mech->Get_Listbox_Mech2(), mech->Get_Listbox_RigAngles()}) {
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << list->objectName().toStdString();
+        QFont bold = list->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = list->item(i)->text();
+            const QRect r = list->visualItemRect(list->item(i));
+            EXPECT_LE(r.right(), list->viewport()->width()) << text.toStdString();
+            if (text.contains(QLatin1Char('\t'))) continue;
+            const QRect need = fm.boundingRect(QRect(0, 0, r.width() - 4, 1 << 16), Qt::TextWordWrap, text);
+            EXPECT_GE(r.height(), need.height()) << text.toStdString();
+        }
+    }
     Screenshot(f.get(), QStringLiteral("lynarray_mechanics_r"));
 
     TypeIntoCell(mech, 4, QStringLiteral("17"));
