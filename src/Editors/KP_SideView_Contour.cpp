@@ -71,6 +71,16 @@ void TLynSideView_Contour::Calc_SPContour(bool aAutoRange)
     }
 }
 
+void TLynSideView_Contour::UpdateGraphRange(bool aAutoRange)
+{
+    (void)aAutoRange;   // the side view sets its ranges itself: both keep them
+    const TMinMaxRec x = Get_xRange(), y = Get_yRange();
+    UpdateGraph(TGraphAxisSet{});
+    Set_xRange(x);
+    Set_yRange(y);
+    Update_GridBitmap();
+}
+
 void TLynSideView_Contour::Execute_UpdateContour(bool aAutoRange)
 {
     Calc_SideViewCoord();

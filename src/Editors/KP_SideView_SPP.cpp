@@ -100,3 +100,16 @@ std::vector<double> MeanSPPSpectrum(const std::vector<std::vector<double>>& aSpe
     }
     return mean;
 }
+
+bool SelectSPPointsInRect(std::vector<TLynSPPoint>& aPoints, const std::vector<QPoint>& aPointPixels,
+                          const QRect& aRect)
+{
+    const QRect r = aRect.normalized();
+    bool changed = false;
+    for (size_t i = 0; i < aPoints.size() && i < aPointPixels.size(); ++i) {
+        const bool in = r.contains(aPointPixels[i]);
+        changed = changed || aPoints[i].Selected != in;
+        aPoints[i].Selected = in;
+    }
+    return changed;
+}

@@ -8,6 +8,7 @@
 #include "W_Utils.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -33,6 +34,11 @@ inline constexpr int32_t SPPointHitPixels = 3;
 /// The first point whose pixel lies within SPPointHitPixels of the click in
 /// both directions; -1 when none does.
 int32_t GetClickedSPPoint(const std::vector<QPoint>& aPointPixels, QPoint aClick);
+
+/// A drag's rectangle selects: each point selected exactly when its pixel
+/// lies in aRect (edges included); true when any point's state changed.
+bool SelectSPPointsInRect(std::vector<TLynSPPoint>& aPoints, const std::vector<QPoint>& aPointPixels,
+                          const QRect& aRect);
 
 /// The shown range, 31.5 Hz to 16 kHz (31.5 Hz to 250 Hz for a sub array),
 /// and the computed one, an octave wider on either side.

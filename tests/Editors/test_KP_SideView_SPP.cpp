@@ -77,3 +77,24 @@ TEST(SideViewSPP, APointInFrontOfAnArrayHasASpectrum)
     const size_t mid = f.size() / 2;
     EXPECT_LT(l2[mid], l[mid] - 2);
 }
+
+TEST(SideViewSPP, ARectangleSelectsExactlyThePointsInIt)
+{
+    const std::vector<QPoint> px{{10, 10}, {50, 10}, {30, 40}};
+    struct
+    {
+        QRect R;
+        std::vector<bool> Selected;
+        bool Changed;
+    } cases[] = {
+        {QRect(QPoint(0, 0), QPoint(20, 20)), {true, false, false}, true},
+        {QRect(QPoint(20, 20), QPoint(0, 0)), {true, false, false}, false},   // reversed, the same again
+        {QRect(QPoint(10, 10), QPoint(50, 40)), {true, true, true}, true},    // edges count
+        {QRect(QPoint(60, 60), QPoint(70, 70)), {false, false, false}, true},
+    };
+    std::vector<TLynSPPoint> points(3);
+    for (const auto& c : cases) {
+        EXPECT_EQ(SelectSPPointsInRect(points, px, c.R), c.Changed);
+        for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].Selected, c.Selected[i]) << i;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "KP_LynMech_Form.h"
 #include "KP_SPPoint_Form.h"
+#include "KP_SideViewRange_Form.h"
 
 #include "Editors_ResStr.h"
 #include "KP_Common.h"
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QApplication>
 #include <QStyle>
@@ -299,6 +301,25 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     // the points are painted on a layer of their own: moving them repaints
     // only that layer over the graph's picture
     FSPPointsLayer = new TLynPaintLayer(FSideViewWindow, [this](QPainter& aCanvas) { Draw_SPPoints(aCanvas); });
+    FSideViewWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FSideViewWindow, &QWidget::customContextMenuRequested, this, [this](const QPoint& aAt) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("&New microphone"), this, [this] { Execute_SPPointNew(); });
+        menu.addAction(QStringLiteral("&Edit microphone..."), this, [this] { Execute_SPPointEdit(); });
+        menu.addAction(QStringLiteral("&Delete microphone"), this, [this] { Execute_SPPointDelete(); });
+        menu.addSeparator();
+        QAction* contour = menu.addAction(QStringLiteral("&Show SPL contour"));
+        contour->setCheckable(true);
+        contour->setChecked(Check_ShowContour->isChecked());
+        connect(contour, &QAction::toggled, Check_ShowContour, &QCheckBox::setChecked);
+        menu.addAction(QStringLiteral("&Update plot"), this, [this] {
+            FSideView->Execute_UpdateContour(false);
+            FSPPointsLayer->update();
+        });
+        menu.addAction(QStringLiteral("A&uto range"), this, [this] { Execute_AutoRange(); });
+        menu.addAction(QStringLiteral("Edit &range..."), this, [this] { Execute_RangeForm(); });
+        menu.exec(FSideViewWindow->mapToGlobal(aAt));
+    });
     {
         auto* bar = new QHBoxLayout;
         Button_NewSPP = new QPushButton(QStringLiteral("&New microphone..."), rightPanel);
@@ -552,7 +573,7 @@ void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
     Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_Grid();
     if (Check_FreezeCalc->isChecked()) return;
-    FSideView->Execute_UpdateContour(true);
+    FSideView->Execute_UpdateContour(!FUserRange);
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
     // the microphones hear the edited array
     if (!FSPPoints.empty()) Calc_SP_AllPoints();
@@ -969,6 +990,38 @@ void TForm_LynArrayAcou::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFrom
     }
 }
 
+void TForm_LynArrayAcou::Execute_RangeForm()
+{
+    TForm_SideViewRange dlg(this);
+    dlg.Set_Param(FSideView, [this](TSideViewRangeChange aChange) {
+        if (aChange == TSideViewRangeChange::Typed) FUserRange = true;
+        if (aChange == TSideViewRangeChange::Auto) FUserRange = false;
+        const bool keep = FIsInternal;
+        FIsInternal = true;
+        Check_ShowContour->setChecked(FSideView->Get_ShowContour());
+        FIsInternal = keep;
+        FSPPointsLayer->update();
+    });
+    dlg.exec();
+}
+
+void TForm_LynArrayAcou::Execute_AutoRange()
+{
+    FUserRange = false;
+    FSideView->Calc_Dimensions(true);
+    FSideView->Calc_SPContour(true);
+    FSPPointsLayer->update();
+}
+
+bool TForm_LynArrayAcou::SelectOnFocusRect(const QRect& aRect)
+{
+    std::vector<QPoint> pixels;
+    for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+    const bool changed = SelectSPPointsInRect(FSPPoints, pixels, aRect);
+    if (changed) FSPPointsLayer->update();
+    return changed;
+}
+
 // ================================================================ printing
 
 QString TForm_LynArrayAcou::SPTypeStr() const { return Combo_SPType->currentText(); }
@@ -1030,6 +1083,9 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
                 for (TLynSPPoint& p : FSPPoints) p.Selected = false;
                 FSPPointsLayer->update();
             }
+            // a drag from here spans a rectangle that selects the points in it
+            FRectSelecting = true;
+            FRectStart = at;
             break;
         }
         TLynSPPoint& p = FSPPoints[size_t(hit)];
@@ -1059,7 +1115,31 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
         FSPPointsLayer->update();
         return true;
     }
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        if (e->button() != Qt::LeftButton) break;
+        FRectSelecting = false;
+        std::vector<QPoint> pixels;
+        for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        const int32_t hit = GetClickedSPPoint(pixels, e->position().toPoint());
+        if (hit >= 0) {
+            for (size_t i = 0; i < FSPPoints.size(); ++i) FSPPoints[i].Selected = int32_t(i) == hit;
+            FSPPointsLayer->update();
+            Execute_SPPointEdit();
+        } else if ((e->modifiers() & Qt::ControlModifier) != 0) {
+            Execute_RangeForm();
+        } else {
+            Execute_AutoRange();
+        }
+        return true;
+    }
     case QEvent::MouseButtonRelease: {
+        if (FRectSelecting) {
+            FRectSelecting = false;
+            const QPoint at = static_cast<QMouseEvent*>(aEvent)->position().toPoint();
+            if ((at - FRectStart).manhattanLength() > 2) SelectOnFocusRect(QRect(FRectStart, at));
+            break;
+        }
         if (!FDragging) break;
         FDragging = false;
         if (FDragMoved) Calc_SP_AllPoints();

@@ -96,6 +96,16 @@ public:
     void Execute_SPPointEdit();
     /// Every point's spectrum and the mean of them into the spectrum graph.
     void Calc_SP_AllPoints();
+    /// "Range": the side view's horizontal extent typed; it then stays
+    /// through the edits of the array until "Auto range".
+    void Execute_RangeForm();
+    /// The side view's own extent again.
+    void Execute_AutoRange();
+    /// Whether the side view keeps a range the user gave it.
+    bool Get_UserRange() const { return FUserRange; }
+    /// Each point selected exactly when its pixel lies in aRect (side-view
+    /// pixels); true when the selection changed.
+    bool SelectOnFocusRect(const QRect& aRect);
 
     /// The page's dialog state: the side view, level and spectrum graphs,
     /// the level quantity and the points. The reader changes nothing
@@ -166,6 +176,9 @@ private:
     TLynPaintLayer* FSPPointsLayer = nullptr;
     QPushButton *Button_NewSPP = nullptr, *Button_EditSPP = nullptr, *Button_DeleteSPP = nullptr;
     bool FDragging = false;
+    bool FUserRange = false;
+    bool FRectSelecting = false;
+    QPoint FRectStart;
     bool FDragMoved = false;
     QPoint FDragStart;
     std::vector<T2Vector> FDragFrom;

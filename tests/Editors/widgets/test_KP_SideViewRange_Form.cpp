@@ -1,0 +1,209 @@
+// The side view's extent on the display: "Range" takes a typed x-min and
+// x-max a second after the last key or when the edit is left, ignores what
+// is no number, keeps the range through edits of the array until "Auto
+// Range"; a drag over the side view selects the microphones in its
+// rectangle; double clicks edit a point, open "Range" (Ctrl) or auto-range.
+
+#include "KP_LynArrayMain_Form.h"
+#include "KP_SPPoint_Form.h"
+#include "KP_SideViewRange_Form.h"
+
+#include "KP_Groups.h"
+#include "KP_Prototype_LynArray.h"
+#include "KP_SideView_Contour.h"
+#include "KP_System_LynArray_Classic.h"
+#include "KP_Venue.h"
+#include "KP_VenueItemQuad.h"
+#include "Platform/MsgBox.h"
+#include "XG_Graph_BaseWidget.h"
+#include "WI_CtrlsWidgets.h"
+
+#include "DrawTestSystem.h"
+#include "TestApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRangeFixture : ::testing::Test
+{
+    std::unique_ptr<TKPSystemLynArray_Classic> Sys;
+    TList Systems;
+    TKPGroupSpeakersList Zones;
+    TKPVenue Venue;
+    std::unique_ptr<TForm_LynArrayMain> Form;
+
+    TRangeFixture()
+    {
+        EnsureTestApp<QApplication>();
+        UnitType = kpu_Meter;
+        SetMessageBoxHook([](const TMessageBoxRequest&) { return int32_t(mrOk); });
+        TForm_SpeakerBase::Reset_Placement();
+        Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+            T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0,
+            QStringLiteral("Floor"), false));
+        Sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+        Sys->Increment_ArraySpeakers(kpa_Main, 6, -1);
+        TKPPosRec pos = Sys->Get_Position();
+        pos.P = {0, 0, 9};
+        Sys->Set_Position(pos);
+        Sys->Setup(false);
+        Systems.Add(Sys.get());
+        Form = std::make_unique<TForm_LynArrayMain>(nullptr, Sys->Get_ProtoLynArray(), false);
+        Form->Set_Param(*Sys, &Systems, &Zones, &Venue, QString());
+        Form->show();
+        Form->Get_Pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+    }
+    ~TRangeFixture() override { SetMessageBoxHook({}); }
+
+    TForm_LynArrayAcou* Acou() const { return Form->Get_Acou(); }
+    TLynSideView_Contour* View() const { return Acou()->Get_SideView(); }
+    static void Fire(QTimer* aTimer)
+    {
+        ASSERT_TRUE(aTimer->isActive());
+        aTimer->start(0);
+        while (aTimer->isActive()) QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(TRangeFixture, TheRangeDialogAppliesTypedValuesAndTheRangeStaysUntilAutoRange)
+{
+    const TMinMaxRec autoX = View()->Get_xRange();
+    ASSERT_GE(autoX.max, 40 - 1e-6);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TForm_SideViewRange*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ran = true;
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Range"));
+        EXPECT_EQ(dlg->Get_NEd_xMin()->text(), ZahlToStrFixed(autoX.min, 2));
+        // typed and waited for: applied when the timer fires, a second on
+        dlg->Get_NEd_xMin()->setFocus();
+        dlg->Get_NEd_xMin()->selectAll();
+        QTest::keyClicks(dlg->Get_NEd_xMin(), QStringLiteral("5"));
+        EXPECT_EQ(dlg->Get_Timer_Edit()->interval(), 1000);
+        EXPECT_DOUBLE_EQ(View()->Get_xRange().min, autoX.min) << "not before the timer";
+        Fire(dlg->Get_Timer_Edit());
+        EXPECT_DOUBLE_EQ(View()->Get_xRange().min, 5);
+        // typed and left: applied at once
+        dlg->Get_NEd_xMax()->setFocus();
+        dlg->Get_NEd_xMax()->selectAll();
+        QTest::keyClicks(dlg->Get_NEd_xMax(), QStringLiteral("30"));
+        QTest::keyClick(dlg->Get_NEd_xMax(), Qt::Key_Tab);
+        EXPECT_FALSE(dlg->Get_Timer_Edit()->isActive());
+        EXPECT_DOUBLE_EQ(View()->Get_xRange().max, 30);
+        // what is no number, or no extent, changes nothing
+        for (const char* text : {"1,5", "abc", "3"}) {
+            dlg->Get_NEd_xMax()->setFocus();
+            dlg->Get_NEd_xMax()->selectAll();
+            QTest::keyClicks(dlg->Get_NEd_xMax(), QString::fromLatin1(text));
+            Fire(dlg->Get_Timer_Edit());
+            EXPECT_DOUBLE_EQ(View()->Get_xRange().max, 30) << text;
+            EXPECT_DOUBLE_EQ(View()->Get_xRange().min, 5) << text;
+        }
+        // a picture to look at only: the edit's cursor blinks
+        if (const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR"); !dir.isEmpty() && QDir().mkpath(QString::fromLocal8Bit(dir)))
+            dlg->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sideview_range.png"));
+        dlg->reject();
+    });
+    Acou()->Execute_RangeForm();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(Acou()->Get_UserRange());
+
+    // an edit of the array keeps the range the user gave
+    Acou()->Get_NEd_NumSpeaker(kpa_Main)->setText(QStringLiteral("8"));
+    Fire(Acou()->Get_Timer_Edit());
+    EXPECT_DOUBLE_EQ(View()->Get_xRange().min, 5);
+    EXPECT_DOUBLE_EQ(View()->Get_xRange().max, 30);
+
+    // "Auto Range" and "Update Contour" in the dialog
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TForm_SideViewRange*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QPushButton*>(QStringLiteral("Button_AutoRange"))->click();
+        EXPECT_EQ(dlg->Get_NEd_xMax()->text(), ZahlToStrFixed(View()->Get_xRange().max, 2));
+        dlg->findChild<QPushButton*>(QStringLiteral("Button_UpdateContour"))->click();
+        dlg->reject();
+    });
+    Acou()->Execute_RangeForm();
+    EXPECT_FALSE(Acou()->Get_UserRange());
+    EXPECT_GE(View()->Get_xRange().max, 40 - 1e-6);
+    EXPECT_TRUE(View()->Get_ShowContour());
+    EXPECT_TRUE(Acou()->Get_Check_ShowContour()->isChecked());
+    EXPECT_EQ(View()->CurveDataList().Get_NumCurves(), 40);
+}
+
+TEST_F(TRangeFixture, ADragSelectsThePointsInItsRectangle)
+{
+    Acou()->Create_NewPoint({10, 1.5});
+    Acou()->Create_NewPoint({30, 1.5});
+    QApplication::processEvents();
+    QWidget* w = Acou()->Get_SideViewWindow();
+    const QPoint near = View()->SideToPixel({10, 1.5}), far = View()->SideToPixel({30, 1.5});
+    ASSERT_GT(far.x() - near.x(), 40);
+    // newest first: [0] is the point at 30 m
+    struct
+    {
+        QPoint From, To;
+        bool SelectsFar, SelectsNear;
+    } drags[] = {
+        {near - QPoint(15, 15), near + QPoint(15, 15), false, true},
+        {far + QPoint(15, 15), far - QPoint(15, 15), true, false},   // drawn backwards
+        {near - QPoint(15, 15), far + QPoint(15, 15), true, true},
+        {near + QPoint(15, -60), far - QPoint(15, 40), false, false},   // between and above both
+    };
+    for (const auto& d : drags) {
+        QTest::mousePress(w, Qt::LeftButton, {}, d.From);
+        QTest::mouseMove(w, (d.From + d.To) / 2);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, d.To);
+        QApplication::processEvents();
+        ASSERT_EQ(Acou()->Get_SPPoints().size(), 2u);
+        EXPECT_EQ(Acou()->Get_SPPoints()[0].Selected, d.SelectsFar);
+        EXPECT_EQ(Acou()->Get_SPPoints()[1].Selected, d.SelectsNear);
+        EXPECT_DOUBLE_EQ(Acou()->Get_SPPoints()[1].Pos.x, 10) << "a rectangle moves nothing";
+    }
+}
+
+TEST_F(TRangeFixture, DoubleClicksEditAPointOpenTheRangeOrAutoRange)
+{
+    Acou()->Create_NewPoint({20, 1.5});
+    QApplication::processEvents();
+    QWidget* w = Acou()->Get_SideViewWindow();
+    QString opened;
+    auto watch = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            opened = dlg != nullptr ? dlg->windowTitle() : QString();
+            if (auto* d = qobject_cast<QDialog*>(dlg)) d->reject();
+        });
+    };
+    watch();
+    QTest::mouseDClick(w, Qt::LeftButton, {}, View()->SideToPixel({20, 1.5}));
+    EXPECT_EQ(opened, QStringLiteral("SP Point"));
+
+    const QPoint empty = View()->SideToPixel({30, 6});
+    opened.clear();
+    watch();
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::ControlModifier, empty);
+    EXPECT_EQ(opened, QStringLiteral("Range"));
+
+    View()->Set_xRange({5, 25});
+    View()->UpdateGraphRange(false);
+    opened.clear();
+    QTest::mouseDClick(w, Qt::LeftButton, {}, View()->SideToPixel({15, 6}));
+    QApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_GE(View()->Get_xRange().max, 40 - 1e-6) << "a plain double click auto-ranges";
+}
