@@ -1,5 +1,9 @@
 #include "KP_LynMech_Form.h"
 
+#include "KP_Utils.h"
+#include "W_Files.h"
+#include "WI_Edit_Form.h"
+
 #include "Editors_ResStr.h"
 #include "HW_Mech_E.h"
 #include "HW_Mech_K10.h"
@@ -27,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -282,6 +287,7 @@ TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
     Listbox_Settings->setFixedHeight(22);
     Listbox_Settings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mid->addWidget(Listbox_Settings);
+    connect(Listbox_Settings, &QListWidget::itemClicked, this, [this] { Show_DebugFile(); });
     Grid_MechSet = new QTableWidget(0, 2, Panel_Mech_Mid);
     Grid_MechSet->setObjectName(QStringLiteral("Grid_MechSet"));
     Grid_MechSet->horizontalHeader()->hide();
@@ -328,6 +334,19 @@ TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
         // only the values are chosen
         if (c == 0 && r >= 0) Grid_MechSet->setCurrentCell(r, 1);
     });
+}
+
+bool TForm_LynMech::Show_DebugFile()
+{
+    if (!OutputMechDebug) return false;
+    // where the calculators write it
+    const QString file = GetAppDataFolder() + MechDebugFileName();
+    if (!QFileInfo::exists(file)) return false;
+    if (FForm_Edit == nullptr) FForm_Edit = new TForm_Edit(this, {});
+    FForm_Edit->SetParamTextFile(file);
+    FForm_Edit->show();
+    FForm_Edit->raise();
+    return true;
 }
 
 void TForm_LynMech::Set_TabSheet(QTabWidget* aPages, int aIndex)

@@ -22,6 +22,7 @@ class QListWidget;
 class QTabWidget;
 class QTableWidget;
 class TChoiceItems;
+class TForm_Edit;
 class TKPSystemBase;
 class TWStreamer;
 
@@ -55,6 +56,12 @@ public:
     QListWidget* Get_Listbox_Mech2() const { return Listbox_Mech2; }
     QListWidget* Get_Listbox_RigAngles() const { return Listbox_RigAngles; }
     const TLynMechGrid& Get_Grid() const { return FGrid; }
+
+    /// A click on the "//SETTINGS" heading: with the "OutputMechDebug" switch
+    /// on, the calculators' debug file in the "Edit Data" viewer (not
+    /// modal); true when it is shown. Nothing without the switch or the file.
+    bool Show_DebugFile();
+    TForm_Edit* Get_Form_Edit() const { return FForm_Edit; }
 
     /// The grid's editing, as the cell editors call it.
     bool Grid_CanEdit(int32_t aRow) const;
@@ -92,4 +99,5 @@ private:
     QWidget* Panel_MechRightPics = nullptr;
     QLabel* Image_Mech = nullptr;
     QLabel* Label_MechPicInfo = nullptr;
+    TForm_Edit* FForm_Edit = nullptr;   ///< made on first use, owned by the page
 };
