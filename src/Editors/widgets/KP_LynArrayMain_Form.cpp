@@ -15,6 +15,7 @@
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
+#include "XG_Curves_LegendTree.h"
 #include "W_Stream.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
@@ -295,7 +296,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FSideView = graph.get();
     FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), rightPanel);
     FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 300);
+    FSideViewWindow->setMinimumSize(360, 250);
     right->addWidget(FSideViewWindow, 1);
     FSideViewWindow->installEventFilter(this);
     // the points are painted on a layer of their own: moving them repaints
@@ -353,16 +354,41 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(260, 200);
+    plotWindow->setMinimumSize(260, 140);
     auto spectrum = std::make_unique<TWGraph_Curves>();
     FGraph_Spectrum = spectrum.get();
     FGraph_Spectrum->FOnSetModified = [](void*) {};
     auto* spectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), plotPanel);
     spectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
-    spectrumWindow->setMinimumSize(170, 200);
+    spectrumWindow->setMinimumSize(170, 140);
+    // under each graph the tree of its curves' legends; the points' tree
+    // shows and hides their curves
+    Legend_SP = new TWGTreeview(plotPanel);
+    Legend_SP->setObjectName(QStringLiteral("Legend_SP"));
+    Legend_SP->Set_Graph(FGraph_SP);
+    Legend_SPPoint = new TWGTreeview(plotPanel);
+    Legend_SPPoint->setObjectName(QStringLiteral("Legend_SPPoint"));
+    Legend_SPPoint->SetShowCheckboxes(true);
+    Legend_SPPoint->Set_Graph(FGraph_Spectrum);
+    FGraph_SP->FShowOnlyLegends = true;
+    FGraph_Spectrum->FShowOnlyLegends = true;
+    // a curve chosen in the spectrum graph's tree selects its point
+    FGraph_Spectrum->FOnSelChangedCurves = [this](void*) {
+        if (FIsInternal) return;
+        TCurveDataListGraph* list = FGraph_Spectrum->Get_zLCurveDataList();
+        for (size_t i = 0; i < FSPPoints.size() && int32_t(i) < list->Get_NumCurves(); ++i)
+            FSPPoints[i].Selected = FGraph_Spectrum->Get_CurveSelected(list->Get_Curve(int32_t(i)));
+        FSPPointsLayer->update();
+    };
     auto* plots = new QHBoxLayout;
-    plots->addWidget(plotWindow, 3);
-    plots->addWidget(spectrumWindow, 2);
+    for (auto [window, legend, stretch] : {std::tuple{static_cast<QWidget*>(plotWindow), Legend_SP, 3},
+                                           std::tuple{static_cast<QWidget*>(spectrumWindow), Legend_SPPoint, 2}}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(window, 1);
+        legend->setFixedHeight(56);
+        column->addWidget(legend);
+        plots->addLayout(column, stretch);
+    }
     plot->addLayout(plots);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
@@ -834,6 +860,21 @@ void TForm_LynArrayAcou::Calc_SP_AllPoints()
     FGraph_Spectrum->Set_zLBodeType(btLevel);
     FGraph_Spectrum->UpdateGraph(GraphAxesAll);
     FGraph_Spectrum->Set_xRange({20, 20000});
+    FGraph_Spectrum->RedrawLegends();
+    SelSPPointsToCurves();
+}
+
+void TForm_LynArrayAcou::SelSPPointsToCurves()
+{
+    if (FGraph_Spectrum == nullptr) return;
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
+    for (int32_t i = 0; i < curves->Get_NumCurves(); ++i)
+        FGraph_Spectrum->Set_CurveSelected(curves->Get_Curve(i),
+                                           size_t(i) < FSPPoints.size() && FSPPoints[size_t(i)].Selected);
+    FIsInternal = keep;
+    FGraph_Spectrum->Invalidate();
 }
 
 void TForm_LynArrayAcou::Create_NewPoint(const T2Vector& aPos)
@@ -1018,7 +1059,10 @@ bool TForm_LynArrayAcou::SelectOnFocusRect(const QRect& aRect)
     std::vector<QPoint> pixels;
     for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
     const bool changed = SelectSPPointsInRect(FSPPoints, pixels, aRect);
-    if (changed) FSPPointsLayer->update();
+    if (changed) {
+        FSPPointsLayer->update();
+        SelSPPointsToCurves();
+    }
     return changed;
 }
 
@@ -1082,6 +1126,7 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
             if (!add) {
                 for (TLynSPPoint& p : FSPPoints) p.Selected = false;
                 FSPPointsLayer->update();
+                SelSPPointsToCurves();
             }
             // a drag from here spans a rectangle that selects the points in it
             FRectSelecting = true;
@@ -1095,6 +1140,7 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
             for (TLynSPPoint& q : FSPPoints) q.Selected = false;
             p.Selected = true;
         }
+        SelSPPointsToCurves();
         // a drag moves the selected points
         FDragging = p.Selected;
         FDragMoved = false;

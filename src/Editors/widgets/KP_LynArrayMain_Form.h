@@ -30,6 +30,7 @@ class TKPProtoLynArray;
 class TKPSystemLynArray_Classic;
 class TKTNEdit;
 class TForm_LynMech;
+class TWGTreeview;
 class TChoiceItems;
 class QImage;
 class QPainter;
@@ -96,6 +97,12 @@ public:
     void Execute_SPPointEdit();
     /// Every point's spectrum and the mean of them into the spectrum graph.
     void Calc_SP_AllPoints();
+    /// The legend trees of the level and the spectrum graph; a point's curve
+    /// is selected there exactly when the point is, both ways.
+    TWGTreeview* Get_Legend_SP() const { return Legend_SP; }
+    TWGTreeview* Get_Legend_SPPoint() const { return Legend_SPPoint; }
+    /// The curves of the points take the points' selection.
+    void SelSPPointsToCurves();
     /// "Range": the side view's horizontal extent typed; it then stays
     /// through the edits of the array until "Auto range".
     void Execute_RangeForm();
@@ -174,6 +181,7 @@ private:
     std::vector<TLynSPPoint> FSPPoints;
     TWGraph_Curves* FGraph_Spectrum = nullptr;
     TLynPaintLayer* FSPPointsLayer = nullptr;
+    TWGTreeview *Legend_SP = nullptr, *Legend_SPPoint = nullptr;
     QPushButton *Button_NewSPP = nullptr, *Button_EditSPP = nullptr, *Button_DeleteSPP = nullptr;
     bool FDragging = false;
     bool FUserRange = false;

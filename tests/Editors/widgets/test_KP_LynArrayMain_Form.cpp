@@ -17,6 +17,7 @@
 #include "KP_Setups.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Curves.h"
+#include "XG_Curves_LegendTree.h"
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
@@ -267,6 +268,7 @@ TEST_F(TEditorFixture, TheSideViewSpansTheVenueAndShowsTheLevelMapOnRequest)
     TCurveDataListGraph* curves = g->Get_Acou()->Get_Graph_SP()->Get_zLCurveDataList();
     ASSERT_EQ(curves->Get_NumCurves(), 1);
     EXPECT_EQ(curves->Get_Curve(0)->Get_NumPoints(), 50);
+    EXPECT_EQ(g->Get_Acou()->Get_Legend_SP()->NumLegends(false), 1) << "its legend under the graph";
     // a single band lies below the sum of all bands
     const double all = curves->Get_Curve(0)->Get_Value_Org(10).x;
     QComboBox* type = g->Get_Acou()->Get_Combo_SPType();

@@ -2,7 +2,8 @@
 // x-max a second after the last key or when the edit is left, ignores what
 // is no number, keeps the range through edits of the array until "Auto
 // Range"; a drag over the side view selects the microphones in its
-// rectangle; double clicks edit a point, open "Range" (Ctrl) or auto-range.
+// rectangle, and a point and its spectrum curve are selected together; double
+// clicks edit a point, open "Range" (Ctrl) or auto-range.
 
 #include "KP_LynArrayMain_Form.h"
 #include "KP_SPPoint_Form.h"
@@ -16,6 +17,9 @@
 #include "KP_VenueItemQuad.h"
 #include "Platform/MsgBox.h"
 #include "XG_Graph_BaseWidget.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Curves_LegendTree.h"
+#include "XG_Graph_Curves.h"
 #include "WI_CtrlsWidgets.h"
 
 #include "DrawTestSystem.h"
@@ -206,4 +210,42 @@ TEST_F(TRangeFixture, DoubleClicksEditAPointOpenTheRangeOrAutoRange)
     QApplication::processEvents();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_GE(View()->Get_xRange().max, 40 - 1e-6) << "a plain double click auto-ranges";
+}
+
+TEST_F(TRangeFixture, APointAndItsSpectrumCurveAreSelectedTogether)
+{
+    Acou()->Create_NewPoint({10, 1.5});
+    Acou()->Create_NewPoint({30, 1.5});   // the newest is the only one selected
+    QApplication::processEvents();
+    TWGraph_Curves* spectrum = Acou()->Get_Graph_Spectrum();
+    TCurveDataListGraph* curves = spectrum->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 3) << "two points and their mean";
+    auto selectedCurves = [&] {
+        std::vector<bool> s;
+        for (int32_t i = 0; i < curves->Get_NumCurves(); ++i) s.push_back(spectrum->Get_CurveSelected(curves->Get_Curve(i)));
+        return s;
+    };
+    EXPECT_EQ(selectedCurves(), (std::vector<bool>{true, false, false}));
+
+    // a curve chosen in the legend tree selects its point
+    TWGTreeview* tree = Acou()->Get_Legend_SPPoint();
+    QTreeWidgetItem* node = tree->CurveToNode(curves->Get_Curve(1));
+    ASSERT_NE(node, nullptr);
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(Acou()->Get_SPPoints()[0].Selected);
+    EXPECT_TRUE(Acou()->Get_SPPoints()[1].Selected);
+
+    // a click on a point in the side view selects its curve
+    QTest::mouseClick(Acou()->Get_SideViewWindow(), Qt::LeftButton, {}, View()->SideToPixel({30, 1.5}));
+    QApplication::processEvents();
+    EXPECT_EQ(selectedCurves(), (std::vector<bool>{true, false, false}));
+    // and a rectangle over both selects both curves
+    const QPoint a = View()->SideToPixel({10, 1.5}) - QPoint(10, 10), b = View()->SideToPixel({30, 1.5}) + QPoint(10, 10);
+    QTest::mousePress(Acou()->Get_SideViewWindow(), Qt::LeftButton, {}, a);
+    QTest::mouseRelease(Acou()->Get_SideViewWindow(), Qt::LeftButton, {}, b);
+    QApplication::processEvents();
+    EXPECT_EQ(selectedCurves(), (std::vector<bool>{true, true, false}));
 }
