@@ -16,6 +16,7 @@
 
 class TKPSystemBase;
 class TList;
+class TWGraph_Curves;
 
 /// The kind of a point as stored; there is one.
 enum TLynSPPointTypes : uint32_t { spp_Point };
@@ -67,3 +68,13 @@ bool Calc_SPPointSpectrum(const TKPSystemBase& aSystem, const T2Vector& aPos, TL
 std::vector<double> MeanSPPSpectrum(const std::vector<std::vector<double>>& aSpectra);
 /// Whether a mean curve belongs beside aCount point curves.
 inline bool NeedsSPPMeanCurve(int32_t aCount) { return aCount >= 2; }
+
+/// The spectrum graph's frequency axis: 20 Hz to 20 kHz, to 500 Hz for a sub array.
+TMinMaxRec SPPAxisRange(bool aSub);
+/// The spectrum graph of the points: one curve "SP" per point in the
+/// points' order (colour index its place), a "Mean value" curve with two or
+/// more, bars on an octave axis for the bar types and a curve on a
+/// logarithmic axis otherwise, over SPPAxisRange. A point whose calculation
+/// fails keeps an empty curve.
+void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, const std::vector<TLynSPPoint>& aPoints,
+                        TList* aCuts, bool aSub, TLynSPPointsTypes aType);

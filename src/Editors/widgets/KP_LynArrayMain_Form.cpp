@@ -380,12 +380,25 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
             FSPPoints[i].Selected = FGraph_Spectrum->Get_CurveSelected(list->Get_Curve(int32_t(i)));
         FSPPointsLayer->update();
     };
+    Combo_SPPType = new QComboBox(plotPanel);
+    Combo_SPPType->setObjectName(QStringLiteral("Combo_SPPType"));
+    {
+        TChoiceItems types;
+        FillSPPTypeCombo(types);
+        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPPType->addItem(types.Text(i), types.Object(i));
+    }
+    connect(Combo_SPPType, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FIsInternal) return;
+        FSPPointsType = static_cast<TLynSPPointsTypes>(Combo_SPPType->currentData().toInt());
+        Calc_SP_AllPoints();
+    });
     auto* plots = new QHBoxLayout;
     for (auto [window, legend, stretch] : {std::tuple{static_cast<QWidget*>(plotWindow), Legend_SP, 3},
                                            std::tuple{static_cast<QWidget*>(spectrumWindow), Legend_SPPoint, 2}}) {
         auto* column = new QVBoxLayout;
         column->addWidget(window, 1);
-        legend->setFixedHeight(56);
+        if (legend == Legend_SPPoint) column->addWidget(Combo_SPPType);
+        legend->setFixedHeight(legend == Legend_SPPoint ? 36 : 56);
         column->addWidget(legend);
         plots->addLayout(column, stretch);
     }
@@ -823,44 +836,7 @@ void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
 void TForm_LynArrayAcou::Calc_SP_AllPoints()
 {
     if (FGraph_Spectrum == nullptr) return;
-    FGraph_Spectrum->Clear();
-    FGraph_Spectrum->Set_LegendStrUnits(gar_xAxis, QStringLiteral("Frequency, 3rd octaves"), ut_Frequency);
-    std::vector<std::vector<double>> spectra;
-    std::vector<double> frequs;
-    for (size_t i = 0; i < FSPPoints.size(); ++i) {
-        std::vector<double> f, l;
-        if (FSystem != nullptr) {
-            try {
-                Calc_SPPointSpectrum(*FSystem, FSPPoints[i].Pos, &FCutList, false, hwsp_Curve, f, l);
-            } catch (...) {
-                // a point whose calculation fails keeps an empty curve
-                f.clear();
-                l.clear();
-            }
-        }
-        TCurveDataGraph* c = FGraph_Spectrum->AddLeftCurve(std::max<int32_t>(int32_t(f.size()), 1), false,
-                                                           QStringLiteral("SP"), false);
-        c->Set_DataProps(dbl_Power);
-        c->Set_ColorIndex(int32_t(i));
-        for (size_t k = 0; k < f.size(); ++k) c->Point_Add(f[k], std::pow(10.0, l[k] / 10), 0);
-        c->Check_Curve();
-        if (frequs.empty()) frequs = f;
-        spectra.push_back(std::move(l));
-    }
-    if (NeedsSPPMeanCurve(int32_t(FSPPoints.size()))) {
-        const std::vector<double> mean = MeanSPPSpectrum(spectra);
-        TCurveDataGraph* c = FGraph_Spectrum->AddLeftCurve(std::max<int32_t>(int32_t(mean.size()), 1), false,
-                                                           QStringLiteral("Mean value"), false);
-        c->Set_DataProps(dbl_Power);
-        for (size_t k = 0; k < mean.size() && k < frequs.size(); ++k)
-            c->Point_Add(frequs[k], std::pow(10.0, mean[k] / 10), 0);
-        c->Check_Curve();
-    }
-    FGraph_Spectrum->Set_xAxisType(dat_log);
-    FGraph_Spectrum->Set_zLBodeType(btLevel);
-    FGraph_Spectrum->UpdateGraph(GraphAxesAll);
-    FGraph_Spectrum->Set_xRange({20, 20000});
-    FGraph_Spectrum->RedrawLegends();
+    Fill_SPPointsGraph(*FGraph_Spectrum, FSystem, FSPPoints, &FCutList, FIsForSubBase, FSPPointsType);
     SelSPPointsToCurves();
 }
 
@@ -938,7 +914,7 @@ void TForm_LynArrayAcou::DialogStreamWriter(TWStreamer& S)
     S.WriteType(FSideView->Get_SPType());
     S.WriteEnd();
     S.WriteBegin(3);
-    S.WriteType(hwsp_Curve);
+    S.WriteType(FSPPointsType);
     S.WriteInt(int32_t(FSPPoints.size()));
     TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
     for (size_t i = 0; i < FSPPoints.size(); ++i) {
@@ -1020,6 +996,9 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
     Check_ShowContour->setChecked(showContour);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
     FSPPoints = std::move(points);
+    // the sixth-octave bars of older states show as third-octave bars
+    FSPPointsType = display > hwsp_Oct3Bars ? hwsp_Oct3Bars : display;
+    Combo_SPPType->setCurrentIndex(std::max(Combo_SPPType->findData(int(FSPPointsType)), 0));
     FIsInternal = false;
 }
 

@@ -103,6 +103,11 @@ public:
     TWGTreeview* Get_Legend_SPPoint() const { return Legend_SPPoint; }
     /// The curves of the points take the points' selection.
     void SelSPPointsToCurves();
+    /// How the spectra are shown ("Curve 1/3 octave", "Bars octave", "Bars 1/3 octave").
+    QComboBox* Get_Combo_SPPType() const { return Combo_SPPType; }
+    TLynSPPointsTypes Get_SPPointsType() const { return FSPPointsType; }
+    /// The points of a sub array: spectra from 31.5 to 250 Hz on an axis to 500 Hz.
+    void Set_IsForSubBase(bool aValue) { FIsForSubBase = aValue; }
     /// "Range": the side view's horizontal extent typed; it then stays
     /// through the edits of the array until "Auto range".
     void Execute_RangeForm();
@@ -182,6 +187,9 @@ private:
     TWGraph_Curves* FGraph_Spectrum = nullptr;
     TLynPaintLayer* FSPPointsLayer = nullptr;
     TWGTreeview *Legend_SP = nullptr, *Legend_SPPoint = nullptr;
+    QComboBox* Combo_SPPType = nullptr;
+    TLynSPPointsTypes FSPPointsType = hwsp_Curve;
+    bool FIsForSubBase = false;
     QPushButton *Button_NewSPP = nullptr, *Button_EditSPP = nullptr, *Button_DeleteSPP = nullptr;
     bool FDragging = false;
     bool FUserRange = false;

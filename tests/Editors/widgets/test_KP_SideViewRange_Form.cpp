@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -248,4 +249,23 @@ TEST_F(TRangeFixture, APointAndItsSpectrumCurveAreSelectedTogether)
     QTest::mouseRelease(Acou()->Get_SideViewWindow(), Qt::LeftButton, {}, b);
     QApplication::processEvents();
     EXPECT_EQ(selectedCurves(), (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(TRangeFixture, TheSpectrumDisplayIsChosenAndKeptWithTheDialogState)
+{
+    Acou()->Create_NewPoint({20, 1.5});
+    QComboBox* type = Acou()->Get_Combo_SPPType();
+    ASSERT_EQ(type->count(), 3);
+    EXPECT_EQ(type->currentText(), QStringLiteral("Curve 1/3 octave"));
+    type->setCurrentIndex(type->findText(QStringLiteral("Bars octave")));
+    TCurveDataListGraph* curves = Acou()->Get_Graph_Spectrum()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    EXPECT_EQ(curves->Get_Curve(0)->Get_NumPoints(), 10) << "octaves 31.5 Hz ... 16 kHz";
+    Form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+    ASSERT_EQ(Form->result(), QDialog::Accepted);
+    Form->Get_Param(*Sys, &Zones);
+    TForm_LynArrayMain again(nullptr, Sys->Get_ProtoLynArray(), false);
+    again.Set_Param(*Sys, &Systems, &Zones, &Venue, QString());
+    EXPECT_EQ(again.Get_Acou()->Get_Combo_SPPType()->currentText(), QStringLiteral("Bars octave"));
+    EXPECT_EQ(again.Get_Acou()->Get_SPPointsType(), hwsp_Oct1Bars);
 }
