@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QImage>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QApplication>
@@ -305,6 +306,19 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FSideViewWindow->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FSideViewWindow, &QWidget::customContextMenuRequested, this, [this](const QPoint& aAt) {
         QMenu menu(this);
+        auto* group = new QActionGroup(&menu);
+        QAction* show = menu.addAction(QStringLiteral("&Show spectrum"), this, [this] {
+            // shown already: a new microphone
+            if (FShowSPPoints) Execute_SPPointNew();
+            else Set_ShowSPPoints(true);
+        });
+        QAction* hide = menu.addAction(QStringLiteral("&Hide spectrum"), this, [this] { Set_ShowSPPoints(false); });
+        for (QAction* a : {show, hide}) {
+            a->setCheckable(true);
+            group->addAction(a);
+        }
+        (FShowSPPoints ? show : hide)->setChecked(true);
+        menu.addSeparator();
         menu.addAction(QStringLiteral("&New microphone"), this, [this] { Execute_SPPointNew(); });
         menu.addAction(QStringLiteral("&Edit microphone..."), this, [this] { Execute_SPPointEdit(); });
         menu.addAction(QStringLiteral("&Delete microphone"), this, [this] { Execute_SPPointDelete(); });
@@ -359,6 +373,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FGraph_Spectrum = spectrum.get();
     FGraph_Spectrum->FOnSetModified = [](void*) {};
     auto* spectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), plotPanel);
+    FSpectrumWindow = spectrumWindow;
     spectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
     spectrumWindow->setMinimumSize(170, 140);
     // under each graph the tree of its curves' legends; the points' tree
@@ -393,6 +408,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         Calc_SP_AllPoints();
     });
     auto* plots = new QHBoxLayout;
+    FPlotsLayout = plots;
     for (auto [window, legend, stretch] : {std::tuple{static_cast<QWidget*>(plotWindow), Legend_SP, 3},
                                            std::tuple{static_cast<QWidget*>(spectrumWindow), Legend_SPPoint, 2}}) {
         auto* column = new QVBoxLayout;
@@ -403,6 +419,9 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         plots->addLayout(column, stretch);
     }
     plot->addLayout(plots);
+    for (QWidget* w : {FSpectrumWindow, static_cast<QWidget*>(Combo_SPPType), static_cast<QWidget*>(Legend_SPPoint)})
+        w->setVisible(false);
+    FPlotsLayout->setStretch(1, 0);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
     {
@@ -819,8 +838,20 @@ QColor SPPointColor(size_t aIndex)
 
 } // namespace
 
+void TForm_LynArrayAcou::Set_ShowSPPoints(bool aValue)
+{
+    FShowSPPoints = aValue;
+    for (QWidget* w : {FSpectrumWindow, static_cast<QWidget*>(Combo_SPPType), static_cast<QWidget*>(Legend_SPPoint)})
+        w->setVisible(aValue);
+    // hidden, the spectrum's column gives its room to the level graph
+    FPlotsLayout->setStretch(1, aValue ? 2 : 0);
+    if (aValue && !FSPPoints.empty()) Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
 void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
 {
+    if (!FShowSPPoints) return;
     for (size_t i = FSPPoints.size(); i-- > 0;) {
         const TLynSPPoint& p = FSPPoints[i];
         const QColor c = FGraph_Spectrum != nullptr ? ColorToQColor(FGraph_Spectrum->Get_CurveColor(int32_t(i)).C)
@@ -855,6 +886,7 @@ void TForm_LynArrayAcou::SelSPPointsToCurves()
 
 void TForm_LynArrayAcou::Create_NewPoint(const T2Vector& aPos)
 {
+    if (!FShowSPPoints) Set_ShowSPPoints(true);
     for (TLynSPPoint& p : FSPPoints) p.Selected = false;
     TLynSPPoint p;
     p.Pos = aPos;
@@ -866,6 +898,7 @@ void TForm_LynArrayAcou::Create_NewPoint(const T2Vector& aPos)
 
 void TForm_LynArrayAcou::Execute_SPPointNew()
 {
+    if (!FShowSPPoints) Set_ShowSPPoints(true);
     const TMinMaxRec X = FSideView->Get_xRange(), Y = FSideView->Get_yRange();
     TForm_SPPoint dlg(this);
     auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
@@ -902,7 +935,7 @@ void TForm_LynArrayAcou::DialogStreamWriter(TWStreamer& S)
     S.WriteBegin(1);
     FSideView->StreamWriter(S);
     S.WriteBegin(4);
-    S.WriteBoolean(true);   // the points are shown
+    S.WriteBoolean(FShowSPPoints);
     S.WriteType(FSideView->Get_SPType());
     S.WriteBoolean(FSideView->Get_ShowContour());
     S.WriteZahl(1.0);   // x and y to scale
@@ -996,6 +1029,7 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
     Check_ShowContour->setChecked(showContour);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
     FSPPoints = std::move(points);
+    Set_ShowSPPoints(showPoints);
     // the sixth-octave bars of older states show as third-octave bars
     FSPPointsType = display > hwsp_Oct3Bars ? hwsp_Oct3Bars : display;
     Combo_SPPType->setCurrentIndex(std::max(Combo_SPPType->findData(int(FSPPointsType)), 0));
@@ -1035,6 +1069,7 @@ void TForm_LynArrayAcou::Execute_AutoRange()
 
 bool TForm_LynArrayAcou::SelectOnFocusRect(const QRect& aRect)
 {
+    if (!FShowSPPoints) return false;
     std::vector<QPoint> pixels;
     for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
     const bool changed = SelectSPPointsInRect(FSPPoints, pixels, aRect);
@@ -1097,7 +1132,8 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
         auto* e = static_cast<QMouseEvent*>(aEvent);
         if (e->button() != Qt::LeftButton) break;
         std::vector<QPoint> pixels;
-        for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        if (FShowSPPoints)
+            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
         const QPoint at = e->position().toPoint();
         const int32_t hit = GetClickedSPPoint(pixels, at);
         const bool add = (e->modifiers() & Qt::ShiftModifier) != 0;
@@ -1145,7 +1181,8 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
         if (e->button() != Qt::LeftButton) break;
         FRectSelecting = false;
         std::vector<QPoint> pixels;
-        for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        if (FShowSPPoints)
+            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
         const int32_t hit = GetClickedSPPoint(pixels, e->position().toPoint());
         if (hit >= 0) {
             for (size_t i = 0; i < FSPPoints.size(); ++i) FSPPoints[i].Selected = int32_t(i) == hit;

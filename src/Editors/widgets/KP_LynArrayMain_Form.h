@@ -19,6 +19,7 @@
 #include <functional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QPushButton;
 class QTableWidget;
@@ -128,8 +129,10 @@ public:
     void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits);
 
     // ------------------------------------------------------------ printing
-    /// The side view shows sound-pressure points (their spectra get a graph).
-    bool ShowSPPoints() const { return !FSPPoints.empty(); }
+    /// The side view shows its sound-pressure points, and the spectrum graph
+    /// is shown beside the level graph (off at first).
+    bool ShowSPPoints() const { return FShowSPPoints; }
+    void Set_ShowSPPoints(bool aValue);
     /// The text of the level quantity chosen for the pressure plot.
     QString SPTypeStr() const;
     /// The side view with its points, in its aspect ratio below aVoff in aGraphRect.
@@ -190,6 +193,9 @@ private:
     QComboBox* Combo_SPPType = nullptr;
     TLynSPPointsTypes FSPPointsType = hwsp_Curve;
     bool FIsForSubBase = false;
+    bool FShowSPPoints = false;
+    QWidget* FSpectrumWindow = nullptr;
+    QHBoxLayout* FPlotsLayout = nullptr;   ///< the level graph's column, then the spectrum's
     QPushButton *Button_NewSPP = nullptr, *Button_EditSPP = nullptr, *Button_DeleteSPP = nullptr;
     bool FDragging = false;
     bool FUserRange = false;

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -268,4 +269,47 @@ TEST_F(TRangeFixture, TheSpectrumDisplayIsChosenAndKeptWithTheDialogState)
     again.Set_Param(*Sys, &Systems, &Zones, &Venue, QString());
     EXPECT_EQ(again.Get_Acou()->Get_Combo_SPPType()->currentText(), QStringLiteral("Bars octave"));
     EXPECT_EQ(again.Get_Acou()->Get_SPPointsType(), hwsp_Oct1Bars);
+}
+
+TEST_F(TRangeFixture, TheSpectrumIsShownOnRequestOrWithANewMicrophone)
+{
+    EXPECT_FALSE(Acou()->ShowSPPoints());
+    EXPECT_FALSE(Acou()->Get_Legend_SPPoint()->isVisible());
+    EXPECT_FALSE(Acou()->Get_Combo_SPPType()->isVisible());
+    Acou()->Create_NewPoint({20, 1.5});
+    EXPECT_TRUE(Acou()->ShowSPPoints());
+    EXPECT_TRUE(Acou()->Get_Legend_SPPoint()->isVisible());
+
+    // the side view's menu hides the spectrum: the point is then neither drawn nor hit
+    auto choose = [&](const QString& aEntry) {
+        QTimer::singleShot(0, [aEntry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (a->text() == aEntry) a->trigger();
+            menu->close();
+        });
+        QWidget* w = Acou()->Get_SideViewWindow();
+        Q_EMIT w->customContextMenuRequested(QPoint(20, 20));
+        QApplication::processEvents();
+    };
+    choose(QStringLiteral("&Hide spectrum"));
+    EXPECT_FALSE(Acou()->ShowSPPoints());
+    EXPECT_FALSE(Acou()->Get_Legend_SPPoint()->isVisible());
+    QTest::mouseClick(Acou()->Get_SideViewWindow(), Qt::LeftButton, {}, View()->SideToPixel({30, 6}));
+    QTest::mouseClick(Acou()->Get_SideViewWindow(), Qt::LeftButton, {}, View()->SideToPixel({20, 1.5}));
+    EXPECT_FALSE(Acou()->Get_SPPoints()[0].Selected) << "a hidden point is not hit";
+    choose(QStringLiteral("&Show spectrum"));
+    EXPECT_TRUE(Acou()->ShowSPPoints());
+    ASSERT_EQ(Acou()->Get_SPPoints().size(), 1u) << "showing makes no point";
+
+    // the choice is kept with the dialog state
+    choose(QStringLiteral("&Hide spectrum"));
+    Form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+    ASSERT_EQ(Form->result(), QDialog::Accepted);
+    Form->Get_Param(*Sys, &Zones);
+    TForm_LynArrayMain again(nullptr, Sys->Get_ProtoLynArray(), false);
+    again.Set_Param(*Sys, &Systems, &Zones, &Venue, QString());
+    EXPECT_FALSE(again.Get_Acou()->ShowSPPoints());
+    EXPECT_EQ(again.Get_Acou()->Get_SPPoints().size(), 1u);
 }
