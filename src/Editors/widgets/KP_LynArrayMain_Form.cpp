@@ -45,6 +45,8 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QActionGroup>
+#include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QApplication>
@@ -289,6 +291,44 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         Update_Array(true, true);
     });
     layout->addWidget(Grid_RigAngles, 1);
+    {
+        // the grid's menu, its keys working while the grid has the focus
+        struct TEntry
+        {
+            const char* Text;
+            QKeySequence Key;
+            std::function<void()> Run;
+        };
+        const TEntry entries[] = {
+            {"Insert speaker", QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
+            {"Remove speaker", QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
+            {nullptr, {}, {}},
+            {"Move towards bumper", QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Grid_MoveSpeaker(true); }},
+            {"Move away from bumper", QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { Grid_MoveSpeaker(false); }},
+        };
+        for (const TEntry& e : entries) {
+            auto* a = new QAction(Grid_RigAngles);
+            if (e.Text == nullptr) {
+                a->setSeparator(true);
+            } else {
+                a->setText(QString::fromLatin1(e.Text));
+                a->setShortcut(e.Key);
+                a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                connect(a, &QAction::triggered, this, e.Run);
+            }
+            Grid_RigAngles->addAction(a);
+        }
+        Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    // a chosen row selects its cabinet, in the side view too
+    connect(Grid_RigAngles, &QTableWidget::currentCellChanged, this, [this](int aRow, int, int aOldRow, int) {
+        if (FIsInternal || FSystem == nullptr || aRow == aOldRow) return;
+        TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aRow));
+        if (cab == nullptr) return;
+        FSystem->Clear_SpeakerSelections();
+        cab->Set_SpeakerSelection();
+        FSideView->Update_GridBitmap();
+    });
 
     auto* rightPanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), splitter);
     auto* right = new QVBoxLayout(rightPanel);
@@ -718,6 +758,47 @@ void TForm_LynArrayAcou::Fill_Grid()
         mute->setCheckState(cab->Get_IsItemMute() ? Qt::Checked : Qt::Unchecked);
     }
     FIsInternal = false;
+}
+
+void TForm_LynArrayAcou::Grid_InsertSpeaker(bool aInsert)
+{
+    if (FSystem == nullptr || IsCalculating) return;
+    const int32_t row = Grid_RigAngles->currentRow();
+    const TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(row));
+    if (cab == nullptr) return;
+    try {
+        // an added cabinet takes the row's place, counted as the grid shows it
+        FSystem->Increment_ArraySpeakers(cab->Get_ArraySpeakerType(), aInsert ? 1 : -1,
+                                         aInsert ? row : CabinetOfRow(row));
+    } catch (const Exception& e) {
+        Setup_Quantities();
+        MsgDlgError(e.Message());
+        return;
+    }
+    Setup_Quantities();
+    Update_Array(true, true);
+    Grid_RigAngles->setCurrentCell(std::min(row, Grid_RigAngles->rowCount() - 1), lrc_Speakers);
+}
+
+bool TForm_LynArrayAcou::Grid_MoveSpeaker(bool aTowardsBumper)
+{
+    if (FSystem == nullptr || IsCalculating) return false;
+    const int32_t row = Grid_RigAngles->currentRow();
+    const int32_t to = aTowardsBumper ? row - 1 : row + 1;
+    if (row < 0 || to < 0 || to >= FSystem->Get_NumSpeakers()) return false;
+    bool moved = false;
+    try {
+        moved = FSystem->Move_ArraySpeakers(row, to);
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        return false;
+    }
+    if (!moved) return false;
+    Update_Array(true, true);
+    FIsInternal = true;
+    Grid_RigAngles->setCurrentCell(to, lrc_Speakers);
+    FIsInternal = false;
+    return true;
 }
 
 QString TForm_LynArrayAcou::Check_SiteAngle(const QString& aText) const

@@ -82,6 +82,12 @@ public:
     /// The grid row of cabinet aIndex (cabinets counted from the array's first).
     int32_t RowOfCabinet(int32_t aIndex) const;
     int32_t CabinetOfRow(int32_t aRow) const;
+    /// The grid's menu on the selected row: one cabinet of its role added
+    /// there ("Insert speaker") or the cabinet removed ("Remove speaker").
+    void Grid_InsertSpeaker(bool aInsert);
+    /// The selected cabinet one row up ("Move towards bumper") or down,
+    /// where the arrangement lets both places move; true when it moved.
+    bool Grid_MoveSpeaker(bool aTowardsBumper);
     /// Why a typed site angle is refused; empty when it is taken.
     QString Check_SiteAngle(const QString& aText) const;
 

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -473,4 +474,67 @@ TEST_F(TEditorFixture, EachRoleTakesItsSetupFromTheListBesideItsQuantity)
     // the editor opens on the stored setup
     auto g = Open();
     EXPECT_EQ(g->Get_Acou()->Get_Combo_Setup(kpa_Main)->currentIndex(), other);
+}
+
+TEST_F(TEditorFixture, TheGridMenuInsertsRemovesAndMovesCabinets)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    QTableWidget* grid = page->Get_Grid_RigAngles();
+    auto& work = static_cast<TKPSystemLynArray_Classic&>(f->Get_System());
+    auto cabinetAt = [&](int aRow) { return work.Get_ArraySpeaker(page->CabinetOfRow(aRow)); };
+    QStringList menu;
+    for (QAction* a : grid->actions())
+        if (!a->isSeparator()) menu << a->text() + QLatin1Char('|') + a->shortcut().toString();
+    EXPECT_EQ(menu, QStringList({QStringLiteral("Insert speaker|Ins"), QStringLiteral("Remove speaker|Del"),
+                                 QStringLiteral("Move towards bumper|Ctrl+Up"),
+                                 QStringLiteral("Move away from bumper|Ctrl+Down")}));
+    auto run = [&](const char* aText) {
+        for (QAction* a : grid->actions())
+            if (a->text() == QLatin1String(aText)) a->trigger();
+        QApplication::processEvents();
+    };
+
+    grid->setCurrentCell(2, 1);
+    run("Insert speaker");
+    EXPECT_EQ(work.Get_NumSpeakers(), 5);
+    EXPECT_EQ(page->Get_NEd_NumSpeaker(kpa_Main)->text(), QStringLiteral("5"));
+    EXPECT_EQ(grid->rowCount(), 5);
+    grid->setCurrentCell(0, 1);
+    run("Remove speaker");
+    EXPECT_EQ(work.Get_NumSpeakers(), 4);
+    EXPECT_EQ(page->Get_NEd_NumSpeaker(kpa_Main)->text(), QStringLiteral("4"));
+
+    // a muted cabinet moves up a row and down again; the first row stays where it is
+    cabinetAt(2)->Set_IsItemMute(true);
+    grid->setCurrentCell(2, 1);
+    run("Move towards bumper");
+    EXPECT_TRUE(cabinetAt(1)->Get_IsItemMute());
+    EXPECT_FALSE(cabinetAt(2)->Get_IsItemMute());
+    EXPECT_EQ(grid->currentRow(), 1) << "the moved cabinet stays chosen";
+    run("Move away from bumper");
+    EXPECT_TRUE(cabinetAt(2)->Get_IsItemMute());
+    grid->setCurrentCell(0, 1);
+    EXPECT_FALSE(page->Grid_MoveSpeaker(true));
+    EXPECT_TRUE(Boxes.empty());
+    // nothing reached the live array
+    EXPECT_FALSE(Sys->Get_ArraySpeaker(2)->Get_IsItemMute());
+}
+
+TEST_F(TEditorFixture, ARefusedInsertShowsTheArraysMessageAndKeepsTheCounts)
+{
+    Sys->Increment_ArraySpeakers(kpa_Main, 24 - Sys->Get_NumSpeakers(), -1);
+    Sys->Setup(false);
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    const int before = static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers();
+    ASSERT_EQ(before, 24);
+    page->Get_Grid_RigAngles()->setCurrentCell(3, 1);
+    page->Grid_InsertSpeaker(true);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(Boxes[0].Text.isEmpty());
+    EXPECT_EQ(static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers(), before);
+    EXPECT_EQ(page->Get_NEd_NumSpeaker(kpa_Main)->text(), QString::number(before));
 }
