@@ -54,6 +54,7 @@
 #include <QStyleOptionButton>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -266,6 +267,38 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int) { Combo_Setup_Change(r); });
     }
     qg->setColumnStretch(2, 1);
+    Label_Unlimited = new QLabel(QStringLiteral("Allow Unlimited Speakers"), quantities);
+    Label_Unlimited->setObjectName(QStringLiteral("Label_Unlimited"));
+    Label_Unlimited->setVisible(AllowLynUnlimitedSpeakers);
+    qg->addWidget(Label_Unlimited, 4, 0, 1, 3);
+    Label_Xover = new QLabel(quantities);
+    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
+    qg->addWidget(Label_Xover, 5, 0, 1, 3);
+    {
+        // the side of the high-frequency section, for cabinets that have one
+        auto* hf = new QHBoxLayout;
+        Label_HFPosition = new QLabel(QStringLiteral("HF Position"), quantities);
+        Radio_RadDirLeft = new QRadioButton(QStringLiteral("Left"), quantities);
+        Radio_RadDirLeft->setObjectName(QStringLiteral("Radio_RadDirLeft"));
+        Radio_RadDirRight = new QRadioButton(QStringLiteral("Right"), quantities);
+        Radio_RadDirRight->setObjectName(QStringLiteral("Radio_RadDirRight"));
+        hf->addWidget(Label_HFPosition);
+        hf->addWidget(Radio_RadDirLeft);
+        hf->addWidget(Radio_RadDirRight);
+        hf->addStretch(1);
+        qg->addLayout(hf, 6, 0, 1, 3);
+        for (auto [radio, side] : {std::pair{Radio_RadDirLeft, kpprd_Left}, std::pair{Radio_RadDirRight, kpprd_Right}}) {
+            const TKPUserRadDirTypes d = side;
+            connect(radio, &QRadioButton::toggled, this, [this, d](bool aOn) {
+                if (!aOn || FIsInternal || FSystem == nullptr) return;
+                try {
+                    FSystem->Set_UserRadDirType(d);
+                } catch (const Exception& e) {
+                    MsgDlgError(e.Message());
+                }
+            });
+        }
+    }
     layout->addWidget(quantities);
 
     Grid_RigAngles = new QTableWidget(leftPanel);
@@ -526,8 +559,30 @@ void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue*
     Setup_Quantities();
     Setup_SetupsCombos();
     Show_Setups();
+    const bool side = FSystem->Has_RadSide();
+    for (QWidget* w : {static_cast<QWidget*>(Label_HFPosition), static_cast<QWidget*>(Radio_RadDirLeft),
+                       static_cast<QWidget*>(Radio_RadDirRight)})
+        w->setVisible(side);
+    (FSystem->Get_UserRadDirType() == kpprd_Right ? Radio_RadDirRight : Radio_RadDirLeft)->setChecked(true);
+    Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
+    Label_Xover->setVisible(!Label_Xover->text().trimmed().isEmpty());
     FIsInternal = false;
     Update_Array(true, true);
+}
+
+QRadioButton* TForm_LynArrayAcou::Get_Radio_UserRadDir(TKPUserRadDirTypes aSide) const
+{
+    return aSide == kpprd_Right ? Radio_RadDirRight : Radio_RadDirLeft;
+}
+
+void TForm_LynArrayAcou::Electronics_Changed()
+{
+    if (FSystem == nullptr) return;
+    Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
+    Label_Xover->setVisible(!Label_Xover->text().trimmed().isEmpty());
+    // the level and the microphones hear the new electronics, frozen or not
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    if (!FSPPoints.empty()) Calc_SP_AllPoints();
 }
 
 QComboBox* TForm_LynArrayAcou::Get_Combo_Setup(TLynArraySpeakerTypes aRole) const
@@ -1363,6 +1418,12 @@ void TForm_LynArrayMain::DialogStreamReader(TWStreamer& S)
         FAcou->Convert_Units(UnitType, FUnitType);
         FUnitType = UnitType;
     }
+}
+
+void TForm_LynArrayMain::Reset_GPSModified_Electronics()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Electronics();
+    FAcou->Electronics_Changed();
 }
 
 void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)

@@ -19,6 +19,8 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
+class QRadioButton;
 class QHBoxLayout;
 class QComboBox;
 class QPushButton;
@@ -74,6 +76,13 @@ public:
     void Calc_VerticalIntersections();
     TList& Get_VerticalIntersections() { return FCutList; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const;
+    /// "HF Position": the side the high-frequency section radiates to, shown
+    /// only for cabinets that have one.
+    QRadioButton* Get_Radio_UserRadDir(TKPUserRadDirTypes aSide) const;
+    /// "active x-over", "passive x-over" or nothing, after the electronics.
+    QLabel* Get_Label_Xover() const { return Label_Xover; }
+    /// The electronics on the "GPS" tab changed: the label and the predictions follow.
+    void Electronics_Changed();
     /// The setups of a role (Main, Down or Bass), beside its quantity.
     QComboBox* Get_Combo_Setup(TLynArraySpeakerTypes aRole) const;
     /// A click on option aIndex of the "Hor Cov" radio pair of a grid row:
@@ -188,6 +197,10 @@ private:
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
     TKTNEdit* NEd_NumSpeaker_Bass = nullptr;
     QLabel *Label_Down = nullptr, *Label_Main = nullptr, *Label_Bass = nullptr;
+    QLabel* Label_HFPosition = nullptr;
+    QRadioButton *Radio_RadDirLeft = nullptr, *Radio_RadDirRight = nullptr;
+    QLabel* Label_Xover = nullptr;
+    QLabel* Label_Unlimited = nullptr;
     QComboBox *Combo_Setup_Main = nullptr, *Combo_Setup_Down = nullptr, *Combo_Setup_Bass = nullptr;
     TKPSetupListItems FSetupItems[3];   ///< per role: Main, Down, Bass
     QTimer* Timer_Edit = nullptr;
@@ -245,6 +258,7 @@ public:
 protected:
     void PageControl_Change(int aIndex) override;
     void Set_GPSModified_Position(bool aValue) override;
+    void Reset_GPSModified_Electronics() override;
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
 

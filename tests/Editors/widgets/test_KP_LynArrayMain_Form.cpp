@@ -18,6 +18,7 @@
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Curves.h"
 #include "XG_Curves_LegendTree.h"
+#include "Platform/Exception.h"
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
@@ -537,4 +538,15 @@ TEST_F(TEditorFixture, ARefusedInsertShowsTheArraysMessageAndKeepsTheCounts)
     EXPECT_FALSE(Boxes[0].Text.isEmpty());
     EXPECT_EQ(static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers(), before);
     EXPECT_EQ(page->Get_NEd_NumSpeaker(kpa_Main)->text(), QString::number(before));
+}
+
+TEST_F(TEditorFixture, HFPositionAndTheCrossoverShowOnlyWhereTheCabinetsOfferAChoice)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    ASSERT_FALSE(Sys->Has_RadSide());
+    ASSERT_FALSE(Sys->HasActivePassive());
+    EXPECT_FALSE(f->Get_Acou()->Get_Radio_UserRadDir(kpprd_Left)->isVisible());
+    EXPECT_FALSE(f->Get_Acou()->Get_Radio_UserRadDir(kpprd_Right)->isVisible());
+    EXPECT_FALSE(f->Get_Acou()->Get_Label_Xover()->isVisible());
 }
