@@ -550,3 +550,19 @@ TEST_F(TEditorFixture, HFPositionAndTheCrossoverShowOnlyWhereTheCabinetsOfferACh
     EXPECT_FALSE(f->Get_Acou()->Get_Radio_UserRadDir(kpprd_Right)->isVisible());
     EXPECT_FALSE(f->Get_Acou()->Get_Label_Xover()->isVisible());
 }
+
+TEST_F(TEditorFixture, AnAttenuationOnTheGPSTabLowersTheLevelEvenWhileFrozen)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false));
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    page->Get_Check_FreezeCalc()->click();
+    auto level = [&] { return page->Get_Graph_SP()->Get_zLCurveDataList()->Get_Curve(0)->Get_Value_Org(10).x; };
+    const double before = level();
+    f->Get_Pages()->setCurrentIndex(0);
+    Edit(f.get(), "NEd_Gain")->setText(QStringLiteral("6"));
+    f->Get_Pages()->setCurrentIndex(1);
+    EXPECT_NEAR(std::abs(10 * std::log10(level() / before)), 6, 0.01);
+}
