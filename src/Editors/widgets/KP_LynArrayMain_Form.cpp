@@ -47,6 +47,8 @@
 #include <QActionGroup>
 #include <QAction>
 #include <QKeySequence>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QApplication>
@@ -406,6 +408,10 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         });
         menu.addAction(QStringLiteral("A&uto range"), this, [this] { Execute_AutoRange(); });
         menu.addAction(QStringLiteral("Edit &range..."), this, [this] { Execute_RangeForm(); });
+        menu.addAction(QStringLiteral("&Copy as picture"), this, [this] {
+            // as it is seen, with the microphones of their layer
+            QGuiApplication::clipboard()->setImage(FSideViewWindow->grab().toImage());
+        });
         menu.exec(FSideViewWindow->mapToGlobal(aAt));
     });
     {

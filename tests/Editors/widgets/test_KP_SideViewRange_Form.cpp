@@ -26,6 +26,9 @@
 #include "TestApp.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
@@ -302,6 +305,15 @@ TEST_F(TRangeFixture, TheSpectrumIsShownOnRequestOrWithANewMicrophone)
     choose(QStringLiteral("&Show spectrum"));
     EXPECT_TRUE(Acou()->ShowSPPoints());
     ASSERT_EQ(Acou()->Get_SPPoints().size(), 1u) << "showing makes no point";
+    // the picture on the clipboard is the side view as seen, the microphone on it
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(Acou()->Get_SideViewWindow(), Qt::LeftButton, {}, View()->SideToPixel({20, 1.5}));
+    ASSERT_TRUE(Acou()->Get_SPPoints()[0].Selected) << "shown again, the point is hit: drawn filled";
+    choose(QStringLiteral("&Copy as picture"));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), Acou()->Get_SideViewWindow()->size() * Acou()->devicePixelRatio());
+    const QPoint mic = View()->SideToPixel({20, 1.5});
+    EXPECT_NE(copied.pixel(mic), qRgb(255, 255, 255));
 
     // the choice is kept with the dialog state
     choose(QStringLiteral("&Hide spectrum"));
