@@ -17,6 +17,9 @@
 #include "Platform/ChoiceItems.h"
 #include "W_Stream.h"
 #include "XG_Graph_BaseWidget.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Curves.h"
 
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
@@ -227,4 +230,35 @@ TEST_F(TPrintFixture, TheMechanicsReportIsWhatTheMechanicsTabShows)
     EXPECT_EQ(c1.Count(), 0);
     ASSERT_GT(c2.Count(), 0);
     EXPECT_EQ(c2.Text(0), QStringLiteral("//STACKED CONFIG"));
+}
+
+TEST_F(TPrintFixture, APrintWindowShowsTheMicrophonesTheEditorKeptWithTheSystem)
+{
+    auto sys = PrintTestArray("LynK12", 8);
+    {
+        TList systems;
+        systems.Add(sys.get());
+        TForm_LynArrayMain editor(nullptr, sys->Get_ProtoLynArray(), false);
+        editor.Set_Param(*sys, &systems, &Zones, &Venue, QString());
+        editor.show();
+        QApplication::processEvents();
+        editor.Get_Acou()->Create_NewPoint({25, 1.2});
+        editor.Get_Param(*sys, &Zones);
+    }
+    auto window = PrintWindow(*sys);
+    auto* f = static_cast<TForm_LynArrayMain*>(window.get());
+    ASSERT_TRUE(f->ShowSPPoints());
+    ASSERT_EQ(f->Get_Acou()->Get_SPPoints().size(), 1u);
+    EXPECT_DOUBLE_EQ(f->Get_Acou()->Get_SPPoints()[0].Pos.x, 25);
+    TCurveDataListGraph* spectra = f->Get_Acou()->Get_Graph_Spectrum()->Get_zLCurveDataList();
+    ASSERT_EQ(spectra->Get_NumCurves(), 1);
+    EXPECT_GT(spectra->Get_Curve(0)->Get_NumPoints(), 20) << "the spectrum is computed for the print";
+    QImage page = WhitePage();
+    const TIntRect graph{20, 20, 440, 400}, legends{20, 410, 440, 500};
+    {
+        QPainter p(&page);
+        f->Print_SideViewSPPoint(graph, legends, 40, 20, p);
+    }
+    EXPECT_FALSE(InkedRect(page, QRect(20, 40, 420, 360)).isEmpty()) << "the spectrum graph";
+    EXPECT_FALSE(InkedRect(page, QRect(20, 410, 420, 90)).isEmpty()) << "its legend";
 }
