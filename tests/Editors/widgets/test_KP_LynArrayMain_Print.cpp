@@ -114,6 +114,9 @@ TEST_F(TPrintFixture, APrintWindowIsLaidOutButNeverAppearsAndLeavesTheSystem)
     EXPECT_GT(f->Get_Acou()->Get_SideViewWindow()->width(), 300);
     window.reset();
     EXPECT_EQ(PrintSystemBytes(*sys), before);
+
+    // without zones or venue it still prints
+    EXPECT_NE(Create_SystemPrintWindow(*sys, nullptr, nullptr, QString()), nullptr);
 }
 
 TEST_F(TPrintFixture, TheRigAnglesPrintOneLinePerGridRowWithTheMuteState)
