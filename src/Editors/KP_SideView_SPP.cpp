@@ -2,6 +2,8 @@
 
 #include "KP_System_Base.h"
 #include "W_Math0.h"
+#include "W_Strings.h"
+#include "KP_Common.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_Graph_Curves.h"
 
@@ -160,4 +162,10 @@ void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, co
     aGraph.UpdateGraph(GraphAxesAll);
     aGraph.Set_xRange(SPPAxisRange(aSub));
     aGraph.RedrawLegends();
+}
+
+QString SPPointReadoutStr(const QString& aLegend, const T2Vector& aPos)
+{
+    return QStringLiteral("%1, (%2 %3 %4)")
+        .arg(aLegend, ZahlToStrFixed(aPos.x, 2), ZahlToStrFixed(aPos.y, 2), LengthUnitSymbol(false));
 }

@@ -78,3 +78,7 @@ TMinMaxRec SPPAxisRange(bool aSub);
 /// fails keeps an empty curve.
 void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, const std::vector<TLynSPPoint>& aPoints,
                         TList* aCuts, bool aSub, TLynSPPointsTypes aType);
+
+/// The side view's read-out of a point: "<legend>, (<x> <y> <unit>)", x and y
+/// with at most 2 decimals, the unit the length unit's symbol.
+QString SPPointReadoutStr(const QString& aLegend, const T2Vector& aPos);

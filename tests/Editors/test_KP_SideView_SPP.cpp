@@ -14,6 +14,8 @@
 
 #include "DrawTestSystem.h"
 #include "TestApp.h"
+#include "GlobalGuard.h"
+#include "KP_Common.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +153,13 @@ TEST(SideViewSPP, TheSpectrumGraphShowsTheBandsOfItsTypeOverTheArraysRange)
     graph.FOnSetModified = [](void*) {};
     Fill_SPPointsGraph(graph, sys.get(), {points[0]}, nullptr, false, hwsp_Curve);
     EXPECT_EQ(graph.Get_zLCurveDataList()->Get_NumCurves(), 1);
+}
+
+TEST(SideViewSPP, TheReadoutNamesThePointAndItsPlace)
+{
+    const TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    EXPECT_EQ(SPPointReadoutStr(QStringLiteral("SP"), {20, 1.5}), QStringLiteral("SP, (20 1.5 m)"));
+    EXPECT_EQ(SPPointReadoutStr(QStringLiteral("SP"), {12.3456, -0.004}), QStringLiteral("SP, (12.35 0 m)"));
+    UnitType = kpu_Feet;
+    EXPECT_EQ(SPPointReadoutStr(QStringLiteral("SP"), {65.6, 5}), QStringLiteral("SP, (65.6 5 ft)"));
 }

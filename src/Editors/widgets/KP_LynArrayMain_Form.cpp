@@ -1004,6 +1004,15 @@ void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
         aCanvas.drawEllipse(px, 4, 4);
     }
     aCanvas.setBrush(Qt::NoBrush);
+    // the read-out of the first selected point, in the data area's upper right corner
+    const auto sel = std::find_if(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
+    if (sel == FSPPoints.end()) return;
+    const QPoint topLeft = FSideView->SideToPixel({FSideView->Get_xRange().min, FSideView->Get_yRange().max});
+    const QPoint bottomRight = FSideView->SideToPixel({FSideView->Get_xRange().max, FSideView->Get_yRange().min});
+    const QRect area = QRect(topLeft, bottomRight).normalized().adjusted(4, 2, -4, -2);
+    aCanvas.setPen(Qt::black);
+    aCanvas.drawText(area, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                     SPPointReadoutStr(QStringLiteral("SP"), sel->Pos));
 }
 
 void TForm_LynArrayAcou::Calc_SP_AllPoints()
