@@ -315,6 +315,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
     Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this));
+    Grid_RigAngles->viewport()->installEventFilter(this);
     // the radio pair and the check box need room for the style's indicators
     const int widths[lrc_Count] = {30, 62, 65, 59, 90, 40};
     for (int c = 0; c < lrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
@@ -843,13 +844,17 @@ void TForm_LynArrayAcou::Grid_InsertSpeaker(bool aInsert)
 
 bool TForm_LynArrayAcou::Grid_MoveSpeaker(bool aTowardsBumper)
 {
-    if (FSystem == nullptr || IsCalculating) return false;
     const int32_t row = Grid_RigAngles->currentRow();
-    const int32_t to = aTowardsBumper ? row - 1 : row + 1;
-    if (row < 0 || to < 0 || to >= FSystem->Get_NumSpeakers()) return false;
+    return Grid_RowMoved(row, aTowardsBumper ? row - 1 : row + 1);
+}
+
+bool TForm_LynArrayAcou::Grid_RowMoved(int32_t aFrom, int32_t aTo)
+{
+    if (FSystem == nullptr || IsCalculating || aFrom == aTo) return false;
+    if (aFrom < 0 || aTo < 0 || aFrom >= FSystem->Get_NumSpeakers() || aTo >= FSystem->Get_NumSpeakers()) return false;
     bool moved = false;
     try {
-        moved = FSystem->Move_ArraySpeakers(row, to);
+        moved = FSystem->Move_ArraySpeakers(aFrom, aTo);
     } catch (const Exception& e) {
         MsgDlgError(e.Message());
         return false;
@@ -857,7 +862,7 @@ bool TForm_LynArrayAcou::Grid_MoveSpeaker(bool aTowardsBumper)
     if (!moved) return false;
     Update_Array(true, true);
     FIsInternal = true;
-    Grid_RigAngles->setCurrentCell(to, lrc_Speakers);
+    Grid_RigAngles->setCurrentCell(aTo, lrc_Speakers);
     FIsInternal = false;
     return true;
 }
@@ -1277,6 +1282,43 @@ void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
 
 bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
+    if (aWatched == Grid_RigAngles->viewport()) {
+        // a row is dragged by its "#" or "Speakers" cell
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        switch (aEvent->type()) {
+        case QEvent::MouseButtonPress: {
+            const QModelIndex at = Grid_RigAngles->indexAt(e->position().toPoint());
+            FRowDragFrom = e->button() == Qt::LeftButton && at.isValid() &&
+                                   (at.column() == lrc_Number || at.column() == lrc_Speakers)
+                               ? at.row()
+                               : -1;
+            FRowDragStart = e->position().toPoint();
+            break;
+        }
+        case QEvent::MouseMove:
+            if (FRowDragFrom >= 0 &&
+                (e->position().toPoint() - FRowDragStart).manhattanLength() >= QApplication::startDragDistance())
+                Grid_RigAngles->viewport()->setCursor(Qt::ClosedHandCursor);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const int32_t from = FRowDragFrom;
+            FRowDragFrom = -1;
+            Grid_RigAngles->viewport()->unsetCursor();
+            if (from < 0 ||
+                (e->position().toPoint() - FRowDragStart).manhattanLength() < QApplication::startDragDistance())
+                break;
+            const int32_t to = Grid_RigAngles->rowAt(e->position().toPoint().y());
+            if (to >= 0 && to != from) {
+                Grid_RowMoved(from, to);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QWidget::eventFilter(aWatched, aEvent);
+    }
     if (aWatched != FSideViewWindow) return QWidget::eventFilter(aWatched, aEvent);
     switch (aEvent->type()) {
     case QEvent::MouseButtonPress: {

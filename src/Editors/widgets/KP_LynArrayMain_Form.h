@@ -97,6 +97,9 @@ public:
     /// The selected cabinet one row up ("Move towards bumper") or down,
     /// where the arrangement lets both places move; true when it moved.
     bool Grid_MoveSpeaker(bool aTowardsBumper);
+    /// A row dragged by its "#" or "Speakers" cell and dropped on another:
+    /// the cabinet moves there where the arrangement lets both places move.
+    bool Grid_RowMoved(int32_t aFrom, int32_t aTo);
     /// Why a typed site angle is refused; empty when it is taken.
     QString Check_SiteAngle(const QString& aText) const;
 
@@ -219,6 +222,8 @@ private:
     bool FDragging = false;
     bool FUserRange = false;
     bool FRectSelecting = false;
+    int32_t FRowDragFrom = -1;
+    QPoint FRowDragStart;
     QPoint FRectStart;
     bool FDragMoved = false;
     QPoint FDragStart;

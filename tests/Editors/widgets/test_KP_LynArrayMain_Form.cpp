@@ -519,6 +519,17 @@ TEST_F(TEditorFixture, TheGridMenuInsertsRemovesAndMovesCabinets)
     grid->setCurrentCell(0, 1);
     EXPECT_FALSE(page->Grid_MoveSpeaker(true));
     EXPECT_TRUE(Boxes.empty());
+
+    // dragged by its "#" cell from row 2 onto row 0
+    const QPoint from = grid->visualItemRect(grid->item(2, 0)).center();
+    const QPoint to = grid->visualItemRect(grid->item(0, 0)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(grid->viewport(), (from + to) / 2);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_TRUE(cabinetAt(0)->Get_IsItemMute());
+    EXPECT_FALSE(cabinetAt(2)->Get_IsItemMute());
+    EXPECT_EQ(grid->currentRow(), 0);
     // nothing reached the live array
     EXPECT_FALSE(Sys->Get_ArraySpeaker(2)->Get_IsItemMute());
 }
