@@ -5,9 +5,12 @@
 #include "KP_System_Base.h"
 #include "KP_Utils.h"
 #include "W_Strings.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_Graph_Curves.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QPicture>
 
 #include <algorithm>
 #include <cmath>
@@ -129,4 +132,53 @@ bool SetPrintTextShade(QPainter& aCanvas, int32_t aShade)
     aCanvas.setPen(text);
     aCanvas.setBackground(back);
     return s == 100;
+}
+
+void PrintCurveLegends(const TIntRect& R, int32_t aLineHeight, QPainter& aCanvas, TWGraph_Curves& aGraph)
+{
+    if (aLineHeight <= 0) return;
+    std::vector<TCurveDataBase*> all;
+    aGraph.Get_AllCurves(all, false);
+    std::vector<TCurveDataGraph*> curves;
+    for (TCurveDataBase* c : all)
+        if (auto* g = dynamic_cast<TCurveDataGraph*>(c)) curves.push_back(g);
+    if (curves.empty()) return;
+    // a rectangle lower than one line still gets one row: one entry per column
+    const int32_t rows = std::max<int32_t>((R.Bottom - R.Top) / aLineHeight, 1);
+    const int32_t columns = std::max<int32_t>((int32_t(curves.size()) + rows - 1) / rows, 1);
+    const int32_t width = (R.Right - R.Left) / columns;
+    int32_t x = R.Left, y = R.Top;
+    for (TCurveDataGraph* c : curves) {
+        aCanvas.save();
+        aGraph.DrawLegend(c, aCanvas, MakeRect(x, y, x + width - 10, y + aLineHeight), true, false, true);
+        aCanvas.restore();
+        y += aLineHeight;
+        if (y > R.Bottom) {
+            y = R.Top;
+            x += width;
+        }
+    }
+}
+
+TIntRect PrintGraphPicture(TWGraph_Base& aGraph, TGraphDoExtPaintSet aDoItems, const TIntRect& R, int32_t aTop,
+                           QPainter& aCanvas, const std::function<void(QPainter&)>& aOverlay)
+{
+    const QRect P = aGraph.Get_PictureRect(aDoItems);
+    if (P.width() <= 0 || P.height() <= 0) return {};
+    QPicture picture;
+    aGraph.Picture_Metafile(picture, aDoItems, TGraphCtrlExtPaintSet{cxp_Printer, cxp_Metafile});
+    const TIntRect T = FitPrintRect(R, aTop, double(P.width()) / P.height());
+    if (T.Right <= T.Left || T.Bottom <= T.Top) return {};
+    aCanvas.save();
+    aCanvas.translate(T.Left, T.Top);
+    aCanvas.scale(double(T.Right - T.Left) / P.width(), double(T.Bottom - T.Top) / P.height());
+    aCanvas.drawPicture(0, 0, picture);
+    if (aOverlay) {
+        // the overlay draws in the graph's pixels, whose picture starts at P's corner
+        aCanvas.translate(-P.left(), -P.top());
+        aCanvas.setClipRect(P);
+        aOverlay(aCanvas);
+    }
+    aCanvas.restore();
+    return T;
 }

@@ -8,11 +8,16 @@
 // painter's current font unless it says otherwise.
 
 #include "W_Utils.h"
+#include "XG_Utils.h"
 
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 class TKPSystemBase;
+class TWGraph_Base;
+class TWGraph_Curves;
 
 /// Every "&" and ":" a blank, the first "//" removed, then trimmed.
 QString StripLabelStr(const QString& aText);
@@ -31,3 +36,14 @@ TIntRect FitPrintRect(const TIntRect& R, int32_t aTop, double aRatio);
 /// value): 3 silver, 50 white bold on grey, 100 white bold on black, any
 /// other black on white. True for the alarm shade 100.
 bool SetPrintTextShade(QPainter& aCanvas, int32_t aShade);
+/// The legend entries of all curves of the graph (hidden ones too, in the
+/// graph's order) in columns of R, top to bottom and then left to right,
+/// each aLineHeight high: a line sample in the curve's colour and its text.
+void PrintCurveLegends(const TIntRect& R, int32_t aLineHeight, QPainter& aCanvas, TWGraph_Curves& aGraph);
+/// The graph's picture (its items aDoItems, drawn as for a printer) with the
+/// graph's aspect ratio, placed below aTop in R by FitPrintRect and scaled
+/// into that place. aOverlay, when set, draws over the picture in the
+/// graph's own pixels. Returns where the picture went; nothing is drawn
+/// and the rectangle is empty when the graph has no size.
+TIntRect PrintGraphPicture(TWGraph_Base& aGraph, TGraphDoExtPaintSet aDoItems, const TIntRect& R, int32_t aTop,
+                           QPainter& aCanvas, const std::function<void(QPainter&)>& aOverlay = {});

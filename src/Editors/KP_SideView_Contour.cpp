@@ -71,6 +71,16 @@ void TLynSideView_Contour::Calc_SPContour(bool aAutoRange)
     }
 }
 
+void TLynSideView_Contour::UpdateGraphRange(bool aAutoRange)
+{
+    (void)aAutoRange;   // the side view sets its ranges itself: both keep them
+    const TMinMaxRec x = Get_xRange(), y = Get_yRange();
+    UpdateGraph(TGraphAxisSet{});
+    Set_xRange(x);
+    Set_yRange(y);
+    Update_GridBitmap();
+}
+
 void TLynSideView_Contour::Execute_UpdateContour(bool aAutoRange)
 {
     Calc_SideViewCoord();
@@ -144,7 +154,10 @@ int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPTy
     aGraph.Clear();
     aGraph.Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
     int32_t made = 0;
-    if (aCuts == nullptr) return 0;
+    if (aCuts == nullptr) {
+        aGraph.RedrawLegends();
+        return 0;
+    }
     for (int32_t i = 0; i < aCuts->Count(); ++i) {
         auto* cut = dynamic_cast<TLynVenueInterSectionVert*>(aCuts->Get(i));
         if (cut == nullptr || !IsAudienceTypeActive(cut->Get_AudienceType(), false)) continue;
@@ -158,5 +171,6 @@ int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPTy
     }
     aGraph.Set_zLBodeType(btLevel);
     aGraph.UpdateGraph(GraphAxesAll);
+    aGraph.RedrawLegends();
     return made;
 }

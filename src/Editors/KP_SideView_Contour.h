@@ -35,6 +35,9 @@ public:
     void Calc_SideViewCoord();
     void Calc_Dimensions(bool aAutoRange);
     void Calc_SPContour(bool aAutoRange);
+    /// The graph drawn again over its ranges as they are (aAutoRange: as
+    /// the side view's own extent set them).
+    void UpdateGraphRange(bool aAutoRange);
 
     bool Get_ShowContour() const { return FShowContour; }
     void Set_ShowContour(bool aValue) { FShowContour = aValue; }

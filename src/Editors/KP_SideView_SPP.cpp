@@ -2,6 +2,10 @@
 
 #include "KP_System_Base.h"
 #include "W_Math0.h"
+#include "W_Strings.h"
+#include "KP_Common.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_Graph_Curves.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -99,4 +103,69 @@ std::vector<double> MeanSPPSpectrum(const std::vector<std::vector<double>>& aSpe
         mean[i] = sum / count;
     }
     return mean;
+}
+
+bool SelectSPPointsInRect(std::vector<TLynSPPoint>& aPoints, const std::vector<QPoint>& aPointPixels,
+                          const QRect& aRect)
+{
+    const QRect r = aRect.normalized();
+    bool changed = false;
+    for (size_t i = 0; i < aPoints.size() && i < aPointPixels.size(); ++i) {
+        const bool in = r.contains(aPointPixels[i]);
+        changed = changed || aPoints[i].Selected != in;
+        aPoints[i].Selected = in;
+    }
+    return changed;
+}
+
+TMinMaxRec SPPAxisRange(bool aSub) { return {20.0, aSub ? 500.0 : 20000.0}; }
+
+void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, const std::vector<TLynSPPoint>& aPoints,
+                        TList* aCuts, bool aSub, TLynSPPointsTypes aType)
+{
+    aGraph.Clear();
+    aGraph.Set_LegendStrUnits(gar_xAxis, SPPFrequAxisCaption(aType), ut_Frequency);
+    aGraph.Get_LayoutStyle().FCurves.Outline = SPPCurveStyle(aType);
+    std::vector<std::vector<double>> spectra;
+    std::vector<double> frequs;
+    for (size_t i = 0; i < aPoints.size(); ++i) {
+        std::vector<double> f, l;
+        if (aSystem != nullptr) {
+            try {
+                Calc_SPPointSpectrum(*aSystem, aPoints[i].Pos, aCuts, aSub, aType, f, l);
+            } catch (...) {
+                // a point whose calculation fails keeps an empty curve
+                f.clear();
+                l.clear();
+            }
+        }
+        TCurveDataGraph* c =
+            aGraph.AddLeftCurve(std::max<int32_t>(int32_t(f.size()), 1), false, QStringLiteral("SP"), false);
+        c->Set_DataProps(dbl_Power);
+        c->Set_ColorIndex(int32_t(i));
+        for (size_t k = 0; k < f.size(); ++k) c->Point_Add(f[k], std::pow(10.0, l[k] / 10), 0);
+        c->Check_Curve();
+        if (frequs.empty()) frequs = f;
+        spectra.push_back(std::move(l));
+    }
+    if (NeedsSPPMeanCurve(int32_t(aPoints.size()))) {
+        const std::vector<double> mean = MeanSPPSpectrum(spectra);
+        TCurveDataGraph* c = aGraph.AddLeftCurve(std::max<int32_t>(int32_t(mean.size()), 1), false,
+                                                 QStringLiteral("Mean value"), false);
+        c->Set_DataProps(dbl_Power);
+        for (size_t k = 0; k < mean.size() && k < frequs.size(); ++k)
+            c->Point_Add(frequs[k], std::pow(10.0, mean[k] / 10), 0);
+        c->Check_Curve();
+    }
+    aGraph.Set_xAxisType(SPPxAxisType(aType));
+    aGraph.Set_zLBodeType(btLevel);
+    aGraph.UpdateGraph(GraphAxesAll);
+    aGraph.Set_xRange(SPPAxisRange(aSub));
+    aGraph.RedrawLegends();
+}
+
+QString SPPointReadoutStr(const QString& aLegend, const T2Vector& aPos)
+{
+    return QStringLiteral("%1, (%2 %3 %4)")
+        .arg(aLegend, ZahlToStrFixed(aPos.x, 2), ZahlToStrFixed(aPos.y, 2), LengthUnitSymbol(false));
 }

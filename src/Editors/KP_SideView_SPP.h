@@ -8,6 +8,7 @@
 #include "W_Utils.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 class TKPSystemBase;
 class TList;
+class TWGraph_Curves;
 
 /// The kind of a point as stored; there is one.
 enum TLynSPPointTypes : uint32_t { spp_Point };
@@ -33,6 +35,11 @@ inline constexpr int32_t SPPointHitPixels = 3;
 /// The first point whose pixel lies within SPPointHitPixels of the click in
 /// both directions; -1 when none does.
 int32_t GetClickedSPPoint(const std::vector<QPoint>& aPointPixels, QPoint aClick);
+
+/// A drag's rectangle selects: each point selected exactly when its pixel
+/// lies in aRect (edges included); true when any point's state changed.
+bool SelectSPPointsInRect(std::vector<TLynSPPoint>& aPoints, const std::vector<QPoint>& aPointPixels,
+                          const QRect& aRect);
 
 /// The shown range, 31.5 Hz to 16 kHz (31.5 Hz to 250 Hz for a sub array),
 /// and the computed one, an octave wider on either side.
@@ -61,3 +68,17 @@ bool Calc_SPPointSpectrum(const TKPSystemBase& aSystem, const T2Vector& aPos, TL
 std::vector<double> MeanSPPSpectrum(const std::vector<std::vector<double>>& aSpectra);
 /// Whether a mean curve belongs beside aCount point curves.
 inline bool NeedsSPPMeanCurve(int32_t aCount) { return aCount >= 2; }
+
+/// The spectrum graph's frequency axis: 20 Hz to 20 kHz, to 500 Hz for a sub array.
+TMinMaxRec SPPAxisRange(bool aSub);
+/// The spectrum graph of the points: one curve "SP" per point in the
+/// points' order (colour index its place), a "Mean value" curve with two or
+/// more, bars on an octave axis for the bar types and a curve on a
+/// logarithmic axis otherwise, over SPPAxisRange. A point whose calculation
+/// fails keeps an empty curve.
+void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, const std::vector<TLynSPPoint>& aPoints,
+                        TList* aCuts, bool aSub, TLynSPPointsTypes aType);
+
+/// The side view's read-out of a point: "<legend>, (<x> <y> <unit>)", x and y
+/// with at most 2 decimals, the unit the length unit's symbol.
+QString SPPointReadoutStr(const QString& aLegend, const T2Vector& aPos);

@@ -7,6 +7,9 @@
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 
+#include "XG_CurveDataGraph.h"
+#include "XG_Graph_Curves.h"
+
 #include "DrawTestSystem.h"
 #include "TestApp.h"
 
@@ -99,4 +102,35 @@ TEST(NewLynChoice, ButtonsAndKindsOfASet)
     const TKPNewLynChoice combi{TLynCreateNewSet{hcn_CombiFlown, hcn_CombiStacked}};
     EXPECT_EQ(combi.Get_Caption(nlb_FlownVert), QStringLiteral("&Flown combination"));
     EXPECT_EQ(combi.Get_Caption(nlb_StackedVert), QStringLiteral("&Stacked combination"));
+}
+
+TEST(PrintUtils, CurveLegendsFillAColumnTopToBottomBeforeTheNext)
+{
+    EnsureTestApp();
+    TWGraph_Curves graph;
+    graph.FOnSetModified = [](void*) {};
+    for (int i = 0; i < 5; ++i) {
+        TCurveDataGraph* c = graph.AddLeftCurve(2, false, QStringLiteral("C%1").arg(i), false);
+        c->Point_Add(100, 1, 0);
+        c->Point_Add(1000, 2, 0);
+    }
+    QImage page(620, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const int32_t LH = 30;
+    const TIntRect R{10, 20, 610, 20 + 2 * LH};   // two rows: three columns of 200 pixels for five curves
+    {
+        QPainter p(&page);
+        PrintCurveLegends(R, LH, p, graph);
+    }
+    auto inked = [&](int aColumn, int aRow) {
+        const int x = R.Left + aColumn * 200, y = R.Top + aRow * LH;
+        for (int yy = y; yy < y + LH && yy < page.height(); ++yy)
+            for (int xx = x; xx < x + 190; ++xx)
+                if (page.pixel(xx, yy) != qRgb(255, 255, 255)) return true;
+        return false;
+    };
+    // a row may start on the bottom edge: the first column takes three
+    const bool expected[3][3] = {{true, true, true}, {true, true, false}, {false, false, false}};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(inked(col, row), expected[col][row]) << col << "," << row;
 }

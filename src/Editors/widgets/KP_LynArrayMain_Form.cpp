@@ -6,21 +6,26 @@
 #include "KP_LynQRTSubsMain_Form.h"
 #include "KP_LynSubsHorizMain_Form.h"
 #include "KP_SPPoint_Form.h"
+#include "KP_SideViewRange_Form.h"
 #include "KP_SpeakerEditors.h"
 
 #include "Editors_ResStr.h"
 #include "KP_Common.h"
 #include "KP_DrawGL_LynArray.h"
 #include "KP_Prototype_Items.h"
+#include "KP_Setups.h"
 #include "KP_SideView_Contour.h"
+#include "KP_Print_Utils.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
+#include "XG_Curves_LegendTree.h"
 #include "W_Stream.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
 #include "XG_Graph_BaseWidget.h"
+#include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynSpeaker.h"
@@ -44,9 +49,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
+#include <QActionGroup>
+#include <QAction>
+#include <QKeySequence>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -56,6 +72,18 @@ namespace {
 
 enum TLynRigColumns { lrc_Number, lrc_Speakers, lrc_Angle, lrc_Step, lrc_HorCov, lrc_Mute, lrc_Count };
 
+/// A "Hor Cov" cell with a radio pair: its two option texts and the chosen one.
+constexpr int LynHorCovOptionsRole = Qt::UserRole + 1;
+constexpr int LynHorCovSelectedRole = Qt::UserRole + 2;
+
+/// Where option aIndex (0 or 1) of a radio pair lies in its cell.
+QRect LynHorCovOptionRect(const QRect& aCell, int aIndex)
+{
+    const int half = aCell.width() / 2;
+    return QRect(aCell.left() + aIndex * half, aCell.top(), aIndex == 0 ? half : aCell.width() - half,
+                 aCell.height());
+}
+
 TKTNEdit* LynAcouQuantityEdit(QWidget* aOwner, const char* aName)
 {
     auto* e = new TKTNEdit(aOwner);
@@ -64,7 +92,8 @@ TKTNEdit* LynAcouQuantityEdit(QWidget* aOwner, const char* aName)
     e->Set_Range(0, 1000);
     e->SetAA_Decimals(0);
     e->SetAA_SpinLinStep(1);
-    e->setMinimumWidth(90);
+    e->setMinimumWidth(70);
+    e->setMaximumWidth(90);
     return e;
 }
 
@@ -80,6 +109,18 @@ public:
     QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
                           const QModelIndex& aIndex) const override
     {
+        if (aIndex.column() == lrc_HorCov) {
+            const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
+            if (cab == nullptr || !cab->Has_CoverageHorizArr() || IsCalculating) return nullptr;
+            auto* combo = new QComboBox(aParent);
+            combo->setObjectName(QStringLiteral("Combo_HorCov"));
+            QStringList coverages;
+            cab->Get_CoverageHorizStrs(&coverages);
+            while (!coverages.isEmpty() && coverages.last().isEmpty()) coverages.removeLast();
+            combo->addItems(coverages);
+            combo->setMaxVisibleItems(16);
+            return combo;
+        }
         if (aIndex.column() != lrc_Angle) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
         const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
         if (cab == nullptr) return nullptr;
@@ -120,7 +161,9 @@ public:
     void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
+            if (combo->currentText().compare(aIndex.data().toString().trimmed(), Qt::CaseInsensitive) == 0) return;
+            if (aIndex.column() == lrc_HorCov) FPage->Grid_HorCovChosen(aIndex.row(), combo->currentIndex());
+            else FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
             return;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit != nullptr && aIndex.column() == lrc_Angle) {
@@ -136,6 +179,50 @@ public:
             return;
         }
         QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+    }
+
+    void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
+    {
+        const QStringList options = aIndex.data(LynHorCovOptionsRole).toStringList();
+        if (aIndex.column() != lrc_HorCov || options.size() != 2) {
+            QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+            return;
+        }
+        // the cell as the view draws it, without its text, then the pair
+        QStyleOptionViewItem o(aOption);
+        initStyleOption(&o, aIndex);
+        o.text.clear();
+        const QWidget* w = aOption.widget;
+        QStyle* style = w != nullptr ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, aPainter, w);
+        const int selected = aIndex.data(LynHorCovSelectedRole).toInt();
+        const int size = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+        for (int k = 0; k < 2; ++k) {
+            const QRect r = LynHorCovOptionRect(aOption.rect, k).adjusted(2, 0, 0, 0);
+            QStyleOptionButton b;
+            b.rect = QRect(r.left(), r.center().y() - size / 2, size, size);
+            b.state = QStyle::State_Enabled | (k == selected ? QStyle::State_On : QStyle::State_Off);
+            style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &b, aPainter, w);
+            aPainter->save();
+            aPainter->setPen(o.palette.color((o.state & QStyle::State_Selected) != 0 ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+            aPainter->drawText(r.adjusted(size + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, options[k]);
+            aPainter->restore();
+        }
+    }
+    bool editorEvent(QEvent* aEvent, QAbstractItemModel* aModel, const QStyleOptionViewItem& aOption,
+                     const QModelIndex& aIndex) override
+    {
+        if (aIndex.column() == lrc_HorCov && aIndex.data(LynHorCovOptionsRole).toStringList().size() == 2) {
+            if (aEvent->type() == QEvent::MouseButtonRelease) {
+                const auto* e = static_cast<QMouseEvent*>(aEvent);
+                const int k = LynHorCovOptionRect(aOption.rect, 0).contains(e->position().toPoint()) ? 0 : 1;
+                FPage->Grid_HorCovRadioClick(aIndex.row(), k);
+                return true;
+            }
+            if (aEvent->type() == QEvent::MouseButtonDblClick) return true;
+        }
+        return QStyledItemDelegate::editorEvent(aEvent, aModel, aOption, aIndex);
     }
 
 private:
@@ -163,14 +250,63 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     Label_Down = new QLabel(QStringLiteral("Down"), quantities);
     Label_Main = new QLabel(QStringLiteral("Main"), quantities);
     Label_Bass = new QLabel(QStringLiteral("Bass"), quantities);
-    int row = 0;
+    int row = 1;   // row 0 holds the column heads
     for (auto [label, edit] : {std::pair{Label_Main, NEd_NumSpeaker_Main}, std::pair{Label_Down, NEd_NumSpeaker_Down},
                                std::pair{Label_Bass, NEd_NumSpeaker_Bass}}) {
         qg->addWidget(label, row, 0);
         qg->addWidget(edit, row++, 1);
         edit->AA_OnChangeEx = [this](void*, bool aBySpin) { NEd_NumSpeaker_OnChangeEx(aBySpin); };
     }
+    // the setup (controller preset) of each role beside its quantity
+    qg->addWidget(new QLabel(QStringLiteral("Setups"), quantities), 0, 2);
+    Combo_Setup_Main = new QComboBox(quantities);
+    Combo_Setup_Down = new QComboBox(quantities);
+    Combo_Setup_Bass = new QComboBox(quantities);
+    row = 1;
+    for (auto [role, combo, name] : {std::tuple{kpa_Main, Combo_Setup_Main, "Combo_Setup_Main"},
+                                     std::tuple{kpa_Down, Combo_Setup_Down, "Combo_Setup_Down"},
+                                     std::tuple{kpa_Bass, Combo_Setup_Bass, "Combo_Setup_Bass"}}) {
+        combo->setObjectName(QString::fromLatin1(name));
+        combo->setMaxVisibleItems(16);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+        qg->addWidget(combo, row++, 2);
+        const TLynArraySpeakerTypes r = role;
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int) { Combo_Setup_Change(r); });
+    }
     qg->setColumnStretch(2, 1);
+    Label_Unlimited = new QLabel(QStringLiteral("Allow Unlimited Speakers"), quantities);
+    Label_Unlimited->setObjectName(QStringLiteral("Label_Unlimited"));
+    Label_Unlimited->setVisible(AllowLynUnlimitedSpeakers);
+    qg->addWidget(Label_Unlimited, 4, 0, 1, 3);
+    Label_Xover = new QLabel(quantities);
+    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
+    qg->addWidget(Label_Xover, 5, 0, 1, 3);
+    {
+        // the side of the high-frequency section, for cabinets that have one
+        auto* hf = new QHBoxLayout;
+        Label_HFPosition = new QLabel(QStringLiteral("HF Position"), quantities);
+        Radio_RadDirLeft = new QRadioButton(QStringLiteral("Left"), quantities);
+        Radio_RadDirLeft->setObjectName(QStringLiteral("Radio_RadDirLeft"));
+        Radio_RadDirRight = new QRadioButton(QStringLiteral("Right"), quantities);
+        Radio_RadDirRight->setObjectName(QStringLiteral("Radio_RadDirRight"));
+        hf->addWidget(Label_HFPosition);
+        hf->addWidget(Radio_RadDirLeft);
+        hf->addWidget(Radio_RadDirRight);
+        hf->addStretch(1);
+        qg->addLayout(hf, 6, 0, 1, 3);
+        for (auto [radio, side] : {std::pair{Radio_RadDirLeft, kpprd_Left}, std::pair{Radio_RadDirRight, kpprd_Right}}) {
+            const TKPUserRadDirTypes d = side;
+            connect(radio, &QRadioButton::toggled, this, [this, d](bool aOn) {
+                if (!aOn || FIsInternal || FSystem == nullptr) return;
+                try {
+                    FSystem->Set_UserRadDirType(d);
+                } catch (const Exception& e) {
+                    MsgDlgError(e.Message());
+                }
+            });
+        }
+    }
     layout->addWidget(quantities);
 
     Grid_RigAngles = new QTableWidget(leftPanel);
@@ -185,7 +321,9 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
     Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this));
-    const int widths[lrc_Count] = {30, 62, 65, 59, 76, 28};
+    Grid_RigAngles->viewport()->installEventFilter(this);
+    // the radio pair and the check box need room for the style's indicators
+    const int widths[lrc_Count] = {30, 62, 65, 59, 90, 40};
     for (int c = 0; c < lrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
     Grid_RigAngles->horizontalHeader()->setSectionResizeMode(lrc_Speakers, QHeaderView::Stretch);
     connect(Grid_RigAngles, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) {
@@ -195,6 +333,44 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         Update_Array(true, true);
     });
     layout->addWidget(Grid_RigAngles, 1);
+    {
+        // the grid's menu, its keys working while the grid has the focus
+        struct TEntry
+        {
+            const char* Text;
+            QKeySequence Key;
+            std::function<void()> Run;
+        };
+        const TEntry entries[] = {
+            {"Insert speaker", QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
+            {"Remove speaker", QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
+            {nullptr, {}, {}},
+            {"Move towards bumper", QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Grid_MoveSpeaker(true); }},
+            {"Move away from bumper", QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { Grid_MoveSpeaker(false); }},
+        };
+        for (const TEntry& e : entries) {
+            auto* a = new QAction(Grid_RigAngles);
+            if (e.Text == nullptr) {
+                a->setSeparator(true);
+            } else {
+                a->setText(QString::fromLatin1(e.Text));
+                a->setShortcut(e.Key);
+                a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                connect(a, &QAction::triggered, this, e.Run);
+            }
+            Grid_RigAngles->addAction(a);
+        }
+        Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    // a chosen row selects its cabinet, in the side view too
+    connect(Grid_RigAngles, &QTableWidget::currentCellChanged, this, [this](int aRow, int, int aOldRow, int) {
+        if (FIsInternal || FSystem == nullptr || aRow == aOldRow) return;
+        TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aRow));
+        if (cab == nullptr) return;
+        FSystem->Clear_SpeakerSelections();
+        cab->Set_SpeakerSelection();
+        FSideView->Update_GridBitmap();
+    });
 
     auto* rightPanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), splitter);
     auto* right = new QVBoxLayout(rightPanel);
@@ -203,12 +379,48 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FSideView = graph.get();
     FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), rightPanel);
     FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 300);
+    FSideViewWindow->setMinimumSize(360, 250);
     right->addWidget(FSideViewWindow, 1);
     FSideViewWindow->installEventFilter(this);
     // the points are painted on a layer of their own: moving them repaints
     // only that layer over the graph's picture
     FSPPointsLayer = new TLynPaintLayer(FSideViewWindow, [this](QPainter& aCanvas) { Draw_SPPoints(aCanvas); });
+    FSideViewWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FSideViewWindow, &QWidget::customContextMenuRequested, this, [this](const QPoint& aAt) {
+        QMenu menu(this);
+        auto* group = new QActionGroup(&menu);
+        QAction* show = menu.addAction(QStringLiteral("&Show spectrum"), this, [this] {
+            // shown already: a new microphone
+            if (FShowSPPoints) Execute_SPPointNew();
+            else Set_ShowSPPoints(true);
+        });
+        QAction* hide = menu.addAction(QStringLiteral("&Hide spectrum"), this, [this] { Set_ShowSPPoints(false); });
+        for (QAction* a : {show, hide}) {
+            a->setCheckable(true);
+            group->addAction(a);
+        }
+        (FShowSPPoints ? show : hide)->setChecked(true);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("&New microphone"), this, [this] { Execute_SPPointNew(); });
+        menu.addAction(QStringLiteral("&Edit microphone..."), this, [this] { Execute_SPPointEdit(); });
+        menu.addAction(QStringLiteral("&Delete microphone"), this, [this] { Execute_SPPointDelete(); });
+        menu.addSeparator();
+        QAction* contour = menu.addAction(QStringLiteral("&Show SPL contour"));
+        contour->setCheckable(true);
+        contour->setChecked(Check_ShowContour->isChecked());
+        connect(contour, &QAction::toggled, Check_ShowContour, &QCheckBox::setChecked);
+        menu.addAction(QStringLiteral("&Update plot"), this, [this] {
+            FSideView->Execute_UpdateContour(false);
+            FSPPointsLayer->update();
+        });
+        menu.addAction(QStringLiteral("A&uto range"), this, [this] { Execute_AutoRange(); });
+        menu.addAction(QStringLiteral("Edit &range..."), this, [this] { Execute_RangeForm(); });
+        menu.addAction(QStringLiteral("&Copy as picture"), this, [this] {
+            // as it is seen, with the microphones of their layer
+            QGuiApplication::clipboard()->setImage(FSideViewWindow->grab().toImage());
+        });
+        menu.exec(FSideViewWindow->mapToGlobal(aAt));
+    });
     {
         auto* bar = new QHBoxLayout;
         Button_NewSPP = new QPushButton(QStringLiteral("&New microphone..."), rightPanel);
@@ -242,17 +454,60 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(360, 200);
+    plotWindow->setMinimumSize(260, 140);
     auto spectrum = std::make_unique<TWGraph_Curves>();
     FGraph_Spectrum = spectrum.get();
     FGraph_Spectrum->FOnSetModified = [](void*) {};
     auto* spectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), plotPanel);
+    FSpectrumWindow = spectrumWindow;
     spectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
-    spectrumWindow->setMinimumSize(240, 200);
+    spectrumWindow->setMinimumSize(170, 140);
+    // under each graph the tree of its curves' legends; the points' tree
+    // shows and hides their curves
+    Legend_SP = new TWGTreeview(plotPanel);
+    Legend_SP->setObjectName(QStringLiteral("Legend_SP"));
+    Legend_SP->Set_Graph(FGraph_SP);
+    Legend_SPPoint = new TWGTreeview(plotPanel);
+    Legend_SPPoint->setObjectName(QStringLiteral("Legend_SPPoint"));
+    Legend_SPPoint->SetShowCheckboxes(true);
+    Legend_SPPoint->Set_Graph(FGraph_Spectrum);
+    FGraph_SP->FShowOnlyLegends = true;
+    FGraph_Spectrum->FShowOnlyLegends = true;
+    // a curve chosen in the spectrum graph's tree selects its point
+    FGraph_Spectrum->FOnSelChangedCurves = [this](void*) {
+        if (FIsInternal) return;
+        TCurveDataListGraph* list = FGraph_Spectrum->Get_zLCurveDataList();
+        for (size_t i = 0; i < FSPPoints.size() && int32_t(i) < list->Get_NumCurves(); ++i)
+            FSPPoints[i].Selected = FGraph_Spectrum->Get_CurveSelected(list->Get_Curve(int32_t(i)));
+        FSPPointsLayer->update();
+    };
+    Combo_SPPType = new QComboBox(plotPanel);
+    Combo_SPPType->setObjectName(QStringLiteral("Combo_SPPType"));
+    {
+        TChoiceItems types;
+        FillSPPTypeCombo(types);
+        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPPType->addItem(types.Text(i), types.Object(i));
+    }
+    connect(Combo_SPPType, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FIsInternal) return;
+        FSPPointsType = static_cast<TLynSPPointsTypes>(Combo_SPPType->currentData().toInt());
+        Calc_SP_AllPoints();
+    });
     auto* plots = new QHBoxLayout;
-    plots->addWidget(plotWindow, 3);
-    plots->addWidget(spectrumWindow, 2);
+    FPlotsLayout = plots;
+    for (auto [window, legend, stretch] : {std::tuple{static_cast<QWidget*>(plotWindow), Legend_SP, 3},
+                                           std::tuple{static_cast<QWidget*>(spectrumWindow), Legend_SPPoint, 2}}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(window, 1);
+        if (legend == Legend_SPPoint) column->addWidget(Combo_SPPType);
+        legend->setFixedHeight(legend == Legend_SPPoint ? 36 : 56);
+        column->addWidget(legend);
+        plots->addLayout(column, stretch);
+    }
     plot->addLayout(plots);
+    for (QWidget* w : {FSpectrumWindow, static_cast<QWidget*>(Combo_SPPType), static_cast<QWidget*>(Legend_SPPoint)})
+        w->setVisible(false);
+    FPlotsLayout->setStretch(1, 0);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
     {
@@ -285,7 +540,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     splitter->addWidget(rightPanel);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({420, 540});
+    splitter->setSizes({440, 520});
 
     Timer_Edit = new QTimer(this);
     Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
@@ -315,7 +570,88 @@ void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue*
     Timer_Edit->stop();
     FQuantityPending = false;
     Setup_Quantities();
+    Setup_SetupsCombos();
+    Show_Setups();
+    const bool side = FSystem->Has_RadSide();
+    for (QWidget* w : {static_cast<QWidget*>(Label_HFPosition), static_cast<QWidget*>(Radio_RadDirLeft),
+                       static_cast<QWidget*>(Radio_RadDirRight)})
+        w->setVisible(side);
+    (FSystem->Get_UserRadDirType() == kpprd_Right ? Radio_RadDirRight : Radio_RadDirLeft)->setChecked(true);
+    Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
+    Label_Xover->setVisible(!Label_Xover->text().trimmed().isEmpty());
     FIsInternal = false;
+    Update_Array(true, true);
+}
+
+QRadioButton* TForm_LynArrayAcou::Get_Radio_UserRadDir(TKPUserRadDirTypes aSide) const
+{
+    return aSide == kpprd_Right ? Radio_RadDirRight : Radio_RadDirLeft;
+}
+
+void TForm_LynArrayAcou::Electronics_Changed()
+{
+    if (FSystem == nullptr) return;
+    Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
+    Label_Xover->setVisible(!Label_Xover->text().trimmed().isEmpty());
+    // the level and the microphones hear the new electronics, frozen or not
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    if (!FSPPoints.empty()) Calc_SP_AllPoints();
+}
+
+QComboBox* TForm_LynArrayAcou::Get_Combo_Setup(TLynArraySpeakerTypes aRole) const
+{
+    switch (aRole) {
+    case kpa_Down: return Combo_Setup_Down;
+    case kpa_Bass: return Combo_Setup_Bass;
+    default: return Combo_Setup_Main;
+    }
+}
+
+void TForm_LynArrayAcou::Setup_SetupsCombos()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    const TKPProtoLynArray* proto = FSystem->Get_ProtoLynArray();
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass}) {
+        TKPSetupListItems& items = FSetupItems[role];
+        FillSetupsList(proto != nullptr ? proto->Get_Setups(role) : nullptr, items);
+        QComboBox* combo = Get_Combo_Setup(role);
+        combo->clear();
+        for (const TKPSetupListItem& it : items) combo->addItem(it.Text);
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynArrayAcou::Show_Setups()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass}) {
+        QComboBox* combo = Get_Combo_Setup(role);
+        combo->setCurrentIndex(FindSetupIndex(FSetupItems[role], FSystem->Get_SetupIDStr(role)));
+        QString hint;
+        if (ShowSelectedSetupLegend(FSetupItems[role], combo->currentIndex(), hint)) combo->setToolTip(hint);
+    }
+    FIsInternal = keep;
+}
+
+void TForm_LynArrayAcou::Combo_Setup_Change(TLynArraySpeakerTypes aRole)
+{
+    if (FIsInternal || FSystem == nullptr) return;
+    QComboBox* combo = Get_Combo_Setup(aRole);
+    QString id;
+    if (SelectedSetupID(FSetupItems[aRole], combo->currentIndex(), id)) {
+        try {
+            FSystem->Set_SetupIDStr(aRole, id);
+        } catch (const Exception& e) {
+            // refused while a map is calculated: the combo shows the setup again
+            MsgDlgError(e.Message());
+            Show_Setups();
+            return;
+        }
+    }
+    QString hint;
+    if (ShowSelectedSetupLegend(FSetupItems[aRole], combo->currentIndex(), hint)) combo->setToolTip(hint);
     Update_Array(true, true);
 }
 
@@ -330,6 +666,7 @@ void TForm_LynArrayAcou::Setup_Quantities()
         const bool offered = proto != nullptr && proto->Get_ArraySpeakerSet().Contains(role);
         e->setVisible(offered);
         label->setVisible(offered);
+        Get_Combo_Setup(role)->setVisible(offered);
         if (!offered) continue;
         QString name;
         int32_t n = 0;
@@ -402,7 +739,7 @@ void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
     Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_Grid();
     if (Check_FreezeCalc->isChecked()) return;
-    FSideView->Execute_UpdateContour(true);
+    FSideView->Execute_UpdateContour(!FUserRange);
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
     // the microphones hear the edited array
     if (!FSPPoints.empty()) Calc_SP_AllPoints();
@@ -455,12 +792,85 @@ void TForm_LynArrayAcou::Fill_Grid()
              isSite || cab->Has_Rig());
         const double step = cab->Get_RadBeamVenue_Distance();
         cell(lrc_Step, step >= 0 ? QString::asprintf("%6.1f", step).trimmed() : QString(), false);
-        cell(lrc_HorCov, QString(), false);
+        {
+            // the directivity device or the cardioid mounting as a radio pair,
+            // a table of coverages as a drop-down list, else the coverage
+            QString text;
+            QStringList options;
+            int32_t selected = -1;
+            bool choice = false;
+            if (sp == nullptr) {
+            } else if (cab->Has_XPR()) {
+                options = {sp->Get_XPRStr(0).trimmed(), sp->Get_XPRStr(1).trimmed()};
+                selected = std::clamp(cab->Get_XPRIndex(), 0, 1);
+                text = sp->Get_XPRStr(selected);
+            } else if (cab->Has_IndividualCardio()) {
+                options = {QStringLiteral("FR"), QStringLiteral("BA")};
+                selected = cab->Get_IndividualCardioType() == inc_BA ? 1 : 0;
+                text = sp->Get_IndividualCardioStr(cab->Get_IndividualCardioType());
+            } else if (cab->Has_CoverageHorizArr()) {
+                text = cab->Get_CoverageHorizStr(cab->Get_XPRIndex());
+                choice = true;
+            } else {
+                text = sp->Get_XPRStr(0);
+            }
+            QTableWidgetItem* hc = cell(lrc_HorCov, text, choice);
+            hc->setData(Qt::BackgroundRole, QVariant());
+            if (!options.isEmpty()) {
+                hc->setData(LynHorCovOptionsRole, options);
+                hc->setData(LynHorCovSelectedRole, selected);
+            }
+        }
         QTableWidgetItem* mute = cell(lrc_Mute, QString(), false);
         mute->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         mute->setCheckState(cab->Get_IsItemMute() ? Qt::Checked : Qt::Unchecked);
     }
     FIsInternal = false;
+}
+
+void TForm_LynArrayAcou::Grid_InsertSpeaker(bool aInsert)
+{
+    if (FSystem == nullptr || IsCalculating) return;
+    const int32_t row = Grid_RigAngles->currentRow();
+    const TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(row));
+    if (cab == nullptr) return;
+    try {
+        // an added cabinet takes the row's place, counted as the grid shows it
+        FSystem->Increment_ArraySpeakers(cab->Get_ArraySpeakerType(), aInsert ? 1 : -1,
+                                         aInsert ? row : CabinetOfRow(row));
+    } catch (const Exception& e) {
+        Setup_Quantities();
+        MsgDlgError(e.Message());
+        return;
+    }
+    Setup_Quantities();
+    Update_Array(true, true);
+    Grid_RigAngles->setCurrentCell(std::min(row, Grid_RigAngles->rowCount() - 1), lrc_Speakers);
+}
+
+bool TForm_LynArrayAcou::Grid_MoveSpeaker(bool aTowardsBumper)
+{
+    const int32_t row = Grid_RigAngles->currentRow();
+    return Grid_RowMoved(row, aTowardsBumper ? row - 1 : row + 1);
+}
+
+bool TForm_LynArrayAcou::Grid_RowMoved(int32_t aFrom, int32_t aTo)
+{
+    if (FSystem == nullptr || IsCalculating || aFrom == aTo) return false;
+    if (aFrom < 0 || aTo < 0 || aFrom >= FSystem->Get_NumSpeakers() || aTo >= FSystem->Get_NumSpeakers()) return false;
+    bool moved = false;
+    try {
+        moved = FSystem->Move_ArraySpeakers(aFrom, aTo);
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        return false;
+    }
+    if (!moved) return false;
+    Update_Array(true, true);
+    FIsInternal = true;
+    Grid_RigAngles->setCurrentCell(aTo, lrc_Speakers);
+    FIsInternal = false;
+    return true;
 }
 
 QString TForm_LynArrayAcou::Check_SiteAngle(const QString& aText) const
@@ -488,6 +898,59 @@ void TForm_LynArrayAcou::Grid_AngleChosen(int32_t aRow, int32_t aValue, double a
         FSystem->Set_Position(pos);
     }
     // the grid is rebuilt once its editor has gone
+    Update_Array(true, false);
+    QTimer::singleShot(0, this, [this] { Fill_Grid(); });
+}
+
+void TForm_LynArrayAcou::Recalc_Acoustics()
+{
+    Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    FSideView->Calc_SPContour(false);
+    if (!FSPPoints.empty()) Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
+void TForm_LynArrayAcou::Grid_HorCovRadioClick(int32_t aRow, int32_t aIndex)
+{
+    if (FSystem == nullptr || IsCalculating || aIndex < 0 || aIndex > 1) return;
+    TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aRow));
+    QTableWidgetItem* item = Grid_RigAngles->item(aRow, lrc_HorCov);
+    const TKPProtoSpeaker* sp = cab != nullptr ? cab->Get_ProtoTypeSpeaker() : nullptr;
+    if (sp == nullptr || item == nullptr || item->data(LynHorCovSelectedRole).toInt() == aIndex) return;
+    try {
+        if (cab->Has_XPR()) {
+            cab->Set_XPRIndex(aIndex);
+            FIsInternal = true;
+            item->setText(sp->Get_XPRStr(aIndex));
+            item->setData(LynHorCovSelectedRole, aIndex);
+            FIsInternal = false;
+            // the device changes the sound, not the geometry
+            Recalc_Acoustics();
+        } else if (cab->Has_IndividualCardio()) {
+            const auto type = aIndex == 1 ? inc_BA : inc_FR;
+            cab->Set_IndividualCardioType(type);
+            FIsInternal = true;
+            item->setText(sp->Get_IndividualCardioStr(type));
+            item->setData(LynHorCovSelectedRole, aIndex);
+            FIsInternal = false;
+            Update_Array(true, false);
+        }
+    } catch (const Exception& e) {
+        FIsInternal = false;
+        MsgDlgError(e.Message());
+    }
+}
+
+void TForm_LynArrayAcou::Grid_HorCovChosen(int32_t aRow, int32_t aIndex)
+{
+    TKPSystemLynSpeaker* cab = FSystem->Get_ArraySpeaker(CabinetOfRow(aRow));
+    if (cab == nullptr || aIndex < 0 || aIndex == cab->Get_XPRIndex()) return;
+    try {
+        cab->Set_XPRIndex(aIndex);
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        return;
+    }
     Update_Array(true, false);
     QTimer::singleShot(0, this, [this] { Fill_Grid(); });
 }
@@ -528,8 +991,20 @@ QColor SPPointColor(size_t aIndex)
 
 } // namespace
 
+void TForm_LynArrayAcou::Set_ShowSPPoints(bool aValue)
+{
+    FShowSPPoints = aValue;
+    for (QWidget* w : {FSpectrumWindow, static_cast<QWidget*>(Combo_SPPType), static_cast<QWidget*>(Legend_SPPoint)})
+        w->setVisible(aValue);
+    // hidden, the spectrum's column gives its room to the level graph
+    FPlotsLayout->setStretch(1, aValue ? 2 : 0);
+    if (aValue && !FSPPoints.empty()) Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
 void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
 {
+    if (!FShowSPPoints) return;
     for (size_t i = FSPPoints.size(); i-- > 0;) {
         const TLynSPPoint& p = FSPPoints[i];
         const QColor c = FGraph_Spectrum != nullptr ? ColorToQColor(FGraph_Spectrum->Get_CurveColor(int32_t(i)).C)
@@ -540,52 +1015,40 @@ void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
         aCanvas.drawEllipse(px, 4, 4);
     }
     aCanvas.setBrush(Qt::NoBrush);
+    // the read-out of the first selected point, in the data area's upper right corner
+    const auto sel = std::find_if(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
+    if (sel == FSPPoints.end()) return;
+    const QPoint topLeft = FSideView->SideToPixel({FSideView->Get_xRange().min, FSideView->Get_yRange().max});
+    const QPoint bottomRight = FSideView->SideToPixel({FSideView->Get_xRange().max, FSideView->Get_yRange().min});
+    const QRect area = QRect(topLeft, bottomRight).normalized().adjusted(4, 2, -4, -2);
+    aCanvas.setPen(Qt::black);
+    aCanvas.drawText(area, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                     SPPointReadoutStr(QStringLiteral("SP"), sel->Pos));
 }
 
 void TForm_LynArrayAcou::Calc_SP_AllPoints()
 {
     if (FGraph_Spectrum == nullptr) return;
-    FGraph_Spectrum->Clear();
-    FGraph_Spectrum->Set_LegendStrUnits(gar_xAxis, QStringLiteral("Frequency, 3rd octaves"), ut_Frequency);
-    std::vector<std::vector<double>> spectra;
-    std::vector<double> frequs;
-    for (size_t i = 0; i < FSPPoints.size(); ++i) {
-        std::vector<double> f, l;
-        if (FSystem != nullptr) {
-            try {
-                Calc_SPPointSpectrum(*FSystem, FSPPoints[i].Pos, &FCutList, false, hwsp_Curve, f, l);
-            } catch (...) {
-                // a point whose calculation fails keeps an empty curve
-                f.clear();
-                l.clear();
-            }
-        }
-        TCurveDataGraph* c = FGraph_Spectrum->AddLeftCurve(std::max<int32_t>(int32_t(f.size()), 1), false,
-                                                           QStringLiteral("SP"), false);
-        c->Set_DataProps(dbl_Power);
-        c->Set_ColorIndex(int32_t(i));
-        for (size_t k = 0; k < f.size(); ++k) c->Point_Add(f[k], std::pow(10.0, l[k] / 10), 0);
-        c->Check_Curve();
-        if (frequs.empty()) frequs = f;
-        spectra.push_back(std::move(l));
-    }
-    if (NeedsSPPMeanCurve(int32_t(FSPPoints.size()))) {
-        const std::vector<double> mean = MeanSPPSpectrum(spectra);
-        TCurveDataGraph* c = FGraph_Spectrum->AddLeftCurve(std::max<int32_t>(int32_t(mean.size()), 1), false,
-                                                           QStringLiteral("Mean value"), false);
-        c->Set_DataProps(dbl_Power);
-        for (size_t k = 0; k < mean.size() && k < frequs.size(); ++k)
-            c->Point_Add(frequs[k], std::pow(10.0, mean[k] / 10), 0);
-        c->Check_Curve();
-    }
-    FGraph_Spectrum->Set_xAxisType(dat_log);
-    FGraph_Spectrum->Set_zLBodeType(btLevel);
-    FGraph_Spectrum->UpdateGraph(GraphAxesAll);
-    FGraph_Spectrum->Set_xRange({20, 20000});
+    Fill_SPPointsGraph(*FGraph_Spectrum, FSystem, FSPPoints, &FCutList, FIsForSubBase, FSPPointsType);
+    SelSPPointsToCurves();
+}
+
+void TForm_LynArrayAcou::SelSPPointsToCurves()
+{
+    if (FGraph_Spectrum == nullptr) return;
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
+    for (int32_t i = 0; i < curves->Get_NumCurves(); ++i)
+        FGraph_Spectrum->Set_CurveSelected(curves->Get_Curve(i),
+                                           size_t(i) < FSPPoints.size() && FSPPoints[size_t(i)].Selected);
+    FIsInternal = keep;
+    FGraph_Spectrum->Invalidate();
 }
 
 void TForm_LynArrayAcou::Create_NewPoint(const T2Vector& aPos)
 {
+    if (!FShowSPPoints) Set_ShowSPPoints(true);
     for (TLynSPPoint& p : FSPPoints) p.Selected = false;
     TLynSPPoint p;
     p.Pos = aPos;
@@ -597,6 +1060,7 @@ void TForm_LynArrayAcou::Create_NewPoint(const T2Vector& aPos)
 
 void TForm_LynArrayAcou::Execute_SPPointNew()
 {
+    if (!FShowSPPoints) Set_ShowSPPoints(true);
     const TMinMaxRec X = FSideView->Get_xRange(), Y = FSideView->Get_yRange();
     TForm_SPPoint dlg(this);
     auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
@@ -633,7 +1097,7 @@ void TForm_LynArrayAcou::DialogStreamWriter(TWStreamer& S)
     S.WriteBegin(1);
     FSideView->StreamWriter(S);
     S.WriteBegin(4);
-    S.WriteBoolean(true);   // the points are shown
+    S.WriteBoolean(FShowSPPoints);
     S.WriteType(FSideView->Get_SPType());
     S.WriteBoolean(FSideView->Get_ShowContour());
     S.WriteZahl(1.0);   // x and y to scale
@@ -645,7 +1109,7 @@ void TForm_LynArrayAcou::DialogStreamWriter(TWStreamer& S)
     S.WriteType(FSideView->Get_SPType());
     S.WriteEnd();
     S.WriteBegin(3);
-    S.WriteType(hwsp_Curve);
+    S.WriteType(FSPPointsType);
     S.WriteInt(int32_t(FSPPoints.size()));
     TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
     for (size_t i = 0; i < FSPPoints.size(); ++i) {
@@ -727,6 +1191,10 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
     Check_ShowContour->setChecked(showContour);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
     FSPPoints = std::move(points);
+    Set_ShowSPPoints(showPoints);
+    // the sixth-octave bars of older states show as third-octave bars
+    FSPPointsType = display > hwsp_Oct3Bars ? hwsp_Oct3Bars : display;
+    Combo_SPPType->setCurrentIndex(std::max(Combo_SPPType->findData(int(FSPPointsType)), 0));
     FIsInternal = false;
 }
 
@@ -738,15 +1206,133 @@ void TForm_LynArrayAcou::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFrom
     }
 }
 
+void TForm_LynArrayAcou::Execute_RangeForm()
+{
+    TForm_SideViewRange dlg(this);
+    dlg.Set_Param(FSideView, [this](TSideViewRangeChange aChange) {
+        if (aChange == TSideViewRangeChange::Typed) FUserRange = true;
+        if (aChange == TSideViewRangeChange::Auto) FUserRange = false;
+        const bool keep = FIsInternal;
+        FIsInternal = true;
+        Check_ShowContour->setChecked(FSideView->Get_ShowContour());
+        FIsInternal = keep;
+        FSPPointsLayer->update();
+    });
+    dlg.exec();
+}
+
+void TForm_LynArrayAcou::Execute_AutoRange()
+{
+    FUserRange = false;
+    FSideView->Calc_Dimensions(true);
+    FSideView->Calc_SPContour(true);
+    FSPPointsLayer->update();
+}
+
+bool TForm_LynArrayAcou::SelectOnFocusRect(const QRect& aRect)
+{
+    if (!FShowSPPoints) return false;
+    std::vector<QPoint> pixels;
+    for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+    const bool changed = SelectSPPointsInRect(FSPPoints, pixels, aRect);
+    if (changed) {
+        FSPPointsLayer->update();
+        SelSPPointsToCurves();
+    }
+    return changed;
+}
+
+// ================================================================ printing
+
+QString TForm_LynArrayAcou::SPTypeStr() const { return Combo_SPType->currentText(); }
+
+void TForm_LynArrayAcou::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { Draw_SPPoints(p); });
+}
+
+void TForm_LynArrayAcou::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                          int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
+}
+
+void TForm_LynArrayAcou::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                               int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_Spectrum, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_Spectrum);
+}
+
+void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
+{
+    auto text = [this](int aRow, int aColumn) {
+        const QTableWidgetItem* it = Grid_RigAngles->item(aRow, aColumn);
+        return it != nullptr ? it->text() : QString();
+    };
+    QStringList header;
+    for (int c = lrc_Number; c <= lrc_HorCov; ++c) header << Grid_RigAngles->horizontalHeaderItem(c)->text();
+    aStringList << header.join(QLatin1Char('\t')) + QLatin1Char('\t') +
+                       Grid_RigAngles->horizontalHeaderItem(lrc_Mute)->text();
+    for (int r = 0; r < Grid_RigAngles->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = lrc_Number; c <= lrc_HorCov; ++c) cells << text(r, c);
+        const TKPSystemLynSpeaker* cab = FSystem != nullptr ? FSystem->Get_ArraySpeaker(CabinetOfRow(r)) : nullptr;
+        const QString mute = cab == nullptr ? QString()
+                             : cab->Get_IsItemMute() ? QStringLiteral("true")
+                                                     : QStringLiteral("false");
+        aStringList << cells.join(QLatin1Char('\t')) + QLatin1Char('\t') + mute;
+    }
+}
+
 bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
+    if (aWatched == Grid_RigAngles->viewport()) {
+        // a row is dragged by its "#" or "Speakers" cell
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        switch (aEvent->type()) {
+        case QEvent::MouseButtonPress: {
+            const QModelIndex at = Grid_RigAngles->indexAt(e->position().toPoint());
+            FRowDragFrom = e->button() == Qt::LeftButton && at.isValid() &&
+                                   (at.column() == lrc_Number || at.column() == lrc_Speakers)
+                               ? at.row()
+                               : -1;
+            FRowDragStart = e->position().toPoint();
+            break;
+        }
+        case QEvent::MouseMove:
+            if (FRowDragFrom >= 0 &&
+                (e->position().toPoint() - FRowDragStart).manhattanLength() >= QApplication::startDragDistance())
+                Grid_RigAngles->viewport()->setCursor(Qt::ClosedHandCursor);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const int32_t from = FRowDragFrom;
+            FRowDragFrom = -1;
+            Grid_RigAngles->viewport()->unsetCursor();
+            if (from < 0 ||
+                (e->position().toPoint() - FRowDragStart).manhattanLength() < QApplication::startDragDistance())
+                break;
+            const int32_t to = Grid_RigAngles->rowAt(e->position().toPoint().y());
+            if (to >= 0 && to != from) {
+                Grid_RowMoved(from, to);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QWidget::eventFilter(aWatched, aEvent);
+    }
     if (aWatched != FSideViewWindow) return QWidget::eventFilter(aWatched, aEvent);
     switch (aEvent->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(aEvent);
         if (e->button() != Qt::LeftButton) break;
         std::vector<QPoint> pixels;
-        for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        if (FShowSPPoints)
+            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
         const QPoint at = e->position().toPoint();
         const int32_t hit = GetClickedSPPoint(pixels, at);
         const bool add = (e->modifiers() & Qt::ShiftModifier) != 0;
@@ -754,7 +1340,11 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
             if (!add) {
                 for (TLynSPPoint& p : FSPPoints) p.Selected = false;
                 FSPPointsLayer->update();
+                SelSPPointsToCurves();
             }
+            // a drag from here spans a rectangle that selects the points in it
+            FRectSelecting = true;
+            FRectStart = at;
             break;
         }
         TLynSPPoint& p = FSPPoints[size_t(hit)];
@@ -764,6 +1354,7 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
             for (TLynSPPoint& q : FSPPoints) q.Selected = false;
             p.Selected = true;
         }
+        SelSPPointsToCurves();
         // a drag moves the selected points
         FDragging = p.Selected;
         FDragMoved = false;
@@ -784,7 +1375,32 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
         FSPPointsLayer->update();
         return true;
     }
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        if (e->button() != Qt::LeftButton) break;
+        FRectSelecting = false;
+        std::vector<QPoint> pixels;
+        if (FShowSPPoints)
+            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        const int32_t hit = GetClickedSPPoint(pixels, e->position().toPoint());
+        if (hit >= 0) {
+            for (size_t i = 0; i < FSPPoints.size(); ++i) FSPPoints[i].Selected = int32_t(i) == hit;
+            FSPPointsLayer->update();
+            Execute_SPPointEdit();
+        } else if ((e->modifiers() & Qt::ControlModifier) != 0) {
+            Execute_RangeForm();
+        } else {
+            Execute_AutoRange();
+        }
+        return true;
+    }
     case QEvent::MouseButtonRelease: {
+        if (FRectSelecting) {
+            FRectSelecting = false;
+            const QPoint at = static_cast<QMouseEvent*>(aEvent)->position().toPoint();
+            if ((at - FRectStart).manhattanLength() > 2) SelectOnFocusRect(QRect(FRectStart, at));
+            break;
+        }
         if (!FDragging) break;
         FDragging = false;
         if (FDragMoved) Calc_SP_AllPoints();
@@ -867,37 +1483,97 @@ void TForm_LynArrayMain::DialogStreamReader(TWStreamer& S)
     }
 }
 
+void TForm_LynArrayMain::Reset_GPSModified_Electronics()
+{
+    TForm_SpeakerBase::Reset_GPSModified_Electronics();
+    FAcou->Electronics_Changed();
+}
+
 void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)
 {
     TForm_SpeakerBase::Set_GPSModified_Position(aValue);
     if (aValue) FMech->PositionHasChanged();
 }
 
+bool TForm_LynArrayMain::ShowSPPoints() const { return FAcou->ShowSPPoints(); }
+
+QString TForm_LynArrayMain::SPTypeStr() const { return FAcou->SPTypeStr(); }
+
+void TForm_LynArrayMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
+{
+    FAcou->Print_SideView(aRect, aVoff, aCanvas);
+}
+
+void TForm_LynArrayMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                          int32_t aLineHeight, QPainter& aCanvas)
+{
+    FAcou->Print_SideViewSP(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
+}
+
+void TForm_LynArrayMain::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                               int32_t aLineHeight, QPainter& aCanvas)
+{
+    FAcou->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
+}
+
+void TForm_LynArrayMain::Print_RigAngles(QStringList& aStringList) const { FAcou->Print_RigAngles(aStringList); }
+
+void TForm_LynArrayMain::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2,
+                                    QStringList* aStringList_Settings, QStringList* aStringList_RigAngles,
+                                    QImage* aPicture) const
+{
+    FMech->Print_Mech(aStringList1, aStringList2, aStringList_Settings, aStringList_RigAngles, aPicture);
+}
+
 // ================================================================ opening an editor
+
+std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem,
+                                                             bool aIsForPrinter)
+{
+    switch (aSystem.Get_SystemType()) {
+    case kps_LynArray:
+        if (auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base()))
+            return std::make_unique<TForm_LynArrayMain>(aOwner, proto, aIsForPrinter);
+        return nullptr;
+    case kps_LynSubArray:
+        if (auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base()))
+            return std::make_unique<TForm_SpeakerLynSubsMain>(aOwner, proto, aIsForPrinter);
+        return nullptr;
+    case kps_LynSubHorizArray:
+        if (auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base()))
+            return std::make_unique<TForm_SpeakerLynSubsHorizMain>(aOwner, proto, aIsForPrinter);
+        return nullptr;
+    case kps_QRTCluster:
+        if (auto* proto = dynamic_cast<TKPProtoLynCluster*>(aSystem.Get_Prototype_Base()))
+            return std::make_unique<TForm_LynQRTMain>(aOwner, proto, aIsForPrinter);
+        return nullptr;
+    case kps_QRTClusterSubs:
+        if (auto* proto = dynamic_cast<TKPProtoLynCluster*>(aSystem.Get_Prototype_Base()))
+            return std::make_unique<TForm_SpeakerLynQRTSubsMain>(aOwner, proto, aIsForPrinter);
+        return nullptr;
+    default:
+        // the page editors of the other kinds; a kind without one keeps what it was built with
+        return Create_SpeakerPageEditor(aOwner, aSystem, aIsForPrinter);
+    }
+}
 
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
 {
-    if (aSystem.Get_SystemType() == kps_LynSubArray)
-        return Execute_LynSubsEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
-    if (aSystem.Get_SystemType() == kps_QRTCluster)
-        return Execute_LynQRTEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
-    if (aSystem.Get_SystemType() == kps_QRTClusterSubs)
-        return Execute_LynQRTSubsEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
-    if (aSystem.Get_SystemType() == kps_LynSubHorizArray)
-        return Execute_LynSubsHorizEditorWindow(aOwner, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
-    if (std::unique_ptr<TForm_SpeakerBase> page = Create_SpeakerPageEditor(aOwner, aSystem, false)) {
-        page->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
-        if (page->exec() != QDialog::Accepted) return false;
-        page->Get_Param(aSystem, &aZones);
-        return true;
-    }
-    if (aSystem.Get_SystemType() != kps_LynArray) return true;   // the kind keeps what it was built with
-    auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
-    if (proto == nullptr) return true;
-    TForm_LynArrayMain form(aOwner, proto, false);
-    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
-    if (form.exec() != QDialog::Accepted) return false;
-    form.Get_Param(aSystem, &aZones);
+    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(aOwner, aSystem, false);
+    if (form == nullptr) return true;
+    form->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+    if (form->exec() != QDialog::Accepted) return false;
+    form->Get_Param(aSystem, &aZones);
     return true;
+}
+
+std::unique_ptr<TForm_SpeakerBase> Create_SystemPrintWindow(TKPSystemBase& aSystem, TKPGroupSpeakersList* aZones,
+                                                            TKPVenue* aVenue, const QString& aMechPicsFolder)
+{
+    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(nullptr, aSystem, true);
+    if (form == nullptr) return nullptr;
+    form->Set_Param(aSystem, nullptr, aZones, aVenue, aMechPicsFolder);
+    form->show();   // off screen: the pages are laid out for their pictures
+    return form;
 }

@@ -8,15 +8,20 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "KP_SideView_SPP.h"
+#include "KP_Setups.h"
 
 #include "HW_Rad.h"
 #include "W_Procs.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QHBoxLayout;
 class QComboBox;
 class QPushButton;
 class QTableWidget;
@@ -28,6 +33,10 @@ class TKPProtoLynArray;
 class TKPSystemLynArray_Classic;
 class TKTNEdit;
 class TForm_LynMech;
+class TWGTreeview;
+class TChoiceItems;
+class QImage;
+class QPainter;
 
 /// A see-through layer over a window that paints what its owner draws.
 class TLynPaintLayer : public QWidget
@@ -67,9 +76,30 @@ public:
     void Calc_VerticalIntersections();
     TList& Get_VerticalIntersections() { return FCutList; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const;
+    /// "HF Position": the side the high-frequency section radiates to, shown
+    /// only for cabinets that have one.
+    QRadioButton* Get_Radio_UserRadDir(TKPUserRadDirTypes aSide) const;
+    /// "active x-over", "passive x-over" or nothing, after the electronics.
+    QLabel* Get_Label_Xover() const { return Label_Xover; }
+    /// The electronics on the "GPS" tab changed: the label and the predictions follow.
+    void Electronics_Changed();
+    /// The setups of a role (Main, Down or Bass), beside its quantity.
+    QComboBox* Get_Combo_Setup(TLynArraySpeakerTypes aRole) const;
+    /// A click on option aIndex of the "Hor Cov" radio pair of a grid row:
+    /// the directivity device's setting or the cardioid mounting.
+    void Grid_HorCovRadioClick(int32_t aRow, int32_t aIndex);
     /// The grid row of cabinet aIndex (cabinets counted from the array's first).
     int32_t RowOfCabinet(int32_t aIndex) const;
     int32_t CabinetOfRow(int32_t aRow) const;
+    /// The grid's menu on the selected row: one cabinet of its role added
+    /// there ("Insert speaker") or the cabinet removed ("Remove speaker").
+    void Grid_InsertSpeaker(bool aInsert);
+    /// The selected cabinet one row up ("Move towards bumper") or down,
+    /// where the arrangement lets both places move; true when it moved.
+    bool Grid_MoveSpeaker(bool aTowardsBumper);
+    /// A row dragged by its "#" or "Speakers" cell and dropped on another:
+    /// the cabinet moves there where the arrangement lets both places move.
+    bool Grid_RowMoved(int32_t aFrom, int32_t aTo);
     /// Why a typed site angle is refused; empty when it is taken.
     QString Check_SiteAngle(const QString& aText) const;
 
@@ -86,6 +116,27 @@ public:
     void Execute_SPPointEdit();
     /// Every point's spectrum and the mean of them into the spectrum graph.
     void Calc_SP_AllPoints();
+    /// The legend trees of the level and the spectrum graph; a point's curve
+    /// is selected there exactly when the point is, both ways.
+    TWGTreeview* Get_Legend_SP() const { return Legend_SP; }
+    TWGTreeview* Get_Legend_SPPoint() const { return Legend_SPPoint; }
+    /// The curves of the points take the points' selection.
+    void SelSPPointsToCurves();
+    /// How the spectra are shown ("Curve 1/3 octave", "Bars octave", "Bars 1/3 octave").
+    QComboBox* Get_Combo_SPPType() const { return Combo_SPPType; }
+    TLynSPPointsTypes Get_SPPointsType() const { return FSPPointsType; }
+    /// The points of a sub array: spectra from 31.5 to 250 Hz on an axis to 500 Hz.
+    void Set_IsForSubBase(bool aValue) { FIsForSubBase = aValue; }
+    /// "Range": the side view's horizontal extent typed; it then stays
+    /// through the edits of the array until "Auto range".
+    void Execute_RangeForm();
+    /// The side view's own extent again.
+    void Execute_AutoRange();
+    /// Whether the side view keeps a range the user gave it.
+    bool Get_UserRange() const { return FUserRange; }
+    /// Each point selected exactly when its pixel lies in aRect (side-view
+    /// pixels); true when the selection changed.
+    bool SelectOnFocusRect(const QRect& aRect);
 
     /// The page's dialog state: the side view, level and spectrum graphs,
     /// the level quantity and the points. The reader changes nothing
@@ -94,6 +145,26 @@ public:
     void DialogStreamReader(TWStreamer& S);
     /// The stored point positions from one unit system into another.
     void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits);
+
+    // ------------------------------------------------------------ printing
+    /// The side view shows its sound-pressure points, and the spectrum graph
+    /// is shown beside the level graph (off at first).
+    bool ShowSPPoints() const { return FShowSPPoints; }
+    void Set_ShowSPPoints(bool aValue);
+    /// The text of the level quantity chosen for the pressure plot.
+    QString SPTypeStr() const;
+    /// The side view with its points, in its aspect ratio below aVoff in aGraphRect.
+    void Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas);
+    /// The level graph placed so, then its curve legends in aLegRect.
+    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
+                          QPainter& aCanvas);
+    /// The spectrum graph of the points placed so, then its legends.
+    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                               int32_t aLineHeight, QPainter& aCanvas);
+    /// Appends one line per grid row, the header first: "#", "Speakers",
+    /// "Angle", "Step" and "Hor Cov" joined by tabs, then a tab and "Mute"
+    /// (header), "true" or "false" (cabinet rows) or nothing.
+    void Print_RigAngles(QStringList& aStringList) const;
 
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -104,6 +175,13 @@ private:
     void Update_Array(bool aSetup, bool aRebuildGrid);
     void Fill_Grid();
     void Grid_AngleChosen(int32_t aRow, int32_t aValue, double aSiteAngle);
+    void Grid_HorCovChosen(int32_t aRow, int32_t aIndex);
+    void Setup_SetupsCombos();
+    void Show_Setups();
+    void Combo_Setup_Change(TLynArraySpeakerTypes aRole);
+    /// The level curves, the contour and the points after a change that
+    /// leaves the array's geometry as it is.
+    void Recalc_Acoustics();
     void NEd_NumSpeaker_OnChangeEx(bool aBySpin);
 
     TKPSystemLynArray_Classic* FSystem = nullptr;
@@ -122,13 +200,31 @@ private:
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
     TKTNEdit* NEd_NumSpeaker_Bass = nullptr;
     QLabel *Label_Down = nullptr, *Label_Main = nullptr, *Label_Bass = nullptr;
+    QLabel* Label_HFPosition = nullptr;
+    QRadioButton *Radio_RadDirLeft = nullptr, *Radio_RadDirRight = nullptr;
+    QLabel* Label_Xover = nullptr;
+    QLabel* Label_Unlimited = nullptr;
+    QComboBox *Combo_Setup_Main = nullptr, *Combo_Setup_Down = nullptr, *Combo_Setup_Bass = nullptr;
+    TKPSetupListItems FSetupItems[3];   ///< per role: Main, Down, Bass
     QTimer* Timer_Edit = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
     std::vector<TLynSPPoint> FSPPoints;
     TWGraph_Curves* FGraph_Spectrum = nullptr;
     TLynPaintLayer* FSPPointsLayer = nullptr;
+    TWGTreeview *Legend_SP = nullptr, *Legend_SPPoint = nullptr;
+    QComboBox* Combo_SPPType = nullptr;
+    TLynSPPointsTypes FSPPointsType = hwsp_Curve;
+    bool FIsForSubBase = false;
+    bool FShowSPPoints = false;
+    QWidget* FSpectrumWindow = nullptr;
+    QHBoxLayout* FPlotsLayout = nullptr;   ///< the level graph's column, then the spectrum's
     QPushButton *Button_NewSPP = nullptr, *Button_EditSPP = nullptr, *Button_DeleteSPP = nullptr;
     bool FDragging = false;
+    bool FUserRange = false;
+    bool FRectSelecting = false;
+    int32_t FRowDragFrom = -1;
+    QPoint FRowDragStart;
+    QPoint FRectStart;
     bool FDragMoved = false;
     QPoint FDragStart;
     std::vector<T2Vector> FDragFrom;
@@ -149,9 +245,25 @@ public:
     TForm_LynArrayAcou* Get_Acou() const { return FAcou; }
     TForm_LynMech* Get_Mech() const { return FMech; }
 
+    // ------------------------------------------------------------ printing
+    // The line-array print job draws its pages through these, on a window
+    // made by Create_SystemPrintWindow.
+    bool ShowSPPoints() const;
+    QString SPTypeStr() const;
+    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas);
+    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
+                          QPainter& aCanvas);
+    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                               int32_t aLineHeight, QPainter& aCanvas);
+    void Print_RigAngles(QStringList& aStringList) const;
+    /// The Mechanics tab's report (TForm_LynMech::Print_Mech).
+    void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
+                    QStringList* aStringList_RigAngles, QImage* aPicture) const;
+
 protected:
     void PageControl_Change(int aIndex) override;
     void Set_GPSModified_Position(bool aValue) override;
+    void Reset_GPSModified_Electronics() override;
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
 

@@ -1,5 +1,9 @@
 #include "KP_LynMech_Form.h"
 
+#include "KP_Utils.h"
+#include "W_Files.h"
+#include "WI_Edit_Form.h"
+
 #include "Editors_ResStr.h"
 #include "HW_Mech_E.h"
 #include "HW_Mech_K10.h"
@@ -27,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -71,6 +76,18 @@ public:
         const QStringList parts = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
         const QFontMetrics fm(f);
         const int left = o.rect.left() + 2, right = o.rect.right() - 2;
+        const int wrap = WrapWidth(o);
+        if (parts.size() == 1 && wrap > 0 && fm.horizontalAdvance(parts[0]) > wrap) {
+            // a long line without columns wraps at the list's edge (its height is made for it)
+            p->drawText(QRect(left, o.rect.top(), wrap, o.rect.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, parts[0]);
+            if (look.Rule) {
+                p->setPen(Qt::black);
+                p->drawLine(o.rect.left(), o.rect.bottom() - 1, o.rect.right(), o.rect.bottom() - 1);
+            }
+            p->restore();
+            return;
+        }
         int x = left;
         for (int k = 0; k < parts.size(); ++k) {
             const int w = fm.horizontalAdvance(parts[k]);
@@ -95,16 +112,32 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
         // as wide as the whole line, so that a narrow list scrolls instead of cutting it
+        const auto* list = qobject_cast<const QListWidget*>(o.widget);
+        const THWMechListItemLook look = FLook(i.data(Qt::UserRole).toInt(), i.row(), list != nullptr ? list->count() : 0);
         QFont f = o.font;
-        f.setBold(true);
+        f.setBold(look.Bold);
         const QFontMetrics fm(f);
         const QStringList parts = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
         int w = 4;
         for (const QString& part : parts) w += fm.horizontalAdvance(part) + fm.horizontalAdvance(QLatin1Char(' '));
+        // a long line without columns wraps instead
+        const int wrap = WrapWidth(o);
+        if (parts.size() == 1 && wrap > 0 && fm.horizontalAdvance(parts[0]) > wrap) {
+            const QRect r = fm.boundingRect(QRect(0, 0, wrap, 1 << 16), Qt::TextWordWrap, parts[0]);
+            return {wrap, std::max(18, r.height() + 4)};
+        }
         return {w, 18};
     }
 
 private:
+    /// The width a line without columns wraps at; 0 in a list too narrow to wrap in.
+    static int WrapWidth(const QStyleOptionViewItem& o)
+    {
+        const auto* list = qobject_cast<const QListWidget*>(o.widget);
+        const int w = list != nullptr ? list->viewport()->width() - 6 : 0;
+        return w >= 120 ? w : 0;
+    }
+
     std::vector<int> FTabStops;
     TLook FLook;
 };
@@ -197,7 +230,9 @@ QListWidget* NewList(QWidget* aParent, const char* aName, std::vector<int> aStop
     l->setItemDelegate(new TMechListDelegate(l, std::move(aStops), std::move(aLook)));
     l->setSelectionMode(QAbstractItemView::NoSelection);
     l->setFocusPolicy(Qt::NoFocus);
-    l->setUniformItemSizes(true);
+    // wrapped lines are higher: every item is measured, again after a resize
+    l->setUniformItemSizes(false);
+    l->setResizeMode(QListView::Adjust);
     // the result lists are long: a compact face keeps labels and values on one line
     QFont f = l->font();
     f.setPointSizeF(std::max(7.0, f.pointSizeF() - 1.5));
@@ -252,6 +287,7 @@ TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
     Listbox_Settings->setFixedHeight(22);
     Listbox_Settings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mid->addWidget(Listbox_Settings);
+    connect(Listbox_Settings, &QListWidget::itemClicked, this, [this] { Show_DebugFile(); });
     Grid_MechSet = new QTableWidget(0, 2, Panel_Mech_Mid);
     Grid_MechSet->setObjectName(QStringLiteral("Grid_MechSet"));
     Grid_MechSet->horizontalHeader()->hide();
@@ -298,6 +334,19 @@ TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
         // only the values are chosen
         if (c == 0 && r >= 0) Grid_MechSet->setCurrentCell(r, 1);
     });
+}
+
+bool TForm_LynMech::Show_DebugFile()
+{
+    if (!OutputMechDebug) return false;
+    // where the calculators write it
+    const QString file = GetAppDataFolder() + MechDebugFileName();
+    if (!QFileInfo::exists(file)) return false;
+    if (FForm_Edit == nullptr) FForm_Edit = new TForm_Edit(this, {});
+    FForm_Edit->SetParamTextFile(file);
+    FForm_Edit->show();
+    FForm_Edit->raise();
+    return true;
 }
 
 void TForm_LynMech::Set_TabSheet(QTabWidget* aPages, int aIndex)
@@ -375,6 +424,31 @@ void TForm_LynMech::Show_Grid()
         Grid_MechSet->setItem(r, 1, val);
     }
     FIsInternal = internal;
+}
+
+void TForm_LynMech::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2,
+                               QStringList* aStringList_Settings, QStringList* aStringList_RigAngles,
+                               QImage* aPicture) const
+{
+    auto copy = [](const QListWidget* aList, TChoiceItems* aTo) {
+        if (aTo == nullptr) return;
+        for (int i = 0; i < aList->count(); ++i)
+            aTo->AddObject(aList->item(i)->text(), aList->item(i)->data(Qt::UserRole).toInt());
+    };
+    // what the page shows: the stacked view has only its cautions, the
+    // neutral view no settings
+    if (!Panel_Mech_Left->isHidden()) copy(Listbox_Mech1, aStringList1);
+    copy(Listbox_Mech2, aStringList2);
+    if (aStringList_Settings != nullptr && !Panel_Mech_Mid->isHidden() && !Grid_MechSet->isHidden())
+        for (int32_t r = 0; r < Grid_MechSet->rowCount(); ++r) {
+            const QTableWidgetItem* cap = Grid_MechSet->item(r, 0);
+            const QTableWidgetItem* val = Grid_MechSet->item(r, 1);
+            *aStringList_Settings << (cap != nullptr ? cap->text() : QString()) + QLatin1Char('\t') +
+                                         (val != nullptr ? val->text() : QString());
+        }
+    if (aStringList_RigAngles != nullptr && !Panel_Mech_Mid->isHidden())
+        for (int i = 0; i < Listbox_RigAngles->count(); ++i) *aStringList_RigAngles << Listbox_RigAngles->item(i)->text();
+    if (aPicture != nullptr && !FPicture.Picture.isNull()) *aPicture = FPicture.Picture;
 }
 
 void TForm_LynMech::Show_Lists(const TChoiceItems& a1, const TChoiceItems& a2, const TChoiceItems& a3)

@@ -13,13 +13,16 @@
 #include "HW_Mech_Pictures.h"
 #include "W_ProcsWidgets.h"
 
+#include <QStringList>
 #include <QWidget>
 
+class QImage;
 class QLabel;
 class QListWidget;
 class QTabWidget;
 class QTableWidget;
 class TChoiceItems;
+class TForm_Edit;
 class TKPSystemBase;
 class TWStreamer;
 
@@ -37,6 +40,12 @@ public:
     bool CanClose_Edits() { return true; }
     void DialogStreamWriter(TWStreamer& S);
     void DialogStreamReader(TWStreamer& S);
+    /// The report of the page: the first and the second result list with the
+    /// shade of each line as its object, one "caption<TAB>value" line per
+    /// settings row, the rig-angle lines and the configuration picture (left
+    /// as it is when the page shows none). A nil argument is skipped.
+    void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
+                    QStringList* aStringList_RigAngles, QImage* aPicture) const;
 
     /// The tab whose image the page sets (the calculation's traffic light).
     void Set_TabSheet(QTabWidget* aPages, int aIndex);
@@ -47,6 +56,12 @@ public:
     QListWidget* Get_Listbox_Mech2() const { return Listbox_Mech2; }
     QListWidget* Get_Listbox_RigAngles() const { return Listbox_RigAngles; }
     const TLynMechGrid& Get_Grid() const { return FGrid; }
+
+    /// A click on the "//SETTINGS" heading: with the "OutputMechDebug" switch
+    /// on, the calculators' debug file in the "Edit Data" viewer (not
+    /// modal); true when it is shown. Nothing without the switch or the file.
+    bool Show_DebugFile();
+    TForm_Edit* Get_Form_Edit() const { return FForm_Edit; }
 
     /// The grid's editing, as the cell editors call it.
     virtual bool Grid_CanEdit(int32_t aRow) const;
@@ -84,4 +99,5 @@ protected:
     QWidget* Panel_MechRightPics = nullptr;
     QLabel* Image_Mech = nullptr;
     QLabel* Label_MechPicInfo = nullptr;
+    TForm_Edit* FForm_Edit = nullptr;   ///< made on first use, owned by the page
 };

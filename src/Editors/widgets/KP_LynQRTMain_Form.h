@@ -143,6 +143,3 @@ private:
     TForm_LynQRTMech* FMech = nullptr;
 };
 
-/// The QRT cluster editor, modal over aOwner; true after OK.
-bool Execute_LynQRTEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);

@@ -160,14 +160,3 @@ void TForm_SpeakerLynQRTSubsMain::DialogStreamReader(TWStreamer& S)
     FUnitType = UnitType;
 }
 
-bool Execute_LynQRTSubsEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                    TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
-{
-    auto* proto = dynamic_cast<TKPProtoLynCluster*>(aSystem.Get_Prototype_Base());
-    if (proto == nullptr) return true;
-    TForm_SpeakerLynQRTSubsMain form(aOwner, proto, false);
-    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
-    if (form.exec() != QDialog::Accepted) return false;
-    form.Get_Param(aSystem, &aZones);
-    return true;
-}

@@ -59,6 +59,3 @@ private:
     TForm_LynQRTMech* FMech = nullptr;
 };
 
-/// The QRT sub-cluster editor, modal over aOwner; true after OK.
-bool Execute_LynQRTSubsEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                    TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);

@@ -803,14 +803,3 @@ void TForm_SpeakerLynSubsHorizMain::DialogStreamReader(TWStreamer& S)
     FUnitType = UnitType;
 }
 
-bool Execute_LynSubsHorizEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                      TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
-{
-    auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base());
-    if (proto == nullptr) return true;
-    TForm_SpeakerLynSubsHorizMain form(aOwner, proto, false);
-    form.Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
-    if (form.exec() != QDialog::Accepted) return false;
-    form.Get_Param(aSystem, &aZones);
-    return true;
-}

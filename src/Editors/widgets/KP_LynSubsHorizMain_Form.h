@@ -159,6 +159,3 @@ private:
     TForm_LynSubsHorizAcou* FAcou = nullptr;
 };
 
-/// The horizontal sub-array editor, modal over aOwner; true after OK.
-bool Execute_LynSubsHorizEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                      TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);

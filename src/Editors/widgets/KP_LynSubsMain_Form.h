@@ -153,6 +153,3 @@ private:
     TForm_LynMech* FMech = nullptr;
 };
 
-/// The sub-array editor, modal over aOwner; true after OK.
-bool Execute_LynSubsEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);

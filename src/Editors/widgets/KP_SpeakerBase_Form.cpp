@@ -82,6 +82,8 @@ TForm_SpeakerBase::TForm_SpeakerBase(QWidget* aOwner, bool aIsForPrinter)
 {
     setObjectName(QStringLiteral("Form_SpeakerBase"));
     Set_HelpContext(SpeakerBaseHelpContext);
+    // a window that renders printouts is laid out when shown but never appears
+    if (FIsForPrinter) setAttribute(Qt::WA_DontShowOnScreen, true);
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
     FPages = new QTabWidget(this);
@@ -467,9 +469,16 @@ void TForm_SpeakerBase::PageControl_Change(int aIndex)
 void TForm_SpeakerBase::showEvent(QShowEvent* e)
 {
     TForm_HelpBase::showEvent(e);
-    if (FIsForPrinter) return;
     const bool keep = FIsInternal;
     FIsInternal = true;
+    if (FIsForPrinter) {
+        // every page laid out at the printing size; the "Speaker" tab stays
+        // in front, so that its graphs keep their places for the pictures
+        resize(1200, 1000);
+        for (int i : {1, 2, 0, 1}) FPages->setCurrentIndex(i);
+        FIsInternal = keep;
+        return;
+    }
     for (int i : {1, 2, 0}) FPages->setCurrentIndex(i);
     FIsInternal = keep;
     const TSpeakerBasePlacement& p = SpeakerBasePlacement();

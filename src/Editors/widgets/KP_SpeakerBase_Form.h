@@ -51,6 +51,9 @@ public:
     virtual bool CanClose_Edits();
 
     TKPSystemBase& Get_System() const { return *FSystem; }
+    /// The window exists only to render printouts: it is laid out at
+    /// 1200 x 1000 when shown and never appears on the screen.
+    bool Get_IsForPrinter() const { return FIsForPrinter; }
     QTabWidget* Get_Pages() const { return FPages; }
     /// The memory of the editor windows' place and tab for the run.
     static void Reset_Placement();
@@ -119,3 +122,14 @@ private:
 /// keeps the system as it is (true).
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);
+
+/// A new editor window of the system's kind for its prototype (owned by
+/// aOwner when one is given); nil for a kind without an editor window.
+std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem,
+                                                             bool aIsForPrinter);
+/// The print-mode editor window of a system, as the print jobs use it: made
+/// without owner, filled with the system (no coincidence check), shown off
+/// screen so that every page is laid out; its Print_ operations draw the
+/// system's report pages. Nil for a kind without an editor window.
+std::unique_ptr<TForm_SpeakerBase> Create_SystemPrintWindow(TKPSystemBase& aSystem, TKPGroupSpeakersList* aZones,
+                                                            TKPVenue* aVenue, const QString& aMechPicsFolder);

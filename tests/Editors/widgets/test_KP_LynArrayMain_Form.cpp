@@ -13,8 +13,12 @@
 #include "KP_SideView_Contour.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
+#include "KP_Prototype_Items.h"
+#include "KP_Setups.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Curves.h"
+#include "XG_Curves_LegendTree.h"
+#include "Platform/Exception.h"
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
@@ -26,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -265,6 +270,7 @@ TEST_F(TEditorFixture, TheSideViewSpansTheVenueAndShowsTheLevelMapOnRequest)
     TCurveDataListGraph* curves = g->Get_Acou()->Get_Graph_SP()->Get_zLCurveDataList();
     ASSERT_EQ(curves->Get_NumCurves(), 1);
     EXPECT_EQ(curves->Get_Curve(0)->Get_NumPoints(), 50);
+    EXPECT_EQ(g->Get_Acou()->Get_Legend_SP()->NumLegends(false), 1) << "its legend under the graph";
     // a single band lies below the sum of all bands
     const double all = curves->Get_Curve(0)->Get_Value_Org(10).x;
     QComboBox* type = g->Get_Acou()->Get_Combo_SPType();
@@ -362,4 +368,212 @@ TEST_F(TEditorFixture, ATypedSiteAngleIsCheckedAgainstTheProductsRange)
     type(QString::number(taken));
     EXPECT_TRUE(Boxes.empty());
     EXPECT_DOUBLE_EQ(f->Get_System().Get_Position().A.a, taken);
+}
+
+TEST_F(TEditorFixture, HorCovSwitchesTheDirectivityDeviceAndTheLevelFollows)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false));
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    QTableWidget* grid = page->Get_Grid_RigAngles();
+    auto& work = static_cast<TKPSystemLynArray_Classic&>(f->Get_System());
+    const int col = 4;
+    ASSERT_EQ(grid->horizontalHeaderItem(col)->text(), QStringLiteral("Hor Cov"));
+    const TKPProtoSpeaker* k12 = work.Get_ArraySpeaker(0)->Get_ProtoTypeSpeaker();
+    ASSERT_TRUE(work.Get_ArraySpeaker(0)->Has_XPR());
+    EXPECT_EQ(grid->item(1, col)->text(), k12->Get_XPRStr(0));
+    EXPECT_EQ(grid->item(1, col)->data(Qt::UserRole + 1).toStringList(),
+              QStringList({k12->Get_XPRStr(0).trimmed(), k12->Get_XPRStr(1).trimmed()}));
+
+    TCurveDataListGraph* curves = page->Get_Graph_SP()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    const double before = curves->Get_Curve(0)->Get_Value_Org(10).x;
+    // a click on the right half of the cell chooses the device's setting
+    const QRect cell = grid->visualItemRect(grid->item(1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    EXPECT_EQ(work.Get_ArraySpeaker(1)->Get_XPRIndex(), 1);
+    EXPECT_EQ(work.Get_ArraySpeaker(0)->Get_XPRIndex(), 0) << "only the clicked cabinet";
+    EXPECT_EQ(grid->item(1, col)->text(), k12->Get_XPRStr(1));
+    curves = page->Get_Graph_SP()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    EXPECT_NE(curves->Get_Curve(0)->Get_Value_Org(10).x, before);
+    EXPECT_EQ(Sys->Get_ArraySpeaker(1)->Get_XPRIndex(), 0) << "the live array waits for OK";
+    ClickOK(f.get());
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*Sys, &Zones);
+    EXPECT_EQ(Sys->Get_ArraySpeaker(1)->Get_XPRIndex(), 1);
+}
+
+TEST_F(TEditorFixture, HorCovOffersACoverageTableAsAList)
+{
+    auto qrt = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("QRT_Array_Main_Flown"));
+    qrt->Increment_ArraySpeakers(kpa_Main, 2, -1);
+    qrt->Setup(false);
+    Systems.Clear();
+    Systems.Add(qrt.get());
+    auto f = std::make_unique<TForm_LynArrayMain>(nullptr, qrt->Get_ProtoLynArray(), false);
+    f->Set_Param(*qrt, &Systems, &Zones, &Venue, QString());
+    f->show();
+    f->Get_Pages()->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto& work = static_cast<TKPSystemLynArray_Classic&>(f->Get_System());
+    QTableWidget* grid = f->Get_Acou()->Get_Grid_RigAngles();
+    int row = -1;
+    for (int r = 0; r < grid->rowCount() && row < 0; ++r)
+        if (const TKPSystemLynSpeaker* cab = work.Get_ArraySpeaker(f->Get_Acou()->CabinetOfRow(r));
+            cab != nullptr && cab->Has_CoverageHorizArr())
+            row = r;
+    ASSERT_GE(row, 0);
+    TKPSystemLynSpeaker* cab = work.Get_ArraySpeaker(f->Get_Acou()->CabinetOfRow(row));
+    EXPECT_EQ(grid->item(row, 4)->text(), cab->Get_CoverageHorizStr(cab->Get_XPRIndex()));
+    grid->setCurrentCell(row, 4);
+    grid->editItem(grid->item(row, 4));
+    QApplication::processEvents();
+    auto* combo = grid->findChild<QComboBox*>(QStringLiteral("Combo_HorCov"));
+    ASSERT_NE(combo, nullptr);
+    QStringList coverages;
+    cab->Get_CoverageHorizStrs(&coverages);
+    ASSERT_GE(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(2), coverages[2]);
+    combo->setCurrentIndex(2);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    cab = work.Get_ArraySpeaker(f->Get_Acou()->CabinetOfRow(row));
+    EXPECT_EQ(cab->Get_XPRIndex(), 2);
+    EXPECT_EQ(grid->item(row, 4)->text(), coverages[2]);
+}
+
+TEST_F(TEditorFixture, EachRoleTakesItsSetupFromTheListBesideItsQuantity)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    auto& work = static_cast<TKPSystemLynArray_Classic&>(f->Get_System());
+    const TKPProtoLynArray* proto = work.Get_ProtoLynArray();
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass}) {
+        QComboBox* combo = page->Get_Combo_Setup(role);
+        EXPECT_EQ(combo->isVisible(), proto->Get_ArraySpeakerSet().Contains(role)) << role;
+        EXPECT_EQ(combo->isVisible(), page->Get_NEd_NumSpeaker(role)->isVisible()) << role;
+    }
+    QComboBox* main = page->Get_Combo_Setup(kpa_Main);
+    ASSERT_GE(main->count(), 2);
+    TKPSetupListItems items;
+    FillSetupsList(proto->Get_Setups(kpa_Main), items);
+    EXPECT_EQ(main->currentIndex(), FindSetupIndex(items, work.Get_SetupIDStr(kpa_Main)));
+    const int other = main->currentIndex() == 0 ? 1 : 0;
+    QString id;
+    ASSERT_TRUE(SelectedSetupID(items, other, id));
+    main->setCurrentIndex(other);
+    EXPECT_EQ(work.Get_SetupIDStr(kpa_Main), id);
+    EXPECT_EQ(main->toolTip(), items[size_t(other)].Text);
+    ClickOK(f.get());
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*Sys, &Zones);
+    EXPECT_EQ(Sys->Get_SetupIDStr(kpa_Main), id);
+    // the editor opens on the stored setup
+    auto g = Open();
+    EXPECT_EQ(g->Get_Acou()->Get_Combo_Setup(kpa_Main)->currentIndex(), other);
+}
+
+TEST_F(TEditorFixture, TheGridMenuInsertsRemovesAndMovesCabinets)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    QTableWidget* grid = page->Get_Grid_RigAngles();
+    auto& work = static_cast<TKPSystemLynArray_Classic&>(f->Get_System());
+    auto cabinetAt = [&](int aRow) { return work.Get_ArraySpeaker(page->CabinetOfRow(aRow)); };
+    QStringList menu;
+    for (QAction* a : grid->actions())
+        if (!a->isSeparator()) menu << a->text() + QLatin1Char('|') + a->shortcut().toString();
+    EXPECT_EQ(menu, QStringList({QStringLiteral("Insert speaker|Ins"), QStringLiteral("Remove speaker|Del"),
+                                 QStringLiteral("Move towards bumper|Ctrl+Up"),
+                                 QStringLiteral("Move away from bumper|Ctrl+Down")}));
+    auto run = [&](const char* aText) {
+        for (QAction* a : grid->actions())
+            if (a->text() == QLatin1String(aText)) a->trigger();
+        QApplication::processEvents();
+    };
+
+    grid->setCurrentCell(2, 1);
+    run("Insert speaker");
+    EXPECT_EQ(work.Get_NumSpeakers(), 5);
+    EXPECT_EQ(page->Get_NEd_NumSpeaker(kpa_Main)->text(), QStringLiteral("5"));
+    EXPECT_EQ(grid->rowCount(), 5);
+    grid->setCurrentCell(0, 1);
+    run("Remove speaker");
+    EXPECT_EQ(work.Get_NumSpeakers(), 4);
+    EXPECT_EQ(page->Get_NEd_NumSpeaker(kpa_Main)->text(), QStringLiteral("4"));
+
+    // a muted cabinet moves up a row and down again; the first row stays where it is
+    cabinetAt(2)->Set_IsItemMute(true);
+    grid->setCurrentCell(2, 1);
+    run("Move towards bumper");
+    EXPECT_TRUE(cabinetAt(1)->Get_IsItemMute());
+    EXPECT_FALSE(cabinetAt(2)->Get_IsItemMute());
+    EXPECT_EQ(grid->currentRow(), 1) << "the moved cabinet stays chosen";
+    run("Move away from bumper");
+    EXPECT_TRUE(cabinetAt(2)->Get_IsItemMute());
+    grid->setCurrentCell(0, 1);
+    EXPECT_FALSE(page->Grid_MoveSpeaker(true));
+    EXPECT_TRUE(Boxes.empty());
+
+    // dragged by its "#" cell from row 2 onto row 0
+    const QPoint from = grid->visualItemRect(grid->item(2, 0)).center();
+    const QPoint to = grid->visualItemRect(grid->item(0, 0)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(grid->viewport(), (from + to) / 2);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_TRUE(cabinetAt(0)->Get_IsItemMute());
+    EXPECT_FALSE(cabinetAt(2)->Get_IsItemMute());
+    EXPECT_EQ(grid->currentRow(), 0);
+    // nothing reached the live array
+    EXPECT_FALSE(Sys->Get_ArraySpeaker(2)->Get_IsItemMute());
+}
+
+TEST_F(TEditorFixture, ARefusedInsertShowsTheArraysMessageAndKeepsTheCounts)
+{
+    Sys->Increment_ArraySpeakers(kpa_Main, 24 - Sys->Get_NumSpeakers(), -1);
+    Sys->Setup(false);
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    const int before = static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers();
+    ASSERT_EQ(before, 24);
+    page->Get_Grid_RigAngles()->setCurrentCell(3, 1);
+    page->Grid_InsertSpeaker(true);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(Boxes[0].Text.isEmpty());
+    EXPECT_EQ(static_cast<TKPSystemLynArray_Classic&>(f->Get_System()).Get_NumSpeakers(), before);
+    EXPECT_EQ(page->Get_NEd_NumSpeaker(kpa_Main)->text(), QString::number(before));
+}
+
+TEST_F(TEditorFixture, HFPositionAndTheCrossoverShowOnlyWhereTheCabinetsOfferAChoice)
+{
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    ASSERT_FALSE(Sys->Has_RadSide());
+    ASSERT_FALSE(Sys->HasActivePassive());
+    EXPECT_FALSE(f->Get_Acou()->Get_Radio_UserRadDir(kpprd_Left)->isVisible());
+    EXPECT_FALSE(f->Get_Acou()->Get_Radio_UserRadDir(kpprd_Right)->isVisible());
+    EXPECT_FALSE(f->Get_Acou()->Get_Label_Xover()->isVisible());
+}
+
+TEST_F(TEditorFixture, AnAttenuationOnTheGPSTabLowersTheLevelEvenWhileFrozen)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false));
+    auto f = Open();
+    f->Get_Pages()->setCurrentIndex(1);
+    TForm_LynArrayAcou* page = f->Get_Acou();
+    page->Get_Check_FreezeCalc()->click();
+    auto level = [&] { return page->Get_Graph_SP()->Get_zLCurveDataList()->Get_Curve(0)->Get_Value_Org(10).x; };
+    const double before = level();
+    f->Get_Pages()->setCurrentIndex(0);
+    Edit(f.get(), "NEd_Gain")->setText(QStringLiteral("6"));
+    f->Get_Pages()->setCurrentIndex(1);
+    EXPECT_NEAR(std::abs(10 * std::log10(level() / before)), 6, 0.01);
 }

@@ -18,8 +18,18 @@
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
 #include "TestApp.h"
+#include "GlobalGuard.h"
+#include "HW_Mech_Utils.h"
+#include "KP_Utils.h"
+#include "W_Files.h"
+#include "WI_Edit_Form.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -127,6 +137,23 @@ TEST_F(TMechFixture, RArrayWithQB12SubsShowsTheLinkBarAndTheCalculatorsLight)
     calc.Calc();
     calc.Check();
     EXPECT_EQ(mech->Get_TabImage(), LynMechTabImage(calc.LED_Status()));
+    // at the editor's first size every line of the result lists can be read
+    // without scrolling: long lines without columns wrap
+    EXPECT_EQ(f->width(), 960);
+    for (QListWidget* list : {mech->Get_Listbox_Mech1(), mech->Get_Listbox_Mech2(), mech->Get_Listbox_RigAngles()}) {
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << list->objectName().toStdString();
+        QFont bold = list->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = list->item(i)->text();
+            const QRect r = list->visualItemRect(list->item(i));
+            EXPECT_LE(r.right(), list->viewport()->width()) << text.toStdString();
+            if (text.contains(QLatin1Char('\t'))) continue;
+            const QRect need = fm.boundingRect(QRect(0, 0, r.width() - 4, 1 << 16), Qt::TextWordWrap, text);
+            EXPECT_GE(r.height(), need.height()) << text.toStdString();
+        }
+    }
     Screenshot(f.get(), QStringLiteral("lynarray_mechanics_r"));
 
     TypeIntoCell(mech, 4, QStringLiteral("17"));
@@ -224,4 +251,50 @@ TEST_F(TMechFixture, StackedArrayShowsItsCautions)
     EXPECT_EQ(mech->Get_TabImage(), 0);
     EXPECT_FALSE(mech->Get_Grid_MechSet()->isVisible());
     Screenshot(f.get(), QStringLiteral("lynarray_mechanics_stacked"));
+}
+
+TEST_F(TMechFixture, TheSettingsHeadingShowsTheDebugFileOnlyWithTheSwitchOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TEnvGuard config("XDG_CONFIG_HOME", dir.path().toUtf8());
+    TGlobalGuard<bool> debug(OutputMechDebug, false);
+    const QString file = GetAppDataFolder() + MechDebugFileName();
+    auto sys = MechTestArray("LynK12", 6);
+    auto f = Open(*sys);
+    TForm_LynMech* mech = f->Get_Mech();
+    auto* heading = mech->findChild<QListWidget*>(QStringLiteral("Listbox_Settings"));
+    ASSERT_NE(heading, nullptr);
+    auto click = [&] {
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          heading->visualItemRect(heading->item(0)).center());
+        QApplication::processEvents();
+    };
+    // the switch off: nothing, whatever lies on the disc
+    {
+        QFile stale(file);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an older trace\n");
+    }
+    click();
+    EXPECT_EQ(mech->Get_Form_Edit(), nullptr);
+
+    // on: the calculation writes its trace, the heading shows it
+    OutputMechDebug = true;
+    QFile::remove(file);
+    mech->Setup_Mech();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    click();
+    ASSERT_NE(mech->Get_Form_Edit(), nullptr);
+    EXPECT_TRUE(mech->Get_Form_Edit()->isVisible());
+    EXPECT_FALSE(mech->Get_Form_Edit()->isModal());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mech->Get_Form_Edit()->Memo()->toPlainText().trimmed(), QString::fromUtf8(written.readAll()).trimmed());
+    mech->Get_Form_Edit()->hide();
+
+    // a missing file is passed over
+    QFile::remove(file);
+    EXPECT_FALSE(mech->Show_DebugFile());
+    EXPECT_FALSE(mech->Get_Form_Edit()->isVisible());
 }
