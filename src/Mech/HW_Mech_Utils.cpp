@@ -757,7 +757,7 @@ void THWMechCalc_Base::Save_DebugFile() const
             return;
         }
         f.commit();
-    } catch (...) {
+    } catch (const Exception&) {
         // the trace is a developer's aid: a folder that cannot be written loses only the trace
     }
 }
@@ -791,7 +791,7 @@ bool MechRunCalculation(const std::function<void()>& aSteps,
         aSteps();
         aForEachResult([](double& x) { MechChecked(x); });
         return false;
-    } catch (...) {
+    } catch (const EMathError&) {
         aForEachResult([](double& x) {
             if (!std::isfinite(x)) x = 0;
         });
