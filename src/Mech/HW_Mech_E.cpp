@@ -154,7 +154,7 @@ void THWMechCalc_E::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw EMechInputError();
+            if (FInputError) RaiseMechInputError();
             if (NE == 0) return;
             MechChecked(Wind->FPressureFactor);
             Total_Weight();

@@ -263,7 +263,7 @@ void THWMechCalc_KBase::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw EMechInputError();
+            if (FInputError) RaiseMechInputError();
             if (FNtot == 0) return;
             MechChecked(FWind->FPressureFactor);
             Calc_Weights();

@@ -311,7 +311,7 @@ void THWMechCalc_QRT::ForEachResult(const std::function<void(double&)>& aVisit)
 void THWMechCalc_QRT::CheckInputs() const
 {
     // the tables know one to three columns
-    if (FInputError || ColumnIndex() < 1 || ColumnIndex() > 3) throw EMechInputError();
+    if (FInputError || ColumnIndex() < 1 || ColumnIndex() > 3) RaiseMechInputError();
     MechChecked(WindPerMetre());
 }
 

@@ -192,7 +192,7 @@ void THWMechCalc_R::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw EMechInputError();
+            if (FInputError) RaiseMechInputError();
             MechChecked(Wind->FPressureFactor);
             Calc_Weights();
             Calc_Dimensions(Phi_bump, Psi, false);

@@ -122,7 +122,7 @@ void THWMechCalc_U::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw EMechInputError();
+            if (FInputError) RaiseMechInputError();
             if (Ncab() == 0) return;
             FQ = MechChecked(Wind->FPressureFactor) * D->WU48;
             Calc_Weights();

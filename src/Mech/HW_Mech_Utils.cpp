@@ -764,6 +764,11 @@ void THWMechCalc_Base::Save_DebugFile() const
 
 // ================================================================ checked arithmetic
 
+void RaiseMechInputError()
+{
+    throw EMathError(QStringLiteral("The input of the mechanical calculation is out of range"));
+}
+
 double MechChecked(double x)
 {
     if (!std::isfinite(x)) [[unlikely]] RaiseFloatOverflow();

@@ -372,13 +372,9 @@ QString MechDebugFileName();
 // The calculators compute without traps and raise on the first value that
 // is not finite, so that their calculation error catches it.
 
-/// Inputs the calculation cannot take (a count, an angle or a height outside
-/// its table): the calculation error of the arithmetic family.
-class EMechInputError : public EMathError
-{
-public:
-    EMechInputError() : EMathError(QStringLiteral("The input of the mechanical calculation is out of range")) {}
-};
+/// Raises for inputs the calculation cannot take (a count, an angle or a
+/// height outside its table): a calculation error of the arithmetic family.
+[[noreturn]] void RaiseMechInputError();
 
 /// x when finite; a NaN or an infinity raises EOverflow.
 double MechChecked(double x);

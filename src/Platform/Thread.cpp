@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <new>
 #include <vector>
 
 #ifdef __linux__
@@ -258,11 +259,7 @@ void TThread::Run()
     // switch FreeOnTerminate off (HostDestroying) before they free the thread.
     bool freeSelf = false;
     if (FFreeOnTerminate.load()) {
-        try {
-            Synchronize([this, &freeSelf] { freeSelf = FFreeOnTerminate.load(); });
-        } catch (...) {
-            freeSelf = false;
-        }
+        Synchronize([this, &freeSelf] { freeSelf = FFreeOnTerminate.load(); });
     }
     {
         std::lock_guard<std::mutex> lk(FDoneMutex);
@@ -276,7 +273,7 @@ void TThread::Run()
         std::lock_guard<std::mutex> lk(Finished().Mutex);
         try {
             Finished().Threads.reserve(Finished().Threads.size() + 1);
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
             return; // no memory for the hand-over: the object stays (a thread cannot free itself)
         }
         Finished().Threads.emplace_back(this);
