@@ -1322,7 +1322,12 @@ bool TKPExe::Execute_Options_UpdateDBase()
 bool TKPExe::Execute_Options_TestOpenBallon()
 {
     QString fileName;
-    if (ExecuteOpenAnyFileDialog(fileName)) TestOpenBalloonFile(fileName);
+    if (!ExecuteOpenAnyFileDialog(fileName)) return true;
+    try {
+        TestOpenBalloonFile(fileName);
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+    }
     return true;
 }
 
