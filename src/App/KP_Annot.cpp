@@ -69,7 +69,7 @@ void TKPAnnot::Reset()
     FMemoStr.clear();
     try {
         ReadPrgIniFile(*CreatePrgIniFile());
-    } catch (...) {
+    } catch (const Exception&) {
         // without a settings file the project keeps the present defaults
     }
 }
@@ -104,7 +104,7 @@ void Read_PrgAuthor(QString& aCompany, QString& aAuthor)
         const QString author = ini->ReadString(AnnotIniSection(), ResStr(AppStr::SIniDocAuthor), aAuthor.trimmed());
         aCompany = company;
         aAuthor = author;
-    } catch (...) {
+    } catch (const Exception&) {   // no settings folder
         // both stay as they came
     }
 }

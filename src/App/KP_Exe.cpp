@@ -59,7 +59,7 @@ public:
     {
         try {
             FF();
-        } catch (...) {
+        } catch (const std::exception&) {
             // the command's own failure, if any, is the one that travels on
         }
     }
@@ -499,8 +499,13 @@ bool TKPExe::Execute_Edit_Copy(bool aWithCut)
 {
     if (FMain.Has_SelectedSystem(false)) {
         if (aWithCut && Running()) return true;
-        // what could not be copied is not cut
-        if (FMain.Edit_Copy() && aWithCut) Execute_Edit_Delete(TKPItemSet{it_System});
+        try {
+            FMain.Edit_Copy();
+        } catch (const Exception& E) {
+            MsgDlgError(E.Message());
+            return true;   // what could not be copied is not cut
+        }
+        if (aWithCut) Execute_Edit_Delete(TKPItemSet{it_System});
     } else {
         FMainForm.Edit_Copy();
     }
@@ -510,7 +515,13 @@ bool TKPExe::Execute_Edit_Copy(bool aWithCut)
 bool TKPExe::Execute_Edit_Paste()
 {
     if (Running()) return true;
-    if (!FMain.Edit_Paste()) return true;
+    bool pasted = false;
+    try {
+        pasted = FMain.Edit_Paste();
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+    }
+    if (!pasted) return true;
     const TWaitCursor wait;
     FMainForm.DrawGL_Rebuild();
     SystemsToToolWindows();
@@ -1027,10 +1038,15 @@ bool TKPExe::Execute_Speakers_Export()
     TKPExportSpeakerRec params = FMain.Get_ExportSpeaker();
     const bool hasSel = FMain.Get_SelSystems(nullptr, false);
     if (!FDialogs.Execute_SpeakerExportDialog(params, hasSel)) return true;
-    if (params.FormatType == sep_KP1)
-        FMain.Speaker_Export_Bin(hasSel, params);
-    else
+    if (params.FormatType != sep_KP1) {
         FMain.Speaker_Export_Pos(hasSel, params);
+        return true;
+    }
+    try {
+        FMain.Speaker_Export_Bin(hasSel, params);
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+    }
     return true;
 }
 
@@ -1307,7 +1323,12 @@ bool TKPExe::Execute_Options_UpdateDBase()
 bool TKPExe::Execute_Options_TestOpenBallon()
 {
     QString fileName;
-    if (ExecuteOpenAnyFileDialog(fileName)) TestOpenBalloonFile(fileName);
+    if (!ExecuteOpenAnyFileDialog(fileName)) return true;
+    try {
+        TestOpenBalloonFile(fileName);
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+    }
     return true;
 }
 

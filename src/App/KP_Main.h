@@ -266,16 +266,18 @@ public:
     TKPEquipmentRecords& Get_EquipmentRecords() const { return *FEquipmentRecords; }
     /// The settings keys of the annotations.
     void LoadPrgIniFile(const TIniFile& aIni);
-    /// The selected systems to the clipboard; false (the reason shown) when it cannot be had.
-    bool Edit_Copy();
+    /// The selected systems to the clipboard; raises with the reason when
+    /// the clipboard cannot take them.
+    void Edit_Copy();
     /// The clipboard's systems into the project, renamed where they clash,
     /// selected, after a question when one stands where a system stands.
     /// False when the clipboard holds none or the user bails out; an image
-    /// that cannot be read is shown as such and changes nothing.
+    /// that cannot be read raises with its reason and changes nothing.
     bool Edit_Paste();
     /// Stores the settings and writes the systems (the selected ones when
     /// aHasSel and the settings say so, muted ones only when included) to a
-    /// speaker file chosen in the save dialog, or to the clipboard.
+    /// speaker file chosen in the save dialog, or to the clipboard. A write
+    /// that fails raises with its reason (the settings are stored).
     void Speaker_Export_Bin(bool aHasSel, const TKPExportSpeakerRec& aParams);
     /// Reads a speaker file after asking mode, offset and turn, moves and
     /// turns its systems and adds them to the project or, for "Create new",

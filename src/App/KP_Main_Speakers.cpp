@@ -61,27 +61,16 @@ void TKPMain::RefreshSpeakerViews()
     PostToMain(KPMsg_Redraw, 0, 0);
 }
 
-bool TKPMain::Edit_Copy()
+void TKPMain::Edit_Copy()
 {
-    try {
-        TKPSpeakerClipboardList clip;
-        clip.WriteToClipboard(*FDatabase, FSystems);
-        return true;
-    } catch (const Exception& E) {
-        MsgDlgError(E.Message());
-        return false;
-    }
+    TKPSpeakerClipboardList clip;
+    clip.WriteToClipboard(*FDatabase, FSystems);
 }
 
 bool TKPMain::Edit_Paste()
 {
     TKPSpeakerClipboardList clip;
-    try {
-        if (!clip.ReadFromClipboard(*FDatabase, FSystems)) return false;
-    } catch (const Exception& E) {
-        MsgDlgError(E.Message());
-        return false;
-    }
+    if (!clip.ReadFromClipboard(*FDatabase, FSystems)) return false;
     if (clip.Check_Collision(FSystems) && !MsgDlgConfirm(ResStr(AppStr::SPasteCollision))) return false;
     TakeIncomingSystems(clip);
     return true;
@@ -103,16 +92,12 @@ void TKPMain::Speaker_Export_Bin(bool aHasSel, const TKPExportSpeakerRec& aParam
             if (systems.Get<TKPSystemBase>(i)->Get_IsSystemMute()) systems.Delete(i);
     // Only the systems of the list are written, whatever their selection.
     clip.Set_WriteAll();
-    try {
-        if (FExportSpeaker.OutputType == dst_File) {
-            QString name;
-            if (!Execute_SpeakerBinSaveDialog(name)) return;
-            clip.WriteToFile(*FDatabase, systems, name);
-        } else {
-            clip.WriteToClipboard(*FDatabase, systems);
-        }
-    } catch (const Exception& E) {
-        MsgDlgError(E.Message());
+    if (FExportSpeaker.OutputType == dst_File) {
+        QString name;
+        if (!Execute_SpeakerBinSaveDialog(name)) return;
+        clip.WriteToFile(*FDatabase, systems, name);
+    } else {
+        clip.WriteToClipboard(*FDatabase, systems);
     }
 }
 

@@ -129,7 +129,30 @@ void TKPThread_VenueContours::Step_Progress(int32_t aCount)
         FCountPoints.fetch_add(aCount, std::memory_order_relaxed);
 }
 
-void TKPThread_VenueContours::TerminatedSet() { FStop.store(true); }
+void TKPThread_VenueContours::Stop()
+{
+    FStop.store(true);
+    Raise_StoppedPriority();
+}
+
+void TKPThread_VenueContours::TerminatedSet() { Stop(); }
+
+void TKPThread_VenueContours::Raise_StoppedPriority()
+{
+    std::lock_guard<std::mutex> lk(FSubThreadsMutex);
+    Set_Priority(tpNormal);
+    for (const auto& w : FSubThreads) w->Set_Priority(tpNormal);
+}
+
+void TKPThread_VenueContours::Free_SubThreads()
+{
+    std::vector<std::unique_ptr<TKPSubThread_VenueContours>> workers;
+    {
+        std::lock_guard<std::mutex> lk(FSubThreadsMutex);
+        workers.swap(FSubThreads);
+    }
+    workers.clear();
+}
 
 void TKPThread_VenueContours::Report_Progress(bool aForce)
 {
@@ -173,7 +196,7 @@ void TKPThread_VenueContours::Execute()
         FProcMsg = ExceptionText(std::current_exception());
     }
     // nothing reads the systems or the meshes any more
-    FSubThreads.clear();
+    Free_SubThreads();
     Release_Meshes();
     Finish_Run(ok);
 }
@@ -287,11 +310,13 @@ void TKPThread_VenueContours::Calc_ContourValues()
     // with theirs: a run of one large plane keeps all of them busy too
     TKPContourWork work(meshes, FContourParam.AnalysisType, std::max(1, NumSubThreads));
     try {
-        for (int32_t i = 0; i < work.Get_NumWorkers(); ++i) {
-            FSubThreads.push_back(std::make_unique<TKPSubThread_VenueContours>(
-                FContourParam, sums, work, i,
-                [this](int32_t aStep) { Step_Progress(aStep); }));
-            FSubThreads.back()->Set_Priority(FThreadPriority);
+        {
+            std::lock_guard<std::mutex> lk(FSubThreadsMutex);
+            for (int32_t i = 0; i < work.Get_NumWorkers(); ++i) {
+                FSubThreads.push_back(std::make_unique<TKPSubThread_VenueContours>(
+                    FContourParam, sums, work, i, [this](int32_t aStep) { Step_Progress(aStep); }));
+                FSubThreads.back()->Set_Priority(FStop.load() ? tpNormal : FThreadPriority);
+            }
         }
         for (const auto& w : FSubThreads) w->Start();
         for (const auto& w : FSubThreads) {
@@ -316,8 +341,8 @@ void TKPThread_VenueContours::Calc_ContourValues()
             Report_Progress(false);
         }
     } catch (...) {
-        FSubThreads.clear();   // the workers read the sums: they end first
+        Free_SubThreads();   // the workers read the sums: they end first
         throw;
     }
-    FSubThreads.clear();
+    Free_SubThreads();
 }

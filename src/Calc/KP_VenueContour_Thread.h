@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,10 @@ public:
     /// Any thread: asks the run to stop. It ends at its next step of points
     /// through the error callback with "The process has been aborted" (a
     /// run not begun yet ends so at once); IsCalculating drops after it.
-    void Stop() { FStop.store(true); }
+    /// What is left of a stopped run runs at normal priority where the
+    /// system allows it: a window that waits for the end must not wait on
+    /// threads that get the processor only when nothing else wants it.
+    void Stop();
     /// Any thread: raises "The process has been aborted" once a stop was
     /// asked for; 0 restarts the stage's count, otherwise aCount is added.
     void Step_Progress(int32_t aCount);
@@ -94,6 +98,10 @@ private:
     void Report_Progress(bool aForce);
     void Start_Stage(int32_t aStage, int32_t aTotal);
     void Hold_Calculating(bool aValue);
+    /// The master and its workers at normal priority (any thread).
+    void Raise_StoppedPriority();
+    /// Frees the workers; they end first (master thread).
+    void Free_SubThreads();
     void Release_Meshes();
 
     std::vector<TKPSystemBase*> FSystems;
@@ -114,5 +122,6 @@ private:
     TThreadPriority FThreadPriority = tpIdle;
     bool FHoldsCalculating = false;
     std::vector<TVenueContours*> FMarkedMeshes;   ///< marked as being processed by this run
-    std::vector<std::unique_ptr<TKPSubThread_VenueContours>> FSubThreads;
+    std::vector<std::unique_ptr<TKPSubThread_VenueContours>> FSubThreads;   ///< changed under FSubThreadsMutex
+    std::mutex FSubThreadsMutex;
 };

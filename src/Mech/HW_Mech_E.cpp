@@ -154,7 +154,7 @@ void THWMechCalc_E::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw ERangeError();
+            if (FInputError) RaiseMechInputError();
             if (NE == 0) return;
             MechChecked(Wind->FPressureFactor);
             Total_Weight();
@@ -450,7 +450,7 @@ void THWMechCalc_E::Check()
             if (Fc > d.Safe(Get_Slv_Allowed())) Status.Include(hwme_Overload_Fc);
             if (Sbot > d.Safe(d.S_max)) Status.Include(hwme_Overload_Sbot);
             if (Status.IsEmpty()) Status.Include(hwme_OK);
-        } catch (...) {
+        } catch (const EMathError&) {
             Status_CalcError = true;
         }
     }

@@ -263,7 +263,7 @@ void THWMechCalc_KBase::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw ERangeError();
+            if (FInputError) RaiseMechInputError();
             if (FNtot == 0) return;
             MechChecked(FWind->FPressureFactor);
             Calc_Weights();
@@ -606,7 +606,7 @@ void THWMechCalc_KBase::Check()
     if (!Status_CalcError) {
         try {
             st = CheckRules();
-        } catch (...) {
+        } catch (const EMathError&) {
             Status_CalcError = true;
             st = {};
         }

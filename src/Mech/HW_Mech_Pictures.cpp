@@ -178,7 +178,7 @@ bool LoadInto(THWMechPictureCtrl& aCtrl, const QString& aPath)
         aCtrl.Picture = pic;
         aCtrl.FileName = aPath;
         return true;
-    } catch (...) {
+    } catch (const Exception&) {
         EmptyPicture(aCtrl);
         return false;
     }

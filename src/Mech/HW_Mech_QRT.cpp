@@ -310,7 +310,8 @@ void THWMechCalc_QRT::ForEachResult(const std::function<void(double&)>& aVisit)
 
 void THWMechCalc_QRT::CheckInputs() const
 {
-    if (FInputError) throw ERangeError();
+    // the tables know one to three columns
+    if (FInputError || ColumnIndex() < 1 || ColumnIndex() > 3) RaiseMechInputError();
     MechChecked(WindPerMetre());
 }
 
@@ -344,7 +345,7 @@ void THWMechCalc_QRT::Calc()
         Calc_InternalForces_C1C2MI(fcv, fch, fbr, Mo);
         Calc_SafetyFactor();
         ForEachResult([](double& x) { MechChecked(x); });
-    } catch (...) {
+    } catch (const EMathError&) {
         FStatus_CalcError = true;
     }
     if (FStatus_CalcError) ForEachResult([](double& x) {
@@ -973,7 +974,7 @@ void THWMechCalc_QRT::Check_Status()
             Check_QuantityLimits();
             if (FBumperMode < 0) FStatus.Include(hwmqrt_ConfigNotSupported);
             if (FStatus.IsEmpty()) FStatus.Include(hwmqrt_OK);
-        } catch (...) {
+        } catch (const EMathError&) {
             FStatus_CalcError = true;
         }
     }

@@ -192,7 +192,7 @@ void THWMechCalc_R::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw ERangeError();
+            if (FInputError) RaiseMechInputError();
             MechChecked(Wind->FPressureFactor);
             Calc_Weights();
             Calc_Dimensions(Phi_bump, Psi, false);
@@ -440,8 +440,8 @@ void THWMechCalc_R::Check()
             if (std::fabs(c.WLs) > 1) Status.Include(hwms_LoadSubBumper);
             if (c.SF_real < 1.5) Status.Include(hwms_SafetyFactor);
             if (Status.IsEmpty()) Status.Include(hwms_OK);
-        } catch (...) {
-            // a fault of the check keeps the bits set so far
+        } catch (const EMathError&) {
+            // a failed calculation ends the check, keeping the bits set so far
         }
     }
     if (Status_CalcError) Status.Include(hwms_CalcError);

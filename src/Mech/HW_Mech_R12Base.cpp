@@ -111,7 +111,7 @@ void THWMechCalc_R12Base::RunCalc(const std::function<void()>& aSteps)
 {
     Status_CalcError = MechRunCalculation(
         [&] {
-            if (FInputError) throw ERangeError();
+            if (FInputError) RaiseMechInputError();
             if (Ntot == 0) return;
             MechChecked(Wind->FPressureFactor);
             aSteps();

@@ -194,7 +194,7 @@ void THWMechCalc_R12F::Check()
             if (SF_R12 < d.SafetyFactor) Status.Include(hwms12F_SafetyFactorArray);
             if (int64_t(NR1210) + NR1230 + 2 * int64_t(NNJ18) > 10) Status.Include(hwms12F_Overload_Qty);
             if (Status.IsEmpty()) Status.Include(hwms12F_OK);
-        } catch (...) {
+        } catch (const EMathError&) {
             Status_CalcError = true;
         }
     }

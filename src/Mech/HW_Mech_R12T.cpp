@@ -236,7 +236,7 @@ void THWMechCalc_R12T::Check()
             if (d.Safe(d.S1_max) < S1_max) Status.Include(hwms12T_Overload_S1);
             if (int64_t(NR1210) + NR1230 + 2 * int64_t(NNJ18) > 12) Status.Include(hwms12T_Qty);
             if (Status.IsEmpty()) Status.Include(hwms12T_OK);
-        } catch (...) {
+        } catch (const EMathError&) {
             Status_CalcError = true;
         }
     }

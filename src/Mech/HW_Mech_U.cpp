@@ -122,7 +122,7 @@ void THWMechCalc_U::Calc()
 {
     Status_CalcError = MechRunCalculation(
         [this] {
-            if (FInputError) throw ERangeError();
+            if (FInputError) RaiseMechInputError();
             if (Ncab() == 0) return;
             FQ = MechChecked(Wind->FPressureFactor) * D->WU48;
             Calc_Weights();
@@ -382,7 +382,7 @@ void THWMechCalc_U::Check()
             if (F_kc > d.F_ch_max) Status.Include(hwmu_Overload_f_kc);
             if (subs && F_qb18 > d.F_qb18rig_max) Status.Include(hwmu_Overload_F_qb18);
             if (Status.IsEmpty()) Status.Include(hwmu_OK);
-        } catch (...) {
+        } catch (const EMathError&) {
             Status_CalcError = true;
         }
     }

@@ -757,12 +757,17 @@ void THWMechCalc_Base::Save_DebugFile() const
             return;
         }
         f.commit();
-    } catch (...) {
+    } catch (const Exception&) {
         // the trace is a developer's aid: a folder that cannot be written loses only the trace
     }
 }
 
 // ================================================================ checked arithmetic
+
+void RaiseMechInputError()
+{
+    throw EMathError(QStringLiteral("The input of the mechanical calculation is out of range"));
+}
 
 double MechChecked(double x)
 {
@@ -791,7 +796,7 @@ bool MechRunCalculation(const std::function<void()>& aSteps,
         aSteps();
         aForEachResult([](double& x) { MechChecked(x); });
         return false;
-    } catch (...) {
+    } catch (const EMathError&) {
         aForEachResult([](double& x) {
             if (!std::isfinite(x)) x = 0;
         });

@@ -15,6 +15,7 @@
 #include "HW_Utils.h"
 #include "KP_Utils.h"
 #include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
 #include "W_Set.h"
 #include "W_Utils.h"
 
@@ -370,6 +371,10 @@ QString MechDebugFileName();
 // ================================================================ checked arithmetic
 // The calculators compute without traps and raise on the first value that
 // is not finite, so that their calculation error catches it.
+
+/// Raises for inputs the calculation cannot take (a count, an angle or a
+/// height outside its table): a calculation error of the arithmetic family.
+[[noreturn]] void RaiseMechInputError();
 
 /// x when finite; a NaN or an infinity raises EOverflow.
 double MechChecked(double x);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <new>
 #include <vector>
 
 #ifdef __linux__
@@ -185,25 +186,35 @@ void TThread::WaitDone()
 
 void TThread::Set_Priority(TThreadPriority p)
 {
-    FPriority = p;
-    if (FStarted && FThread.get_id() == std::this_thread::get_id()) ApplyPriority();
+    std::lock_guard<std::mutex> lk(FPriorityMutex);
+    if (FPriority.exchange(p) == p) return;
+    // a thread that has not run yet takes it when it starts (Run)
+    if (FThreadId != 0 && !FFinished.load()) ApplyPriority();
 }
 
 void TThread::ApplyPriority()
 {
 #ifdef __linux__
-    // Raising the priority needs privileges the programs do not have; only
-    // the lower priorities are applied.
-    const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
-    if (FPriority == tpIdle) {
-        sched_param sp{};
-        sp.sched_priority = 0;
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &sp);
-    } else if (FPriority == tpLowest) {
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
-    } else if (FPriority == tpLower) {
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 10);
+    // Above normal needs privileges the programs do not have: those
+    // priorities run as normal. Back from a lower priority to normal needs
+    // them as well unless the system's nice limit allows it; refused, the
+    // thread stays lower.
+    const auto tid = static_cast<id_t>(FThreadId);
+    sched_param sp{};
+    sp.sched_priority = 0;
+    const TThreadPriority p = FPriority.load();
+    if (p == tpIdle) {
+        pthread_setschedparam(FHandle, SCHED_IDLE, &sp);
+        FPriorityApplied = true;
+        return;
     }
+    if (p >= tpNormal && !FPriorityApplied) return;   // it runs at normal priority already
+    int policy = SCHED_OTHER;
+    sched_param current{};
+    if (pthread_getschedparam(FHandle, &policy, &current) == 0 && policy == SCHED_IDLE)
+        pthread_setschedparam(FHandle, SCHED_OTHER, &sp);
+    ::setpriority(PRIO_PROCESS, tid, p == tpLowest ? 19 : p == tpLower ? 10 : 0);
+    FPriorityApplied = p < tpNormal;
 #endif
 }
 
@@ -214,7 +225,16 @@ void TThread::DoTerminate()
 
 void TThread::Run()
 {
-    if (FPriority != tpNormal) ApplyPriority();
+    {
+        std::lock_guard<std::mutex> lk(FPriorityMutex);
+#ifdef __linux__
+        FThreadId = static_cast<long>(::syscall(SYS_gettid));
+        FHandle = pthread_self();
+#else
+        FThreadId = 1;
+#endif
+        if (FPriority.load() != tpNormal) ApplyPriority();
+    }
     try {
         if (!FTerminated.load()) Execute();
     } catch (const Exception& e) {
@@ -239,11 +259,7 @@ void TThread::Run()
     // switch FreeOnTerminate off (HostDestroying) before they free the thread.
     bool freeSelf = false;
     if (FFreeOnTerminate.load()) {
-        try {
-            Synchronize([this, &freeSelf] { freeSelf = FFreeOnTerminate.load(); });
-        } catch (...) {
-            freeSelf = false;
-        }
+        Synchronize([this, &freeSelf] { freeSelf = FFreeOnTerminate.load(); });
     }
     {
         std::lock_guard<std::mutex> lk(FDoneMutex);
@@ -257,7 +273,7 @@ void TThread::Run()
         std::lock_guard<std::mutex> lk(Finished().Mutex);
         try {
             Finished().Threads.reserve(Finished().Threads.size() + 1);
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
             return; // no memory for the hand-over: the object stays (a thread cannot free itself)
         }
         Finished().Threads.emplace_back(this);

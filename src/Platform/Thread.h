@@ -11,6 +11,10 @@
 #include <condition_variable>
 #include <thread>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 enum TThreadPriority : uint32_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
 /// A worker thread that runs Execute.
@@ -53,9 +57,10 @@ public:
     bool Get_Started() const { return FStarted; }
     bool Get_FreeOnTerminate() const { return FFreeOnTerminate.load(); }
     void Set_FreeOnTerminate(bool b) { FFreeOnTerminate.store(b); }
-    TThreadPriority Get_Priority() const { return FPriority; }
-    /// Takes effect when the thread starts, or at once when it runs already
-    /// and is called from the thread itself.
+    TThreadPriority Get_Priority() const { return FPriority.load(); }
+    /// Takes effect when the thread starts, or at once (from any thread) when
+    /// it runs already. The system may refuse to raise a lowered priority
+    /// without the privilege to do so; the thread then keeps the lower one.
     void Set_Priority(TThreadPriority p);
     int32_t Get_ReturnValue() const { return FReturnValue.load(); }
     /// The exception that ended Execute, or null.
@@ -88,6 +93,7 @@ protected:
 private:
     void Run();
     void WaitDone();
+    /// Applies FPriority to the running thread (FPriorityMutex held).
     void ApplyPriority();
 
     std::thread FThread;
@@ -97,7 +103,13 @@ private:
     std::atomic<bool> FFinished{false};
     std::atomic<bool> FFreeOnTerminate{false};
     std::atomic<int32_t> FReturnValue{0};
-    TThreadPriority FPriority = tpNormal;
+    std::atomic<TThreadPriority> FPriority{tpNormal};
+    std::mutex FPriorityMutex;
+    long FThreadId = 0;   ///< the system's id of the running thread (0 before it runs); FPriorityMutex
+    bool FPriorityApplied = false;   ///< a priority other than normal was applied; FPriorityMutex
+#ifdef __linux__
+    pthread_t FHandle{};   ///< the running thread; FPriorityMutex
+#endif
     std::exception_ptr FFatalException;
     QString FFatalMessage;
     std::mutex FDoneMutex;

@@ -362,9 +362,5 @@ TKPBallonData* TKPBallonDataList::Add_Ballon(const QString& aFilename, const TKP
 void TestOpenBalloonFile(const QString& aFilename)
 {
     TKPBallonDataList list;
-    try {
-        list.Add_Ballon(aFilename, nullptr);
-    } catch (const Exception& e) {
-        MsgDlgError(e.Message());
-    }
+    list.Add_Ballon(aFilename, nullptr);
 }

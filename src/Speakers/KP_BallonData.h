@@ -147,7 +147,7 @@ public:
 /// The most balloons one file may hold.
 inline constexpr int32_t MaxBallonsPerFile = 1000;
 
-/// The options-menu command that tries a balloon file: loads it into a
-/// list that is freed at once and shows an error of the reader in an error
-/// box. The window layer asks for the file (any file) and passes it here.
+/// The options-menu command's work of trying a balloon file: loads it into
+/// a list that is freed at once; raises the reader's error for the command
+/// to show. The window layer asks for the file (any file).
 void TestOpenBalloonFile(const QString& aFilename);

@@ -81,7 +81,7 @@ QString readFolder(const char* aKey, const QString& aDefault)
     try {
         const auto ini = CreatePrgIniFile();
         return ini->ReadString(section(), ResStr(aKey), aDefault);
-    } catch (...) {
+    } catch (const Exception&) {   // no settings folder
         return aDefault;
     }
 }
@@ -93,7 +93,7 @@ QString defaultPrgSubFolder(const char* aWord)
         const QString folder = GetExeFolder() + ResStr(aWord);
         if (QFileInfo(folder).isDir()) return folder + QLatin1Char('/');
         return GetMyDocumentsFolder();
-    } catch (...) {
+    } catch (const Exception&) {
         return {};
     }
 }
@@ -190,7 +190,7 @@ void ReadSaveAsPicSettings(QString& aFolder, TKPSaveAsPicRec& aRec)
         aRec.FormatType = readOrdinal(*ini, KPStr::SIniSaveAsPicFormatType, aRec.FormatType, sapf_BMP);
         const int32_t factor = ini->ReadInteger(section(), ResStr(KPStr::SIniSaveAsPicFactor), aRec.Factor);
         if (factor >= 1) aRec.Factor = factor;   // a factor below 1 makes no picture
-    } catch (...) {
+    } catch (const Exception&) {   // no settings folder
         aFolder = docs;
     }
 }

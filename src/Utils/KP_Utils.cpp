@@ -1686,16 +1686,12 @@ void SetPdfReaderNoticeHook(TPdfReaderNoticeHook aHook) { pdfReaderNoticeHook() 
 
 void OpenDocumentFile(const QString& aFileName)
 {
-    try {
-        if (aFileName.isEmpty()) {
-            MsgDlgError(ResStr(KPStr::SNoDocumentation));
-        } else if (QFileInfo(aFileName).isFile()) {
-            if (!ShellOpen(aFileName) && pdfReaderNoticeHook()) pdfReaderNoticeHook()();
-        } else {
-            MsgDlgErrorFmt(ResStr(KPStr::SDocumentationSoon), {aFileName});
-        }
-    } catch (...) {
-        // a failure of the message or the notice itself is not passed on
+    if (aFileName.isEmpty()) {
+        MsgDlgError(ResStr(KPStr::SNoDocumentation));
+    } else if (QFileInfo(aFileName).isFile()) {
+        if (!ShellOpen(aFileName) && pdfReaderNoticeHook()) pdfReaderNoticeHook()();
+    } else {
+        MsgDlgErrorFmt(ResStr(KPStr::SDocumentationSoon), {aFileName});
     }
 }
 

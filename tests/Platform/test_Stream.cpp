@@ -10,6 +10,11 @@
 #include <atomic>
 #include <cstring>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 TEST(Stream, MemoryStreamWritesReadsAndSeeks)
 {
     TMemoryStream m;
@@ -219,3 +224,56 @@ TEST(Thread, OwnerMayDeleteASelfFreeingThread)
     for (int i = 0; i < 20; ++i) TThread::CheckSynchronize(1);
     EXPECT_EQ(destroyed.load(), 1);
 }
+
+#ifdef __linux__
+namespace {
+/// Whether this process may take a thread out of idle time again (it needs
+/// the privilege, or a nice limit that allows it).
+bool MayLeaveIdlePolicy()
+{
+    bool ok = false;
+    std::thread probe([&ok] {
+        sched_param sp{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &sp);
+        ok = pthread_setschedparam(pthread_self(), SCHED_OTHER, &sp) == 0;
+    });
+    probe.join();
+    return ok;
+}
+} // namespace
+
+TEST(Thread, APriorityChangedWhileItRunsReachesTheRunningThread)
+{
+    struct TPolicyThread : TThread
+    {
+        TPolicyThread() : TThread(true) {}
+        ~TPolicyThread() override
+        {
+            Terminate();
+            WaitFor();
+        }
+        std::atomic<int> Policy{-1};
+        void Execute() override
+        {
+            while (!Get_Terminated()) {
+                Policy.store(sched_getscheduler(0));
+                std::this_thread::yield();
+            }
+        }
+    };
+    const bool mayLeave = MayLeaveIdlePolicy();
+    TPolicyThread t;
+    t.Set_Priority(tpIdle);
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&t] { return t.Policy.load() == SCHED_IDLE; }));
+    // asked from another thread while it runs (a window ending a run waits for it)
+    t.Set_Priority(tpNormal);
+    if (mayLeave) {
+        EXPECT_TRUE(WaitUntil([&t] { return t.Policy.load() == SCHED_OTHER; })) << t.Policy.load();
+    } else {
+        for (int i = 0; i < 50; ++i) std::this_thread::yield();
+        EXPECT_EQ(t.Policy.load(), SCHED_IDLE) << "refused: the thread keeps the lower priority";
+    }
+    EXPECT_EQ(t.Get_Priority(), tpNormal);
+}
+#endif

@@ -311,7 +311,7 @@ TEST(KP_BallonData, CattFile)
     EXPECT_THROW(list.Add_Ballon(WriteText(dir, "c.sdn", s), nullptr), Exception); // a 37th row
 }
 
-TEST(KP_BallonData, TryingAFileShowsTheReadersError)
+TEST(KP_BallonData, TryingAFileRaisesTheReadersErrorForTheCommandToShow)
 {
     QTemporaryDir dir;
     const QString path = WriteText(dir, "short.xhn", EaseText({1000}, [](int, int, int) { return 1.0; }, 36));
@@ -323,14 +323,15 @@ TEST(KP_BallonData, TryingAFileShowsTheReadersError)
     }
     ASSERT_FALSE(error.isEmpty());
 
+    // the reader's error travels to the command, which shows it
     HeadlessMsgBox::Clear();
-    TestOpenBalloonFile(path); // the error is shown, not raised
-    auto boxes = HeadlessMsgBox::Log();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Type, mtError);
-    EXPECT_EQ(boxes[0].Text, error);
-
-    HeadlessMsgBox::Clear();
-    TestOpenBalloonFile(FixtureFile); // a good file shows nothing
-    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    QString raised;
+    try {
+        TestOpenBalloonFile(path);
+    } catch (const Exception& e) {
+        raised = e.Message();
+    }
+    EXPECT_EQ(raised, error);
+    EXPECT_NO_THROW(TestOpenBalloonFile(FixtureFile)); // a good file raises nothing
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "the reader shows nothing itself";
 }

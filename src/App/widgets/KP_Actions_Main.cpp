@@ -266,7 +266,7 @@ void TActions_Main::Update_All()
         bool handled = false;
         try {
             ActionList_Update(a, handled);
-        } catch (...) {
+        } catch (const Exception&) {
             // an enabler that fails leaves its action as it was
         }
     }
@@ -472,7 +472,7 @@ void TActions_Main::LoadPrgIniFile(TIniFile& aIni)
     const QString section = ResStr(ActionsMainStr::SIniSectionProgram);
     bool* const switches[] = {nullptr, &TestBallonDirectivity, &AllowLynUnlimitedSpeakers, &WedgeShowSphere,
                               &OutputMechDebug, &SkipRecombineTris, &ShowInvertPhase, &ShowSpeakerSkeleton};
-    try {
+    {
         for (size_t i = 0; i < std::size(ActionsMainStr::SIniSwitches); ++i) {
             const bool on = aIni.ReadInteger(section, ResStr(ActionsMainStr::SIniSwitches[i]), 0) != 0;
             switch (i) {
@@ -487,8 +487,6 @@ void TActions_Main::LoadPrgIniFile(TIniFile& aIni)
             default: *switches[i] = on; break;
             }
         }
-    } catch (...) {
-        // the switches not read keep their values
     }
     FActions[am_Option_Roomcast]->setVisible(true);
     VL = true;

@@ -165,8 +165,8 @@ bool Execute_AnnotDialog(QWidget* aOwner, TKPAnnot& aAnnot)
     form.Get_Param(aAnnot);
     try {
         aAnnot.WritePrgIniFile(*CreatePrgIniFile());
-    } catch (...) {
-        // the folder is only a convenience of the next dialog
+    } catch (const Exception&) {
+        // no settings folder: the author is only a convenience of the next dialog
     }
     return true;
 }

@@ -630,7 +630,7 @@ void TForm_Main::Timer_Updating_Timer()
                 Free_ThreadUpdating();
             }
         }
-    } catch (...) {
+    } catch (const Exception&) {
         // the check never bothers the user with its failures
         FTimer_Updating->stop();
         Free_ThreadUpdating();

@@ -387,7 +387,7 @@ QString GetMyDocumentsFolder()
 {
     try {
         return GetSpecialFolder(CSIDL::Personal, false);
-    } catch (...) {
+    } catch (const Exception&) {
         return {};
     }
 }
@@ -451,7 +451,7 @@ bool IsTextFile(const QString& fileName, bool strict)
         if (!QFileInfo(fileName).isFile()) return false;
         TFileStream s(fileName, fmOpenRead);
         return IsMostlyTextStream(s, strict);
-    } catch (...) {
+    } catch (const Exception&) {
         return false;
     }
 }

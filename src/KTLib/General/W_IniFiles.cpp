@@ -78,7 +78,7 @@ void ReadIniAutoUpdating(TIniFile* ini)
     try {
         auto own = CreatePrgIniFile();
         AutoUpdatingFlag = own->ReadBool(sec, key, AutoUpdatingFlag);
-    } catch (...) {
-        // the flag keeps its value
+    } catch (const Exception&) {
+        // no settings folder: the flag keeps its value
     }
 }

@@ -175,13 +175,9 @@ void TMyThread::HostDestroying()
 
 int32_t GetNumProcessors()
 {
-    try {
-        const unsigned n = std::thread::hardware_concurrency();
-        if (n == 0 || n > 1u << 20) return 1;
-        return static_cast<int32_t>(n);
-    } catch (...) {
-        return 1;
-    }
+    const unsigned n = std::thread::hardware_concurrency();
+    if (n == 0 || n > 1u << 20) return 1;
+    return static_cast<int32_t>(n);
 }
 
 uint32_t WaitWithMessages(uint32_t ms)

@@ -64,8 +64,8 @@ void ShowPrgHelp(int kind)
             if (!QFileInfo(file).isFile() || kind == 0) return;
             ShowHelp(hs_WinHelp, file, HelpCmd::HelpContext, ActiveHelpContext());
         }
-    } catch (...) {
-        // help never bothers the user with errors
+    } catch (const Exception&) {
+        // help never bothers the user with errors (a missing viewer, a broken file)
     }
 }
 
@@ -317,11 +317,7 @@ bool ClipboardToStream(uint32_t format, TStream& stream)
 
 bool ShellOpen(const QString& fileName)
 {
-    try {
-        return ShellOpenDocument(fileName.trimmed());
-    } catch (...) {
-        return false;
-    }
+    return ShellOpenDocument(fileName.trimmed());
 }
 
 bool IsDevEnvironmentRunning()

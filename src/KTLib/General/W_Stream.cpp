@@ -99,7 +99,7 @@ TWStreamer::~TWStreamer()
         } else {
             try {
                 save->Commit();
-            } catch (...) {
+            } catch (const std::exception&) {
                 // nothing can be reported from here; CloseFile reports it
             }
         }

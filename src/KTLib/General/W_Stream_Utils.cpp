@@ -53,7 +53,7 @@ bool CheckStreamFileKind(const QString& Filename, const QString& PrgVersionStr, 
         }
         if (FileVersionStr.isEmpty()) return false;
         return S->ReadFileVersion(FileVersionStr, true);
-    } catch (...) {
+    } catch (const Exception&) {
         return false;
     }
 }

@@ -797,45 +797,41 @@ double UnitTextFactor(const QString& unit, TUnitTypes u, bool strict)
 
 TInputFieldTypes StrToUnitValue(const QString& text, TUnitTypes u, bool strict, double& value)
 {
-    try {
-        QString s;
-        s.reserve(text.size());
-        for (QChar c : text)
-            if (c != QLatin1Char(' ') && c != QLatin1Char('\t')) s += c;
-        if (s.isEmpty()) return if_Blank;
-        // "," is the decimal point; a number that reads like one grouped in
-        // thousands is ambiguous and refused rather than read as 1.000
-        if (looksThousandsGrouped(s)) return if_Err;
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-        if (s == QLatin1String("0") || s == QLatin1String("0.0")) {
-            value = 0;
-            return if_Value;
-        }
-        const QChar c0 = s.at(0);
-        if (c0 == QLatin1Char('+') || c0 == QLatin1Char('-')) {
-            if (s.size() < 2 || s.at(1) == QLatin1Char('+') || s.at(1) == QLatin1Char('-')) return if_Err;
-        }
-        if (u == ut_SCI) {
-            u = ut_Eng;
-            strict = false;
-        }
-        const qsizetype end = scanNumber(s, 0);
-        double v = 0;
-        if (end == s.size()) {
-            if (strict || !convertNumber(s, v)) return if_Err;
-            value = v;
-            return if_Value;
-        }
-        const double f = UnitTextFactor(s.mid(end), u, strict);
-        if (f == 0 || end == 0) return if_Err;
-        if (!convertNumber(s.left(end), v)) return if_Err;
-        v = applyFactor(v, f);
-        if (!std::isfinite(v)) return if_Err;
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t')) s += c;
+    if (s.isEmpty()) return if_Blank;
+    // "," is the decimal point; a number that reads like one grouped in
+    // thousands is ambiguous and refused rather than read as 1.000
+    if (looksThousandsGrouped(s)) return if_Err;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (s == QLatin1String("0") || s == QLatin1String("0.0")) {
+        value = 0;
+        return if_Value;
+    }
+    const QChar c0 = s.at(0);
+    if (c0 == QLatin1Char('+') || c0 == QLatin1Char('-')) {
+        if (s.size() < 2 || s.at(1) == QLatin1Char('+') || s.at(1) == QLatin1Char('-')) return if_Err;
+    }
+    if (u == ut_SCI) {
+        u = ut_Eng;
+        strict = false;
+    }
+    const qsizetype end = scanNumber(s, 0);
+    double v = 0;
+    if (end == s.size()) {
+        if (strict || !convertNumber(s, v)) return if_Err;
         value = v;
         return if_Value;
-    } catch (...) {
-        return if_Err;
     }
+    const double f = UnitTextFactor(s.mid(end), u, strict);
+    if (f == 0 || end == 0) return if_Err;
+    if (!convertNumber(s.left(end), v)) return if_Err;
+    v = applyFactor(v, f);
+    if (!std::isfinite(v)) return if_Err;
+    value = v;
+    return if_Value;
 }
 
 double ReadUnitValue(const QString& s, TUnitTypes u, bool allowBlank)

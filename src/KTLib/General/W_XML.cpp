@@ -23,8 +23,9 @@ bool NameIs(const pugi::xml_node& node, const QString& name)
 }
 
 /// A list error inside the guard of the list readers.
-struct TListError
+struct TListError : Exception
 {
+    TListError() : Exception(QString()) {}
 };
 
 /// The list readers' shared rules: read(text) reads into the array and
@@ -46,7 +47,7 @@ int ReadList(const pugi::xml_node& node, const QString& itemName, int n, bool re
         }
         if (required) throw TListError();
         return 0;
-    } catch (...) {
+    } catch (const Exception&) {
         if (required) throw Exception(Format(ResStr(WStr::SXmlCommaListFormat), {itemName}));
         return strict && k > 0 ? k : 0;
     }

@@ -75,11 +75,11 @@ TCurveDataGraph::~TCurveDataGraph()
     // a destructor passes nothing on: failures of the listeners are dropped
     try {
         if (FOnFree) FOnFree(this);
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     try {
         if (FGraph != nullptr) FGraph->NotifyCurveDestroyed(this);
-    } catch (...) {
+    } catch (const std::exception&) {
     }
 }
 
@@ -501,7 +501,7 @@ void TCurveDataGraph::Setup_MarkerStrings(bool aShowMarker, bool aShowDiff, doub
             }
         }
         FMarkerStr = s;
-    } catch (...) {
+    } catch (const EMathError&) {
         FMarkerStr.clear();
     }
 }

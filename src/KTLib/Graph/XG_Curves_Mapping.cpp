@@ -90,7 +90,7 @@ void MapCurveToPixelsCartesian(const TIntRect& aRect, const TIntRect& aClipRect,
             lastX = px;
         }
         aCount = count;
-    } catch (...) {
+    } catch (const EMathError&) {
         aCount = 0;
     }
 }
@@ -117,7 +117,7 @@ void MapCurveToPixelsPolar(const TIntRect& aClipRect, const T4Point& aPolar, con
             else py = std::min(py, aClipRect.Bottom);
             aPoints[size_t(i)] = QPoint(px, py);
         }
-    } catch (...) {
+    } catch (const EMathError&) {
         // the points written so far stay
     }
 }
@@ -196,7 +196,7 @@ void MapCurvesToGrid(const TIntRect& aRect, const TMinMaxRec& axRange, const TMi
             interRow(rLast, yTop);
             aMap.Rows = nRows;
         }
-    } catch (...) {
+    } catch (const EMathError&) {
         // the grid keeps what was filled
     }
 }

@@ -450,7 +450,7 @@ void TGraphStyle_Layout::Setup_UserIcons(TGraphPicture& aPic1, TGraphPicture& aP
             }
             if (!LoadIconGraphic(*i.Stream, *i.Format, *i.Pic)) throw Exception(QStringLiteral("icon"));
         }
-    } catch (...) {
+    } catch (const Exception&) {
         aPic1 = TGraphPicture();
         aPic2 = TGraphPicture();
     }

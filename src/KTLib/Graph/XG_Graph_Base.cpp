@@ -115,7 +115,8 @@ TWGraph_Base::~TWGraph_Base()
         FXAxis.reset();
         FGraphDragObj.reset();
         FStyleLayout.reset();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // a destructor passes nothing on
     }
     GraphServer().Remove_Graph(this);
 }
@@ -823,7 +824,7 @@ void TWGraph_Server::Remove_Graph(TWGraph_Base* aGraph)
         // registry whatever the window does
         try {
             PictureWindowReset(aGraph);
-        } catch (...) {
+        } catch (const std::exception&) {
         }
     }
     const auto it = std::find(FGraphs.begin(), FGraphs.end(), aGraph);
@@ -1101,7 +1102,7 @@ void TWGraph_Base::Load_UserIcons()
     }
     try {
         FStyleLayout->Setup_UserIcons(FUserIcons_Pic1, FUserIcons_Pic2);
-    } catch (...) {
+    } catch (const Exception&) {
         Clear_UserIcons();
     }
 }

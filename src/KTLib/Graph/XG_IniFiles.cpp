@@ -28,7 +28,7 @@ QString ReadGraphInitialDir()
     try {
         const std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
         return ini->ReadString(SecProgram, QStringLiteral("GraphInitialDir"), docs);
-    } catch (...) {
+    } catch (const Exception&) {
         return docs;
     }
 }
@@ -38,9 +38,9 @@ void WriteGraphInitialDir(const QString& aFolder)
     try {
         const std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
         ini->WriteString(SecProgram, QStringLiteral("GraphInitialDir"), aFolder);
-        ini->UpdateFile();
-    } catch (...) {
-        // the folder is only a convenience for the next file dialog
+        ini->UpdateFileOrTell();
+    } catch (const Exception&) {
+        // no settings folder: the folder is only a convenience for the next file dialog
     }
 }
 
@@ -55,8 +55,8 @@ void ReadPictureIniSettings(bool& aRightSide, TSavePicFormatTypes& aSaveFormat, 
             ini->ReadInteger(SecGraphs, QStringLiteral("CopyPicSavePicFormat"), static_cast<int32_t>(aSaveFormat));
         if (f >= int(spf_WMF) && f <= int(spf_BMP)) aSaveFormat = static_cast<TSavePicFormatTypes>(f);
         aFolder = ini->ReadString(SecGraphs, QStringLiteral("CopyPicFolder"), aFolder);
-    } catch (...) {
-        // keep what could not be read
+    } catch (const Exception&) {
+        // no settings folder: keep what could not be read
     }
 }
 
@@ -69,8 +69,8 @@ void WritePictureIniSettings(bool aRightSide, TSavePicFormatTypes aSaveFormat, c
         ini->WriteString(SecPicture, QStringLiteral("PicStylename"), aStyleName);
         ini->WriteInteger(SecGraphs, QStringLiteral("CopyPicSavePicFormat"), static_cast<int32_t>(aSaveFormat));
         ini->WriteString(SecGraphs, QStringLiteral("CopyPicFolder"), aFolder);
-        ini->UpdateFile();
-    } catch (...) {
-        // picture settings are a convenience; the picture itself is saved elsewhere
+        ini->UpdateFileOrTell();
+    } catch (const Exception&) {
+        // no settings folder: picture settings are a convenience; the picture itself is saved elsewhere
     }
 }

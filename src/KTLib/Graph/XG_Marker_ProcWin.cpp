@@ -136,7 +136,7 @@ void TGraphProcWin::SetAbsc1(double xsub, double xmain)
         FS1 = {px(xsub), RE.GR.Top};
         FM1 = {px(xmain), RE.GR.Top};
         FIsUsed1 = true;
-    } catch (...) {
+    } catch (const EMathError&) {
         FS1 = FM1 = {G.Left, G.Top};
         FIsUsed1 = false;
     }
@@ -154,7 +154,7 @@ void TGraphProcWin::SetAbsc2(double xsub, double xmain)
         FS2 = {px(xsub), RE.GR.Top};
         FM2 = {px(xmain), RE.GR.Top};
         FIsUsed2 = true;
-    } catch (...) {
+    } catch (const EMathError&) {
         FS2 = FM2 = {G.Right, G.Top};
         FIsUsed2 = false;
     }
@@ -429,7 +429,7 @@ void TGraphProcWin::Move_Mouse(QPoint aMousePos, bool aIsCtrlKey, bool aIsShiftK
             v = ProcWinHasLowerBound(FParam) ? RE.R.min : RE.R.max;
         }
         AdjustBounds(FClickType, v);
-    } catch (...) {
+    } catch (const EMathError&) {
     }
 }
 
@@ -441,7 +441,7 @@ bool TGraphProcWin::Move_Key(TDirTypes aDirType, bool aIsLargeStep)
         if (G.Right <= G.Left) return false;
         double v = BoundOf(FParam, FClickType);
         if (FGraph->RoundToGridLines(aDirType, Get_Position().x(), aIsLargeStep, v)) AdjustBounds(FClickType, v);
-    } catch (...) {
+    } catch (const EMathError&) {
     }
     return false;
 }

@@ -937,7 +937,7 @@ void DrawUserIcons(QPainter& aCanvas, TGraphTypes aGraphType, TGraphPolarTypes a
                 UserIconPosition(aGraphType, aPolarType, aSpacer, aGraphRect, aIcons, pic->Width(), pic->Height());
             aCanvas.drawImage(p, pic->Bitmap);
         }
-    } catch (...) {
+    } catch (const EMathError&) {
         // the graph is painted without its icon
     }
 }

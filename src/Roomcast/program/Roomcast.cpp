@@ -27,11 +27,7 @@ int main(int argc, char* argv[])
     InstallInterfaceDialogs();
     InstallFormHelpContext();
     LoadOpenGL();
-    try {
-        InitPrinterIndex();
-    } catch (...) {
-        // no printers: printing says so when asked
-    }
+    InitPrinterIndex();   // no printers: printing says so when asked
     TForm_Main form;
     form.show();
     return app.exec();

@@ -74,7 +74,7 @@ void TForm_About::FormCreate()
         FVersion->setText(RoomcastAboutVersion());
         FOS->setText(GetWindowsVersionStr());
         FMemory->setText(GetMemoryStatusStr());
-    } catch (...) {
+    } catch (const Exception&) {
         // the labels keep what was set
     }
 }

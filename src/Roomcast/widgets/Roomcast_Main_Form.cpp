@@ -640,7 +640,7 @@ bool TForm_Main::Drop_Files(const QStringList& aFileNames)
         if (QFileInfo(name).suffix().compare(ResStr(RoomcastStr::SDefaultExt), Qt::CaseInsensitive) != 0) return false;
         OpenDirect(name);
         return true;
-    } catch (...) {
+    } catch (const Exception&) {
         // a dropped file that cannot be opened changes nothing
         return false;
     }

@@ -27,7 +27,7 @@ void addPreview(QFileDialog& aDialog)
         QImage pic;
         try {
             if (QFileInfo(aPath).isFile()) LoadPictureFile(aPath, pic);
-        } catch (...) {
+        } catch (const Exception&) {   // no preview of a file that is no picture
             pic = QImage();
         }
         if (pic.isNull()) {

@@ -2,6 +2,7 @@
 // instance, images of another instance or of another kind, the collision
 // question, the export to the clipboard and the equipment list as text.
 
+#include "../ExeTestUtils.h"
 #include "../SpeakerTestUtils.h"
 #include "TestApp.h"
 
@@ -59,7 +60,7 @@ TEST_F(SpeakerPaste, CopiedSystemsPasteRenamedSelectedAndWithIDsOfTheirOwn)
     TKPSystemBase* array = SpeakerTestAdd(*Doc, "Sim_PPoint", "Array 1 left", {5, 1, 1});
     left1->Set_IsSelected(true);
     array->Set_IsSelected(true);
-    ASSERT_TRUE(Doc->Edit_Copy());
+    ASSERT_NO_THROW(Doc->Edit_Copy());
     EXPECT_TRUE(ClipboardHasFormat(SpeakerClipboardFormat));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());   // no text form
 
@@ -107,18 +108,25 @@ TEST_F(SpeakerPaste, ForeignEmptyOrMissingImagesPasteNothing)
     EXPECT_EQ(SpeakerTestNames(Doc->Get_Systems()), (QStringList{QStringLiteral("Here"), QStringLiteral("Far")}));
 
     const QByteArray before = SectionBytes(*Doc);
-    const auto pasteNothing = [&](const char* aName, bool aMessage) {
+    // An image that cannot be read raises its reason for the command to show.
+    const auto pasteNothing = [&](const char* aName, bool aRaises) {
         SCOPED_TRACE(aName);
         HeadlessMsgBox::Clear();
-        EXPECT_FALSE(Doc->Edit_Paste());
+        QString reason;
+        try {
+            EXPECT_FALSE(Doc->Edit_Paste());
+        } catch (const Exception& e) {
+            reason = e.Message();
+        }
         EXPECT_EQ(SectionBytes(*Doc), before);
-        EXPECT_EQ(HeadlessMsgBox::Log().size(), aMessage ? 1u : 0u);
-        return HeadlessMsgBox::Log();
+        EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "the document shows nothing itself";
+        EXPECT_EQ(!reason.isEmpty(), aRaises);
+        return reason;
     };
 
     // Nothing selected: an image of no system.
     Doc->UnSelectAll();
-    ASSERT_TRUE(Doc->Edit_Copy());
+    ASSERT_NO_THROW(Doc->Edit_Copy());
     pasteNothing("no system", false);
 
     // Another kind of data under the speaker format.
@@ -126,9 +134,7 @@ TEST_F(SpeakerPaste, ForeignEmptyOrMissingImagesPasteNothing)
     S->WriteString(QStringLiteral("ORVA Venue 000 1.000"));
     S->WriteInt(0);
     ASSERT_TRUE(ClipboardSetData(SpeakerClipboardFormat, QByteArray(S->Memory(), S->Size()), QString()));
-    const auto log = pasteNothing("other magic", true);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0].Text, QStringLiteral("Data format of speaker records not compatible."));
+    EXPECT_EQ(pasteNothing("other magic", true), QStringLiteral("Data format of speaker records not compatible."));
 
     // A damaged image.
     {
@@ -186,4 +192,33 @@ TEST_F(SpeakerPaste, EquipmentListGoesToTheClipboardAsText)
     ASSERT_TRUE(list.CopyToClipboard(QStringLiteral("Hall.kp1")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Equipment List for \"Hall.kp1\"\r\n \r\n") + wedge->Get_NameStr() + QStringLiteral(":  8"));
+}
+
+namespace {
+/// The paste command of the command layer over the test doubles.
+class SpeakerPasteCommand : public TExeTestBase
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(EnsureTestApp(), nullptr);
+        TExeTestBase::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(SpeakerPasteCommand, AnImageThatCannotBeReadIsShownByThePasteCommandAndChangesNothing)
+{
+    SpeakerTestAdd(*Doc, "Sim_PPoint", "Here", {1, 1, 1});
+    const int32_t before = Doc->Get_NumSystems();
+    auto S = TWStreamer::Create_Memory();
+    S->WriteString(QStringLiteral("ORVA Venue 000 1.000"));
+    S->WriteInt(0);
+    ASSERT_TRUE(ClipboardSetData(SpeakerClipboardFormat, QByteArray(S->Memory(), S->Size()), QString()));
+    HeadlessMsgBox::Clear();
+    Exe->Execute_Edit_Paste();
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_EQ(HeadlessMsgBox::Log()[0].Type, mtError);
+    EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Data format of speaker records not compatible."));
+    EXPECT_EQ(Doc->Get_NumSystems(), before);
 }

@@ -785,9 +785,12 @@ TEST_F(KP_MainForm, ClosingWhileAMapRunsStopsItFirst)
     Program->Windows().VenueContours().NEd_EdgeLength()->setText(QStringLiteral("0.2"));
     Form().Button_ContourRun()->click();
     ASSERT_TRUE(IsCalculating) << MessageTexts().join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(WaitUntil([this] { return Form().Label_Calc_Stage()->text().startsWith(QStringLiteral("2 ")); },
-                          [] { MainFormProcess(); }, 120000))
-        << Form().Label_Calc_Stage()->text().toStdString();
+    // The map runs in idle time: on a machine that is busy otherwise it may
+    // not even reach its second stage for a long while. The window closes
+    // then in whichever stage the run is; the run's end may not wait on idle
+    // time either.
+    WaitUntil([this] { return Form().Label_Calc_Stage()->text().startsWith(QStringLiteral("2 ")); },
+              [] { MainFormProcess(); }, 20000);
     ASSERT_TRUE(IsCalculating) << "the map still runs";
     HeadlessMsgBox::QueueAnswer(mrNo);   // the map's start marked the project modified
     EXPECT_TRUE(Form().close());

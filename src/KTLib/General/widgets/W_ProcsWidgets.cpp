@@ -148,11 +148,7 @@ void PostEditCaretToEnd(QWidget* edit, const QString& text)
 
 void InitPrinterIndex()
 {
-    try {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) (void)QPrinterInfo::defaultPrinter();
-    } catch (...) {
-        // a broken default printer shows no message later either
-    }
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) (void)QPrinterInfo::defaultPrinter();
 }
 
 QStringList FilterToNameFilters(const QString& aFilter)

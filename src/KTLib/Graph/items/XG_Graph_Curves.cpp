@@ -1395,7 +1395,7 @@ void TWGraph_Curves::Do_DragDrop(TObject* aDragObj)
         const TGraphAxisTypes axis = ScreenPointToGraphAxisType(drag->DragTargetPos);
         int32_t pasted = 0;
         if (PasteClipCurves(*this, true, &drag->Get_Paste(), axis, &pasted) && pasted > 0) AfterCurvesPasted();
-    } catch (...) {
+    } catch (const Exception&) {
         drag->Get_Paste().Clear(); // a failed or cancelled drop ends silently
     }
 }

@@ -1637,7 +1637,7 @@ bool TWGraph_Marker::KeyMove_Markers(TGraphMarkerLine* First, TGraphMarkerLine* 
                 ok = true;
             }
         }
-    } catch (...) {
+    } catch (const EMathError&) {
         ok = false;
     }
     if (ok) {
@@ -1659,7 +1659,7 @@ void TWGraph_Marker::KeyMove_ProcWin(int32_t Step, bool PixelMode)
         else FProcWin->Move_Key(Step > 0 ? dtRight : dtLeft, std::abs(Step) == 10);
         Update_ProcWinLegend();
         Set_Modified();
-    } catch (...) {
+    } catch (const EMathError&) {
     }
     Invalidate();
 }
@@ -1763,7 +1763,7 @@ void TWGraph_Marker::MouseUp_Sizing()
     TWHRec size;
     try {
         size = RectPartFromPoint(dir, P, SizingReferenceRect());
-    } catch (...) {
+    } catch (const EMathError&) {
         return; // a cut beyond any pixel size: nothing to apply
     }
     if (size.W < 1 || size.H < 1) return;

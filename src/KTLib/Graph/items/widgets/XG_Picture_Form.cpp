@@ -799,7 +799,7 @@ void ShowGraphInPictureForm(TWGraph_Base* aGraph)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         if (!RestoreOrShowPictureWindow() && PictureWindow()) PictureWindow()->Show_Graph(aGraph);
-    } catch (...) {
+    } catch (const Exception&) {
         // the command shows nothing of its own failures
     }
     QApplication::restoreOverrideCursor();
