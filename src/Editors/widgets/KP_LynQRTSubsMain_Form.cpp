@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTimer>
 
 TForm_LynQRTSubsAcou::TForm_LynQRTSubsAcou(QWidget* aParent) : TForm_LynSubsAcou(aParent)
 {

@@ -42,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QFile>
 #include <QAbstractItemModelTester>
