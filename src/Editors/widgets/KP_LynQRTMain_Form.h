@@ -10,6 +10,7 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "HW_Rad.h"
+#include "KP_LynSPPoints_Panel.h"
 #include "KP_Setups.h"
 #include "W_Procs.h"
 
@@ -77,6 +78,8 @@ public:
     QCheckBox* Get_Check_FreezeCalc() const { return Check_FreezeCalc; }
     TLynSideView_Contour* Get_SideView() const { return FSideView; }
     TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
+    /// The microphones of the side view, their spectra and the side view's menu.
+    TLynSPPointsPanel* Get_SPPointsPanel() const { return FPoints; }
     QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
     TList& Get_VerticalIntersections() { return FCutList; }
     TKPSystemLynCluster_QRT* Get_System() const { return FSystem; }
@@ -114,6 +117,7 @@ private:
     QCheckBox* Check_ShowContour = nullptr;
     QCheckBox* Check_FreezeCalc = nullptr;
     TWGraph_Curves* FGraph_SP = nullptr;
+    TLynSPPointsPanel* FPoints = nullptr;
     QComboBox* Combo_SPType = nullptr;
     QTimer* Timer_Edit = nullptr;
 };

@@ -378,6 +378,8 @@ void TLynSPPointsPanel::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromU
         ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.x);
         ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.y);
     }
+    // the spectra at the points' new numbers
+    if (FShowSPPoints) Recalc();
 }
 
 void TLynSPPointsPanel::Execute_RangeForm()

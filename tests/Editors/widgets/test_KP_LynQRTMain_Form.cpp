@@ -15,6 +15,9 @@
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Curves.h"
 
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
@@ -242,4 +245,28 @@ TEST_F(TQRTEditorFixture, TheGridsMenuInsertsAndRemovesAtTheSelectedRowInEveryCo
     EXPECT_FALSE(page->Execute_MoveSpeaker(true));
     EXPECT_EQ(w.Get_NumSpeakers(), n);
     f->reject();
+}
+
+TEST_F(TQRTEditorFixture, MicrophonesGiveTheClustersFullRangeSpectraAndComeBackWithTheEditor)
+{
+    auto live = QRTEditorCluster("QRT_Cluster_Flown");
+    auto f = Open(*live);
+    TLynSPPointsPanel* points = f->Get_Acou()->Get_SPPointsPanel();
+    points->Create_NewPoint({20, 1.5});
+    points->Create_NewPoint({35, 1.5});
+    TCurveDataListGraph* curves = points->Get_Graph_Spectrum()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 3);   // two points and their mean
+    EXPECT_EQ(curves->Get_Curve(2)->Get_LegendStrRaw(), QStringLiteral("Mean value"));
+    EXPECT_DOUBLE_EQ(points->Get_Graph_Spectrum()->Get_xRange().max, SPPAxisRange(false).max);
+    Click(f.get(), "Button_OK");
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*live, &Zones);
+    f.reset();
+
+    f = Open(*live);
+    points = f->Get_Acou()->Get_SPPointsPanel();
+    ASSERT_EQ(points->Get_SPPoints().size(), 2u);
+    EXPECT_DOUBLE_EQ(points->Get_SPPoints()[1].Pos.x, 20);
+    EXPECT_TRUE(points->ShowSPPoints());
+    EXPECT_EQ(points->Get_Graph_Spectrum()->Get_zLCurveDataList()->Get_NumCurves(), 3);
 }
