@@ -23,8 +23,18 @@
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
 #include "TestApp.h"
+#include "GlobalGuard.h"
+#include "HW_Mech_Utils.h"
+#include "KP_Utils.h"
+#include "W_Files.h"
+#include "WI_Edit_Form.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -269,4 +279,41 @@ TEST_F(TQRTEditorFixture, MicrophonesGiveTheClustersFullRangeSpectraAndComeBackW
     EXPECT_DOUBLE_EQ(points->Get_SPPoints()[1].Pos.x, 20);
     EXPECT_TRUE(points->ShowSPPoints());
     EXPECT_EQ(points->Get_Graph_Spectrum()->Get_zLCurveDataList()->Get_NumCurves(), 3);
+}
+
+TEST_F(TQRTEditorFixture, WithTheDebugSwitchOnTheModeLabelShowsTheRiggingDebugFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TEnvGuard config("XDG_CONFIG_HOME", dir.path().toUtf8());
+    TGlobalGuard<bool> debug(OutputMechDebug, true);
+    const QString file = GetAppDataFolder() + MechDebugFileName();
+    QFile::remove(file);
+    auto live = QRTEditorCluster("QRT_Cluster_Flown");
+    auto f = Open(*live);
+    f->Get_Pages()->setCurrentIndex(2);
+    QApplication::processEvents();
+    TForm_LynQRTMech* mech = f->Get_Mech();
+    QLabel* mode = mech->Get_Label_Mode();
+    ASSERT_TRUE(mode->isVisible());
+    EXPECT_TRUE(mode->text().startsWith(QStringLiteral("B="))) << mode->text().toStdString();
+
+    // no file: the click is passed over
+    QFile::remove(file);
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(mech->Get_Form_Edit(), nullptr);
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile trace(file);
+        ASSERT_TRUE(trace.open(QIODevice::WriteOnly));
+        trace.write("QRT trace\n");
+    }
+    QTest::mouseClick(mode, Qt::LeftButton);
+    ASSERT_NE(mech->Get_Form_Edit(), nullptr);
+    EXPECT_TRUE(mech->Get_Form_Edit()->isVisible());
+    EXPECT_FALSE(mech->Get_Form_Edit()->isModal());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mech->Get_Form_Edit()->Memo()->toPlainText().trimmed(), QString::fromUtf8(written.readAll()).trimmed());
+    mech->Get_Form_Edit()->hide();
 }
