@@ -1,5 +1,6 @@
 #include "KP_LynArrayMain_Form.h"
 
+#include "KP_GridRowDrag.h"
 #include "KP_LynMech_Form.h"
 #include "KP_LynSubsMain_Form.h"
 #include "KP_LynQRTMain_Form.h"
@@ -321,7 +322,9 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
     Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this));
-    Grid_RigAngles->viewport()->installEventFilter(this);
+    // a row is dragged by its "#" or "Speakers" cell
+    new TGridRowDrag(Grid_RigAngles, {lrc_Number, lrc_Speakers},
+                     [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
     // the radio pair and the check box need room for the style's indicators
     const int widths[lrc_Count] = {30, 62, 65, 59, 90, 40};
     for (int c = 0; c < lrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
@@ -964,48 +967,6 @@ void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
                                                      : QStringLiteral("false");
         aStringList << cells.join(QLatin1Char('\t')) + QLatin1Char('\t') + mute;
     }
-}
-
-bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    if (aWatched == Grid_RigAngles->viewport()) {
-        // a row is dragged by its "#" or "Speakers" cell
-        auto* e = static_cast<QMouseEvent*>(aEvent);
-        switch (aEvent->type()) {
-        case QEvent::MouseButtonPress: {
-            const QModelIndex at = Grid_RigAngles->indexAt(e->position().toPoint());
-            FRowDragFrom = e->button() == Qt::LeftButton && at.isValid() &&
-                                   (at.column() == lrc_Number || at.column() == lrc_Speakers)
-                               ? at.row()
-                               : -1;
-            FRowDragStart = e->position().toPoint();
-            break;
-        }
-        case QEvent::MouseMove:
-            if (FRowDragFrom >= 0 &&
-                (e->position().toPoint() - FRowDragStart).manhattanLength() >= QApplication::startDragDistance())
-                Grid_RigAngles->viewport()->setCursor(Qt::ClosedHandCursor);
-            break;
-        case QEvent::MouseButtonRelease: {
-            const int32_t from = FRowDragFrom;
-            FRowDragFrom = -1;
-            Grid_RigAngles->viewport()->unsetCursor();
-            if (from < 0 ||
-                (e->position().toPoint() - FRowDragStart).manhattanLength() < QApplication::startDragDistance())
-                break;
-            const int32_t to = Grid_RigAngles->rowAt(e->position().toPoint().y());
-            if (to >= 0 && to != from) {
-                Grid_RowMoved(from, to);
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        return QWidget::eventFilter(aWatched, aEvent);
-    }
-    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 // ================================================================ the window

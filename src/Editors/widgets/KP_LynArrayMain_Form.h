@@ -155,9 +155,6 @@ public:
     /// (header), "true" or "false" (cabinet rows) or nothing.
     void Print_RigAngles(QStringList& aStringList) const;
 
-protected:
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-
 private:
     void Setup_Quantities();
     void Apply_Quantities();
@@ -199,8 +196,6 @@ private:
     QTableWidget* Grid_RigAngles = nullptr;
     TLynSPPointsPanel* FPoints = nullptr;
     TWGTreeview* Legend_SP = nullptr;
-    int32_t FRowDragFrom = -1;
-    QPoint FRowDragStart;
 
     friend class TLynRigAngleDelegate;
 };

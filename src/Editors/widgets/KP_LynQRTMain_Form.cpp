@@ -1,5 +1,7 @@
 #include "KP_LynQRTMain_Form.h"
 
+#include "KP_GridRowDrag.h"
+
 #include "KP_LynQRTMech_Form.h"
 
 #include "Editors_ResStr.h"
@@ -260,6 +262,9 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
         connect(towards, &QAction::triggered, this, [this] { Execute_MoveSpeaker(true); });
         connect(away, &QAction::triggered, this, [this] { Execute_MoveSpeaker(false); });
     }
+    // a row is dragged by its "#" or a cabinet's cell
+    new TGridRowDrag(Grid_RigAngles, {qrc_Number, qrc_Left, qrc_Main, qrc_Right},
+                     [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
 
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
@@ -683,16 +688,37 @@ bool TForm_LynQRTAcou::Execute_InsertSpeaker(int aDelta)
 bool TForm_LynQRTAcou::Execute_MoveSpeaker(int aTowardsBumper)
 {
     const int32_t row = Grid_RigAngles->currentRow();
-    if (FSystem == nullptr || IsCalculating || row < 0) return false;
-    const TKPProtoLynArray* proto = FSystem->Get_Prototype_Array(true);
-    if (proto == nullptr || proto->Get_ArrangementType() != hwar_Movable) return false;
+    if (FSystem == nullptr || row < 0) return false;
     const int32_t from = CabinetOfRow(row);
     const int32_t to = aTowardsBumper ? from - 1 : from + 1;
-    if (to < 0 || to >= FSystem->Get_NumSpeakers() || !FSystem->CanMove_ArraySpeakers(from)) return false;
-    if (!FSystem->Move_ArraySpeakers(from, to)) return false;
+    if (to < 0 || to >= FSystem->Get_NumSpeakers()) return false;
+    return Grid_RowMoved(row, RowOfCabinet(to));
+}
+
+bool TForm_LynQRTAcou::Grid_RowMoved(int32_t aFrom, int32_t aTo)
+{
+    if (FSystem == nullptr || IsCalculating || aFrom == aTo) return false;
+    const int32_t n = FSystem->Get_NumSpeakers();
+    if (aFrom < 0 || aTo < 0 || aFrom >= n || aTo >= n) return false;
+    const TKPProtoLynArray* proto = FSystem->Get_Prototype_Array(true);
+    if (proto == nullptr || proto->Get_ArrangementType() != hwar_Movable) return false;
+    const int32_t from = CabinetOfRow(aFrom), to = CabinetOfRow(aTo);
+    if (!FSystem->CanMove_ArraySpeakers(from)) return false;
+    bool moved = false;
+    try {
+        moved = FSystem->Move_ArraySpeakers(from, to);
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        moved = false;
+    }
+    if (!moved) {
+        // whatever the cluster did, the grid shows it as it is
+        Update_Array(false, true, false);
+        return false;
+    }
     Update_Array(true, true, true);
-    const int32_t target = RowOfCabinet(to);
-    Grid_RigAngles->setCurrentCell(target, qrc_Main);
+    Grid_RigAngles->setCurrentCell(aTo, qrc_Main);   // its cabinets selected
+    if (Grid_RigAngles->isVisible()) Grid_RigAngles->setFocus();
     return true;
 }
 

@@ -69,6 +69,10 @@ public:
     /// of a movable cabinet. False when the row does not allow it.
     bool Execute_InsertSpeaker(int aDelta);
     bool Execute_MoveSpeaker(int aTowardsBumper);
+    /// A row dragged by its "#" or a cabinet cell and dropped on another:
+    /// the cabinet moves there in every column where the arrangement and
+    /// the cluster let both places move; true when it moved.
+    bool Grid_RowMoved(int32_t aFrom, int32_t aTo);
 
     QButtonGroup* Get_Radio_ClusterArrangement() const { return Radio_ClusterArrangement; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const { return FNEd[aRole]; }

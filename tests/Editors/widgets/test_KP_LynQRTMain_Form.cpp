@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -316,4 +317,62 @@ TEST_F(TQRTEditorFixture, WithTheDebugSwitchOnTheModeLabelShowsTheRiggingDebugFi
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(mech->Get_Form_Edit()->Memo()->toPlainText().trimmed(), QString::fromUtf8(written.readAll()).trimmed());
     mech->Get_Form_Edit()->hide();
+}
+
+TEST_F(TQRTEditorFixture, ARowDraggedByItsCabinetMovesItInEveryColumn)
+{
+    auto live = QRTEditorCluster("QRT_Cluster_Flown");
+    auto f = Open(*live);
+    TForm_LynQRTAcou* page = f->Get_Acou();
+    page->Get_Radio_ClusterArrangement()->button(1)->click();   // "Bass left + right"
+    TKTNEdit* down = page->Get_NEd_NumSpeaker(kpa_Down);
+    down->setFocus();
+    down->selectAll();
+    QTest::keyClicks(down, QStringLiteral("2"));
+    page->Apply_PendingEdit();
+    QTableWidget* grid = page->Get_Grid_RigAngles();
+    const int n = grid->rowCount();
+    ASSERT_GE(n, 6);
+    TKPSystemLynCluster_QRT& w = Working(*f);
+    grid->item(1, 7)->setCheckState(Qt::Checked);   // row 2's cabinets muted, to follow them
+    auto mutedRows = [grid] {
+        std::vector<int> rows;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 7)->checkState() == Qt::Checked) rows.push_back(r);
+        return rows;
+    };
+    auto drag = [grid](int aFrom, int aTo, int aColumn) {
+        QWidget* v = grid->viewport();
+        const QPoint a = grid->visualRect(grid->model()->index(aFrom, aColumn)).center();
+        const QPoint b = grid->visualRect(grid->model()->index(aTo, aColumn)).center();
+        QTest::mousePress(v, Qt::LeftButton, {}, a);
+        QMouseEvent move(QEvent::MouseMove, b, v->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(v, &move);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, b);
+        QApplication::processEvents();
+    };
+    const struct
+    {
+        int From, To, Column;
+        std::vector<int> Muted;
+        bool Moved;
+    } drags[] = {
+        {1, 3, 4, {1}, false},       // by the angle cell: nothing moves
+        {1, 3, 2, {3}, true},        // by the main cabinet: the muted cabinets move to row 4
+        {3, 0, 0, {0}, true},        // by the "#" cell, to the bumper row
+        {n - 1, 2, 2, {0}, false},   // the bottom cabinets keep their place
+    };
+    for (const auto& d : drags) {
+        drag(d.From, d.To, d.Column);
+        EXPECT_EQ(mutedRows(), d.Muted) << d.From << " -> " << d.To;
+        if (d.Moved) {
+            EXPECT_EQ(grid->currentRow(), d.To);   // the moved row chosen
+        }
+    }
+    for (TQRTClusterHangTypes h : {qrth_Main, qrth_Left, qrth_Right}) {
+        ASSERT_NE(w.Get_ArraySpeaker(h, 0), nullptr);
+        EXPECT_TRUE(w.Get_ArraySpeaker(h, 0)->Get_IsItemMute()) << int(h);
+        EXPECT_FALSE(w.Get_ArraySpeaker(h, 1)->Get_IsItemMute()) << int(h);
+    }
+    f->reject();
 }
