@@ -1,5 +1,7 @@
 #include "KP_LynQRTMain_Form.h"
 
+#include "KP_GridRowDrag.h"
+
 #include "KP_LynQRTMech_Form.h"
 
 #include "Editors_ResStr.h"
@@ -260,6 +262,9 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
         connect(towards, &QAction::triggered, this, [this] { Execute_MoveSpeaker(true); });
         connect(away, &QAction::triggered, this, [this] { Execute_MoveSpeaker(false); });
     }
+    // a row is dragged by its "#" or a cabinet's cell
+    new TGridRowDrag(Grid_RigAngles, {qrc_Number, qrc_Left, qrc_Main, qrc_Right},
+                     [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
 
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
@@ -273,8 +278,13 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
     FSideViewWindow->setObjectName(QStringLiteral("SideView"));
     FSideViewWindow->setMinimumSize(360, 260);
     side->addWidget(FSideViewWindow, 1);
+    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
+                                    [this]() -> const TKPSystemBase* { return FSystem; },
+                                    [this]() -> TList* { return &FCutList; });
+    side->addLayout(FPoints->Make_ButtonBar(sidePanel));
     Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
     Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    FPoints->Set_ShowContourBox(Check_ShowContour);
     side->addWidget(Check_ShowContour);
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
@@ -291,8 +301,12 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
     FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(360, 200);
-    plot->addWidget(plotWindow, 1);
+    plotWindow->setMinimumSize(260, 200);
+    FPoints->Make_SpectrumGraph(plotPanel);
+    FPoints->Make_SpectrumLegend(plotPanel);
+    auto* plots = new QHBoxLayout;
+    FPoints->Place_PlotColumns(plots, plotWindow, nullptr);
+    plot->addLayout(plots, 1);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
     {
@@ -378,6 +392,7 @@ void TForm_LynQRTAcou::Show_Param()
     Update_Array(false, true, false);
     FSideView->Execute_UpdateContour(true);
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    FPoints->Recalc();
 }
 
 void TForm_LynQRTAcou::Setup_Quantities()
@@ -398,6 +413,7 @@ void TForm_LynQRTAcou::Electronics_Changed()
     if (FSystem == nullptr) return;
     Label_Xover->setText(XOverStr(FSystem->HasActivePassive(), FSystem->Get_Electronics().IsActiveXOver));
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    FPoints->Recalc();
 }
 
 void TForm_LynQRTAcou::Start_EditTimer(bool aBySpin)
@@ -483,9 +499,10 @@ void TForm_LynQRTAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify
     if (aRebuildGrid) Fill_RigAngleGrid();
     Update_RigSteps();
     if (!Check_FreezeCalc->isChecked()) {
-        FSideView->Execute_UpdateContour(false);
+        FSideView->Execute_UpdateContour(!FPoints->Get_UserRange());
         Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
         FSideViewWindow->update();
+        FPoints->Recalc();
     }
     if (aNotify && OnArrayChanged) OnArrayChanged();
 }
@@ -671,16 +688,37 @@ bool TForm_LynQRTAcou::Execute_InsertSpeaker(int aDelta)
 bool TForm_LynQRTAcou::Execute_MoveSpeaker(int aTowardsBumper)
 {
     const int32_t row = Grid_RigAngles->currentRow();
-    if (FSystem == nullptr || IsCalculating || row < 0) return false;
-    const TKPProtoLynArray* proto = FSystem->Get_Prototype_Array(true);
-    if (proto == nullptr || proto->Get_ArrangementType() != hwar_Movable) return false;
+    if (FSystem == nullptr || row < 0) return false;
     const int32_t from = CabinetOfRow(row);
     const int32_t to = aTowardsBumper ? from - 1 : from + 1;
-    if (to < 0 || to >= FSystem->Get_NumSpeakers() || !FSystem->CanMove_ArraySpeakers(from)) return false;
-    if (!FSystem->Move_ArraySpeakers(from, to)) return false;
+    if (to < 0 || to >= FSystem->Get_NumSpeakers()) return false;
+    return Grid_RowMoved(row, RowOfCabinet(to));
+}
+
+bool TForm_LynQRTAcou::Grid_RowMoved(int32_t aFrom, int32_t aTo)
+{
+    if (FSystem == nullptr || IsCalculating || aFrom == aTo) return false;
+    const int32_t n = FSystem->Get_NumSpeakers();
+    if (aFrom < 0 || aTo < 0 || aFrom >= n || aTo >= n) return false;
+    const TKPProtoLynArray* proto = FSystem->Get_Prototype_Array(true);
+    if (proto == nullptr || proto->Get_ArrangementType() != hwar_Movable) return false;
+    const int32_t from = CabinetOfRow(aFrom), to = CabinetOfRow(aTo);
+    if (!FSystem->CanMove_ArraySpeakers(from)) return false;
+    bool moved = false;
+    try {
+        moved = FSystem->Move_ArraySpeakers(from, to);
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+        moved = false;
+    }
+    if (!moved) {
+        // whatever the cluster did, the grid shows it as it is
+        Update_Array(false, true, false);
+        return false;
+    }
     Update_Array(true, true, true);
-    const int32_t target = RowOfCabinet(to);
-    Grid_RigAngles->setCurrentCell(target, qrc_Main);
+    Grid_RigAngles->setCurrentCell(aTo, qrc_Main);   // its cabinets selected
+    if (Grid_RigAngles->isVisible()) Grid_RigAngles->setFocus();
     return true;
 }
 
@@ -781,22 +819,18 @@ void TForm_LynQRTMain::DialogStreamWriter(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamWriter(S);
     S.WriteBegin(1);
-    S.WriteBegin(1);
+    // the side view, the level and spectrum graphs, the level quantity,
+    // the points and whether the spectrum is shown
+    TLynSPPointsPanel* points = FAcou->Get_SPPointsPanel();
+    S.WriteBegin(2);
     FAcou->Get_SideView()->StreamWriter(S);
     FAcou->Get_Graph_SP()->StreamWriter(S);
-    {
-        TWGraph_Curves spectrum;
-        spectrum.FOnSetModified = [](void*) {};
-        spectrum.StreamWriter(S);
-    }
+    points->Get_Graph_Spectrum()->StreamWriter(S);
     S.WriteBegin(1);
     S.WriteType(FAcou->Get_SideView()->Get_SPType());
     S.WriteEnd();
-    S.WriteBegin(3);
-    S.WriteType(hwsp_Curve);
-    S.WriteInt(0);
-    S.WriteID(0);
-    S.WriteEnd();
+    points->StreamWriter_Points(S);
+    S.WriteBoolean(points->ShowSPPoints());
     S.WriteEnd();
     FMech->DialogStreamWriter(S);
     S.WriteEnd();
@@ -806,7 +840,7 @@ void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamReader(S);
     S.ReadBegin(1);
-    S.ReadBegin(1);
+    const int32_t v = S.ReadBegin(2);
     {
         TWGraph_Contour sideView;
         sideView.FOnSetModified = [](void*) {};
@@ -821,15 +855,9 @@ void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
     TLynSPTypes level = sp_SPL;
     S.ReadType(level);
     S.ReadEnd();
-    S.ReadBegin(3);
-    TLynSPPointsTypes display = hwsp_Curve;
-    S.ReadType(display);
-    int32_t n = 0;
-    S.ReadInt(n);
-    if (n != 0) throw EKTSystem(1008);   // this page keeps no points
-    int64_t meanId = 0;
-    S.ReadID(meanId);
-    S.ReadEnd();
+    TLynSPPointsPanel::TStoredPoints stored = TLynSPPointsPanel::StreamReader_Points(S);
+    bool showPoints = false;
+    if (v >= 2) S.ReadBoolean(showPoints);
     S.ReadEnd();
     FMech->DialogStreamReader(S);
     S.ReadEnd();
@@ -837,6 +865,9 @@ void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
         FAcou->Get_SideView()->Set_SPType(level);
         c->setCurrentIndex(c->findData(int(level)));
     }
+    FAcou->Get_SPPointsPanel()->Apply_Points(std::move(stored), showPoints);
+    // positions stored in another unit system are shown in the current one
+    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
 }
 

@@ -10,6 +10,7 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "HW_Rad.h"
+#include "KP_LynSPPoints_Panel.h"
 #include "KP_Setups.h"
 #include "W_Procs.h"
 
@@ -68,6 +69,10 @@ public:
     /// of a movable cabinet. False when the row does not allow it.
     bool Execute_InsertSpeaker(int aDelta);
     bool Execute_MoveSpeaker(int aTowardsBumper);
+    /// A row dragged by its "#" or a cabinet cell and dropped on another:
+    /// the cabinet moves there in every column where the arrangement and
+    /// the cluster let both places move; true when it moved.
+    bool Grid_RowMoved(int32_t aFrom, int32_t aTo);
 
     QButtonGroup* Get_Radio_ClusterArrangement() const { return Radio_ClusterArrangement; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const { return FNEd[aRole]; }
@@ -77,6 +82,8 @@ public:
     QCheckBox* Get_Check_FreezeCalc() const { return Check_FreezeCalc; }
     TLynSideView_Contour* Get_SideView() const { return FSideView; }
     TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
+    /// The microphones of the side view, their spectra and the side view's menu.
+    TLynSPPointsPanel* Get_SPPointsPanel() const { return FPoints; }
     QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
     TList& Get_VerticalIntersections() { return FCutList; }
     TKPSystemLynCluster_QRT* Get_System() const { return FSystem; }
@@ -114,6 +121,7 @@ private:
     QCheckBox* Check_ShowContour = nullptr;
     QCheckBox* Check_FreezeCalc = nullptr;
     TWGraph_Curves* FGraph_SP = nullptr;
+    TLynSPPointsPanel* FPoints = nullptr;
     QComboBox* Combo_SPType = nullptr;
     QTimer* Timer_Edit = nullptr;
 };

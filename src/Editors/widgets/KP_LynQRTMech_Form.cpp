@@ -12,10 +12,40 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
+
+namespace {
+
+/// Runs its action on a left click released over the label it watches.
+class TQRTModeLabelClick : public QObject
+{
+public:
+    TQRTModeLabelClick(QObject* aParent, std::function<void()> aOnClick)
+        : QObject(aParent), FOnClick(std::move(aOnClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
+            FOnClick();
+            return true;
+        }
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    std::function<void()> FOnClick;
+};
+
+} // namespace
 
 TForm_LynQRTMech::TForm_LynQRTMech(QWidget* aOwner) : TForm_LynMech(aOwner)
 {
@@ -26,6 +56,9 @@ TForm_LynQRTMech::TForm_LynQRTMech(QWidget* aOwner) : TForm_LynMech(aOwner)
     Label_Mode->hide();
     // between the grid and the rig-angle list
     if (auto* mid = qobject_cast<QVBoxLayout*>(Panel_Mech_Mid->layout())) mid->insertWidget(2, Label_Mode);
+    // shown only with the rigging debug output on: a click shows its file
+    Label_Mode->setCursor(Qt::PointingHandCursor);
+    Label_Mode->installEventFilter(new TQRTModeLabelClick(Label_Mode, [this] { Show_DebugFile(); }));
 }
 
 TQRTGridKind TForm_LynQRTMech::Kind() const

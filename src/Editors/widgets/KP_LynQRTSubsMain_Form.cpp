@@ -158,6 +158,8 @@ void TForm_SpeakerLynQRTSubsMain::DialogStreamReader(TWStreamer& S)
     FAcou->DialogStreamReader(S);
     if (v >= 2) FMech->DialogStreamReader(S);
     S.ReadEnd();
+    // positions stored in another unit system are shown in the current one
+    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
 }
 

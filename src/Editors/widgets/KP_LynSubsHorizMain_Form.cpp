@@ -130,7 +130,12 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aPare
     g->addWidget(Label_SizeUnit, row++, 3);
     Combo_SteeringGroupType = HorizCombo(settings, "Combo_SteeringGroupType", LynSubsSteeringGroupEntries(hwsg_By4));
     caption("&Paralleled by", 0)->setBuddy(Combo_SteeringGroupType);
-    g->addWidget(Combo_SteeringGroupType, row++, 1);
+    g->addWidget(Combo_SteeringGroupType, row, 1);
+    // how the beam follows the contour: kept hidden, the page steers curved
+    Combo_SteeringMode = HorizCombo(settings, "Combo_SteeringMode",
+                                    {QStringLiteral("Contour curved"), QStringLiteral("Contour flat")});
+    Combo_SteeringMode->hide();
+    g->addWidget(Combo_SteeringMode, row++, 2, 1, 2);
     NEd_BeamWidth = HorizEdit(settings, "NEd_BeamWidth", -90, 90, 2, 1, false);
     NEd_SteeringAngle = HorizEdit(settings, "NEd_SteeringAngle", -90, 90, 2, 1, false);
     caption("Beam &width", 0)->setBuddy(NEd_BeamWidth);
@@ -272,6 +277,8 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aPare
             changed([this](int i) { FSystem->Set_PosAnchorType(static_cast<TKPHorizSubPosAnchorTypes>(i)); }));
     connect(Combo_SteeringGroupType, &QComboBox::currentIndexChanged, this,
             changed([this](int i) { FSystem->Set_SteeringGroupType(static_cast<TLynSteeringGroupTypes>(i + 1)); }));
+    connect(Combo_SteeringMode, &QComboBox::currentIndexChanged, this,
+            changed([this](int i) { FSystem->Set_SteeringModeType(static_cast<TKPHorizSubSteeringModeTypes>(i)); }));
     connect(Combo_SpeakerRadType, &QComboBox::currentIndexChanged, this, changed([this](int i) {
                 FSystem->Set_RadiationType(static_cast<TKPRadiationTypes>(Combo_SpeakerRadType->itemData(i).toInt()));
             }));
@@ -419,6 +426,7 @@ void TForm_LynSubsHorizAcou::Show_Param()
     Combo_SteeringGroupType->setCurrentIndex(
         LynSubsSteeringGroupEntry(group, Combo_SteeringGroupType->count()));
     Combo_PosAnchor->setCurrentIndex(int(p.PosAnchorType));
+    Combo_SteeringMode->setCurrentIndex(int(hssm_ContourCurved));   // the page's own mode
     NEd_BeamWidth->SetNumber(p.BeamWidthAngle);
     NEd_SteeringAngle->SetNumber(steering);
     // a page without a stored resolution starts with the suggested one

@@ -123,6 +123,7 @@ private:
     TKTNEdit *NEd_BeamWidth = nullptr, *NEd_SteeringAngle = nullptr, *NEd_Resolution = nullptr;
     QComboBox *Combo_SpeakerRadType = nullptr, *Combo_IndividualCardioType = nullptr, *Combo_PosAnchor = nullptr;
     QComboBox *Combo_Setups = nullptr, *Combo_SizeInputType = nullptr, *Combo_SteeringGroupType = nullptr;
+    QComboBox* Combo_SteeringMode = nullptr;   ///< "Contour curved" or "Contour flat", hidden
     QComboBox *Combo_FrequType = nullptr, *Combo_SPLMax = nullptr, *Combo_SPLRange = nullptr;
     QLabel *Label_Radiation = nullptr, *Label_Xover = nullptr, *Label_SizeUnit = nullptr;
     QLabel* FInfo[3] = {};

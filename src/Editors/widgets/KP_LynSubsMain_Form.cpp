@@ -124,8 +124,15 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     FSideViewWindow->setObjectName(QStringLiteral("SideView"));
     FSideViewWindow->setMinimumSize(360, 260);
     side->addWidget(FSideViewWindow, 1);
+    // the microphones: low-frequency spectra, from 31.5 to 250 Hz
+    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
+                                    [this]() -> const TKPSystemBase* { return FPageSystem; },
+                                    [this]() -> TList* { return &FCutList; });
+    FPoints->Set_IsForSubBase(true);
+    side->addLayout(FPoints->Make_ButtonBar(sidePanel));
     Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
     Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    FPoints->Set_ShowContourBox(Check_ShowContour);
     side->addWidget(Check_ShowContour);
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
@@ -144,8 +151,12 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(360, 200);
-    plot->addWidget(plotWindow, 1);
+    plotWindow->setMinimumSize(260, 200);
+    FPoints->Make_SpectrumGraph(plotPanel);
+    FPoints->Make_SpectrumLegend(plotPanel);
+    auto* plots = new QHBoxLayout;
+    FPoints->Place_PlotColumns(plots, plotWindow, nullptr);
+    plot->addLayout(plots, 1);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
     {
@@ -288,6 +299,7 @@ void TForm_LynSubsAcou::Show_Param()
     // the first view spans the cut venue
     FSideView->Execute_UpdateContour(true);
     Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+    FPoints->Recalc();
 }
 
 void TForm_LynSubsAcou::Update_XOverLabel()
@@ -299,7 +311,9 @@ void TForm_LynSubsAcou::Update_XOverLabel()
 void TForm_LynSubsAcou::Electronics_Changed()
 {
     Update_XOverLabel();
-    if (FPageSystem != nullptr) Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+    if (FPageSystem == nullptr) return;
+    Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
+    FPoints->Recalc();
 }
 
 void TForm_LynSubsAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
@@ -348,9 +362,10 @@ void TForm_LynSubsAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotif
     if (aSetup) FPageSystem->Setup(false);
     Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_DelayGrid();
-    FSideView->Execute_UpdateContour(false);
+    FSideView->Execute_UpdateContour(!FPoints->Get_UserRange());
     Calc_SideViewLevelCurves(*FPageSystem, SPTypeValue(), &FCutList, *FGraph_SP);
     FSideViewWindow->update();
+    FPoints->Recalc();
     if (aNotify && OnArrayChanged) OnArrayChanged();
 }
 
@@ -522,31 +537,25 @@ void TForm_SpeakerLynSubsMain::Set_GPSModified_Position(bool aValue)
 
 void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)
 {
-    // the side view, the level graph, an empty spectrum graph, the level
-    // quantity and an empty set of points
-    S.WriteBegin(1);
+    // the side view, the level and spectrum graphs, the level quantity,
+    // the points and whether the spectrum is shown
+    S.WriteBegin(2);
     FSideView->StreamWriter(S);
     FGraph_SP->StreamWriter(S);
-    {
-        TWGraph_Curves spectrum;
-        spectrum.FOnSetModified = [](void*) {};
-        spectrum.StreamWriter(S);
-    }
+    FPoints->Get_Graph_Spectrum()->StreamWriter(S);
     S.WriteBegin(1);
     S.WriteType(FSideView->Get_SPType());
     S.WriteEnd();
-    S.WriteBegin(3);
-    S.WriteType(hwsp_Curve);
-    S.WriteInt(0);
-    S.WriteID(0);
-    S.WriteEnd();
+    FPoints->StreamWriter_Points(S);
+    S.WriteBoolean(FPoints->ShowSPPoints());
     S.WriteEnd();
 }
 
 void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
 {
-    // the graphs are drawn anew from the system: their streams are read past
-    S.ReadBegin(1);
+    // the graphs are drawn anew from the system: their streams are read
+    // past; nothing changes unless the whole block reads
+    const int32_t v = S.ReadBegin(2);
     {
         TWGraph_Contour sideView;
         sideView.FOnSetModified = [](void*) {};
@@ -561,15 +570,9 @@ void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
     TLynSPTypes level = sp_dBLF;
     S.ReadType(level);
     S.ReadEnd();
-    S.ReadBegin(3);
-    TLynSPPointsTypes display = hwsp_Curve;
-    S.ReadType(display);
-    int32_t n = 0;
-    S.ReadInt(n);
-    if (n != 0) throw EKTSystem(1008);   // this page keeps no points
-    int64_t meanId = 0;
-    S.ReadID(meanId);
-    S.ReadEnd();
+    TLynSPPointsPanel::TStoredPoints stored = TLynSPPointsPanel::StreamReader_Points(S);
+    bool showPoints = false;
+    if (v >= 2) S.ReadBoolean(showPoints);
     S.ReadEnd();
     if (const int i = Combo_SPType->findData(int(level)); i >= 0) {
         FSideView->Set_SPType(level);
@@ -577,6 +580,7 @@ void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
         Combo_SPType->setCurrentIndex(i);
         FIsInternal = false;
     }
+    FPoints->Apply_Points(std::move(stored), showPoints);
 }
 
 void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
@@ -595,6 +599,8 @@ void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
     FAcou->DialogStreamReader(S);
     if (v >= 2) FMech->DialogStreamReader(S);
     S.ReadEnd();
+    // positions stored in another unit system are shown in the current one
+    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
 }
 

@@ -10,6 +10,7 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "HW_Rad.h"
+#include "KP_LynSPPoints_Panel.h"
 #include "KP_LynSubs_Grid.h"
 #include "KP_Setups.h"
 #include "W_Procs.h"
@@ -69,6 +70,8 @@ public:
     TLynSideView_Contour* Get_SideView() const { return FSideView; }
     TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
     TList& Get_VerticalIntersections() { return FCutList; }
+    /// The microphones of the side view, their spectra and the side view's menu.
+    TLynSPPointsPanel* Get_SPPointsPanel() const { return FPoints; }
 
 protected:
     /// What the page shows of the system it edits; a page of another kind of
@@ -126,6 +129,7 @@ protected:
     TWGraph_Curves* FGraph_SP = nullptr;
     QComboBox* Combo_SPType = nullptr;
     QTimer* Timer_Edit = nullptr;
+    TLynSPPointsPanel* FPoints = nullptr;
 };
 
 class TForm_SpeakerLynSubsMain : public TForm_SpeakerBase

@@ -15,17 +15,31 @@
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Curves.h"
 
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
 #include "TestApp.h"
+#include "GlobalGuard.h"
+#include "HW_Mech_Utils.h"
+#include "KP_Utils.h"
+#include "W_Files.h"
+#include "WI_Edit_Form.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -241,5 +255,124 @@ TEST_F(TQRTEditorFixture, TheGridsMenuInsertsAndRemovesAtTheSelectedRowInEveryCo
     grid->setCurrentCell(0, 2);
     EXPECT_FALSE(page->Execute_MoveSpeaker(true));
     EXPECT_EQ(w.Get_NumSpeakers(), n);
+    f->reject();
+}
+
+TEST_F(TQRTEditorFixture, MicrophonesGiveTheClustersFullRangeSpectraAndComeBackWithTheEditor)
+{
+    auto live = QRTEditorCluster("QRT_Cluster_Flown");
+    auto f = Open(*live);
+    TLynSPPointsPanel* points = f->Get_Acou()->Get_SPPointsPanel();
+    points->Create_NewPoint({20, 1.5});
+    points->Create_NewPoint({35, 1.5});
+    TCurveDataListGraph* curves = points->Get_Graph_Spectrum()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 3);   // two points and their mean
+    EXPECT_EQ(curves->Get_Curve(2)->Get_LegendStrRaw(), QStringLiteral("Mean value"));
+    EXPECT_DOUBLE_EQ(points->Get_Graph_Spectrum()->Get_xRange().max, SPPAxisRange(false).max);
+    Click(f.get(), "Button_OK");
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    f->Get_Param(*live, &Zones);
+    f.reset();
+
+    f = Open(*live);
+    points = f->Get_Acou()->Get_SPPointsPanel();
+    ASSERT_EQ(points->Get_SPPoints().size(), 2u);
+    EXPECT_DOUBLE_EQ(points->Get_SPPoints()[1].Pos.x, 20);
+    EXPECT_TRUE(points->ShowSPPoints());
+    EXPECT_EQ(points->Get_Graph_Spectrum()->Get_zLCurveDataList()->Get_NumCurves(), 3);
+}
+
+TEST_F(TQRTEditorFixture, WithTheDebugSwitchOnTheModeLabelShowsTheRiggingDebugFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TEnvGuard config("XDG_CONFIG_HOME", dir.path().toUtf8());
+    TGlobalGuard<bool> debug(OutputMechDebug, true);
+    const QString file = GetAppDataFolder() + MechDebugFileName();
+    QFile::remove(file);
+    auto live = QRTEditorCluster("QRT_Cluster_Flown");
+    auto f = Open(*live);
+    f->Get_Pages()->setCurrentIndex(2);
+    QApplication::processEvents();
+    TForm_LynQRTMech* mech = f->Get_Mech();
+    QLabel* mode = mech->Get_Label_Mode();
+    ASSERT_TRUE(mode->isVisible());
+    EXPECT_TRUE(mode->text().startsWith(QStringLiteral("B="))) << mode->text().toStdString();
+
+    // no file: the click is passed over
+    QFile::remove(file);
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(mech->Get_Form_Edit(), nullptr);
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile trace(file);
+        ASSERT_TRUE(trace.open(QIODevice::WriteOnly));
+        trace.write("QRT trace\n");
+    }
+    QTest::mouseClick(mode, Qt::LeftButton);
+    ASSERT_NE(mech->Get_Form_Edit(), nullptr);
+    EXPECT_TRUE(mech->Get_Form_Edit()->isVisible());
+    EXPECT_FALSE(mech->Get_Form_Edit()->isModal());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mech->Get_Form_Edit()->Memo()->toPlainText().trimmed(), QString::fromUtf8(written.readAll()).trimmed());
+    mech->Get_Form_Edit()->hide();
+}
+
+TEST_F(TQRTEditorFixture, ARowDraggedByItsCabinetMovesItInEveryColumn)
+{
+    auto live = QRTEditorCluster("QRT_Cluster_Flown");
+    auto f = Open(*live);
+    TForm_LynQRTAcou* page = f->Get_Acou();
+    page->Get_Radio_ClusterArrangement()->button(1)->click();   // "Bass left + right"
+    TKTNEdit* down = page->Get_NEd_NumSpeaker(kpa_Down);
+    down->setFocus();
+    down->selectAll();
+    QTest::keyClicks(down, QStringLiteral("2"));
+    page->Apply_PendingEdit();
+    QTableWidget* grid = page->Get_Grid_RigAngles();
+    const int n = grid->rowCount();
+    ASSERT_GE(n, 6);
+    TKPSystemLynCluster_QRT& w = Working(*f);
+    grid->item(1, 7)->setCheckState(Qt::Checked);   // row 2's cabinets muted, to follow them
+    auto mutedRows = [grid] {
+        std::vector<int> rows;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 7)->checkState() == Qt::Checked) rows.push_back(r);
+        return rows;
+    };
+    auto drag = [grid](int aFrom, int aTo, int aColumn) {
+        QWidget* v = grid->viewport();
+        const QPoint a = grid->visualRect(grid->model()->index(aFrom, aColumn)).center();
+        const QPoint b = grid->visualRect(grid->model()->index(aTo, aColumn)).center();
+        QTest::mousePress(v, Qt::LeftButton, {}, a);
+        QMouseEvent move(QEvent::MouseMove, b, v->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(v, &move);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, b);
+        QApplication::processEvents();
+    };
+    const struct
+    {
+        int From, To, Column;
+        std::vector<int> Muted;
+        bool Moved;
+    } drags[] = {
+        {1, 3, 4, {1}, false},       // by the angle cell: nothing moves
+        {1, 3, 2, {3}, true},        // by the main cabinet: the muted cabinets move to row 4
+        {3, 0, 0, {0}, true},        // by the "#" cell, to the bumper row
+        {n - 1, 2, 2, {0}, false},   // the bottom cabinets keep their place
+    };
+    for (const auto& d : drags) {
+        drag(d.From, d.To, d.Column);
+        EXPECT_EQ(mutedRows(), d.Muted) << d.From << " -> " << d.To;
+        if (d.Moved) {
+            EXPECT_EQ(grid->currentRow(), d.To);   // the moved row chosen
+        }
+    }
+    for (TQRTClusterHangTypes h : {qrth_Main, qrth_Left, qrth_Right}) {
+        ASSERT_NE(w.Get_ArraySpeaker(h, 0), nullptr);
+        EXPECT_TRUE(w.Get_ArraySpeaker(h, 0)->Get_IsItemMute()) << int(h);
+        EXPECT_FALSE(w.Get_ArraySpeaker(h, 1)->Get_IsItemMute()) << int(h);
+    }
     f->reject();
 }

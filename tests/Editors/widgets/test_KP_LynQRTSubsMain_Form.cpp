@@ -14,6 +14,9 @@
 #include "KP_VenueItemQuad.h"
 #include "Platform/MsgBox.h"
 #include "WI_CtrlsWidgets.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Curves.h"
 
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
@@ -157,4 +160,17 @@ TEST_F(TQRTSubsEditorFixture, AQuantityChangesEveryColumnAndTheMechanicsShowTheM
     EXPECT_EQ(live->Get_ClusterSubsType(), qrtsr_FRBA_B2B);
     EXPECT_GT(live->Get_DialogStreamer().Size(), 0);
     EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(TQRTSubsEditorFixture, AMicrophoneGivesTheWholeClustersLowFrequencySpectrum)
+{
+    auto live = QRTSubsEditorCluster("QRT_ClusterSubs_Flown", 4);
+    auto f = Open(*live);
+    TLynSPPointsPanel* points = f->Get_Acou()->Get_SPPointsPanel();
+    points->Create_NewPoint({15, 1.5});
+    TCurveDataListGraph* curves = points->Get_Graph_Spectrum()->Get_zLCurveDataList();
+    ASSERT_EQ(curves->Get_NumCurves(), 1);
+    EXPECT_GT(curves->Get_Curve(0)->Get_NumPoints(), 0);
+    EXPECT_DOUBLE_EQ(points->Get_Graph_Spectrum()->Get_xRange().max, 500);
+    EXPECT_TRUE(f->Get_Acou()->findChild<QWidget*>(QStringLiteral("Graph_Spectrum"))->isVisible());
 }

@@ -227,3 +227,28 @@ TEST_F(THorizEditorFixture, ComputesItsMapStopsOneAndClosesDuringAThird)
     QApplication::processEvents();
     EXPECT_FALSE(IsCalculating);
 }
+
+TEST_F(THorizEditorFixture, TheHiddenSteeringModeComboStartsCurvedAndSetsTheArraysMode)
+{
+    auto live = HorizEditorRow(5);
+    auto f = Open(*live);
+    QComboBox* mode = f->Get_Acou()->Get_Combo("Combo_SteeringMode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->isVisible());
+    ASSERT_EQ(mode->count(), 2);
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Contour curved"));
+    auto working = [&] {
+        TKPRadiationTypes rad{};
+        int32_t n = 0, maxUnits = 0;
+        TLynSteeringGroupTypes group = hwsg_By1;
+        double steering = 0;
+        TKPHorizSubRec p;
+        static_cast<TKPSystemLynArraySubs_Horiz&>(f->Get_System()).Get_Param(rad, n, maxUnits, group, steering, p);
+        return p.SteeringModeType;
+    };
+    for (auto [text, expected] : {std::pair{"Contour flat", hssm_ContourFlat}, std::pair{"Contour curved", hssm_ContourCurved}}) {
+        mode->setCurrentIndex(mode->findText(QString::fromLatin1(text)));
+        EXPECT_EQ(working(), expected) << text;
+    }
+    f->reject();
+}

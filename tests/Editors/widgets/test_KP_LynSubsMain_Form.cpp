@@ -15,6 +15,7 @@
 #include "Platform/MsgBox.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
+#include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Curves.h"
 
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -226,4 +228,64 @@ TEST_F(TSubsEditorFixture, TheSideViewCutsTheVenueAndTheDoubleClickOpensTheEdito
     });
     EXPECT_FALSE(Execute_SystemEditorWindow(nullptr, *live, Systems, Zones, Venue, QString()));
     EXPECT_TRUE(opened);
+}
+
+TEST_F(TSubsEditorFixture, MicrophonesShowLowFrequencySpectraAndComeBackWithTheEditor)
+{
+    auto live = SubsTestColumn("LynK12_Subs_Flown", 4);
+    auto f = Open(*live);
+    TLynSPPointsPanel* points = f->Get_Acou()->Get_SPPointsPanel();
+    TWGraph_Curves* spectrum = points->Get_Graph_Spectrum();
+    EXPECT_FALSE(points->ShowSPPoints());
+
+    // the side view's menu holds the microphones' entries and the range's
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) entries << a->text();
+            menu->close();
+        }
+    });
+    QWidget* view = f->Get_Acou()->findChild<QWidget*>(QStringLiteral("SideView"));
+    Q_EMIT view->customContextMenuRequested(QPoint(40, 40));
+    EXPECT_EQ(entries, QStringList({QStringLiteral("&Show spectrum"), QStringLiteral("&Hide spectrum"),
+                                    QStringLiteral("&New microphone"), QStringLiteral("&Edit microphone..."),
+                                    QStringLiteral("&Delete microphone"), QStringLiteral("&Show SPL contour"),
+                                    QStringLiteral("&Update plot"), QStringLiteral("A&uto range"),
+                                    QStringLiteral("Edit &range..."), QStringLiteral("&Copy as picture")}));
+
+    // a point shows the spectrum beside the level, on the sub arrays' axis
+    points->Create_NewPoint({15, 1.5});
+    EXPECT_TRUE(points->ShowSPPoints());
+    EXPECT_EQ(spectrum->Get_zLCurveDataList()->Get_NumCurves(), 1);
+    EXPECT_GT(spectrum->Get_zLCurveDataList()->Get_Curve(0)->Get_NumPoints(), 0);
+    EXPECT_DOUBLE_EQ(spectrum->Get_xRange().max, 500);
+    EXPECT_TRUE(f->Get_Acou()->findChild<QWidget*>(QStringLiteral("Graph_Spectrum"))->isVisible());
+    QTest::qWait(50);   // the level graph takes its narrower column
+    Screenshot(f.get(), QStringLiteral("subarray_microphones"));
+
+    // more subs: the spectrum follows, louder
+    auto peak = [spectrum] {
+        TCurveDataGraph* c = spectrum->Get_zLCurveDataList()->Get_Curve(0);
+        const double* v = c->Get_ValuesReal();
+        return v == nullptr ? 0.0 : *std::max_element(v, v + c->Get_NumPoints());
+    };
+    const double before = peak();
+    EXPECT_GT(before, 0);
+    f->Get_Acou()->Get_NEd_NumSpeakers()->setText(QStringLiteral("8"));
+    f->Get_Acou()->Apply_PendingEdit();
+    EXPECT_GT(peak(), before * 1.5);
+
+    // OK keeps the point and the shown spectrum in the dialog state
+    ClickOK(f.get());
+    f->Get_Param(*live, &Zones);
+    f.reset();
+    f = Open(*live);
+    points = f->Get_Acou()->Get_SPPointsPanel();
+    ASSERT_EQ(points->Get_SPPoints().size(), 1u);
+    EXPECT_DOUBLE_EQ(points->Get_SPPoints()[0].Pos.x, 15);
+    EXPECT_TRUE(points->ShowSPPoints());
+    EXPECT_EQ(points->Get_Graph_Spectrum()->Get_zLCurveDataList()->Get_NumCurves(), 1);
+    ClickCancel(f.get());
 }
