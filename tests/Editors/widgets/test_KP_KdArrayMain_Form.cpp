@@ -7,6 +7,7 @@
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_ColumnSideView_Form.h"
 #include "KP_KdArrayMain_Form.h"
+#include "KP_LynMech_Form.h"
 
 #include "KP_Groups.h"
 #include "KP_Prototype_KdArray.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -202,6 +204,9 @@ TEST_F(TKdFixture, TheCautionsFollowTheTiltAndTheConfigurationAtOnce)
     EXPECT_EQ(Form->Get_Mech()->Get_TabImage(), 0);
     Choose(kdc_2KD84_2KD84L);
     EXPECT_EQ(Form->Get_Mech()->Get_TabImage(), 3);
+    // the tab shows the same orange light as a line array's mechanics tab
+    const auto centre = [](const QIcon& aIcon) { return aIcon.pixmap(14, 14).toImage().pixelColor(7, 7); };
+    EXPECT_EQ(centre(Form->Get_Pages()->tabIcon(2)), centre(MechTrafficLight(3)));
     EXPECT_EQ(Form->Get_Mech()->Get_Listbox()->count(), 5);
     Form->Get_Pages()->setCurrentIndex(2);
     Screenshot(Form.get(), QStringLiteral("kd_editor_cautions"));
