@@ -381,66 +381,13 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FSideViewWindow->setObjectName(QStringLiteral("SideView"));
     FSideViewWindow->setMinimumSize(360, 250);
     right->addWidget(FSideViewWindow, 1);
-    FSideViewWindow->installEventFilter(this);
-    // the points are painted on a layer of their own: moving them repaints
-    // only that layer over the graph's picture
-    FSPPointsLayer = new TLynPaintLayer(FSideViewWindow, [this](QPainter& aCanvas) { Draw_SPPoints(aCanvas); });
-    FSideViewWindow->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FSideViewWindow, &QWidget::customContextMenuRequested, this, [this](const QPoint& aAt) {
-        QMenu menu(this);
-        auto* group = new QActionGroup(&menu);
-        QAction* show = menu.addAction(QStringLiteral("&Show spectrum"), this, [this] {
-            // shown already: a new microphone
-            if (FShowSPPoints) Execute_SPPointNew();
-            else Set_ShowSPPoints(true);
-        });
-        QAction* hide = menu.addAction(QStringLiteral("&Hide spectrum"), this, [this] { Set_ShowSPPoints(false); });
-        for (QAction* a : {show, hide}) {
-            a->setCheckable(true);
-            group->addAction(a);
-        }
-        (FShowSPPoints ? show : hide)->setChecked(true);
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("&New microphone"), this, [this] { Execute_SPPointNew(); });
-        menu.addAction(QStringLiteral("&Edit microphone..."), this, [this] { Execute_SPPointEdit(); });
-        menu.addAction(QStringLiteral("&Delete microphone"), this, [this] { Execute_SPPointDelete(); });
-        menu.addSeparator();
-        QAction* contour = menu.addAction(QStringLiteral("&Show SPL contour"));
-        contour->setCheckable(true);
-        contour->setChecked(Check_ShowContour->isChecked());
-        connect(contour, &QAction::toggled, Check_ShowContour, &QCheckBox::setChecked);
-        menu.addAction(QStringLiteral("&Update plot"), this, [this] {
-            FSideView->Execute_UpdateContour(false);
-            FSPPointsLayer->update();
-        });
-        menu.addAction(QStringLiteral("A&uto range"), this, [this] { Execute_AutoRange(); });
-        menu.addAction(QStringLiteral("Edit &range..."), this, [this] { Execute_RangeForm(); });
-        menu.addAction(QStringLiteral("&Copy as picture"), this, [this] {
-            // as it is seen, with the microphones of their layer
-            QGuiApplication::clipboard()->setImage(FSideViewWindow->grab().toImage());
-        });
-        menu.exec(FSideViewWindow->mapToGlobal(aAt));
-    });
-    {
-        auto* bar = new QHBoxLayout;
-        Button_NewSPP = new QPushButton(QStringLiteral("&New microphone..."), rightPanel);
-        Button_NewSPP->setObjectName(QStringLiteral("Button_NewSPP"));
-        Button_EditSPP = new QPushButton(QStringLiteral("&Edit microphone..."), rightPanel);
-        Button_EditSPP->setObjectName(QStringLiteral("Button_EditSPP"));
-        Button_DeleteSPP = new QPushButton(QStringLiteral("&Delete microphone"), rightPanel);
-        Button_DeleteSPP->setObjectName(QStringLiteral("Button_DeleteSPP"));
-        for (QPushButton* b : {Button_NewSPP, Button_EditSPP, Button_DeleteSPP}) {
-            b->setAutoDefault(false);
-            bar->addWidget(b);
-        }
-        bar->addStretch(1);
-        right->addLayout(bar);
-        connect(Button_NewSPP, &QPushButton::clicked, this, [this] { Execute_SPPointNew(); });
-        connect(Button_EditSPP, &QPushButton::clicked, this, [this] { Execute_SPPointEdit(); });
-        connect(Button_DeleteSPP, &QPushButton::clicked, this, [this] { Execute_SPPointDelete(); });
-    }
+    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
+                                    [this]() -> const TKPSystemBase* { return FSystem; },
+                                    [this]() -> TList* { return &FCutList; });
+    right->addLayout(FPoints->Make_ButtonBar(rightPanel));
     Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), rightPanel);
     Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    FPoints->Set_ShowContourBox(Check_ShowContour);
     right->addWidget(Check_ShowContour);
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
@@ -455,59 +402,17 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
     plotWindow->setMinimumSize(260, 140);
-    auto spectrum = std::make_unique<TWGraph_Curves>();
-    FGraph_Spectrum = spectrum.get();
-    FGraph_Spectrum->FOnSetModified = [](void*) {};
-    auto* spectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), plotPanel);
-    FSpectrumWindow = spectrumWindow;
-    spectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
-    spectrumWindow->setMinimumSize(170, 140);
+    FPoints->Make_SpectrumGraph(plotPanel);
     // under each graph the tree of its curves' legends; the points' tree
     // shows and hides their curves
     Legend_SP = new TWGTreeview(plotPanel);
     Legend_SP->setObjectName(QStringLiteral("Legend_SP"));
     Legend_SP->Set_Graph(FGraph_SP);
-    Legend_SPPoint = new TWGTreeview(plotPanel);
-    Legend_SPPoint->setObjectName(QStringLiteral("Legend_SPPoint"));
-    Legend_SPPoint->SetShowCheckboxes(true);
-    Legend_SPPoint->Set_Graph(FGraph_Spectrum);
+    FPoints->Make_SpectrumLegend(plotPanel);
     FGraph_SP->FShowOnlyLegends = true;
-    FGraph_Spectrum->FShowOnlyLegends = true;
-    // a curve chosen in the spectrum graph's tree selects its point
-    FGraph_Spectrum->FOnSelChangedCurves = [this](void*) {
-        if (FIsInternal) return;
-        TCurveDataListGraph* list = FGraph_Spectrum->Get_zLCurveDataList();
-        for (size_t i = 0; i < FSPPoints.size() && int32_t(i) < list->Get_NumCurves(); ++i)
-            FSPPoints[i].Selected = FGraph_Spectrum->Get_CurveSelected(list->Get_Curve(int32_t(i)));
-        FSPPointsLayer->update();
-    };
-    Combo_SPPType = new QComboBox(plotPanel);
-    Combo_SPPType->setObjectName(QStringLiteral("Combo_SPPType"));
-    {
-        TChoiceItems types;
-        FillSPPTypeCombo(types);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPPType->addItem(types.Text(i), types.Object(i));
-    }
-    connect(Combo_SPPType, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (FIsInternal) return;
-        FSPPointsType = static_cast<TLynSPPointsTypes>(Combo_SPPType->currentData().toInt());
-        Calc_SP_AllPoints();
-    });
     auto* plots = new QHBoxLayout;
-    FPlotsLayout = plots;
-    for (auto [window, legend, stretch] : {std::tuple{static_cast<QWidget*>(plotWindow), Legend_SP, 3},
-                                           std::tuple{static_cast<QWidget*>(spectrumWindow), Legend_SPPoint, 2}}) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(window, 1);
-        if (legend == Legend_SPPoint) column->addWidget(Combo_SPPType);
-        legend->setFixedHeight(legend == Legend_SPPoint ? 36 : 56);
-        column->addWidget(legend);
-        plots->addLayout(column, stretch);
-    }
+    FPoints->Place_PlotColumns(plots, plotWindow, Legend_SP);
     plot->addLayout(plots);
-    for (QWidget* w : {FSpectrumWindow, static_cast<QWidget*>(Combo_SPPType), static_cast<QWidget*>(Legend_SPPoint)})
-        w->setVisible(false);
-    FPlotsLayout->setStretch(1, 0);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
     {
@@ -595,7 +500,7 @@ void TForm_LynArrayAcou::Electronics_Changed()
     Label_Xover->setVisible(!Label_Xover->text().trimmed().isEmpty());
     // the level and the microphones hear the new electronics, frozen or not
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
-    if (!FSPPoints.empty()) Calc_SP_AllPoints();
+    if (!FPoints->Get_SPPoints().empty()) Calc_SP_AllPoints();
 }
 
 QComboBox* TForm_LynArrayAcou::Get_Combo_Setup(TLynArraySpeakerTypes aRole) const
@@ -739,11 +644,10 @@ void TForm_LynArrayAcou::Update_Array(bool aSetup, bool aRebuildGrid)
     Calc_VerticalIntersections();
     if (aRebuildGrid) Fill_Grid();
     if (Check_FreezeCalc->isChecked()) return;
-    FSideView->Execute_UpdateContour(!FUserRange);
+    FSideView->Execute_UpdateContour(!FPoints->Get_UserRange());
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
     // the microphones hear the edited array
-    if (!FSPPoints.empty()) Calc_SP_AllPoints();
-    if (FSPPointsLayer != nullptr) FSPPointsLayer->update();
+    FPoints->Recalc();
 }
 
 void TForm_LynArrayAcou::Calc_VerticalIntersections()
@@ -906,8 +810,7 @@ void TForm_LynArrayAcou::Recalc_Acoustics()
 {
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
     FSideView->Calc_SPContour(false);
-    if (!FSPPoints.empty()) Calc_SP_AllPoints();
-    FSPPointsLayer->update();
+    FPoints->Recalc();
 }
 
 void TForm_LynArrayAcou::Grid_HorCovRadioClick(int32_t aRow, int32_t aIndex)
@@ -957,175 +860,23 @@ void TForm_LynArrayAcou::Grid_HorCovChosen(int32_t aRow, int32_t aIndex)
 
 // ================================================================ sound-pressure points
 
-TLynPaintLayer::TLynPaintLayer(QWidget* aParent, std::function<void(QPainter&)> aOnPaint)
-    : QWidget(aParent), FOnPaint(std::move(aOnPaint))
-{
-    setObjectName(QStringLiteral("Layer_SPPoints"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(aParent->rect());
-    aParent->installEventFilter(this);
-}
-
-bool TLynPaintLayer::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    if (aWatched == parent() && aEvent->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(aWatched, aEvent);
-}
-
-void TLynPaintLayer::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    if (FOnPaint) FOnPaint(p);
-}
-
-namespace {
-
-QColor SPPointColor(size_t aIndex)
-{
-    static const QColor colors[] = {QColor(0xD0, 0x20, 0x20), QColor(0x20, 0x60, 0xD0), QColor(0x10, 0x90, 0x30),
-                                    QColor(0xC0, 0x70, 0x00), QColor(0x80, 0x30, 0xB0), QColor(0x00, 0x90, 0x90)};
-    return colors[aIndex % std::size(colors)];
-}
-
-} // namespace
-
-void TForm_LynArrayAcou::Set_ShowSPPoints(bool aValue)
-{
-    FShowSPPoints = aValue;
-    for (QWidget* w : {FSpectrumWindow, static_cast<QWidget*>(Combo_SPPType), static_cast<QWidget*>(Legend_SPPoint)})
-        w->setVisible(aValue);
-    // hidden, the spectrum's column gives its room to the level graph
-    FPlotsLayout->setStretch(1, aValue ? 2 : 0);
-    if (aValue && !FSPPoints.empty()) Calc_SP_AllPoints();
-    FSPPointsLayer->update();
-}
-
-void TForm_LynArrayAcou::Draw_SPPoints(QPainter& aCanvas) const
-{
-    if (!FShowSPPoints) return;
-    for (size_t i = FSPPoints.size(); i-- > 0;) {
-        const TLynSPPoint& p = FSPPoints[i];
-        const QColor c = FGraph_Spectrum != nullptr ? ColorToQColor(FGraph_Spectrum->Get_CurveColor(int32_t(i)).C)
-                                                    : SPPointColor(i);
-        aCanvas.setPen(QPen(c, 1));
-        aCanvas.setBrush(p.Selected ? QBrush(c) : QBrush(Qt::white));
-        const QPoint px = FSideView->SideToPixel(p.Pos);
-        aCanvas.drawEllipse(px, 4, 4);
-    }
-    aCanvas.setBrush(Qt::NoBrush);
-    // the read-out of the first selected point, in the data area's upper right corner
-    const auto sel = std::find_if(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
-    if (sel == FSPPoints.end()) return;
-    const QPoint topLeft = FSideView->SideToPixel({FSideView->Get_xRange().min, FSideView->Get_yRange().max});
-    const QPoint bottomRight = FSideView->SideToPixel({FSideView->Get_xRange().max, FSideView->Get_yRange().min});
-    const QRect area = QRect(topLeft, bottomRight).normalized().adjusted(4, 2, -4, -2);
-    aCanvas.setPen(Qt::black);
-    aCanvas.drawText(area, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-                     SPPointReadoutStr(QStringLiteral("SP"), sel->Pos));
-}
-
-void TForm_LynArrayAcou::Calc_SP_AllPoints()
-{
-    if (FGraph_Spectrum == nullptr) return;
-    Fill_SPPointsGraph(*FGraph_Spectrum, FSystem, FSPPoints, &FCutList, FIsForSubBase, FSPPointsType);
-    SelSPPointsToCurves();
-}
-
-void TForm_LynArrayAcou::SelSPPointsToCurves()
-{
-    if (FGraph_Spectrum == nullptr) return;
-    const bool keep = FIsInternal;
-    FIsInternal = true;
-    TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
-    for (int32_t i = 0; i < curves->Get_NumCurves(); ++i)
-        FGraph_Spectrum->Set_CurveSelected(curves->Get_Curve(i),
-                                           size_t(i) < FSPPoints.size() && FSPPoints[size_t(i)].Selected);
-    FIsInternal = keep;
-    FGraph_Spectrum->Invalidate();
-}
-
-void TForm_LynArrayAcou::Create_NewPoint(const T2Vector& aPos)
-{
-    if (!FShowSPPoints) Set_ShowSPPoints(true);
-    for (TLynSPPoint& p : FSPPoints) p.Selected = false;
-    TLynSPPoint p;
-    p.Pos = aPos;
-    p.Selected = true;
-    FSPPoints.insert(FSPPoints.begin(), p);
-    Calc_SP_AllPoints();
-    FSPPointsLayer->update();
-}
-
-void TForm_LynArrayAcou::Execute_SPPointNew()
-{
-    if (!FShowSPPoints) Set_ShowSPPoints(true);
-    const TMinMaxRec X = FSideView->Get_xRange(), Y = FSideView->Get_yRange();
-    TForm_SPPoint dlg(this);
-    auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
-    dlg.SetParam({round3((X.min + X.max) / 2), round3((Y.min + Y.max) / 2)});
-    if (dlg.exec() != QDialog::Accepted) return;
-    Create_NewPoint(dlg.GetParam());
-}
-
-void TForm_LynArrayAcou::Execute_SPPointEdit()
-{
-    auto it = std::find_if(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
-    if (it == FSPPoints.end()) return;
-    TForm_SPPoint dlg(this);
-    dlg.SetParam(it->Pos);
-    if (dlg.exec() != QDialog::Accepted) return;
-    it->Pos = dlg.GetParam();
-    Calc_SP_AllPoints();
-    FSPPointsLayer->update();
-}
-
-bool TForm_LynArrayAcou::Execute_SPPointDelete()
-{
-    const bool any = std::any_of(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
-    if (!any) return false;
-    if (!MsgDlgConfirm(ResStr(EditorStr::SDeleteSPPoints))) return false;
-    std::erase_if(FSPPoints, [](const TLynSPPoint& p) { return p.Selected; });
-    Calc_SP_AllPoints();
-    FSPPointsLayer->update();
-    return true;
-}
-
 void TForm_LynArrayAcou::DialogStreamWriter(TWStreamer& S)
 {
     S.WriteBegin(1);
     FSideView->StreamWriter(S);
     S.WriteBegin(4);
-    S.WriteBoolean(FShowSPPoints);
+    S.WriteBoolean(FPoints->ShowSPPoints());
     S.WriteType(FSideView->Get_SPType());
     S.WriteBoolean(FSideView->Get_ShowContour());
     S.WriteZahl(1.0);   // x and y to scale
     S.WriteChar(0);
     S.WriteEnd();
     FGraph_SP->StreamWriter(S);
-    FGraph_Spectrum->StreamWriter(S);
+    FPoints->Get_Graph_Spectrum()->StreamWriter(S);
     S.WriteBegin(1);
     S.WriteType(FSideView->Get_SPType());
     S.WriteEnd();
-    S.WriteBegin(3);
-    S.WriteType(FSPPointsType);
-    S.WriteInt(int32_t(FSPPoints.size()));
-    TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
-    for (size_t i = 0; i < FSPPoints.size(); ++i) {
-        S.WriteType(spp_Point);
-        S.WriteBegin(1);
-        S.WriteZahl(FSPPoints[i].Pos.x);
-        S.WriteZahl(FSPPoints[i].Pos.y);
-        S.WriteBoolean(FSPPoints[i].Enabled);
-        S.WriteID(int32_t(i) < curves->Get_NumCurves() ? curves->Get_Curve(int32_t(i))->Get_ID() : 0);
-        S.WriteEnd();
-    }
-    const int32_t meanIndex = int32_t(FSPPoints.size());
-    S.WriteID(NeedsSPPMeanCurve(meanIndex) && meanIndex < curves->Get_NumCurves()
-                  ? curves->Get_Curve(meanIndex)->Get_ID()
-                  : 0);
-    S.WriteEnd();
+    FPoints->StreamWriter_Points(S);
     S.WriteEnd();
 }
 
@@ -1159,30 +910,7 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
     TLynSPTypes levelType = sp_SPL;
     S.ReadType(levelType);
     S.ReadEnd();
-    S.ReadBegin(3);
-    TLynSPPointsTypes display = hwsp_Curve;
-    S.ReadType(display);
-    int32_t n = 0;
-    S.ReadInt(n);
-    if (n < 0 || n > 10000) throw EKTSystem(1008);
-    std::vector<TLynSPPoint> points;
-    for (int32_t i = 0; i < n; ++i) {
-        TLynSPPointTypes kind = spp_Point;
-        S.ReadType(kind);
-        S.ReadBegin(1);
-        TLynSPPoint p;
-        S.ReadZahl(p.Pos.x);
-        S.ReadZahl(p.Pos.y);
-        S.ReadBoolean(p.Enabled);
-        int64_t id = 0;
-        S.ReadID(id);
-        S.ReadEnd();
-        if (!std::isfinite(p.Pos.x) || !std::isfinite(p.Pos.y)) throw EKTSystem(1008);
-        points.push_back(p);
-    }
-    int64_t meanId = 0;
-    S.ReadID(meanId);
-    S.ReadEnd();
+    TLynSPPointsPanel::TStoredPoints stored = TLynSPPointsPanel::StreamReader_Points(S);
     S.ReadEnd();
 
     FIsInternal = true;
@@ -1190,56 +918,8 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
     FSideView->Set_ShowContour(showContour);
     Check_ShowContour->setChecked(showContour);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
-    FSPPoints = std::move(points);
-    Set_ShowSPPoints(showPoints);
-    // the sixth-octave bars of older states show as third-octave bars
-    FSPPointsType = display > hwsp_Oct3Bars ? hwsp_Oct3Bars : display;
-    Combo_SPPType->setCurrentIndex(std::max(Combo_SPPType->findData(int(FSPPointsType)), 0));
+    FPoints->Apply_Points(std::move(stored), showPoints);
     FIsInternal = false;
-}
-
-void TForm_LynArrayAcou::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits)
-{
-    for (TLynSPPoint& p : FSPPoints) {
-        ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.x);
-        ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.y);
-    }
-}
-
-void TForm_LynArrayAcou::Execute_RangeForm()
-{
-    TForm_SideViewRange dlg(this);
-    dlg.Set_Param(FSideView, [this](TSideViewRangeChange aChange) {
-        if (aChange == TSideViewRangeChange::Typed) FUserRange = true;
-        if (aChange == TSideViewRangeChange::Auto) FUserRange = false;
-        const bool keep = FIsInternal;
-        FIsInternal = true;
-        Check_ShowContour->setChecked(FSideView->Get_ShowContour());
-        FIsInternal = keep;
-        FSPPointsLayer->update();
-    });
-    dlg.exec();
-}
-
-void TForm_LynArrayAcou::Execute_AutoRange()
-{
-    FUserRange = false;
-    FSideView->Calc_Dimensions(true);
-    FSideView->Calc_SPContour(true);
-    FSPPointsLayer->update();
-}
-
-bool TForm_LynArrayAcou::SelectOnFocusRect(const QRect& aRect)
-{
-    if (!FShowSPPoints) return false;
-    std::vector<QPoint> pixels;
-    for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
-    const bool changed = SelectSPPointsInRect(FSPPoints, pixels, aRect);
-    if (changed) {
-        FSPPointsLayer->update();
-        SelSPPointsToCurves();
-    }
-    return changed;
 }
 
 // ================================================================ printing
@@ -1248,7 +928,8 @@ QString TForm_LynArrayAcou::SPTypeStr() const { return Combo_SPType->currentText
 
 void TForm_LynArrayAcou::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
 {
-    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { Draw_SPPoints(p); });
+    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas,
+                      [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
 }
 
 void TForm_LynArrayAcou::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
@@ -1261,8 +942,7 @@ void TForm_LynArrayAcou::Print_SideViewSP(const TIntRect& aGraphRect, const TInt
 void TForm_LynArrayAcou::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
                                                int32_t aLineHeight, QPainter& aCanvas)
 {
-    PrintGraphPicture(*FGraph_Spectrum, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_Spectrum);
+    FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
 void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
@@ -1324,90 +1004,6 @@ bool TForm_LynArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
             break;
         }
         return QWidget::eventFilter(aWatched, aEvent);
-    }
-    if (aWatched != FSideViewWindow) return QWidget::eventFilter(aWatched, aEvent);
-    switch (aEvent->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(aEvent);
-        if (e->button() != Qt::LeftButton) break;
-        std::vector<QPoint> pixels;
-        if (FShowSPPoints)
-            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
-        const QPoint at = e->position().toPoint();
-        const int32_t hit = GetClickedSPPoint(pixels, at);
-        const bool add = (e->modifiers() & Qt::ShiftModifier) != 0;
-        if (hit < 0) {
-            if (!add) {
-                for (TLynSPPoint& p : FSPPoints) p.Selected = false;
-                FSPPointsLayer->update();
-                SelSPPointsToCurves();
-            }
-            // a drag from here spans a rectangle that selects the points in it
-            FRectSelecting = true;
-            FRectStart = at;
-            break;
-        }
-        TLynSPPoint& p = FSPPoints[size_t(hit)];
-        if (add) {
-            p.Selected = !p.Selected;
-        } else if (!p.Selected) {
-            for (TLynSPPoint& q : FSPPoints) q.Selected = false;
-            p.Selected = true;
-        }
-        SelSPPointsToCurves();
-        // a drag moves the selected points
-        FDragging = p.Selected;
-        FDragMoved = false;
-        FDragStart = at;
-        FDragFrom.clear();
-        for (const TLynSPPoint& q : FSPPoints) FDragFrom.push_back(q.Pos);
-        FSPPointsLayer->update();
-        return true;
-    }
-    case QEvent::MouseMove: {
-        if (!FDragging) break;
-        auto* e = static_cast<QMouseEvent*>(aEvent);
-        const T2Vector a = FSideView->PixelToSide(FDragStart), b = FSideView->PixelToSide(e->position().toPoint());
-        for (size_t i = 0; i < FSPPoints.size() && i < FDragFrom.size(); ++i)
-            if (FSPPoints[i].Selected) FSPPoints[i].Pos = {FDragFrom[i].x + b.x - a.x, FDragFrom[i].y + b.y - a.y};
-        FDragMoved = true;
-        // only the points move while dragging: the spectra follow on release
-        FSPPointsLayer->update();
-        return true;
-    }
-    case QEvent::MouseButtonDblClick: {
-        auto* e = static_cast<QMouseEvent*>(aEvent);
-        if (e->button() != Qt::LeftButton) break;
-        FRectSelecting = false;
-        std::vector<QPoint> pixels;
-        if (FShowSPPoints)
-            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
-        const int32_t hit = GetClickedSPPoint(pixels, e->position().toPoint());
-        if (hit >= 0) {
-            for (size_t i = 0; i < FSPPoints.size(); ++i) FSPPoints[i].Selected = int32_t(i) == hit;
-            FSPPointsLayer->update();
-            Execute_SPPointEdit();
-        } else if ((e->modifiers() & Qt::ControlModifier) != 0) {
-            Execute_RangeForm();
-        } else {
-            Execute_AutoRange();
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (FRectSelecting) {
-            FRectSelecting = false;
-            const QPoint at = static_cast<QMouseEvent*>(aEvent)->position().toPoint();
-            if ((at - FRectStart).manhattanLength() > 2) SelectOnFocusRect(QRect(FRectStart, at));
-            break;
-        }
-        if (!FDragging) break;
-        FDragging = false;
-        if (FDragMoved) Calc_SP_AllPoints();
-        return true;
-    }
-    default:
-        break;
     }
     return QWidget::eventFilter(aWatched, aEvent);
 }

@@ -7,6 +7,7 @@
 
 #include "KP_SpeakerBase_Form.h"
 
+#include "KP_LynSPPoints_Panel.h"
 #include "KP_SideView_SPP.h"
 #include "KP_Setups.h"
 
@@ -37,20 +38,6 @@ class TWGTreeview;
 class TChoiceItems;
 class QImage;
 class QPainter;
-
-/// A see-through layer over a window that paints what its owner draws.
-class TLynPaintLayer : public QWidget
-{
-public:
-    TLynPaintLayer(QWidget* aParent, std::function<void(QPainter&)> aOnPaint);
-
-protected:
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    std::function<void(QPainter&)> FOnPaint;
-};
 
 class TForm_LynArrayAcou : public QWidget
 {
@@ -105,38 +92,40 @@ public:
 
     // ------------------------------------------------------------ sound-pressure points
     /// The points, newest first.
-    const std::vector<TLynSPPoint>& Get_SPPoints() const { return FSPPoints; }
-    TWGraph_Curves* Get_Graph_Spectrum() const { return FGraph_Spectrum; }
+    const std::vector<TLynSPPoint>& Get_SPPoints() const { return FPoints->Get_SPPoints(); }
+    TWGraph_Curves* Get_Graph_Spectrum() const { return FPoints->Get_Graph_Spectrum(); }
+    /// The microphones' part of the page, shared with the other side-view pages.
+    TLynSPPointsPanel* Get_SPPointsPanel() const { return FPoints; }
     TWGraph_BaseWidget* Get_SideViewWindow() const { return FSideViewWindow; }
     /// A new point at aPos (display units), the only one selected, with its spectrum.
-    void Create_NewPoint(const T2Vector& aPos);
+    void Create_NewPoint(const T2Vector& aPos) { FPoints->Create_NewPoint(aPos); }
     /// Asks, then deletes the selected points; true when any went.
-    bool Execute_SPPointDelete();
-    void Execute_SPPointNew();
-    void Execute_SPPointEdit();
+    bool Execute_SPPointDelete() { return FPoints->Execute_SPPointDelete(); }
+    void Execute_SPPointNew() { FPoints->Execute_SPPointNew(); }
+    void Execute_SPPointEdit() { FPoints->Execute_SPPointEdit(); }
     /// Every point's spectrum and the mean of them into the spectrum graph.
-    void Calc_SP_AllPoints();
+    void Calc_SP_AllPoints() { FPoints->Calc_SP_AllPoints(); }
     /// The legend trees of the level and the spectrum graph; a point's curve
     /// is selected there exactly when the point is, both ways.
     TWGTreeview* Get_Legend_SP() const { return Legend_SP; }
-    TWGTreeview* Get_Legend_SPPoint() const { return Legend_SPPoint; }
+    TWGTreeview* Get_Legend_SPPoint() const { return FPoints->Get_Legend_SPPoint(); }
     /// The curves of the points take the points' selection.
-    void SelSPPointsToCurves();
+    void SelSPPointsToCurves() { FPoints->SelSPPointsToCurves(); }
     /// How the spectra are shown ("Curve 1/3 octave", "Bars octave", "Bars 1/3 octave").
-    QComboBox* Get_Combo_SPPType() const { return Combo_SPPType; }
-    TLynSPPointsTypes Get_SPPointsType() const { return FSPPointsType; }
+    QComboBox* Get_Combo_SPPType() const { return FPoints->Get_Combo_SPPType(); }
+    TLynSPPointsTypes Get_SPPointsType() const { return FPoints->Get_SPPointsType(); }
     /// The points of a sub array: spectra from 31.5 to 250 Hz on an axis to 500 Hz.
-    void Set_IsForSubBase(bool aValue) { FIsForSubBase = aValue; }
+    void Set_IsForSubBase(bool aValue) { FPoints->Set_IsForSubBase(aValue); }
     /// "Range": the side view's horizontal extent typed; it then stays
     /// through the edits of the array until "Auto range".
-    void Execute_RangeForm();
+    void Execute_RangeForm() { FPoints->Execute_RangeForm(); }
     /// The side view's own extent again.
-    void Execute_AutoRange();
+    void Execute_AutoRange() { FPoints->Execute_AutoRange(); }
     /// Whether the side view keeps a range the user gave it.
-    bool Get_UserRange() const { return FUserRange; }
+    bool Get_UserRange() const { return FPoints->Get_UserRange(); }
     /// Each point selected exactly when its pixel lies in aRect (side-view
     /// pixels); true when the selection changed.
-    bool SelectOnFocusRect(const QRect& aRect);
+    bool SelectOnFocusRect(const QRect& aRect) { return FPoints->SelectOnFocusRect(aRect); }
 
     /// The page's dialog state: the side view, level and spectrum graphs,
     /// the level quantity and the points. The reader changes nothing
@@ -144,13 +133,13 @@ public:
     void DialogStreamWriter(TWStreamer& S);
     void DialogStreamReader(TWStreamer& S);
     /// The stored point positions from one unit system into another.
-    void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits);
+    void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits) { FPoints->Convert_Units(aToUnits, aFromUnits); }
 
     // ------------------------------------------------------------ printing
     /// The side view shows its sound-pressure points, and the spectrum graph
     /// is shown beside the level graph (off at first).
-    bool ShowSPPoints() const { return FShowSPPoints; }
-    void Set_ShowSPPoints(bool aValue);
+    bool ShowSPPoints() const { return FPoints->ShowSPPoints(); }
+    void Set_ShowSPPoints(bool aValue) { FPoints->Set_ShowSPPoints(aValue); }
     /// The text of the level quantity chosen for the pressure plot.
     QString SPTypeStr() const;
     /// The side view with its points, in its aspect ratio below aVoff in aGraphRect.
@@ -208,27 +197,10 @@ private:
     TKPSetupListItems FSetupItems[3];   ///< per role: Main, Down, Bass
     QTimer* Timer_Edit = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
-    std::vector<TLynSPPoint> FSPPoints;
-    TWGraph_Curves* FGraph_Spectrum = nullptr;
-    TLynPaintLayer* FSPPointsLayer = nullptr;
-    TWGTreeview *Legend_SP = nullptr, *Legend_SPPoint = nullptr;
-    QComboBox* Combo_SPPType = nullptr;
-    TLynSPPointsTypes FSPPointsType = hwsp_Curve;
-    bool FIsForSubBase = false;
-    bool FShowSPPoints = false;
-    QWidget* FSpectrumWindow = nullptr;
-    QHBoxLayout* FPlotsLayout = nullptr;   ///< the level graph's column, then the spectrum's
-    QPushButton *Button_NewSPP = nullptr, *Button_EditSPP = nullptr, *Button_DeleteSPP = nullptr;
-    bool FDragging = false;
-    bool FUserRange = false;
-    bool FRectSelecting = false;
+    TLynSPPointsPanel* FPoints = nullptr;
+    TWGTreeview* Legend_SP = nullptr;
     int32_t FRowDragFrom = -1;
     QPoint FRowDragStart;
-    QPoint FRectStart;
-    bool FDragMoved = false;
-    QPoint FDragStart;
-    std::vector<T2Vector> FDragFrom;
-    void Draw_SPPoints(QPainter& aCanvas) const;
 
     friend class TLynRigAngleDelegate;
 };

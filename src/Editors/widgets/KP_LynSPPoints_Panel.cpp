@@ -1,0 +1,515 @@
+#include "KP_LynSPPoints_Panel.h"
+
+#include "KP_SPPoint_Form.h"
+#include "KP_SideViewRange_Form.h"
+
+#include "Editors_ResStr.h"
+#include "KP_Print_Utils.h"
+#include "KP_SideView_Contour.h"
+#include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
+#include "Platform/SysColors.h"
+#include "W_ProcsForms.h"
+#include "W_Stream.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_CurveDataListGraph.h"
+#include "XG_Curves_LegendTree.h"
+#include "XG_Graph_BaseWidget.h"
+#include "XG_Graph_Curves.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+TLynPaintLayer::TLynPaintLayer(QWidget* aParent, std::function<void(QPainter&)> aOnPaint)
+    : QWidget(aParent), FOnPaint(std::move(aOnPaint))
+{
+    setObjectName(QStringLiteral("Layer_SPPoints"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(aParent->rect());
+    aParent->installEventFilter(this);
+}
+
+bool TLynPaintLayer::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == parent() && aEvent->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void TLynPaintLayer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (FOnPaint) FOnPaint(p);
+}
+
+namespace {
+
+QColor SPPointColor(size_t aIndex)
+{
+    static const QColor colors[] = {QColor(0xD0, 0x20, 0x20), QColor(0x20, 0x60, 0xD0), QColor(0x10, 0x90, 0x30),
+                                    QColor(0xC0, 0x70, 0x00), QColor(0x80, 0x30, 0xB0), QColor(0x00, 0x90, 0x90)};
+    return colors[aIndex % std::size(colors)];
+}
+
+} // namespace
+
+TLynSPPointsPanel::TLynSPPointsPanel(QWidget* aPage, TLynSideView_Contour* aSideView,
+                                     TWGraph_BaseWidget* aSideViewWindow, std::function<const TKPSystemBase*()> aSystem,
+                                     std::function<TList*()> aCuts)
+    : QObject(aPage), FPage(aPage), FSideView(aSideView), FSideViewWindow(aSideViewWindow),
+      FSystem(std::move(aSystem)), FCuts(std::move(aCuts))
+{
+    FSideViewWindow->installEventFilter(this);
+    // the points are painted on a layer of their own: moving them repaints
+    // only that layer over the graph's picture
+    FSPPointsLayer = new TLynPaintLayer(FSideViewWindow, [this](QPainter& aCanvas) { Draw_SPPoints(aCanvas); });
+    FSideViewWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FSideViewWindow, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& aAt) { Exec_SideViewMenu(aAt); });
+}
+
+void TLynSPPointsPanel::Make_SpectrumGraph(QWidget* aParent)
+{
+    auto spectrum = std::make_unique<TWGraph_Curves>();
+    FGraph_Spectrum = spectrum.get();
+    FGraph_Spectrum->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
+    FSpectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), aParent);
+    FSpectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
+    FSpectrumWindow->setMinimumSize(170, 140);
+    FGraph_Spectrum->FShowOnlyLegends = true;
+    // a curve chosen in the spectrum graph's tree selects its point
+    FGraph_Spectrum->FOnSelChangedCurves = [this](void*) {
+        if (FIsInternal) return;
+        TCurveDataListGraph* list = FGraph_Spectrum->Get_zLCurveDataList();
+        for (size_t i = 0; i < FSPPoints.size() && int32_t(i) < list->Get_NumCurves(); ++i)
+            FSPPoints[i].Selected = FGraph_Spectrum->Get_CurveSelected(list->Get_Curve(int32_t(i)));
+        FSPPointsLayer->update();
+    };
+}
+
+void TLynSPPointsPanel::Make_SpectrumLegend(QWidget* aParent)
+{
+    // the points' legend tree shows and hides their curves
+    Legend_SPPoint = new TWGTreeview(aParent);
+    Legend_SPPoint->setObjectName(QStringLiteral("Legend_SPPoint"));
+    Legend_SPPoint->SetShowCheckboxes(true);
+    Legend_SPPoint->Set_Graph(FGraph_Spectrum);
+    Combo_SPPType = new QComboBox(aParent);
+    Combo_SPPType->setObjectName(QStringLiteral("Combo_SPPType"));
+    {
+        TChoiceItems types;
+        FillSPPTypeCombo(types);
+        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPPType->addItem(types.Text(i), types.Object(i));
+    }
+    connect(Combo_SPPType, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FIsInternal) return;
+        FSPPointsType = static_cast<TLynSPPointsTypes>(Combo_SPPType->currentData().toInt());
+        Calc_SP_AllPoints();
+    });
+}
+
+void TLynSPPointsPanel::Place_PlotColumns(QHBoxLayout* aPlots, QWidget* aLevelWindow, QWidget* aLevelLegend)
+{
+    auto* level = new QVBoxLayout;
+    level->addWidget(aLevelWindow, 1);
+    if (aLevelLegend != nullptr) {
+        aLevelLegend->setFixedHeight(56);
+        level->addWidget(aLevelLegend);
+    }
+    aPlots->addLayout(level, 3);
+    auto* spectrum = new QVBoxLayout;
+    spectrum->addWidget(FSpectrumWindow, 1);
+    spectrum->addWidget(Combo_SPPType);
+    Legend_SPPoint->setFixedHeight(36);
+    spectrum->addWidget(Legend_SPPoint);
+    aPlots->addLayout(spectrum, 2);
+    FPlotsLayout = aPlots;
+    FPlotsColumn = aPlots->count() - 1;
+    for (QWidget* w : {static_cast<QWidget*>(FSpectrumWindow), static_cast<QWidget*>(Combo_SPPType),
+                       static_cast<QWidget*>(Legend_SPPoint)})
+        w->setVisible(FShowSPPoints);
+    FPlotsLayout->setStretch(FPlotsColumn, FShowSPPoints ? 2 : 0);
+}
+
+QHBoxLayout* TLynSPPointsPanel::Make_ButtonBar(QWidget* aParent)
+{
+    auto* bar = new QHBoxLayout;
+    auto* buttonNew = new QPushButton(QStringLiteral("&New microphone..."), aParent);
+    buttonNew->setObjectName(QStringLiteral("Button_NewSPP"));
+    auto* buttonEdit = new QPushButton(QStringLiteral("&Edit microphone..."), aParent);
+    buttonEdit->setObjectName(QStringLiteral("Button_EditSPP"));
+    auto* buttonDelete = new QPushButton(QStringLiteral("&Delete microphone"), aParent);
+    buttonDelete->setObjectName(QStringLiteral("Button_DeleteSPP"));
+    for (QPushButton* b : {buttonNew, buttonEdit, buttonDelete}) {
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    }
+    bar->addStretch(1);
+    connect(buttonNew, &QPushButton::clicked, this, [this] { Execute_SPPointNew(); });
+    connect(buttonEdit, &QPushButton::clicked, this, [this] { Execute_SPPointEdit(); });
+    connect(buttonDelete, &QPushButton::clicked, this, [this] { Execute_SPPointDelete(); });
+    return bar;
+}
+
+void TLynSPPointsPanel::Exec_SideViewMenu(const QPoint& aAt)
+{
+    QMenu menu(FPage);
+    auto* group = new QActionGroup(&menu);
+    QAction* show = menu.addAction(QStringLiteral("&Show spectrum"), this, [this] {
+        // shown already: a new microphone
+        if (FShowSPPoints) Execute_SPPointNew();
+        else Set_ShowSPPoints(true);
+    });
+    QAction* hide = menu.addAction(QStringLiteral("&Hide spectrum"), this, [this] { Set_ShowSPPoints(false); });
+    for (QAction* a : {show, hide}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    (FShowSPPoints ? show : hide)->setChecked(true);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("&New microphone"), this, [this] { Execute_SPPointNew(); });
+    menu.addAction(QStringLiteral("&Edit microphone..."), this, [this] { Execute_SPPointEdit(); });
+    menu.addAction(QStringLiteral("&Delete microphone"), this, [this] { Execute_SPPointDelete(); });
+    menu.addSeparator();
+    QAction* contour = menu.addAction(QStringLiteral("&Show SPL contour"));
+    contour->setCheckable(true);
+    if (Check_ShowContour != nullptr) {
+        contour->setChecked(Check_ShowContour->isChecked());
+        connect(contour, &QAction::toggled, Check_ShowContour, &QCheckBox::setChecked);
+    }
+    menu.addAction(QStringLiteral("&Update plot"), this, [this] {
+        FSideView->Execute_UpdateContour(false);
+        FSideViewWindow->update();
+        FSPPointsLayer->update();
+    });
+    menu.addAction(QStringLiteral("A&uto range"), this, [this] { Execute_AutoRange(); });
+    menu.addAction(QStringLiteral("Edit &range..."), this, [this] { Execute_RangeForm(); });
+    menu.addAction(QStringLiteral("&Copy as picture"), this, [this] {
+        // as it is seen, with the microphones of their layer
+        QGuiApplication::clipboard()->setImage(FSideViewWindow->grab().toImage());
+    });
+    menu.exec(FSideViewWindow->mapToGlobal(aAt));
+}
+
+void TLynSPPointsPanel::Update_Layer() { FSPPointsLayer->update(); }
+
+void TLynSPPointsPanel::Set_ShowSPPoints(bool aValue)
+{
+    FShowSPPoints = aValue;
+    for (QWidget* w : {static_cast<QWidget*>(FSpectrumWindow), static_cast<QWidget*>(Combo_SPPType),
+                       static_cast<QWidget*>(Legend_SPPoint)})
+        w->setVisible(aValue);
+    // hidden, the spectrum's column gives its room to the level graph
+    if (FPlotsLayout != nullptr) FPlotsLayout->setStretch(FPlotsColumn, aValue ? 2 : 0);
+    if (aValue && !FSPPoints.empty()) Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
+void TLynSPPointsPanel::Draw_SPPoints(QPainter& aCanvas) const
+{
+    if (!FShowSPPoints) return;
+    for (size_t i = FSPPoints.size(); i-- > 0;) {
+        const TLynSPPoint& p = FSPPoints[i];
+        const QColor c = FGraph_Spectrum != nullptr ? ColorToQColor(FGraph_Spectrum->Get_CurveColor(int32_t(i)).C)
+                                                    : SPPointColor(i);
+        aCanvas.setPen(QPen(c, 1));
+        aCanvas.setBrush(p.Selected ? QBrush(c) : QBrush(Qt::white));
+        const QPoint px = FSideView->SideToPixel(p.Pos);
+        aCanvas.drawEllipse(px, 4, 4);
+    }
+    aCanvas.setBrush(Qt::NoBrush);
+    // the read-out of the first selected point, in the data area's upper right corner
+    const auto sel = std::find_if(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
+    if (sel == FSPPoints.end()) return;
+    const QPoint topLeft = FSideView->SideToPixel({FSideView->Get_xRange().min, FSideView->Get_yRange().max});
+    const QPoint bottomRight = FSideView->SideToPixel({FSideView->Get_xRange().max, FSideView->Get_yRange().min});
+    const QRect area = QRect(topLeft, bottomRight).normalized().adjusted(4, 2, -4, -2);
+    aCanvas.setPen(Qt::black);
+    aCanvas.drawText(area, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                     SPPointReadoutStr(QStringLiteral("SP"), sel->Pos));
+}
+
+void TLynSPPointsPanel::Calc_SP_AllPoints()
+{
+    const TKPSystemBase* system = FSystem();
+    if (system == nullptr) return;
+    Fill_SPPointsGraph(*FGraph_Spectrum, system, FSPPoints, FCuts(), FIsForSubBase, FSPPointsType);
+    SelSPPointsToCurves();
+}
+
+void TLynSPPointsPanel::SelSPPointsToCurves()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
+    for (int32_t i = 0; i < curves->Get_NumCurves(); ++i)
+        FGraph_Spectrum->Set_CurveSelected(curves->Get_Curve(i),
+                                           size_t(i) < FSPPoints.size() && FSPPoints[size_t(i)].Selected);
+    FIsInternal = keep;
+    FGraph_Spectrum->Invalidate();
+}
+
+void TLynSPPointsPanel::Create_NewPoint(const T2Vector& aPos)
+{
+    if (!FShowSPPoints) Set_ShowSPPoints(true);
+    for (TLynSPPoint& p : FSPPoints) p.Selected = false;
+    TLynSPPoint p;
+    p.Pos = aPos;
+    p.Selected = true;
+    FSPPoints.insert(FSPPoints.begin(), p);
+    Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
+void TLynSPPointsPanel::Execute_SPPointNew()
+{
+    if (!FShowSPPoints) Set_ShowSPPoints(true);
+    const TMinMaxRec X = FSideView->Get_xRange(), Y = FSideView->Get_yRange();
+    TForm_SPPoint dlg(FPage);
+    auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
+    dlg.SetParam({round3((X.min + X.max) / 2), round3((Y.min + Y.max) / 2)});
+    if (dlg.exec() != QDialog::Accepted) return;
+    Create_NewPoint(dlg.GetParam());
+}
+
+void TLynSPPointsPanel::Execute_SPPointEdit()
+{
+    auto it = std::find_if(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
+    if (it == FSPPoints.end()) return;
+    TForm_SPPoint dlg(FPage);
+    dlg.SetParam(it->Pos);
+    if (dlg.exec() != QDialog::Accepted) return;
+    it->Pos = dlg.GetParam();
+    Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+}
+
+bool TLynSPPointsPanel::Execute_SPPointDelete()
+{
+    const bool any = std::any_of(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
+    if (!any) return false;
+    if (!MsgDlgConfirm(ResStr(EditorStr::SDeleteSPPoints))) return false;
+    std::erase_if(FSPPoints, [](const TLynSPPoint& p) { return p.Selected; });
+    Calc_SP_AllPoints();
+    FSPPointsLayer->update();
+    return true;
+}
+
+void TLynSPPointsPanel::StreamWriter_Points(TWStreamer& S) const
+{
+    S.WriteBegin(3);
+    S.WriteType(FSPPointsType);
+    S.WriteInt(int32_t(FSPPoints.size()));
+    TCurveDataListGraph* curves = FGraph_Spectrum->Get_zLCurveDataList();
+    for (size_t i = 0; i < FSPPoints.size(); ++i) {
+        S.WriteType(spp_Point);
+        S.WriteBegin(1);
+        S.WriteZahl(FSPPoints[i].Pos.x);
+        S.WriteZahl(FSPPoints[i].Pos.y);
+        S.WriteBoolean(FSPPoints[i].Enabled);
+        S.WriteID(int32_t(i) < curves->Get_NumCurves() ? curves->Get_Curve(int32_t(i))->Get_ID() : 0);
+        S.WriteEnd();
+    }
+    const int32_t meanIndex = int32_t(FSPPoints.size());
+    S.WriteID(NeedsSPPMeanCurve(meanIndex) && meanIndex < curves->Get_NumCurves()
+                  ? curves->Get_Curve(meanIndex)->Get_ID()
+                  : 0);
+    S.WriteEnd();
+}
+
+TLynSPPointsPanel::TStoredPoints TLynSPPointsPanel::StreamReader_Points(TWStreamer& S)
+{
+    TStoredPoints stored;
+    S.ReadBegin(3);
+    S.ReadType(stored.Display);
+    int32_t n = 0;
+    S.ReadInt(n);
+    if (n < 0 || n > 10000) throw EKTSystem(1008);
+    for (int32_t i = 0; i < n; ++i) {
+        TLynSPPointTypes kind = spp_Point;
+        S.ReadType(kind);
+        S.ReadBegin(1);
+        TLynSPPoint p;
+        S.ReadZahl(p.Pos.x);
+        S.ReadZahl(p.Pos.y);
+        S.ReadBoolean(p.Enabled);
+        int64_t id = 0;
+        S.ReadID(id);
+        S.ReadEnd();
+        if (!std::isfinite(p.Pos.x) || !std::isfinite(p.Pos.y)) throw EKTSystem(1008);
+        stored.Points.push_back(p);
+    }
+    int64_t meanId = 0;
+    S.ReadID(meanId);
+    S.ReadEnd();
+    return stored;
+}
+
+void TLynSPPointsPanel::Apply_Points(TStoredPoints aStored, bool aShowPoints)
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    FSPPoints = std::move(aStored.Points);
+    // the sixth-octave bars of older states show as third-octave bars
+    FSPPointsType = aStored.Display > hwsp_Oct3Bars ? hwsp_Oct3Bars : aStored.Display;
+    Combo_SPPType->setCurrentIndex(std::max(Combo_SPPType->findData(int(FSPPointsType)), 0));
+    Set_ShowSPPoints(aShowPoints);
+    FIsInternal = keep;
+}
+
+void TLynSPPointsPanel::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits)
+{
+    for (TLynSPPoint& p : FSPPoints) {
+        ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.x);
+        ConvertLengthUnits(aToUnits, aFromUnits, p.Pos.y);
+    }
+}
+
+void TLynSPPointsPanel::Execute_RangeForm()
+{
+    TForm_SideViewRange dlg(FPage);
+    dlg.Set_Param(FSideView, [this](TSideViewRangeChange aChange) {
+        if (aChange == TSideViewRangeChange::Typed) FUserRange = true;
+        if (aChange == TSideViewRangeChange::Auto) FUserRange = false;
+        if (Check_ShowContour != nullptr) {
+            // the dialog has set the contour already
+            const QSignalBlocker block(Check_ShowContour);
+            Check_ShowContour->setChecked(FSideView->Get_ShowContour());
+        }
+        FSPPointsLayer->update();
+    });
+    dlg.exec();
+}
+
+void TLynSPPointsPanel::Execute_AutoRange()
+{
+    FUserRange = false;
+    FSideView->Calc_Dimensions(true);
+    FSideView->Calc_SPContour(true);
+    FSideViewWindow->update();
+    FSPPointsLayer->update();
+}
+
+bool TLynSPPointsPanel::SelectOnFocusRect(const QRect& aRect)
+{
+    if (!FShowSPPoints) return false;
+    std::vector<QPoint> pixels;
+    for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+    const bool changed = SelectSPPointsInRect(FSPPoints, pixels, aRect);
+    if (changed) {
+        FSPPointsLayer->update();
+        SelSPPointsToCurves();
+    }
+    return changed;
+}
+
+void TLynSPPointsPanel::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                              int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_Spectrum, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_Spectrum);
+}
+
+bool TLynSPPointsPanel::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched != FSideViewWindow) return QObject::eventFilter(aWatched, aEvent);
+    switch (aEvent->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        if (e->button() != Qt::LeftButton) break;
+        std::vector<QPoint> pixels;
+        if (FShowSPPoints)
+            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        const QPoint at = e->position().toPoint();
+        const int32_t hit = GetClickedSPPoint(pixels, at);
+        const bool add = (e->modifiers() & Qt::ShiftModifier) != 0;
+        if (hit < 0) {
+            if (!add) {
+                for (TLynSPPoint& p : FSPPoints) p.Selected = false;
+                FSPPointsLayer->update();
+                SelSPPointsToCurves();
+            }
+            // a drag from here spans a rectangle that selects the points in it
+            FRectSelecting = true;
+            FRectStart = at;
+            break;
+        }
+        TLynSPPoint& p = FSPPoints[size_t(hit)];
+        if (add) {
+            p.Selected = !p.Selected;
+        } else if (!p.Selected) {
+            for (TLynSPPoint& q : FSPPoints) q.Selected = false;
+            p.Selected = true;
+        }
+        SelSPPointsToCurves();
+        // a drag moves the selected points
+        FDragging = p.Selected;
+        FDragMoved = false;
+        FDragStart = at;
+        FDragFrom.clear();
+        for (const TLynSPPoint& q : FSPPoints) FDragFrom.push_back(q.Pos);
+        FSPPointsLayer->update();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!FDragging) break;
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        const T2Vector a = FSideView->PixelToSide(FDragStart), b = FSideView->PixelToSide(e->position().toPoint());
+        for (size_t i = 0; i < FSPPoints.size() && i < FDragFrom.size(); ++i)
+            if (FSPPoints[i].Selected) FSPPoints[i].Pos = {FDragFrom[i].x + b.x - a.x, FDragFrom[i].y + b.y - a.y};
+        FDragMoved = true;
+        // only the points move while dragging: the spectra follow on release
+        FSPPointsLayer->update();
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        if (e->button() != Qt::LeftButton) break;
+        FRectSelecting = false;
+        std::vector<QPoint> pixels;
+        if (FShowSPPoints)
+            for (const TLynSPPoint& p : FSPPoints) pixels.push_back(FSideView->SideToPixel(p.Pos));
+        const int32_t hit = GetClickedSPPoint(pixels, e->position().toPoint());
+        if (hit >= 0) {
+            for (size_t i = 0; i < FSPPoints.size(); ++i) FSPPoints[i].Selected = int32_t(i) == hit;
+            FSPPointsLayer->update();
+            Execute_SPPointEdit();
+        } else if ((e->modifiers() & Qt::ControlModifier) != 0) {
+            Execute_RangeForm();
+        } else {
+            Execute_AutoRange();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (FRectSelecting) {
+            FRectSelecting = false;
+            const QPoint at = static_cast<QMouseEvent*>(aEvent)->position().toPoint();
+            if ((at - FRectStart).manhattanLength() > 2) SelectOnFocusRect(QRect(FRectStart, at));
+            break;
+        }
+        if (!FDragging) break;
+        FDragging = false;
+        if (FDragMoved) Calc_SP_AllPoints();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
+}
