@@ -441,6 +441,8 @@ void TForm_WxmArrayMain::DialogStreamReader(TWStreamer& S)
     FAcouForm->DialogStreamReader(S);
     FMechForm->DialogStreamReader(S);
     S.ReadEnd();
+    // microphones stored in another unit system are shown in the current one
+    if (FUnitType != UnitType) FAcouForm->Get_SideViewPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
 }
 
