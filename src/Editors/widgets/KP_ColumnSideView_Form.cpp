@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" SIDE VIEW"), aParent)
@@ -59,6 +60,9 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" 
     FGraph_SP->FShowOnlyLegends = true;
     auto* plots = new QHBoxLayout;
     FPoints->Place_PlotColumns(plots, plotWindow, Legend_SP);
+    FPlotWindow = plotWindow;
+    FPlotWindow->installEventFilter(this);
+    FPoints->Get_SpectrumWindow()->installEventFilter(this);
     pl->addLayout(plots, 1);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
@@ -79,6 +83,22 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" 
 }
 
 TColumnSideView::~TColumnSideView() = default;
+
+bool TColumnSideView::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (FAutoRangeOnDoubleClick && aEvent->type() == QEvent::MouseButtonDblClick &&
+        (aWatched == FPlotWindow || aWatched == FPoints->Get_SpectrumWindow())) {
+        auto* window = static_cast<TWGraph_BaseWidget*>(aWatched);
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        TWGraph_Curves* graph = window == FPlotWindow ? FGraph_SP : FPoints->Get_Graph_Spectrum();
+        if (e->button() == Qt::LeftButton && PtInRectIncl(graph->Get_GraphRects().Graph, e->position().toPoint())) {
+            graph->UpdateGraph(TGraphAxisSet{gar_xAxis});
+            window->update();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(aWatched, aEvent);
+}
 
 void TColumnSideView::Set_System(TKPSystemBase* aSystem, TKPVenue* aVenue)
 {

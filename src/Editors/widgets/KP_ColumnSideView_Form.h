@@ -50,8 +50,14 @@ public:
     QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
     TList& Get_VerticalIntersections() { return FCutList; }
     TLynSPPointsPanel* Get_Points() const { return FPoints; }
+    /// A double click on the plot area of the level or the spectrum graph
+    /// gives that graph its whole abscissa again.
+    void Set_AutoRangeOnDoubleClick(bool aValue) { FAutoRangeOnDoubleClick = aValue; }
     QCheckBox* Get_Check_ShowContour() const { return Check_ShowContour; }
     TWGraph_BaseWidget* Get_SideViewWindow() const { return FSideViewWindow; }
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void Calc_VerticalIntersections();
@@ -68,4 +74,6 @@ private:
     TLynSPPointsPanel* FPoints = nullptr;
     QCheckBox* Check_ShowContour = nullptr;
     TWGTreeview* Legend_SP = nullptr;
+    TWGraph_BaseWidget* FPlotWindow = nullptr;
+    bool FAutoRangeOnDoubleClick = false;
 };

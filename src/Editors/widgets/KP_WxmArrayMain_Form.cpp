@@ -256,6 +256,7 @@ TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
     ll->addWidget(choices);
     ll->addStretch(1);
     FSideViewPanel = new TColumnSideView(splitter);
+    FSideViewPanel->Set_AutoRangeOnDoubleClick(true);
     splitter->setStretchFactor(1, 1);
 
     connect(Button_Config, &QPushButton::clicked, this, [this] { Execute_Config(); });

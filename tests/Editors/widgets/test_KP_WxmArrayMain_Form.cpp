@@ -1,8 +1,9 @@
 // The Wxm array editor on the display: the picker's remembered tab, the
 // mixed stack's two setups lists and which cabinet each one sets, the
 // radiation of the small columns and the stacked hint, what recalculates,
-// the cautions tab, and the side view's menu with its contour and a typed
-// range that stays until "Auto range".
+// the cautions tab, the side view's menu with its contour and a typed
+// range that stays until "Auto range", and a double click that gives a
+// graph its whole abscissa.
 
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_WxmArrayMain_Form.h"
@@ -18,6 +19,7 @@
 #include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
 #include "XG_Graph_BaseWidget.h"
+#include "XG_Graph_Curves.h"
 #include "Platform/List.h"
 
 #include "DrawTestSystem.h"
@@ -241,4 +243,16 @@ TEST_F(TWxmFixture, TheSideViewMenuShowsTheContourAndATypedRangeStaysUntilAutoRa
     choose(QStringLiteral("A&uto range"));
     EXPECT_FALSE(side->Get_Points()->Get_UserRange());
     EXPECT_GT(view->Get_xRange().max, 25);
+
+    // a double click on the level graph's plot area gives it its whole abscissa again
+    TWGraph_Curves* level = side->Get_Graph_SP();
+    auto* levelWindow = side->findChild<TWGraph_BaseWidget*>(QStringLiteral("Graph_SP"));
+    ASSERT_NE(levelWindow, nullptr);
+    const TMinMaxRec whole = level->Get_xRange();
+    level->Set_xRange({whole.min + 5, whole.min + 10});
+    ASSERT_DOUBLE_EQ(level->Get_xRange().max, whole.min + 10);
+    const TIntRect plot = level->Get_GraphRects().Graph;
+    QTest::mouseDClick(levelWindow, Qt::LeftButton, {}, QPoint((plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2));
+    EXPECT_DOUBLE_EQ(level->Get_xRange().min, whole.min);
+    EXPECT_DOUBLE_EQ(level->Get_xRange().max, whole.max);
 }
