@@ -3,6 +3,7 @@
 #include "KP_LynSPPoints_Panel.h"
 
 #include "KP_DrawGL_ArrayBase.h"
+#include "KP_Print_Utils.h"
 #include "KP_SideView_Contour.h"
 #include "KP_System_Base.h"
 #include "KP_Venue.h"
@@ -187,4 +188,26 @@ void TColumnSideView::StreamReader(TWStreamer& S)
 void TColumnSideView::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits)
 {
     FPoints->Convert_Units(aToUnits, aFromUnits);
+}
+
+bool TColumnSideView::ShowSPPoints() const { return FPoints->ShowSPPoints(); }
+
+QString TColumnSideView::SPTypeStr() const { return Combo_SPType->currentText(); }
+
+void TColumnSideView::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
+}
+
+void TColumnSideView::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                       int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
+}
+
+void TColumnSideView::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                            int32_t aLineHeight, QPainter& aCanvas)
+{
+    FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }

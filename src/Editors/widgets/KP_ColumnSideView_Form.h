@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPainter;
 class TKPSystemBase;
 class TKPVenue;
 class TLynSPPointsPanel;
@@ -44,6 +45,17 @@ public:
     void StreamReader(TWStreamer& S);
     /// The microphones' positions from one unit system into another.
     void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits);
+
+    /// For the report: whether the microphones are shown, the quantity's
+    /// text, and the side view (with the microphones), the level graph and
+    /// the spectrum graph with their legends, each drawn inside its place.
+    bool ShowSPPoints() const;
+    QString SPTypeStr() const;
+    void Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas);
+    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
+                          QPainter& aCanvas);
+    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                               int32_t aLineHeight, QPainter& aCanvas);
 
     TLynSideView_Contour* Get_SideView() const { return FSideView; }
     TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }

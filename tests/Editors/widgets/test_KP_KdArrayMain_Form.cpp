@@ -3,7 +3,8 @@
 // rows' places upside down, the sub configuration's fixed mounting, the
 // cautions following the tilt and the configuration at once, the dialog
 // state of an older window block, and the microphones and the level contour
-// kept with the dialog state in the current unit.
+// kept with the dialog state in the current unit, and the report's
+// pictures drawn inside their places.
 
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_ColumnSideView_Form.h"
@@ -33,6 +34,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -314,4 +317,45 @@ TEST_F(TKdFixture, MicrophonesAndTheContourComeBackWithTheDialogStateInTheCurren
     UnitType = kpu_Meter;
     Open();
     Screenshot(Form.get(), QStringLiteral("kd_editor_microphones"));
+}
+
+TEST_F(TKdFixture, TheReportsPicturesDrawOnlyInsideTheirPlaces)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"),
+        false));
+    TKPPosRec pos = Live->Get_Position();
+    pos.P = {0, 0, 6};
+    Live->Set_Position(pos);
+    Open();
+    TColumnSideView* side = Form->Get_Acou()->Get_SideViewPanel();
+    EXPECT_FALSE(side->ShowSPPoints());
+    EXPECT_EQ(side->SPTypeStr(), side->Get_Combo_SPType()->currentText());
+    EXPECT_FALSE(side->SPTypeStr().isEmpty());
+    side->Get_Points()->Create_NewPoint({20, 1.2});
+    EXPECT_TRUE(side->ShowSPPoints());
+
+    QImage page(900, 1200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const TIntRect view{20, 20, 880, 520}, sp{20, 540, 440, 1000}, spp{460, 540, 880, 1000};
+    const TIntRect spLeg{20, 1010, 440, 1180}, sppLeg{460, 1010, 880, 1180};
+    {
+        QPainter p(&page);
+        side->Print_SideView(view, 60, p);
+        side->Print_SideViewSP(sp, spLeg, 580, 20, p);
+        side->Print_SideViewSPPoint(spp, sppLeg, 580, 20, p);
+    }
+    const auto qrect = [](const TIntRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)); };
+    const auto inked = [&page](const QRect& aWithin) {
+        for (int y = aWithin.top(); y <= aWithin.bottom(); ++y)
+            for (int x = aWithin.left(); x <= aWithin.right(); ++x)
+                if (page.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        return false;
+    };
+    for (const TIntRect& r : {view, sp, spp, spLeg, sppLeg}) EXPECT_TRUE(inked(qrect(r))) << r.Left << "," << r.Top;
+    {
+        QPainter p(&page);
+        for (const TIntRect& r : {view, sp, spp, spLeg, sppLeg}) p.fillRect(qrect(r), Qt::white);
+    }
+    EXPECT_FALSE(inked(page.rect()));
 }
