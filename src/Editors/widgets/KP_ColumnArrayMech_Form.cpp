@@ -2,6 +2,7 @@
 
 #include "HW_Mech_KLists.h"
 #include "HW_Mech_Utils.h"
+#include "KP_LynMech_Form.h"
 #include "KP_LynMech_Grid.h"
 #include "KP_System_KdArray.h"
 #include "KP_System_WxmArray.h"
@@ -55,19 +56,6 @@ public:
 };
 
 } // namespace
-
-QIcon ColumnMechTrafficLight(int32_t aIndex)
-{
-    static const QColor colors[4] = {QColor(0, 170, 0), QColor(220, 0, 0), QColor(160, 160, 160), QColor(255, 140, 0)};
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(colors[aIndex < 0 || aIndex > 3 ? 2 : aIndex]);
-    p.drawEllipse(1, 1, 12, 12);
-    return QIcon(pm);
-}
 
 TForm_ColumnArrayMech::TForm_ColumnArrayMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
 {
@@ -127,13 +115,13 @@ void TForm_ColumnArrayMech::Set_TabSheet(QTabWidget* aPages, int aIndex)
 {
     FPages = aPages;
     FTabIndex = aIndex;
-    if (FPages != nullptr && FTabIndex >= 0) FPages->setTabIcon(FTabIndex, ColumnMechTrafficLight(FTabImage));
+    if (FPages != nullptr && FTabIndex >= 0) FPages->setTabIcon(FTabIndex, MechTrafficLight(FTabImage));
 }
 
 void TForm_ColumnArrayMech::Set_TabSheet_Mech_LED(int32_t aStatus)
 {
     FTabImage = LynMechTabImage(aStatus);
-    if (FPages != nullptr && FTabIndex >= 0) FPages->setTabIcon(FTabIndex, ColumnMechTrafficLight(FTabImage));
+    if (FPages != nullptr && FTabIndex >= 0) FPages->setTabIcon(FTabIndex, MechTrafficLight(FTabImage));
 }
 
 void TForm_ColumnArrayMech::Print_Mech(QStringList& aLines, std::vector<int32_t>* aCodes) const

@@ -80,5 +80,3 @@ protected:
     bool Accepts(const TKPSystemBase* aSystem) const override;
 };
 
-/// The tab light: a small coloured disc, green, red, grey or orange for images 0 ... 3.
-QIcon ColumnMechTrafficLight(int32_t aIndex);

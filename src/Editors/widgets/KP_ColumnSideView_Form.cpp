@@ -1,6 +1,9 @@
 #include "KP_ColumnSideView_Form.h"
 
+#include "KP_LynSPPoints_Panel.h"
+
 #include "KP_DrawGL_ArrayBase.h"
+#include "KP_Print_Utils.h"
 #include "KP_SideView_Contour.h"
 #include "KP_System_Base.h"
 #include "KP_Venue.h"
@@ -8,9 +11,13 @@
 #include "Platform/ChoiceItems.h"
 #include "W_Stream.h"
 #include "XG_Graph_BaseWidget.h"
+#include "XG_Curves_LegendTree.h"
 #include "XG_Graph_Curves.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" SIDE VIEW"), aParent)
@@ -23,8 +30,20 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" 
     FSideView->Set_SPType(sp_MIF);
     FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), this);
     FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 280);
+    FSideViewWindow->setMinimumSize(360, 250);
     rl->addWidget(FSideViewWindow, 1);
+    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
+                                    [this]() -> const TKPSystemBase* { return FSystem; },
+                                    [this]() -> TList* { return &FCutList; });
+    rl->addLayout(FPoints->Make_ButtonBar(this));
+    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), this);
+    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    FPoints->Set_ShowContourBox(Check_ShowContour);
+    rl->addWidget(Check_ShowContour);
+    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
+        FSideView->Set_ShowContour(aOn);
+        if (!FIsInternal) FSideView->Execute_UpdateContour(false);
+    });
     auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), this);
     plotPanel->setObjectName(QStringLiteral("Panel_SideViewSP"));
     auto* pl = new QVBoxLayout(plotPanel);
@@ -33,8 +52,19 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" 
     FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
     auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
     plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(360, 180);
-    pl->addWidget(plotWindow, 1);
+    plotWindow->setMinimumSize(260, 140);
+    FPoints->Make_SpectrumGraph(plotPanel);
+    Legend_SP = new TWGTreeview(plotPanel);
+    Legend_SP->setObjectName(QStringLiteral("Legend_SP"));
+    Legend_SP->Set_Graph(FGraph_SP);
+    FPoints->Make_SpectrumLegend(plotPanel);
+    FGraph_SP->FShowOnlyLegends = true;
+    auto* plots = new QHBoxLayout;
+    FPoints->Place_PlotColumns(plots, plotWindow, Legend_SP);
+    FPlotWindow = plotWindow;
+    FPlotWindow->installEventFilter(this);
+    FPoints->Get_SpectrumWindow()->installEventFilter(this);
+    pl->addLayout(plots, 1);
     Combo_SPType = new QComboBox(plotPanel);
     Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
     {
@@ -48,11 +78,28 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" 
     connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
         if (FIsInternal) return;
         FSideView->Set_SPType(static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt()));
-        Update_Calculation();
+        Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+        FSideView->Calc_SPContour(false);
     });
 }
 
 TColumnSideView::~TColumnSideView() = default;
+
+bool TColumnSideView::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (FAutoRangeOnDoubleClick && aEvent->type() == QEvent::MouseButtonDblClick &&
+        (aWatched == FPlotWindow || aWatched == FPoints->Get_SpectrumWindow())) {
+        auto* window = static_cast<TWGraph_BaseWidget*>(aWatched);
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        TWGraph_Curves* graph = window == FPlotWindow ? FGraph_SP : FPoints->Get_Graph_Spectrum();
+        if (e->button() == Qt::LeftButton && PtInRectIncl(graph->Get_GraphRects().Graph, e->position().toPoint())) {
+            graph->UpdateGraph(TGraphAxisSet{gar_xAxis});
+            window->update();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(aWatched, aEvent);
+}
 
 void TColumnSideView::Set_System(TKPSystemBase* aSystem, TKPVenue* aVenue)
 {
@@ -60,6 +107,7 @@ void TColumnSideView::Set_System(TKPSystemBase* aSystem, TKPVenue* aVenue)
     FVenue = aVenue;
     FIsInternal = true;
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
+    Check_ShowContour->setChecked(FSideView->Get_ShowContour());
     FIsInternal = false;
 }
 
@@ -87,26 +135,79 @@ void TColumnSideView::Update_Calculation()
 {
     if (FSystem == nullptr) return;
     Calc_VerticalIntersections();
-    FSideView->Execute_UpdateContour(true);
+    FSideView->Execute_UpdateContour(!FPoints->Get_UserRange());
     Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
+    // the microphones hear the edited array
+    FPoints->Recalc();
 }
 
 void TColumnSideView::StreamWriter(TWStreamer& S)
 {
     FSideView->StreamWriter(S);
     FGraph_SP->StreamWriter(S);
-    S.WriteBegin(1);
+    S.WriteBegin(2);
     S.WriteType(FSideView->Get_SPType());
+    S.WriteBoolean(FSideView->Get_ShowContour());
+    S.WriteBoolean(FPoints->ShowSPPoints());
     S.WriteEnd();
+    FPoints->Get_Graph_Spectrum()->StreamWriter(S);
+    FPoints->StreamWriter_Points(S);
 }
 
 void TColumnSideView::StreamReader(TWStreamer& S)
 {
     FSideView->StreamReader(S, true);
     FGraph_SP->StreamReader(S, true);
-    S.ReadBegin(1);
+    const int32_t v = S.ReadBegin(2);
     TLynSPTypes t = sp_MIF;
+    bool showContour = false, showPoints = false;
     S.ReadType(t);
+    if (v >= 2) {
+        S.ReadBoolean(showContour);
+        S.ReadBoolean(showPoints);
+    }
     S.ReadEnd();
+    TLynSPPointsPanel::TStoredPoints stored;
+    if (v >= 2) {
+        // the spectra are calculated anew from the points: the stored graph
+        // is read past
+        TWGraph_Curves graph;
+        graph.FOnSetModified = [](void*) {};
+        graph.StreamReader(S, true);
+        stored = TLynSPPointsPanel::StreamReader_Points(S);
+    }
+    FIsInternal = true;
     FSideView->Set_SPType(t);
+    FSideView->Set_ShowContour(showContour);
+    Check_ShowContour->setChecked(showContour);
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(t)), 0));
+    FPoints->Apply_Points(std::move(stored), showPoints);
+    FIsInternal = false;
+}
+
+void TColumnSideView::Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits)
+{
+    FPoints->Convert_Units(aToUnits, aFromUnits);
+}
+
+bool TColumnSideView::ShowSPPoints() const { return FPoints->ShowSPPoints(); }
+
+QString TColumnSideView::SPTypeStr() const { return Combo_SPType->currentText(); }
+
+void TColumnSideView::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
+}
+
+void TColumnSideView::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                       int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
+}
+
+void TColumnSideView::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                            int32_t aLineHeight, QPainter& aCanvas)
+{
+    FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }

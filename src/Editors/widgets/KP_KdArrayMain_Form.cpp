@@ -481,6 +481,8 @@ void TForm_KdArrayMain::DialogStreamReader(TWStreamer& S)
     FAcouForm->DialogStreamReader(S);
     if (v >= 2) FMechForm->DialogStreamReader(S);
     S.ReadEnd();
+    // microphones stored in another unit system are shown in the current one
+    if (FUnitType != UnitType) FAcouForm->Get_SideViewPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
 }
 

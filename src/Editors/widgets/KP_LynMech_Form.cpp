@@ -241,7 +241,9 @@ QListWidget* NewList(QWidget* aParent, const char* aName, std::vector<int> aStop
     return l;
 }
 
-QIcon TrafficLight(int32_t aIndex)
+} // namespace
+
+QIcon MechTrafficLight(int32_t aIndex)
 {
     static const QColor colors[4] = {QColor(0, 170, 0), QColor(220, 0, 0), QColor(160, 160, 160), QColor(255, 140, 0)};
     QPixmap pm(14, 14);
@@ -253,8 +255,6 @@ QIcon TrafficLight(int32_t aIndex)
     p.drawEllipse(1, 1, 12, 12);
     return QIcon(pm);
 }
-
-} // namespace
 
 TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
 {
@@ -359,7 +359,7 @@ void TForm_LynMech::Set_TabSheet(QTabWidget* aPages, int aIndex)
 void TForm_LynMech::Set_TabImage(int32_t aIndex)
 {
     FTabImage = aIndex;
-    if (FPages != nullptr && FTabIndex >= 0) FPages->setTabIcon(FTabIndex, TrafficLight(aIndex));
+    if (FPages != nullptr && FTabIndex >= 0) FPages->setTabIcon(FTabIndex, MechTrafficLight(aIndex));
 }
 
 TLynClassicMechRec TForm_LynMech::EditSettings() const

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QIcon;
 class QImage;
 class QLabel;
 class QListWidget;
@@ -101,3 +102,7 @@ protected:
     QLabel* Label_MechPicInfo = nullptr;
     TForm_Edit* FForm_Edit = nullptr;   ///< made on first use, owned by the page
 };
+
+/// The light of a mechanics tab: a small coloured disc, green, red, grey or
+/// orange for images 0 ... 3 (grey for any other).
+QIcon MechTrafficLight(int32_t aIndex);

@@ -256,6 +256,7 @@ TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
     ll->addWidget(choices);
     ll->addStretch(1);
     FSideViewPanel = new TColumnSideView(splitter);
+    FSideViewPanel->Set_AutoRangeOnDoubleClick(true);
     splitter->setStretchFactor(1, 1);
 
     connect(Button_Config, &QPushButton::clicked, this, [this] { Execute_Config(); });
@@ -441,6 +442,8 @@ void TForm_WxmArrayMain::DialogStreamReader(TWStreamer& S)
     FAcouForm->DialogStreamReader(S);
     FMechForm->DialogStreamReader(S);
     S.ReadEnd();
+    // microphones stored in another unit system are shown in the current one
+    if (FUnitType != UnitType) FAcouForm->Get_SideViewPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
 }
 

@@ -1,19 +1,25 @@
 // The Kd array editor on the display: the picker's choice and its
 // Cancel, the coverage lists and cabinet rows a configuration gives, the
 // rows' places upside down, the sub configuration's fixed mounting, the
-// cautions following the tilt and the configuration at once, and the
-// dialog state of an older window block.
+// cautions following the tilt and the configuration at once, the dialog
+// state of an older window block, and the microphones and the level contour
+// kept with the dialog state in the current unit, and the report's
+// pictures drawn inside their places.
 
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_ColumnSideView_Form.h"
 #include "KP_KdArrayMain_Form.h"
+#include "KP_LynMech_Form.h"
+#include "KP_LynSPPoints_Panel.h"
 
+#include "KP_Common.h"
 #include "KP_Groups.h"
 #include "KP_Prototype_KdArray.h"
 #include "KP_System_KdArray.h"
 #include "KP_SideView_Contour.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
+#include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Curves.h"
 #include "Platform/List.h"
@@ -28,6 +34,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -202,6 +211,9 @@ TEST_F(TKdFixture, TheCautionsFollowTheTiltAndTheConfigurationAtOnce)
     EXPECT_EQ(Form->Get_Mech()->Get_TabImage(), 0);
     Choose(kdc_2KD84_2KD84L);
     EXPECT_EQ(Form->Get_Mech()->Get_TabImage(), 3);
+    // the tab shows the same orange light as a line array's mechanics tab
+    const auto centre = [](const QIcon& aIcon) { return aIcon.pixmap(14, 14).toImage().pixelColor(7, 7); };
+    EXPECT_EQ(centre(Form->Get_Pages()->tabIcon(2)), centre(MechTrafficLight(3)));
     EXPECT_EQ(Form->Get_Mech()->Get_Listbox()->count(), 5);
     Form->Get_Pages()->setCurrentIndex(2);
     Screenshot(Form.get(), QStringLiteral("kd_editor_cautions"));
@@ -256,4 +268,94 @@ TEST_F(TKdFixture, OverAFloorTheSideViewCutsItAndTheLevelRunsAlongIt)
     ASSERT_EQ(curves->Get_NumCurves(), 1);
     EXPECT_NE(curves->Get_Curve(0)->Get_Value_Org(5).x, one);
     Screenshot(Form.get(), QStringLiteral("kd_editor_floor"));
+}
+
+TEST_F(TKdFixture, MicrophonesAndTheContourComeBackWithTheDialogStateInTheCurrentUnit)
+{
+    UnitType = kpu_Meter;
+    Open();
+    TColumnSideView* side = Form->Get_Acou()->Get_SideViewPanel();
+    TLynSPPointsPanel* points = side->Get_Points();
+    points->Create_NewPoint({20, -1});
+    EXPECT_TRUE(points->ShowSPPoints());
+    EXPECT_EQ(points->Get_Graph_Spectrum()->Get_zLCurveDataList()->Get_NumCurves(), 1);
+    side->Get_Check_ShowContour()->click();
+    EXPECT_TRUE(side->Get_SideView()->Get_ShowContour());
+    EXPECT_GT(side->Get_SideView()->CurveDataList().Get_NumCurves(), 0);
+    // a new configuration: the microphone hears the new array
+    const auto spectrum = [points] {
+        std::vector<double> v;
+        const TCurveDataGraph* c = points->Get_Graph_Spectrum()->Get_zLCurveDataList()->Get_Curve(0);
+        for (int32_t i = 0; i < c->Get_NumPoints(); ++i) v.push_back(c->Get_Value_Org(i).x);
+        return v;
+    };
+    const std::vector<double> before = spectrum();
+    ASSERT_FALSE(before.empty());
+    Choose(kdc_2KD84_2KD84L);
+    EXPECT_NE(spectrum(), before);
+    Form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+    ASSERT_EQ(Form->result(), QDialog::Accepted);
+    Form->Get_Param(*Live, &Zones);
+
+    struct TCase
+    {
+        TKPUnitTypes Unit;
+        double Scale;
+    };
+    for (const TCase c : {TCase{kpu_Meter, 1}, TCase{kpu_Feet, 1 / 0.3048}}) {
+        SCOPED_TRACE(int(c.Unit));
+        UnitType = c.Unit;
+        Open();
+        side = Form->Get_Acou()->Get_SideViewPanel();
+        ASSERT_EQ(side->Get_Points()->Get_SPPoints().size(), 1u);
+        EXPECT_NEAR(side->Get_Points()->Get_SPPoints()[0].Pos.x, 20 * c.Scale, 1e-9);
+        EXPECT_NEAR(side->Get_Points()->Get_SPPoints()[0].Pos.y, -1 * c.Scale, 1e-9);
+        EXPECT_TRUE(side->Get_Points()->ShowSPPoints());
+        EXPECT_TRUE(side->Get_Check_ShowContour()->isChecked());
+        EXPECT_TRUE(side->Get_SideView()->Get_ShowContour());
+    }
+    UnitType = kpu_Meter;
+    Open();
+    Screenshot(Form.get(), QStringLiteral("kd_editor_microphones"));
+}
+
+TEST_F(TKdFixture, TheReportsPicturesDrawOnlyInsideTheirPlaces)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"),
+        false));
+    TKPPosRec pos = Live->Get_Position();
+    pos.P = {0, 0, 6};
+    Live->Set_Position(pos);
+    Open();
+    TColumnSideView* side = Form->Get_Acou()->Get_SideViewPanel();
+    EXPECT_FALSE(side->ShowSPPoints());
+    EXPECT_EQ(side->SPTypeStr(), side->Get_Combo_SPType()->currentText());
+    EXPECT_FALSE(side->SPTypeStr().isEmpty());
+    side->Get_Points()->Create_NewPoint({20, 1.2});
+    EXPECT_TRUE(side->ShowSPPoints());
+
+    QImage page(900, 1200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const TIntRect view{20, 20, 880, 520}, sp{20, 540, 440, 1000}, spp{460, 540, 880, 1000};
+    const TIntRect spLeg{20, 1010, 440, 1180}, sppLeg{460, 1010, 880, 1180};
+    {
+        QPainter p(&page);
+        side->Print_SideView(view, 60, p);
+        side->Print_SideViewSP(sp, spLeg, 580, 20, p);
+        side->Print_SideViewSPPoint(spp, sppLeg, 580, 20, p);
+    }
+    const auto qrect = [](const TIntRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)); };
+    const auto inked = [&page](const QRect& aWithin) {
+        for (int y = aWithin.top(); y <= aWithin.bottom(); ++y)
+            for (int x = aWithin.left(); x <= aWithin.right(); ++x)
+                if (page.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        return false;
+    };
+    for (const TIntRect& r : {view, sp, spp, spLeg, sppLeg}) EXPECT_TRUE(inked(qrect(r))) << r.Left << "," << r.Top;
+    {
+        QPainter p(&page);
+        for (const TIntRect& r : {view, sp, spp, spLeg, sppLeg}) p.fillRect(qrect(r), Qt::white);
+    }
+    EXPECT_FALSE(inked(page.rect()));
 }

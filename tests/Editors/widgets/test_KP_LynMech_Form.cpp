@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -238,6 +240,18 @@ TEST_F(TMechFixture, PendingPositionShowsNoCalculationUntilApplied)
     QApplication::processEvents();
     EXPECT_NE(mech->Get_TabImage(), 2);
     EXPECT_TRUE(mech->Get_Grid_MechSet()->isVisible());
+}
+
+TEST(MechTrafficLight, EachImageHasItsColourAndAnyOtherIsGrey)
+{
+    EnsureTestApp<QApplication>();
+    const QColor green(0, 170, 0), red(220, 0, 0), grey(160, 160, 160), orange(255, 140, 0);
+    const std::pair<int32_t, QColor> cases[] = {{0, green}, {1, red}, {2, grey}, {3, orange}, {-1, grey}, {4, grey}};
+    for (const auto& [image, colour] : cases) {
+        const QImage pic = MechTrafficLight(image).pixmap(14, 14).toImage();
+        EXPECT_EQ(pic.pixelColor(7, 7).rgb(), colour.rgb()) << image;
+        EXPECT_EQ(pic.pixelColor(0, 0).alpha(), 0) << image;   // a disc, not a square
+    }
 }
 
 TEST_F(TMechFixture, StackedArrayShowsItsCautions)

@@ -1,16 +1,25 @@
 // The Wxm array editor on the display: the picker's remembered tab, the
 // mixed stack's two setups lists and which cabinet each one sets, the
 // radiation of the small columns and the stacked hint, what recalculates,
-// and the cautions tab.
+// the cautions tab, the side view's menu with its contour and a typed
+// range that stays until "Auto range", and a double click that gives a
+// graph its whole abscissa.
 
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_WxmArrayMain_Form.h"
+#include "KP_ColumnSideView_Form.h"
+#include "KP_LynSPPoints_Panel.h"
+#include "KP_SideViewRange_Form.h"
 
 #include "KP_Groups.h"
 #include "KP_Prototype_WxmArray.h"
 #include "KP_Setups.h"
+#include "KP_SideView_Contour.h"
 #include "KP_System_WxmArray.h"
 #include "KP_Venue.h"
+#include "KP_VenueItemQuad.h"
+#include "XG_Graph_BaseWidget.h"
+#include "XG_Graph_Curves.h"
 #include "Platform/List.h"
 
 #include "DrawTestSystem.h"
@@ -19,13 +28,20 @@
 #include "TestApp.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -161,4 +177,82 @@ TEST_F(TWxmFixture, RadiationOfTheSmallColumnsAndTheStackedHint)
     QListWidget* list = Form->Get_Mech()->Get_Listbox();
     EXPECT_EQ(list->count(), 4);
     EXPECT_EQ(Form->Get_Mech()->Get_TabImage(), 0);
+}
+
+TEST_F(TWxmFixture, TheSideViewMenuShowsTheContourAndATypedRangeStaysUntilAutoRange)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"),
+        false));
+    Live->Set_ConfigType(wxmc_16);
+    TKPPosRec pos = Live->Get_Position();
+    pos.P = {0, 0, 6};
+    Live->Set_Position(pos);
+    Open();
+    TColumnSideView* side = Form->Get_Acou()->Get_SideViewPanel();
+    TLynSideView_Contour* view = side->Get_SideView();
+    // opens the menu, checks its entries and chooses one; aThen runs in
+    // the window the entry opens
+    auto choose = [&](const QString& aEntry, std::function<void()> aThen = {}) {
+        bool ran = false;
+        QTimer::singleShot(0, [&ran, aEntry, aThen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            ran = true;
+            QStringList entries;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) entries << a->text();
+            EXPECT_EQ(entries, (QStringList{QStringLiteral("&Show spectrum"), QStringLiteral("&Hide spectrum"),
+                                            QStringLiteral("&New microphone"), QStringLiteral("&Edit microphone..."),
+                                            QStringLiteral("&Delete microphone"), QStringLiteral("&Show SPL contour"),
+                                            QStringLiteral("&Update plot"), QStringLiteral("A&uto range"),
+                                            QStringLiteral("Edit &range..."), QStringLiteral("&Copy as picture")}));
+            menu->close();
+            if (aThen) QTimer::singleShot(0, aThen);
+            for (QAction* a : menu->actions())
+                if (a->text() == aEntry) a->trigger();
+        });
+        Q_EMIT side->Get_SideViewWindow()->customContextMenuRequested(QPoint(20, 20));
+        QApplication::processEvents();
+        EXPECT_TRUE(ran);
+    };
+    choose(QStringLiteral("&Show SPL contour"));
+    EXPECT_TRUE(view->Get_ShowContour());
+    EXPECT_TRUE(side->Get_Check_ShowContour()->isChecked());
+    EXPECT_GT(view->CurveDataList().Get_NumCurves(), 0);
+
+    choose(QStringLiteral("Edit &range..."), [] {
+        auto* dlg = dynamic_cast<TForm_SideViewRange*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        // typed, then applied by the edit's timer
+        for (auto [edit, text] : {std::pair{dlg->Get_NEd_xMin(), "4"}, std::pair{dlg->Get_NEd_xMax(), "25"}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+            QTimer* timer = dlg->Get_Timer_Edit();
+            EXPECT_TRUE(timer->isActive());
+            timer->start(0);
+            while (timer->isActive()) QApplication::processEvents();
+        }
+        dlg->reject();
+    });
+    ASSERT_TRUE(side->Get_Points()->Get_UserRange());
+    // a new radiation recalculates and keeps the range the user gave
+    Form->Get_Acou()->Get_Combo_RadType()->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(view->Get_xRange().max, 25);
+    choose(QStringLiteral("A&uto range"));
+    EXPECT_FALSE(side->Get_Points()->Get_UserRange());
+    EXPECT_GT(view->Get_xRange().max, 25);
+
+    // a double click on the level graph's plot area gives it its whole abscissa again
+    TWGraph_Curves* level = side->Get_Graph_SP();
+    auto* levelWindow = side->findChild<TWGraph_BaseWidget*>(QStringLiteral("Graph_SP"));
+    ASSERT_NE(levelWindow, nullptr);
+    const TMinMaxRec whole = level->Get_xRange();
+    level->Set_xRange({whole.min + 5, whole.min + 10});
+    ASSERT_DOUBLE_EQ(level->Get_xRange().max, whole.min + 10);
+    const TIntRect plot = level->Get_GraphRects().Graph;
+    QTest::mouseDClick(levelWindow, Qt::LeftButton, {}, QPoint((plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2));
+    EXPECT_DOUBLE_EQ(level->Get_xRange().min, whole.min);
+    EXPECT_DOUBLE_EQ(level->Get_xRange().max, whole.max);
 }
