@@ -172,7 +172,17 @@ TIntRect PrintGraphPicture(TWGraph_Base& aGraph, TGraphDoExtPaintSet aDoItems, c
     aCanvas.save();
     aCanvas.translate(T.Left, T.Top);
     aCanvas.scale(double(T.Right - T.Left) / P.width(), double(T.Bottom - T.Top) / P.height());
-    aCanvas.drawPicture(0, 0, picture);
+    {
+        // a picture plays scaled from its own resolution to the device's;
+        // here it is already placed in the device's units
+        aCanvas.save();
+        const QPaintDevice* device = aCanvas.device();
+        if (device != nullptr && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+            aCanvas.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                          double(picture.logicalDpiY()) / device->logicalDpiY());
+        aCanvas.drawPicture(0, 0, picture);
+        aCanvas.restore();
+    }
     if (aOverlay) {
         // the overlay draws in the graph's pixels, whose picture starts at P's corner
         aCanvas.translate(-P.left(), -P.top());

@@ -679,3 +679,12 @@ void TForm_SpeakerCombiMain::Setup_GPS(bool aFlag)
     if (aFlag && !FInGetParam) return;
     TForm_SpeakerPageMain::Setup_GPS(aFlag);
 }
+
+void TForm_SpeakerCombiMain::Get_PrintParameter(QString& aConfigStr, QString& aAngleStr, QString& aCoverageStr,
+                                                QImage* aPicture)
+{
+    FAcouForm->Get_PrintParameter(aConfigStr, aAngleStr, aCoverageStr, aPicture);
+    if (aPicture == nullptr) return;
+    const QImage picture = Get_ProductPicture();
+    if (!picture.isNull()) *aPicture = picture;
+}

@@ -145,4 +145,9 @@ public:
 
 protected:
     void Setup_GPS(bool aFlag) override;
+
+public:
+    /// The page's texts; aPicture takes the product picture when there is one.
+    void Get_PrintParameter(QString& aConfigStr, QString& aAngleStr, QString& aCoverageStr,
+                            QImage* aPicture) override;
 };

@@ -215,17 +215,17 @@ public:
     // ------------------------------------------------------------ printing
     // The line-array print job draws its pages through these, on a window
     // made by Create_SystemPrintWindow.
-    bool ShowSPPoints() const;
-    QString SPTypeStr() const;
-    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas);
+    bool ShowSPPoints() const override;
+    QString SPTypeStr() const override;
+    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override;
     void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
-                          QPainter& aCanvas);
+                          QPainter& aCanvas) override;
     void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                               int32_t aLineHeight, QPainter& aCanvas);
-    void Print_RigAngles(QStringList& aStringList) const;
+                               int32_t aLineHeight, QPainter& aCanvas) override;
+    void Print_RigAngles(QStringList& aStringList) const override;
     /// The Mechanics tab's report (TForm_LynMech::Print_Mech).
     void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
-                    QStringList* aStringList_RigAngles, QImage* aPicture) const;
+                    QStringList* aStringList_RigAngles, QImage* aPicture) const override;
 
 protected:
     void PageControl_Change(int aIndex) override;

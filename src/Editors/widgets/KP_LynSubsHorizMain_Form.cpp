@@ -811,3 +811,25 @@ void TForm_SpeakerLynSubsHorizMain::DialogStreamReader(TWStreamer& S)
     FUnitType = UnitType;
 }
 
+
+// ================================================================ printing
+
+void TForm_SpeakerLynSubsHorizMain::Print_Delays(QStringList& aStringList) const
+{
+    aStringList.append(FAcou->Print_Delays());
+}
+
+bool TForm_SpeakerLynSubsHorizMain::Print_DrawVenue(QImage& aBitmap)
+{
+    return FAcou->Get_DrawGL()->DrawToBitmap(aBitmap);
+}
+
+bool TForm_SpeakerLynSubsHorizMain::Print_HasRadiationType() const
+{
+    return FAcou->Get_Combo("Combo_SpeakerRadType")->isEnabled();
+}
+
+bool TForm_SpeakerLynSubsHorizMain::Print_HasIndivCardio() const
+{
+    return FAcou->Get_Combo("Combo_IndividualCardioType")->isEnabled();
+}

@@ -158,5 +158,13 @@ protected:
 
 private:
     TForm_LynSubsHorizAcou* FAcou = nullptr;
+
+public:
+    // ------------------------------------------------------------ printing
+    void Print_Delays(QStringList& aStringList) const override;
+    /// The page's view of the venue with its map, legend and panels.
+    bool Print_DrawVenue(QImage& aBitmap) override;
+    bool Print_HasRadiationType() const override;
+    bool Print_HasIndivCardio() const override;
 };
 

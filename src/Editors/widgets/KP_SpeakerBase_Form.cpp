@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -496,4 +497,10 @@ void TForm_SpeakerBase::done(int r)
     if (!FIsForPrinter && windowState() == Qt::WindowNoState) p.Rect = geometry();
     p.Tab = FPages->currentIndex();
     TForm_HelpBase::done(r);
+}
+
+QImage TForm_SpeakerBase::Get_ProductPicture() const
+{
+    if (Image_Speaker == nullptr) return QImage();
+    return Image_Speaker->pixmap().toImage();
 }

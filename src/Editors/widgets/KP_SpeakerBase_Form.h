@@ -16,10 +16,15 @@
 #include "W_ProcsWidgets.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QCheckBox;
+class QImage;
+class QPainter;
+class TChoiceItems;
+struct TIntRect;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -115,6 +120,51 @@ private:
     uint32_t FColor = 0;
     std::unique_ptr<TKPGroupStrs> FGroupStrs;
     TKPGroupSpeakersList* FGroups = nullptr;
+
+public:
+    // ------------------------------------------------------------ printing
+    // The report job of the system's kind draws its pages through these, on
+    // a window made by Create_SystemPrintWindow; each kind overrides what
+    // its job uses, the defaults draw and add nothing.
+    /// The side view shows sound-pressure points (their spectra get a graph).
+    virtual bool ShowSPPoints() const { return false; }
+    /// The text of the level quantity of the pressure plot.
+    virtual QString SPTypeStr() const { return QString(); }
+    virtual void Print_SideView(const TIntRect& /*aRect*/, int32_t /*aVoff*/, QPainter& /*aCanvas*/) {}
+    virtual void Print_SideViewSP(const TIntRect& /*aGraphRect*/, const TIntRect& /*aLegRect*/, int32_t /*aVoff*/,
+                                  int32_t /*aLineHeight*/, QPainter& /*aCanvas*/)
+    {
+    }
+    virtual void Print_SideViewSPPoint(const TIntRect& /*aGraphRect*/, const TIntRect& /*aLegRect*/,
+                                       int32_t /*aVoff*/, int32_t /*aLineHeight*/, QPainter& /*aCanvas*/)
+    {
+    }
+    /// Appends the rig-angle lines, the header first.
+    virtual void Print_RigAngles(QStringList& /*aStringList*/) const {}
+    /// Appends the delay lines of a sub array, the header first.
+    virtual void Print_Delays(QStringList& /*aStringList*/) const {}
+    /// The Mechanics tab's lists (each line's shade as its object), settings,
+    /// rig angles and picture; nil arguments are skipped.
+    virtual void Print_Mech(TChoiceItems* /*aStringList1*/, TChoiceItems* /*aStringList2*/,
+                            QStringList* /*aStringList_Settings*/, QStringList* /*aStringList_RigAngles*/,
+                            QImage* /*aPicture*/) const
+    {
+    }
+    /// The view of the venue with its map rendered into aBitmap; false: none.
+    virtual bool Print_DrawVenue(QImage& /*aBitmap*/) { return false; }
+    /// The window offers the radiation type, the individual cardioid type.
+    virtual bool Print_HasRadiationType() const { return false; }
+    virtual bool Print_HasIndivCardio() const { return false; }
+    /// The configuration, angle and coverage texts of the report and, when
+    /// aPicture is given and the window shows one, the product picture.
+    virtual void Get_PrintParameter(QString& /*aConfigStr*/, QString& /*aAngleStr*/, QString& /*aCoverageStr*/,
+                                    QImage* /*aPicture*/)
+    {
+    }
+
+protected:
+    /// The product picture shown on the "GPS" tab (null when none).
+    QImage Get_ProductPicture() const;
 };
 
 /// The editor of the system's kind, modal over aOwner; true after OK, when

@@ -8,6 +8,7 @@
 #include "KP_Print_Form.h"
 
 #include "ExeTestUtils.h"
+#include "KP_DialogServicesWidgets.h"
 #include "KP_Annot.h"
 #include "KP_EquipmentList.h"
 #include "Platform/widgets/PrintJobWidgets.h"
@@ -118,6 +119,11 @@ protected:
             Forms.push_back(std::make_unique<TSystemForm>(*Doc->Get_System(i)));
         std::vector<TKPPrintSystemForm*> forms;
         for (const auto& f : Forms) forms.push_back(f.get());
+        return MakeFormOf(forms, aBatch, aBatches);
+    }
+    std::unique_ptr<TForm_Print> MakeFormOf(const std::vector<TKPPrintSystemForm*>& forms, int32_t aBatch,
+                                            int32_t aBatches)
+    {
         auto form = std::make_unique<TForm_Print>(nullptr);
         form->Set_Params(aBatch, aBatches, QStringLiteral("/projects/Arena.kp1"), Doc->Get_Annot(),
                          Doc->Get_EquipmentRecords(),
@@ -440,4 +446,96 @@ TEST(PrintMsgForm, ProgressAndTerminate)
     form.Button_Cancel->click();
     EXPECT_FALSE(form.Update_Progress(4, 10));
     EXPECT_FALSE(form.Update_Progress(0, 0));
+}
+
+TEST_F(PrintForm, TheEditorWindowsOfTheProgramDrawTheReportPages)
+{
+    // an audience floor in front of every system of the row
+    auto floor = std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{5, -10, 0}, {30, -10, 0}, {30, 45, 0}, {5, 45, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false);
+    floor->Setup(false);
+    Doc->Get_Venue().Get_VenueItems().Add(std::move(floor));
+    AddOneOfEachKind();
+    // the print forms the program makes: each system's print-mode editor window
+    TKPDialogServicesWidgets dialogs(nullptr);
+    std::vector<std::unique_ptr<TKPPrintSystemForm>> windows;
+    std::vector<TKPPrintSystemForm*> forms;
+    for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) {
+        windows.push_back(dialogs.Create_PrintSystemForm(*Doc->Get_System(i), true, Doc->Get_SpeakerGroups(),
+                                                         Doc->Get_Venue(), Doc->Get_FilePath_MechPics()));
+        ASSERT_NE(windows.back(), nullptr);
+        EXPECT_EQ(windows.back()->Get_System().Get_NameStr(), Doc->Get_System(i)->Get_NameStr());
+        forms.push_back(windows.back().get());
+    }
+    auto form = MakeFormOf(forms, 1, 1);
+    const QString pdf = Dir.filePath(QStringLiteral("report.pdf"));
+    PrgPrinter().setOutputFileName(pdf);
+    form->Button_Print_Click();
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), form->MultiPrintJob().Get_PageCount());
+    SavePdfPictures(pdf, QStringLiteral("print_windows"));
+    if (!qgetenv("SP_SCREENSHOT_DIR").isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("SP_SCREENSHOT_DIR")) + QStringLiteral("/print_windows.pdf"));
+
+    // what each kind's window adds to its pages: the graphs' axis titles,
+    // the rig-angle, delay and mechanics lines
+    struct TReport
+    {
+        const char* System;
+        std::vector<const char*> Has;
+    };
+    const TReport reports[] = {
+        {"LynK12", {"Height", "Distance", "Level", "Speakers", "Hor Cov", "Bumper type", "FORCES", "ANGLE SEQUENCE"}},
+        {"QRT_Cluster_Flown", {"Height", "Level", "Left", "Main", "Right", "Mute", "Rigging Mode", "ALLOWED WORKLOADS"}},
+        {"LynK12_Subs_Flown", {"Height", "Level", "Delay/ms"}},
+        {"QRT_ClusterSubs_Flown", {"Height", "Level", "Delay/ms", "Motor Mode", "ALLOWED WORKLOADS"}},
+        {"LynK12_SubsHoriz", {"Delay/ms", "Cardio FR-BA"}},
+        {"Combi_eTqeNJ_Flown", {"eTq6 + NJ400"}},
+    };
+    std::vector<int32_t> pageOfSubsHoriz;
+    for (const TReport& r : reports) {
+        QString all;
+        for (int32_t i = 0; i < pages.size(); ++i)
+            if (pages[i].contains(QRegularExpression(QStringLiteral(":\\s+%1\\s*\\n").arg(QString::fromLatin1(r.System))))) {
+                all += pages[i];
+                if (qstrcmp(r.System, "LynK12_SubsHoriz") == 0) pageOfSubsHoriz.push_back(i + 1);
+            }
+        EXPECT_FALSE(all.isEmpty()) << r.System;
+        for (const char* s : r.Has) EXPECT_TRUE(all.contains(QString::fromLatin1(s))) << r.System << ": " << s;
+    }
+    // the horizontal sub array's first page carries its view of the venue
+    ASSERT_EQ(pageOfSubsHoriz.size(), 2u);
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("-f"), QString::number(pageOfSubsHoriz[0]),
+                                               QStringLiteral("-l"), QString::number(pageOfSubsHoriz[0]), pdf});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    EXPECT_GE(QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)
+        << "a header, a rule and one picture at least";
+
+    // the pictures keep their place on a device of any resolution: below the
+    // report blocks of a first page (the side view, the venue) nothing reaches
+    // into the right margin of a page drawn at 200 dpi
+    for (int32_t j = 0; j < form->Listbox->count(); ++j) {
+        auto* job = dynamic_cast<TKPSystemPrintJob*>(form->Get_Job(j));
+        if (job == nullptr) continue;
+        const int32_t dpi = 200;
+        const QSize size(210 * dpi * 10 / 254, 297 * dpi * 10 / 254);
+        job->Update_Pages(size, dpi);
+        for (int32_t page = 1; page <= std::min(job->Get_PageCount(), 1); ++page) {
+            QImage image(size, QImage::Format_RGB32);
+            image.setDotsPerMeterX(dpi * 10000 / 254);
+            image.setDotsPerMeterY(dpi * 10000 / 254);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                job->DrawPage(p, page, page, size, dpi);
+            }
+            const int32_t margin = 8 * dpi * 10 / 254;   // within the 10 mm margin
+            bool white = true;
+            for (int32_t y = image.height() * 36 / 100; y < image.height() * 88 / 100 && white; ++y)
+                for (int32_t x = image.width() - margin; x < image.width() && white; ++x)
+                    white = image.pixel(x, y) == qRgb(255, 255, 255);
+            EXPECT_TRUE(white) << job->Get_SystemLabel().toStdString() << " page " << page;
+        }
+    }
 }
