@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 // The arithmetic below repeats that of the single lookups step by step (the
 // same fractions, products and sums in the same order), so that a prepared
@@ -85,6 +88,101 @@ void DirBandsExp(double* aY, int32_t aNum)
     default: DirBandsExp2(aY, aNum); break;
     }
 }
+
+#if defined(__x86_64__)
+/// The most balloons a file may have for the lookup of four bands at a time.
+constexpr int32_t DirBandsMaxBallons = 256;
+
+/// Keeps a product as rounded: no fused multiply-add is formed across it.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d DirBandsRounded(__m256d v)
+{
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+/// The level of every balloon at the direction, four balloons at a time
+/// from their run at each corner of the cell (the runs are padded, so
+/// reading past the last balloon stays inside the table): aOut[k] :=
+/// w0 T0[k] + w1 T1[k] + w2 T2[k] + w3 T3[k], each product rounded, summed
+/// left to right.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline void DirBandsBallonLevels(const double* const aT[4],
+                                                                                  const __m256d aW[4],
+                                                                                  int32_t aNumBallons, double* aOut)
+{
+    for (int32_t k = 0; k < aNumBallons; k += 4) {
+        __m256d x = DirBandsRounded(_mm256_mul_pd(aW[0], _mm256_loadu_pd(aT[0] + k)));
+        x = _mm256_add_pd(x, DirBandsRounded(_mm256_mul_pd(aW[1], _mm256_loadu_pd(aT[1] + k))));
+        x = _mm256_add_pd(x, DirBandsRounded(_mm256_mul_pd(aW[2], _mm256_loadu_pd(aT[2] + k))));
+        x = _mm256_add_pd(x, DirBandsRounded(_mm256_mul_pd(aW[3], _mm256_loadu_pd(aT[3] + k))));
+        _mm256_store_pd(aOut + k, x);
+    }
+}
+
+/// The balloon lookup's exponent of four bands from b on, from the levels of
+/// the balloons: the level between the band's two balloons, min(level, 600) ln 10 / 20; aInRange
+/// keeps the lanes inside -700 .. 700.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d
+DirBandsExponent(const double* aLevels, const int32_t* aK1, const int32_t* aK2, const double* aShare,
+                 const int64_t* aHas2, int32_t b, __m256d& aInRange)
+{
+    const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256d x1 = _mm256_mask_i32gather_pd(zero, aLevels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(aK1 + b)), all, 8);
+    const __m256d x2 = _mm256_mask_i32gather_pd(zero, aLevels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(aK2 + b)), all, 8);
+    const __m256d d = DirBandsRounded(_mm256_mul_pd(_mm256_loadu_pd(aShare + b), _mm256_sub_pd(x2, x1)));
+    const __m256d has2 = _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aHas2 + b)));
+    const __m256d x = _mm256_blendv_pd(x1, _mm256_add_pd(x1, d), has2);
+    // std::min(x, 600): 600 only where 600 < x, so no number stays no number
+    const __m256d y = _mm256_mul_pd(_mm256_min_pd(_mm256_set1_pd(600.0), x), _mm256_set1_pd(WConst::Ln10 / 20));
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(y, _mm256_set1_pd(-700.0), _CMP_GT_OQ),
+                                         _mm256_cmp_pd(y, _mm256_set1_pd(700.0), _CMP_LT_OQ));
+    aInRange = _mm256_and_pd(aInRange, inside);
+    return y;
+}
+
+/// BandExp of four values in place.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline void DirBandsExp4InPlace(double* aY)
+{
+    using D = TBandVec<4>::D;
+    using L = TBandVec<4>::L;
+    D y, e;
+    BandLoad(aY, y);
+    BandExp<D, L>(y, e);
+    BandStore(aY, e);
+}
+
+/// The amplitudes of a uniform balloon lookup, four bands at a time: the
+/// level of each balloon once, with the same rounded products and sums in
+/// the same order as the band-by-band loop, then each band's, and BandExp.
+/// At most DirBandsMaxBallons balloons. False, with
+/// the exponents left in aOut, when one of them lies outside -700 .. 700 or
+/// is no number (then std::exp answers every band).
+[[gnu::target("avx2,fma"), gnu::noinline]] bool DirBandsAmpl4(const double* const aT[4], const double aW[4],
+                                                               int32_t aNumBallons, const int32_t* aK1,
+                                                               const int32_t* aK2, const double* aShare,
+                                                               const int64_t* aHas2, int32_t aNum, double* aOut)
+{
+    const __m256d w[4] = {_mm256_set1_pd(aW[0]), _mm256_set1_pd(aW[1]), _mm256_set1_pd(aW[2]),
+                          _mm256_set1_pd(aW[3])};
+    alignas(32) double levels[DirBandsMaxBallons];
+    DirBandsBallonLevels(aT, w, aNumBallons, levels);
+    const int32_t whole = aNum & ~3;
+    alignas(32) double rest[4];
+    __m256d inRange = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    for (int32_t b = 0; b < whole; b += 4)
+        _mm256_storeu_pd(aOut + b, DirBandsExponent(levels, aK1, aK2, aShare, aHas2, b, inRange));
+    if (whole < aNum) _mm256_store_pd(rest, DirBandsExponent(levels, aK1, aK2, aShare, aHas2, whole, inRange));
+    if (_mm256_movemask_pd(inRange) != 0xF) {
+        std::memcpy(aOut + whole, rest, sizeof(double) * size_t(aNum - whole));
+        return false;
+    }
+    for (int32_t b = 0; b < whole; b += 4) DirBandsExp4InPlace(aOut + b);
+    if (whole < aNum) {
+        DirBandsExp4InPlace(rest);
+        std::memcpy(aOut + whole, rest, sizeof(double) * size_t(aNum - whole));
+    }
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -247,7 +345,8 @@ TKPBallonBands::TKPBallonBands(const TKPBallonData& aBallon, const std::vector<d
         // balloon by balloon at each grid point: the corners of a cell for
         // all bands lie in a few cache lines
         const size_t cells = size_t(FRows) * size_t(FCols), nk = size_t(nballons);
-        FLevelsT.resize(cells * nk);
+        // three more at the end: the lookup reads the balloons four at a time
+        FLevelsT.resize(cells * nk + 3);
         for (size_t k = 0; k < nk; ++k)
             for (size_t o = 0; o < cells; ++o) FLevelsT[o * nk + k] = FLevels[k][o];
     }
@@ -268,6 +367,20 @@ TKPBallonBands::TKPBallonBands(const TKPBallonData& aBallon, const std::vector<d
         if (b2 != nullptr && b2->FFrequency != b1->FFrequency) {
             B.b2 = indexOf(b2);
             B.w = (aFrequs[b] - b1->FFrequency) / (b2->FFrequency - b1->FFrequency);
+        }
+    }
+    if (FUniform) {
+        const size_t padded = (aFrequs.size() + 3) & ~size_t(3);
+        FK1.assign(padded, 0);
+        FK2.assign(padded, 0);
+        FW.assign(padded, 0.0);
+        FHas2.assign(padded, 0);
+        for (size_t b = 0; b < aFrequs.size(); ++b) {
+            const TBand& B = FBands[b];
+            FK1[b] = B.b1 < 0 ? 0 : B.b1;
+            FK2[b] = B.b2 >= 0 ? B.b2 : FK1[b];
+            FW[b] = B.w;
+            FHas2[b] = B.b2 >= 0 ? -1 : 0;
         }
     }
 }
@@ -333,6 +446,19 @@ void TKPBallonBands::Get_Directivity(const T3Vector& aSphericalCoord, bool aRotH
     const double* T1 = FLevelsT.data() + o1 * nk;
     const double* T2 = FLevelsT.data() + o2 * nk;
     const double* T3 = FLevelsT.data() + o3 * nk;
+#if defined(__x86_64__)
+    static const bool wide = BandWidestSupported() >= 4;
+    if (wide && nk <= size_t(DirBandsMaxBallons)) {
+        const double* const T[4] = {T0, T1, T2, T3};
+        const double W[4] = {w0, w1, w2, w3};
+        if (!DirBandsAmpl4(T, W, int32_t(nk), FK1.data(), FK2.data(), FW.data(), FHas2.data(), nb, aAmpl))
+            for (int32_t b = 0; b < nb; ++b) aAmpl[b] = std::exp(aAmpl[b]);
+        if (FHasEmptyBands)
+            for (int32_t b = 0; b < nb; ++b)
+                if (FBands[size_t(b)].b1 < 0) aAmpl[b] = 0;
+        return;
+    }
+#endif
     constexpr double toAmpl = WConst::Ln10 / 20;
     for (int32_t b = 0; b < nb; ++b) {
         const TBand& B = FBands[size_t(b)];

@@ -101,6 +101,12 @@ private:
     /// When uniform: the levels by grid point, then balloon.
     std::vector<double> FLevelsT;
     std::vector<TBand> FBands;
+    /// When uniform, the bands again by field, padded to a multiple of 4 with
+    /// bands that read balloon 0 with no second balloon, for the lookup that
+    /// reads four bands at a time.
+    std::vector<int32_t> FK1, FK2;  ///< first and second balloon (none: the first)
+    std::vector<double> FW;         ///< share of the second balloon
+    std::vector<int64_t> FHas2;     ///< all ones where a second balloon counts
 };
 
 /// The directivity source a cabinet of a product reads for one data set

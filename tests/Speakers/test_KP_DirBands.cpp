@@ -200,6 +200,7 @@ TEST(KP_DirBandsBallon, BalloonFilesAnswerLikeTheSingleLookup)
         {"turned, left side", -30, brs_Left},
         {"turned, right side", 45, brs_Right},
         {"levels down to -6000 dB", 10, brs_Symmetric, 80},
+        {"levels down to -9000 dB, some bands below e^-700", 20, brs_Right, 120},
         {"levels up to 700 dB, taken as 600 dB", 0, brs_Symmetric, -9},
     };
     for (const auto& c : cases) {
