@@ -11,6 +11,7 @@
 #include "Platform/SysColors.h"
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Curves_LegendTree.h"
