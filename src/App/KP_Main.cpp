@@ -253,8 +253,7 @@ bool TKPMain::Update_Database(TKPImageList* aSeriesImages, TKPImageList* aProtot
         try {
             ReadSection(*image, *database, section);
         } catch (const Exception& E) {
-            MsgDlgErrorFmt(ResStr(AppStr::SUpdateDatabaseFailed), {E.Message()});
-            return false;
+            throw EKPDatabaseUpdate(Format(ResStr(AppStr::SUpdateDatabaseFailed), {E.Message()}));
         }
         // Deleted systems kept for undo point at the old products.
         if (TKPUndoList* undo = Get_UndoList(1)) undo->Clear_Records();
@@ -562,7 +561,7 @@ void TKPMain::ContourCalc_OnError(const QString& aMsg)
     FVenue->Contours_ResetValues();
     PostToMain(KPMsg_ContourProgress, 0, 0);
     PostToMain(KPMsg_Redraw, 0, 0);
-    if (!FContourCalcQuiet) MsgDlgError(aMsg);
+    if (!FContourCalcQuiet && FWindowServices != nullptr) FWindowServices->Show_Error(aMsg);
 }
 
 void TKPMain::ContourCalc_OnReady(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels)
@@ -912,15 +911,16 @@ bool TKPMain::Check_SpeakerCollision_Calc() const
     TKPSystemBase *later = nullptr, *first = nullptr;
     if (!Find_SpeakerCollision(later, first)) return true;
     const QString crlf = QStringLiteral("\r\n");
-    return MsgDlgConfirm(ResStr(AppStr::SCollisionCalc) + later->Get_NameStr() + crlf + first->Get_NameStr() + crlf +
-                         ResStr(AppStr::SCollisionCalcAsk));
+    if (FWindowServices == nullptr) return true;
+    return FWindowServices->Ask_Confirm(ResStr(AppStr::SCollisionCalc) + later->Get_NameStr() + crlf +
+                                        first->Get_NameStr() + crlf + ResStr(AppStr::SCollisionCalcAsk));
 }
 
 void TKPMain::Check_SpeakerCollision_Open() const
 {
     TKPSystemBase *later = nullptr, *first = nullptr;
-    if (!Find_SpeakerCollision(later, first)) return;
-    MsgDlgInfo(ResStr(AppStr::SCollisionOpen) + later->Get_NameStr() + QStringLiteral("\r\n") + first->Get_NameStr());
+    if (FWindowServices == nullptr || !Find_SpeakerCollision(later, first)) return;
+    FWindowServices->Show_Notice(ResStr(AppStr::SCollisionOpen) + later->Get_NameStr() + QStringLiteral("\r\n") + first->Get_NameStr());
 }
 
 void TKPMain::CalcCoverage(TKPSystemBase& aSystem)

@@ -16,6 +16,7 @@
 // project go.
 
 #include "HW_Utils.h"
+#include "Platform/Exception.h"
 #include "KP_Utils.h"
 #include "W_Procs.h"
 #include "W_Set.h"
@@ -50,6 +51,14 @@ class TKPVenueItemBase;
 class TKPWindowServices;
 class TIniFile;
 class TWStreamer;
+
+/// A database update that cannot rebuild the project on the new database;
+/// its message is the whole text for the user.
+class EKPDatabaseUpdate : public Exception
+{
+public:
+    using Exception::Exception;
+};
 struct TKPProjectSection;
 
 /// The system kinds a project's systems are of, bit n for kind n.
@@ -122,8 +131,9 @@ public:
     void Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aPrototypeImages);
     /// Loads a fresh database and rebuilds the project on it from its memory
     /// image. The new database and the rebuilt project replace the old ones
-    /// only when both succeeded; otherwise the user is told why and project
-    /// and database stay as they were. True when replaced.
+    /// only when both succeeded; otherwise project and database stay as they
+    /// were. False when the database did not load (its reason was shown);
+    /// raises EKPDatabaseUpdate when the project cannot be rebuilt on it.
     bool Update_Database(TKPImageList* aSeriesImages, TKPImageList* aPrototypeImages);
     QString Get_FilePath_MechPics() const;
     QString Read_UpdatingURL() const;
@@ -237,9 +247,10 @@ public:
     void SelectSystemsOfGroup(const TKPGroupBase* aGroup);
 
     // ------------------------------------------------------------ checks, coverage, units, electronics
-    /// True without two systems at one place; else asks whether to calculate anyway.
+    /// True without two systems at one place; else asks through the window
+    /// services whether to calculate anyway (without them: true).
     bool Check_SpeakerCollision_Calc() const;
-    /// Tells the user of the first two systems at one place.
+    /// Tells the user, through the window services, of the first two systems at one place.
     void Check_SpeakerCollision_Open() const;
     /// The first pair of systems at one place in list order: the later one
     /// and the first one at that place; false when none.
