@@ -1313,9 +1313,6 @@ bool TKPExe::Execute_Options_UpdateDBase()
     });
     try {
         FMain.Update_Database(nullptr, nullptr);
-    } catch (const EKPDatabaseUpdate& E) {
-        SetCursorDefault();
-        MsgDlgError(E.Message());
     } catch (const Exception& E) {
         SetCursorDefault();
         MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {E.Message()});

@@ -229,7 +229,15 @@ bool TKPMain::Setup_Database()
     // Deleted systems kept for undo point at the products about to be freed.
     if (!Has_Systems())
         if (TKPUndoList* undo = Get_UndoList(1)) undo->Clear_Records();
-    return FDatabase->Load_Database();
+    const bool loaded = FDatabase->Load_Database();
+    Show_DatabaseMessages(*FDatabase);
+    return loaded;
+}
+
+void TKPMain::Show_DatabaseMessages(const TKPDataBase& aDatabase) const
+{
+    if (FWindowServices == nullptr) return;
+    for (const QString& text : aDatabase.Get_LoadMessages()) FWindowServices->Show_Error(text);
 }
 
 void TKPMain::Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aPrototypeImages)
@@ -247,13 +255,17 @@ bool TKPMain::Update_Database(TKPImageList* aSeriesImages, TKPImageList* aProtot
 
     // Declared before the section: the section's systems refer to it.
     auto database = std::make_unique<TKPDataBase>();
-    if (!database->Load_Database()) return false;   // the reason was shown
+    const bool loaded = database->Load_Database();
+    Show_DatabaseMessages(*database);
+    if (!loaded) return false;
     {
         TKPProjectSection section;
         try {
             ReadSection(*image, *database, section);
         } catch (const Exception& E) {
-            throw EKPDatabaseUpdate(Format(ResStr(AppStr::SUpdateDatabaseFailed), {E.Message()}));
+            if (FWindowServices != nullptr)
+                FWindowServices->Show_Error(Format(ResStr(AppStr::SUpdateDatabaseFailed), {E.Message()}));
+            return false;
         }
         // Deleted systems kept for undo point at the old products.
         if (TKPUndoList* undo = Get_UndoList(1)) undo->Clear_Records();

@@ -16,7 +16,6 @@
 // project go.
 
 #include "HW_Utils.h"
-#include "Platform/Exception.h"
 #include "KP_Utils.h"
 #include "W_Procs.h"
 #include "W_Set.h"
@@ -51,14 +50,6 @@ class TKPVenueItemBase;
 class TKPWindowServices;
 class TIniFile;
 class TWStreamer;
-
-/// A database update that cannot rebuild the project on the new database;
-/// its message is the whole text for the user.
-class EKPDatabaseUpdate : public Exception
-{
-public:
-    using Exception::Exception;
-};
 struct TKPProjectSection;
 
 /// The system kinds a project's systems are of, bit n for kind n.
@@ -128,12 +119,14 @@ public:
     // ------------------------------------------------------------ product database
     /// Loads the product database (Load_Database: refused while systems exist).
     bool Setup_Database();
+    /// Shows what the last load of aDatabase told, through the window services.
+    void Show_DatabaseMessages(const TKPDataBase& aDatabase) const;
     void Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aPrototypeImages);
     /// Loads a fresh database and rebuilds the project on it from its memory
     /// image. The new database and the rebuilt project replace the old ones
     /// only when both succeeded; otherwise project and database stay as they
-    /// were. False when the database did not load (its reason was shown);
-    /// raises EKPDatabaseUpdate when the project cannot be rebuilt on it.
+    /// were and the reason is shown through the window services. True when
+    /// replaced.
     bool Update_Database(TKPImageList* aSeriesImages, TKPImageList* aPrototypeImages);
     QString Get_FilePath_MechPics() const;
     QString Read_UpdatingURL() const;

@@ -395,16 +395,14 @@ TEST_F(KP_Main, UpdateDatabaseThatCannotHoldTheProjectKeepsProjectAndDatabase)
     WriteText(dir, QStringLiteral("KP_Lsp.xml"), xml);
     SetProgramFilePathOverride(dir.filePath(QStringLiteral("sonaplan")));
     HeadlessMsgBox::Clear();
-    QString reason;
-    try {
-        Doc->Update_Database(nullptr, nullptr);
-    } catch (const EKPDatabaseUpdate& E) {
-        reason = E.Message();
-    }
+    Services.Calls.clear();
+    EXPECT_FALSE(Doc->Update_Database(nullptr, nullptr));
     SetProgramFilePathOverride(QString());
-    // The document tells its caller and does not show the reason itself.
-    for (const auto& box : HeadlessMsgBox::Log())
-        EXPECT_FALSE(box.Text.startsWith(QStringLiteral("The product database could not be updated"))) << box.Text.toStdString();
+    // The catalogue's missing files and why the project stays go through
+    // the window services.
+    ASSERT_FALSE(HeadlessMsgBox::Log().empty());
+    EXPECT_EQ(Services.Count("Show_Error"), 2);
+    const QString reason = HeadlessMsgBox::Log().back().Text;
     EXPECT_TRUE(reason.startsWith(QStringLiteral("The product database could not be updated: the project cannot be "
                                                  "rebuilt on the new database.\r\nThe project and the database stay "
                                                  "as they were.\r\n(")))
