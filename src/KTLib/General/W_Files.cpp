@@ -603,9 +603,14 @@ int32_t MsgDlgSaveProject(const QString& fileName)
     return MessageDlg(SaveProjectQueryText(fileName), mtWarning, mbYesNoCancel);
 }
 
+QString UnableToOpenText(const QString& fileName, const QString& errorMessage)
+{
+    return ResStr(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage;
+}
+
 void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage)
 {
-    MsgDlgError(ResStr(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage);
+    MsgDlgError(UnableToOpenText(fileName, errorMessage));
 }
 
 void MsgDlgUnableToSave(const QString& fileName)

@@ -201,6 +201,8 @@ bool IsComServerStart();
 QString SaveProjectQueryText(const QString& fileName);
 /// Warning box with Yes, No and Cancel; the modal result.
 int32_t MsgDlgSaveProject(const QString& fileName);
+/// "Unable to open file", the file's name and the reason, one a line.
+QString UnableToOpenText(const QString& fileName, const QString& errorMessage);
 void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage);
 void MsgDlgUnableToSave(const QString& fileName);
 /// Before saving over a file that changed on disk since it was loaded (at
