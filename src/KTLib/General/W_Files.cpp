@@ -613,9 +613,14 @@ void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage)
     MsgDlgError(UnableToOpenText(fileName, errorMessage));
 }
 
+QString UnableToSaveText(const QString& fileName)
+{
+    return ResStr(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + fileName;
+}
+
 void MsgDlgUnableToSave(const QString& fileName)
 {
-    MsgDlgError(ResStr(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + fileName);
+    MsgDlgError(UnableToSaveText(fileName));
 }
 
 namespace {
