@@ -229,7 +229,15 @@ bool TKPMain::Setup_Database()
     // Deleted systems kept for undo point at the products about to be freed.
     if (!Has_Systems())
         if (TKPUndoList* undo = Get_UndoList(1)) undo->Clear_Records();
-    return FDatabase->Load_Database();
+    const bool loaded = FDatabase->Load_Database();
+    Show_DatabaseMessages(*FDatabase);
+    return loaded;
+}
+
+void TKPMain::Show_DatabaseMessages(const TKPDataBase& aDatabase) const
+{
+    if (FWindowServices == nullptr) return;
+    for (const QString& text : aDatabase.Get_LoadMessages()) FWindowServices->Show_Error(text);
 }
 
 void TKPMain::Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aPrototypeImages)
@@ -247,13 +255,16 @@ bool TKPMain::Update_Database(TKPImageList* aSeriesImages, TKPImageList* aProtot
 
     // Declared before the section: the section's systems refer to it.
     auto database = std::make_unique<TKPDataBase>();
-    if (!database->Load_Database()) return false;   // the reason was shown
+    const bool loaded = database->Load_Database();
+    Show_DatabaseMessages(*database);
+    if (!loaded) return false;
     {
         TKPProjectSection section;
         try {
             ReadSection(*image, *database, section);
         } catch (const Exception& E) {
-            MsgDlgErrorFmt(ResStr(AppStr::SUpdateDatabaseFailed), {E.Message()});
+            if (FWindowServices != nullptr)
+                FWindowServices->Show_Error(Format(ResStr(AppStr::SUpdateDatabaseFailed), {E.Message()}));
             return false;
         }
         // Deleted systems kept for undo point at the old products.
@@ -562,7 +573,7 @@ void TKPMain::ContourCalc_OnError(const QString& aMsg)
     FVenue->Contours_ResetValues();
     PostToMain(KPMsg_ContourProgress, 0, 0);
     PostToMain(KPMsg_Redraw, 0, 0);
-    if (!FContourCalcQuiet) MsgDlgError(aMsg);
+    if (!FContourCalcQuiet && FWindowServices != nullptr) FWindowServices->Show_Error(aMsg);
 }
 
 void TKPMain::ContourCalc_OnReady(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels)
@@ -912,15 +923,16 @@ bool TKPMain::Check_SpeakerCollision_Calc() const
     TKPSystemBase *later = nullptr, *first = nullptr;
     if (!Find_SpeakerCollision(later, first)) return true;
     const QString crlf = QStringLiteral("\r\n");
-    return MsgDlgConfirm(ResStr(AppStr::SCollisionCalc) + later->Get_NameStr() + crlf + first->Get_NameStr() + crlf +
-                         ResStr(AppStr::SCollisionCalcAsk));
+    if (FWindowServices == nullptr) return true;
+    return FWindowServices->Ask_Confirm(ResStr(AppStr::SCollisionCalc) + later->Get_NameStr() + crlf +
+                                        first->Get_NameStr() + crlf + ResStr(AppStr::SCollisionCalcAsk));
 }
 
 void TKPMain::Check_SpeakerCollision_Open() const
 {
     TKPSystemBase *later = nullptr, *first = nullptr;
-    if (!Find_SpeakerCollision(later, first)) return;
-    MsgDlgInfo(ResStr(AppStr::SCollisionOpen) + later->Get_NameStr() + QStringLiteral("\r\n") + first->Get_NameStr());
+    if (FWindowServices == nullptr || !Find_SpeakerCollision(later, first)) return;
+    FWindowServices->Show_Notice(ResStr(AppStr::SCollisionOpen) + later->Get_NameStr() + QStringLiteral("\r\n") + first->Get_NameStr());
 }
 
 void TKPMain::CalcCoverage(TKPSystemBase& aSystem)

@@ -119,11 +119,14 @@ public:
     // ------------------------------------------------------------ product database
     /// Loads the product database (Load_Database: refused while systems exist).
     bool Setup_Database();
+    /// Shows what the last load of aDatabase told, through the window services.
+    void Show_DatabaseMessages(const TKPDataBase& aDatabase) const;
     void Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aPrototypeImages);
     /// Loads a fresh database and rebuilds the project on it from its memory
     /// image. The new database and the rebuilt project replace the old ones
-    /// only when both succeeded; otherwise the user is told why and project
-    /// and database stay as they were. True when replaced.
+    /// only when both succeeded; otherwise project and database stay as they
+    /// were and the reason is shown through the window services. True when
+    /// replaced.
     bool Update_Database(TKPImageList* aSeriesImages, TKPImageList* aPrototypeImages);
     QString Get_FilePath_MechPics() const;
     QString Read_UpdatingURL() const;
@@ -237,9 +240,10 @@ public:
     void SelectSystemsOfGroup(const TKPGroupBase* aGroup);
 
     // ------------------------------------------------------------ checks, coverage, units, electronics
-    /// True without two systems at one place; else asks whether to calculate anyway.
+    /// True without two systems at one place; else asks through the window
+    /// services whether to calculate anyway (without them: true).
     bool Check_SpeakerCollision_Calc() const;
-    /// Tells the user of the first two systems at one place.
+    /// Tells the user, through the window services, of the first two systems at one place.
     void Check_SpeakerCollision_Open() const;
     /// The first pair of systems at one place in list order: the later one
     /// and the first one at that place; false when none.

@@ -116,7 +116,7 @@ bool TKPMain::Speakers_Import_Pos(const QString& aFilename)
                     incoming.Add(std::move(sys));
         }
     } catch (const Exception& E) {
-        MsgDlgUnableToOpen(aFilename, E.Message());
+        FWindowServices->Show_Error(UnableToOpenText(aFilename, E.Message()));
         incoming.Clear();
     }
     accepted = accepted && incoming.Count() > 0;

@@ -118,7 +118,7 @@ bool TKPMain::Speakers_Import_Bin(const QString& aFilename)
         clip.ReadFromFile(*FDatabase, staying, aFilename);
         accepted = clip.Get_Systems().Count() > 0;
     } catch (const Exception& E) {
-        MsgDlgError(E.Message());
+        FWindowServices->Show_Error(E.Message());
     }
     if (accepted) {
         clip.Speakers_ShiftRot(offset, angle);

@@ -63,6 +63,15 @@ public:
     /// The mode of the 3D view.
     virtual TKPDrawViewTypes DrawGL_Get_DrawViewType() const = 0;
 
+    // ------------------------------------------------------------ messages
+    /// What the document's own work has to tell or ask on the way (a map
+    /// that failed, a collision of speakers): the windows layer shows it
+    /// in a message box with exactly this text.
+    virtual void Show_Error(const QString& aText) = 0;
+    virtual void Show_Notice(const QString& aText) = 0;
+    /// Asks aText with OK and Cancel; true for OK.
+    virtual bool Ask_Confirm(const QString& aText) = 0;
+
     // ------------------------------------------------------------ system editors and dialogs
     /// "Importing Speaker": mode (0 "Create new", 1 "Add to existing"), offset
     /// and turn in degrees; true for OK.

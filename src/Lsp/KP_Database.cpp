@@ -377,8 +377,9 @@ void TKPDataBase::ReadFromXML(const QString& XMLScript)
 bool TKPDataBase::Load_Database()
 {
     FLoadResult = lr_Failed;
+    FLoadMessages.clear();
     if (PrototypesInUse()) {
-        MsgDlgError(ResStr(LspStr::SDatabaseInUse));
+        FLoadMessages << ResStr(LspStr::SDatabaseInUse);
         return false;
     }
     QString error;
@@ -386,6 +387,7 @@ bool TKPDataBase::Load_Database()
         ClearAll();
         ReadFromXML(Get_DatabaseText());
         Read_Setups();
+        if (!FSetupsMessage.isEmpty()) FLoadMessages << FSetupsMessage;
         Read_DefSpeakerSettings();
         Create_DirectivityData();
         Create_BallonData();
@@ -399,18 +401,19 @@ bool TKPDataBase::Load_Database()
     }
     if (!error.isEmpty()) {
         ClearAll();
-        MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {error});
+        FLoadMessages << Format(ResStr(LspStr::SProblemReadingDatabase), {error});
         return false;
     }
     FLoadResult = FMsgStrs.isEmpty() ? lr_Loaded : lr_LoadedWithErrors;
     if (FLoadResult == lr_LoadedWithErrors)
-        MsgDlgErrorFmt(ResStr(LspStr::SProblemReadingDatabase), {FMsgStrs.join(QStringLiteral("\r\n"))});
+        FLoadMessages << Format(ResStr(LspStr::SProblemReadingDatabase), {FMsgStrs.join(QStringLiteral("\r\n"))});
     return true;
 }
 
 void TKPDataBase::Read_Setups()
 {
     FSetups->Clear();
+    FSetupsMessage.clear();
     QString fileName;
     if (!Resolve(ProgramPath(SetupsFile), fileName) || !QFileInfo(fileName).isFile()) return;
     const TIniFile ini(fileName);
@@ -430,7 +433,7 @@ void TKPDataBase::Read_Setups()
     }
     if (errors.isEmpty()) return;
     errors.prepend(ResStr(LspStr::SSetupsErrorAt));
-    MsgDlgError(errors.join(QStringLiteral("\r\n")).left(100));
+    FSetupsMessage = errors.join(QStringLiteral("\r\n")).left(100);
 }
 
 void TKPDataBase::Read_DefSpeakerSettings()

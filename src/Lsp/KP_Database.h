@@ -132,16 +132,24 @@ public:
     void ReadFromXML(const QString& XMLScript);
     /// The full load: the product XML, setups, default settings, the
     /// measured data and the setups of the speakers. A missing data file
-    /// only adds a line to MsgStrs, shown in one box at the end; any other
-    /// error clears the database and is shown. Refused (false, nothing
-    /// changed, the reason shown) while the prototypes are in use. True when
-    /// the database was loaded.
+    /// only adds a line to MsgStrs, told in one message at the end; any
+    /// other error clears the database and is told. Refused (false, nothing
+    /// changed, the reason told) while the prototypes are in use. True when
+    /// the database was loaded. What is told is in LoadMessages for the
+    /// caller to show; the database shows nothing itself.
     bool Load_Database();
+    /// The messages of the last Load_Database, one per message box, in the
+    /// order they arose: the rejected setups, then the problem reading the
+    /// database or the refusal.
+    const QStringList& Get_LoadMessages() const { return FLoadMessages; }
     /// How the last Load_Database went: failed (or refused), loaded whole,
     /// or loaded with errors (usable, with MsgStrs naming what is missing).
     enum TLoadResult : uint32_t { lr_Failed, lr_Loaded, lr_LoadedWithErrors };
     TLoadResult Get_LoadResult() const { return FLoadResult; }
+    /// Reads the setups file; the sections it rejects are named in
+    /// SetupsMessage (empty when all were taken).
     void Read_Setups();
+    const QString& Get_SetupsMessage() const { return FSetupsMessage; }
     void Read_DefSpeakerSettings();
     void Create_DirectivityData();
     void Create_BallonData();
@@ -257,6 +265,8 @@ private:
     TObjListOf<TKPDefSpeakerSetting> FDefSpeakerSetting;
     QString FVersionStr;
     QStringList FMsgStrs;
+    QStringList FLoadMessages;
+    QString FSetupsMessage;
     TLoadResult FLoadResult = lr_Failed;
     TKPMemberValueMap FMemberValues;
 

@@ -851,11 +851,9 @@ bool OpenVenuePicture(const QString& aInitialDir, QImage& aPicture, QString& aFi
     try {
         LoadPictureFile(r.FileName, pic);
     } catch (const Exception& e) {
-        MsgDlgUnableToOpen(r.FileName, e.Message());
-        return false;
+        throw Exception(UnableToOpenText(r.FileName, e.Message()));
     } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(r.FileName, ExceptionText(e));
-        return false;
+        throw Exception(UnableToOpenText(r.FileName, ExceptionText(e)));
     }
     aPicture = pic;
     aFileName = r.FileName;

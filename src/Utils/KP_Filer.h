@@ -184,8 +184,9 @@ bool RunKPFileDialog(TKPFileDialogRequest& aRequest);
 
 /// Asks for a picture to open, starting in aInitialDir (the documents folder
 /// when empty), and loads it into aPicture. False when cancelled, and also
-/// when the file cannot be loaded: then the reason is shown
-/// (MsgDlgUnableToOpen) and aPicture and aFileName stay as they were.
+/// when cancelled. A file that cannot be loaded raises an Exception whose
+/// message is the whole text for the user (UnableToOpenText); aPicture and
+/// aFileName then stay as they were.
 bool OpenVenuePicture(const QString& aInitialDir, QImage& aPicture, QString& aFileName);
 /// Asks where to save a picture in the format aFormat (its filter entry and
 /// extension preselected), starting in aFolder (the documents folder when

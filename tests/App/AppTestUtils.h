@@ -8,6 +8,7 @@
 #include "KP_Systems_AltBase.h"
 #include "KP_WindowServices.h"
 #include "Platform/FileSystem.h"
+#include "W_ProcsForms.h"
 #include "W_Stream.h"
 
 #include <QByteArray>
@@ -60,6 +61,22 @@ public:
     bool MainWindowReady() const override { return Ready; }
     void ContourCalc_Ready(const TGraphRangeRec&, const TContourLevelsRec&) override { ++ReadyCalls; }
     TKPDrawViewTypes DrawGL_Get_DrawViewType() const override { return ViewType; }
+    // The messages go on to the headless message box, which logs and answers them.
+    void Show_Error(const QString& aText) override
+    {
+        Calls << QStringLiteral("Show_Error");
+        MsgDlgError(aText);
+    }
+    void Show_Notice(const QString& aText) override
+    {
+        Calls << QStringLiteral("Show_Notice");
+        MsgDlgInfo(aText);
+    }
+    bool Ask_Confirm(const QString& aText) override
+    {
+        Calls << QStringLiteral("Ask_Confirm");
+        return MsgDlgConfirm(aText);
+    }
     /// How often the main window was asked to redraw.
     int32_t Redraws() const
     {

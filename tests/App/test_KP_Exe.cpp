@@ -602,6 +602,27 @@ TEST_F(KP_Exe, DatabaseUpdateRebuildsTheProjectOrChangesNothing)
     EXPECT_EQ(Doc->Get_System(0), first);
     EXPECT_EQ(Windows.Count("SpeakerPositions_NewProject"), 0);
 
+    // a catalogue without the project's product: the document's reason,
+    // shown once as it stands
+    QString xml = QString::fromUtf8(ReadFile(QStringLiteral(SP_SOURCE_DIR "/data/KP_Lsp.xml")));
+    ASSERT_TRUE(xml.contains(QStringLiteral("ID=\"Sim_PPoint\"")));
+    xml.replace(QStringLiteral("ID=\"Sim_PPoint\""), QStringLiteral("ID=\"Sim_PPoint_Gone\""));
+    WriteText(dir, QStringLiteral("KP_Lsp.xml"), xml);
+    const size_t shown = HeadlessMsgBox::Log().size();
+    Exe->Execute_Options_UpdateDBase();
+    SetProgramFilePathOverride(QString());
+    int32_t updateBoxes = 0;
+    for (size_t i = shown; i < HeadlessMsgBox::Log().size(); ++i)
+        updateBoxes += HeadlessMsgBox::Log()[i].Text.contains(QStringLiteral("could not be updated")) ? 1 : 0;
+    EXPECT_EQ(updateBoxes, 1);
+    EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("The product database could not be updated: the project cannot "
+                                                        "be rebuilt on the new database.\r\n")))
+        << LastMessage().toStdString();
+    EXPECT_EQ(Doc->Get_System(0), first);
+    EXPECT_EQ(SectionBytes(*Doc), before);
+    MainForm.Calls.clear();
+    Windows.Calls.clear();
+
     // the shipped one: the same project on new objects, the windows refilled
     SetProgramFilePathOverride(AppTestProgramPath());
     Exe->Execute_Options_UpdateDBase();

@@ -395,17 +395,24 @@ TEST_F(KP_Main, UpdateDatabaseThatCannotHoldTheProjectKeepsProjectAndDatabase)
     WriteText(dir, QStringLiteral("KP_Lsp.xml"), xml);
     SetProgramFilePathOverride(dir.filePath(QStringLiteral("sonaplan")));
     HeadlessMsgBox::Clear();
+    Services.Calls.clear();
     EXPECT_FALSE(Doc->Update_Database(nullptr, nullptr));
     SetProgramFilePathOverride(QString());
+    // The catalogue's missing files and why the project stays go through
+    // the window services.
+    ASSERT_FALSE(HeadlessMsgBox::Log().empty());
+    EXPECT_EQ(Services.Count("Show_Error"), 2);
+    const QString reason = HeadlessMsgBox::Log().back().Text;
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("The product database could not be updated: the project cannot be "
+                                                 "rebuilt on the new database.\r\nThe project and the database stay "
+                                                 "as they were.\r\n(")))
+        << reason.toStdString();
 
     EXPECT_EQ(&Doc->Get_Database(), oldDb);
     EXPECT_EQ(Doc->Get_System(0), oldFirst);
     EXPECT_EQ(Doc->Get_System(0)->Get_Prototype_Base(), simPoint);
     EXPECT_EQ(Doc->Get_System(1)->Get_Prototype_Base(), product);
     EXPECT_EQ(SectionBytes(*Doc), before);
-    ASSERT_FALSE(HeadlessMsgBox::Log().empty());
-    EXPECT_TRUE(HeadlessMsgBox::Log().back().Text.startsWith(QStringLiteral("The product database could not be updated")))
-        << HeadlessMsgBox::Log().back().Text.toStdString();
 }
 
 // ---------------------------------------------------------------- systems
@@ -544,6 +551,10 @@ TEST_F(KP_Main, SystemsCloserThanTheToleranceCollide)
             EXPECT_TRUE(log.empty());
             continue;
         }
+        // The document asks and tells through the window services only.
+        EXPECT_EQ(Services.Count("Ask_Confirm"), 2);
+        EXPECT_EQ(Services.Count("Show_Notice"), 1);
+        Services.Calls.clear();
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[0].Text, QStringLiteral("We have a collision of position for following speakers:\r\nLeft 2\r\nLeft 1\r\n"
                                               "Calculate nevertheless (OK) or abort (ESC)?"));
@@ -640,6 +651,7 @@ TEST_F(KP_Main, MapCallbacksReachTheMainWindow)
     const std::vector<P> expected{P{0x8005, 2, 40}, P{0x8005, 2, 41}, P{0x8005, 0, 0}, P{0x8001, 0, 0},
                                   P{0x8005, 0, 0}, P{0x8001, 0, 0}};
     EXPECT_EQ(Services.Posts, expected);
+    EXPECT_EQ(Services.Count("Show_Error"), 1);
     ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
     EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("The process has been aborted"));
 }

@@ -418,10 +418,12 @@ TEST_F(SpeakerPos, ImportThatMakesNoSystemLeavesTheProjectAsItWas)
         SCOPED_TRACE(c.Name);
         HeadlessMsgBox::Clear();
         Services.Posts.clear();
+        Services.Calls.clear();
         const QString file = WriteText(Dir, QStringLiteral("in.txt"), c.Text);
         EXPECT_FALSE(Doc->Speakers_Import_Pos(file));
         EXPECT_EQ(SectionBytes(*Doc), before) << "\"Create new\" replaces only when systems come in";
         EXPECT_EQ(HeadlessMsgBox::Log().size(), c.Told ? 1u : 0u);
+        EXPECT_EQ(Services.Count("Show_Error"), c.Told ? 1 : 0) << "told through the window services";
         EXPECT_EQ(Services.Redraws(), 1) << "the views are refreshed whatever came of it";
     }
     HeadlessMsgBox::Clear();

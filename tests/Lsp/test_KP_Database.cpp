@@ -80,7 +80,8 @@ TEST_F(DatabaseSources, NoSourceShowsMissingAndLeavesTheDatabaseEmpty)
 {
     TKPDataBase db;
     EXPECT_FALSE(db.Load_Database());
-    EXPECT_EQ(Boxes(), QStringList{Missing});
+    EXPECT_EQ(db.Get_LoadMessages(), QStringList{Missing});
+    EXPECT_TRUE(Boxes().empty());   // the caller shows them
     EXPECT_EQ(db.Get_Speakers().Count(), 0);
     EXPECT_EQ(db.Get_Documents().Count(), 0);
 }
@@ -93,7 +94,7 @@ TEST_F(DatabaseSources, FolderSectionsTwiceReadOnlyTheFirst)
     for (const char* s : DbSections) rest += QStringLiteral("<%1/>").arg(QLatin1String(s));
     Write("KP_Lsp/2.xml", rest.replace("<Documents/>", "<Documents><D ID=\"second\"/></Documents>"));
     TKPDataBase db;
-    ASSERT_TRUE(db.Load_Database()) << Boxes().join("|").toStdString();
+    ASSERT_TRUE(db.Load_Database()) << db.Get_LoadMessages().join("|").toStdString();
     ASSERT_EQ(db.Get_Documents().Count(), 1);
     EXPECT_EQ(db.Get_Documents().Get<TKPDocument>(0)->FIDStr, QStringLiteral("first"));
     EXPECT_EQ(db.Get_Speakers().Count(), 1);
@@ -114,7 +115,7 @@ TEST_F(DatabaseLoad, MissingDirectivityFileIsNotedAndTheLoadCompletes)
     EXPECT_EQ(db.Get_LoadResult(), TKPDataBase::lr_LoadedWithErrors) << "the caller can tell it from a whole load";
     const QString line = QStringLiteral("Directivity data file not found: ") + Folder() + "Data/Dir/k1.txt";
     EXPECT_EQ(db.Get_MsgStrs(), QStringList{line});
-    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Problem reading speaker database\r\n(%1)").arg(line)});
+    EXPECT_EQ(db.Get_LoadMessages(), QStringList{QStringLiteral("Problem reading speaker database\r\n(%1)").arg(line)});
     ASSERT_EQ(db.Get_Speakers().Count(), 1);
     EXPECT_EQ(db.Get_Speakers().Get<TKPProtoSpeaker>(0)->Get_NumDirData(), 0);
 }
@@ -124,7 +125,7 @@ TEST_F(DatabaseLoad, DataFileNamesResolveWithEitherSeparatorAndAnyCase)
     Write("KP_Lsp.xml", SmallDb(QStringLiteral("data/DIR\\K1.TXT")));
     Write("Data/Dir/k1.txt", QByteArray(DirFileText));
     TKPDataBase db;
-    ASSERT_TRUE(db.Load_Database()) << Boxes().join("|").toStdString();
+    ASSERT_TRUE(db.Load_Database()) << db.Get_LoadMessages().join("|").toStdString();
     EXPECT_TRUE(db.Get_MsgStrs().isEmpty()) << db.Get_MsgStrs().join("|").toStdString();
     auto* k1 = db.Get_Speakers().Get<TKPProtoSpeaker>(0);
     ASSERT_EQ(k1->Get_NumDirData(), 1);
@@ -147,7 +148,7 @@ TEST_F(DatabaseLoad, SameBalloonFileGivesEachSpeakerItsOwnDataSet)
     Write("KP_Lsp.xml", DbText({{"Documents", "<D ID=\"D\"><Balloon_Filename1>Data/box.xhn</Balloon_Filename1></D>"},
                                 {"Speakers", FixedSpeakerRow("A", "<Doc>D</Doc>") + FixedSpeakerRow("B", "<Doc>D</Doc>")}}));
     TKPDataBase db;
-    ASSERT_TRUE(db.Load_Database()) << Boxes().join("|").toStdString();
+    ASSERT_TRUE(db.Load_Database()) << db.Get_LoadMessages().join("|").toStdString();
     EXPECT_EQ(db.Get_BallonDataList().Count(), 2);
     auto* a = db.Get_Speakers().Get<TKPProtoSpeaker>(0);
     auto* b = db.Get_Speakers().Get<TKPProtoSpeaker>(1);
@@ -203,7 +204,7 @@ TEST_P(DatabaseDamaged, GivesAClearMessageAndAnEmptyUsableDatabase)
     Write("KP_Lsp.xml", GetParam().Data);
     EXPECT_FALSE(db.Load_Database());
     EXPECT_EQ(db.Get_LoadResult(), TKPDataBase::lr_Failed);
-    const QStringList boxes = Boxes();
+    const QStringList boxes = db.Get_LoadMessages();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Problem reading speaker database\r\n(")) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QLatin1String(GetParam().MessagePart))) << boxes[0].toStdString();
@@ -245,8 +246,8 @@ TEST_F(DatabaseReload, IsRefusedWhileTheProjectsSystemsPointAtPrototypes)
     HeadlessMsgBox::Clear();
 
     EXPECT_FALSE(db.Load_Database());
-    ASSERT_EQ(Boxes().size(), 1);
-    EXPECT_TRUE(Boxes()[0].startsWith("The speaker database cannot be reloaded"));
+    ASSERT_EQ(db.Get_LoadMessages().size(), 1);
+    EXPECT_TRUE(db.Get_LoadMessages()[0].startsWith("The speaker database cannot be reloaded"));
     EXPECT_EQ(db.Get_ProtoType("K1"), held);   // still the same, alive object
     EXPECT_EQ(held->Get_IDStr(), QStringLiteral("K1"));
     EXPECT_THROW(db.Clear(), Exception);
@@ -290,7 +291,8 @@ TEST_F(DatabaseSettings, SetupsReachTheSpeakersOfTheirDocument)
     EXPECT_EQ(db.Get_Speakers().Get<TKPProtoSpeaker>(1)->FSetups.Count(), 0);
     // the rejected section is told, the accepted ones stay
     EXPECT_EQ(db.Get_Setups().Count(), 2);
-    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Error at:\r\nK_3")});
+    EXPECT_EQ(db.Get_LoadMessages(), QStringList{QStringLiteral("Error at:\r\nK_3")});
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(DatabaseSettings, DefaultSettingChosenByIDAndSelectedRole)
@@ -409,7 +411,7 @@ TEST_F(DatabaseLoad, BuiltInCatalogueLoadsWithAllItsDataFiles)
     ASSERT_TRUE(QFileInfo(data + "KP_Lsp").isDir()) << "no catalogue in this tree";
     SetProgramFilePathOverride(data + "sonaplan");
     TKPDataBase db;
-    ASSERT_TRUE(db.Load_Database()) << Boxes().join("|").toStdString();
+    ASSERT_TRUE(db.Load_Database()) << db.Get_LoadMessages().join("|").toStdString();
     EXPECT_TRUE(db.Get_MsgStrs().isEmpty()) << db.Get_MsgStrs().join("\n").toStdString();
     EXPECT_GT(db.Get_Speakers().Count(), 0);
     EXPECT_NE(db.Get_Prototype_Sim_Point(), nullptr);

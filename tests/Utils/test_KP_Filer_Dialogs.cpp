@@ -158,21 +158,24 @@ TEST_F(KP_FilerDialogs, OpenVenuePictureThatCannotLoadReportsFailureAndKeepsTheP
         FAnswer = Write(QStringLiteral("broken.jpg"), bytes);
         QImage pic = old;
         QString file = QStringLiteral("previous.png");
-        EXPECT_FALSE(OpenVenuePicture(QString(), pic, file));
+        QString reason;
+        try {
+            OpenVenuePicture(QString(), pic, file);
+        } catch (const Exception& E) {
+            reason = E.Message();
+        }
         EXPECT_EQ(pic, old);
         EXPECT_EQ(file, QStringLiteral("previous.png"));
-        const auto log = HeadlessMsgBox::Log();
-        ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0].Type, mtError);
-        EXPECT_TRUE(log[0].Text.contains(FAnswer));
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Unable to open file \r\n") + FAnswer + QStringLiteral("\r\n")))
+            << reason.toStdString();
+        EXPECT_TRUE(HeadlessMsgBox::Log().empty());   // the window shows it
     }
     // a file that is gone by the time it is loaded
     FAnswer = FDir.filePath(QStringLiteral("missing.png"));
     QImage pic = old;
     QString file;
-    HeadlessMsgBox::Clear();
-    EXPECT_FALSE(OpenVenuePicture(QString(), pic, file));
-    EXPECT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_THROW(OpenVenuePicture(QString(), pic, file), Exception);
+    EXPECT_TRUE(file.isEmpty());
     // empty start folder: the documents folder
     EXPECT_EQ(FAsked.back().InitialDir, GetMyDocumentsFolder());
 }

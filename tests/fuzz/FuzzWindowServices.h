@@ -18,6 +18,9 @@ public:
     bool MainWindowReady() const override { return false; }
     void ContourCalc_Ready(const TGraphRangeRec&, const TContourLevelsRec&) override {}
     TKPDrawViewTypes DrawGL_Get_DrawViewType() const override { return dvt_3D; }
+    void Show_Error(const QString&) override {}
+    void Show_Notice(const QString&) override {}
+    bool Ask_Confirm(const QString&) override { return false; }
     bool Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle) override 
     {
         aMode = ImportMode;

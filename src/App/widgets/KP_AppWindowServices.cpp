@@ -9,6 +9,7 @@
 #include "KP_SpeakerImport_Form.h"
 #include "KP_Speaker_NewLyn_Form.h"
 #include "KP_Prototype_Base.h"
+#include "W_ProcsForms.h"
 #include "KP_ToolWindows.h"
 #include "KP_ToolWindows_ResStr.h"
 #include "KP_VenueItemBase.h"
@@ -71,6 +72,12 @@ void TKPAppWindowServices::ContourCalc_Ready(const TGraphRangeRec& aRE, const TC
 {
     if (OnContourCalcReady) OnContourCalcReady(aRE, aContourLevels);
 }
+
+void TKPAppWindowServices::Show_Error(const QString& aText) { MsgDlgError(aText); }
+
+void TKPAppWindowServices::Show_Notice(const QString& aText) { MsgDlgInfo(aText); }
+
+bool TKPAppWindowServices::Ask_Confirm(const QString& aText) { return MsgDlgConfirm(aText); }
 
 TKPDrawViewTypes TKPAppWindowServices::DrawGL_Get_DrawViewType() const
 {

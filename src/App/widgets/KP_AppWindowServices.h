@@ -46,6 +46,11 @@ public:
     void ContourCalc_Ready(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels) override;
     TKPDrawViewTypes DrawGL_Get_DrawViewType() const override;
 
+    // ------------------------------------------------------------ messages
+    void Show_Error(const QString& aText) override;
+    void Show_Notice(const QString& aText) override;
+    bool Ask_Confirm(const QString& aText) override;
+
     // ------------------------------------------------------------ system editors and dialogs
     bool Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle) override;
     bool Execute_SpeakerImportMoveDialog(T3Vector& aOffset, double& aAngle) override;

@@ -287,7 +287,7 @@ void TForm_SpeakerBase::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
         try {
             state.Reset();
             DialogStreamReader(state);
-        } catch (...) {
+        } catch (const Exception&) {
             // an unreadable state leaves the defaults
             FUnitType = UnitType;
         }
@@ -345,17 +345,14 @@ void TForm_SpeakerBase::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
 void TForm_SpeakerBase::Load_ProductPicture()
 {
     Image_Speaker->clear();
-    try {
-        const TKPPrototype* proto = FSystem->Get_Prototype_Base();
-        if (proto == nullptr || proto->Get_Document() == nullptr) return;
-        const QString file = proto->Get_Document()->Get_Product_Filename(FSystem->IsStacked(), FSystem->Get_SystemType() == 1, false,
-                                                         false, FSystem->Get_ConfigTypeIndex());
-        if (file.isEmpty() || !QFileInfo::exists(file)) return;
-        QPixmap pic(file);
-        if (!pic.isNull()) Image_Speaker->setPixmap(pic.scaled(420, 520, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    } catch (...) {
-        // no picture then
-    }
+    const TKPPrototype* proto = FSystem->Get_Prototype_Base();
+    if (proto == nullptr || proto->Get_Document() == nullptr) return;
+    const QString file = proto->Get_Document()->Get_Product_Filename(FSystem->IsStacked(), FSystem->Get_SystemType() == 1, false,
+                                                     false, FSystem->Get_ConfigTypeIndex());
+    if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    // a file that is no picture leaves the box empty
+    QPixmap pic(file);
+    if (!pic.isNull()) Image_Speaker->setPixmap(pic.scaled(420, 520, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TForm_SpeakerBase::Get_Param(TKPSystemBase&, TKPGroupSpeakersList* aGroups)

@@ -603,14 +603,24 @@ int32_t MsgDlgSaveProject(const QString& fileName)
     return MessageDlg(SaveProjectQueryText(fileName), mtWarning, mbYesNoCancel);
 }
 
+QString UnableToOpenText(const QString& fileName, const QString& errorMessage)
+{
+    return ResStr(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage;
+}
+
 void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage)
 {
-    MsgDlgError(ResStr(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage);
+    MsgDlgError(UnableToOpenText(fileName, errorMessage));
+}
+
+QString UnableToSaveText(const QString& fileName)
+{
+    return ResStr(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + fileName;
 }
 
 void MsgDlgUnableToSave(const QString& fileName)
 {
-    MsgDlgError(ResStr(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + fileName);
+    MsgDlgError(UnableToSaveText(fileName));
 }
 
 namespace {

@@ -201,7 +201,11 @@ bool IsComServerStart();
 QString SaveProjectQueryText(const QString& fileName);
 /// Warning box with Yes, No and Cancel; the modal result.
 int32_t MsgDlgSaveProject(const QString& fileName);
+/// "Unable to open file", the file's name and the reason, one a line.
+QString UnableToOpenText(const QString& fileName, const QString& errorMessage);
 void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage);
+/// "Unable to save file" and the file's name (or the reason), one a line.
+QString UnableToSaveText(const QString& fileName);
 void MsgDlgUnableToSave(const QString& fileName);
 /// Before saving over a file that changed on disk since it was loaded (at
 /// time t, see GetFileDateTime): 0 no conflict, 1 OK (choose a new name),

@@ -1579,11 +1579,10 @@ bool TWGraph_Base::SaveGraphFile()
         WriteGraphFile(*this, r.FileName);
         return true;
     } catch (const Exception& e) {
-        MsgDlgUnableToSave(e.Message());
+        throw Exception(UnableToSaveText(e.Message()));
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(ExceptionText(e));
+        throw Exception(UnableToSaveText(ExceptionText(e)));
     }
-    return false;
 }
 
 bool TWGraph_Base::OpenGraphFile()
@@ -1599,11 +1598,10 @@ bool TWGraph_Base::OpenGraphFile()
         ReadGraphFile(*this, r.FileName);
         return true;
     } catch (const Exception& e) {
-        MsgDlgUnableToOpen(r.FileName, e.Message());
+        throw Exception(UnableToOpenText(r.FileName, e.Message()));
     } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(r.FileName, ExceptionText(e));
+        throw Exception(UnableToOpenText(r.FileName, ExceptionText(e)));
     }
-    return false;
 }
 
 // ================================================================ notifications

@@ -532,12 +532,13 @@ public:
     virtual std::unique_ptr<TWGraph_Base> NewEmptyGraph() const;
 
     // ------------------------------------------------------------ graph files
-    /// Asks for a file name and saves the graph; false when cancelled or when
-    /// saving failed (then the reason is shown and no file is left half written).
+    /// Asks for a file name and saves the graph; false when cancelled. A
+    /// failed save raises an Exception whose message is the whole text for
+    /// the user; no file is left half written.
     bool SaveGraphFile();
     /// Asks for a graph file and opens it into the graph; false when
-    /// cancelled or when the file could not be opened (the reason is shown
-    /// and the graph stays as it was).
+    /// cancelled. A file that cannot be opened raises an Exception whose
+    /// message is the whole text for the user; the graph stays as it was.
     bool OpenGraphFile();
 
     // ------------------------------------------------------------ notifications

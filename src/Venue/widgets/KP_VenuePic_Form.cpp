@@ -32,6 +32,19 @@
 namespace {
 constexpr int32_t HelpVenuePic = 6110;
 constexpr int PicSizes[] = {256, 512, 1024, 2048};
+
+/// Asks for a picture file; false when cancelled or when it does not load
+/// (then the reason is shown).
+bool ChooseVenuePicture(QString& aName)
+{
+    QImage pic;
+    try {
+        return OpenVenuePicture(Read_VenuePicDir(), pic, aName);
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+        return false;
+    }
+}
 } // namespace
 
 int VenuePicSizeIndex(int32_t aPicSize)
@@ -124,9 +137,8 @@ TForm_Venue_Pic::TForm_Venue_Pic(QWidget* aOwner) : TForm_HelpBase(aOwner)
 
     FPopupMenu_Pic = new QMenu(this);
     FPopupMenu_Pic->addAction(ResStr(SPicMenuOpen), this, [this] {
-        QImage pic;
         QString name;
-        if (OpenVenuePicture(Read_VenuePicDir(), pic, name)) Open_File(name);
+        if (ChooseVenuePicture(name)) Open_File(name);
     });
     FPopupMenu_Pic->addAction(ResStr(SPicMenuPaste), this, [this] { Paste(); });
     FPopupMenu_Pic->addAction(ResStr(SPicMenuClear), this, [this] { Clear_Picture(); });
@@ -141,9 +153,8 @@ TForm_Venue_Pic::TForm_Venue_Pic(QWidget* aOwner) : TForm_HelpBase(aOwner)
     FPopupMenu_Pic->addAction(ResStr(SPicGrey), this, [this] { Convert_Grey(); });
 
     connect(open, &QPushButton::clicked, this, [this] {
-        QImage pic;
         QString name;
-        if (OpenVenuePicture(Read_VenuePicDir(), pic, name)) Open_File(name);
+        if (ChooseVenuePicture(name)) Open_File(name);
     });
     connect(paste, &QPushButton::clicked, this, [this] { Paste(); });
     connect(menu, &QPushButton::clicked, this,

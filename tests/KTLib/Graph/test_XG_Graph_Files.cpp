@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -44,6 +45,20 @@ protected:
     }
 
     QString Path(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
+
+    /// What a file command that fails raises for the user; it shows nothing
+    /// itself (empty when it did not raise).
+    static QString ReasonOf(const std::function<bool()>& aCommand)
+    {
+        QString reason;
+        try {
+            EXPECT_FALSE(aCommand());
+        } catch (const Exception& E) {
+            reason = E.Message();
+        }
+        EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+        return reason;
+    }
 
     /// The file dialog answers with aFile (empty: cancelled).
     void ChooseFile(const QString& aFile)
@@ -199,13 +214,9 @@ TEST_F(XG_Graph_Files, ContourFileInCurveGraphIsRefusedAndChangesNothing)
     TModifiedCounter modified;
     modified.Attach(g);
     ChooseFile(file);
-    EXPECT_FALSE(g.Execute_Open());
+    EXPECT_EQ(ReasonOf([&] { return g.Execute_Open(); }),
+              QStringLiteral("Unable to open file \r\n") + file + QStringLiteral("\r\nCannot open this type of graph in this window"));
     EXPECT_EQ(modified.Count, 0);
-    const auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Type, mtError);
-    EXPECT_EQ(log[0].Text, QStringLiteral("Unable to open file \r\n") + file +
-                               QStringLiteral("\r\nCannot open this type of graph in this window"));
     EXPECT_EQ(g.Get_ID(), id);
     EXPECT_EQ(g.Left().Get_NumCurves(), 2);
     EXPECT_EQ(g.Right().Get_NumCurves(), 1);
@@ -237,11 +248,9 @@ TEST_F(XG_Graph_Files, ForeignOrDamagedFileLeavesTheGraphAlone)
     ChooseFile(foreign);
     TModifiedCounter modified;
     modified.Attach(g);
-    EXPECT_FALSE(g.Execute_Open());
-    auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(log[0].Text.endsWith(ResStr(XGStr::SGraphFileVersionError))) << log[0].Text.toStdString();
-    EXPECT_TRUE(log[0].Text.startsWith(QStringLiteral("Unable to open file \r\n") + foreign + QStringLiteral("\r\n")));
+    const QString reason = ReasonOf([&] { return g.Execute_Open(); });
+    EXPECT_TRUE(reason.endsWith(ResStr(XGStr::SGraphFileVersionError))) << reason.toStdString();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Unable to open file \r\n") + foreign + QStringLiteral("\r\n")));
     EXPECT_EQ(g.Get_DrawGridList_Main()->Count(), gridLines); // not cleared
     EXPECT_EQ(g.Left().Get_NumCurves(), 2);
 
@@ -260,10 +269,8 @@ TEST_F(XG_Graph_Files, ForeignOrDamagedFileLeavesTheGraphAlone)
     ASSERT_TRUE(c.open(QIODevice::WriteOnly));
     c.write(bytes.left(bytes.size() - 40));
     c.close();
-    HeadlessMsgBox::Clear();
     ChooseFile(cut);
-    EXPECT_FALSE(g.Execute_Open());
-    EXPECT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_FALSE(ReasonOf([&] { return g.Execute_Open(); }).isEmpty());
     EXPECT_EQ(g.Get_InfoStr(), QStringLiteral("measured in hall 2"));
     EXPECT_EQ(g.Left().Get_NumCurves(), 2);
     EXPECT_EQ(modified.Count, 0);
@@ -326,10 +333,7 @@ TEST_F(XG_Graph_Files, FailedSaveReportsAndKeepsTheOldFile)
 
     g.FailWriting = true;
     ChooseFile(file);
-    EXPECT_FALSE(g.Execute_Save());
-    auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Text, QStringLiteral("Unable to save file \r\nDisk full"));
+    EXPECT_EQ(ReasonOf([&] { return g.Execute_Save(); }), QStringLiteral("Unable to save file \r\nDisk full"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     f.close();
@@ -338,8 +342,6 @@ TEST_F(XG_Graph_Files, FailedSaveReportsAndKeepsTheOldFile)
 
     // a folder that does not exist
     g.FailWriting = false;
-    HeadlessMsgBox::Clear();
     ChooseFile(Path("no/such/folder/x.grf"));
-    EXPECT_FALSE(g.Execute_Save());
-    EXPECT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_TRUE(ReasonOf([&] { return g.Execute_Save(); }).startsWith(QStringLiteral("Unable to save file \r\n")));
 }

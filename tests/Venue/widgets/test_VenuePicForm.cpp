@@ -1,6 +1,7 @@
 // "Assigning Picture" driven as a user drives it: the settings read and
 // written, a picture opened and drawn into its texture, the flips and the
 // grey, and a plane's picture unchanged by opening and applying.
+#include "KP_Filer.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemWall.h"
 #include "KP_VenuePic_Form.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,5 +137,43 @@ TEST(VenuePicForm, OpenedPastedFlippedAndGreyed)
     form.Clear_Picture();
     form.Apply();
     EXPECT_FALSE(quad.Has_Picture()) << "the solid colour only";
+    HeadlessMsgBox::Clear();
+}
+
+TEST(VenuePicForm, AFileThatIsNoPictureIsToldAndKeepsThePicture)
+{
+    ASSERT_TRUE(EnsureTestApp<QApplication>());
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("balcony.png"));
+    ASSERT_TRUE(Marked(300, 200).save(good));
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text, no picture");
+    }
+    TKPVenueItemQuad quad(T3Vector{0, 0, 0}, kpa_Seated, 0, QStringLiteral("Floor"));
+    TForm_Venue_Pic form(nullptr);
+    form.Set_Param(quad);
+    ASSERT_TRUE(form.Open_File(good));
+    const QImage before = form.Picture();
+    SetKPFileDialogHook([&](TKPFileDialogRequest& aRequest) {
+        aRequest.FileName = broken;
+        return true;
+    });
+    HeadlessMsgBox::Clear();
+    QPushButton* open = nullptr;
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Open file...")) open = b;
+    ASSERT_NE(open, nullptr);
+    open->click();
+    SetKPFileDialogHook(nullptr);
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Type, mtError);
+    EXPECT_TRUE(log[0].Text.startsWith(QStringLiteral("Unable to open file \r\n") + broken + QStringLiteral("\r\n")))
+        << log[0].Text.toStdString();
+    EXPECT_EQ(form.Picture(), before);
+    EXPECT_EQ(form.Panel_PicName()->text(), "balcony.png");
     HeadlessMsgBox::Clear();
 }
