@@ -7,16 +7,20 @@
 #include <algorithm>
 
 TGridRowDrag::TGridRowDrag(QTableWidget* aGrid, std::vector<int> aDragColumns, std::function<bool(int, int)> aOnMoved)
-    : QObject(aGrid), FGrid(aGrid), FDragColumns(std::move(aDragColumns)), FOnMoved(std::move(aOnMoved))
+    : QObject(aGrid), FGrid(aGrid), FViewport(aGrid->viewport()), FDragColumns(std::move(aDragColumns)),
+      FOnMoved(std::move(aOnMoved))
 {
-    FGrid->viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
 }
 
 bool TGridRowDrag::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aWatched != FGrid->viewport()) return QObject::eventFilter(aWatched, aEvent);
+    if (aWatched != FViewport) return QObject::eventFilter(aWatched, aEvent);
+    const QEvent::Type type = aEvent->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(aWatched, aEvent);
     auto* e = static_cast<QMouseEvent*>(aEvent);
-    switch (aEvent->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress: {
         const QModelIndex at = FGrid->indexAt(e->position().toPoint());
         const bool onName = at.isValid() && std::find(FDragColumns.begin(), FDragColumns.end(), at.column()) !=

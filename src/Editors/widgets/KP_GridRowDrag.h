@@ -24,6 +24,9 @@ protected:
 
 private:
     QTableWidget* FGrid;
+    /// The grid's viewport, kept so that the events the grid's destruction
+    /// sends it are told apart without calling into the half-destroyed grid.
+    QObject* FViewport;
     std::vector<int> FDragColumns;
     std::function<bool(int, int)> FOnMoved;
     int FFrom = -1;
