@@ -745,7 +745,7 @@ QStringList TForm_LynQRTAcou::Print_RigAngles() const
 // ================================================================ the window
 
 TForm_LynQRTMain::TForm_LynQRTMain(QWidget* aOwner, TKPProtoLynCluster* aProtoType, bool aIsForPrinter)
-    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+    : TForm_LynPagesBase(aOwner, aIsForPrinter)
 {
     setObjectName(QStringLiteral("Form_LynQRTMain"));
     FSystem = std::make_unique<TKPSystemLynCluster_QRT>(aProtoType);
@@ -775,44 +775,11 @@ void TForm_LynQRTMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, 
     };
 }
 
-bool TForm_LynQRTMain::CanClose_Edits()
-{
-    return TForm_SpeakerBase::CanClose_Edits() && FAcou->CanClose_Edits() && FMech->CanClose_Edits();
-}
-
 void TForm_LynQRTMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
 {
-    FAcou->Get_Param();
-    FMech->Get_Param();
-    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
-    aSystem.AssignItem(*FSystem, false);
+    TForm_LynPagesBase::Get_Param(aSystem, aGroups);
     // the live cluster rebuilds its side columns from the main one
     aSystem.AfterLoadProject();
-}
-
-void TForm_LynQRTMain::PageControl_Change(int aIndex)
-{
-    if (!FIsInternal) FAcou->Apply_PendingEdit();
-    TForm_SpeakerBase::PageControl_Change(aIndex);
-}
-
-void TForm_LynQRTMain::Reset_GPSModified_Electronics()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Electronics();
-    FAcou->Electronics_Changed();
-}
-
-void TForm_LynQRTMain::Reset_GPSModified_Position()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Position();
-    FAcou->Position_Changed();
-    FMech->Setup_Mech();
-}
-
-void TForm_LynQRTMain::Set_GPSModified_Position(bool aValue)
-{
-    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
-    if (aValue) FMech->PositionHasChanged();
 }
 
 void TForm_LynQRTMain::DialogStreamWriter(TWStreamer& S)

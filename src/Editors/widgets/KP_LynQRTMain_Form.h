@@ -7,7 +7,7 @@
 // the side view with the level along the venue; on the "Mechanics" tab the
 // QRT rigging page.
 
-#include "KP_SpeakerBase_Form.h"
+#include "KP_LynPages_Form.h"
 
 #include "HW_Rad.h"
 #include "KP_LynSPPoints_Panel.h"
@@ -126,7 +126,7 @@ private:
     QTimer* Timer_Edit = nullptr;
 };
 
-class TForm_LynQRTMain : public TForm_SpeakerBase
+class TForm_LynQRTMain : public TForm_LynPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>
 {
 public:
     TForm_LynQRTMain(QWidget* aOwner, TKPProtoLynCluster* aProtoType, bool aIsForPrinter);
@@ -134,21 +134,11 @@ public:
     void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
                    const QString& aFilePath_MechPics) override;
     void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
-    bool CanClose_Edits() override;
-    TForm_LynQRTAcou* Get_Acou() const { return FAcou; }
-    TForm_LynQRTMech* Get_Mech() const { return FMech; }
 
 protected:
-    void PageControl_Change(int aIndex) override;
-    void Reset_GPSModified_Electronics() override;
-    void Reset_GPSModified_Position() override;
-    void Set_GPSModified_Position(bool aValue) override;
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
 
-private:
-    TForm_LynQRTAcou* FAcou = nullptr;
-    TForm_LynQRTMech* FMech = nullptr;
 public:
     // ------------------------------------------------------------ printing
     QString SPTypeStr() const override;

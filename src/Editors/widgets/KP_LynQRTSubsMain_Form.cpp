@@ -81,7 +81,7 @@ TKPDrawGL_ArrayBase* TForm_LynQRTSubsAcou::DrawArray() const { return FClusterSy
 
 TForm_SpeakerLynQRTSubsMain::TForm_SpeakerLynQRTSubsMain(QWidget* aOwner, TKPProtoLynCluster* aProtoType,
                                                          bool aIsForPrinter)
-    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+    : TForm_LynPagesBase(aOwner, aIsForPrinter)
 {
     setObjectName(QStringLiteral("Form_SpeakerLynQRTSubsMain"));
     FSystem = std::make_unique<TKPSystemLynClusterSubs_QRT>(aProtoType);
@@ -103,44 +103,6 @@ void TForm_SpeakerLynQRTSubsMain::Set_Param(TKPSystemBase& aSystem, const TList*
     FAcou->Set_Param(cluster, aVenue);
     FMech->Set_Param(cluster, aFilePath_MechPics);
     FIsInternal = false;
-}
-
-bool TForm_SpeakerLynQRTSubsMain::CanClose_Edits()
-{
-    return TForm_SpeakerBase::CanClose_Edits() && FAcou->CanClose_Edits() && FMech->CanClose_Edits();
-}
-
-void TForm_SpeakerLynQRTSubsMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
-{
-    FAcou->Get_Param();
-    FMech->Get_Param();
-    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
-    aSystem.AssignItem(*FSystem, false);
-}
-
-void TForm_SpeakerLynQRTSubsMain::PageControl_Change(int aIndex)
-{
-    if (!FIsInternal) FAcou->Apply_PendingEdit();
-    TForm_SpeakerBase::PageControl_Change(aIndex);
-}
-
-void TForm_SpeakerLynQRTSubsMain::Reset_GPSModified_Electronics()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Electronics();
-    FAcou->Electronics_Changed();
-}
-
-void TForm_SpeakerLynQRTSubsMain::Reset_GPSModified_Position()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Position();
-    FAcou->Position_Changed();
-    FMech->Setup_Mech();
-}
-
-void TForm_SpeakerLynQRTSubsMain::Set_GPSModified_Position(bool aValue)
-{
-    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
-    if (aValue) FMech->PositionHasChanged();
 }
 
 void TForm_SpeakerLynQRTSubsMain::DialogStreamWriter(TWStreamer& S)

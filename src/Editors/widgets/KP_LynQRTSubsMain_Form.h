@@ -34,29 +34,17 @@ private:
     TKPSystemLynClusterSubs_QRT* FClusterSystem = nullptr;
 };
 
-class TForm_SpeakerLynQRTSubsMain : public TForm_SpeakerBase
+class TForm_SpeakerLynQRTSubsMain : public TForm_LynPagesBase<TForm_LynQRTSubsAcou, TForm_LynQRTMech>
 {
 public:
     TForm_SpeakerLynQRTSubsMain(QWidget* aOwner, TKPProtoLynCluster* aProtoType, bool aIsForPrinter);
 
     void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
                    const QString& aFilePath_MechPics) override;
-    void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
-    bool CanClose_Edits() override;
-    TForm_LynQRTSubsAcou* Get_Acou() const { return FAcou; }
-    TForm_LynQRTMech* Get_Mech() const { return FMech; }
 
 protected:
-    void PageControl_Change(int aIndex) override;
-    void Reset_GPSModified_Electronics() override;
-    void Reset_GPSModified_Position() override;
-    void Set_GPSModified_Position(bool aValue) override;
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
-
-private:
-    TForm_LynQRTSubsAcou* FAcou = nullptr;
-    TForm_LynQRTMech* FMech = nullptr;
 
 public:
     // ------------------------------------------------------------ printing

@@ -475,7 +475,7 @@ QStringList TForm_LynSubsAcou::Print_Delays() const
 // ================================================================ the window
 
 TForm_SpeakerLynSubsMain::TForm_SpeakerLynSubsMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter)
-    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+    : TForm_LynPagesBase(aOwner, aIsForPrinter)
 {
     setObjectName(QStringLiteral("Form_SpeakerLynSubsMain"));
     FSystem = std::make_unique<TKPSystemLynArraySubs_Classic>(aProtoType);
@@ -495,45 +495,6 @@ void TForm_SpeakerLynSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aS
     FAcou->Set_Param(static_cast<TKPSystemLynArraySubs_Classic*>(FSystem.get()), aVenue);
     FMech->Set_Param(FSystem.get(), aFilePath_MechPics);
     FIsInternal = false;
-}
-
-bool TForm_SpeakerLynSubsMain::CanClose_Edits()
-{
-    return TForm_SpeakerBase::CanClose_Edits() && FAcou->CanClose_Edits() && FMech->CanClose_Edits();
-}
-
-void TForm_SpeakerLynSubsMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
-{
-    FAcou->Get_Param();
-    FMech->Get_Param();
-    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
-    aSystem.AssignItem(*FSystem, false);
-}
-
-void TForm_SpeakerLynSubsMain::PageControl_Change(int aIndex)
-{
-    // an edit typed just before the tab change is not lost
-    if (!FIsInternal) FAcou->Apply_PendingEdit();
-    TForm_SpeakerBase::PageControl_Change(aIndex);
-}
-
-void TForm_SpeakerLynSubsMain::Reset_GPSModified_Electronics()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Electronics();
-    FAcou->Electronics_Changed();
-}
-
-void TForm_SpeakerLynSubsMain::Reset_GPSModified_Position()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Position();
-    FAcou->Position_Changed();
-    FMech->Setup_Mech();
-}
-
-void TForm_SpeakerLynSubsMain::Set_GPSModified_Position(bool aValue)
-{
-    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
-    if (aValue) FMech->PositionHasChanged();
 }
 
 void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)

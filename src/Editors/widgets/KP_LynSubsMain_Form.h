@@ -7,7 +7,7 @@
 // with the level along it; on the "Mechanics" tab the rigging page of the
 // line arrays.
 
-#include "KP_SpeakerBase_Form.h"
+#include "KP_LynPages_Form.h"
 
 #include "HW_Rad.h"
 #include "KP_LynSPPoints_Panel.h"
@@ -132,29 +132,17 @@ protected:
     TLynSPPointsPanel* FPoints = nullptr;
 };
 
-class TForm_SpeakerLynSubsMain : public TForm_SpeakerBase
+class TForm_SpeakerLynSubsMain : public TForm_LynPagesBase<TForm_LynSubsAcou, TForm_LynMech>
 {
 public:
     TForm_SpeakerLynSubsMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter);
 
     void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
                    const QString& aFilePath_MechPics) override;
-    void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
-    bool CanClose_Edits() override;
-    TForm_LynSubsAcou* Get_Acou() const { return FAcou; }
-    TForm_LynMech* Get_Mech() const { return FMech; }
 
 protected:
-    void PageControl_Change(int aIndex) override;
-    void Reset_GPSModified_Electronics() override;
-    void Reset_GPSModified_Position() override;
-    void Set_GPSModified_Position(bool aValue) override;
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
-
-private:
-    TForm_LynSubsAcou* FAcou = nullptr;
-    TForm_LynMech* FMech = nullptr;
 
 public:
     // ------------------------------------------------------------ printing
