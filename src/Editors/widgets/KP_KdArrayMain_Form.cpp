@@ -429,17 +429,17 @@ void TForm_KdArrayAcou::DialogStreamReader(TWStreamer& S)
 // ================================================================ the window
 
 TForm_KdArrayMain::TForm_KdArrayMain(QWidget* aOwner, TKPProtoKdArray* aProtoType, bool aIsForPrinter)
-    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+    : TForm_SpeakerPagesBase(aOwner, aIsForPrinter)
 {
     setObjectName(QStringLiteral("Form_KdArrayMain"));
     FSystem = std::make_unique<TKPSystemKdArray>(aProtoType);
-    FAcouForm = new TForm_KdArrayAcou(this);
-    Set_PageWidget(1, FAcouForm);
-    FMechForm = new TForm_KdArrayMech(this);
-    Set_PageWidget(2, FMechForm);
-    FMechForm->Set_TabSheet(Get_Pages(), 2);
+    FAcou = new TForm_KdArrayAcou(this);
+    Set_PageWidget(1, FAcou);
+    FMech = new TForm_KdArrayMech(this);
+    Set_PageWidget(2, FMech);
+    FMech->Set_TabSheet(Get_Pages(), 2);
     // the cautions follow every change of the array on the page
-    FAcouForm->OnSystemChanged = [this] { FMechForm->Setup_Mech(); };
+    FAcou->OnSystemChanged = [this] { FMech->Setup_Mech(); };
 }
 
 void TForm_KdArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
@@ -447,21 +447,21 @@ void TForm_KdArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
 {
     TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
     FIsInternal = true;
-    FAcouForm->Set_Param(static_cast<TKPSystemKdArray*>(FSystem.get()), aVenue);
-    FMechForm->Set_Param(FSystem.get());
+    FAcou->Set_Param(static_cast<TKPSystemKdArray*>(FSystem.get()), aVenue);
+    FMech->Set_Param(FSystem.get());
     FIsInternal = false;
 }
 
 bool TForm_KdArrayMain::CanClose_Edits()
 {
-    return TForm_SpeakerBase::CanClose_Edits() && FAcouForm->CanClose_Edits() && FMechForm->CanClose_Edits();
+    return TForm_SpeakerBase::CanClose_Edits() && FAcou->CanClose_Edits() && FMech->CanClose_Edits();
 }
 
 void TForm_KdArrayMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
 {
     TForm_SpeakerBase::Get_Param(aSystem, aGroups);
-    FAcouForm->Get_Param();
-    FMechForm->Get_Param();
+    FAcou->Get_Param();
+    FMech->Get_Param();
     aSystem.AssignItem(*FSystem, false);
 }
 
@@ -469,8 +469,8 @@ void TForm_KdArrayMain::DialogStreamWriter(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamWriter(S);
     S.WriteBegin(2);
-    FAcouForm->DialogStreamWriter(S);
-    FMechForm->DialogStreamWriter(S);
+    FAcou->DialogStreamWriter(S);
+    FMech->DialogStreamWriter(S);
     S.WriteEnd();
 }
 
@@ -478,31 +478,12 @@ void TForm_KdArrayMain::DialogStreamReader(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamReader(S);
     const int32_t v = S.ReadBegin(2);
-    FAcouForm->DialogStreamReader(S);
-    if (v >= 2) FMechForm->DialogStreamReader(S);
+    FAcou->DialogStreamReader(S);
+    if (v >= 2) FMech->DialogStreamReader(S);
     S.ReadEnd();
     // microphones stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcouForm->Get_SideViewPanel()->Convert_Units(UnitType, FUnitType);
+    if (FUnitType != UnitType) FAcou->Get_SideViewPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
-}
-
-void TForm_KdArrayMain::Reset_GPSModified_Position()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Position();
-    FAcouForm->Position_Changed();
-    FMechForm->Setup_Mech();
-}
-
-void TForm_KdArrayMain::Reset_GPSModified_Electronics()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Electronics();
-    FAcouForm->Electronics_Changed();
-}
-
-void TForm_KdArrayMain::Set_GPSModified_Position(bool aValue)
-{
-    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
-    if (aValue) FMechForm->PositionHasChanged();
 }
 
 QComboBox* TForm_KdArrayAcou::Get_Combo_SPType() const { return FSideViewPanel->Get_Combo_SPType(); }

@@ -7,7 +7,7 @@
 // along it) and the cautions on the "Mechanics" tab. Every choice edits
 // the working system at once; the cautions follow each change.
 
-#include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerPages_Form.h"
 
 #include "HW_Utils.h"
 #include "KP_Setups.h"
@@ -125,7 +125,7 @@ private:
     TColumnSideView* FSideViewPanel = nullptr;
 };
 
-class TForm_KdArrayMain : public TForm_SpeakerBase
+class TForm_KdArrayMain : public TForm_SpeakerPagesBase<TForm_KdArrayAcou, TForm_KdArrayMech>
 {
 public:
     TForm_KdArrayMain(QWidget* aOwner, TKPProtoKdArray* aProtoType, bool aIsForPrinter);
@@ -134,17 +134,8 @@ public:
                    const QString& aFilePath_MechPics) override;
     void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
     bool CanClose_Edits() override;
-    TForm_KdArrayAcou* Get_Acou() const { return FAcouForm; }
-    TForm_KdArrayMech* Get_Mech() const { return FMechForm; }
 
 protected:
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
-    void Reset_GPSModified_Position() override;
-    void Reset_GPSModified_Electronics() override;
-    void Set_GPSModified_Position(bool aValue) override;
-
-private:
-    TForm_KdArrayAcou* FAcouForm = nullptr;
-    TForm_KdArrayMech* FMechForm = nullptr;
 };

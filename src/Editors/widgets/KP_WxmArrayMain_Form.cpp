@@ -398,16 +398,16 @@ void TForm_WxmAcou::DialogStreamReader(TWStreamer& S)
 // ================================================================ the window
 
 TForm_WxmArrayMain::TForm_WxmArrayMain(QWidget* aOwner, TKPProtoWxmArray* aProtoType, bool aIsForPrinter)
-    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+    : TForm_SpeakerPagesBase(aOwner, aIsForPrinter)
 {
     setObjectName(QStringLiteral("Form_WxmArrayMain"));
     FSystem = std::make_unique<TKPSystemWxmArray>(aProtoType);
-    FAcouForm = new TForm_WxmAcou(this);
-    Set_PageWidget(1, FAcouForm);
-    FMechForm = new TForm_WxmMech(this);
-    Set_PageWidget(2, FMechForm);
-    FMechForm->Set_TabSheet(Get_Pages(), 2);
-    FAcouForm->OnSystemChanged = [this] { FMechForm->Setup_Mech(); };
+    FAcou = new TForm_WxmAcou(this);
+    Set_PageWidget(1, FAcou);
+    FMech = new TForm_WxmMech(this);
+    Set_PageWidget(2, FMech);
+    FMech->Set_TabSheet(Get_Pages(), 2);
+    FAcou->OnSystemChanged = [this] { FMech->Setup_Mech(); };
 }
 
 void TForm_WxmArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
@@ -415,8 +415,8 @@ void TForm_WxmArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems
 {
     TForm_SpeakerBase::Set_Param(aSystem, aSystems, aGroups, aVenue, aFilePath_MechPics);
     FIsInternal = true;
-    FAcouForm->Set_Param(static_cast<TKPSystemWxmArray*>(FSystem.get()), aVenue);
-    FMechForm->Set_Param(FSystem.get());
+    FAcou->Set_Param(static_cast<TKPSystemWxmArray*>(FSystem.get()), aVenue);
+    FMech->Set_Param(FSystem.get());
     FIsInternal = false;
 }
 
@@ -430,8 +430,8 @@ void TForm_WxmArrayMain::DialogStreamWriter(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamWriter(S);
     S.WriteBegin(1);
-    FAcouForm->DialogStreamWriter(S);
-    FMechForm->DialogStreamWriter(S);
+    FAcou->DialogStreamWriter(S);
+    FMech->DialogStreamWriter(S);
     S.WriteEnd();
 }
 
@@ -439,29 +439,10 @@ void TForm_WxmArrayMain::DialogStreamReader(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamReader(S);
     S.ReadBegin(1);
-    FAcouForm->DialogStreamReader(S);
-    FMechForm->DialogStreamReader(S);
+    FAcou->DialogStreamReader(S);
+    FMech->DialogStreamReader(S);
     S.ReadEnd();
     // microphones stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcouForm->Get_SideViewPanel()->Convert_Units(UnitType, FUnitType);
+    if (FUnitType != UnitType) FAcou->Get_SideViewPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
-}
-
-void TForm_WxmArrayMain::Reset_GPSModified_Position()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Position();
-    FAcouForm->Position_Changed();
-    FMechForm->Setup_Mech();
-}
-
-void TForm_WxmArrayMain::Reset_GPSModified_Electronics()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Electronics();
-    FAcouForm->Electronics_Changed();
-}
-
-void TForm_WxmArrayMain::Set_GPSModified_Position(bool aValue)
-{
-    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
-    if (aValue) FMechForm->PositionHasChanged();
 }

@@ -5,7 +5,7 @@
 // "Speaker" page (configuration, radiation, mounting, one or two setups
 // lists, the side view with its level) and the cautions on "Mechanics".
 
-#include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerPages_Form.h"
 
 #include "HW_Utils.h"
 #include "KP_Setups.h"
@@ -108,7 +108,7 @@ private:
     TColumnSideView* FSideViewPanel = nullptr;
 };
 
-class TForm_WxmArrayMain : public TForm_SpeakerBase
+class TForm_WxmArrayMain : public TForm_SpeakerPagesBase<TForm_WxmAcou, TForm_WxmMech>
 {
 public:
     TForm_WxmArrayMain(QWidget* aOwner, TKPProtoWxmArray* aProtoType, bool aIsForPrinter);
@@ -116,17 +116,8 @@ public:
     void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
                    const QString& aFilePath_MechPics) override;
     void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
-    TForm_WxmAcou* Get_Acou() const { return FAcouForm; }
-    TForm_WxmMech* Get_Mech() const { return FMechForm; }
 
 protected:
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
-    void Reset_GPSModified_Position() override;
-    void Reset_GPSModified_Electronics() override;
-    void Set_GPSModified_Position(bool aValue) override;
-
-private:
-    TForm_WxmAcou* FAcouForm = nullptr;
-    TForm_WxmMech* FMechForm = nullptr;
 };
