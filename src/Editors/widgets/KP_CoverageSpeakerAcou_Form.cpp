@@ -29,21 +29,6 @@ const char* const CoverageButtonNames[6] = {"Button_Up", "Button_Left", "Button_
                                             "Button_MonitorFar", "Button_MonitorNear"};
 constexpr double CoverageRotationOfButton[4] = {0, 90, -90, 180};
 
-QGroupBox* CoverageSetupsGroup(QWidget* aPage, const QString& aCaption, QComboBox*& aCombo, QLabel*& aXover)
-{
-    auto* g = new QGroupBox(QStringLiteral("Setups"), aPage);
-    auto* l = new QGridLayout(g);
-    aCombo = SpeakerPageSetupsCombo(g);
-    auto* caption = new QLabel(aCaption, g);
-    caption->setBuddy(aCombo);
-    aXover = new QLabel(g);
-    aXover->setObjectName(QStringLiteral("Label_Xover"));
-    l->addWidget(caption, 0, 0);
-    l->addWidget(aCombo, 0, 1);
-    l->addWidget(aXover, 1, 1);
-    return g;
-}
-
 } // namespace
 
 // ================================================================ the coverage page
@@ -104,7 +89,7 @@ TForm_CoverageSpeakerAcou::TForm_CoverageSpeakerAcou(QWidget* aParent) : TForm_S
     cl->addWidget(Label_CoverageSeen);
     cl->addWidget(Radio_Coverage);
     col->addWidget(cov);
-    col->addWidget(CoverageSetupsGroup(this, QStringLiteral("&Setup"), FCombo_Setups, Label_Xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("&Setup"), FCombo_Setups, Label_Xover));
     col->addStretch(1);
 
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -306,7 +291,7 @@ TForm_SingleSpeakerVPAcou::TForm_SingleSpeakerVPAcou(QWidget* aParent) : TForm_S
     cl->addWidget(Radio_CovVert);
     col->addWidget(cov);
     QLabel* xover = nullptr;
-    col->addWidget(CoverageSetupsGroup(this, QStringLiteral("Setups K210"), FCombo_Setups, xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("Setups K210"), FCombo_Setups, xover));
     col->addStretch(1);
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!FIsInternal) Update_SetupHint();

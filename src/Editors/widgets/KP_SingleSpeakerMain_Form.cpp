@@ -32,17 +32,8 @@ const char* const SingleRotationNames[4] = {"Button_Up", "Button_Left", "Button_
 /// The group of setups with the crossover label below the combo.
 QGroupBox* SingleSetupsGroup(QWidget* aPage, QComboBox*& aCombo, QLabel*& aXover)
 {
-    auto* g = new QGroupBox(QStringLiteral("Setups"), aPage);
+    QGroupBox* g = SpeakerPageSetupsGroup(aPage, QStringLiteral("&Setup"), aCombo, aXover);
     g->setObjectName(QStringLiteral("Group_Setups"));
-    auto* l = new QGridLayout(g);
-    aCombo = SpeakerPageSetupsCombo(g);
-    auto* caption = new QLabel(QStringLiteral("&Setup"), g);
-    caption->setBuddy(aCombo);
-    aXover = new QLabel(g);
-    aXover->setObjectName(QStringLiteral("Label_Xover"));
-    l->addWidget(caption, 0, 0);
-    l->addWidget(aCombo, 0, 1);
-    l->addWidget(aXover, 1, 1);
     return g;
 }
 

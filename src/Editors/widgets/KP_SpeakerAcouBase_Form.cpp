@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QLabel>
@@ -298,6 +299,21 @@ QComboBox* SpeakerPageSetupsCombo(QWidget* aParent)
     c->setMinimumWidth(360);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
+}
+
+QGroupBox* SpeakerPageSetupsGroup(QWidget* aPage, const QString& aCaption, QComboBox*& aCombo, QLabel*& aXover)
+{
+    auto* g = new QGroupBox(QStringLiteral("Setups"), aPage);
+    auto* l = new QGridLayout(g);
+    aCombo = SpeakerPageSetupsCombo(g);
+    auto* caption = new QLabel(aCaption, g);
+    caption->setBuddy(aCombo);
+    aXover = new QLabel(g);
+    aXover->setObjectName(QStringLiteral("Label_Xover"));
+    l->addWidget(caption, 0, 0);
+    l->addWidget(aCombo, 0, 1);
+    l->addWidget(aXover, 1, 1);
+    return g;
 }
 
 void SpeakerPageShowXover(QLabel* aLabel, const TKPSystemBase* aSystem)

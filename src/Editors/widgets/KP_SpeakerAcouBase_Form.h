@@ -20,6 +20,7 @@
 #include <memory>
 
 class QComboBox;
+class QGroupBox;
 class QImage;
 class QLabel;
 class QPainter;
@@ -145,6 +146,9 @@ protected:
 QLabel* SpeakerPageHeader(QWidget* aPage, const QString& aText);
 /// "&Setup": a drop-down list of 16 visible entries.
 QComboBox* SpeakerPageSetupsCombo(QWidget* aParent);
+/// The group "Setups": the setups combo under its caption, the crossover
+/// label below it.
+QGroupBox* SpeakerPageSetupsGroup(QWidget* aPage, const QString& aCaption, QComboBox*& aCombo, QLabel*& aXover);
 /// "active x-over", "passive x-over" or empty, by the system's electronics.
 void SpeakerPageShowXover(QLabel* aLabel, const TKPSystemBase* aSystem);
 /// An integer quantity edit, spin step 1.

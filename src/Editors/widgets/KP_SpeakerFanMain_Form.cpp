@@ -35,21 +35,6 @@ QVBoxLayout* FanPageColumn(QWidget* aPage, const QString& aHeader)
     return col;
 }
 
-QGroupBox* FanPageSetups(QWidget* aPage, QComboBox*& aCombo, QLabel*& aXover)
-{
-    auto* g = new QGroupBox(QStringLiteral("Setups"), aPage);
-    auto* l = new QGridLayout(g);
-    aCombo = SpeakerPageSetupsCombo(g);
-    auto* caption = new QLabel(QStringLiteral("&Setup"), g);
-    caption->setBuddy(aCombo);
-    aXover = new QLabel(g);
-    aXover->setObjectName(QStringLiteral("Label_Xover"));
-    l->addWidget(caption, 0, 0);
-    l->addWidget(aCombo, 0, 1);
-    l->addWidget(aXover, 1, 1);
-    return g;
-}
-
 } // namespace
 
 // ================================================================ horizontal array
@@ -92,7 +77,7 @@ TForm_LynHorizAcou::TForm_LynHorizAcou(QWidget* aParent) : TForm_SpeakerAcouBase
     rl->addWidget(Radio_XPR, 1);
     col->addWidget(rad);
 
-    col->addWidget(FanPageSetups(this, FCombo_Setups, Label_Xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("&Setup"), FCombo_Setups, Label_Xover));
     col->addStretch(1);
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!FIsInternal) Update_SetupHint();
@@ -183,7 +168,7 @@ TForm_WedgeAcou::TForm_WedgeAcou(QWidget* aParent) : TForm_SpeakerAcouBase(aPare
     al->addWidget(NEd_NumSpeaker, 0, 1);
     al->addWidget(Label_NumSpeaker_Max, 0, 2);
     col->addWidget(arr);
-    col->addWidget(FanPageSetups(this, FCombo_Setups, Label_Xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("&Setup"), FCombo_Setups, Label_Xover));
     col->addStretch(1);
     FCombo_Setups->view()->setMinimumWidth(300);
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {
