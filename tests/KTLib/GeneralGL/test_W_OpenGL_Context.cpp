@@ -431,6 +431,54 @@ TEST_F(TGLContext, DrawListCullingLeavesOutOnlyWhatCannotShowOrBeHit)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(TGLContext, DrawListRunsOfOneKindDrawAsEachPrimitiveAlone)
+{
+    // fans of 3, 5 and 4 corners, a polygon, a fan again, one fan beyond the
+    // view in the middle of the run: drawn as one list and primitive by primitive
+    const auto fan = [](double x, double y, int corners) {
+        std::vector<T3Vector> v{{x, y, 0}};
+        for (int i = 0; i < corners - 1; ++i) {
+            const double a = 1.5 * i / std::max(1, corners - 2);
+            v.push_back({x + 10 * std::cos(a), y + 10 * std::sin(a), 0});
+        }
+        return v;
+    };
+    const std::vector<std::pair<TGLPrimitiveTypes, std::vector<T3Vector>>> prims{
+        {glp_TriangleFan, fan(2, 2, 3)},     {glp_TriangleFan, fan(20, 2, 5)},
+        {glp_TriangleFan, fan(N + 20, 2, 4)}, {glp_TriangleFan, fan(40, 2, 4)},
+        {glp_Polygon, fan(2, 30, 6)},        {glp_Polygon, fan(20, 30, 4)},
+        {glp_TriangleFan, fan(40, 30, 5)}};
+    TGLDrawList all;
+    all.Color({0, 1, 0}, 1);
+    for (const auto& [kind, v] : prims) {
+        all.Begin(kind);
+        for (const T3Vector& p : v) all.Vertex(p);
+        all.End();
+    }
+    for (bool cull : {false, true}) {
+        SCOPED_TRACE(cull);
+        GLSetDrawListCulling(cull);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GLDrawList(all);
+        const QImage together = Picture();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const auto& [kind, v] : prims) {
+            TGLDrawList one;
+            one.Color({0, 1, 0}, 1);
+            one.Begin(kind);
+            for (const T3Vector& p : v) one.Vertex(p);
+            one.End();
+            GLDrawList(one);
+        }
+        const QImage alone = Picture();
+        EXPECT_TRUE(together == alone);
+        for (const QPoint& q : {QPoint(5, 4), QPoint(26, 5), QPoint(45, 4), QPoint(6, 33), QPoint(24, 33), QPoint(45, 33)})
+            EXPECT_TRUE(Ink(together, q.x(), q.y())) << q.x() << "," << q.y();
+    }
+    GLSetDrawListCulling(false);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(TGLContext, DrawListTexturesTextsAndPickNames)
 {
     // texture 0 of the pool: 2 x 1 texels, red and green

@@ -603,6 +603,26 @@ namespace {
 
 bool DrawListCulling = false;
 
+// the multi-draw runs of GLDrawList, kept between calls (drawing is on the
+// GUI thread only)
+std::vector<GLint> DrawListFirsts;
+std::vector<GLsizei> DrawListCounts;
+
+using TGLMultiDrawArrays = void (*)(GLenum, const GLint*, const GLsizei*, GLsizei);
+
+/// glMultiDrawArrays of the current context, or nullptr where it has none.
+TGLMultiDrawArrays MultiDrawArrays()
+{
+    static const QOpenGLContext* known = nullptr;
+    static TGLMultiDrawArrays fn = nullptr;
+    const QOpenGLContext* ctx = QOpenGLContext::currentContext();
+    if (ctx != known) {
+        known = ctx;
+        fn = ctx ? reinterpret_cast<TGLMultiDrawArrays>(ctx->getProcAddress("glMultiDrawArrays")) : nullptr;
+    }
+    return fn;
+}
+
 /// The view volume's planes a vertex lies beyond, one bit each.
 uint32_t ClipOutcode(const GLdouble* m, const T3Vector& p)
 {
@@ -653,17 +673,41 @@ void GLDrawList(const TGLDrawList& aList)
     }
     if (!tex.empty()) glTexCoordPointer(2, GL_DOUBLE, GLsizei(sizeof(T2Vector)), tex.data());
     bool texArray = false;
+    // Runs of primitives of one kind with nothing between them go to OpenGL
+    // as one multi-draw: the same primitives in the same order, but one
+    // transfer of their vertices instead of one per primitive (the software
+    // renderers copy the client arrays on every call).
+    GLenum batchMode = 0;
+    std::vector<GLint>& firsts = DrawListFirsts;
+    std::vector<GLsizei>& counts = DrawListCounts;
+    firsts.clear();
+    counts.clear();
+    const TGLMultiDrawArrays multiDraw = MultiDrawArrays();
+    const auto flush = [&] {
+        if (firsts.empty()) return;
+        if (firsts.size() > 1 && multiDraw) {
+            multiDraw(batchMode, firsts.data(), counts.data(), GLsizei(firsts.size()));
+        } else {
+            for (size_t i = 0; i < firsts.size(); ++i) glDrawArrays(batchMode, firsts[i], counts[i]);
+        }
+        firsts.clear();
+        counts.clear();
+    };
     for (const TGLDrawCmd& c : aList.Get_Commands()) {
+        if (c.Kind != gdc_Primitive) flush();
         switch (c.Kind) {
         case gdc_Primitive: {
             if (DrawListCulling && OutsideVolume(clip, vertices, c.First, c.Count)) break;
             const bool textured = c.Arg2 != 0 && !tex.empty();
+            if (textured != texArray || GLenum(c.Arg) != batchMode) flush();
             if (textured != texArray) {
                 if (textured) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
                 else glDisableClientState(GL_TEXTURE_COORD_ARRAY);
                 texArray = textured;
             }
-            glDrawArrays(GLenum(c.Arg), GLint(c.First), GLsizei(c.Count));
+            batchMode = GLenum(c.Arg);
+            firsts.push_back(GLint(c.First));
+            counts.push_back(GLsizei(c.Count));
             break;
         }
         case gdc_Color: glColor4d(c.V[0], c.V[1], c.V[2], c.V[3]); break;
@@ -679,6 +723,7 @@ void GLDrawList(const TGLDrawList& aList)
         case gdc_DepthMask: glDepthMask(c.Arg != 0 ? GL_TRUE : GL_FALSE); break;
         }
     }
+    flush();
     glPopClientAttrib();
     GLClearFPUFlags();
 }
