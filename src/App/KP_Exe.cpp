@@ -19,6 +19,7 @@
 #include "KP_Systems_AltBase.h"
 #include "KP_UndoList.h"
 #include "KP_Venue.h"
+#include "KP_Venue_Filer.h"
 #include "KP_VenueItemBase.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
@@ -1111,12 +1112,31 @@ bool TKPExe::Execute_Venue_Scale()
     return true;
 }
 
+namespace {
+
+/// What opening a venue file tells and asks, through the window services.
+class TVenueFileWindowMessages : public TKPVenueFileMessages
+{
+public:
+    explicit TVenueFileWindowMessages(TKPWindowServices& aWindows) : FWindows(aWindows) {}
+    void Tell_Error(const QString& aText) override { FWindows.Show_Error(aText); }
+    void Tell_Notice(const QString& aText) override { FWindows.Show_Notice(aText); }
+    void Tell_Warning(const QString& aText) override { FWindows.Show_Warning(aText); }
+    bool Ask_YesNo(const QString& aText) override { return FWindows.Ask_YesNo(aText); }
+
+private:
+    TKPWindowServices& FWindows;
+};
+
+} // namespace
+
 bool TKPExe::Execute_Venue_OpenFile(bool aAdd, const QString& aFilename)
 {
     if (Running()) return true;
     bool recombine = !SkipRecombineTris;
     if (recombine && FMainForm.TestCheckBox_Visible()) recombine = FMainForm.TestCheckBox_Checked();
-    if (!FMain.Get_Venue().Import_OpenFile(recombine, aAdd, aFilename)) return true;
+    TVenueFileWindowMessages messages(FWindows);
+    if (!FMain.Get_Venue().Import_OpenFile(recombine, aAdd, aFilename, &messages)) return true;
     VenueItemsToVenuePlanes(aAdd ? 1 : 0);
     FMainForm.DrawGL_Rebuild();
     SetProjectModified();
@@ -1125,7 +1145,11 @@ bool TKPExe::Execute_Venue_OpenFile(bool aAdd, const QString& aFilename)
 
 bool TKPExe::Execute_Venue_SaveFile()
 {
-    FMain.Get_Venue().Import_SaveFile();
+    try {
+        FMain.Get_Venue().Import_SaveFile();
+    } catch (const Exception& E) {
+        FWindows.Show_Error(E.Message());
+    }
     return true;
 }
 
@@ -1134,10 +1158,15 @@ bool TKPExe::Execute_Venue_ExportFile()
     TKPVenueExportTypes type = vex_EaseFace;
     bool onlyActive = false, withSpeakers = false;
     if (!FWindows.Execute_ExportVenueDialog(type, onlyActive, withSpeakers)) return true;
-    if (type == vex_DXFLines && withSpeakers)
+    if (type == vex_DXFLines && withSpeakers) {
         FMain.SpeakersVenue_Export_DXF(onlyActive, false);
-    else
+        return true;
+    }
+    try {
         FMain.Get_Venue().ExportFile(type, onlyActive);
+    } catch (const Exception& E) {
+        FWindows.Show_Error(E.Message());
+    }
     return true;
 }
 

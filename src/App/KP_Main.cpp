@@ -215,7 +215,16 @@ void TKPMain::Clear_Speakers()
 void TKPMain::AfterLoadProject()
 {
     Calc_AirAbsTable(FAirAbs);
-    for (int32_t i = 0; i < FSystems.Count(); ++i) SystemAt(FSystems, i)->AfterLoadProject();
+    {
+        TKPSystemNotices notices;
+        try {
+            for (int32_t i = 0; i < FSystems.Count(); ++i) SystemAt(FSystems, i)->AfterLoadProject();
+        } catch (...) {
+            Show_SystemNotices(notices);
+            throw;
+        }
+        Show_SystemNotices(notices);
+    }
     EnsureUniqueIDs(FSystems);
     FVenue->AfterLoadProject();
     Check_SpeakerCollision_Open();
@@ -232,6 +241,13 @@ bool TKPMain::Setup_Database()
     const bool loaded = FDatabase->Load_Database();
     Show_DatabaseMessages(*FDatabase);
     return loaded;
+}
+
+void TKPMain::Show_SystemNotices(TKPSystemNotices& aNotices) const
+{
+    const QStringList texts = aNotices.Take();
+    if (FWindowServices == nullptr) return;
+    for (const QString& text : texts) FWindowServices->Show_Error(text);
 }
 
 void TKPMain::Show_DatabaseMessages(const TKPDataBase& aDatabase) const
@@ -260,9 +276,12 @@ bool TKPMain::Update_Database(TKPImageList* aSeriesImages, TKPImageList* aProtot
     if (!loaded) return false;
     {
         TKPProjectSection section;
+        TKPSystemNotices notices;
         try {
             ReadSection(*image, *database, section);
+            Show_SystemNotices(notices);
         } catch (const Exception& E) {
+            Show_SystemNotices(notices);
             if (FWindowServices != nullptr)
                 FWindowServices->Show_Error(Format(ResStr(AppStr::SUpdateDatabaseFailed), {E.Message()}));
             return false;
@@ -459,9 +478,17 @@ void TKPMain::Commit(TKPProjectSection& aSection)
 void TKPMain::StreamReader(TWStreamer& S)
 {
     Refuse_WhileCalculating();
-    TKPProjectSection section;
-    ReadSection(S, *FDatabase, section);
-    Commit(section);
+    // what the systems meet on the way is told once the section is read
+    TKPSystemNotices notices;
+    try {
+        TKPProjectSection section;
+        ReadSection(S, *FDatabase, section);
+        Commit(section);
+    } catch (...) {
+        Show_SystemNotices(notices);
+        throw;
+    }
+    Show_SystemNotices(notices);
 }
 
 // ================================================================ venue maps

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,7 @@ class TKPThread_VenueContours;
 class TKPUndoList;
 class TKPVenue;
 class TKPVenueItemBase;
+class TKPSystemNotices;
 class TKPWindowServices;
 class TIniFile;
 class TWStreamer;
@@ -121,6 +123,9 @@ public:
     bool Setup_Database();
     /// Shows what the last load of aDatabase told, through the window services.
     void Show_DatabaseMessages(const TKPDataBase& aDatabase) const;
+    /// Shows the notices collected so far through the window services, one
+    /// box each in the order met, and forgets them.
+    void Show_SystemNotices(TKPSystemNotices& aNotices) const;
     void Setup_ImageLists(TKPImageList& aSeriesImages, TKPImageList& aPrototypeImages);
     /// Loads a fresh database and rebuilds the project on it from its memory
     /// image. The new database and the rebuilt project replace the old ones
@@ -306,12 +311,14 @@ public:
     /// The DXF lines of the selected systems (aOnlySelSystems; none selected:
     /// nothing is written and no dialog shows), else of the venue planes (the
     /// audience planes only with aOnlyActive) and all systems, saved through
-    /// the DXF save dialog. True when saved.
+    /// the DXF save dialog. True when saved; a file that cannot be written
+    /// is told through the window services.
     bool SpeakersVenue_Export_DXF(bool aOnlyActive, bool aOnlySelSystems);
     /// Stores the settings, then writes the positions text or the PVX file
     /// of the systems (the selected ones with aHasSel and OnlySelected, else
     /// all) with CR LF and saves it through the matching save dialog or puts
-    /// it on the clipboard. True when saved or copied.
+    /// it on the clipboard. True when saved or copied; a file that cannot be
+    /// written is told through the window services.
     bool Speaker_Export_Pos(bool aHasSel, const TKPExportSpeakerRec& aParams);
     /// Appends the place of every system; true when the project has systems.
     bool Speaker_GetPositions(TKPSpeakerPositions& aPositions) const;
@@ -329,8 +336,13 @@ private:
     /// found by name, its name, position and electronics set; nil for an
     /// unknown product or one no system kind suits.
     std::unique_ptr<TKPSystemBase> New_ImportedSystem(const TKPSpeakerPos& aEntry) const;
+    /// The answer of a save dialog; a write that fails is told through the
+    /// window services, and the answer is false.
+    bool SaveLinesOrTell(const std::function<bool()>& aSave) const;
 
     void ReadSection(TWStreamer& S, TKPDataBase& aDatabase, TKPProjectSection& aSection) const;
+    /// The older rigging program's section read and taken over.
+    void TakeLynSoft2(TWStreamer& S, int32_t aVersion);
     void Commit(TKPProjectSection& aSection);
     /// Raises the refusal while a map calculation reads the project.
     void Refuse_WhileCalculating() const;

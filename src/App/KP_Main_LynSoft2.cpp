@@ -12,6 +12,19 @@
 void TKPMain::StreamReader_LynSoft2(TWStreamer& S, int32_t aVersion)
 {
     Refuse_WhileCalculating();
+    // what the systems meet on the way is told once the section is read
+    TKPSystemNotices notices;
+    try {
+        TakeLynSoft2(S, aVersion);
+    } catch (...) {
+        Show_SystemNotices(notices);
+        throw;
+    }
+    Show_SystemNotices(notices);
+}
+
+void TKPMain::TakeLynSoft2(TWStreamer& S, int32_t aVersion)
+{
     TKPLynSoft2 reader(*FDatabase);
     reader.StreamReader(S, aVersion);
 

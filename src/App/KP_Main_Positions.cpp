@@ -17,6 +17,16 @@
 #include "Platform/StringListText.h"
 #include "W_Files.h"
 
+bool TKPMain::SaveLinesOrTell(const std::function<bool()>& aSave) const
+{
+    try {
+        return aSave();
+    } catch (const Exception& E) {
+        if (FWindowServices != nullptr) FWindowServices->Show_Error(E.Message());
+    }
+    return false;
+}
+
 bool TKPMain::SpeakersVenue_Export_DXF(bool aOnlyActive, bool aOnlySelSystems)
 {
     TList items;
@@ -32,7 +42,7 @@ bool TKPMain::SpeakersVenue_Export_DXF(bool aOnlyActive, bool aOnlySelSystems)
     QStringList lines;
     for (int32_t i = 0; i < items.Count(); ++i) items.Get<TKPSimBaseItem>(i)->DXF_Polygon(lines);
     DXF_EndOfFile(lines);
-    return Execute_DXFSaveDialog(lines);
+    return SaveLinesOrTell([&] { return Execute_DXFSaveDialog(lines); });
 }
 
 bool TKPMain::Speaker_Export_Pos(bool aHasSel, const TKPExportSpeakerRec& aParams)
@@ -53,7 +63,9 @@ bool TKPMain::Speaker_Export_Pos(bool aHasSel, const TKPExportSpeakerRec& aParam
     }
     if (FExportSpeaker.OutputType == dst_Clipboard)
         return ClipboardSetFormats({}, QString::fromUtf8(SpeakerPositionsTextBytes(lines, FExportSpeaker.BreakStyle)));
-    return FExportSpeaker.FormatType == sep_TPVX ? Execute_PVXSaveDialog(lines) : Execute_TextSaveDialog(lines);
+    return SaveLinesOrTell([&] {
+        return FExportSpeaker.FormatType == sep_TPVX ? Execute_PVXSaveDialog(lines) : Execute_TextSaveDialog(lines);
+    });
 }
 
 bool TKPMain::Speaker_GetPositions(TKPSpeakerPositions& aPositions) const

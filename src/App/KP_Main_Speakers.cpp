@@ -70,8 +70,20 @@ void TKPMain::Edit_Copy()
 bool TKPMain::Edit_Paste()
 {
     TKPSpeakerClipboardList clip;
-    if (!clip.ReadFromClipboard(*FDatabase, FSystems)) return false;
-    if (clip.Check_Collision(FSystems) && !MsgDlgConfirm(ResStr(AppStr::SPasteCollision))) return false;
+    // what the systems meet on the way is told once the image is read
+    TKPSystemNotices notices;
+    bool read = false;
+    try {
+        read = clip.ReadFromClipboard(*FDatabase, FSystems);
+    } catch (const Exception&) {
+        Show_SystemNotices(notices);
+        throw;
+    }
+    Show_SystemNotices(notices);
+    if (!read) return false;
+    if (clip.Check_Collision(FSystems) &&
+        (FWindowServices == nullptr || !FWindowServices->Ask_Confirm(ResStr(AppStr::SPasteCollision))))
+        return false;
     TakeIncomingSystems(clip);
     return true;
 }
@@ -114,10 +126,13 @@ bool TKPMain::Speakers_Import_Bin(const QString& aFilename)
     TList staying;
     if (mode != 0) Get_AllSystems(staying);
     bool accepted = false;
+    TKPSystemNotices notices;
     try {
         clip.ReadFromFile(*FDatabase, staying, aFilename);
         accepted = clip.Get_Systems().Count() > 0;
+        Show_SystemNotices(notices);
     } catch (const Exception& E) {
+        Show_SystemNotices(notices);
         FWindowServices->Show_Error(E.Message());
     }
     if (accepted) {

@@ -158,9 +158,8 @@ bool PosSaveLines(const QStringList& aLines, const QString& aFilter, const QStri
         m.LoadFromBytes(SpeakerPositionsTextBytes(aLines, tlbs_CRLF));
         m.SaveToFile(name);
     } catch (const Exception& E) {
-        MsgDlgError(ResStr(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + name + QStringLiteral("\r\n") +
-                    E.Message());
-        return false;
+        throw Exception(ResStr(WStr::SUnableToSaveFile) + QStringLiteral("\r\n") + name + QStringLiteral("\r\n") +
+                        E.Message());
     }
     return true;
 }

@@ -104,8 +104,9 @@ QByteArray SpeakerPositionsTextBytes(const QStringList& aLines, TKPTextLineBreak
 // On OK the chosen file's folder becomes the speaker folder (the venue
 // folder for DXF); on Cancel nothing happens. The save dialogs never ask for
 // an existing file; they write the lines with CR LF through a temporary file
-// that replaces the chosen one only when complete. A failed write is told
-// to the user, an existing file stays as it was, and the answer is false.
+// that replaces the chosen one only when complete. A failed write raises an
+// Exception whose message is the whole text for the user ("Unable to save
+// file ", the file's name and the reason); an existing file stays as it was.
 
 /// "Text files (*.txt)", in the speaker folder; true when saved.
 bool Execute_TextSaveDialog(const QStringList& aLines);

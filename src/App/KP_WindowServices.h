@@ -159,4 +159,10 @@ public:
     virtual void VenueContours_ProcessingStopped() = 0;
     virtual void VenueContours_Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) = 0;
     virtual void VenueContours_Show() = 0;
+
+    // ------------------------------------------------------------ more messages
+    /// A warning with exactly this text and OK.
+    virtual void Show_Warning(const QString& aText) = 0;
+    /// Asks aText with Yes and No; true for Yes.
+    virtual bool Ask_YesNo(const QString& aText) = 0;
 };

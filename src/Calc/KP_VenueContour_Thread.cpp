@@ -7,10 +7,11 @@
 #include "KP_VenueItemBase.h"
 #include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
-#include "W_ProcsForms.h"
 #include "W_Math0.h"
 #include "W_Strings.h"
 #include "XG_Ranging.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
@@ -231,7 +232,8 @@ void TKPThread_VenueContours::Finish_Run(bool aOk)
             }
         }
         Hold_Calculating(false);
-        if (!failure.isEmpty()) MsgDlgError(failure);
+        // nobody took the failure: the thread shows nothing itself
+        if (!failure.isEmpty()) qWarning("The map calculation could not report: %s", qUtf8Printable(failure));
     });
 }
 

@@ -28,6 +28,44 @@ void CheckSystemChangeAllowed()
     if (!SystemChangeAllowed()) throw EKTAbort();
 }
 
+// ================================================================ notices
+
+namespace {
+
+thread_local TKPSystemNotices* InnermostNotices = nullptr;
+
+std::function<void(const QString&)>& noticeHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+} // namespace
+
+TKPSystemNotices::TKPSystemNotices() : FOuter(InnermostNotices) { InnermostNotices = this; }
+
+TKPSystemNotices::~TKPSystemNotices() { InnermostNotices = FOuter; }
+
+QStringList TKPSystemNotices::Take()
+{
+    QStringList texts;
+    texts.swap(FTexts);
+    return texts;
+}
+
+void TKPSystemNotices::Tell(const QString& aText)
+{
+    if (InnermostNotices != nullptr)
+        InnermostNotices->FTexts << aText;
+    else if (const auto& handler = noticeHandler())
+        handler(aText);
+}
+
+void TKPSystemNotices::SetHandler(std::function<void(const QString&)> aHandler)
+{
+    noticeHandler() = std::move(aHandler);
+}
+
 // ================================================================ construction
 
 TKPSystemBase::TKPSystemBase(TKPSystemTypes aSystemType, const TKPPrototype* aProtoType)

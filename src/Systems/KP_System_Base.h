@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,34 @@ class TWGraph_Base;
 bool SystemChangeAllowed();
 /// Raises EKTAbort while a map calculation reads the systems.
 void CheckSystemChangeAllowed();
+
+/// What building and setting up systems meets that the user is told of (a
+/// product the database does not hold, a cabinet whose setup is missing).
+/// While a TKPSystemNotices lives on the thread, each notice goes to the
+/// innermost one, for its owner to show once its work is done, in the order
+/// met. Otherwise it goes at once to the function the windows install
+/// (SetHandler); without one nobody is told.
+class TKPSystemNotices
+{
+public:
+    TKPSystemNotices();
+    ~TKPSystemNotices();
+    TKPSystemNotices(const TKPSystemNotices&) = delete;
+    TKPSystemNotices& operator=(const TKPSystemNotices&) = delete;
+
+    /// The notices collected so far, in the order met.
+    const QStringList& Texts() const { return FTexts; }
+    /// Hands the collected notices over, leaving none.
+    QStringList Take();
+
+    static void Tell(const QString& aText);
+    /// The function that shows a notice no collector takes (GUI thread).
+    static void SetHandler(std::function<void(const QString&)> aHandler);
+
+private:
+    QStringList FTexts;
+    TKPSystemNotices* FOuter;
+};
 
 class TKPSystemBase : public TKPSimBaseItem, public THWMechSystemQuery
 {

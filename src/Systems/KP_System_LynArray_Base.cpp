@@ -69,7 +69,7 @@ void TKPSystemLynArrayBase::Setup(bool aIsLoading)
         FSpeakers.Get(i)->Set_DrawElement(draw->Get_LynSpeaker(i));
         if (Get_CabinetSetup(i) == nullptr) missing = true;
     }
-    if (missing) MsgDlgError(ResStr(SysStr::SSetupMissing));
+    if (missing) TKPSystemNotices::Tell(ResStr(SysStr::SSetupMissing));
 }
 
 bool TKPSystemLynArrayBase::IsStacked() const { return FProtoType != nullptr && FProtoType->IsArrayStacked(); }

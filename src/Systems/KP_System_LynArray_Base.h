@@ -34,8 +34,8 @@ public:
     ~TKPSystemLynArrayBase() override;
 
     void AfterLoadProject() override;
-    /// Rebuilds the drawn array from the cabinets; reports "Setup Missing"
-    /// once when a cabinet's role has no setup.
+    /// Rebuilds the drawn array from the cabinets; tells "Setup Missing"
+    /// (TKPSystemNotices) once when a cabinet's role has no setup.
     void Setup(bool aIsLoading) override;
     bool IsStacked() const override;
     bool IsFlown() const override;

@@ -21,7 +21,6 @@
 #include "KP_Prototype_Cluster.h"
 #include "Platform/Exception.h"
 #include "Systems_ResStr.h"
-#include "W_ProcsForms.h"
 #include "W_Strings.h"
 #include "W_Utils.h"
 
@@ -43,7 +42,7 @@ std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QStri
     TKPPrototype* proto = aDataBase.Get_ProtoType(aIDStr);
     if (proto == nullptr) {
         proto = aDataBase.Get_Prototype_Sim_Point();
-        MsgDlgErrorFmt(ResStr(SysStr::SSystemNotSupported), {ResStr(SysStr::SUnknownPrototype)});
+        TKPSystemNotices::Tell(Format(ResStr(SysStr::SSystemNotSupported), {ResStr(SysStr::SUnknownPrototype)}));
         if (proto == nullptr) throw Exception(ResStr(SysStr::SSystemNotSupported));
         aSystemType = kps_SingleSpeaker;
     }

@@ -17,8 +17,8 @@ class TKPSystemBase;
 
 /// The system of kind aSystemType on the prototype aIDStr of aDataBase,
 /// made by the kind's constructor and nothing else. An ID the database
-/// does not know shows "This system is not supported in this version." and
-/// gives a single speaker of the simulation point "Sim_PPoint" whatever
+/// does not know tells "This system is not supported in this version."
+/// (TKPSystemNotices) and gives a single speaker of the simulation point "Sim_PPoint" whatever
 /// the kind; without that prototype it raises the same text. A prototype of
 /// another class than the kind needs raises EInvalidCast, a kind outside
 /// 0 .. 11 EKTSystem 106. Never returns nil.

@@ -757,12 +757,13 @@ void PollRecombineEscape(size_t i)
 
 } // namespace
 
-bool TKPVenue::Import_OpenFile(bool aRecombineTris1, bool aIsAdd, const QString& aFilename)
+bool TKPVenue::Import_OpenFile(bool aRecombineTris1, bool aIsAdd, const QString& aFilename,
+                               TKPVenueFileMessages* aMessages)
 {
     TKPVenue temp;
     bool recombinable = false;
-    const bool opened = aFilename.isEmpty() ? OpenVenueFileDialog(aIsAdd, recombinable, temp)
-                                            : OpenVenueFileByExt(aFilename, recombinable, temp);
+    const bool opened = aFilename.isEmpty() ? OpenVenueFileDialog(aIsAdd, recombinable, temp, aMessages)
+                                            : OpenVenueFileByExt(aFilename, recombinable, temp, aMessages);
     if (!opened) return false;
     if (aRecombineTris1 && recombinable) {
         struct TCursorScope

@@ -27,6 +27,7 @@ class TKPVenueItemPoly;
 class TKPVenueItemQuad;
 class TKPVenueItemSphere;
 class TKPVenueItemWall;
+class TKPVenueFileMessages;
 class TKPVertices;
 class TList;
 class TWStreamer;
@@ -182,7 +183,8 @@ public:
 
     // ------------------------------------------------------------ venue files
     /// All planes, in list order, into a native venue file chosen in the
-    /// save dialog; false when cancelled or not saved (the error is shown).
+    /// save dialog; false when cancelled. A failed save raises an Exception
+    /// whose message is the whole text for the user.
     bool Import_SaveFile();
     /// Opens a venue file (aFilename, else the one chosen in the open
     /// dialog) into a venue of its own; with aRecombineTris1, and when the
@@ -190,10 +192,13 @@ public:
     /// aIsAdd the planes are freed first (the groups stay); the new planes
     /// follow with the venue's data scale and unique IDs. False, the venue
     /// unchanged, when nothing was read; Escape during the recombination
-    /// raises EKTAbort and leaves the venue unchanged too.
-    bool Import_OpenFile(bool aRecombineTris1, bool aIsAdd, const QString& aFilename);
+    /// raises EKTAbort and leaves the venue unchanged too. What the reading
+    /// tells and asks goes to aMessages (see TKPVenueFileMessages).
+    bool Import_OpenFile(bool aRecombineTris1, bool aIsAdd, const QString& aFilename,
+                         TKPVenueFileMessages* aMessages = nullptr);
     /// The export dialog of the kind, writing all planes or, with
-    /// aOnlyActive, those taking part in a prediction.
+    /// aOnlyActive, those taking part in a prediction; a write that fails
+    /// raises an Exception whose message is the whole text for the user.
     bool ExportFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive);
     /// Merges every set of connected, coplanar triangle planes (polygons of
     /// three original vertices, corners no further apart than a thousandth

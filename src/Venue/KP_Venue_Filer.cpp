@@ -15,7 +15,6 @@
 #include "Platform/FileSystem.h"
 #include "Platform/IniFile.h"
 #include "Platform/List.h"
-#include "Platform/MsgBox.h"
 #include "Platform/Stream.h"
 #include "Platform/StringListText.h"
 #include "Platform/SysUtils.h"
@@ -295,28 +294,30 @@ bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*
         WriteVenueZip(aFileName, records);
         return true;
     } catch (const Exception& e) {
-        MsgDlgUnableToSave(e.Message());
+        throw Exception(UnableToSaveText(e.Message()));
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(ExceptionText(e));
+        throw Exception(UnableToSaveText(ExceptionText(e)));
     }
-    return false;
 }
 
-bool RunVenueFileRead(const QString& aFileName, const std::function<void()>& aRead)
+bool RunVenueFileRead(const QString& aFileName, const std::function<void()>& aRead,
+                      TKPVenueFileMessages* aMessages)
 {
     TWaitScope wait;
+    QString error;
     try {
         aRead();
         return true;
     } catch (const Exception& e) {
-        MsgDlgUnableToOpen(aFileName, e.Message());
+        error = UnableToOpenText(aFileName, e.Message());
     } catch (const std::exception& e) {
-        MsgDlgUnableToOpen(aFileName, ExceptionText(e));
+        error = UnableToOpenText(aFileName, ExceptionText(e));
     }
+    if (aMessages != nullptr) aMessages->Tell_Error(error);
     return false;
 }
 
-bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget)
+bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget, TKPVenueFileMessages* aMessages)
 {
     return RunVenueFileRead(aFileName, [&] {
         TKPVenueItemStreamList records;
@@ -348,8 +349,8 @@ bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget)
             }
             PollEscape(i, PollInterval);
         }
-        if (isNewer) MessageDlg(MsgNewerFileVersion(), mtInformation, MsgBtn(mbOK));
-    });
+        if (isNewer && aMessages != nullptr) aMessages->Tell_Notice(MsgNewerFileVersion());
+    }, aMessages);
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -393,10 +394,10 @@ bool ExecuteOpenVenueFileDialog(QString& aFileName)
     return runDialog(false, aFileName);
 }
 
-bool OpenVenueFile(const QString& aFileName, TKPVenue& aVenue)
+bool OpenVenueFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
     TKPVenueItemListTarget target(aVenue.Get_VenueItems(), aVenue.Get_DataScale());
-    return OpenVenueFile(aFileName, target);
+    return OpenVenueFile(aFileName, target, aMessages);
 }
 
 bool Import_SaveFile(const std::vector<TKPVenueItemBase*>& aVenueItems)
@@ -473,7 +474,7 @@ bool IsEaseKeyword(const QString& aField, const char* aKeyword)
 
 } // namespace
 
-bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue)
+bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
     return RunVenueFileRead(aFileName, [&] {
         const std::unique_ptr<TIniFile> ini =
@@ -512,10 +513,10 @@ bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue)
             planes.push_back(std::move(plane));
         }
         AddTextVenuePlanes(aVenue, planes);
-    });
+    }, aMessages);
 }
 
-bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue)
+bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
     if (!IsTextFile(aFileName, false)) throw Exception(ResStr(VenueStr::SNoTextFile));
     return RunVenueFileRead(aFileName, [&] {
@@ -544,7 +545,7 @@ bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue)
             planes.push_back(std::move(plane));
         }
         AddTextVenuePlanes(aVenue, planes);
-    });
+    }, aMessages);
 }
 
 void ParseEaseBlocks(const QStringList& aLines, std::vector<QStringList>& aBlocks, TKPUnitTypes& aUnit)
@@ -572,7 +573,7 @@ void ParseEaseBlocks(const QStringList& aLines, std::vector<QStringList>& aBlock
     }
 }
 
-bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue)
+bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
     return RunVenueFileRead(aFileName, [&] {
         TKPUnitTypes unit = UnitType;
@@ -598,7 +599,7 @@ bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue)
         }
         AddTextVenuePlanes(aVenue, planes);
         aVenue.AdjustVenueItems(true);
-    });
+    }, aMessages);
 }
 
 bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue& aVenue)
@@ -635,11 +636,10 @@ bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue&
         m.SaveToFile(aFileName);
         return true;
     } catch (const Exception& e) {
-        MsgDlgUnableToSave(e.Message());
+        throw Exception(UnableToSaveText(e.Message()));
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(ExceptionText(e));
+        throw Exception(UnableToSaveText(ExceptionText(e)));
     }
-    return false;
 }
 
 // ---------------------------------------------------------------- venue files by kind
@@ -667,7 +667,8 @@ void ReleaseFreedMemory()
 } // namespace
 
 bool RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, TKPAudienceTypes aAudienceType,
-                        const std::function<void(TKPVenue&, TTriangles&)>& aRead)
+                        const std::function<void(TKPVenue&, TTriangles&)>& aRead,
+                        TKPVenueFileMessages* aMessages)
 {
     bool shown = false;
     const bool read = RunVenueFileRead(aFileName, [&] {
@@ -682,18 +683,19 @@ bool RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, TKPAudienceT
             const QString what = Format(ResStr(VenueStr::SVenueSkipped), {name}) + QLatin1Char('\n') + skipped.Text();
             shown = true;
             if (!made.Has_VenueItems()) {
-                MessageDlg(Format(ResStr(VenueStr::SVenueNoPlane), {name}) + QStringLiteral("\n\n") + what, mtWarning,
-                           MsgBtn(mbOK));
+                if (aMessages != nullptr)
+                    aMessages->Tell_Warning(Format(ResStr(VenueStr::SVenueNoPlane), {name}) + QStringLiteral("\n\n") +
+                                            what);
                 return;
             }
             const QString ask = what + QStringLiteral("\n\n") +
                                 Format(ResStr(VenueStr::SVenueOpenRest), {made.Get_VenueItems().Count()});
-            if (MessageDlg(ask, mtConfirmation, mbYesNo) != mrYes) return;
+            if (aMessages == nullptr || !aMessages->Ask_YesNo(ask)) return;
         }
         if (!made.Has_VenueItems()) return;
         made.AdjustVenueItems(true);
         aVenue.Take_VenueItems(made);
-    });
+    }, aMessages);
     // the mesh and its indexes are gone now
     ReleaseFreedMemory();
     return read && !shown;
@@ -726,7 +728,8 @@ bool IsVenueFileExt(const QString& aFileName)
     return exts.contains(VenueFileExtOf(aFileName));
 }
 
-bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue& aVenue)
+bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue& aVenue,
+                        TKPVenueFileMessages* aMessages)
 {
     const QString ext = VenueFileExtOf(aFileName);
     TKPVenue source;
@@ -734,27 +737,27 @@ bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue&
     bool read = false;
     if (ext == QLatin1String("mesh")) {
         aRecombinable = true;
-        read = ImportMeshText(aFileName, source);
+        read = ImportMeshText(aFileName, source, aMessages);
     } else if (ext == QLatin1String("ovv")) {
-        read = OpenVenueFile(aFileName, source);
+        read = OpenVenueFile(aFileName, source, aMessages);
     } else if (ext == QLatin1String("dae")) {
         aRecombinable = true;
-        read = ImportColladaFile(aFileName, source);
+        read = ImportColladaFile(aFileName, source, aMessages);
     } else if (ext == QLatin1String("stl")) {
         aRecombinable = true;
-        read = ImportStlFile(aFileName, source);
+        read = ImportStlFile(aFileName, source, aMessages);
     } else if (ext == QLatin1String("dxf")) {
         aRecombinable = true;
-        read = ImportDxfFile(aFileName, source);
+        read = ImportDxfFile(aFileName, source, aMessages);
     } else if (ext == QLatin1String("xar") || ext == QLatin1String("xfc")) {
-        read = ImportEaseFile(aFileName, source);
+        read = ImportEaseFile(aFileName, source, aMessages);
     } else {
-        read = ImportPlanesIni(aFileName, source);
+        read = ImportPlanesIni(aFileName, source, aMessages);
     }
     if (!source.Has_VenueItems()) {
         // a reader that read without an error but made nothing says so here
-        if (read) MessageDlg(Format(ResStr(VenueStr::SVenueNoPlane), {QFileInfo(aFileName).fileName()}), mtWarning,
-                             MsgBtn(mbOK));
+        if (read && aMessages != nullptr)
+            aMessages->Tell_Warning(Format(ResStr(VenueStr::SVenueNoPlane), {QFileInfo(aFileName).fileName()}));
         return false;
     }
     aVenue.Clear_VenueItems();
@@ -762,7 +765,7 @@ bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue&
     return true;
 }
 
-bool OpenVenueFileDialog(bool aIsAdd, bool& aRecombinable, TKPVenue& aVenue)
+bool OpenVenueFileDialog(bool aIsAdd, bool& aRecombinable, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
     TKPVenueFileDialogRequest r;
     r.Title = ResStr(aIsAdd ? VenueStr::SVenueOpenAddTitle : VenueStr::SVenueOpenReplaceTitle);
@@ -773,7 +776,7 @@ bool OpenVenueFileDialog(bool aIsAdd, bool& aRecombinable, TKPVenue& aVenue)
     if (!hook || !hook(r) || r.FileName.isEmpty()) return false;
     VenueOpenFilterIndex = r.FilterIndex;
     Write_VenueDir(QFileInfo(r.FileName).absolutePath() + QLatin1Char('/'));
-    return OpenVenueFileByExt(r.FileName, aRecombinable, aVenue);
+    return OpenVenueFileByExt(r.FileName, aRecombinable, aVenue, aMessages);
 }
 
 bool ExportVenueFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive, TKPVenue& aVenue)
@@ -822,13 +825,14 @@ void AddMeshTrianglePlanes(TTriangles& aMesh, TKPAudienceTypes aAudienceType, TK
     aMesh.Skipped().Add(Format(ResStr(VenueStr::SVenueFarCorners), {MaxImportCoordinate / 1000}), refused);
 }
 
-bool ImportColladaFile(const QString& aFileName, TKPVenue& aVenue)
+bool ImportColladaFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
-    return RunMeshVenueImport(aFileName, aVenue, kpa_NoAudience,
-                              [&](TKPVenue&, TTriangles& aMesh) { Load_ColladaTriangles(aFileName, aMesh); });
+    return RunMeshVenueImport(
+        aFileName, aVenue, kpa_NoAudience,
+        [&](TKPVenue&, TTriangles& aMesh) { Load_ColladaTriangles(aFileName, aMesh); }, aMessages);
 }
 
-bool ImportStlFile(const QString& aFileName, TKPVenue& aVenue)
+bool ImportStlFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
     return RunMeshVenueImport(aFileName, aVenue, kpa_Seated, [&](TKPVenue&, TTriangles& aMesh) {
         bool isText = false;
@@ -838,5 +842,5 @@ bool ImportStlFile(const QString& aFileName, TKPVenue& aVenue)
             STL_ReadAscii(aFileName, aMesh);
         else
             STL_ReadBinary(aFileName, aMesh);
-    });
+    }, aMessages);
 }

@@ -10,8 +10,9 @@
 //
 // Saving writes beside the target and replaces it only when everything is
 // written: Escape or an error leaves the old file as it was. Long work polls
-// Escape every 50 records; errors are shown as "Unable to save file " or
-// "Unable to open file " with the reason.
+// Escape every 50 records. A failed save raises "Unable to save file " with
+// the reason; what opening meets ("Unable to open file " with the reason, a
+// newer version) is told to the caller's TKPVenueFileMessages.
 //
 // The unit works on a list of planes: saving takes the planes to write, and
 // opening hands every plane to a TKPVenueFileTarget (TKPVenueItemListTarget
@@ -139,21 +140,42 @@ void ReadVenueZip(const QString& aFileName, TKPVenueItemStreamList& aRecords, bo
 /// The older form: the block stream as the whole file.
 void ReadVenueStream(const QString& aFileName, TKPVenueItemStreamList& aRecords, bool& aIsNewer);
 
-/// Every plane, in list order, into the file, under the wait cursor; an
-/// error is shown ("Unable to save file " and the reason). True when saved.
+/// What opening a venue file tells its user on the way, and asks: the
+/// caller shows each in a message box of its kind with exactly this text,
+/// in the order told. An error ("Unable to open file ", the name and the
+/// reason), a notice (a file of a newer version), a warning (a file that
+/// gave no plane) and, for a file of another program whose parts were
+/// skipped, whether to open the planes that could be made. The readers
+/// take it as a pointer: without one nobody is told and the question is
+/// answered No.
+class TKPVenueFileMessages
+{
+public:
+    virtual ~TKPVenueFileMessages() = default;
+    virtual void Tell_Error(const QString& aText) = 0;
+    virtual void Tell_Notice(const QString& aText) = 0;
+    virtual void Tell_Warning(const QString& aText) = 0;
+    /// Asked with Yes and No; true for Yes.
+    virtual bool Ask_YesNo(const QString& aText) = 0;
+};
+
+/// Every plane, in list order, into the file, under the wait cursor. An
+/// error raises an Exception whose message is the whole text for the user
+/// ("Unable to save file " and the reason). True when saved.
 bool SaveVenueFile(const QString& aFileName, const std::vector<TKPVenueItemBase*>& aVenueItems);
 /// Runs one read of aFileName under the wait cursor (after Escape was
-/// released); an error is shown ("Unable to open file ", the name and the
+/// released); an error is told ("Unable to open file ", the name and the
 /// reason). True when aRead finished.
-bool RunVenueFileRead(const QString& aFileName, const std::function<void()>& aRead);
+bool RunVenueFileRead(const QString& aFileName, const std::function<void()>& aRead,
+                      TKPVenueFileMessages* aMessages);
 /// The planes of the file (ZIP when it ends in a ZIP end record, else the
-/// older form) handed to aTarget, under the wait cursor. An error is shown
+/// older form) handed to aTarget, under the wait cursor. An error is told
 /// ("Unable to open file ", the name and the reason); planes handed over
 /// before it stay. A file of a newer version is noted after the planes are
 /// added. True when read without error.
-bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget);
+bool OpenVenueFile(const QString& aFileName, TKPVenueFileTarget& aTarget, TKPVenueFileMessages* aMessages = nullptr);
 /// The planes of the file appended to the venue with its data scale.
-bool OpenVenueFile(const QString& aFileName, TKPVenue& aVenue);
+bool OpenVenueFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);
 
 // ---------------------------------------------------------------- file dialogs
 // Shown by the function the windows layer installs; without one every
@@ -182,7 +204,8 @@ void SetVenueFileDialogHook(TKPVenueFileDialogHook aHook);
 bool ExecuteSaveVenueFileDialog(QString& aFileName);
 /// The open dialog of venue files, starting in the venue folder.
 bool ExecuteOpenVenueFileDialog(QString& aFileName);
-/// The save dialog, then SaveVenueFile; false when cancelled or not saved.
+/// The save dialog, then SaveVenueFile; false when cancelled. An error
+/// raises as SaveVenueFile raises it.
 bool Import_SaveFile(const std::vector<TKPVenueItemBase*>& aVenueItems);
 
 // ---------------------------------------------------------------- text venue files
@@ -190,7 +213,7 @@ bool Import_SaveFile(const std::vector<TKPVenueItemBase*>& aVenueItems);
 // in the Windows-1252 code page (or the encoding a byte-order mark names),
 // numbers with "." as decimal separator. Each reader takes the whole file
 // before it adds a plane: a file that cannot be read, a malformed or
-// non-finite number, a broken entry or Escape is shown as "Unable to open
+// non-finite number, a broken entry or Escape is told as "Unable to open
 // file " with the name and the reason, and the venue keeps the planes it had.
 
 class TKPVenue;
@@ -202,14 +225,14 @@ class TKPVenue;
 /// program's) and converted to the program's; audience by name (default
 /// "Seated"; "Show" false makes it disabled), "Annotation" as name,
 /// "GroupIndex" (default 1). True when read without error.
-bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue);
+bool ImportPlanesIni(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);
 /// One triangle per line, its three corners "x,y,z" in metres as comma-text
 /// fields, projected onto the sphere of radius 30 about the origin and
 /// turned to face away from it; surface audience, group 1, named by the
 /// line number from 0. Blank lines at the end are ignored. A file that is
 /// no text raises "This file seems not to be a text-file." to the caller;
-/// other errors are shown. True when read without error.
-bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue);
+/// other errors are told. True when read without error.
+bool ImportMeshText(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);
 
 /// The blocks of an EASE text: each begins with its name (" " when the
 /// "Label" or "Material" line names none) followed by its point lines as
@@ -221,12 +244,13 @@ void ParseEaseBlocks(const QStringList& aLines, std::vector<QStringList>& aBlock
 /// number: the block's position from 1), converted from the file's unit,
 /// then the whole venue lowered so that its lowest point lies at height 0.
 /// True when read without error.
-bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue);
+bool ImportEaseFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);
 /// The planes (with aOnlyActive those taking part in a prediction) as an
 /// EASE faces file in metres, each plane's vertices from last to first.
-/// Written beside the target and renamed into place; an error is shown
-/// ("Unable to save file " and the reason) and leaves an existing file as it
-/// was. True when saved.
+/// Written beside the target and renamed into place; an error raises an
+/// Exception whose message is the whole text for the user ("Unable to save
+/// file " and the reason) and leaves an existing file as it was. True when
+/// saved.
 bool ExportEaseFaces(const QString& aFileName, bool aOnlyActive, const TKPVenue& aVenue);
 
 // ---------------------------------------------------------------- venue files by kind
@@ -243,21 +267,23 @@ bool IsVenueFileExt(const QString& aFileName);
 /// Reads the file with the reader of its extension into a venue of its own;
 /// when that holds a plane, the planes of aVenue are freed (its groups stay)
 /// and it takes them over: true. Otherwise aVenue is unchanged and the
-/// answer false; the readers show their own errors (a mesh text that is no
+/// answer false; the readers tell their own errors (a mesh text that is no
 /// text raises to the caller), and a file read without error that gives no
 /// plane is told as "No venue plane could be made of %s". aRecombinable tells whether the file's
 /// triangles may be recombined.
-bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue& aVenue);
+bool OpenVenueFileByExt(const QString& aFileName, bool& aRecombinable, TKPVenue& aVenue,
+                        TKPVenueFileMessages* aMessages = nullptr);
 /// The open dialog of venue files ("Open and Adding to Venue" or "Open and
 /// Replacing Venue"), starting in the venue folder with the entry chosen
 /// last in this program run; on OK the entry and the folder are kept and the
 /// file is read as OpenVenueFileByExt does. False when cancelled.
-bool OpenVenueFileDialog(bool aIsAdd, bool& aRecombinable, TKPVenue& aVenue);
+bool OpenVenueFileDialog(bool aIsAdd, bool& aRecombinable, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);
 /// The save dialog of the export type (EASE faces ".xfc" or DXF lines
 /// ".dxf"), asking before a file is overwritten and starting in the venue
 /// folder; on OK the folder is kept and the planes (with aOnlyActive those
-/// taking part in a prediction) are written. True when the dialog was
-/// confirmed; false at once for any other export type.
+/// taking part in a prediction) are written; a write that fails raises as
+/// the export raises it. True when the dialog was confirmed; false at once
+/// for any other export type.
 bool ExportVenueFile(TKPVenueExportTypes aVenueExportType, bool aOnlyActive, TKPVenue& aVenue);
 /// The entry of the open dialog chosen last in this program run (1 at start).
 int32_t Get_VenueOpenFilterIndex();
@@ -278,14 +304,15 @@ void AddMeshTrianglePlanes(TTriangles& aMesh, TKPAudienceTypes aAudienceType, TK
 /// skipped parts of the file, the user is told what and how many, and asked
 /// whether to open the planes that could be made; without any plane the
 /// message says so. Only planes the user takes are lowered to height 0 and
-/// moved to aVenue. An error is shown ("Unable to open file ", name and
+/// moved to aVenue. An error is told ("Unable to open file ", name and
 /// reason) and leaves aVenue unchanged. True when read and taken, or read
-/// without a plane and without anything skipped (nothing was shown).
+/// without a plane and without anything skipped (nothing was told).
 bool RunMeshVenueImport(const QString& aFileName, TKPVenue& aVenue, TKPAudienceTypes aAudienceType,
-                        const std::function<void(TKPVenue&, TTriangles&)>& aRead);
+                        const std::function<void(TKPVenue&, TTriangles&)>& aRead,
+                        TKPVenueFileMessages* aMessages);
 /// The triangles of a Collada document as planes without audience
 /// (RunMeshVenueImport).
-bool ImportColladaFile(const QString& aFileName, TKPVenue& aVenue);
+bool ImportColladaFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);
 /// The triangles of an STL file, ASCII when its beginning is mostly text and
 /// looks like ASCII STL, else binary, as seated planes (RunMeshVenueImport).
-bool ImportStlFile(const QString& aFileName, TKPVenue& aVenue);
+bool ImportStlFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);

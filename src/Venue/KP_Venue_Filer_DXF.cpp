@@ -747,7 +747,7 @@ int32_t ReadDXFTriangles(const QString& aFileName, TTriangles& aMesh)
     return DxfReadFaces(sections, DxfUnitFactor(sections), aMesh);
 }
 
-bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue)
+bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages)
 {
     return RunMeshVenueImport(aFileName, aVenue, kpa_NoAudience, [&](TKPVenue& aOutlines, TTriangles& aMesh) {
         const std::vector<TDXFRawObj> pairs = DXF_ReadPairs(DXF_ReadLines(aFileName));
@@ -755,7 +755,7 @@ bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue)
         const double factor = DxfUnitFactor(sections);
         DxfReadOutlines(sections, factor, aOutlines, &aMesh.Skipped());
         DxfReadFaces(sections, factor, aMesh);
-    });
+    }, aMessages);
 }
 
 // ---------------------------------------------------------------- export
@@ -787,9 +787,8 @@ bool ExportVenueDXF(const QString& aFileName, bool aOnlyActive, TKPVenue& aVenue
             throw EInOutError(f.errorString());
         return true;
     } catch (const Exception& e) {
-        MsgDlgUnableToSave(e.Message());
+        throw Exception(UnableToSaveText(e.Message()));
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(ExceptionText(e));
+        throw Exception(UnableToSaveText(ExceptionText(e)));
     }
-    return false;
 }

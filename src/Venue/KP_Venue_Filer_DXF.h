@@ -27,6 +27,7 @@
 #include <vector>
 
 class TKPVenue;
+class TKPVenueFileMessages;
 class TTriangles;
 
 enum TDXFEntityTypes : uint32_t {
@@ -125,14 +126,15 @@ constexpr int32_t MaxDXFTriangles = 2000000;
 /// RunMeshVenueImport takes them: entities that give neither an outline nor
 /// a surface (lines, arcs, open polylines, splines, solids) are named to the
 /// user, who may decline the rest; the planes are lowered so that the lowest
-/// point lies at height 0. An error is shown ("Unable to open file ", name
+/// point lies at height 0. An error is told ("Unable to open file ", name
 /// and reason) and leaves aVenue unchanged. True when read and taken.
-bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue);
+bool ImportDxfFile(const QString& aFileName, TKPVenue& aVenue, TKPVenueFileMessages* aMessages = nullptr);
 
 /// The planes (all, or with aOnlyActive those taking part in a prediction)
 /// as DXF: each plane's entity section, then EOF, written as Windows-1252
 /// text with CR LF line ends beside the file and renamed into place. An
-/// error is shown ("Unable to save file ") and leaves the file as it was.
+/// error raises an Exception whose message is the whole text for the user
+/// ("Unable to save file " and the reason) and leaves the file as it was.
 bool ExportVenueDXF(const QString& aFileName, bool aOnlyActive, TKPVenue& aVenue);
 /// The lines ExportVenueDXF writes.
 QStringList VenueDXFLines(bool aOnlyActive, TKPVenue& aVenue);

@@ -8,6 +8,7 @@
 #include "KP_Systems_AltBase.h"
 #include "KP_WindowServices.h"
 #include "Platform/FileSystem.h"
+#include "Platform/MsgBox.h"
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
 
@@ -76,6 +77,16 @@ public:
     {
         Calls << QStringLiteral("Ask_Confirm");
         return MsgDlgConfirm(aText);
+    }
+    void Show_Warning(const QString& aText) override
+    {
+        Calls << QStringLiteral("Show_Warning");
+        MessageDlg(aText, mtWarning, MsgBtn(mbOK));
+    }
+    bool Ask_YesNo(const QString& aText) override
+    {
+        Calls << QStringLiteral("Ask_YesNo");
+        return MsgDlgYesNo(aText);
     }
     /// How often the main window was asked to redraw.
     int32_t Redraws() const

@@ -13,6 +13,8 @@
 #include "KP_Groups.h"
 #include "KP_UndoList.h"
 #include "KP_VenueItem_Group.h"
+#include "KP_Venue_Filer.h"
+#include "Platform/MsgBox.h"
 #include "W_Files.h"
 #include "KP_Filer.h"
 
@@ -970,4 +972,57 @@ TEST_F(KP_Exe, ViewActionsAreCheckedByTheViewAndUndoCaptionedByItsList)
     Exe->Enable_Edit_Undo(&action);
     EXPECT_EQ(action.Caption, QStringLiteral("Undo"));
     EXPECT_FALSE(action.Enabled);
+}
+
+TEST_F(KP_Exe, VenueFilesTellAndAskThroughTheWindowServices)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // a surface and a line, which gives no plane: the user is asked whether to open the rest
+    const QString dxf = WriteText(
+        dir, QStringLiteral("hall.dxf"),
+        QStringLiteral("0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n4\n21\n0\n31\n0\n12\n4\n22\n4\n"
+                       "32\n0\n13\n0\n23\n4\n33\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n"));
+    const QString planeless = WriteText(dir, QStringLiteral("empty.txt"), QStringLiteral("[Control]\nUnitType=0\n"));
+    const QString broken = WriteText(dir, QStringLiteral("broken.txt"), QStringLiteral("[Control]\nUnitType=7\n"));
+    const struct
+    {
+        const char* Name;
+        QString File;
+        int32_t Answer;
+        const char* Call;
+        TMsgDlgType Type;
+        bool Taken;
+    } cases[] = {
+        {"skipped parts, declined", dxf, mrNo, "Ask_YesNo", mtConfirmation, false},
+        {"skipped parts, taken", dxf, mrYes, "Ask_YesNo", mtConfirmation, true},
+        {"no plane", planeless, mrNone, "Show_Warning", mtWarning, false},
+        {"broken", broken, mrNone, "Show_Error", mtError, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc->Get_Venue().Clear_VenueItems();
+        HeadlessMsgBox::Clear();
+        if (c.Answer != mrNone) HeadlessMsgBox::QueueAnswer(c.Answer);
+        Windows.Calls.clear();
+        Exe->Execute_Venue_OpenFile(false, c.File);
+        EXPECT_EQ(Windows.Count(c.Call), 1) << Windows.Calls.join(QStringLiteral(", ")).toStdString();
+        const auto log = HeadlessMsgBox::Log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Type, c.Type);
+        EXPECT_EQ(Doc->Get_Venue().Has_VenueItems(), c.Taken);
+    }
+
+    // a venue file that cannot be written is told by the command
+    SetVenueFileDialogHook([&](TKPVenueFileDialogRequest& r) {
+        r.FileName = dir.filePath(QStringLiteral("no/such/folder/hall.ovv"));
+        return true;
+    });
+    HeadlessMsgBox::Clear();
+    Windows.Calls.clear();
+    EXPECT_TRUE(Exe->Execute_Venue_SaveFile());
+    SetVenueFileDialogHook(nullptr);
+    EXPECT_EQ(Windows.Count("Show_Error"), 1);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.startsWith(QStringLiteral("Unable to save file \r\n")));
 }

@@ -126,6 +126,41 @@ protected:
 
 // ---------------------------------------------------------------- the section
 
+TEST_F(KP_Main, ProductsTheDatabaseLacksAreToldOnceTheProjectIsRead)
+{
+    MainTestAdd(*Doc, MainTestProduct(*Doc, "P12"), {0, 0, 1})->Set_NameStr(QStringLiteral("Left"));
+    MainTestAdd(*Doc, MainTestProduct(*Doc, "P12"), {4, 0, 1})->Set_NameStr(QStringLiteral("Right"));
+    QByteArray bytes = SectionBytes(*Doc);
+    // the product's ID as the stream stores it, in either encoding, becomes one the database lacks
+    const QByteArray utf16(reinterpret_cast<const char*>(u"P12"), 6), gone16(reinterpret_cast<const char*>(u"Z12"), 6);
+    const qsizetype before = bytes.size();
+    const bool replaced = bytes.contains(utf16) || bytes.contains("P12");
+    bytes.replace(utf16, gone16).replace("P12", "Z12");
+    ASSERT_TRUE(replaced);
+    ASSERT_EQ(bytes.size(), before);
+
+    auto reopened = NewTestDocument(&Services);
+    Services.Calls.clear();
+    HeadlessMsgBox::Clear();
+    bool toldByTheRead = false;
+    {
+        auto S = StreamOf(bytes);
+        reopened->StreamReader(*S);
+        toldByTheRead = Services.Count("Show_Error") > 0;
+    }
+    reopened->AfterLoadProject();
+    EXPECT_TRUE(toldByTheRead) << "told by the document as its read ends";
+    EXPECT_EQ(Services.Count("Show_Error"), 2) << "one box per system, as met";
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 2u);
+    for (const TMessageBoxRequest& box : log) {
+        EXPECT_EQ(box.Text, QStringLiteral("This system is not supported in this version."));
+        EXPECT_EQ(box.Type, mtError);
+    }
+    ASSERT_EQ(reopened->Get_NumSystems(), 2);
+    EXPECT_EQ(reopened->Get_System(0)->Get_Prototype_Base(), reopened->Get_Database().Get_Prototype_Sim_Point());
+}
+
 TEST_F(KP_Main, ProjectOfEveryKindSavesAndReopensWithAnEqualStream)
 {
     // a project in feet: the systems whose lengths are entered in the
@@ -398,10 +433,11 @@ TEST_F(KP_Main, UpdateDatabaseThatCannotHoldTheProjectKeepsProjectAndDatabase)
     Services.Calls.clear();
     EXPECT_FALSE(Doc->Update_Database(nullptr, nullptr));
     SetProgramFilePathOverride(QString());
-    // The catalogue's missing files and why the project stays go through
-    // the window services.
-    ASSERT_FALSE(HeadlessMsgBox::Log().empty());
-    EXPECT_EQ(Services.Count("Show_Error"), 2);
+    // The catalogue's missing files, the product the read did not find and
+    // why the project stays go through the window services, in that order.
+    ASSERT_GE(HeadlessMsgBox::Log().size(), 2u);
+    EXPECT_EQ(Services.Count("Show_Error"), 3);
+    EXPECT_EQ(HeadlessMsgBox::Log().end()[-2].Text, QStringLiteral("This system is not supported in this version."));
     const QString reason = HeadlessMsgBox::Log().back().Text;
     EXPECT_TRUE(reason.startsWith(QStringLiteral("The product database could not be updated: the project cannot be "
                                                  "rebuilt on the new database.\r\nThe project and the database stay "

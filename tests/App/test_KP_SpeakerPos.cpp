@@ -517,7 +517,9 @@ TEST_F(SpeakerPos, ExportGoesToTheChosenFileOrTheClipboard)
     // a file that cannot be written: told, and the old file stays
     HeadlessMsgBox::Clear();
     Answer = Path("no/such/folder/pvx.ots");
+    Services.Calls.clear();
     EXPECT_FALSE(Doc->Speaker_Export_Pos(false, s));
+    EXPECT_EQ(Services.Count("Show_Error"), 1) << "told through the window services";
     ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
     EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.contains(Answer));
 

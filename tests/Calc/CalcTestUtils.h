@@ -54,6 +54,8 @@ struct TCalcTestRun
     std::function<void(TKPThread_VenueContours& aThread, int32_t aStage)> OnProgressThread;
     /// Called by the ready callback after it has recorded the result.
     std::function<void()> OnReady;
+    /// Called by the error callback after it has recorded the message.
+    std::function<void()> OnError;
     bool CalculatingInLastCallback = false;   ///< IsCalculating in the ready or error callback
 
     /// Runs a master over the systems and planes with aWorkers workers and waits for it.
@@ -69,6 +71,7 @@ struct TCalcTestRun
                 ++Errors;
                 Error = S;
                 CalculatingInLastCallback = IsCalculating;
+                if (OnError) OnError();
             },
             [this](const TGraphRangeRec& aRE, const TContourLevelsRec& aL) {
                 ++Ready;

@@ -7,6 +7,7 @@
 
 #include "KP_System_PressureBands.h"
 #include "Platform/Exception.h"
+#include "Platform/MsgBox.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueContour_SubThread.h"
 #include "W_Math0.h"
@@ -326,6 +327,32 @@ TEST(VenueContourThread, AReadyCallbackThatFailsIsReportedThroughTheErrorCallbac
     EXPECT_EQ(run.Ready, 1);
     EXPECT_EQ(run.Errors, 1);
     EXPECT_EQ(run.Error, QStringLiteral("the window could not take the map"));
+    EXPECT_FALSE(IsCalculating);
+}
+
+TEST(VenueContourThread, AFailureNobodyTakesIsLoggedNotShown)
+{
+    auto sys = CalcTestArray(0, 0, 8);
+    auto a = CalcTestFloor(5, -5, 15, 5);
+    TKPContourParamRec p = MapParams();
+    p.EdgeLength = 1;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType aType, const QMessageLogContext&, const QString& aText) {
+            if (aType == QtWarningMsg) warnings << aText;
+        });
+    HeadlessMsgBox::Clear();
+    TCalcTestRun run;
+    run.OnReady = [] { throw Exception(QStringLiteral("the window could not take the map")); };
+    run.OnError = [] { throw Exception(QStringLiteral("nor the failure")); };
+    run.Run(p, {sys.get()}, {a.get()}, 2);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(run.Ready, 1);
+    EXPECT_EQ(run.Errors, 1);
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "the thread shows no box";
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("nor the failure"))) << warnings[0].toStdString();
     EXPECT_FALSE(IsCalculating);
 }
 

@@ -86,16 +86,24 @@ TEST(KP_Systems_Factory, EveryKindFromItsNumberAndProduct)
 TEST(KP_Systems_Factory, RefusedKindsAndProducts)
 {
     HeadlessMsgBox::Clear();
-    // an unknown product: one box each time, a single speaker of the simulation point
-    for (int i = 0; i < 2; ++i) {
-        auto sys = NewSystemOfKind(kps_LynArray, QStringLiteral("NoSuchProduct"), Catalogue());
-        EXPECT_EQ(sys->Get_SystemType(), kps_SingleSpeaker);
-        EXPECT_EQ(sys->Get_ProtoTypeIDStr(), QStringLiteral("Sim_PPoint"));
+    // an unknown product: told each time, a single speaker of the simulation point
+    {
+        TKPSystemNotices notices;
+        for (int i = 0; i < 2; ++i) {
+            auto sys = NewSystemOfKind(kps_LynArray, QStringLiteral("NoSuchProduct"), Catalogue());
+            EXPECT_EQ(sys->Get_SystemType(), kps_SingleSpeaker);
+            EXPECT_EQ(sys->Get_ProtoTypeIDStr(), QStringLiteral("Sim_PPoint"));
+        }
+        EXPECT_EQ(notices.Texts(), QStringList(2, QStringLiteral("This system is not supported in this version.")));
+        EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "collected for the caller, not shown";
     }
-    const auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].Text, QStringLiteral("This system is not supported in this version."));
-    EXPECT_EQ(log[0].Type, mtError);
+    // without a collector the notice goes to the function the windows install
+    QStringList shown;
+    TKPSystemNotices::SetHandler([&](const QString& aText) { shown << aText; });
+    NewSystemOfKind(kps_LynArray, QStringLiteral("NoSuchProduct"), Catalogue());
+    TKPSystemNotices::SetHandler({});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("This system is not supported in this version.")});
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
 
     // without the simulation point the load fails with the same text
     TKPDataBase empty;

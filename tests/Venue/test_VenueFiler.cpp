@@ -3,6 +3,7 @@
 // the messages of foreign, empty and damaged files, that Escape or a
 // failing writer leaves the previous file as it was, and the venue's own
 // saving and opening.
+#include "VenueFileTestMessages.h"
 #include "KP_Common.h"
 #include "KP_Filer.h"
 #include "KP_Venue.h"
@@ -166,7 +167,7 @@ TEST_F(VenueFiler, PlanesReopenWithoutTheSphere)
     TKPDataScaleRec scale;
     InitDataScaleRec(scale);
     TKPVenueItemListTarget target(items, scale);
-    ASSERT_TRUE(OpenVenueFile(path, target));
+    ASSERT_TRUE(OpenVenueFile(path, target, HeadlessVenueMessages()));
     EXPECT_TRUE(Boxes().isEmpty());
     ASSERT_EQ(items.Count(), 3);
     const TKPVenueItemBase* sources[] = {&planes.Quad, &planes.Poly, &planes.Wall};
@@ -204,7 +205,7 @@ TEST_F(VenueFiler, FileWrittenInFeetOpensInMetres)
     TKPDataScaleRec scale;
     InitDataScaleRec(scale);
     TKPVenueItemListTarget target(items, scale);
-    ASSERT_TRUE(OpenVenueFile(path, target));
+    ASSERT_TRUE(OpenVenueFile(path, target, HeadlessVenueMessages()));
     ASSERT_EQ(items.Count(), 1);
     T3VectorVector v;
     items.Get(0)->Get_Vertices(v);
@@ -288,7 +289,7 @@ TEST_F(VenueFiler, OlderFormsAndEntryNamesAreRead)
         TKPDataScaleRec scale;
         InitDataScaleRec(scale);
         TKPVenueItemListTarget target(items, scale);
-        EXPECT_TRUE(OpenVenueFile(c.file(), target));
+        EXPECT_TRUE(OpenVenueFile(c.file(), target, HeadlessVenueMessages()));
         EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QStringLiteral(" | ")).toStdString();
         ASSERT_EQ(items.Count(), c.planes);
         EXPECT_EQ(items.Get(0)->Get_VenueItemType(), c.firstKind);
@@ -339,7 +340,7 @@ TEST_F(VenueFiler, BadFilesShowWhyTheyCannotBeOpened)
         TKPDataScaleRec scale;
         InitDataScaleRec(scale);
         TKPVenueItemListTarget target(items, scale);
-        EXPECT_FALSE(OpenVenueFile(path, target));
+        EXPECT_FALSE(OpenVenueFile(path, target, HeadlessVenueMessages()));
         EXPECT_EQ(items.Count(), 0);
         const auto log = HeadlessMsgBox::Log();
         ASSERT_EQ(log.size(), 1u);
@@ -368,20 +369,21 @@ TEST_F(VenueFiler, EscapeAndWriteErrorsLeaveThePreviousFileByteIdentical)
     struct Case
     {
         const char* name;
-        std::function<void()> run;
+        std::function<QString()> run;   ///< what the save raised for the user
         QString message;
     };
     const Case cases[] = {
         {"Escape while preparing the records",
          [&] {
              PressEscapeWhileRunning();
-             EXPECT_FALSE(SaveVenueFile(path, planes.All()));
+             return SaveFailure([&] { return SaveVenueFile(path, planes.All()); });
          },
          QStringLiteral("Unable to save file \r\nThe process has been aborted")},
         {"Escape while writing the records",
          [&] {
              PressEscape();
              EXPECT_THROW(WriteVenueZip(path, good), EKTAbort);
+             return QString();
          },
          QString()},
         {"writer failing half-way",
@@ -390,6 +392,7 @@ TEST_F(VenueFiler, EscapeAndWriteErrorsLeaveThePreviousFileByteIdentical)
              records.Add(std::make_unique<TKPVenueItemStreamObj>());
              records.Add(std::make_unique<TFailingRecord>());
              EXPECT_THROW(WriteVenueZip(path, records), Exception);
+             return QString();
          },
          QString()},
     };
@@ -397,12 +400,10 @@ TEST_F(VenueFiler, EscapeAndWriteErrorsLeaveThePreviousFileByteIdentical)
         SCOPED_TRACE(c.name);
         HeadlessMsgBox::Clear();
         ResetKeyState();
-        c.run();
+        const QString raised = c.run();
         EXPECT_EQ(ReadFile(path), before);
         EXPECT_EQ(Files(), QStringList{QStringLiteral("keep.ovv")}) << "no temporary file stays";
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(Boxes(), QStringList{c.message});
-        }
+        EXPECT_EQ(raised, c.message);
     }
 }
 
@@ -434,7 +435,7 @@ TEST_F(VenueFiler, EscapeWhileOpeningKeepsThePlanesAddedSoFar)
     TKPDataScaleRec scale;
     InitDataScaleRec(scale);
     TPressingTarget target(items, scale);
-    EXPECT_FALSE(OpenVenueFile(path, target));
+    EXPECT_FALSE(OpenVenueFile(path, target, HeadlessVenueMessages()));
     EXPECT_EQ(items.Count(), 1);
     ASSERT_EQ(Boxes().size(), 1);
     EXPECT_TRUE(Boxes()[0].endsWith(QStringLiteral("\r\nThe process has been aborted")));
@@ -492,7 +493,7 @@ TEST_F(VenueFiler, AVenueSavesFourRecordsAndReopensAsThreePlanes)
 
     TKPVenue reopened;
     reopened.Get_VenueItems().AddNew<TKPVenueItemQuad>(T3Vector{0, 0, 0}, kpa_Seated, 1, QStringLiteral("kept"));
-    ASSERT_TRUE(OpenVenueFile(path, reopened));
+    ASSERT_TRUE(OpenVenueFile(path, reopened, HeadlessVenueMessages()));
     EXPECT_TRUE(Boxes().isEmpty());
     QStringList names;
     for (int32_t i = 0; i < reopened.Get_VenueItems().Count(); ++i)

@@ -1,6 +1,7 @@
 // DXF drawings into the venue: closed outlines as polygons, surfaces as
 // triangles of the mesh, the errors of broken files, real files written by
 // other programs, and the venue written as DXF.
+#include "VenueFileTestMessages.h"
 #include "KP_Common.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_Venue.h"
@@ -161,7 +162,8 @@ TEST_F(VenueDXF, ImportedCircleIsLoweredToTheFloor)
 {
     TKPVenue v;
     ASSERT_TRUE(ImportDxfFile(
-        Write(DxfDrawing(DxfOf({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {30, "1"}, {40, "2"}}))), v));
+        Write(DxfDrawing(DxfOf({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {30, "1"}, {40, "2"}}))), v,
+        HeadlessVenueMessages()));
     ASSERT_EQ(v.Get_VenueItems().Count(), 1);
     const T3VectorVector p = PolygonsOf(v)[0];
     ASSERT_EQ(p.size(), 9u);
@@ -202,7 +204,7 @@ TEST_F(VenueDXF, DrawingUnitsAndHeightsAreTaken)
         SCOPED_TRACE(c.name);
         TGlobalGuard<TKPUnitTypes> units{UnitType, c.program};
         TKPVenue v;
-        ASSERT_TRUE(ImportDxfFile(Write(drawing(c.unit, c.perMetre)), v));
+        ASSERT_TRUE(ImportDxfFile(Write(drawing(c.unit, c.perMetre)), v, HeadlessVenueMessages()));
         ASSERT_EQ(v.Get_VenueItems().Count(), 2);
         double width = 0, depth = 0, height = 0;
         for (const T3VectorVector& p : PolygonsOf(v))
@@ -249,7 +251,7 @@ TEST_F(VenueDXF, BrokenFilesAreRefusedAndLeaveTheVenueUnchanged)
                                     QStringLiteral("kept"));
         HeadlessMsgBox::Clear();
         const QString path = Write(c.bytes);
-        EXPECT_FALSE(ImportDxfFile(path, v));
+        EXPECT_FALSE(ImportDxfFile(path, v, HeadlessVenueMessages()));
         ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
         EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.contains(QStringLiteral("Unable to open file ")));
         EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.contains(QString::fromUtf8(c.message)))
@@ -378,7 +380,8 @@ TEST_F(VenueDXF, ExportWritesEachPlaneAndReadsBack)
     ASSERT_EQ(back.Get_VenueItems().Count(), 2);
     EXPECT_EQ(PolygonsOf(back)[0].size(), 3u);
     EXPECT_EQ(PolygonsOf(back)[1].size(), 4u);
-    // A folder where the file should be: nothing written, the error shown.
-    EXPECT_FALSE(ExportVenueDXF(FDir.path(), false, v));
-    EXPECT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    // A folder where the file should be: nothing written, the error raised for the user.
+    HeadlessMsgBox::Clear();
+    EXPECT_TRUE(SaveFailure([&] { return ExportVenueDXF(FDir.path(), false, v); })
+                    .startsWith(QStringLiteral("Unable to save file \r\n")));
 }

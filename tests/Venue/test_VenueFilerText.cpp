@@ -2,6 +2,7 @@
 // geometry (reading, the block parser, the faces export and its round
 // trip), their 8-bit code page, and that a broken file leaves the venue as
 // it was with a message.
+#include "VenueFileTestMessages.h"
 #include "KP_Common.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemPoly.h"
@@ -123,7 +124,7 @@ TEST_F(VenueTextFiles, IniPlanesAreReadByTheirKeys)
     for (const TIniPlanesCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TKPVenue venue;
-        EXPECT_TRUE(ImportPlanesIni(Write(QStringLiteral("planes.txt"), c.Text), venue));
+        EXPECT_TRUE(ImportPlanesIni(Write(QStringLiteral("planes.txt"), c.Text), venue, HeadlessVenueMessages()));
         EXPECT_EQ(BoxTexts(), QString());
         ExpectPlanes(venue, c.Planes);
     }
@@ -155,7 +156,7 @@ TEST_F(VenueTextFiles, BrokenIniFilesLeaveTheVenueAsItWas)
         TKPVenue venue;
         AddExisting(venue);
         const QString name = Write(QStringLiteral("broken.txt"), c.Text);
-        EXPECT_FALSE(ImportPlanesIni(name, venue));
+        EXPECT_FALSE(ImportPlanesIni(name, venue, HeadlessVenueMessages()));
         EXPECT_TRUE(BoxTexts().startsWith(QStringLiteral("Unable to open file "))) << BoxTexts().toStdString();
         EXPECT_TRUE(BoxTexts().contains(name));
         EXPECT_TRUE(BoxTexts().contains(QLatin1String(c.Reason))) << BoxTexts().toStdString();
@@ -188,7 +189,7 @@ TEST_F(VenueTextFiles, MeshLinesBecomeTrianglesOnTheSphereFacingOutwards)
     for (const TMeshTextCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TKPVenue venue;
-        EXPECT_TRUE(ImportMeshText(Write(QStringLiteral("a.mesh"), c.Text), venue));
+        EXPECT_TRUE(ImportMeshText(Write(QStringLiteral("a.mesh"), c.Text), venue, HeadlessVenueMessages()));
         EXPECT_EQ(BoxTexts(), QString());
         std::vector<TTextPlaneExpect> planes;
         for (size_t i = 0; i < c.Corners.size(); ++i)
@@ -202,7 +203,7 @@ TEST_F(VenueTextFiles, MeshFilesNameEveryLineAndRefuseBrokenOnes)
     QByteArray five;
     for (int i = 0; i < 5; ++i) five += "\"" + QByteArray::number(i + 1) + ",0,0\",\"0,1,0\",\"0,0,1\"\n";
     TKPVenue venue;
-    ASSERT_TRUE(ImportMeshText(Write(QStringLiteral("five.mesh"), five), venue));
+    ASSERT_TRUE(ImportMeshText(Write(QStringLiteral("five.mesh"), five), venue, HeadlessVenueMessages()));
     ASSERT_EQ(venue.Get_VenueItems().Count(), 5);
     for (int32_t i = 0; i < 5; ++i) {
         EXPECT_EQ(venue.Get_VenueItems().Get(i)->Get_NameStr(), QString::number(i));
@@ -222,7 +223,7 @@ TEST_F(VenueTextFiles, MeshFilesNameEveryLineAndRefuseBrokenOnes)
         TKPVenue broken;
         AddExisting(broken);
         const QString name = Write(QStringLiteral("broken.mesh"), c.Text);
-        EXPECT_FALSE(ImportMeshText(name, broken));
+        EXPECT_FALSE(ImportMeshText(name, broken, HeadlessVenueMessages()));
         EXPECT_TRUE(BoxTexts().startsWith(QStringLiteral("Unable to open file ")));
         EXPECT_TRUE(BoxTexts().contains(QLatin1String(c.Reason))) << BoxTexts().toStdString();
         EXPECT_EQ(broken.Get_VenueItems().Count(), 1);
@@ -233,7 +234,7 @@ TEST_F(VenueTextFiles, MeshFilesNameEveryLineAndRefuseBrokenOnes)
     TKPVenue binary;
     const QString name = Write(QStringLiteral("b.mesh"), QByteArray("\x00\x01\x02", 3));
     try {
-        ImportMeshText(name, binary);
+        ImportMeshText(name, binary, HeadlessVenueMessages());
         ADD_FAILURE() << "no error raised";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("This file seems not to be a text-file."));
@@ -291,7 +292,7 @@ TEST_F(VenueTextFiles, EaseFilesGivePlanesWithoutAudienceOnTheFloor)
                             "\"Label\",\"Stage\"\n0,0,10\n10,0,10\n10,10\n; comment\n\n\"End\"\n"
                             "\"Material\",\"Roof\"\n0,0,20\n1,0,20\n1,1,21\n1,2\n";
     TKPVenue venue;
-    ASSERT_TRUE(ImportEaseFile(Write(QStringLiteral("room.xfc"), text), venue));
+    ASSERT_TRUE(ImportEaseFile(Write(QStringLiteral("room.xfc"), text), venue, HeadlessVenueMessages()));
     EXPECT_EQ(BoxTexts(), QString());
     ExpectPlanes(venue,
                  {{{{0, 0, 0}, {10 * ft, 0, 0}, {10 * ft, 10 * ft, 0}}, kpa_NoAudience, 2, QStringLiteral("Stage")},
@@ -305,7 +306,7 @@ TEST_F(VenueTextFiles, EaseFilesGivePlanesWithoutAudienceOnTheFloor)
     AddExisting(broken);
     const QString name = Write(QStringLiteral("broken.xar"), "\"Label\",\"A\"\n0,0,0\n1,0,0\n1,1,0\n\"Label\",\"B\"\n"
                                                              "0,0,0\n1,0,0\n\"Color\",\"Red\"\n");
-    EXPECT_FALSE(ImportEaseFile(name, broken));
+    EXPECT_FALSE(ImportEaseFile(name, broken, HeadlessVenueMessages()));
     EXPECT_TRUE(BoxTexts().startsWith(QStringLiteral("Unable to open file ")));
     EXPECT_TRUE(BoxTexts().contains(QStringLiteral("is not a valid floating point value")))
         << BoxTexts().toStdString();
@@ -329,7 +330,7 @@ TEST_F(VenueTextFiles, EaseFacesExportReadsBackWithTheSamePlanes)
         << written.toStdString();
 
     TKPVenue back;
-    ASSERT_TRUE(ImportEaseFile(name, back));
+    ASSERT_TRUE(ImportEaseFile(name, back, HeadlessVenueMessages()));
     const auto reversed = [](T3VectorVector v) { return T3VectorVector(v.rbegin(), v.rend()); };
     ExpectPlanes(back, {{reversed(stage), kpa_NoAudience, 1, QStringLiteral("A")},
                         {reversed(roof), kpa_NoAudience, 2, QStringLiteral("A")}});
@@ -347,8 +348,9 @@ TEST_F(VenueTextFiles, EaseFacesExportReadsBackWithTheSamePlanes)
     }
 
     // A file that cannot be written is reported.
-    EXPECT_FALSE(ExportEaseFaces(FDir.filePath(QStringLiteral("missing/out.xfc")), false, venue));
-    EXPECT_TRUE(BoxTexts().startsWith(QStringLiteral("Unable to save file "))) << BoxTexts().toStdString();
+    const QString raised =
+        SaveFailure([&] { return ExportEaseFaces(FDir.filePath(QStringLiteral("missing/out.xfc")), false, venue); });
+    EXPECT_TRUE(raised.startsWith(QStringLiteral("Unable to save file "))) << raised.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // every merged plane's outline encloses exactly its triangles. Where assimp's
 // command-line tool is installed the table is held against it, in the
 // program's axes (Z up) and units.
+#include "VenueFileTestMessages.h"
 #include "KP_Common.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
@@ -162,7 +163,7 @@ TEST_F(ForeignModels, OpenWithTheFiguresOfAnIndependentReader)
         HeadlessMsgBox::SetStandingAnswer(mrYes);
         TKPVenue venue;
         bool recombinable = false;
-        ASSERT_TRUE(OpenVenueFileByExt(RealModel(m.File), recombinable, venue));
+        ASSERT_TRUE(OpenVenueFileByExt(RealModel(m.File), recombinable, venue, HeadlessVenueMessages()));
         const std::vector<TMessageBoxRequest> boxes = HeadlessMsgBox::Log();
         if (m.Skipped) {
             ASSERT_EQ(boxes.size(), 1u);
@@ -178,7 +179,7 @@ TEST_F(ForeignModels, OpenWithTheFiguresOfAnIndependentReader)
         // recombined: the same triangles, area and box; every merged outline
         // encloses its triangles
         TKPVenue merged;
-        ASSERT_TRUE(merged.Import_OpenFile(true, false, RealModel(m.File)));
+        ASSERT_TRUE(merged.Import_OpenFile(true, false, RealModel(m.File), HeadlessVenueMessages()));
         const TFigures g = VenueFigures(merged);
         EXPECT_EQ(g.Triangles, f.Triangles);
         EXPECT_NEAR(g.Area, f.Area, 1e-9 * f.Area);

@@ -2,6 +2,7 @@
 // bad file is shown and changes nothing, the mesh imports (STL, Collada,
 // DXF surfaces) with real files of other programs, the recombination of
 // imported triangles into polygons, and the dialogs' requests.
+#include "VenueFileTestMessages.h"
 #include "KP_Common.h"
 #include "KP_Filer.h"
 #include "KP_Venue.h"
@@ -166,7 +167,8 @@ TEST_F(VenueImport, EachKindGoesToItsReaderAndReplacesThePlanes)
         TKPVenue venue;
         ImpFillVenue(venue);
         bool recombinable = !c.recombinable;
-        ASSERT_TRUE(OpenVenueFileByExt(c.path, recombinable, venue)) << ImpBoxes().join(QStringLiteral("; ")).toStdString();
+        ASSERT_TRUE(OpenVenueFileByExt(c.path, recombinable, venue, HeadlessVenueMessages()))
+            << ImpBoxes().join(QStringLiteral("; ")).toStdString();
         EXPECT_EQ(recombinable, c.recombinable);
         ASSERT_EQ(venue.Get_VenueItems().Count(), c.planes);
         EXPECT_EQ(venue.Get_VenueItems().Get(0)->Get_AudienceType(), c.audience);
@@ -208,12 +210,12 @@ TEST_F(VenueImport, BadFilesAreShownAndChangeNothing)
         ImpFillVenue(venue);
         const std::vector<T3VectorVector> before = PolygonsOf(venue);
         bool recombinable = false;
-        EXPECT_FALSE(venue.Import_OpenFile(true, false, c.path));
+        EXPECT_FALSE(venue.Import_OpenFile(true, false, c.path, HeadlessVenueMessages()));
         EXPECT_EQ(PolygonsOf(venue), before);
         ASSERT_EQ(ImpBoxes().size(), 1);
         EXPECT_TRUE(ImpBoxes()[0].startsWith(QStringLiteral("Unable to open file "))) << ImpBoxes()[0].toStdString();
         EXPECT_TRUE(ImpBoxes()[0].contains(QString::fromLatin1(c.reason))) << ImpBoxes()[0].toStdString();
-        EXPECT_FALSE(OpenVenueFileByExt(c.path, recombinable, venue));
+        EXPECT_FALSE(OpenVenueFileByExt(c.path, recombinable, venue, HeadlessVenueMessages()));
         EXPECT_EQ(PolygonsOf(venue), before);
     }
 
@@ -222,7 +224,7 @@ TEST_F(VenueImport, BadFilesAreShownAndChangeNothing)
     ImpFillVenue(venue);
     const QString mesh = Put(QStringLiteral("dome.mesh"), QByteArray("\0\1\2\3\4\5", 6));
     try {
-        venue.Import_OpenFile(true, false, mesh);
+        venue.Import_OpenFile(true, false, mesh, HeadlessVenueMessages());
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("This file seems not to be a text-file."));
@@ -233,7 +235,7 @@ TEST_F(VenueImport, BadFilesAreShownAndChangeNothing)
     HeadlessMsgBox::Clear();
     const QString stl = Put(QStringLiteral("cube.stl"), StlBinary(StlCube(), 12));
     ImpPressEscapeWhileRunning();
-    EXPECT_FALSE(venue.Import_OpenFile(false, true, stl));
+    EXPECT_FALSE(venue.Import_OpenFile(false, true, stl, HeadlessVenueMessages()));
     EXPECT_EQ(venue.Get_VenueItems().Count(), 1);
     ASSERT_EQ(ImpBoxes().size(), 1);
     EXPECT_TRUE(ImpBoxes()[0].endsWith(QStringLiteral("The process has been aborted")));
@@ -279,7 +281,8 @@ TEST_F(VenueImport, WhatCannotBeReadIsNamedAndTheUserMayDecline)
         if (c.answer != mrNone) HeadlessMsgBox::QueueAnswer(c.answer);
         TKPVenue venue;
         ImpFillVenue(venue);
-        const bool opened = venue.Import_OpenFile(false, false, Put(QString::fromUtf8(c.file), c.bytes));
+        const bool opened =
+            venue.Import_OpenFile(false, false, Put(QString::fromUtf8(c.file), c.bytes), HeadlessVenueMessages());
         EXPECT_EQ(opened, c.answer == mrYes);
         ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
         const TMessageBoxRequest box = HeadlessMsgBox::Log()[0];
@@ -304,7 +307,7 @@ TEST_F(VenueImport, StlFilesBecomeSeatedPlanesOnTheFloor)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TKPVenue venue;
-        ImportStlFile(Put(QStringLiteral("raised.stl"), c.bytes), venue);
+        ImportStlFile(Put(QStringLiteral("raised.stl"), c.bytes), venue, HeadlessVenueMessages());
         ASSERT_EQ(venue.Get_VenueItems().Count(), 2);
         double bottom = 1;
         ExpectNear(ImpExtent(venue, bottom), T3Vector{1, 1, 2}, 1e-6);
@@ -335,7 +338,7 @@ TEST_F(VenueImport, RealModelsOfOtherPrograms)
         SCOPED_TRACE(m.file);
         TKPVenue venue;
         bool recombinable = false;
-        ASSERT_TRUE(OpenVenueFileByExt(RealModel(m.file), recombinable, venue));
+        ASSERT_TRUE(OpenVenueFileByExt(RealModel(m.file), recombinable, venue, HeadlessVenueMessages()));
         EXPECT_EQ(venue.Get_VenueItems().Count(), m.planes);
         double bottom = 1;
         ExpectNear(ImpExtent(venue, bottom), m.extent, 1e-4);
@@ -362,8 +365,8 @@ TEST_F(VenueImport, RealModelsOfOtherPrograms)
         SCOPED_TRACE(p.a);
         TKPVenue a, b;
         bool recombinable = false;
-        ASSERT_TRUE(OpenVenueFileByExt(RealModel(p.a), recombinable, a));
-        ASSERT_TRUE(OpenVenueFileByExt(RealModel(p.b), recombinable, b));
+        ASSERT_TRUE(OpenVenueFileByExt(RealModel(p.a), recombinable, a, HeadlessVenueMessages()));
+        ASSERT_TRUE(OpenVenueFileByExt(RealModel(p.b), recombinable, b, HeadlessVenueMessages()));
         if (p.alike) ExpectSamePlanes(a, b, 1e-4);
         ASSERT_EQ(a.Get_VenueItems().Count(), b.Get_VenueItems().Count());
         double bottomA = 1, bottomB = 1;
@@ -377,7 +380,7 @@ TEST_F(VenueImport, RealModelsOfOtherPrograms)
     }
     TKPVenue cube;
     bool recombinable = false;
-    ASSERT_TRUE(OpenVenueFileByExt(RealModel("Collada/cube_UTF8BOM.dae"), recombinable, cube));
+    ASSERT_TRUE(OpenVenueFileByExt(RealModel("Collada/cube_UTF8BOM.dae"), recombinable, cube, HeadlessVenueMessages()));
     EXPECT_EQ(cube.Get_VenueItems().Count(), 12);
     EXPECT_TRUE(recombinable);
 }
@@ -399,7 +402,9 @@ TEST_F(VenueImport, CoplanarNeighboursAreRecombinedIntoPolygons)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TKPVenue venue;
-        ASSERT_TRUE(venue.Import_OpenFile(c.recombine, false, Put(QStringLiteral("m.stl"), StlBinary(c.tris, uint32_t(c.tris.size())))));
+        ASSERT_TRUE(venue.Import_OpenFile(c.recombine, false,
+                                          Put(QStringLiteral("m.stl"), StlBinary(c.tris, uint32_t(c.tris.size()))),
+                                          HeadlessVenueMessages()));
         std::vector<int> counts;
         for (const T3VectorVector& p : PolygonsOf(venue)) counts.push_back(int(p.size()));
         EXPECT_EQ(counts, c.vertices);
@@ -409,7 +414,8 @@ TEST_F(VenueImport, CoplanarNeighboursAreRecombinedIntoPolygons)
 
     // the merged square keeps the area of its triangles and the first one's name
     TKPVenue venue;
-    ASSERT_TRUE(venue.Import_OpenFile(true, false, Put(QStringLiteral("sq.stl"), StlBinary(ImpSquareAndLoneTriangle(), 3))));
+    ASSERT_TRUE(venue.Import_OpenFile(true, false, Put(QStringLiteral("sq.stl"), StlBinary(ImpSquareAndLoneTriangle(), 3)),
+                                      HeadlessVenueMessages()));
     const TKPVenueItemBase& square = *venue.Get_VenueItems().Get(0);
     EXPECT_EQ(square.Get_NameStr(), QStringLiteral("Plane=1 "));
     double area = 0;
@@ -421,7 +427,7 @@ TEST_F(VenueImport, CoplanarNeighboursAreRecombinedIntoPolygons)
     const QString ovv = FDir.filePath(QStringLiteral("tris.ovv"));
     ASSERT_TRUE(SaveVenueFile(ovv, {venue.Get_VenueItems().Get(1), venue.Get_VenueItems().Get(1)}));
     TKPVenue native;
-    ASSERT_TRUE(native.Import_OpenFile(true, false, ovv));
+    ASSERT_TRUE(native.Import_OpenFile(true, false, ovv, HeadlessVenueMessages()));
     EXPECT_EQ(native.Get_VenueItems().Count(), 2);
 }
 
@@ -462,7 +468,7 @@ TEST_F(VenueImport, ReplacingKeepsTheGroupsAddingTakesTheFirstPlanesScale)
     scale.ScaleFactor = 1;
     venue.Set_DataScale(scale);
 
-    ASSERT_TRUE(venue.Import_OpenFile(false, true, stl));
+    ASSERT_TRUE(venue.Import_OpenFile(false, true, stl, HeadlessVenueMessages()));
     ASSERT_EQ(venue.Get_VenueItems().Count(), 4);
     for (int32_t i = 0; i < 4; ++i) ExpectNear(venue.Get_VenueItems().Get(i)->Get_DataScale().Offset, T3Vector{10, 0, 0}, 0);
     TList all;
@@ -471,7 +477,7 @@ TEST_F(VenueImport, ReplacingKeepsTheGroupsAddingTakesTheFirstPlanesScale)
         for (int32_t j = i + 1; j < all.Count(); ++j)
             EXPECT_NE(all.Get<TKPVenueItemBase>(i)->Get_ID(), all.Get<TKPVenueItemBase>(j)->Get_ID());
 
-    ASSERT_TRUE(venue.Import_OpenFile(false, false, stl));
+    ASSERT_TRUE(venue.Import_OpenFile(false, false, stl, HeadlessVenueMessages()));
     EXPECT_EQ(venue.Get_VenueItems().Count(), 3);
     EXPECT_EQ(venue.Get_VenueGroups().Count(), 1);
     ExpectNear(venue.Get_VenueItems().Get(0)->Get_DataScale().Offset, T3Vector{0, 0, 0}, 0);   // the identity
@@ -495,7 +501,7 @@ TEST_F(VenueImport, DialogsAskWhatTheKindNeeds)
 
     TKPVenue venue;
     bool recombinable = false;
-    EXPECT_FALSE(OpenVenueFileDialog(true, recombinable, venue)) << "cancelled";
+    EXPECT_FALSE(OpenVenueFileDialog(true, recombinable, venue, HeadlessVenueMessages())) << "cancelled";
     EXPECT_EQ(asked.Title, QStringLiteral("Open and Adding to Venue"));
     EXPECT_FALSE(asked.Save);
     // DXF plans are offered with the other venue files
@@ -507,13 +513,13 @@ TEST_F(VenueImport, DialogsAskWhatTheKindNeeds)
     EXPECT_EQ(Get_VenueOpenFilterIndex(), 1);
 
     answer = stl;
-    ASSERT_TRUE(OpenVenueFileDialog(false, recombinable, venue));
+    ASSERT_TRUE(OpenVenueFileDialog(false, recombinable, venue, HeadlessVenueMessages()));
     EXPECT_EQ(asked.Title, QStringLiteral("Open and Replacing Venue"));
     EXPECT_TRUE(recombinable);
     EXPECT_EQ(venue.Get_VenueItems().Count(), 3);
     EXPECT_EQ(Get_VenueOpenFilterIndex(), 4);
     EXPECT_EQ(QDir(Read_VenueDir()).absolutePath(), QDir(FDir.path()).absolutePath());
-    OpenVenueFileDialog(false, recombinable, venue);
+    OpenVenueFileDialog(false, recombinable, venue, HeadlessVenueMessages());
     EXPECT_EQ(asked.FilterIndex, 4) << "the entry chosen last";
 
     const struct

@@ -21,6 +21,8 @@ public:
     void Show_Error(const QString&) override {}
     void Show_Notice(const QString&) override {}
     bool Ask_Confirm(const QString&) override { return false; }
+    void Show_Warning(const QString&) override {}
+    bool Ask_YesNo(const QString&) override { return false; }
     bool Execute_SpeakerImportDialog(int32_t& aMode, T3Vector& aOffset, double& aAngle) override 
     {
         aMode = ImportMode;

@@ -13,7 +13,6 @@
 #include "KP_Venue_Filer_Collada.h"
 #include "KP_Venue_Filer_STL.h"
 #include "KP_Venue_Mesh.h"
-#include "Platform/MsgBox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,10 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const char* ext = data[1] == 'S' ? "f.stl" : data[1] == 'D' ? "f.dxf" : "f.dae";
         const QString path = fuzz::File(QString::fromLatin1(ext), fuzz::Bytes(data + 2, size - 2));
         // the question whether to open what could be read is answered yes
-        HeadlessMsgBox::SetStandingAnswer(mrYes);
+        struct TYes : TKPVenueFileMessages
+        {
+            void Tell_Error(const QString&) override {}
+            void Tell_Notice(const QString&) override {}
+            void Tell_Warning(const QString&) override {}
+            bool Ask_YesNo(const QString&) override { return true; }
+        } yes;
         TKPVenue venue;
-        fuzz::Read([&] { venue.Import_OpenFile(true, false, path); });
-        HeadlessMsgBox::Clear();
+        fuzz::Read([&] { venue.Import_OpenFile(true, false, path, &yes); });
         return 0;
     }
     TTriangles mesh(1000);

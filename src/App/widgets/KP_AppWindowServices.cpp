@@ -9,6 +9,7 @@
 #include "KP_SpeakerImport_Form.h"
 #include "KP_Speaker_NewLyn_Form.h"
 #include "KP_Prototype_Base.h"
+#include "Platform/MsgBox.h"
 #include "W_ProcsForms.h"
 #include "KP_ToolWindows.h"
 #include "KP_ToolWindows_ResStr.h"
@@ -78,6 +79,10 @@ void TKPAppWindowServices::Show_Error(const QString& aText) { MsgDlgError(aText)
 void TKPAppWindowServices::Show_Notice(const QString& aText) { MsgDlgInfo(aText); }
 
 bool TKPAppWindowServices::Ask_Confirm(const QString& aText) { return MsgDlgConfirm(aText); }
+
+void TKPAppWindowServices::Show_Warning(const QString& aText) { MessageDlg(aText, mtWarning, MsgBtn(mbOK)); }
+
+bool TKPAppWindowServices::Ask_YesNo(const QString& aText) { return MsgDlgYesNo(aText); }
 
 TKPDrawViewTypes TKPAppWindowServices::DrawGL_Get_DrawViewType() const
 {

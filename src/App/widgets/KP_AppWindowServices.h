@@ -116,6 +116,10 @@ public:
     void VenueContours_Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTypes aCurrUnits) override;
     void VenueContours_Show() override;
 
+    // ------------------------------------------------------------ more messages
+    void Show_Warning(const QString& aText) override;
+    bool Ask_YesNo(const QString& aText) override;
+
     /// The tool windows let go of what leaves the project.
     void Document_ItemsRemoving(const TList& aItems) override;
     void Document_ProjectReplacing() override;

@@ -9,12 +9,14 @@
 #include "KP_Main.h"
 #include "KP_MainForm.h"
 #include "KP_SmallDialogs.h"
+#include "KP_System_Base.h"
 #include "KP_ToolWindows.h"
 #include "KP_Utils.h"
 #include "KP_Venue_FilerWidgets.h"
 #include "WI_DialogsWidgets.h"
 #include "Platform/OpenGLLoader.h"
 #include "W_Procs.h"
+#include "W_ProcsForms.h"
 #include "W_ProcsWidgets.h"
 #include "W_Utils.h"
 #include "XG_FilerWidgets.h"
@@ -49,6 +51,9 @@ void Install_ProgramServices()
     InstallKPFileDialogs();
     InstallGraphFileDialogs();
     InstallVenueFileDialogs();
+    // what the systems meet outside the document's reads (which tell it
+    // through the window services) is shown at once
+    TKPSystemNotices::SetHandler([](const QString& aText) { MsgDlgError(aText); });
     InitializeGraphUtils();
     InstallProgramHelp();
     LoadOpenGL();

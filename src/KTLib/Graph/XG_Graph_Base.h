@@ -124,6 +124,17 @@ public:
     /// may reach beyond the window (the parent shows it), or hides it
     /// (aShow false).
     virtual void ShowSizingLine(bool aShow, const QRect& aBand) { (void)aShow, (void)aBand; }
+    /// What a command of the graph tells on the way, shown by the window in
+    /// a message box with exactly this text and OK. Without a window nobody
+    /// is told.
+    virtual void Show_Notice(const QString& aText) { (void)aText; }
+    /// Asks aText with OK and Cancel; true for OK. Without a window the
+    /// answer is Cancel.
+    virtual bool Ask_Confirm(const QString& aText)
+    {
+        (void)aText;
+        return false;
+    }
 };
 
 class TWGraph_Base : public TObject, public TCurveGraphHost

@@ -1,5 +1,6 @@
 #include "WI_RichView_Utils.h"
 
+#include "Platform/Exception.h"
 #include "Platform/IniFile.h"
 #include "Platform/Stream.h"
 #include "Platform/SysColors.h"
@@ -443,10 +444,7 @@ bool InsertPictureFromFile(const QString& aIniSection, QTextCursor& aCursor)
     QImageReader reader(r.FileName);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
-    if (picture.isNull()) {
-        MsgDlgUnableToOpen(r.FileName, reader.errorString());
-        return true;
-    }
+    if (picture.isNull()) throw Exception(UnableToOpenText(r.FileName, reader.errorString()));
     QTextDocument* doc = aCursor.document();
     // the picture is named by its file; another picture of the same name gets a number
     const QString base = QFileInfo(r.FileName).fileName();

@@ -165,7 +165,9 @@ bool SaveCurveLinkItemToRTF(TWGraph_Base* aGraph, const QString& aTag, const QRe
 /// Asks for a picture file (folder and filter entry remembered in the ini
 /// section under "RecentPath_Picture" and "LastFilterIndex_Picture") and
 /// inserts it at the cursor, named by its file name. A picture that cannot
-/// be loaded is reported. True whenever the dialog was accepted.
+/// be loaded raises an Exception whose message is the whole text for the
+/// user ("Unable to open file ", the name and the reason) and inserts
+/// nothing. True when a picture was inserted, false when cancelled.
 bool InsertPictureFromFile(const QString& aIniSection, QTextCursor& aCursor);
 /// The characters of the symbol selector: codes 32 to 47, 58 to 126 and 161 to 254.
 QString GetSymbolCharacters();

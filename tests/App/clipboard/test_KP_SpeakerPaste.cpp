@@ -69,6 +69,7 @@ TEST_F(SpeakerPaste, CopiedSystemsPasteRenamedSelectedAndWithIDsOfTheirOwn)
     HeadlessMsgBox::QueueAnswer(mrCancel);
     EXPECT_FALSE(Doc->Edit_Paste());
     EXPECT_EQ(SectionBytes(*Doc), before);
+    EXPECT_EQ(Services.Count("Ask_Confirm"), 1) << "asked through the window services";
     ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
     EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.startsWith(
         QStringLiteral("Some of incoming speakers collide with existing speakers.\r\n")));

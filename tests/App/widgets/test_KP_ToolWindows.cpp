@@ -1319,3 +1319,35 @@ TEST_F(KP_ToolWindows, NewSystemOffersTheArrangementsOfTheSpeaker)
         EXPECT_EQ(buttons, 2) << c.Name;
     }
 }
+
+TEST_F(KP_ToolWindows, TheDocumentsMessagesAreBoxesOfTheirKind)
+{
+    HeadlessMsgBox::Clear();
+    Windows->Show_Error(QStringLiteral("error"));
+    Windows->Show_Notice(QStringLiteral("notice"));
+    Windows->Show_Warning(QStringLiteral("warning"));
+    HeadlessMsgBox::QueueAnswer(mrOk);
+    EXPECT_TRUE(Windows->Ask_Confirm(QStringLiteral("confirm")));
+    HeadlessMsgBox::QueueAnswer(mrYes);
+    EXPECT_TRUE(Windows->Ask_YesNo(QStringLiteral("yes or no")));
+    EXPECT_FALSE(Windows->Ask_YesNo(QStringLiteral("unanswered"))) << "No";
+    const struct
+    {
+        const char* Text;
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+    } expected[] = {
+        {"error", mtError, MsgBtn(mbOK)},         {"notice", mtInformation, MsgBtn(mbOK)},
+        {"warning", mtWarning, MsgBtn(mbOK)},     {"confirm", mtConfirmation, mbOKCancel},
+        {"yes or no", mtConfirmation, mbYesNo},   {"unanswered", mtConfirmation, mbYesNo},
+    };
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(expected[i].Text);
+        EXPECT_EQ(log[i].Text, QString::fromLatin1(expected[i].Text));
+        EXPECT_EQ(log[i].Type, expected[i].Type);
+        EXPECT_EQ(log[i].Buttons, expected[i].Buttons);
+    }
+    HeadlessMsgBox::Clear();
+}

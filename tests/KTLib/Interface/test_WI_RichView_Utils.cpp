@@ -3,6 +3,7 @@
 
 #include "FilerTestHost.h"
 #include "_KT_Procs.h"
+#include "Platform/Exception.h"
 #include "W_IniFiles.h"
 #include "XG_CurveDataBase.h"
 #include "XG_Graph_Base.h"
@@ -341,11 +342,17 @@ TEST(WI_RichView_Utils, APictureIsInsertedAndItsFolderRemembered)
     f.write("not a picture");
     f.close();
     dialogs.Answers = {broken};
-    EXPECT_TRUE(InsertPictureFromFile(QStringLiteral("Annotations"), c));
+    QString reason;
+    try {
+        InsertPictureFromFile(QStringLiteral("Annotations"), c);
+    } catch (const Exception& E) {
+        reason = E.Message();
+    }
     EXPECT_EQ(dialogs.Requests[1].InitialDir, QFileInfo(file).absolutePath());
     EXPECT_EQ(dialogs.Requests[1].FilterIndex, 3);
-    ASSERT_EQ(boxes.Texts().size(), 1);
-    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Unable to open file \r\n") + broken));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Unable to open file \r\n") + broken)) << reason.toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << "raised for the window to show, not shown";
+    EXPECT_EQ(doc.toPlainText(), QString(QChar::ObjectReplacementCharacter)) << "nothing inserted";
     EXPECT_FALSE(InsertPictureFromFile(QStringLiteral("Annotations"), c)); // cancelled
 }
 

@@ -1,6 +1,7 @@
 // The venue file dialogs shown as a user meets them: the open dialog of
 // venue files with its title and the entry chosen last, cancelling, and the
 // export dialog that adds the extension of its kind.
+#include "../VenueFileTestMessages.h"
 #include "KP_Common.h"
 #include "KP_Filer.h"
 #include "KP_Venue.h"
@@ -95,7 +96,7 @@ TEST_F(VenueFilerWidgets, OpenDialogReadsTheChosenFileAndKeepsTheEntry)
             return true;
         },
         ActiveVenueModal);
-    ASSERT_TRUE(venue.Import_OpenFile(false, false, QString()));
+    ASSERT_TRUE(venue.Import_OpenFile(false, false, QString(), HeadlessVenueMessages()));
     EXPECT_EQ(title, QStringLiteral("Open and Replacing Venue"));
     EXPECT_TRUE(firstEntry.startsWith(QStringLiteral("Venue files")));
     EXPECT_EQ(venue.Get_VenueItems().Count(), 2);
@@ -113,7 +114,7 @@ TEST_F(VenueFilerWidgets, OpenDialogReadsTheChosenFileAndKeepsTheEntry)
             return true;
         },
         ActiveVenueModal);
-    EXPECT_FALSE(venue.Import_OpenFile(true, true, QString()));
+    EXPECT_FALSE(venue.Import_OpenFile(true, true, QString(), HeadlessVenueMessages()));
     EXPECT_EQ(title, QStringLiteral("Open and Adding to Venue"));
     EXPECT_TRUE(nextEntry.startsWith(QStringLiteral("3D Systems")));
     EXPECT_EQ(venue.Get_VenueItems().Count(), 2);
@@ -123,7 +124,7 @@ TEST_F(VenueFilerWidgets, ExportDialogAddsTheExtensionOfItsKind)
 {
     const QString stl = WriteText(FDir, QStringLiteral("stage.stl"), QString::fromLatin1(TwoFacetsStl));
     TKPVenue venue;
-    ASSERT_TRUE(venue.Import_OpenFile(false, false, stl));
+    ASSERT_TRUE(venue.Import_OpenFile(false, false, stl, HeadlessVenueMessages()));
     Write_VenueDir(FDir.path() + QLatin1Char('/'));
 
     struct TCase

@@ -20,7 +20,6 @@
 
 #include "Platform/Exception.h"
 #include "Platform/GlobalLock.h"
-#include "Platform/MsgBox.h"
 #include "Platform/SysColors.h"
 #include "Platform/WinMessages.h"
 #include "Platform/SysUtils.h"
@@ -1205,7 +1204,7 @@ void TWGraph_Curves::Execute_CurvesDelete()
     if (sel.size() == 1) {
         TCurveDataGraph* c = sel.front();
         if (!c->CanBeDeleted()) {
-            MessageDlg(ResStr(XGStr::SCurvesCannotBeDeleted), mtInformation, MsgBtn(mbOK));
+            if (FWindow != nullptr) FWindow->Show_Notice(ResStr(XGStr::SCurvesCannotBeDeleted));
             return;
         }
         if (!ConfirmDelete(ResStr(XGStr::SCurveDeleteItem) + c->Get_LegendStr())) return;

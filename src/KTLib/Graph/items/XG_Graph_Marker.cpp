@@ -671,7 +671,7 @@ bool TWGraph_Marker::Paste_GraphItems(bool aWantsHere, QPoint aPopupPoint)
         return true;
     }
     if (!layout) return false;
-    if (MsgDlgConfirm(ResStr(XGStr::SClipboardHasLayout))) {
+    if (FWindow != nullptr && FWindow->Ask_Confirm(ResStr(XGStr::SClipboardHasLayout))) {
         Get_LayoutStyle().Assign(*layout, true);
         Get_LayoutStyle().Update_ID();
         LayoutChanged();

@@ -3,6 +3,7 @@
 #include "Platform/CursorTable.h"
 #include "Platform/DragObject.h"
 #include "Platform/WinMessages.h"
+#include "W_ProcsForms.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -171,6 +172,10 @@ void TWGraph_BaseWidget::hideEvent(QHideEvent* e)
     QWidget::hideEvent(e);
     if (!e->spontaneous()) FGraph->Set_Visible(false); // a minimised window keeps its graphs shown
 }
+
+void TWGraph_BaseWidget::Show_Notice(const QString& aText) { MsgDlgInfo(aText); }
+
+bool TWGraph_BaseWidget::Ask_Confirm(const QString& aText) { return MsgDlgConfirm(aText); }
 
 void TWGraph_BaseWidget::ShowSizingLine(bool aShow, const QRect& aBand)
 {

@@ -44,6 +44,9 @@ public:
     /// The line of a running resize, shown on the parent (over the window
     /// itself when it has none), so that it can reach beyond the window.
     void ShowSizingLine(bool aShow, const QRect& aBand) override;
+    /// In a message box (information, OK / confirmation, OK and Cancel).
+    void Show_Notice(const QString& aText) override;
+    bool Ask_Confirm(const QString& aText) override;
     /// The line's widget while one is shown (nil otherwise).
     QWidget* Get_SizingLine() const;
 

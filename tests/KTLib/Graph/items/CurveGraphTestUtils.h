@@ -6,6 +6,8 @@
 
 #include "TestApp.h"
 
+#include <QStringList>
+
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,34 @@ public:
     }
     using TWGraph_Marker::FSelType;
     using TWGraph_Base::FNoDialogs;
+};
+
+/// A window for a graph that records what the graph tells and asks, and
+/// answers its questions as told.
+class TMessageTestWindow : public TGraphWindowLink
+{
+public:
+    explicit TMessageTestWindow(TWGraph_Base& aGraph, bool aAnswer = false) : FGraph(aGraph), Answer(aAnswer)
+    {
+        FGraph.Set_Window(this);
+    }
+    ~TMessageTestWindow() override { FGraph.Set_Window(nullptr); }
+    QObject* Get_MessageTarget() override { return nullptr; }
+    void Invalidate() override {}
+    void Show_Notice(const QString& aText) override { Notices << aText; }
+    bool Ask_Confirm(const QString& aText) override
+    {
+        Questions << aText;
+        return Answer;
+    }
+
+    QStringList Notices, Questions;
+
+private:
+    TWGraph_Base& FGraph;
+
+public:
+    bool Answer;
 };
 
 inline std::vector<std::pair<double, double>> Ramp(double x0, double x1, int n, double v0, double v1)

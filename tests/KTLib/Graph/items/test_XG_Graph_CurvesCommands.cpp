@@ -53,13 +53,13 @@ TEST(CurveDelete, OneCurveAsksWithItsLegend)
 TEST(CurveDelete, ASystemCurveIsNotDeleted)
 {
     TCommandGraph t;
+    TMessageTestWindow window(t.G);
     TConfirmRecorder confirm(true);
     t.Link.Select({t.S});
     t.G.Execute_CurvesDelete();
     EXPECT_TRUE(confirm.Texts.isEmpty());
-    const auto boxes = HeadlessMsgBox::Log();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, QStringLiteral("Processed and original curves cannot be deleted"));
+    EXPECT_EQ(window.Notices, QStringList{QStringLiteral("Processed and original curves cannot be deleted")});
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "told by the window, not by the graph";
     EXPECT_EQ(t.Count(), 3);
 }
 

@@ -101,8 +101,7 @@ TEST(MarkerCommands, PasteTakesMarkersAndOffersALayoutOnlyAlone)
 {
     for (bool withMarker : {true, false}) {
         SCOPED_TRACE(withMarker ? "marker and layout" : "layout alone");
-        QStringList asked;
-        SetMessageBoxHook([&](const TMessageBoxRequest& r) { asked << r.Text; return int32_t(mrCancel); });
+        HeadlessMsgBox::Clear();
         TTestCurves src;
         TGraphMarkerLine m(&src);
         m.Set_Absc({300, 0});
@@ -113,15 +112,16 @@ TEST(MarkerCommands, PasteTakesMarkersAndOffersALayoutOnlyAlone)
         list.WriteToClipboard();
         list.Clear();
         TTestCurves g;
+        TMessageTestWindow window(g, false);
         EXPECT_TRUE(g.Paste_GraphItems(false, QPoint()));
         EXPECT_EQ(g.MarkerList().Count(), withMarker ? 1 : 0);
-        if (withMarker) EXPECT_TRUE(asked.isEmpty());
+        EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << "asked by the window, not by the graph";
+        if (withMarker) EXPECT_TRUE(window.Questions.isEmpty());
         else {
-            ASSERT_EQ(asked.size(), 1);
-            EXPECT_EQ(asked[0], QStringLiteral(
+            ASSERT_EQ(window.Questions.size(), 1);
+            EXPECT_EQ(window.Questions[0], QStringLiteral(
                 "The clipboard contains a graph-layout.\r\nDo you want to assign the layout to this graph ?"));
         }
-        SetMessageBoxHook({});
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "XG_Graph_BaseWidget.h"
 
+#include "Platform/MsgBox.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -73,4 +74,26 @@ TEST(XG_Graph_BaseWidget, PaintsTheGraphBitmap)
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(shot.pixel(10, 10), 0xFF00FF00u);
     EXPECT_EQ(w.Get_Graph()->Get_Window(), &w);
+}
+
+TEST(XG_Graph_BaseWidget, ShowsWhatItsGraphTellsAndAsksInMessageBoxes)
+{
+    EnsureTestApp<QApplication>();
+    TWGraph_BaseWidget w(std::make_unique<TWGraph_Base>());
+    TGraphWindowLink* link = w.Get_Graph()->Get_Window();
+    ASSERT_EQ(link, static_cast<TGraphWindowLink*>(&w));
+    HeadlessMsgBox::Clear();
+    link->Show_Notice(QStringLiteral("noted"));
+    HeadlessMsgBox::QueueAnswer(mrOk);
+    EXPECT_TRUE(link->Ask_Confirm(QStringLiteral("sure?")));
+    EXPECT_FALSE(link->Ask_Confirm(QStringLiteral("again?"))) << "unanswered: Cancel";
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].Text, QStringLiteral("noted"));
+    EXPECT_EQ(log[0].Type, mtInformation);
+    EXPECT_EQ(log[0].Buttons, MsgBtn(mbOK));
+    EXPECT_EQ(log[1].Text, QStringLiteral("sure?"));
+    EXPECT_EQ(log[1].Type, mtConfirmation);
+    EXPECT_EQ(log[1].Buttons, mbOKCancel);
+    HeadlessMsgBox::Clear();
 }

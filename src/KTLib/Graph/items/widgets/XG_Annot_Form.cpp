@@ -7,8 +7,10 @@
 #include "XG_Graph_Curves.h"
 #include "XG_Graph_Marker.h"
 
+#include "Platform/Exception.h"
 #include "Platform/SysColors.h"
 #include "W_Strings.h"
+#include "W_ProcsForms.h"
 #include "W_Utils.h"
 #include "WI_RichText_Form.h"
 #include "WI_RichView_Utils.h"
@@ -386,7 +388,11 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     CharacterSelector->OnChar = [this](QChar c) { InsertSymbol(c); };
     connect(Action_RV_InsertPic, &QAction::triggered, this, [this] {
         QTextCursor c = FRichViewEdit->textCursor();
-        InsertPictureFromFile(ResStr(AFStr::SIniSectionGraphs), c);
+        try {
+            InsertPictureFromFile(ResStr(AFStr::SIniSectionGraphs), c);
+        } catch (const Exception& E) {
+            MsgDlgError(E.Message());
+        }
         FRichViewEdit->setTextCursor(c);
     });
     connect(Action_RV_InsertCurve, &QAction::triggered, this, [this] { InsertCurveLinks(); });
