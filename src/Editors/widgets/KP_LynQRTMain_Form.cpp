@@ -271,21 +271,12 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
     right->setContentsMargins(0, 0, 0, 0);
     auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
-                                                        [this]() -> TList* { return &FCutList; });
-    FSideView = graph.get();
-    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), sidePanel);
-    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 260);
-    side->addWidget(FSideViewWindow, 1);
-    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
-                                    [this]() -> const TKPSystemBase* { return FSystem; },
-                                    [this]() -> TList* { return &FCutList; });
-    side->addLayout(FPoints->Make_ButtonBar(sidePanel));
-    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
-    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
-    FPoints->Set_ShowContourBox(Check_ShowContour);
-    side->addWidget(Check_ShowContour);
+    const TLynSideViewParts view =
+        LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
+    FSideView = view.SideView;
+    FSideViewWindow = view.Window;
+    FPoints = view.Points;
+    Check_ShowContour = view.ShowContour;
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
         if (FIsInternal) return;
@@ -293,27 +284,17 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
         FSideViewWindow->update();
     });
     right->addWidget(sidePanel, 1);
-    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
-    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
-    auto* plot = new QVBoxLayout(plotPanel);
-    auto curves = std::make_unique<TWGraph_Curves>();
-    FGraph_SP = curves.get();
-    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
-    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
-    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(260, 200);
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200);
+    QGroupBox* plotPanel = level.Panel;
+    QVBoxLayout* plot = level.Layout;
+    FGraph_SP = level.Graph;
+    TWGraph_BaseWidget* plotWindow = level.Window;
     FPoints->Make_SpectrumGraph(plotPanel);
     FPoints->Make_SpectrumLegend(plotPanel);
     auto* plots = new QHBoxLayout;
     FPoints->Place_PlotColumns(plots, plotWindow, nullptr);
     plot->addLayout(plots, 1);
-    Combo_SPType = new QComboBox(plotPanel);
-    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
-    {
-        TChoiceItems types;
-        FillSPTypeCombo(types, false);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
-    }
+    Combo_SPType = LynSPTypeCombo(plotPanel, false);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
     Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
     Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));

@@ -17,9 +17,12 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QPainter;
 class QPushButton;
 class TKPSystemBase;
@@ -159,3 +162,35 @@ private:
     QPoint FDragStart;
     std::vector<T2Vector> FDragFrom;
 };
+
+/// The top of a side-view page's side panel, made in this order: the side
+/// view "SideView" (at least 360 wide, aMinHeight high), a child of aParent
+/// added to aLayout with stretch, the microphones of aPage, their buttons
+/// and the "&Show SPL contour" box "Check_ShowContour" under it. aSystem is
+/// asked each time; aCuts is the page's list of venue cuts.
+struct TLynSideViewParts
+{
+    TLynSideView_Contour* SideView;
+    TWGraph_BaseWidget* Window;
+    TLynSPPointsPanel* Points;
+    QCheckBox* ShowContour;
+};
+TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout* aLayout, int aMinHeight,
+                                   std::function<TKPSystemBase*()> aSystem, TList* aCuts);
+
+/// A side-view page's level graph: the group box captioned by the air
+/// conditions, named aName, a child of aParent, with its column layout and
+/// the graph's window "Graph_SP" (at least 260 wide, aMinHeight high). The
+/// graph is a view of the working system, no part of the project.
+struct TLynLevelPlot
+{
+    QGroupBox* Panel;
+    QVBoxLayout* Layout;
+    TWGraph_Curves* Graph;
+    TWGraph_BaseWidget* Window;
+};
+TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight);
+
+/// The level graph's quantity list "Combo_SPType", a child of aParent, with
+/// the side view's quantities (aOnlyBands: the band levels only).
+QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands);

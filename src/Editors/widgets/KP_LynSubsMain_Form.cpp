@@ -118,23 +118,14 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     right->setContentsMargins(0, 0, 0, 0);
     auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FPageSystem; },
-                                                        [this]() -> TList* { return &FCutList; });
-    FSideView = graph.get();
-    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), sidePanel);
-    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 260);
-    side->addWidget(FSideViewWindow, 1);
+    const TLynSideViewParts view =
+        LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FPageSystem; }, &FCutList);
+    FSideView = view.SideView;
+    FSideViewWindow = view.Window;
+    FPoints = view.Points;
     // the microphones: low-frequency spectra, from 31.5 to 250 Hz
-    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
-                                    [this]() -> const TKPSystemBase* { return FPageSystem; },
-                                    [this]() -> TList* { return &FCutList; });
     FPoints->Set_IsForSubBase(true);
-    side->addLayout(FPoints->Make_ButtonBar(sidePanel));
-    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
-    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
-    FPoints->Set_ShowContourBox(Check_ShowContour);
-    side->addWidget(Check_ShowContour);
+    Check_ShowContour = view.ShowContour;
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
         if (FIsInternal) return;
@@ -144,27 +135,17 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     });
     right->addWidget(sidePanel, 1);
 
-    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
-    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
-    auto* plot = new QVBoxLayout(plotPanel);
-    auto curves = std::make_unique<TWGraph_Curves>();
-    FGraph_SP = curves.get();
-    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
-    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
-    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(260, 200);
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200);
+    QGroupBox* plotPanel = level.Panel;
+    QVBoxLayout* plot = level.Layout;
+    FGraph_SP = level.Graph;
+    TWGraph_BaseWidget* plotWindow = level.Window;
     FPoints->Make_SpectrumGraph(plotPanel);
     FPoints->Make_SpectrumLegend(plotPanel);
     auto* plots = new QHBoxLayout;
     FPoints->Place_PlotColumns(plots, plotWindow, nullptr);
     plot->addLayout(plots, 1);
-    Combo_SPType = new QComboBox(plotPanel);
-    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
-    {
-        TChoiceItems types;
-        FillSPTypeCombo(types, true);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
-    }
+    Combo_SPType = LynSPTypeCombo(plotPanel, true);
     auto* plotBar = new QHBoxLayout;
     plotBar->addWidget(Combo_SPType);
     plotBar->addStretch(1);
