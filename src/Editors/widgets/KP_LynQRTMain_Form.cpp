@@ -498,15 +498,7 @@ void TForm_LynQRTAcou::Calc_VerticalIntersections()
     draw->Reset_RadBeamParams();
     T3Vector P0T, P0B, NVT, NVB;
     if (!cluster->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    TList items;
-    FVenue->Get_AllVenueItems(items);
-    for (int32_t i = 0; i < items.Count(); ++i)
-        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
-            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
-    for (int32_t i = 0; i < FCuts.Count(); ++i) {
-        FCutList.Add(FCuts.Get(i));
-        FCuts.Get(i)->Calc_RadBeams();
-    }
+    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
 }
 
 void TForm_LynQRTAcou::Fill_RigAngleGrid()
