@@ -387,22 +387,14 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
         FSideView->Set_ShowContour(aOn);
         if (!FIsInternal) FSideView->Execute_UpdateContour(false);
     });
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140);
+    // under each graph the tree of its curves' legends; the points' tree
+    // shows and hides their curves
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints, true);
     QGroupBox* plotPanel = level.Panel;
     QVBoxLayout* plot = level.Layout;
     FGraph_SP = level.Graph;
-    TWGraph_BaseWidget* plotWindow = level.Window;
-    FPoints->Make_SpectrumGraph(plotPanel);
-    // under each graph the tree of its curves' legends; the points' tree
-    // shows and hides their curves
-    Legend_SP = new TWGTreeview(plotPanel);
-    Legend_SP->setObjectName(QStringLiteral("Legend_SP"));
-    Legend_SP->Set_Graph(FGraph_SP);
-    FPoints->Make_SpectrumLegend(plotPanel);
-    FGraph_SP->FShowOnlyLegends = true;
-    auto* plots = new QHBoxLayout;
-    FPoints->Place_PlotColumns(plots, plotWindow, Legend_SP);
-    plot->addLayout(plots);
+    Legend_SP = level.Legend;
+    plot->addLayout(level.Plots);
     Combo_SPType = LynSPTypeCombo(plotPanel, false);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
     Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);

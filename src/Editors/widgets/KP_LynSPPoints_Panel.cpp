@@ -540,7 +540,8 @@ TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout*
     return parts;
 }
 
-TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight)
+TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints,
+                           bool aWithLegend)
 {
     TLynLevelPlot plot{};
     plot.Panel = new QGroupBox(PressurePlotCaption(AirAbs), aParent);
@@ -552,6 +553,17 @@ TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeigh
     plot.Window = new TWGraph_BaseWidget(std::move(curves), plot.Panel);
     plot.Window->setObjectName(QStringLiteral("Graph_SP"));
     plot.Window->setMinimumSize(260, aMinHeight);
+    aPoints.Make_SpectrumGraph(plot.Panel);
+    plot.Legend = nullptr;
+    if (aWithLegend) {
+        plot.Legend = new TWGTreeview(plot.Panel);
+        plot.Legend->setObjectName(QStringLiteral("Legend_SP"));
+        plot.Legend->Set_Graph(plot.Graph);
+    }
+    aPoints.Make_SpectrumLegend(plot.Panel);
+    if (aWithLegend) plot.Graph->FShowOnlyLegends = true;
+    plot.Plots = new QHBoxLayout;
+    aPoints.Place_PlotColumns(plot.Plots, plot.Window, plot.Legend);
     return plot;
 }
 

@@ -178,18 +178,26 @@ struct TLynSideViewParts
 TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout* aLayout, int aMinHeight,
                                    std::function<TKPSystemBase*()> aSystem, TList* aCuts);
 
-/// A side-view page's level graph: the group box captioned by the air
-/// conditions, named aName, a child of aParent, with its column layout and
-/// the graph's window "Graph_SP" (at least 260 wide, aMinHeight high). The
-/// graph is a view of the working system, no part of the project.
+/// A side-view page's level graph beside its microphones' spectrum, made in
+/// this order: the group box captioned by the air conditions, named aName,
+/// a child of aParent, with its column layout; the level graph's window
+/// "Graph_SP" (at least 260 wide, aMinHeight high); the spectrum graph of
+/// aPoints; with aWithLegend the tree "Legend_SP" of the level graph's
+/// legends (the graph then shows only what has a legend); the spectrum's
+/// legend and combo; the row Plots holding both columns, which the caller
+/// adds to Layout. The level graph is a view of the working system, no part
+/// of the project.
 struct TLynLevelPlot
 {
     QGroupBox* Panel;
     QVBoxLayout* Layout;
     TWGraph_Curves* Graph;
     TWGraph_BaseWidget* Window;
+    TWGTreeview* Legend;
+    QHBoxLayout* Plots;
 };
-TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight);
+TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints,
+                           bool aWithLegend);
 
 /// The level graph's quantity list "Combo_SPType", a child of aParent, with
 /// the side view's quantities (aOnlyBands: the band levels only).

@@ -135,16 +135,11 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     });
     right->addWidget(sidePanel, 1);
 
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200);
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200, *FPoints, false);
     QGroupBox* plotPanel = level.Panel;
     QVBoxLayout* plot = level.Layout;
     FGraph_SP = level.Graph;
-    TWGraph_BaseWidget* plotWindow = level.Window;
-    FPoints->Make_SpectrumGraph(plotPanel);
-    FPoints->Make_SpectrumLegend(plotPanel);
-    auto* plots = new QHBoxLayout;
-    FPoints->Place_PlotColumns(plots, plotWindow, nullptr);
-    plot->addLayout(plots, 1);
+    plot->addLayout(level.Plots, 1);
     Combo_SPType = LynSPTypeCombo(plotPanel, true);
     auto* plotBar = new QHBoxLayout;
     plotBar->addWidget(Combo_SPType);
