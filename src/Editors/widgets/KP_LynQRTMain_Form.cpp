@@ -756,17 +756,7 @@ void TForm_LynQRTMain::DialogStreamWriter(TWStreamer& S)
     S.WriteBegin(1);
     // the side view, the level and spectrum graphs, the level quantity,
     // the points and whether the spectrum is shown
-    TLynSPPointsPanel* points = FAcou->Get_SPPointsPanel();
-    S.WriteBegin(2);
-    FAcou->Get_SideView()->StreamWriter(S);
-    FAcou->Get_Graph_SP()->StreamWriter(S);
-    points->Get_Graph_Spectrum()->StreamWriter(S);
-    S.WriteBegin(1);
-    S.WriteType(FAcou->Get_SideView()->Get_SPType());
-    S.WriteEnd();
-    points->StreamWriter_Points(S);
-    S.WriteBoolean(points->ShowSPPoints());
-    S.WriteEnd();
+    StreamWriter_SideViewBlock(S, *FAcou->Get_SideView(), *FAcou->Get_Graph_SP(), *FAcou->Get_SPPointsPanel());
     FMech->DialogStreamWriter(S);
     S.WriteEnd();
 }
@@ -775,32 +765,15 @@ void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamReader(S);
     S.ReadBegin(1);
-    const int32_t v = S.ReadBegin(2);
-    {
-        TWGraph_Contour sideView;
-        sideView.FOnSetModified = [](void*) {};
-        sideView.StreamReader(S, true);
-    }
-    for (int k = 0; k < 2; ++k) {
-        TWGraph_Curves graph;
-        graph.FOnSetModified = [](void*) {};
-        graph.StreamReader(S, true);
-    }
-    S.ReadBegin(1);
-    TLynSPTypes level = sp_SPL;
-    S.ReadType(level);
-    S.ReadEnd();
-    TLynSPPointsPanel::TStoredPoints stored = TLynSPPointsPanel::StreamReader_Points(S);
-    bool showPoints = false;
-    if (v >= 2) S.ReadBoolean(showPoints);
-    S.ReadEnd();
+    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_SPL);
     FMech->DialogStreamReader(S);
     S.ReadEnd();
+    const TLynSPTypes level = stored.Level;
     if (QComboBox* c = FAcou->Get_Combo_SPType(); c->findData(int(level)) >= 0) {
         FAcou->Get_SideView()->Set_SPType(level);
         c->setCurrentIndex(c->findData(int(level)));
     }
-    FAcou->Get_SPPointsPanel()->Apply_Points(std::move(stored), showPoints);
+    FAcou->Get_SPPointsPanel()->Apply_Points(std::move(stored.Points), stored.ShowPoints);
     // positions stored in another unit system are shown in the current one
     if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;

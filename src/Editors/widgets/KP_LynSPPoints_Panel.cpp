@@ -576,3 +576,42 @@ QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands)
     for (int32_t i = 0; i < types.Count(); ++i) combo->addItem(types.Text(i), types.Object(i));
     return combo;
 }
+
+void StreamWriter_SideViewBlock(TWStreamer& S, TLynSideView_Contour& aSideView, TWGraph_Curves& aLevelGraph,
+                                TLynSPPointsPanel& aPoints)
+{
+    S.WriteBegin(2);
+    aSideView.StreamWriter(S);
+    aLevelGraph.StreamWriter(S);
+    aPoints.Get_Graph_Spectrum()->StreamWriter(S);
+    S.WriteBegin(1);
+    S.WriteType(aSideView.Get_SPType());
+    S.WriteEnd();
+    aPoints.StreamWriter_Points(S);
+    S.WriteBoolean(aPoints.ShowSPPoints());
+    S.WriteEnd();
+}
+
+TLynStoredSideView StreamReader_SideViewBlock(TWStreamer& S, TLynSPTypes aLevel)
+{
+    TLynStoredSideView stored;
+    const int32_t v = S.ReadBegin(2);
+    {
+        TWGraph_Contour sideView;
+        sideView.FOnSetModified = [](void*) {};
+        sideView.StreamReader(S, true);
+    }
+    for (int k = 0; k < 2; ++k) {
+        TWGraph_Curves graph;
+        graph.FOnSetModified = [](void*) {};
+        graph.StreamReader(S, true);
+    }
+    S.ReadBegin(1);
+    stored.Level = aLevel;
+    S.ReadType(stored.Level);
+    S.ReadEnd();
+    stored.Points = TLynSPPointsPanel::StreamReader_Points(S);
+    if (v >= 2) S.ReadBoolean(stored.ShowPoints);
+    S.ReadEnd();
+    return stored;
+}

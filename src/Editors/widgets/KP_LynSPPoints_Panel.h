@@ -202,3 +202,19 @@ TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeigh
 /// The level graph's quantity list "Combo_SPType", a child of aParent, with
 /// the side view's quantities (aOnlyBands: the band levels only).
 QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands);
+
+/// The block of a side-view page that keeps its graphs, its level quantity
+/// and its microphones (version 2): the side view's, the level graph's and
+/// the spectrum graph's blocks, the level quantity, the points and whether
+/// the spectrum is shown.
+void StreamWriter_SideViewBlock(TWStreamer& S, TLynSideView_Contour& aSideView, TWGraph_Curves& aLevelGraph,
+                                TLynSPPointsPanel& aPoints);
+/// What that block keeps. The graphs are drawn anew from the system: their
+/// blocks are read past. aLevel: the quantity of a block without one.
+struct TLynStoredSideView
+{
+    TLynSPTypes Level;
+    TLynSPPointsPanel::TStoredPoints Points;
+    bool ShowPoints = false;
+};
+TLynStoredSideView StreamReader_SideViewBlock(TWStreamer& S, TLynSPTypes aLevel);

@@ -469,48 +469,21 @@ void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)
 {
     // the side view, the level and spectrum graphs, the level quantity,
     // the points and whether the spectrum is shown
-    S.WriteBegin(2);
-    FSideView->StreamWriter(S);
-    FGraph_SP->StreamWriter(S);
-    FPoints->Get_Graph_Spectrum()->StreamWriter(S);
-    S.WriteBegin(1);
-    S.WriteType(FSideView->Get_SPType());
-    S.WriteEnd();
-    FPoints->StreamWriter_Points(S);
-    S.WriteBoolean(FPoints->ShowSPPoints());
-    S.WriteEnd();
+    StreamWriter_SideViewBlock(S, *FSideView, *FGraph_SP, *FPoints);
 }
 
 void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
 {
     // the graphs are drawn anew from the system: their streams are read
     // past; nothing changes unless the whole block reads
-    const int32_t v = S.ReadBegin(2);
-    {
-        TWGraph_Contour sideView;
-        sideView.FOnSetModified = [](void*) {};
-        sideView.StreamReader(S, true);
-    }
-    for (int k = 0; k < 2; ++k) {
-        TWGraph_Curves graph;
-        graph.FOnSetModified = [](void*) {};
-        graph.StreamReader(S, true);
-    }
-    S.ReadBegin(1);
-    TLynSPTypes level = sp_dBLF;
-    S.ReadType(level);
-    S.ReadEnd();
-    TLynSPPointsPanel::TStoredPoints stored = TLynSPPointsPanel::StreamReader_Points(S);
-    bool showPoints = false;
-    if (v >= 2) S.ReadBoolean(showPoints);
-    S.ReadEnd();
-    if (const int i = Combo_SPType->findData(int(level)); i >= 0) {
-        FSideView->Set_SPType(level);
+    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_dBLF);
+    if (const int i = Combo_SPType->findData(int(stored.Level)); i >= 0) {
+        FSideView->Set_SPType(stored.Level);
         FIsInternal = true;
         Combo_SPType->setCurrentIndex(i);
         FIsInternal = false;
     }
-    FPoints->Apply_Points(std::move(stored), showPoints);
+    FPoints->Apply_Points(std::move(stored.Points), stored.ShowPoints);
 }
 
 void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
