@@ -782,20 +782,6 @@ void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
 
 // ================================================================ printing
 
-QString TForm_LynQRTMain::SPTypeStr() const { return FAcou->Get_Combo_SPType()->currentText(); }
-
-void TForm_LynQRTMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
-}
-
-void TForm_LynQRTMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                             int32_t aLineHeight, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FAcou->Get_Graph_SP());
-}
-
 void TForm_LynQRTMain::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
                        QStringList* aStringList_RigAngles, QImage* aPicture) const
 {

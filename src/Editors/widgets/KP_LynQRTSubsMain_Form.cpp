@@ -129,20 +129,6 @@ void TForm_SpeakerLynQRTSubsMain::DialogStreamReader(TWStreamer& S)
 
 // ================================================================ printing
 
-QString TForm_SpeakerLynQRTSubsMain::SPTypeStr() const { return FAcou->Get_Combo_SPType()->currentText(); }
-
-void TForm_SpeakerLynQRTSubsMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
-}
-
-void TForm_SpeakerLynQRTSubsMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                             int32_t aLineHeight, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FAcou->Get_Graph_SP());
-}
-
 void TForm_SpeakerLynQRTSubsMain::Print_Delays(QStringList& aStringList) const { aStringList.append(FAcou->Print_Delays()); }
 
 void TForm_SpeakerLynQRTSubsMain::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,

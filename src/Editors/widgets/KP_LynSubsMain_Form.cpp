@@ -510,18 +510,4 @@ void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
 
 // ================================================================ printing
 
-QString TForm_SpeakerLynSubsMain::SPTypeStr() const { return FAcou->Get_Combo_SPType()->currentText(); }
-
-void TForm_SpeakerLynSubsMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
-}
-
-void TForm_SpeakerLynSubsMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                             int32_t aLineHeight, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FAcou->Get_Graph_SP());
-}
-
 void TForm_SpeakerLynSubsMain::Print_Delays(QStringList& aStringList) const { aStringList.append(FAcou->Print_Delays()); }
