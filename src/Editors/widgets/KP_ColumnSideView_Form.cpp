@@ -176,3 +176,26 @@ void TColumnSideView::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TI
 {
     FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
+
+bool TForm_ColumnArrayAcouBase::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == Image_Config && aEvent->type() == QEvent::MouseButtonDblClick) {
+        Execute_Config();
+        return true;
+    }
+    return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
+}
+
+void TForm_ColumnArrayAcouBase::DialogStreamWriter(TWStreamer& S)
+{
+    S.WriteBegin(1);
+    FSideViewPanel->StreamWriter(S);
+    S.WriteEnd();
+}
+
+void TForm_ColumnArrayAcouBase::DialogStreamReader(TWStreamer& S)
+{
+    S.ReadBegin(1);
+    FSideViewPanel->StreamReader(S);
+    S.ReadEnd();
+}

@@ -170,7 +170,7 @@ bool Select_KdArrayConfig(QWidget* aOwner, TKPKdArrayConfigTypes& aType)
 
 // ================================================================ the page
 
-TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
+TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_KdArrayAcou"));
     setWindowTitle(QStringLiteral("Kd-Array-Acoustics"));
@@ -402,29 +402,6 @@ void TForm_KdArrayAcou::Update_Calculation(bool aSetup, bool aNotify)
 void TForm_KdArrayAcou::Electronics_Changed() { Update_Calculation(false, false); }
 
 void TForm_KdArrayAcou::Position_Changed() { Update_Calculation(true, false); }
-
-bool TForm_KdArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    if (aWatched == Image_Config && aEvent->type() == QEvent::MouseButtonDblClick) {
-        Execute_Config();
-        return true;
-    }
-    return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
-}
-
-void TForm_KdArrayAcou::DialogStreamWriter(TWStreamer& S)
-{
-    S.WriteBegin(1);
-    FSideViewPanel->StreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_KdArrayAcou::DialogStreamReader(TWStreamer& S)
-{
-    S.ReadBegin(1);
-    FSideViewPanel->StreamReader(S);
-    S.ReadEnd();
-}
 
 // ================================================================ the window
 

@@ -189,7 +189,7 @@ bool Select_WxmArrayConfig(QWidget* aOwner, TKPWxmArrayConfigTypes& aType)
 
 // ================================================================ the page
 
-TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
+TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_WxmAcou"));
     setWindowTitle(QStringLiteral("Wxm-Acoustics"));
@@ -370,29 +370,6 @@ void TForm_WxmAcou::Update_Calculation(bool aSetup, bool aNotify)
     FSideViewPanel->Update_Calculation();
     ++FCalculations;
     if (aNotify && OnSystemChanged) OnSystemChanged();
-}
-
-bool TForm_WxmAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    if (aWatched == Image_Config && aEvent->type() == QEvent::MouseButtonDblClick) {
-        Execute_Config();
-        return true;
-    }
-    return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
-}
-
-void TForm_WxmAcou::DialogStreamWriter(TWStreamer& S)
-{
-    S.WriteBegin(1);
-    FSideViewPanel->StreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_WxmAcou::DialogStreamReader(TWStreamer& S)
-{
-    S.ReadBegin(1);
-    FSideViewPanel->StreamReader(S);
-    S.ReadEnd();
 }
 
 // ================================================================ the window
