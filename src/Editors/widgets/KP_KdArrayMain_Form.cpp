@@ -410,11 +410,7 @@ TForm_KdArrayMain::TForm_KdArrayMain(QWidget* aOwner, TKPProtoKdArray* aProtoTyp
 {
     setObjectName(QStringLiteral("Form_KdArrayMain"));
     FSystem = std::make_unique<TKPSystemKdArray>(aProtoType);
-    FAcou = new TForm_KdArrayAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_KdArrayMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     // the cautions follow every change of the array on the page
     FAcou->OnSystemChanged = [this] { FMech->Setup_Mech(); };
 }

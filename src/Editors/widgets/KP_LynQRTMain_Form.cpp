@@ -717,11 +717,7 @@ TForm_LynQRTMain::TForm_LynQRTMain(QWidget* aOwner, TKPProtoLynCluster* aProtoTy
 {
     setObjectName(QStringLiteral("Form_LynQRTMain"));
     FSystem = std::make_unique<TKPSystemLynCluster_QRT>(aProtoType);
-    FAcou = new TForm_LynQRTAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_LynQRTMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
 }
 

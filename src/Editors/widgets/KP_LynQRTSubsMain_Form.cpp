@@ -85,11 +85,7 @@ TForm_SpeakerLynQRTSubsMain::TForm_SpeakerLynQRTSubsMain(QWidget* aOwner, TKPPro
 {
     setObjectName(QStringLiteral("Form_SpeakerLynQRTSubsMain"));
     FSystem = std::make_unique<TKPSystemLynClusterSubs_QRT>(aProtoType);
-    FAcou = new TForm_LynQRTSubsAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_LynQRTMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
 }
 

@@ -447,11 +447,7 @@ TForm_SpeakerLynSubsMain::TForm_SpeakerLynSubsMain(QWidget* aOwner, TKPProtoLynA
 {
     setObjectName(QStringLiteral("Form_SpeakerLynSubsMain"));
     FSystem = std::make_unique<TKPSystemLynArraySubs_Classic>(aProtoType);
-    FAcou = new TForm_LynSubsAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_LynMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
 }
 

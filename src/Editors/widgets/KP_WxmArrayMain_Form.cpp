@@ -379,11 +379,7 @@ TForm_WxmArrayMain::TForm_WxmArrayMain(QWidget* aOwner, TKPProtoWxmArray* aProto
 {
     setObjectName(QStringLiteral("Form_WxmArrayMain"));
     FSystem = std::make_unique<TKPSystemWxmArray>(aProtoType);
-    FAcou = new TForm_WxmAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_WxmMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnSystemChanged = [this] { FMech->Setup_Mech(); };
 }
 
