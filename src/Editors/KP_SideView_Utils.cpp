@@ -3,6 +3,8 @@
 #include "HW_Rad.h"
 #include "KP_Common.h"
 #include "KP_DrawGL_Element.h"
+#include "KP_Venue.h"
+#include "KP_VenueItemBase.h"
 #include "Platform/List.h"
 #include "W_Math0.h"
 
@@ -81,3 +83,18 @@ int32_t SideViewLevelPointCount(double aLength)
 TLynSPTypes SideViewStoredSPType(TLynSPTypes aStored) { return aStored == sp_dBPeak ? sp_SPL : aStored; }
 
 double SideViewStoredRatio(double aStored) { return aStored == 0 ? 1.0 : aStored; }
+
+void Make_SideViewCuts(const TKPVenue& aVenue, TKPDrawGL_ArrayBase* aDraw, const T3Vector& aP0T, const T3Vector& aP0B,
+                       const T3Vector& aNVT, const T3Vector& aNVB, TObjListOf<TLynVenueInterSectionVert>& aCuts,
+                       TList& aCutList)
+{
+    TList items;
+    aVenue.Get_AllVenueItems(items);
+    for (int32_t i = 0; i < items.Count(); ++i)
+        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
+            item->VerticalIntersections_Create(aDraw, aP0T, aP0B, aNVT, aNVB, &aCuts);
+    for (int32_t i = 0; i < aCuts.Count(); ++i) {
+        aCutList.Add(aCuts.Get(i));
+        aCuts.Get(i)->Calc_RadBeams();
+    }
+}

@@ -6,13 +6,17 @@
 
 #include "KP_Utils.h"
 #include "HW_Utils.h"
+#include "W_Procs.h"
 #include "W_Utils.h"
 
 #include <cstdint>
 #include <vector>
 
 class TKPDrawElement;
+class TKPDrawGL_ArrayBase;
+class TKPVenue;
 class TList;
+class TLynVenueInterSectionVert;
 
 /// One vertical cut as the side view draws it: the plane line Pas0-Pbs0,
 /// the audience line Pas1-Pbs1 (side-view coordinates) and its audience type.
@@ -39,3 +43,10 @@ int32_t SideViewLevelPointCount(double aLength);
 TLynSPTypes SideViewStoredSPType(TLynSPTypes aStored);
 /// A stored y-to-x scale ratio: 0 reads as 1.
 double SideViewStoredRatio(double aStored);
+
+/// The cuts of the venue's items by an array's vertical plane (aDraw's
+/// radiation vectors aP0T, aP0B, aNVT, aNVB), made into aCuts and listed in
+/// aCutList, each with its beams calculated.
+void Make_SideViewCuts(const TKPVenue& aVenue, TKPDrawGL_ArrayBase* aDraw, const T3Vector& aP0T, const T3Vector& aP0B,
+                       const T3Vector& aNVT, const T3Vector& aNVB, TObjListOf<TLynVenueInterSectionVert>& aCuts,
+                       TList& aCutList);

@@ -120,6 +120,31 @@ QByteArray Written(const std::function<void(TWStreamer&)>& write)
 /// The same with a lead byte.
 QByteArray Written(char lead, const std::function<void(TWStreamer&)>& write) { return lead + Written(write); }
 
+/// A new project of the shipped catalogue; the program ends when the
+/// catalogue does not load.
+void NewCatalogueProject(TKPMain& doc)
+{
+    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+    if (!doc.Setup_Database()) {
+        std::fprintf(stderr, "cannot load the catalogue\n");
+        std::exit(1);
+    }
+    SetProgramFilePathOverride(QString());
+    doc.NewProject();
+}
+
+/// A single speaker (P12) and a line array (LynK12) added to the project;
+/// the program ends when the catalogue lacks one.
+void AddSpeakerAndArray(TKPMain& doc, TKPSystemBase*& speaker, TKPSystemBase*& array)
+{
+    speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
+    array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
+    if (speaker == nullptr || array == nullptr) {
+        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
+        std::exit(1);
+    }
+}
+
 QImage Picture(int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB32);
@@ -765,21 +790,12 @@ void DrawGLWindowBlocks()
 /// a line array, a zone and a floor; the second also as a version-1 section.
 void ProjectSections()
 {
-    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
     TKPMain doc;
-    if (!doc.Setup_Database()) {
-        std::fprintf(stderr, "cannot load the catalogue\n");
-        std::exit(1);
-    }
-    SetProgramFilePathOverride(QString());
-    doc.NewProject();
+    NewCatalogueProject(doc);
     Seed("ProjectSection", Written([&](TWStreamer& S) { doc.StreamWriter(S, false); }));
-    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
-    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
-    if (speaker == nullptr || array == nullptr) {
-        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
-        std::exit(1);
-    }
+    TKPSystemBase* speaker = nullptr;
+    TKPSystemBase* array = nullptr;
+    AddSpeakerAndArray(doc, speaker, array);
     TKPPosRec pos = array->Get_Position();
     pos.P = {4, 0, 8};
     array->Set_Position(pos);
@@ -826,14 +842,8 @@ void LynSoft2Projects()
 /// count, a quoted name, a zone, the trailer) and hand-made lines.
 void SpeakerPositionTexts()
 {
-    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
     TKPMain doc;
-    if (!doc.Setup_Database()) {
-        std::fprintf(stderr, "cannot load the catalogue\n");
-        std::exit(1);
-    }
-    SetProgramFilePathOverride(QString());
-    doc.NewProject();
+    NewCatalogueProject(doc);
     TKPSystemBase* left = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
     TKPSystemBase* right = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
     if (left == nullptr || right == nullptr) {
@@ -864,22 +874,13 @@ void SpeakerPositionTexts()
 /// byte 1): a single speaker and a line array, and an image of no system.
 void SpeakerClipboards()
 {
-    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
     TKPMain doc;
-    if (!doc.Setup_Database()) {
-        std::fprintf(stderr, "cannot load the catalogue\n");
-        std::exit(1);
-    }
-    SetProgramFilePathOverride(QString());
-    doc.NewProject();
+    NewCatalogueProject(doc);
     TKPSpeakerClipboardList none;
     Seed("SpeakerClipboard", Written(0, [&](TWStreamer& S) { none.WriteImage(S, doc.Get_Database(), doc.Get_Systems(), 1); }));
-    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
-    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
-    if (speaker == nullptr || array == nullptr) {
-        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
-        std::exit(1);
-    }
+    TKPSystemBase* speaker = nullptr;
+    TKPSystemBase* array = nullptr;
+    AddSpeakerAndArray(doc, speaker, array);
     speaker->Set_NameStr(QStringLiteral("Left 1"));
     TKPSpeakerClipboardList all;
     all.Set_WriteAll();
@@ -917,20 +918,11 @@ void ProjectFiles()
 {
     Seed("ProjectFile", SourceFile("data/Default.orva3"));
     Seed("ProjectFile", SourceFile("data/DefaultImp.orva3"));
-    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
     TKPMain doc;
-    if (!doc.Setup_Database()) {
-        std::fprintf(stderr, "cannot load the catalogue\n");
-        std::exit(1);
-    }
-    SetProgramFilePathOverride(QString());
-    doc.NewProject();
-    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
-    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
-    if (speaker == nullptr || array == nullptr) {
-        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
-        std::exit(1);
-    }
+    NewCatalogueProject(doc);
+    TKPSystemBase* speaker = nullptr;
+    TKPSystemBase* array = nullptr;
+    AddSpeakerAndArray(doc, speaker, array);
     TELIDObj zone(doc.Get_SpeakerGroups().AddNew(grp_Speakers)->Get_ID(), 0);
     speaker->Set_GroupID(&zone, false);
     array->Set_GroupID(&zone, false);
@@ -962,20 +954,11 @@ void ProjectFiles()
 /// of the project's system.
 void SpeakerImports()
 {
-    SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
     TKPMain doc;
-    if (!doc.Setup_Database()) {
-        std::fprintf(stderr, "cannot load the catalogue\n");
-        std::exit(1);
-    }
-    SetProgramFilePathOverride(QString());
-    doc.NewProject();
-    TKPSystemBase* speaker = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("P12")));
-    TKPSystemBase* array = doc.Add_System(doc.Get_Database().Get_ProtoType(QStringLiteral("LynK12")));
-    if (speaker == nullptr || array == nullptr) {
-        std::fprintf(stderr, "no P12 or LynK12 in the catalogue\n");
-        std::exit(1);
-    }
+    NewCatalogueProject(doc);
+    TKPSystemBase* speaker = nullptr;
+    TKPSystemBase* array = nullptr;
+    AddSpeakerAndArray(doc, speaker, array);
     TKPSpeakerClipboardList all;
     all.Set_WriteAll();
     const QString path = fuzz::Folder().filePath(QStringLiteral("seed.ovs"));

@@ -373,7 +373,8 @@ void TForm_SpeakerPositions::Build_Controls()
     header->setSectionResizeMode(pgc_Name, QHeaderView::Stretch);
     SetPosGridHeadings(*FGrid);
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    FGrid->viewport()->installEventFilter(this);
+    FGridViewport = FGrid->viewport();
+    FGridViewport->installEventFilter(this);
     FGrid->viewport()->setAcceptDrops(true);
     FGrid->setDragDropMode(QAbstractItemView::DropOnly);
     layout->addWidget(FGrid, 1);
@@ -933,7 +934,7 @@ void TForm_SpeakerPositions::closeEvent(QCloseEvent* e)
 
 bool TForm_SpeakerPositions::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aWatched != FGrid->viewport()) return TKPToolWindow::eventFilter(aWatched, aEvent);
+    if (aWatched != FGridViewport) return TKPToolWindow::eventFilter(aWatched, aEvent);
     switch (aEvent->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(aEvent);
@@ -1124,7 +1125,8 @@ void TForm_SpeakerGroups::Build_Controls()
     FTree->setAllColumnsShowFocus(false);
     FTree->header()->setFixedHeight(28);
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    FTree->viewport()->installEventFilter(this);
+    FTreeViewport = FTree->viewport();
+    FTreeViewport->installEventFilter(this);
     FTree->installEventFilter(this);
     FTree->viewport()->setAcceptDrops(true);
     FTree->setDragDropMode(QAbstractItemView::DropOnly);
@@ -1795,7 +1797,7 @@ bool TForm_SpeakerGroups::eventFilter(QObject* aWatched, QEvent* aEvent)
         }
         return TKPToolWindow::eventFilter(aWatched, aEvent);
     }
-    if (aWatched != FTree->viewport()) return TKPToolWindow::eventFilter(aWatched, aEvent);
+    if (aWatched != FTreeViewport) return TKPToolWindow::eventFilter(aWatched, aEvent);
     switch (aEvent->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(aEvent);

@@ -185,6 +185,9 @@ private:
     int32_t FMoveFrom = -1;
     TKPDelaySpecTypes FDelayInput = dsp_Time;
     QTableWidget* FGrid = nullptr;
+    /// The grid's viewport, kept so that the filter tells its events apart
+    /// without calling into the grid.
+    QObject* FGridViewport = nullptr;
     std::unique_ptr<TKPDragObj_System> FDragObj_System;
     QRadioButton* FRadio_Time = nullptr;
     QRadioButton* FRadio_Distance = nullptr;
@@ -283,6 +286,9 @@ private:
     std::vector<TKPSystemBase*> FSystems;
     bool FIsInternal = false;
     QTreeWidget* FTree = nullptr;
+    /// The tree's viewport, kept so that the filter tells its events apart
+    /// without calling into the tree.
+    QObject* FTreeViewport = nullptr;
     QWidget* FSpinFrame = nullptr;
     std::unique_ptr<TKPDragObj_System> FDragObj_System;
 };

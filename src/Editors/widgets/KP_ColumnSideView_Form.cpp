@@ -24,54 +24,27 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" 
 {
     setObjectName(QStringLiteral("Panel_SideViewFrame"));
     auto* rl = new QVBoxLayout(this);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
-                                                        [this]() -> TList* { return &FCutList; });
-    FSideView = graph.get();
+    const TLynSideViewParts view =
+        LynSideViewParts(this, this, rl, 250, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
+    FSideView = view.SideView;
     FSideView->Set_SPType(sp_MIF);
-    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), this);
-    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 250);
-    rl->addWidget(FSideViewWindow, 1);
-    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
-                                    [this]() -> const TKPSystemBase* { return FSystem; },
-                                    [this]() -> TList* { return &FCutList; });
-    rl->addLayout(FPoints->Make_ButtonBar(this));
-    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), this);
-    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
-    FPoints->Set_ShowContourBox(Check_ShowContour);
-    rl->addWidget(Check_ShowContour);
+    FSideViewWindow = view.Window;
+    FPoints = view.Points;
+    Check_ShowContour = view.ShowContour;
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
         if (!FIsInternal) FSideView->Execute_UpdateContour(false);
     });
-    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), this);
-    plotPanel->setObjectName(QStringLiteral("Panel_SideViewSP"));
-    auto* pl = new QVBoxLayout(plotPanel);
-    auto curves = std::make_unique<TWGraph_Curves>();
-    FGraph_SP = curves.get();
-    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
-    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
-    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(260, 140);
-    FPoints->Make_SpectrumGraph(plotPanel);
-    Legend_SP = new TWGTreeview(plotPanel);
-    Legend_SP->setObjectName(QStringLiteral("Legend_SP"));
-    Legend_SP->Set_Graph(FGraph_SP);
-    FPoints->Make_SpectrumLegend(plotPanel);
-    FGraph_SP->FShowOnlyLegends = true;
-    auto* plots = new QHBoxLayout;
-    FPoints->Place_PlotColumns(plots, plotWindow, Legend_SP);
-    FPlotWindow = plotWindow;
+    const TLynLevelPlot level = LynLevelPlot(this, QStringLiteral("Panel_SideViewSP"), 140, *FPoints, true);
+    QGroupBox* plotPanel = level.Panel;
+    QVBoxLayout* pl = level.Layout;
+    FGraph_SP = level.Graph;
+    Legend_SP = level.Legend;
+    FPlotWindow = level.Window;
     FPlotWindow->installEventFilter(this);
     FPoints->Get_SpectrumWindow()->installEventFilter(this);
-    pl->addLayout(plots, 1);
-    Combo_SPType = new QComboBox(plotPanel);
-    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
-    {
-        TChoiceItems types;
-        FillSPTypeCombo(types, false);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
-    }
+    pl->addLayout(level.Plots, 1);
+    Combo_SPType = LynSPTypeCombo(plotPanel, false);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_MIF)), 0));
     pl->addWidget(Combo_SPType, 0, Qt::AlignLeft);
     rl->addWidget(plotPanel, 1);
@@ -120,15 +93,7 @@ void TColumnSideView::Calc_VerticalIntersections()
     draw->Reset_RadBeamParams();
     T3Vector P0T, P0B, NVT, NVB;
     if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    TList items;
-    FVenue->Get_AllVenueItems(items);
-    for (int32_t i = 0; i < items.Count(); ++i)
-        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
-            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
-    for (int32_t i = 0; i < FCuts.Count(); ++i) {
-        FCutList.Add(FCuts.Get(i));
-        FCuts.Get(i)->Calc_RadBeams();
-    }
+    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
 }
 
 void TColumnSideView::Update_Calculation()
@@ -210,4 +175,27 @@ void TColumnSideView::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TI
                                             int32_t aLineHeight, QPainter& aCanvas)
 {
     FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
+}
+
+bool TForm_ColumnArrayAcouBase::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == Image_Config && aEvent->type() == QEvent::MouseButtonDblClick) {
+        Execute_Config();
+        return true;
+    }
+    return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
+}
+
+void TForm_ColumnArrayAcouBase::DialogStreamWriter(TWStreamer& S)
+{
+    S.WriteBegin(1);
+    FSideViewPanel->StreamWriter(S);
+    S.WriteEnd();
+}
+
+void TForm_ColumnArrayAcouBase::DialogStreamReader(TWStreamer& S)
+{
+    S.ReadBegin(1);
+    FSideViewPanel->StreamReader(S);
+    S.ReadEnd();
 }

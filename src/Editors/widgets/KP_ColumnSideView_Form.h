@@ -12,11 +12,13 @@
 
 #include "HW_Rad.h"
 #include "KP_Common.h"
+#include "W_ProcsWidgets.h"
 
 #include <QGroupBox>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPainter;
 class TKPSystemBase;
 class TKPVenue;
@@ -88,4 +90,25 @@ private:
     TWGTreeview* Legend_SP = nullptr;
     TWGraph_BaseWidget* FPlotWindow = nullptr;
     bool FAutoRangeOnDoubleClick = false;
+};
+
+/// What the Kd and Wxm column arrays' "Speaker" pages do alike: a double
+/// click on the arrangement's picture opens the arrangement's picker, and
+/// the page's block (version 1) holds only its side view's.
+class TForm_ColumnArrayAcouBase : public TForm_HelpBaseT<QWidget>
+{
+public:
+    using TForm_HelpBaseT<QWidget>::TForm_HelpBaseT;
+
+    /// Opens the picker and applies its choice.
+    virtual void Execute_Config() = 0;
+    void DialogStreamWriter(TWStreamer& S);
+    void DialogStreamReader(TWStreamer& S);
+    TColumnSideView* Get_SideViewPanel() const { return FSideViewPanel; }
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+    QLabel* Image_Config = nullptr;
+    TColumnSideView* FSideViewPanel = nullptr;
 };

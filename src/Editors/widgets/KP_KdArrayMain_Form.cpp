@@ -170,7 +170,7 @@ bool Select_KdArrayConfig(QWidget* aOwner, TKPKdArrayConfigTypes& aType)
 
 // ================================================================ the page
 
-TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
+TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_KdArrayAcou"));
     setWindowTitle(QStringLiteral("Kd-Array-Acoustics"));
@@ -403,29 +403,6 @@ void TForm_KdArrayAcou::Electronics_Changed() { Update_Calculation(false, false)
 
 void TForm_KdArrayAcou::Position_Changed() { Update_Calculation(true, false); }
 
-bool TForm_KdArrayAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    if (aWatched == Image_Config && aEvent->type() == QEvent::MouseButtonDblClick) {
-        Execute_Config();
-        return true;
-    }
-    return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
-}
-
-void TForm_KdArrayAcou::DialogStreamWriter(TWStreamer& S)
-{
-    S.WriteBegin(1);
-    FSideViewPanel->StreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_KdArrayAcou::DialogStreamReader(TWStreamer& S)
-{
-    S.ReadBegin(1);
-    FSideViewPanel->StreamReader(S);
-    S.ReadEnd();
-}
-
 // ================================================================ the window
 
 TForm_KdArrayMain::TForm_KdArrayMain(QWidget* aOwner, TKPProtoKdArray* aProtoType, bool aIsForPrinter)
@@ -433,11 +410,7 @@ TForm_KdArrayMain::TForm_KdArrayMain(QWidget* aOwner, TKPProtoKdArray* aProtoTyp
 {
     setObjectName(QStringLiteral("Form_KdArrayMain"));
     FSystem = std::make_unique<TKPSystemKdArray>(aProtoType);
-    FAcou = new TForm_KdArrayAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_KdArrayMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     // the cautions follow every change of the array on the page
     FAcou->OnSystemChanged = [this] { FMech->Setup_Mech(); };
 }

@@ -7,6 +7,7 @@
 // along it) and the cautions on the "Mechanics" tab. Every choice edits
 // the working system at once; the cautions follow each change.
 
+#include "KP_ColumnSideView_Form.h"
 #include "KP_SpeakerPages_Form.h"
 
 #include "HW_Utils.h"
@@ -25,7 +26,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class TColumnSideView;
 class TForm_KdArrayMech;
 class TKPProtoKdArray;
 class TKPSystemKdArray;
@@ -63,7 +63,7 @@ bool Select_KdArrayConfig(QWidget* aOwner, TKPKdArrayConfigTypes& aType);
 using TKdConfigPickerFunc = std::function<bool(QWidget*, TKPKdArrayConfigTypes&)>;
 void SetKdConfigPicker(TKdConfigPickerFunc aFunc);
 
-class TForm_KdArrayAcou : public TForm_HelpBaseT<QWidget>
+class TForm_KdArrayAcou : public TForm_ColumnArrayAcouBase
 {
 public:
     explicit TForm_KdArrayAcou(QWidget* aOwner);
@@ -74,10 +74,7 @@ public:
     bool CanClose_Edits() { return true; }
     void Electronics_Changed();
     void Position_Changed();
-    void DialogStreamWriter(TWStreamer& S);
-    void DialogStreamReader(TWStreamer& S);
-    /// Opens the picker and applies its choice.
-    void Execute_Config();
+    void Execute_Config() override;
 
     /// After every change of the working system.
     std::function<void()> OnSystemChanged;
@@ -93,11 +90,7 @@ public:
     QLabel* Get_RowCoverage(int aRow) const { return FRowCoverages[size_t(aRow)]; }
     QLabel* Get_Image_Config() const { return Image_Config; }
     bool Get_PictureMirrored() const { return FPictureMirrored; }
-    TColumnSideView* Get_SideViewPanel() const { return FSideViewPanel; }
     QComboBox* Get_Combo_SPType() const;
-
-protected:
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void Setup_RadTypeCombos();
@@ -112,7 +105,6 @@ private:
     bool FPictureMirrored = false;
     TChoiceItems FRad1, FRad2;
     TKPSetupListItems FSetups, FSubSetups;
-    QLabel* Image_Config = nullptr;
     std::array<QLabel*, 4> FRowHeaders{};
     std::array<QLabel*, 4> FRowCoverages{};
     QPushButton* Button_Config = nullptr;
@@ -122,7 +114,6 @@ private:
     QLabel* Label_CrossOverSub = nullptr;
     QComboBox* Combo_MountingPoint = nullptr;
     QCheckBox* Check_UpsideDown = nullptr;
-    TColumnSideView* FSideViewPanel = nullptr;
 };
 
 class TForm_KdArrayMain : public TForm_SpeakerPagesBase<TForm_KdArrayAcou, TForm_KdArrayMech>

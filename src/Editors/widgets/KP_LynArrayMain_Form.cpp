@@ -377,52 +377,25 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
 
     auto* rightPanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), splitter);
     auto* right = new QVBoxLayout(rightPanel);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
-                                                        [this]() -> TList* { return &FCutList; });
-    FSideView = graph.get();
-    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), rightPanel);
-    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 250);
-    right->addWidget(FSideViewWindow, 1);
-    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
-                                    [this]() -> const TKPSystemBase* { return FSystem; },
-                                    [this]() -> TList* { return &FCutList; });
-    right->addLayout(FPoints->Make_ButtonBar(rightPanel));
-    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), rightPanel);
-    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
-    FPoints->Set_ShowContourBox(Check_ShowContour);
-    right->addWidget(Check_ShowContour);
+    const TLynSideViewParts view =
+        LynSideViewParts(this, rightPanel, right, 250, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
+    FSideView = view.SideView;
+    FSideViewWindow = view.Window;
+    FPoints = view.Points;
+    Check_ShowContour = view.ShowContour;
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
         if (!FIsInternal) FSideView->Execute_UpdateContour(false);
     });
-    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
-    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
-    auto* plot = new QVBoxLayout(plotPanel);
-    auto curves = std::make_unique<TWGraph_Curves>();
-    FGraph_SP = curves.get();
-    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
-    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
-    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(260, 140);
-    FPoints->Make_SpectrumGraph(plotPanel);
     // under each graph the tree of its curves' legends; the points' tree
     // shows and hides their curves
-    Legend_SP = new TWGTreeview(plotPanel);
-    Legend_SP->setObjectName(QStringLiteral("Legend_SP"));
-    Legend_SP->Set_Graph(FGraph_SP);
-    FPoints->Make_SpectrumLegend(plotPanel);
-    FGraph_SP->FShowOnlyLegends = true;
-    auto* plots = new QHBoxLayout;
-    FPoints->Place_PlotColumns(plots, plotWindow, Legend_SP);
-    plot->addLayout(plots);
-    Combo_SPType = new QComboBox(plotPanel);
-    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
-    {
-        TChoiceItems types;
-        FillSPTypeCombo(types, false);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
-    }
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints, true);
+    QGroupBox* plotPanel = level.Panel;
+    QVBoxLayout* plot = level.Layout;
+    FGraph_SP = level.Graph;
+    Legend_SP = level.Legend;
+    plot->addLayout(level.Plots);
+    Combo_SPType = LynSPTypeCombo(plotPanel, false);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
     Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
     Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));

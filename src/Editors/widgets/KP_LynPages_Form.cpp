@@ -5,7 +5,12 @@
 #include "KP_LynQRTMech_Form.h"
 #include "KP_LynQRTSubsMain_Form.h"
 #include "KP_LynSubsMain_Form.h"
+#include "KP_Print_Utils.h"
+#include "KP_SideView_Contour.h"
 #include "KP_System_Base.h"
+#include "XG_Graph_Curves.h"
+
+#include <QComboBox>
 
 template <class TAcou, class TMech>
 bool TForm_LynPagesBase<TAcou, TMech>::CanClose_Edits()
@@ -28,6 +33,26 @@ void TForm_LynPagesBase<TAcou, TMech>::PageControl_Change(int aIndex)
     // an edit typed just before the tab change is not lost
     if (!this->FIsInternal) this->FAcou->Apply_PendingEdit();
     TForm_SpeakerBase::PageControl_Change(aIndex);
+}
+
+template <class TAcou, class TMech>
+QString TForm_LynPagesBase<TAcou, TMech>::SPTypeStr() const
+{
+    return this->FAcou->Get_Combo_SPType()->currentText();
+}
+
+template <class TAcou, class TMech>
+void TForm_LynPagesBase<TAcou, TMech>::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
+{
+    PrintGraphPicture(*this->FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
+}
+
+template <class TAcou, class TMech>
+void TForm_LynPagesBase<TAcou, TMech>::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect,
+                                                         int32_t aVoff, int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*this->FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *this->FAcou->Get_Graph_SP());
 }
 
 template class TForm_LynPagesBase<TForm_LynSubsAcou, TForm_LynMech>;

@@ -15,6 +15,13 @@ public:
     void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
     bool CanClose_Edits() override;
 
+    /// For the report: the level quantity's text, the side view, and the
+    /// level graph with its legends, each drawn inside its place.
+    QString SPTypeStr() const override;
+    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override;
+    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
+                          QPainter& aCanvas) override;
+
 protected:
     void PageControl_Change(int aIndex) override;
 };

@@ -271,21 +271,12 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
     right->setContentsMargins(0, 0, 0, 0);
     auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FSystem; },
-                                                        [this]() -> TList* { return &FCutList; });
-    FSideView = graph.get();
-    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), sidePanel);
-    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 260);
-    side->addWidget(FSideViewWindow, 1);
-    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
-                                    [this]() -> const TKPSystemBase* { return FSystem; },
-                                    [this]() -> TList* { return &FCutList; });
-    side->addLayout(FPoints->Make_ButtonBar(sidePanel));
-    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
-    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
-    FPoints->Set_ShowContourBox(Check_ShowContour);
-    side->addWidget(Check_ShowContour);
+    const TLynSideViewParts view =
+        LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
+    FSideView = view.SideView;
+    FSideViewWindow = view.Window;
+    FPoints = view.Points;
+    Check_ShowContour = view.ShowContour;
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
         if (FIsInternal) return;
@@ -293,27 +284,12 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
         FSideViewWindow->update();
     });
     right->addWidget(sidePanel, 1);
-    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
-    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
-    auto* plot = new QVBoxLayout(plotPanel);
-    auto curves = std::make_unique<TWGraph_Curves>();
-    FGraph_SP = curves.get();
-    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
-    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
-    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(260, 200);
-    FPoints->Make_SpectrumGraph(plotPanel);
-    FPoints->Make_SpectrumLegend(plotPanel);
-    auto* plots = new QHBoxLayout;
-    FPoints->Place_PlotColumns(plots, plotWindow, nullptr);
-    plot->addLayout(plots, 1);
-    Combo_SPType = new QComboBox(plotPanel);
-    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
-    {
-        TChoiceItems types;
-        FillSPTypeCombo(types, false);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
-    }
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200, *FPoints, false);
+    QGroupBox* plotPanel = level.Panel;
+    QVBoxLayout* plot = level.Layout;
+    FGraph_SP = level.Graph;
+    plot->addLayout(level.Plots, 1);
+    Combo_SPType = LynSPTypeCombo(plotPanel, false);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
     Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
     Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
@@ -517,15 +493,7 @@ void TForm_LynQRTAcou::Calc_VerticalIntersections()
     draw->Reset_RadBeamParams();
     T3Vector P0T, P0B, NVT, NVB;
     if (!cluster->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    TList items;
-    FVenue->Get_AllVenueItems(items);
-    for (int32_t i = 0; i < items.Count(); ++i)
-        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
-            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
-    for (int32_t i = 0; i < FCuts.Count(); ++i) {
-        FCutList.Add(FCuts.Get(i));
-        FCuts.Get(i)->Calc_RadBeams();
-    }
+    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
 }
 
 void TForm_LynQRTAcou::Fill_RigAngleGrid()
@@ -749,11 +717,7 @@ TForm_LynQRTMain::TForm_LynQRTMain(QWidget* aOwner, TKPProtoLynCluster* aProtoTy
 {
     setObjectName(QStringLiteral("Form_LynQRTMain"));
     FSystem = std::make_unique<TKPSystemLynCluster_QRT>(aProtoType);
-    FAcou = new TForm_LynQRTAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_LynQRTMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
 }
 
@@ -788,17 +752,7 @@ void TForm_LynQRTMain::DialogStreamWriter(TWStreamer& S)
     S.WriteBegin(1);
     // the side view, the level and spectrum graphs, the level quantity,
     // the points and whether the spectrum is shown
-    TLynSPPointsPanel* points = FAcou->Get_SPPointsPanel();
-    S.WriteBegin(2);
-    FAcou->Get_SideView()->StreamWriter(S);
-    FAcou->Get_Graph_SP()->StreamWriter(S);
-    points->Get_Graph_Spectrum()->StreamWriter(S);
-    S.WriteBegin(1);
-    S.WriteType(FAcou->Get_SideView()->Get_SPType());
-    S.WriteEnd();
-    points->StreamWriter_Points(S);
-    S.WriteBoolean(points->ShowSPPoints());
-    S.WriteEnd();
+    StreamWriter_SideViewBlock(S, *FAcou->Get_SideView(), *FAcou->Get_Graph_SP(), *FAcou->Get_SPPointsPanel());
     FMech->DialogStreamWriter(S);
     S.WriteEnd();
 }
@@ -807,32 +761,15 @@ void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
 {
     TForm_SpeakerBase::DialogStreamReader(S);
     S.ReadBegin(1);
-    const int32_t v = S.ReadBegin(2);
-    {
-        TWGraph_Contour sideView;
-        sideView.FOnSetModified = [](void*) {};
-        sideView.StreamReader(S, true);
-    }
-    for (int k = 0; k < 2; ++k) {
-        TWGraph_Curves graph;
-        graph.FOnSetModified = [](void*) {};
-        graph.StreamReader(S, true);
-    }
-    S.ReadBegin(1);
-    TLynSPTypes level = sp_SPL;
-    S.ReadType(level);
-    S.ReadEnd();
-    TLynSPPointsPanel::TStoredPoints stored = TLynSPPointsPanel::StreamReader_Points(S);
-    bool showPoints = false;
-    if (v >= 2) S.ReadBoolean(showPoints);
-    S.ReadEnd();
+    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_SPL);
     FMech->DialogStreamReader(S);
     S.ReadEnd();
+    const TLynSPTypes level = stored.Level;
     if (QComboBox* c = FAcou->Get_Combo_SPType(); c->findData(int(level)) >= 0) {
         FAcou->Get_SideView()->Set_SPType(level);
         c->setCurrentIndex(c->findData(int(level)));
     }
-    FAcou->Get_SPPointsPanel()->Apply_Points(std::move(stored), showPoints);
+    FAcou->Get_SPPointsPanel()->Apply_Points(std::move(stored.Points), stored.ShowPoints);
     // positions stored in another unit system are shown in the current one
     if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
     FUnitType = UnitType;
@@ -840,20 +777,6 @@ void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
 
 
 // ================================================================ printing
-
-QString TForm_LynQRTMain::SPTypeStr() const { return FAcou->Get_Combo_SPType()->currentText(); }
-
-void TForm_LynQRTMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
-}
-
-void TForm_LynQRTMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                             int32_t aLineHeight, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FAcou->Get_Graph_SP());
-}
 
 void TForm_LynQRTMain::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
                        QStringList* aStringList_RigAngles, QImage* aPicture) const

@@ -141,10 +141,6 @@ protected:
 
 public:
     // ------------------------------------------------------------ printing
-    QString SPTypeStr() const override;
-    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override;
-    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
-                          QPainter& aCanvas) override;
     void Print_RigAngles(QStringList& aStringList) const override;
     void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
                     QStringList* aStringList_RigAngles, QImage* aPicture) const override;

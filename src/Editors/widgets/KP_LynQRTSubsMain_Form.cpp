@@ -85,11 +85,7 @@ TForm_SpeakerLynQRTSubsMain::TForm_SpeakerLynQRTSubsMain(QWidget* aOwner, TKPPro
 {
     setObjectName(QStringLiteral("Form_SpeakerLynQRTSubsMain"));
     FSystem = std::make_unique<TKPSystemLynClusterSubs_QRT>(aProtoType);
-    FAcou = new TForm_LynQRTSubsAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_LynQRTMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
 }
 
@@ -128,20 +124,6 @@ void TForm_SpeakerLynQRTSubsMain::DialogStreamReader(TWStreamer& S)
 
 
 // ================================================================ printing
-
-QString TForm_SpeakerLynQRTSubsMain::SPTypeStr() const { return FAcou->Get_Combo_SPType()->currentText(); }
-
-void TForm_SpeakerLynQRTSubsMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
-}
-
-void TForm_SpeakerLynQRTSubsMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                             int32_t aLineHeight, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FAcou->Get_Graph_SP());
-}
 
 void TForm_SpeakerLynQRTSubsMain::Print_Delays(QStringList& aStringList) const { aStringList.append(FAcou->Print_Delays()); }
 

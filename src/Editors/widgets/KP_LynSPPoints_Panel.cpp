@@ -4,8 +4,10 @@
 #include "KP_SideViewRange_Form.h"
 
 #include "Editors_ResStr.h"
+#include "HW_Utils.h"
 #include "KP_Print_Utils.h"
 #include "KP_SideView_Contour.h"
+#include "KP_Utils.h"
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
 #include "Platform/SysColors.h"
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -515,4 +518,100 @@ bool TLynSPPointsPanel::eventFilter(QObject* aWatched, QEvent* aEvent)
         break;
     }
     return QObject::eventFilter(aWatched, aEvent);
+}
+
+TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout* aLayout, int aMinHeight,
+                                   std::function<TKPSystemBase*()> aSystem, TList* aCuts)
+{
+    TLynSideViewParts parts{};
+    const auto cuts = [aCuts]() -> TList* { return aCuts; };
+    auto graph = std::make_unique<TLynSideView_Contour>(aSystem, cuts);
+    parts.SideView = graph.get();
+    parts.Window = new TWGraph_BaseWidget(std::move(graph), aParent);
+    parts.Window->setObjectName(QStringLiteral("SideView"));
+    parts.Window->setMinimumSize(360, aMinHeight);
+    aLayout->addWidget(parts.Window, 1);
+    parts.Points = new TLynSPPointsPanel(aPage, parts.SideView, parts.Window, aSystem, cuts);
+    aLayout->addLayout(parts.Points->Make_ButtonBar(aParent));
+    parts.ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), aParent);
+    parts.ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
+    parts.Points->Set_ShowContourBox(parts.ShowContour);
+    aLayout->addWidget(parts.ShowContour);
+    return parts;
+}
+
+TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints,
+                           bool aWithLegend)
+{
+    TLynLevelPlot plot{};
+    plot.Panel = new QGroupBox(PressurePlotCaption(AirAbs), aParent);
+    plot.Panel->setObjectName(aName);
+    plot.Layout = new QVBoxLayout(plot.Panel);
+    auto curves = std::make_unique<TWGraph_Curves>();
+    plot.Graph = curves.get();
+    plot.Graph->FOnSetModified = [](void*) {};
+    plot.Window = new TWGraph_BaseWidget(std::move(curves), plot.Panel);
+    plot.Window->setObjectName(QStringLiteral("Graph_SP"));
+    plot.Window->setMinimumSize(260, aMinHeight);
+    aPoints.Make_SpectrumGraph(plot.Panel);
+    plot.Legend = nullptr;
+    if (aWithLegend) {
+        plot.Legend = new TWGTreeview(plot.Panel);
+        plot.Legend->setObjectName(QStringLiteral("Legend_SP"));
+        plot.Legend->Set_Graph(plot.Graph);
+    }
+    aPoints.Make_SpectrumLegend(plot.Panel);
+    if (aWithLegend) plot.Graph->FShowOnlyLegends = true;
+    plot.Plots = new QHBoxLayout;
+    aPoints.Place_PlotColumns(plot.Plots, plot.Window, plot.Legend);
+    return plot;
+}
+
+QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands)
+{
+    auto* combo = new QComboBox(aParent);
+    combo->setObjectName(QStringLiteral("Combo_SPType"));
+    TChoiceItems types;
+    FillSPTypeCombo(types, aOnlyBands);
+    for (int32_t i = 0; i < types.Count(); ++i) combo->addItem(types.Text(i), types.Object(i));
+    return combo;
+}
+
+void StreamWriter_SideViewBlock(TWStreamer& S, TLynSideView_Contour& aSideView, TWGraph_Curves& aLevelGraph,
+                                TLynSPPointsPanel& aPoints)
+{
+    S.WriteBegin(2);
+    aSideView.StreamWriter(S);
+    aLevelGraph.StreamWriter(S);
+    aPoints.Get_Graph_Spectrum()->StreamWriter(S);
+    S.WriteBegin(1);
+    S.WriteType(aSideView.Get_SPType());
+    S.WriteEnd();
+    aPoints.StreamWriter_Points(S);
+    S.WriteBoolean(aPoints.ShowSPPoints());
+    S.WriteEnd();
+}
+
+TLynStoredSideView StreamReader_SideViewBlock(TWStreamer& S, TLynSPTypes aLevel)
+{
+    TLynStoredSideView stored;
+    const int32_t v = S.ReadBegin(2);
+    {
+        TWGraph_Contour sideView;
+        sideView.FOnSetModified = [](void*) {};
+        sideView.StreamReader(S, true);
+    }
+    for (int k = 0; k < 2; ++k) {
+        TWGraph_Curves graph;
+        graph.FOnSetModified = [](void*) {};
+        graph.StreamReader(S, true);
+    }
+    S.ReadBegin(1);
+    stored.Level = aLevel;
+    S.ReadType(stored.Level);
+    S.ReadEnd();
+    stored.Points = TLynSPPointsPanel::StreamReader_Points(S);
+    if (v >= 2) S.ReadBoolean(stored.ShowPoints);
+    S.ReadEnd();
+    return stored;
 }

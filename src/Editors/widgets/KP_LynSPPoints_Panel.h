@@ -17,9 +17,12 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QPainter;
 class QPushButton;
 class TKPSystemBase;
@@ -159,3 +162,59 @@ private:
     QPoint FDragStart;
     std::vector<T2Vector> FDragFrom;
 };
+
+/// The top of a side-view page's side panel, made in this order: the side
+/// view "SideView" (at least 360 wide, aMinHeight high), a child of aParent
+/// added to aLayout with stretch, the microphones of aPage, their buttons
+/// and the "&Show SPL contour" box "Check_ShowContour" under it. aSystem is
+/// asked each time; aCuts is the page's list of venue cuts.
+struct TLynSideViewParts
+{
+    TLynSideView_Contour* SideView;
+    TWGraph_BaseWidget* Window;
+    TLynSPPointsPanel* Points;
+    QCheckBox* ShowContour;
+};
+TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout* aLayout, int aMinHeight,
+                                   std::function<TKPSystemBase*()> aSystem, TList* aCuts);
+
+/// A side-view page's level graph beside its microphones' spectrum, made in
+/// this order: the group box captioned by the air conditions, named aName,
+/// a child of aParent, with its column layout; the level graph's window
+/// "Graph_SP" (at least 260 wide, aMinHeight high); the spectrum graph of
+/// aPoints; with aWithLegend the tree "Legend_SP" of the level graph's
+/// legends (the graph then shows only what has a legend); the spectrum's
+/// legend and combo; the row Plots holding both columns, which the caller
+/// adds to Layout. The level graph is a view of the working system, no part
+/// of the project.
+struct TLynLevelPlot
+{
+    QGroupBox* Panel;
+    QVBoxLayout* Layout;
+    TWGraph_Curves* Graph;
+    TWGraph_BaseWidget* Window;
+    TWGTreeview* Legend;
+    QHBoxLayout* Plots;
+};
+TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints,
+                           bool aWithLegend);
+
+/// The level graph's quantity list "Combo_SPType", a child of aParent, with
+/// the side view's quantities (aOnlyBands: the band levels only).
+QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands);
+
+/// The block of a side-view page that keeps its graphs, its level quantity
+/// and its microphones (version 2): the side view's, the level graph's and
+/// the spectrum graph's blocks, the level quantity, the points and whether
+/// the spectrum is shown.
+void StreamWriter_SideViewBlock(TWStreamer& S, TLynSideView_Contour& aSideView, TWGraph_Curves& aLevelGraph,
+                                TLynSPPointsPanel& aPoints);
+/// What that block keeps. The graphs are drawn anew from the system: their
+/// blocks are read past. aLevel: the quantity of a block without one.
+struct TLynStoredSideView
+{
+    TLynSPTypes Level;
+    TLynSPPointsPanel::TStoredPoints Points;
+    bool ShowPoints = false;
+};
+TLynStoredSideView StreamReader_SideViewBlock(TWStreamer& S, TLynSPTypes aLevel);

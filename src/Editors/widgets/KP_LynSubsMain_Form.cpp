@@ -118,23 +118,14 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     right->setContentsMargins(0, 0, 0, 0);
     auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
-    auto graph = std::make_unique<TLynSideView_Contour>([this]() -> TKPSystemBase* { return FPageSystem; },
-                                                        [this]() -> TList* { return &FCutList; });
-    FSideView = graph.get();
-    FSideViewWindow = new TWGraph_BaseWidget(std::move(graph), sidePanel);
-    FSideViewWindow->setObjectName(QStringLiteral("SideView"));
-    FSideViewWindow->setMinimumSize(360, 260);
-    side->addWidget(FSideViewWindow, 1);
+    const TLynSideViewParts view =
+        LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FPageSystem; }, &FCutList);
+    FSideView = view.SideView;
+    FSideViewWindow = view.Window;
+    FPoints = view.Points;
     // the microphones: low-frequency spectra, from 31.5 to 250 Hz
-    FPoints = new TLynSPPointsPanel(this, FSideView, FSideViewWindow,
-                                    [this]() -> const TKPSystemBase* { return FPageSystem; },
-                                    [this]() -> TList* { return &FCutList; });
     FPoints->Set_IsForSubBase(true);
-    side->addLayout(FPoints->Make_ButtonBar(sidePanel));
-    Check_ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), sidePanel);
-    Check_ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
-    FPoints->Set_ShowContourBox(Check_ShowContour);
-    side->addWidget(Check_ShowContour);
+    Check_ShowContour = view.ShowContour;
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
         if (FIsInternal) return;
@@ -144,27 +135,12 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     });
     right->addWidget(sidePanel, 1);
 
-    auto* plotPanel = new QGroupBox(PressurePlotCaption(AirAbs), rightPanel);
-    plotPanel->setObjectName(QStringLiteral("Panel_PressurePlot"));
-    auto* plot = new QVBoxLayout(plotPanel);
-    auto curves = std::make_unique<TWGraph_Curves>();
-    FGraph_SP = curves.get();
-    FGraph_SP->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
-    auto* plotWindow = new TWGraph_BaseWidget(std::move(curves), plotPanel);
-    plotWindow->setObjectName(QStringLiteral("Graph_SP"));
-    plotWindow->setMinimumSize(260, 200);
-    FPoints->Make_SpectrumGraph(plotPanel);
-    FPoints->Make_SpectrumLegend(plotPanel);
-    auto* plots = new QHBoxLayout;
-    FPoints->Place_PlotColumns(plots, plotWindow, nullptr);
-    plot->addLayout(plots, 1);
-    Combo_SPType = new QComboBox(plotPanel);
-    Combo_SPType->setObjectName(QStringLiteral("Combo_SPType"));
-    {
-        TChoiceItems types;
-        FillSPTypeCombo(types, true);
-        for (int32_t i = 0; i < types.Count(); ++i) Combo_SPType->addItem(types.Text(i), types.Object(i));
-    }
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200, *FPoints, false);
+    QGroupBox* plotPanel = level.Panel;
+    QVBoxLayout* plot = level.Layout;
+    FGraph_SP = level.Graph;
+    plot->addLayout(level.Plots, 1);
+    Combo_SPType = LynSPTypeCombo(plotPanel, true);
     auto* plotBar = new QHBoxLayout;
     plotBar->addWidget(Combo_SPType);
     plotBar->addStretch(1);
@@ -379,15 +355,7 @@ void TForm_LynSubsAcou::Calc_VerticalIntersections()
     draw->Reset_RadBeamParams();
     T3Vector P0T, P0B, NVT, NVB;
     if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    TList items;
-    FVenue->Get_AllVenueItems(items);
-    for (int32_t i = 0; i < items.Count(); ++i)
-        if (auto* item = dynamic_cast<TKPVenueItemBase*>(items.Get(i)))
-            item->VerticalIntersections_Create(draw, P0T, P0B, NVT, NVB, &FCuts);
-    for (int32_t i = 0; i < FCuts.Count(); ++i) {
-        FCutList.Add(FCuts.Get(i));
-        FCuts.Get(i)->Calc_RadBeams();
-    }
+    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
 }
 
 void TForm_LynSubsAcou::Fill_DelayGrid()
@@ -479,11 +447,7 @@ TForm_SpeakerLynSubsMain::TForm_SpeakerLynSubsMain(QWidget* aOwner, TKPProtoLynA
 {
     setObjectName(QStringLiteral("Form_SpeakerLynSubsMain"));
     FSystem = std::make_unique<TKPSystemLynArraySubs_Classic>(aProtoType);
-    FAcou = new TForm_LynSubsAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_LynMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
 }
 
@@ -501,48 +465,21 @@ void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)
 {
     // the side view, the level and spectrum graphs, the level quantity,
     // the points and whether the spectrum is shown
-    S.WriteBegin(2);
-    FSideView->StreamWriter(S);
-    FGraph_SP->StreamWriter(S);
-    FPoints->Get_Graph_Spectrum()->StreamWriter(S);
-    S.WriteBegin(1);
-    S.WriteType(FSideView->Get_SPType());
-    S.WriteEnd();
-    FPoints->StreamWriter_Points(S);
-    S.WriteBoolean(FPoints->ShowSPPoints());
-    S.WriteEnd();
+    StreamWriter_SideViewBlock(S, *FSideView, *FGraph_SP, *FPoints);
 }
 
 void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
 {
     // the graphs are drawn anew from the system: their streams are read
     // past; nothing changes unless the whole block reads
-    const int32_t v = S.ReadBegin(2);
-    {
-        TWGraph_Contour sideView;
-        sideView.FOnSetModified = [](void*) {};
-        sideView.StreamReader(S, true);
-    }
-    for (int k = 0; k < 2; ++k) {
-        TWGraph_Curves graph;
-        graph.FOnSetModified = [](void*) {};
-        graph.StreamReader(S, true);
-    }
-    S.ReadBegin(1);
-    TLynSPTypes level = sp_dBLF;
-    S.ReadType(level);
-    S.ReadEnd();
-    TLynSPPointsPanel::TStoredPoints stored = TLynSPPointsPanel::StreamReader_Points(S);
-    bool showPoints = false;
-    if (v >= 2) S.ReadBoolean(showPoints);
-    S.ReadEnd();
-    if (const int i = Combo_SPType->findData(int(level)); i >= 0) {
-        FSideView->Set_SPType(level);
+    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_dBLF);
+    if (const int i = Combo_SPType->findData(int(stored.Level)); i >= 0) {
+        FSideView->Set_SPType(stored.Level);
         FIsInternal = true;
         Combo_SPType->setCurrentIndex(i);
         FIsInternal = false;
     }
-    FPoints->Apply_Points(std::move(stored), showPoints);
+    FPoints->Apply_Points(std::move(stored.Points), stored.ShowPoints);
 }
 
 void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
@@ -568,19 +505,5 @@ void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
 
 
 // ================================================================ printing
-
-QString TForm_SpeakerLynSubsMain::SPTypeStr() const { return FAcou->Get_Combo_SPType()->currentText(); }
-
-void TForm_SpeakerLynSubsMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
-}
-
-void TForm_SpeakerLynSubsMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                             int32_t aLineHeight, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FAcou->Get_Graph_SP());
-}
 
 void TForm_SpeakerLynSubsMain::Print_Delays(QStringList& aStringList) const { aStringList.append(FAcou->Print_Delays()); }

@@ -146,10 +146,6 @@ protected:
 
 public:
     // ------------------------------------------------------------ printing
-    QString SPTypeStr() const override;
-    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override;
-    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
-                          QPainter& aCanvas) override;
     void Print_Delays(QStringList& aStringList) const override;
 };
 

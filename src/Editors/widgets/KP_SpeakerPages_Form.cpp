@@ -10,6 +10,16 @@
 #include "KP_WxmArrayMain_Form.h"
 
 template <class TAcou, class TMech>
+void TForm_SpeakerPagesBase<TAcou, TMech>::Make_Pages()
+{
+    FAcou = new TAcou(this);
+    Set_PageWidget(1, FAcou);
+    FMech = new TMech(this);
+    Set_PageWidget(2, FMech);
+    FMech->Set_TabSheet(Get_Pages(), 2);
+}
+
+template <class TAcou, class TMech>
 void TForm_SpeakerPagesBase<TAcou, TMech>::Reset_GPSModified_Electronics()
 {
     TForm_SpeakerBase::Reset_GPSModified_Electronics();

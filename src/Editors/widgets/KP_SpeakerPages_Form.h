@@ -16,6 +16,9 @@ public:
     TMech* Get_Mech() const { return FMech; }
 
 protected:
+    /// The acoustics page made as tab 1, then the mechanics page as tab 2,
+    /// which learns its tab.
+    void Make_Pages();
     void Reset_GPSModified_Electronics() override;
     void Reset_GPSModified_Position() override;
     void Set_GPSModified_Position(bool aValue) override;

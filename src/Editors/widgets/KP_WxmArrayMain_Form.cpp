@@ -189,7 +189,7 @@ bool Select_WxmArrayConfig(QWidget* aOwner, TKPWxmArrayConfigTypes& aType)
 
 // ================================================================ the page
 
-TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
+TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_WxmAcou"));
     setWindowTitle(QStringLiteral("Wxm-Acoustics"));
@@ -372,29 +372,6 @@ void TForm_WxmAcou::Update_Calculation(bool aSetup, bool aNotify)
     if (aNotify && OnSystemChanged) OnSystemChanged();
 }
 
-bool TForm_WxmAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    if (aWatched == Image_Config && aEvent->type() == QEvent::MouseButtonDblClick) {
-        Execute_Config();
-        return true;
-    }
-    return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
-}
-
-void TForm_WxmAcou::DialogStreamWriter(TWStreamer& S)
-{
-    S.WriteBegin(1);
-    FSideViewPanel->StreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_WxmAcou::DialogStreamReader(TWStreamer& S)
-{
-    S.ReadBegin(1);
-    FSideViewPanel->StreamReader(S);
-    S.ReadEnd();
-}
-
 // ================================================================ the window
 
 TForm_WxmArrayMain::TForm_WxmArrayMain(QWidget* aOwner, TKPProtoWxmArray* aProtoType, bool aIsForPrinter)
@@ -402,11 +379,7 @@ TForm_WxmArrayMain::TForm_WxmArrayMain(QWidget* aOwner, TKPProtoWxmArray* aProto
 {
     setObjectName(QStringLiteral("Form_WxmArrayMain"));
     FSystem = std::make_unique<TKPSystemWxmArray>(aProtoType);
-    FAcou = new TForm_WxmAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_WxmMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     FAcou->OnSystemChanged = [this] { FMech->Setup_Mech(); };
 }
 

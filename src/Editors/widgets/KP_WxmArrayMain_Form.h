@@ -5,6 +5,7 @@
 // "Speaker" page (configuration, radiation, mounting, one or two setups
 // lists, the side view with its level) and the cautions on "Mechanics".
 
+#include "KP_ColumnSideView_Form.h"
 #include "KP_SpeakerPages_Form.h"
 
 #include "HW_Utils.h"
@@ -19,7 +20,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class TColumnSideView;
 class TForm_WxmMech;
 class TKPProtoWxmArray;
 class TKPSystemWxmArray;
@@ -55,7 +55,7 @@ bool Select_WxmArrayConfig(QWidget* aOwner, TKPWxmArrayConfigTypes& aType);
 using TWxmConfigPickerFunc = std::function<bool(QWidget*, TKPWxmArrayConfigTypes&)>;
 void SetWxmConfigPicker(TWxmConfigPickerFunc aFunc);
 
-class TForm_WxmAcou : public TForm_HelpBaseT<QWidget>
+class TForm_WxmAcou : public TForm_ColumnArrayAcouBase
 {
 public:
     explicit TForm_WxmAcou(QWidget* aOwner);
@@ -65,9 +65,7 @@ public:
     bool CanClose_Edits() { return true; }
     void Electronics_Changed() { Update_Calculation(false, false); }
     void Position_Changed() { Update_Calculation(true, false); }
-    void DialogStreamWriter(TWStreamer& S);
-    void DialogStreamReader(TWStreamer& S);
-    void Execute_Config();
+    void Execute_Config() override;
 
     /// After every change of the working system.
     std::function<void()> OnSystemChanged;
@@ -79,12 +77,8 @@ public:
     QComboBox* Get_Combo_Setups(int aList) const { return aList == 1 ? Combo_Setups1 : Combo_Setups2; }
     QLabel* Get_Label_Setups(int aList) const { return aList == 1 ? Label_Setups1 : Label_Setups2; }
     QPushButton* Get_Button_Config() const { return Button_Config; }
-    TColumnSideView* Get_SideViewPanel() const { return FSideViewPanel; }
     /// How often the side view was calculated (for the tests of what recalculates).
     int32_t Get_CalculationCount() const { return FCalculations; }
-
-protected:
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void Show_Config();
@@ -98,14 +92,12 @@ private:
     int32_t FCalculations = 0;
     TKPSetupListItems FSetups1, FSetups2;
     QLabel* Label_Speaker = nullptr;
-    QLabel* Image_Config = nullptr;
     QPushButton* Button_Config = nullptr;
     QComboBox* Combo_RadType = nullptr;
     QLabel* Label_RadHint = nullptr;
     QComboBox* Combo_MountingPoint = nullptr;
     QComboBox *Combo_Setups1 = nullptr, *Combo_Setups2 = nullptr;
     QLabel *Label_Setups1 = nullptr, *Label_Setups2 = nullptr;
-    TColumnSideView* FSideViewPanel = nullptr;
 };
 
 class TForm_WxmArrayMain : public TForm_SpeakerPagesBase<TForm_WxmAcou, TForm_WxmMech>

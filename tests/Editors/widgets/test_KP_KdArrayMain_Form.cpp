@@ -41,6 +41,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,11 @@ TEST_F(TKdFixture, AConfigurationFixesItsCoverageLists)
     page->Get_Combo_RadType(1)->setCurrentIndex(1);
     EXPECT_EQ(Working().Get_RadType1(), kdr_KD84N);
     EXPECT_EQ(page->Get_RowCoverage(0)->text(), QStringLiteral("Narrow"));
+
+    // a double click on the picture opens the picker as the button does
+    Next = kdc_KD84;
+    QTest::mouseDClick(page->Get_Image_Config(), Qt::LeftButton);
+    EXPECT_EQ(Working().Get_ConfigType(), kdc_KD84);
 }
 
 TEST_F(TKdFixture, UpsideDownReversesTheRowsAndMirrorsThePicture)

@@ -152,6 +152,11 @@ TEST_F(TWxmFixture, TheMixedStackHasASetupsListPerCabinetSize)
     page = Open();
     EXPECT_EQ(page->Get_Combo_Setups(1)->currentIndex(), 1);
     EXPECT_EQ(page->Get_Combo_Setups(2)->currentIndex(), 2);
+
+    // a double click on the picture opens the picker as the button does
+    Next = wxmc_8;
+    QTest::mouseDClick(page->findChild<QLabel*>(QStringLiteral("Image_Config")), Qt::LeftButton);
+    EXPECT_EQ(Working().Get_ConfigType(), wxmc_8);
 }
 
 TEST_F(TWxmFixture, RadiationOfTheSmallColumnsAndTheStackedHint)
