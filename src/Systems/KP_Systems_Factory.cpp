@@ -20,6 +20,7 @@
 #include "KP_System_LynClusterSubs_QRT.h"
 #include "KP_Prototype_Cluster.h"
 #include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
 #include "Systems_ResStr.h"
 #include "W_Strings.h"
 #include "W_Utils.h"
