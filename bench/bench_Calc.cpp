@@ -13,6 +13,9 @@
 // 10 x 10 m (about 40,000 points), with 1
 // and 8 workers; terms as above, one per drawn cabinet.
 //
+// BM_MapContours: the contour triangles of the 20 meshes above on one
+// thread, from the values of a run before.
+//
 // BM_StopLatency: how long the whole map takes to end once asked to stop.
 
 #include "Platform/FileSystem.h"
@@ -156,6 +159,37 @@ void BM_WholeMap(benchmark::State& state)
     RunMapRuns(state, s.Param, s.SystemList, s.ItemList, 32.0);
 }
 BENCHMARK(BM_WholeMap)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+/// The contour triangles of the benchmark's 20 meshes on one thread, from
+/// the values and levels of one whole map run before: what the master's
+/// last stage does per mesh. "objects" counts the coloured triangles made
+/// per working element.
+void BM_MapContours(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    TKPThread_VenueContours t(false, nullptr, nullptr, nullptr);
+    t.Set_ThreadPriority(tpNormal);
+    t.Set_Params(s.Param, s.SystemList, s.ItemList);
+    t.Start();
+    t.WaitFor();
+    const TContourLevelsRec levels = t.Get_ContourLevels();
+    int64_t elements = 0, objects = 0;
+    for (auto _ : state) {
+        for (TKPVenueItemBase* f : s.ItemList) f->Get_VenueContours().Factury_Contours(levels);
+    }
+    for (const TKPVenueItemBase* f : s.ItemList) {
+        const TVenueContours& m = f->Get_VenueContours();
+        elements += m.Get_WorkElements().Count();
+        for (int32_t i = 0; i < m.Get_WorkElements().Count(); ++i)
+            objects += int64_t(m.Get_WorkElement(i)->Get_ContourObjects().size());
+    }
+    state.counters["elements"] = double(elements);
+    state.counters["levels"] = levels.N;
+    state.counters["objects"] = elements > 0 ? double(objects) / double(elements) : 0;
+    state.counters["per_element"] = benchmark::Counter(double(state.iterations()) * double(elements),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MapContours)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 struct TMixedMapScene
 {

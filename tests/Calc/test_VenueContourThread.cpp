@@ -273,7 +273,7 @@ TEST(VenueContourThread, MapEqualsTheDirectSum)
                 EXPECT_NEAR(pt->FieldValue, level, 1e-9) << i;
                 top = std::max(top, pt->FieldValue);
             }
-            EXPECT_GT(mesh.Get_WorkElement(0)->Get_ContourObjects().Count(), 0);   // contours built
+            EXPECT_FALSE(mesh.Get_WorkElement(0)->Get_ContourObjects().empty());   // contours built
         }
         // the automatic scale runs 50 dB down from the highest level
         EXPECT_GE(run.RE.R.max, top);
