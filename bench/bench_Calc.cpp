@@ -105,12 +105,29 @@ TMapScene& MapScene()
 
 /// Runs the map state.range(0) workers per iteration and sets the
 /// counters: points, bands and aSources (point, source, band) terms per run.
+/// One run before the timed ones: every worker count is timed as a map
+/// made again over the meshes of a map before, never as the first map of
+/// the process, whose memory is new to it (the first run's meshing takes
+/// two to three times as long) and which would fall to whichever worker
+/// count runs first. first_s is that run's time.
 void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
                 const std::vector<TKPVenueItemBase*>& aItems, double aSources)
 {
     const int32_t keep = NumSubThreads;
     NumSubThreads = int32_t(state.range(0));
     int32_t errors = 0;
+    double firstSeconds = 0;
+    {
+        const auto begun = std::chrono::steady_clock::now();
+        TKPThread_VenueContours t(
+            false, [&](const QString& S) { ++errors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr,
+            nullptr);
+        t.Set_ThreadPriority(tpNormal);
+        t.Set_Params(aParam, aSystems, aItems);
+        t.Start();
+        t.WaitFor();
+        firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    }
     // when each stage began, from the progress reports: meshing (1), the
     // sums (2), the contours (3)
     using TClock = std::chrono::steady_clock;
@@ -151,6 +168,7 @@ void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const
     state.counters["mesh_s"] = stageSeconds[1] / runs;
     state.counters["sums_s"] = stageSeconds[2] / runs;
     state.counters["contours_s"] = stageSeconds[3] / runs;
+    state.counters["first_s"] = firstSeconds;
 }
 
 void BM_WholeMap(benchmark::State& state)
