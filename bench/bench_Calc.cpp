@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,6 +209,64 @@ void BM_MapContours(benchmark::State& state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MapContours)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// The sums of BM_WholeMap without the map around them: the same prepared
+/// sums over the points of the 20 meshes of a run before, cut into
+/// state.range(0) equal parts on as many plain threads, nothing counted,
+/// written or handed out meanwhile. Its scaling from 1 to 8 threads is
+/// what the machine gives; BM_WholeMap's sums_s beside it shows what the
+/// map's workers lose to their blocks, progress and stop flag.
+void BM_MapSumsBare(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    static const bool meshed = [&] {
+        TKPThread_VenueContours t(false, nullptr, nullptr, nullptr);
+        t.Set_ThreadPriority(tpNormal);
+        t.Set_Params(s.Param, s.SystemList, s.ItemList);
+        t.Start();
+        t.WaitFor();
+        return true;
+    }();
+    (void)meshed;
+    const TKPContourSums sums(s.Param, s.SystemList, AttenuationToAmpl(s.Param.DirectSoundSPLHeadroom), nullptr,
+                              nullptr, nullptr);
+    struct TPoint
+    {
+        const TVenueContours* Mesh;
+        T3Vector P;
+        const double* K;
+    };
+    std::vector<std::vector<double>> weights;
+    std::vector<TPoint> points;
+    for (const TKPVenueItemBase* f : s.ItemList) {
+        const TVenueContours& m = f->Get_VenueContours();
+        weights.emplace_back(size_t(sums.Get_NumBands()));
+        sums.Get_BlendWeights(LengthToSI(m.Get_EdgeLength()), weights.back().data());
+    }
+    for (size_t i = 0; i < s.ItemList.size(); ++i) {
+        const TVenueContours& m = s.ItemList[i]->Get_VenueContours();
+        for (int32_t j = 0; j < m.Get_Points().Count(); ++j)
+            points.push_back({&m, m.Get_Point(j)->P0, weights[i].data()});
+    }
+    const int32_t threads = int32_t(state.range(0));
+    std::vector<double> totals(static_cast<size_t>(threads), 0.0);
+    for (auto _ : state) {
+        std::vector<std::thread> pool;
+        const size_t n = points.size();
+        for (int32_t t = 0; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                double total = 0;
+                for (size_t i = n * size_t(t) / size_t(threads); i < n * size_t(t + 1) / size_t(threads); ++i)
+                    total += sums.Calc_SPL(points[i].P, points[i].Mesh, points[i].K);
+                totals[size_t(t)] = total;
+            });
+        for (std::thread& th : pool) th.join();
+        benchmark::DoNotOptimize(totals.data());
+    }
+    state.counters["workers"] = threads;
+    state.counters["points"] = double(points.size());
+}
+BENCHMARK(BM_MapSumsBare)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 struct TMixedMapScene
 {

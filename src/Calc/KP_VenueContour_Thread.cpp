@@ -186,8 +186,11 @@ void TKPThread_VenueContours::Run_Stage(TKPContourWork& aWork,
     try {
         {
             std::lock_guard<std::mutex> lk(FSubThreadsMutex);
-            for (int32_t i = 0; i < aWork.Get_NumWorkers(); ++i) {
-                FStageThreads.push_back(std::make_unique<TKPStageThread_VenueContours>(aWork, i, block, meshDone, finished));
+            // no more workers than blocks: the ones without a chunk would only look
+            const int32_t n = std::min(aWork.Get_NumWorkers(), std::max(aWork.Get_NumBlocks(), 1));
+            for (int32_t i = 0; i < n; ++i) {
+                FStageThreads.push_back(
+                    std::make_unique<TKPStageThread_VenueContours>(aWork, i, block, meshDone, finished));
                 FStageThreads.back()->Set_Priority(FStop.load() ? tpNormal : FThreadPriority);
             }
         }

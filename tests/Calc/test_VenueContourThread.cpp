@@ -130,6 +130,26 @@ TEST(VenueContourThread, RefusedRuns)
     }
 }
 
+TEST(VenueContourThread, APlaneThatDoesNotMeshFailsTheRunOnAnyWorker)
+{
+    // the second floor is far too large for the edge length: its mesh stays empty
+    auto sys = CalcTestArray(0, 0);
+    auto fine = CalcTestFloor(5, -5, 15, 5), huge = CalcTestFloor(0, -1000, 2000, 1000);
+    TKPContourParamRec p = MapParams();
+    p.EdgeLength = 0.5;
+    for (int32_t workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        TCalcTestRun run;
+        run.Run(p, {sys.get()}, {fine.get(), huge.get()}, workers);
+        EXPECT_EQ(run.Errors, 1);
+        EXPECT_EQ(run.Ready, 0);
+        EXPECT_EQ(run.Error, QStringLiteral("Invalid contour mesh"));
+        EXPECT_FALSE(IsCalculating);
+        EXPECT_FALSE(fine->Get_VenueContours().Get_IsProcessing());
+        EXPECT_FALSE(huge->Get_VenueContours().Get_IsProcessing());
+    }
+}
+
 TEST(VenueContourThread, BlocksOfPointsAreTakenOnceOwnChunkFirst)
 {
     // three floors meshed at 1 m: the first large enough for several blocks
@@ -209,7 +229,8 @@ TEST(VenueContourThread, OnePlaneOnManyWorkersEqualsOneWorker)
             contours.push_back(e->Get_MeanValue());
             for (const TVenueContourObject& o : e->Get_ContourObjects()) {
                 contours.insert(contours.end(), {o.C.Color.x, o.C.Color.y, o.C.Color.z});
-                for (int k = 0; k < 3; ++k) contours.insert(contours.end(), {o.C.Tri[k].x, o.C.Tri[k].y, o.C.Tri[k].z});
+                for (int k = 0; k < 3; ++k)
+                    contours.insert(contours.end(), {o.C.Tri[k].x, o.C.Tri[k].y, o.C.Tri[k].z});
             }
         }
         if (one.empty()) {
