@@ -60,8 +60,9 @@ public:
 /// One coloured contour triangle. An element keeps its triangles side by
 /// side in one array sized once, not as objects of their own: a map makes
 /// several hundred thousand of them per run, on all workers at once.
-struct TVenueContourObject
+class TVenueContourObject
 {
+public:
     TContourElementRec C;
 };
 using TVenueContourObjects = std::vector<TVenueContourObject>;
