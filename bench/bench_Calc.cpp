@@ -13,6 +13,9 @@
 // 10 x 10 m (about 40,000 points), with 1
 // and 8 workers; terms as above, one per drawn cabinet.
 //
+// BM_MapContours: the contour triangles of the 20 meshes above on one
+// thread, from the values of a run before.
+//
 // BM_StopLatency: how long the whole map takes to end once asked to stop.
 
 #include "Platform/FileSystem.h"
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -102,12 +106,29 @@ TMapScene& MapScene()
 
 /// Runs the map state.range(0) workers per iteration and sets the
 /// counters: points, bands and aSources (point, source, band) terms per run.
+/// One run before the timed ones: every worker count is timed as a map
+/// made again over the meshes of a map before, never as the first map of
+/// the process, whose memory is new to it (the first run's meshing takes
+/// two to three times as long) and which would fall to whichever worker
+/// count runs first. first_s is that run's time.
 void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
                 const std::vector<TKPVenueItemBase*>& aItems, double aSources)
 {
     const int32_t keep = NumSubThreads;
     NumSubThreads = int32_t(state.range(0));
     int32_t errors = 0;
+    double firstSeconds = 0;
+    {
+        const auto begun = std::chrono::steady_clock::now();
+        TKPThread_VenueContours t(
+            false, [&](const QString& S) { ++errors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr,
+            nullptr);
+        t.Set_ThreadPriority(tpNormal);
+        t.Set_Params(aParam, aSystems, aItems);
+        t.Start();
+        t.WaitFor();
+        firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    }
     // when each stage began, from the progress reports: meshing (1), the
     // sums (2), the contours (3)
     using TClock = std::chrono::steady_clock;
@@ -148,6 +169,7 @@ void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const
     state.counters["mesh_s"] = stageSeconds[1] / runs;
     state.counters["sums_s"] = stageSeconds[2] / runs;
     state.counters["contours_s"] = stageSeconds[3] / runs;
+    state.counters["first_s"] = firstSeconds;
 }
 
 void BM_WholeMap(benchmark::State& state)
@@ -156,6 +178,95 @@ void BM_WholeMap(benchmark::State& state)
     RunMapRuns(state, s.Param, s.SystemList, s.ItemList, 32.0);
 }
 BENCHMARK(BM_WholeMap)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+/// The contour triangles of the benchmark's 20 meshes on one thread, from
+/// the values and levels of one whole map run before: what the master's
+/// last stage does per mesh. "objects" counts the coloured triangles made
+/// per working element.
+void BM_MapContours(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    TKPThread_VenueContours t(false, nullptr, nullptr, nullptr);
+    t.Set_ThreadPriority(tpNormal);
+    t.Set_Params(s.Param, s.SystemList, s.ItemList);
+    t.Start();
+    t.WaitFor();
+    const TContourLevelsRec levels = t.Get_ContourLevels();
+    int64_t elements = 0, objects = 0;
+    for (auto _ : state) {
+        for (TKPVenueItemBase* f : s.ItemList) f->Get_VenueContours().Factury_Contours(levels);
+    }
+    for (const TKPVenueItemBase* f : s.ItemList) {
+        const TVenueContours& m = f->Get_VenueContours();
+        elements += m.Get_WorkElements().Count();
+        for (int32_t i = 0; i < m.Get_WorkElements().Count(); ++i)
+            objects += int64_t(m.Get_WorkElement(i)->Get_ContourObjects().size());
+    }
+    state.counters["elements"] = double(elements);
+    state.counters["levels"] = levels.N;
+    state.counters["objects"] = elements > 0 ? double(objects) / double(elements) : 0;
+    state.counters["per_element"] = benchmark::Counter(double(state.iterations()) * double(elements),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MapContours)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// The sums of BM_WholeMap without the map around them: the same prepared
+/// sums over the points of the 20 meshes of a run before, cut into
+/// state.range(0) equal parts on as many plain threads, nothing counted,
+/// written or handed out meanwhile. Its scaling from 1 to 8 threads is
+/// what the machine gives; BM_WholeMap's sums_s beside it shows what the
+/// map's workers lose to their blocks, progress and stop flag.
+void BM_MapSumsBare(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    static const bool meshed = [&] {
+        TKPThread_VenueContours t(false, nullptr, nullptr, nullptr);
+        t.Set_ThreadPriority(tpNormal);
+        t.Set_Params(s.Param, s.SystemList, s.ItemList);
+        t.Start();
+        t.WaitFor();
+        return true;
+    }();
+    (void)meshed;
+    const TKPContourSums sums(s.Param, s.SystemList, AttenuationToAmpl(s.Param.DirectSoundSPLHeadroom), nullptr,
+                              nullptr, nullptr);
+    struct TPoint
+    {
+        const TVenueContours* Mesh;
+        T3Vector P;
+        const double* K;
+    };
+    std::vector<std::vector<double>> weights;
+    std::vector<TPoint> points;
+    for (const TKPVenueItemBase* f : s.ItemList) {
+        const TVenueContours& m = f->Get_VenueContours();
+        weights.emplace_back(size_t(sums.Get_NumBands()));
+        sums.Get_BlendWeights(LengthToSI(m.Get_EdgeLength()), weights.back().data());
+    }
+    for (size_t i = 0; i < s.ItemList.size(); ++i) {
+        const TVenueContours& m = s.ItemList[i]->Get_VenueContours();
+        for (int32_t j = 0; j < m.Get_Points().Count(); ++j)
+            points.push_back({&m, m.Get_Point(j)->P0, weights[i].data()});
+    }
+    const int32_t threads = int32_t(state.range(0));
+    std::vector<double> totals(static_cast<size_t>(threads), 0.0);
+    for (auto _ : state) {
+        std::vector<std::thread> pool;
+        const size_t n = points.size();
+        for (int32_t t = 0; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                double total = 0;
+                for (size_t i = n * size_t(t) / size_t(threads); i < n * size_t(t + 1) / size_t(threads); ++i)
+                    total += sums.Calc_SPL(points[i].P, points[i].Mesh, points[i].K);
+                totals[size_t(t)] = total;
+            });
+        for (std::thread& th : pool) th.join();
+        benchmark::DoNotOptimize(totals.data());
+    }
+    state.counters["workers"] = threads;
+    state.counters["points"] = double(points.size());
+}
+BENCHMARK(BM_MapSumsBare)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 struct TMixedMapScene
 {

@@ -284,20 +284,26 @@ struct TKPContourWork::TOwner
 
 TKPContourWork::TKPContourWork(const std::vector<TVenueContours*>& aMeshes, TKPContourAnalysisTypes aAnalysisType,
                                int32_t aNumWorkers)
+    : TKPContourWork(aMeshes, aAnalysisType == cat_Immersive ? cwu_Meshes : cwu_Points, aNumWorkers)
+{
+}
+
+TKPContourWork::TKPContourWork(const std::vector<TVenueContours*>& aMeshes, TKPContourWorkUnits aUnits,
+                               int32_t aNumWorkers)
 {
     for (TVenueContours* m : aMeshes)
         if (m != nullptr) FMeshes.push_back(m);
     FRemaining = std::make_unique<std::atomic<int32_t>[]>(std::max<size_t>(FMeshes.size(), 1));
     const int32_t workers = std::max(aNumWorkers, 1);
     for (int32_t i = 0; i < workers; ++i) FOwners.push_back(std::make_unique<TOwner>());
-    const bool whole = aAnalysisType == cat_Immersive;
+    const bool whole = aUnits == cwu_Meshes;
     const auto chunks = Calc_SubThreadChunks(int32_t(FMeshes.size()), workers);
     for (size_t c = 0; c < chunks.size(); ++c) {
         const auto [first, count] = chunks[c];
         FOwners[c]->Next.store(int32_t(FBlocks.size()));
         for (int32_t m = first; m < first + count; ++m) {
             const TVenueContours* mesh = FMeshes[size_t(m)];
-            const int32_t n = whole ? mesh->Get_WorkElements().Count() : mesh->Get_Points().Count();
+            const int32_t n = aUnits == cwu_Points ? mesh->Get_Points().Count() : mesh->Get_WorkElements().Count();
             // a mesh without points still has its one block, so that it is finished
             const int32_t step = whole ? std::max(n, 1) : BlockPoints;
             int32_t blocks = 0;
@@ -322,6 +328,7 @@ TKPContourWork::~TKPContourWork() = default;
 
 bool TKPContourWork::Take(int32_t aWorker, TBlock& aBlock)
 {
+    if (FCancelled.load(std::memory_order_relaxed)) return false;
     const int32_t n = int32_t(FOwners.size());
     for (int32_t k = 0; k < n; ++k) {
         TOwner& o = *FOwners[size_t((aWorker + k) % n)];
@@ -338,6 +345,41 @@ bool TKPContourWork::Take(int32_t aWorker, TBlock& aBlock)
 bool TKPContourWork::Done(const TBlock& aBlock)
 {
     return FRemaining[size_t(aBlock.Mesh)].fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
+// ---------------------------------------------------------------- the master's stages on the workers
+
+TKPStageThread_VenueContours::TKPStageThread_VenueContours(TKPContourWork& aWork, int32_t aWorker,
+                                                           TBlockProc aBlockProc, TMeshProc aMeshDoneProc,
+                                                           std::function<void()> aFinishedProc)
+    : TThread(true), FWork(aWork), FWorker(aWorker), FBlockProc(std::move(aBlockProc)),
+      FMeshDoneProc(std::move(aMeshDoneProc)), FFinishedProc(std::move(aFinishedProc))
+{
+    Set_Priority(tpIdle);
+}
+
+TKPStageThread_VenueContours::~TKPStageThread_VenueContours()
+{
+    Terminate();
+    if (Get_Started()) WaitFor();
+}
+
+void TKPStageThread_VenueContours::Execute()
+{
+    TKPContourWork::TBlock block;
+    try {
+        while (FWork.Take(FWorker, block)) {
+            if (FBlockProc) FBlockProc(block);
+            if (FWork.Done(block) && FMeshDoneProc) FMeshDoneProc(block.Mesh);
+        }
+        FIsValid = true;
+    } catch (...) {
+        FErrorMsg = ExceptionText(std::current_exception());
+        FErrorMesh = block.Mesh;
+        FIsValid = false;
+        FWork.Cancel();
+    }
+    if (FFinishedProc) FFinishedProc();
 }
 
 // ---------------------------------------------------------------- the worker

@@ -27,6 +27,7 @@
 #include <atomic>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,12 +113,16 @@ private:
     TList* FEdgeList = nullptr;
 };
 
+/// What the blocks of a TKPContourWork cut: the points of each mesh, its
+/// working elements, or each mesh whole (as one block over its elements).
+enum TKPContourWorkUnits : uint32_t { cwu_Points, cwu_Elements, cwu_Meshes };
+
 /// The points of a run's result meshes in blocks for the workers. Blocks
 /// lie in mesh order; worker i owns the blocks of its chunk of meshes
 /// (Calc_SubThreadChunks) and takes them first, then the blocks the other
 /// owners have not taken yet. The immersive count takes a whole mesh as one
-/// block, since neighbouring elements write their shared points. Take and
-/// Done may be called from all workers at once.
+/// block, since neighbouring elements write their shared points. Take,
+/// Done and Cancel may be called from all workers at once.
 class TKPContourWork
 {
 public:
@@ -131,6 +136,8 @@ public:
     /// The meshes (nil entries are skipped) for aNumWorkers workers.
     TKPContourWork(const std::vector<TVenueContours*>& aMeshes, TKPContourAnalysisTypes aAnalysisType,
                    int32_t aNumWorkers);
+    /// The same in blocks of aUnits (BlockPoints points or elements a block).
+    TKPContourWork(const std::vector<TVenueContours*>& aMeshes, TKPContourWorkUnits aUnits, int32_t aNumWorkers);
     ~TKPContourWork();
     TKPContourWork(const TKPContourWork&) = delete;
     TKPContourWork& operator=(const TKPContourWork&) = delete;
@@ -144,13 +151,52 @@ public:
     /// Marks a taken block computed; true when it was the last of its mesh,
     /// whose points are then all written and visible to the caller.
     bool Done(const TBlock& aBlock);
+    /// No block is handed out any more (a worker failed).
+    void Cancel() { FCancelled.store(true, std::memory_order_relaxed); }
 
 private:
     struct TOwner;
+    std::atomic<bool> FCancelled{false};
     std::vector<TVenueContours*> FMeshes;
     std::vector<TBlock> FBlocks;
     std::vector<std::unique_ptr<TOwner>> FOwners;
     std::unique_ptr<std::atomic<int32_t>[]> FRemaining;   ///< blocks of each mesh not done yet
+};
+
+/// A worker of the master's own stages, the meshing and the contours: it
+/// takes blocks of a shared work as TKPSubThread_VenueContours does and
+/// runs aBlockProc on each, then aMeshDoneProc for every mesh whose last
+/// block it finished. An exception of either ends the worker and cancels
+/// what is left of the work; aFinishedProc runs last, on the worker.
+class TKPStageThread_VenueContours : public TThread
+{
+public:
+    using TBlockProc = std::function<void(const TKPContourWork::TBlock& aBlock)>;
+    using TMeshProc = std::function<void(int32_t aMesh)>;
+
+    /// Suspended, at idle priority, not freed on terminate; the caller
+    /// keeps aWork alive until the worker has finished.
+    TKPStageThread_VenueContours(TKPContourWork& aWork, int32_t aWorker, TBlockProc aBlockProc,
+                                 TMeshProc aMeshDoneProc, std::function<void()> aFinishedProc);
+    ~TKPStageThread_VenueContours() override;
+
+    bool Get_IsValid() const { return FIsValid; }
+    const QString& Get_ErrorMsg() const { return FErrorMsg; }
+    /// The mesh of the block that failed (-1 without a failure).
+    int32_t Get_ErrorMesh() const { return FErrorMesh; }
+
+protected:
+    void Execute() override;
+
+private:
+    TKPContourWork& FWork;
+    int32_t FWorker = 0;
+    TBlockProc FBlockProc;
+    TMeshProc FMeshDoneProc;
+    std::function<void()> FFinishedProc;
+    bool FIsValid = false;
+    QString FErrorMsg;
+    int32_t FErrorMesh = -1;
 };
 
 class TKPSubThread_VenueContours : public TThread

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <thread>
 
 namespace {
@@ -81,6 +82,7 @@ TKPThread_VenueContours::~TKPThread_VenueContours()
     Terminate();
     if (Get_Started() && !Get_FreeOnTerminate()) WaitFor();
     FSubThreads.clear();
+    FStageThreads.clear();
     Release_Meshes();
     Hold_Calculating(false);
     ClearContourLevels(FContourLevels);
@@ -121,9 +123,14 @@ void TKPThread_VenueContours::Release_Meshes()
     FMarkedMeshes.clear();
 }
 
-void TKPThread_VenueContours::Step_Progress(int32_t aCount)
+void TKPThread_VenueContours::Check_Stop() const
 {
     if (FStop.load()) throw Exception(ResStr(CalcStr::SProcessAborted));
+}
+
+void TKPThread_VenueContours::Step_Progress(int32_t aCount)
+{
+    Check_Stop();
     if (aCount == 0)
         FCountPoints.store(0);
     else
@@ -143,16 +150,90 @@ void TKPThread_VenueContours::Raise_StoppedPriority()
     std::lock_guard<std::mutex> lk(FSubThreadsMutex);
     Set_Priority(tpNormal);
     for (const auto& w : FSubThreads) w->Set_Priority(tpNormal);
+    for (const auto& w : FStageThreads) w->Set_Priority(tpNormal);
 }
 
 void TKPThread_VenueContours::Free_SubThreads()
 {
     std::vector<std::unique_ptr<TKPSubThread_VenueContours>> workers;
+    std::vector<std::unique_ptr<TKPStageThread_VenueContours>> stageWorkers;
     {
         std::lock_guard<std::mutex> lk(FSubThreadsMutex);
         workers.swap(FSubThreads);
+        stageWorkers.swap(FStageThreads);
     }
     workers.clear();
+    stageWorkers.clear();
+}
+
+void TKPThread_VenueContours::Run_Stage(TKPContourWork& aWork,
+                                        const std::function<void(int32_t, int32_t, int32_t)>& aBlockProc)
+{
+    // the master waits for the last worker to end, looking at the count meanwhile
+    std::mutex doneMutex;
+    std::condition_variable doneCond;
+    int32_t running = 0;
+    const auto finished = [&] {
+        std::lock_guard<std::mutex> lk(doneMutex);
+        --running;
+        doneCond.notify_all();
+    };
+    const auto block = [&](const TKPContourWork::TBlock& aBlock) {
+        Check_Stop();
+        aBlockProc(aBlock.Mesh, aBlock.First, aBlock.Last);
+    };
+    const auto meshDone = [this](int32_t) { Step_Progress(1); };
+    std::vector<std::unique_ptr<TKPStageThread_VenueContours>> workers;
+    try {
+        {
+            std::lock_guard<std::mutex> lk(FSubThreadsMutex);
+            // no more workers than blocks: the ones without a chunk would only look
+            const int32_t n = std::min(aWork.Get_NumWorkers(), std::max(aWork.Get_NumBlocks(), 1));
+            for (int32_t i = 0; i < n; ++i) {
+                FStageThreads.push_back(
+                    std::make_unique<TKPStageThread_VenueContours>(aWork, i, block, meshDone, finished));
+                FStageThreads.back()->Set_Priority(FStop.load() ? tpNormal : FThreadPriority);
+            }
+        }
+        for (const auto& w : FStageThreads) {
+            {
+                std::lock_guard<std::mutex> lk(doneMutex);
+                ++running;
+            }
+            try {
+                w->Start();
+            } catch (...) {
+                finished();
+                throw;
+            }
+        }
+        std::unique_lock<std::mutex> lk(doneMutex);
+        while (running > 0) {
+            doneCond.wait_for(lk, ContourProgressPoll, [&] { return running == 0; });
+            lk.unlock();
+            Report_Progress(false);
+            lk.lock();
+        }
+    } catch (...) {
+        // the workers use what lies on this frame: they end first
+        aWork.Cancel();
+        Free_SubThreads();
+        throw;
+    }
+    {
+        std::lock_guard<std::mutex> lk(FSubThreadsMutex);
+        workers.swap(FStageThreads);
+    }
+    const TKPStageThread_VenueContours* failed = nullptr;
+    for (const auto& w : workers) {
+        w->WaitFor();
+        if (!w->Get_IsValid() && (failed == nullptr || w->Get_ErrorMesh() < failed->Get_ErrorMesh()))
+            failed = w.get();
+    }
+    const QString error = failed ? failed->Get_ErrorMsg() : QString();
+    workers.clear();
+    if (failed) throw Exception(error);
+    Report_Progress(false);
 }
 
 void TKPThread_VenueContours::Report_Progress(bool aForce)
@@ -246,18 +327,35 @@ void TKPThread_VenueContours::Setup_ContourMeshes()
     Start_Stage(1, int32_t(FVenueItems.size()));
     double edge = FContourParam.EdgeLength;
     if (edge == 0) edge = Calc_ContourEdgeLength(FVenueItems);
+    // each plane once: a plane meshes on one worker, the planes side by side
+    std::vector<TKPVenueItemBase*> items;
+    std::vector<TVenueContours*> meshes;
     for (TKPVenueItemBase* item : FVenueItems) {
         if (item == nullptr || !item->IsAudienceActive(false)) continue;
-        item->Setup_ContourMesh(edge);
-        TVenueContours& mesh = item->Get_VenueContours();
-        // rebuilding clears the mark: set it again before anything else sees the mesh
-        mesh.Set_IsProcessing(true);
-        if (std::find(FMarkedMeshes.begin(), FMarkedMeshes.end(), &mesh) == FMarkedMeshes.end())
-            FMarkedMeshes.push_back(&mesh);
-        if (mesh.Get_WorkElements().Count() == 0) throw Exception(ResStr(CalcStr::SInvalidContourMesh));
-        Step_Progress(1);
-        Report_Progress(false);
+        if (std::find(items.begin(), items.end(), item) != items.end()) continue;
+        items.push_back(item);
+        meshes.push_back(&item->Get_VenueContours());
     }
+    const auto markAll = [&] {
+        for (TVenueContours* mesh : meshes)
+            if (std::find(FMarkedMeshes.begin(), FMarkedMeshes.end(), mesh) == FMarkedMeshes.end())
+                FMarkedMeshes.push_back(mesh);
+    };
+    TKPContourWork work(meshes, cwu_Meshes, std::max(1, NumSubThreads));
+    try {
+        Run_Stage(work, [&](int32_t aMesh, int32_t, int32_t) {
+            TKPVenueItemBase* item = items[size_t(aMesh)];
+            item->Setup_ContourMesh(edge);
+            TVenueContours& mesh = item->Get_VenueContours();
+            // rebuilding clears the mark: set it again before anything else sees the mesh
+            mesh.Set_IsProcessing(true);
+            if (mesh.Get_WorkElements().Count() == 0) throw Exception(ResStr(CalcStr::SInvalidContourMesh));
+        });
+    } catch (...) {
+        markAll();
+        throw;
+    }
+    markAll();
 }
 
 void TKPThread_VenueContours::Get_SubThreadsRange(TMinMaxRec& aRange) const
@@ -336,12 +434,16 @@ void TKPThread_VenueContours::Calc_ContourValues()
         Get_SubThreadsRange(range);
         Calc_ContourScale(FContourParam, range, FRE, FContourLevels);
 
-        Start_Stage(3, int32_t(meshes.size()));
-        for (TVenueContours* mesh : meshes) {
-            mesh->Factury_Contours(FContourLevels);
-            Step_Progress(1);
-            Report_Progress(false);
-        }
+        // each mesh once, in blocks of elements on all workers
+        std::vector<TVenueContours*> contourMeshes;
+        for (TVenueContours* mesh : meshes)
+            if (std::find(contourMeshes.begin(), contourMeshes.end(), mesh) == contourMeshes.end())
+                contourMeshes.push_back(mesh);
+        Start_Stage(3, int32_t(contourMeshes.size()));
+        TKPContourWork contourWork(contourMeshes, cwu_Elements, std::max(1, NumSubThreads));
+        Run_Stage(contourWork, [&](int32_t aMesh, int32_t aFirst, int32_t aLast) {
+            contourMeshes[size_t(aMesh)]->Factury_Contours(FContourLevels, aFirst, aLast);
+        });
     } catch (...) {
         Free_SubThreads();   // the workers read the sums: they end first
         throw;

@@ -1,20 +1,23 @@
 #pragma once
 
-// The master thread of the map calculation: checks the input, builds the
-// result mesh of every audience plane (stage 1), hands contiguous chunks of
-// meshes to the workers and merges their ranges (stage 2), derives the
-// colour scale and the contour levels and builds the contour polygons of
-// every mesh (stage 3). Progress, the result and a failure reach the GUI
-// thread through the three callbacks, each run there by Synchronize;
-// exactly one of ready and error is called per run.
+// The master thread of the map calculation: checks the input, has the
+// workers build the result mesh of every audience plane (stage 1, one
+// worker per plane), hands contiguous chunks of meshes to the workers and
+// merges their ranges (stage 2), derives the colour scale and the contour
+// levels and has the workers build the contour polygons of every mesh
+// (stage 3, in blocks of elements). In every stage a worker starts on its
+// own chunk and then helps the others. Progress, the result and a failure
+// reach the GUI thread through the three callbacks, each run there by
+// Synchronize; exactly one of ready and error is called per run.
 //
 // From Set_Params until the end of the run IsCalculating holds and the
 // meshes of the audience planes are marked as being processed, so that
 // nothing changes the systems or draws a mesh meanwhile. The workers count
-// their points in one atomic counter and read one atomic stop flag; only
-// the master talks to the GUI, whenever the percentage changes. Terminate,
-// or the progress callback's stop flag, ends the workers at their next 100
-// points with "The process has been aborted". IsCalculating drops only when
+// their points (meshes in stages 1 and 3) in one atomic counter and read
+// one atomic stop flag; only the master talks to the GUI, whenever the
+// percentage changes. Terminate, or the progress callback's stop flag, ends
+// the workers at their next 100 points (their next block of elements, their
+// next plane) with "The process has been aborted". IsCalculating drops only when
 // the run's last callback has returned; a failure of the ready callback is
 // reported through the error callback.
 
@@ -26,11 +29,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+class TKPContourWork;
+class TKPStageThread_VenueContours;
 class TKPSubThread_VenueContours;
 class TKPSystemBase;
 class TKPVenueItemBase;
@@ -94,6 +100,13 @@ private:
     void Setup_ContourMeshes();
     void Calc_ContourValues();
     void Get_SubThreadsRange(TMinMaxRec& aRange) const;
+    /// Runs aBlockProc(mesh, first, last) on every block of aWork on the
+    /// work's workers and reports the progress meanwhile, one step per
+    /// finished mesh (master thread); raises the failure of the block with
+    /// the first mesh once all have ended.
+    void Run_Stage(TKPContourWork& aWork, const std::function<void(int32_t, int32_t, int32_t)>& aBlockProc);
+    /// Raises "The process has been aborted" once a stop was asked for.
+    void Check_Stop() const;
     /// Master thread: the progress callback when the percentage changed (or aForce).
     void Report_Progress(bool aForce);
     void Start_Stage(int32_t aStage, int32_t aTotal);
@@ -123,5 +136,6 @@ private:
     bool FHoldsCalculating = false;
     std::vector<TVenueContours*> FMarkedMeshes;   ///< marked as being processed by this run
     std::vector<std::unique_ptr<TKPSubThread_VenueContours>> FSubThreads;   ///< changed under FSubThreadsMutex
+    std::vector<std::unique_ptr<TKPStageThread_VenueContours>> FStageThreads;   ///< changed under FSubThreadsMutex
     std::mutex FSubThreadsMutex;
 };

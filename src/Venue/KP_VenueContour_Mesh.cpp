@@ -142,11 +142,6 @@ private:
 
 TVenueContourPoint::TVenueContourPoint(const T3Vector& aP0, bool aNewID) : ID(aNewID ? NewUniqueID() : 0), P0(aP0) {}
 
-TVenueContourObject::TVenueContourObject(const T3Vector& a, const T3Vector& b, const T3Vector& c)
-{
-    C.Tri = {a, b, c};
-}
-
 bool TVenueImmersiveCountItem::IsSystemSel() const
 {
     for (const TKPDrawElement* e : FDrawArrayBaseList)
@@ -301,18 +296,9 @@ void TVenueContourElement::Sort_PointsByValue(std::array<int, 3>& o) const
     }
 }
 
-void TVenueContourElement::AddObject(const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor)
+template <typename TAdd>
+void TVenueContourElement::Contour_Pieces(const TContourLevelsRec& aLevels, int32_t N, TAdd&& aAdd) const
 {
-    auto* obj = FContourObjects.AddNew(a, b, c);
-    obj->C.Color = ColorTo3Vector(aColor);
-}
-
-void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
-{
-    FContourObjects.Clear();
-    const int32_t N = std::min<int32_t>({aLevels.N, static_cast<int32_t>(aLevels.Ls.size()),
-                                         static_cast<int32_t>(aLevels.Cs.size())});
-    if (N <= 0 || !FPoints[0] || !FPoints[1] || !FPoints[2]) return;
     const auto& Ls = aLevels.Ls;
     const auto& Cs = aLevels.Cs;
     std::array<int, 3> o;
@@ -325,17 +311,17 @@ void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
     const auto ci = [](int32_t k) { return static_cast<size_t>(k); };
 
     if (c >= Ls[ci(N - 1)]) {
-        AddObject(C, B, A, Cs[ci(N - 1)]);
+        aAdd(C, B, A, Cs[ci(N - 1)]);
         return;
     }
     if (a <= Ls[0]) {
-        AddObject(C, B, A, aLevels.BkColor);
+        aAdd(C, B, A, aLevels.BkColor);
         return;
     }
     if (SameRelative(a, c, 1e-12)) {
         int32_t k = N - 1;
         while (k > 0 && !(Ls[ci(k)] < a)) --k;
-        AddObject(C, B, A, Cs[ci(k)]);
+        aAdd(C, B, A, Cs[ci(k)]);
         return;
     }
     const double t = (b - c) / (a - c);
@@ -351,15 +337,15 @@ void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
             if (s > 0) {
                 X = Lerp3Vector(C, M, s);
                 Y = Lerp3Vector(C, B, s);
-                AddObject(X, Y, F, Cs[ci(k)]);
-                AddObject(F, E, X, Cs[ci(k)]);
+                aAdd(X, Y, F, Cs[ci(k)]);
+                aAdd(F, E, X, Cs[ci(k)]);
             } else {
-                AddObject(C, F, E, Cs[ci(k)]);
+                aAdd(C, F, E, Cs[ci(k)]);
                 finished = true;
             }
         }
         // what lies below the lowest level takes the background colour
-        if (!finished) AddObject(C, Y, X, aLevels.BkColor);
+        if (!finished) aAdd(C, Y, X, aLevels.BkColor);
     }
     if (t != 1) { // the upper part, apex A
         bool first = true, finished = false;
@@ -377,18 +363,37 @@ void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
                 Y = B;
                 finished = true;
             }
-            if (first) AddObject(A, X, Y, Cs[ci(k)]);
+            if (first) aAdd(A, X, Y, Cs[ci(k)]);
             else {
-                AddObject(X, Y, F, Cs[ci(k)]);
-                AddObject(F, E, X, Cs[ci(k)]);
+                aAdd(X, Y, F, Cs[ci(k)]);
+                aAdd(F, E, X, Cs[ci(k)]);
             }
             first = false;
         }
         if (!finished && !first) {
-            AddObject(X, Y, B, aLevels.BkColor);
-            AddObject(B, M, X, aLevels.BkColor);
+            aAdd(X, Y, B, aLevels.BkColor);
+            aAdd(B, M, X, aLevels.BkColor);
         }
     }
+}
+
+void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
+{
+    FContourObjects.clear();
+    const int32_t N = std::min<int32_t>({aLevels.N, static_cast<int32_t>(aLevels.Ls.size()),
+                                         static_cast<int32_t>(aLevels.Cs.size())});
+    if (N <= 0 || !FPoints[0] || !FPoints[1] || !FPoints[2]) {
+        FContourObjects.shrink_to_fit();
+        return;
+    }
+    // counted first, so that the triangles take one allocation of their size
+    size_t n = 0;
+    Contour_Pieces(aLevels, N, [&](const T3Vector&, const T3Vector&, const T3Vector&, uint32_t) { ++n; });
+    if (FContourObjects.capacity() != n) TVenueContourObjects().swap(FContourObjects);
+    FContourObjects.reserve(n);
+    Contour_Pieces(aLevels, N, [&](const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor) {
+        FContourObjects.push_back({{ColorTo3Vector(aColor), {a, b, c}}});
+    });
 }
 
 void TVenueContourElement::Calc_AreaAndMean()
@@ -407,7 +412,7 @@ void TVenueContourElement::Calc_AreaAndMean()
 void TVenueContourElement::Reset_Values()
 {
     FMeanValue = 0;
-    FContourObjects.Clear();
+    TVenueContourObjects().swap(FContourObjects);
 }
 
 bool TVenueContourElement::Get_ImmersiveCountLabels(QString& aText) const
@@ -422,8 +427,8 @@ bool TVenueContourElement::Get_ImmersiveCountLabels(QString& aText) const
 void TVenueContourElement::Draw_Fills(TGLDrawList& aList) const
 {
     const double alpha = Get_ContourMeshAlpha();
-    for (int32_t i = 0; i < FContourObjects.Count(); ++i) {
-        const TContourElementRec& r = FContourObjects.Get(i)->C;
+    for (const TVenueContourObject& o : FContourObjects) {
+        const TContourElementRec& r = o.C;
         aList.Color(r.Color, alpha);
         aList.Begin(glp_Triangles);
         aList.Vertex(r.Tri.P1);
@@ -448,9 +453,9 @@ void TVenueContourElement::StreamWriter(TWStreamer& S, bool) const
     for (int i = 0; i < 3; ++i) S.Write3Vector(FVertices[i]);
     S.WriteInt(3);
     for (int64_t id : FPointIDs) S.WriteID(id);
-    S.WriteInt(FContourObjects.Count());
-    for (int32_t i = 0; i < FContourObjects.Count(); ++i) {
-        const TContourElementRec& r = FContourObjects.Get(i)->C;
+    S.WriteInt(static_cast<int32_t>(FContourObjects.size()));
+    for (const TVenueContourObject& o : FContourObjects) {
+        const TContourElementRec& r = o.C;
         S.WriteBegin(ContourObjectVersion);
         for (int k = 0; k < 3; ++k) S.Write3Vector(r.Tri[k]);
         S.Write3Vector(r.Color);
@@ -471,7 +476,8 @@ void TVenueContourElement::StreamReader(TWStreamer& S)
     int32_t n = 0;
     S.ReadInt(n);
     S.CheckReadCount(n, MinContourObjectBytes);
-    FContourObjects.Clear();
+    TVenueContourObjects().swap(FContourObjects);
+    FContourObjects.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         TTriRec t;
         T3Vector color;
@@ -479,7 +485,7 @@ void TVenueContourElement::StreamReader(TWStreamer& S)
         for (int k = 0; k < 3; ++k) S.Read3Vector(t[k]);
         S.Read3Vector(color);
         S.ReadEnd();
-        FContourObjects.AddNew(t.P1, t.P2, t.P3)->C.Color = color;
+        FContourObjects.push_back({{color, t}});
     }
     FOrgElementIndex = -1;
     S.ReadInt(FOrgElementIndex, 2);
@@ -701,7 +707,7 @@ bool TVenueContours::HasValidValues() const
 {
     if (!IsValid()) return false;
     for (int32_t i = 0; i < FWorkElements.Count(); ++i)
-        if (FWorkElements.Get(i)->FContourObjects.Count() > 0) return true;
+        if (!FWorkElements.Get(i)->FContourObjects.empty()) return true;
     return false;
 }
 
@@ -730,7 +736,12 @@ void TVenueContours::CalculateDataRange(TMinMaxRec& aRange) const
 
 void TVenueContours::Factury_Contours(const TContourLevelsRec& aContourLevels)
 {
-    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+    Factury_Contours(aContourLevels, 0, FWorkElements.Count());
+}
+
+void TVenueContours::Factury_Contours(const TContourLevelsRec& aContourLevels, int32_t aFirst, int32_t aLast)
+{
+    for (int32_t i = std::max(aFirst, 0); i < std::min(aLast, FWorkElements.Count()); ++i) {
         TVenueContourElement* e = FWorkElements.Get(i);
         e->Factury_Contours(aContourLevels);
         e->Calc_AreaAndMean();
@@ -741,7 +752,7 @@ int32_t TVenueContours::Get_ValueOnPos(const T3Vector& aCoord, double& aValue, Q
 {
     for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
         const TVenueContourElement* e = FWorkElements.Get(i);
-        if (e->FContourObjects.Count() == 0) continue;
+        if (e->FContourObjects.empty()) continue;
         const int32_t r = e->Get_ValueOnPos(aCoord, aValue, aStr);
         if (r != 0) return r;
     }
@@ -755,7 +766,7 @@ int32_t TVenueContours::Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& 
     double best = 0, bu = 0, bv = 0;
     for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
         const TVenueContourElement* e = FWorkElements.Get(i);
-        if (e->FContourObjects.Count() == 0) continue;
+        if (e->FContourObjects.empty()) continue;
         double t = 0, u = 0, v = 0;
         if (!e->Get_RayHit(aOrigin, aDir, t, u, v) || (met != nullptr && t >= best)) continue;
         met = e;

@@ -9,10 +9,11 @@
 // the map calculation, the program-wide opacity of drawn maps and the
 // outline edge record of the obstruction test.
 //
-// Threads: the map's master thread builds the mesh and marks it as
-// processing (Set_IsProcessing) before its workers run; each worker writes
-// the point values, speaker lists and labels of its own meshes without a
-// lock; the master builds the contours and clears the mark, which publishes
+// Threads: the map's master thread marks the mesh as processing
+// (Set_IsProcessing) before its workers run; the workers build the meshes
+// (one worker per mesh), write the point values, speaker lists and labels
+// and build the contour triangles (each worker its own elements) without a
+// lock; the master clears the mark once they have ended, which publishes
 // everything written before. The GUI thread draws and queries a mesh only
 // while IsValid holds.
 
@@ -56,14 +57,15 @@ public:
     bool IsValid = false;
 };
 
-/// One coloured contour triangle.
-class TVenueContourObject : public TObject
+/// One coloured contour triangle. An element keeps its triangles side by
+/// side in one array sized once, not as objects of their own: a map makes
+/// several hundred thousand of them per run, on all workers at once.
+class TVenueContourObject
 {
 public:
-    SP_POOLED_NEW(TVenueContourObject)
-    TVenueContourObject(const T3Vector& a, const T3Vector& b, const T3Vector& c);
     TContourElementRec C;
 };
+using TVenueContourObjects = std::vector<TVenueContourObject>;
 
 using TDrawElementList = std::vector<TKPDrawElement*>;
 
@@ -91,7 +93,7 @@ public:
     const T3Vector& Get_TimePoint() const { return FTimePoint; }
     double Get_MeanValue() const { return FMeanValue; }
     double Get_Area() const { return FArea; }
-    const TObjListOf<TVenueContourObject>& Get_ContourObjects() const { return FContourObjects; }
+    const TVenueContourObjects& Get_ContourObjects() const { return FContourObjects; }
     const TDrawElementList& Get_ImmersiveCountSpeakers() const { return FImmersiveCountSpeakers; }
 
     /// All three points assigned and valid.
@@ -125,7 +127,9 @@ private:
     void Sort_PointsByValue(std::array<int, 3>& aOrder) const;
     /// The highest corner count and the labels of the arrays that reach the element.
     void ImmersiveCountValue(double& aValue, QString& aStr) const;
-    void AddObject(const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor);
+    /// The coloured triangles of the levels, each passed to aAdd(a, b, c, colour).
+    template <typename TAdd>
+    void Contour_Pieces(const TContourLevelsRec& aLevels, int32_t N, TAdd&& aAdd) const;
 
     TVenueContourElement* FOrgElement = nullptr;
     int32_t FOrgElementIndex = -1;
@@ -133,7 +137,7 @@ private:
     T3Vector FTimePoint;
     std::array<TVenueContourPoint*, 3> FPoints{};
     std::array<int64_t, 3> FPointIDs{};
-    TObjListOf<TVenueContourObject> FContourObjects;
+    TVenueContourObjects FContourObjects;
     double FMeanValue = 0;
     double FArea = 0;
     TDrawElementList FImmersiveCountSpeakers;
@@ -212,6 +216,10 @@ public:
     bool HasImmersiveCount() const { return FVenueImmersiveCounts.Count() > 0; }
     void CalculateDataRange(TMinMaxRec& aRange) const;
     void Factury_Contours(const TContourLevelsRec& aContourLevels);
+    /// The same for the working elements [aFirst, aLast) only: elements
+    /// share nothing here, so ranges of one mesh may be built on several
+    /// threads at once.
+    void Factury_Contours(const TContourLevelsRec& aContourLevels, int32_t aFirst, int32_t aLast);
     int32_t Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const;
     /// The value where the line aOrigin + t aDir (t >= 0) first meets an
     /// element that holds contour triangles: 1 with the value (or the text of

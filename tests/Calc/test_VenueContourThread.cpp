@@ -131,6 +131,26 @@ TEST(VenueContourThread, RefusedRuns)
     }
 }
 
+TEST(VenueContourThread, APlaneThatDoesNotMeshFailsTheRunOnAnyWorker)
+{
+    // the second floor is far too large for the edge length: its mesh stays empty
+    auto sys = CalcTestArray(0, 0);
+    auto fine = CalcTestFloor(5, -5, 15, 5), huge = CalcTestFloor(0, -1000, 2000, 1000);
+    TKPContourParamRec p = MapParams();
+    p.EdgeLength = 0.5;
+    for (int32_t workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        TCalcTestRun run;
+        run.Run(p, {sys.get()}, {fine.get(), huge.get()}, workers);
+        EXPECT_EQ(run.Errors, 1);
+        EXPECT_EQ(run.Ready, 0);
+        EXPECT_EQ(run.Error, QStringLiteral("Invalid contour mesh"));
+        EXPECT_FALSE(IsCalculating);
+        EXPECT_FALSE(fine->Get_VenueContours().Get_IsProcessing());
+        EXPECT_FALSE(huge->Get_VenueContours().Get_IsProcessing());
+    }
+}
+
 TEST(VenueContourThread, BlocksOfPointsAreTakenOnceOwnChunkFirst)
 {
     // three floors meshed at 1 m: the first large enough for several blocks
@@ -170,9 +190,19 @@ TEST(VenueContourThread, BlocksOfPointsAreTakenOnceOwnChunkFirst)
         EXPECT_EQ(finished[m], 1);
     }
 
-    // the immersive count takes whole meshes
+    // the immersive count takes whole meshes, the contours blocks of elements
     TKPContourWork whole(meshes, cat_Immersive, 2);
     EXPECT_EQ(whole.Get_NumBlocks(), 3);
+    TKPContourWork elements(meshes, cwu_Elements, 2);
+    int32_t blocks = 0;
+    for (const TVenueContours* m : meshes)
+        blocks += (m->Get_WorkElements().Count() + TKPContourWork::BlockPoints - 1) / TKPContourWork::BlockPoints;
+    EXPECT_EQ(elements.Get_NumBlocks(), blocks);
+    // a cancelled work hands out nothing more
+    ASSERT_TRUE(elements.Take(0, blk));
+    elements.Cancel();
+    EXPECT_FALSE(elements.Take(0, blk));
+    EXPECT_FALSE(elements.Take(1, blk));
 }
 
 TEST(VenueContourThread, OnePlaneOnManyWorkersEqualsOneWorker)
@@ -181,7 +211,7 @@ TEST(VenueContourThread, OnePlaneOnManyWorkersEqualsOneWorker)
     auto floor = CalcTestFloor(5, -15, 35, 15);
     TKPContourParamRec p = MapParams();
     p.EdgeLength = 1;
-    std::vector<double> one;
+    std::vector<double> one, oneContours;
     for (int32_t workers : {1, 4}) {
         SCOPED_TRACE(workers);
         TCalcTestRun run;
@@ -189,12 +219,29 @@ TEST(VenueContourThread, OnePlaneOnManyWorkersEqualsOneWorker)
         ASSERT_EQ(run.Errors, 0) << run.Error.toStdString();
         const TVenueContours& mesh = floor->Get_VenueContours();
         ASSERT_GT(mesh.Get_Points().Count(), 4 * TKPContourWork::BlockPoints);
+        ASSERT_GT(mesh.Get_WorkElements().Count(), 4 * TKPContourWork::BlockPoints);
         std::vector<double> values;
         for (int32_t i = 0; i < mesh.Get_Points().Count(); ++i) values.push_back(mesh.Get_Point(i)->FieldValue);
-        if (one.empty())
+        // the contour triangles of every element: colour and corners
+        std::vector<double> contours;
+        for (int32_t i = 0; i < mesh.Get_WorkElements().Count(); ++i) {
+            const TVenueContourElement* e = mesh.Get_WorkElement(i);
+            contours.push_back(double(e->Get_ContourObjects().size()));
+            contours.push_back(e->Get_MeanValue());
+            for (const TVenueContourObject& o : e->Get_ContourObjects()) {
+                contours.insert(contours.end(), {o.C.Color.x, o.C.Color.y, o.C.Color.z});
+                for (int k = 0; k < 3; ++k)
+                    contours.insert(contours.end(), {o.C.Tri[k].x, o.C.Tri[k].y, o.C.Tri[k].z});
+            }
+        }
+        if (one.empty()) {
             one = values;
-        else
+            oneContours = contours;
+            EXPECT_GT(contours.size(), size_t(mesh.Get_WorkElements().Count()) * 14) << "banded: more than one a triangle";
+        } else {
             EXPECT_EQ(values, one) << "the same values whichever worker computed a point";
+            EXPECT_EQ(contours, oneContours) << "the same contours whichever worker built an element";
+        }
     }
 }
 
@@ -274,7 +321,7 @@ TEST(VenueContourThread, MapEqualsTheDirectSum)
                 EXPECT_NEAR(pt->FieldValue, level, 1e-9) << i;
                 top = std::max(top, pt->FieldValue);
             }
-            EXPECT_GT(mesh.Get_WorkElement(0)->Get_ContourObjects().Count(), 0);   // contours built
+            EXPECT_FALSE(mesh.Get_WorkElement(0)->Get_ContourObjects().empty());   // contours built
         }
         // the automatic scale runs 50 dB down from the highest level
         EXPECT_GE(run.RE.R.max, top);
@@ -293,16 +340,20 @@ TEST(VenueContourThread, StopInTheMiddleOfARun)
     {
         const char* Name;
         bool ByTerminate;   ///< else by the progress callback's stop flag
+        int32_t Stage;      ///< stopped as this stage begins
     };
-    for (const TCase& c : {TCase{"the progress callback's flag", false}, TCase{"Terminate", true}}) {
+    for (const TCase& c : {TCase{"the progress callback's flag", false, 2}, TCase{"Terminate", true, 2},
+                           TCase{"while meshing", false, 1}, TCase{"Terminate while meshing", true, 1},
+                           TCase{"at the contours", false, 3}, TCase{"Terminate at the contours", true, 3}}) {
         SCOPED_TRACE(c.Name);
         TCalcTestRun run;
+        const int32_t stage = c.Stage;
         if (c.ByTerminate)
-            run.OnProgressThread = [](TKPThread_VenueContours& aThread, int32_t aStage) {
-                if (aStage == 2) aThread.Terminate();
+            run.OnProgressThread = [stage](TKPThread_VenueContours& aThread, int32_t aStage) {
+                if (aStage == stage) aThread.Terminate();
             };
         else
-            run.OnProgress = [](int32_t aStage, int32_t) { return aStage == 2; };
+            run.OnProgress = [stage](int32_t aStage, int32_t) { return aStage == stage; };
         run.Run(p, {sys.get()}, {a.get(), b.get()}, 2);
         EXPECT_EQ(run.Errors, 1);
         EXPECT_EQ(run.Ready, 0);

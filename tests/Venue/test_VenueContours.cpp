@@ -259,13 +259,13 @@ TEST(VenueContours, ContourObjectsValueOnPosAndProcessingMark)
         }
         m.Factury_Contours(lv);
         const auto& objs = m.Get_WorkElement(0)->Get_ContourObjects();
-        ASSERT_EQ(objs.Count(), c.objects);
-        ExpectNear(objs.Get(0)->C.Color, ColorTo3Vector(c.color));
+        ASSERT_EQ(int(objs.size()), c.objects);
+        ExpectNear(objs[0].C.Color, ColorTo3Vector(c.color));
     }
     // a slope 0 .. 10 across x: banded, and the value under a point interpolated
     for (int32_t i = 0; i < m.Get_Points().Count(); ++i) m.Get_Point(i)->FieldValue = 10 * m.Get_Point(i)->P0.x;
     m.Factury_Contours(lv);
-    EXPECT_GT(m.Get_WorkElement(0)->Get_ContourObjects().Count(), 1);
+    EXPECT_GT(m.Get_WorkElement(0)->Get_ContourObjects().size(), 1u);
     EXPECT_TRUE(m.HasValidValues());
     double v = 0;
     QString s;
