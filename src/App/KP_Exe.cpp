@@ -1386,21 +1386,30 @@ bool TKPExe::Execute_Help()
     return true;
 }
 
+void TKPExe::Open_Documentation(const QString& aFileName)
+{
+    try {
+        OpenDocumentFile(aFileName);
+    } catch (const Exception& E) {
+        MsgDlgError(E.Message());
+    }
+}
+
 bool TKPExe::Execute_Help_Mech()
 {
-    OpenDocumentFile(FMain.Get_Filename_Sel_MechReport(SelPrototype(), true));
+    Open_Documentation(FMain.Get_Filename_Sel_MechReport(SelPrototype(), true));
     return true;
 }
 
 bool TKPExe::Execute_Help_TUV()
 {
-    OpenDocumentFile(FMain.Get_Filename_Sel_TUVReport(SelPrototype(), true));
+    Open_Documentation(FMain.Get_Filename_Sel_TUVReport(SelPrototype(), true));
     return true;
 }
 
 bool TKPExe::Execute_Help_SpeakerManuals()
 {
-    OpenDocumentFile(FMain.Get_Filename_Sel_Manual(SelPrototype(), true));
+    Open_Documentation(FMain.Get_Filename_Sel_Manual(SelPrototype(), true));
     return true;
 }
 

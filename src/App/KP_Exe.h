@@ -270,6 +270,8 @@ private:
     /// Gives every system to the speaker-positions and speaker-zones windows.
     void SystemsToToolWindows();
     void VenueItemsToVenuePlanes(int32_t aMode);
+    /// Opens a documentation file; no file to open is told in an error box.
+    static void Open_Documentation(const QString& aFileName);
     /// The system prototype a speaker is placed as (a dialog when it can be
     /// placed in several arrangements); false when none or cancelled.
     bool Choose_SystemPrototype(TKPPrototype* aSpeaker, TKPPrototype*& aSystemPrototype);

@@ -1027,7 +1027,8 @@ bool TKPMain::ListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecT
 {
     for (int32_t i = 0; i < aMembers.Count(); ++i)
         if (!SystemAt(aMembers, i)->ElecIncrease(aDir, aDoZero, aElecType, true)) {
-            ShowElecValueLimitMsg(aElecType);
+            const QString limit = ElecValueLimitText(aElecType);
+            if (!limit.isEmpty() && FWindowServices != nullptr) FWindowServices->Show_Error(limit);
             return true;
         }
     for (int32_t i = 0; i < aMembers.Count(); ++i) SystemAt(aMembers, i)->ElecIncrease(aDir, aDoZero, aElecType, false);

@@ -264,7 +264,7 @@ public:
     void SpeakerGroupValueIncrease(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TKPGroupSpeakers& aGroup);
     void SpeakerListValueIncrease(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aSpeakers);
     /// The step tested on every member first: true (and nothing changed,
-    /// the limit shown) when one member refuses it.
+    /// the limit told through the window services) when one member refuses it.
     bool SpeakerGroupValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType,
                                     const TKPGroupSpeakers& aGroup);
     bool SpeakerListValueIncrease2(int32_t aDir, bool aDoZero, TKPElecTypes aElecType, const TList& aSpeakers);

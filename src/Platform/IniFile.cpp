@@ -1,7 +1,6 @@
 #include "Platform/IniFile.h"
 
 #include "Platform/FileSystem.h"
-#include "Platform/MsgBox.h"
 #include "Platform/SysUtils.h"
 
 #include <QFile>
@@ -550,15 +549,7 @@ bool TIniFile::UpdateFileOrTell()
         return true;
     } catch (const Exception& e) {
         FJournal.clear();
-        TIniWriteFailureHandler h;
-        {
-            std::lock_guard<std::mutex> lock(HandlerMutex());
-            h = FailureHandler();
-        }
-        if (h)
-            h(e.Message());
-        else
-            MessageDlg(e.Message(), mtError, MsgBtn(mbOK));
+        TellIniWriteFailure(e.Message());
         return false;
     }
 }
@@ -800,4 +791,17 @@ void SetIniWriteFailureHandler(TIniWriteFailureHandler handler)
 {
     std::lock_guard<std::mutex> lock(HandlerMutex());
     FailureHandler() = std::move(handler);
+}
+
+void TellIniWriteFailure(const QString& message)
+{
+    TIniWriteFailureHandler h;
+    {
+        std::lock_guard<std::mutex> lock(HandlerMutex());
+        h = FailureHandler();
+    }
+    if (h)
+        h(message);
+    else
+        qWarning("%s", qUtf8Printable(message));
 }

@@ -80,9 +80,9 @@ public:
     /// be written, or when it existed but could not be read (it is then left
     /// as it is rather than replaced by this object's partial view).
     void UpdateFile();
-    /// Writes the changes as UpdateFile does, but tells a failure (to the
-    /// write-failure handler, else in an error box) instead of raising it,
-    /// and drops the changes so that it is told once. True when written.
+    /// Writes the changes as UpdateFile does, but tells a failure (through
+    /// TellIniWriteFailure) instead of raising it, and drops the changes so
+    /// that it is told once. True when written.
     bool UpdateFileOrTell();
     bool HasPendingChanges() const { return !FJournal.empty(); }
     /// Empty when the file was read (or did not exist), else why it was not.
@@ -113,7 +113,11 @@ private:
     std::vector<TJournalEntry> FJournal;
 };
 
-/// What the destructor of TIniFile does when it cannot write its changes:
-/// the handler receives the message. The default shows it in an error box.
+/// What is done with a settings write that failed (UpdateFileOrTell, the
+/// destructor of TIniFile): the handler receives the message. The windows
+/// layer installs one that shows it in an error box; without one the
+/// message goes to the warning log.
 using TIniWriteFailureHandler = std::function<void(const QString& message)>;
 void SetIniWriteFailureHandler(TIniWriteFailureHandler handler);
+/// Hands the message of a failed settings write to the handler.
+void TellIniWriteFailure(const QString& message);

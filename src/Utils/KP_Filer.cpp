@@ -7,7 +7,6 @@
 #include "Platform/codecs/JpegImage.h"
 #include "Platform/codecs/ZlibCodec.h"
 #include "Platform/IniFile.h"
-#include "W_ProcsForms.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Physics.h"
@@ -56,8 +55,8 @@ bool unitTypeFromIni(const TIniFile& aIni)
 }
 
 /// Opens the program's ini file, lets aWrite fill it and writes it. A failed
-/// write is not raised: the user is told once that the file cannot be
-/// written, and the settings stay as they were on disk.
+/// write is not raised: it is told once through the ini layer's failure
+/// handler, and the settings stay as they were on disk.
 template <typename F>
 void writePrgIni(F aWrite)
 {
@@ -65,7 +64,7 @@ void writePrgIni(F aWrite)
     try {
         aWrite(*ini);
     } catch (const EIniFileError& e) {
-        MsgDlgError(e.Message());   // a setting too long for the file; the others are written
+        TellIniWriteFailure(e.Message());   // a setting too long for the file; the others are written
     }
     ini->UpdateFileOrTell();
 }

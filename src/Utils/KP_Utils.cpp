@@ -3,6 +3,7 @@
 #include "KP_ResStr.h"
 #include "Platform/ChoiceItems.h"
 #include "Platform/Clipboard.h"
+#include "Platform/Exception.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "W_Math0.h"
@@ -530,13 +531,13 @@ bool ElecValueStep(int32_t aSteps, bool aClampToZero, TKPElecTypes aKind, bool a
     return result;
 }
 
-void ShowElecValueLimitMsg(TKPElecTypes aKind, QObject* /*aOwner*/)
+QString ElecValueLimitText(TKPElecTypes aKind)
 {
     switch (aKind) {
-    case elec_Attenuation: MsgDlgError(ResStr(KPStr::SAttenuationLimit)); break;
+    case elec_Attenuation: return ResStr(KPStr::SAttenuationLimit);
     case elec_DelayTime:
-    case elec_DelayDistance: MsgDlgError(ResStr(KPStr::SDelayLimit)); break;
-    default: break;
+    case elec_DelayDistance: return ResStr(KPStr::SDelayLimit);
+    default: return {};
     }
 }
 
@@ -1686,13 +1687,9 @@ void SetPdfReaderNoticeHook(TPdfReaderNoticeHook aHook) { pdfReaderNoticeHook() 
 
 void OpenDocumentFile(const QString& aFileName)
 {
-    if (aFileName.isEmpty()) {
-        MsgDlgError(ResStr(KPStr::SNoDocumentation));
-    } else if (QFileInfo(aFileName).isFile()) {
-        if (!ShellOpen(aFileName) && pdfReaderNoticeHook()) pdfReaderNoticeHook()();
-    } else {
-        MsgDlgErrorFmt(ResStr(KPStr::SDocumentationSoon), {aFileName});
-    }
+    if (aFileName.isEmpty()) throw Exception(ResStr(KPStr::SNoDocumentation));
+    if (!QFileInfo(aFileName).isFile()) throw Exception(Format(ResStr(KPStr::SDocumentationSoon), {aFileName}));
+    if (!ShellOpen(aFileName) && pdfReaderNoticeHook()) pdfReaderNoticeHook()();
 }
 
 void FillRadiationTypeCombo(TKPRadiationSet aAllowedSet, TChoiceItems& aCombo)

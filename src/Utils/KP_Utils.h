@@ -731,9 +731,9 @@ void SyncElectronicsDelay(TKPElectronicsRec& aRec);
 /// Steps attenuation (0.5 dB), delay time (0.5 ms) or delay distance (0.2
 /// display units) n times; true when the stepped value is not negative.
 bool ElecValueStep(int32_t aSteps, bool aClampToZero, TKPElecTypes aKind, bool aCheckOnly, TKPElectronicsRec& aRec);
-/// The error box of a step that would make an electronics value negative
-/// (nothing for kinds other than attenuation and delays).
-void ShowElecValueLimitMsg(TKPElecTypes aKind, QObject* aOwner = nullptr);
+/// The error text of a step that would make an electronics value negative
+/// (empty for kinds other than attenuation and delays).
+QString ElecValueLimitText(TKPElecTypes aKind);
 
 // ================================================================ map parameters
 
@@ -1007,9 +1007,9 @@ QString NewVenueItemName(const QString& aBaseName, int32_t aCount);
 /// left" gives "Array 2 left"); any other the prototype name and aCount + 1.
 QString NewSystemName(const QString& aBaseName, const QString& aPrototypeName, int32_t aCount);
 
-/// Opens a documentation file with the desktop. Never raises: an empty
-/// name, a missing file and a failed start each end in a message (a failed
-/// start in the notice that a PDF reader is needed).
+/// Opens a documentation file with the desktop. An empty name and a missing
+/// file raise an Exception whose message is the whole text for the user; a
+/// failed start ends in the notice that a PDF reader is needed.
 void OpenDocumentFile(const QString& aFileName);
 /// The notice that a PDF reader is needed, as the windows layer shows it
 /// (the interface library's ShowGetAcrobatReader); without one nothing is shown.

@@ -291,6 +291,11 @@ public:
     QObject* MessageTarget() override { return &FTarget; }
     void Set_Caption(const QString&) override {}
     void Close_Window() override {}
+    // the messages go on to the headless message boxes, as the window's would
+    void Show_Error(const QString& aText) override { MsgDlgError(aText); }
+    void Show_Notice(const QString& aText) override { MsgDlgInfo(aText); }
+    bool Ask_Confirm(const QString& aText) override { return MsgDlgConfirm(aText); }
+    int32_t Ask_YesNoCancel(const QString& aText) override { return MessageDlg(aText, mtWarning, mbYesNoCancel); }
     QString Get_PrincipalVersionStr() override { return QStringLiteral("Orva Lynsoft 000 2.000"); }
     QString Get_PrincipalVersionStrOld() override { return QStringLiteral("Orva Lynsoft 000 2.000"); }
     QString Get_DefaultExt() override { return QStringLiteral("orva3"); }

@@ -195,6 +195,17 @@ TEST_F(KP_Exe, TheCompanionIsStartedFromBesideTheProgram)
     SetProgramFilePathOverride(QString());
 }
 
+TEST_F(KP_Exe, DocumentationOfNoProductIsToldThereIsNone)
+{
+    for (auto command : {&TKPExe::Execute_Help_Mech, &TKPExe::Execute_Help_TUV, &TKPExe::Execute_Help_SpeakerManuals}) {
+        HeadlessMsgBox::Clear();
+        EXPECT_TRUE(((*Exe).*command)());
+        ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+        EXPECT_EQ(HeadlessMsgBox::Log()[0].Type, mtError);
+        EXPECT_EQ(LastMessage(), QStringLiteral("There is currently no documentation for this item."));
+    }
+}
+
 // ---------------------------------------------------------------- undo
 
 TEST_F(KP_Exe, UndoDropsARecordWhoseSystemsAreGoneAndUndoesTheOneBelow)

@@ -643,7 +643,9 @@ TEST_F(KP_Main, GroupStepRefusedByOneMemberChangesNone)
     EXPECT_TRUE(Doc->SpeakerGroupValueIncrease2(-1, false, elec_Attenuation, *zone));
     EXPECT_DOUBLE_EQ(a->GetAttenuation(), 1);
     EXPECT_DOUBLE_EQ(b->GetAttenuation(), 0);
-    EXPECT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Attenuation should be >= zero"));
+    EXPECT_EQ(Services.Count("Show_Error"), 1); // told by the window services
     EXPECT_FALSE(Doc->SpeakerGroupValueIncrease2(1, false, elec_Attenuation, *zone));
     EXPECT_GT(a->GetAttenuation(), 1);
     EXPECT_GT(b->GetAttenuation(), 0);

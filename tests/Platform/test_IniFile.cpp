@@ -287,14 +287,20 @@ TEST_F(IniFileTest, AFailedWriteInTheDestructorIsReportedNotLost)
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.front().contains("missing-folder/x.ini"));
 
-    // without a handler the user is told in an error box
+    // without a handler (no windows) it goes to the warning log, never to a box
     HeadlessMsgBox::Clear();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType aType, const QMessageLogContext&, const QString& aText) {
+            if (aType == QtWarningMsg) warnings.append(aText);
+        });
     {
         TIniFile ini(dir.filePath("missing-folder/y.ini"));
         ini.WriteBool("A", "x", true);
     }
-    const auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log.front().Type, mtError);
-    EXPECT_TRUE(log.front().Text.contains("y.ini"));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains("y.ini"));
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
 }

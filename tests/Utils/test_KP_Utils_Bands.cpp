@@ -210,16 +210,10 @@ TEST_F(KP_Utils_Bands, ElectronicsSteps)
 
 TEST_F(KP_Utils_Bands, ElectronicsLimitMessages)
 {
-    HeadlessMsgBox::Clear();
-    ShowElecValueLimitMsg(elec_Attenuation);
-    ShowElecValueLimitMsg(elec_DelayDistance);
-    ShowElecValueLimitMsg(elec_Mute);
-    const auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].Text, QStringLiteral("Attenuation should be >= zero"));
-    EXPECT_EQ(log[0].Type, mtError);
-    EXPECT_EQ(log[1].Text, QStringLiteral("Delay should be >= zero"));
-    HeadlessMsgBox::Clear();
+    EXPECT_EQ(ElecValueLimitText(elec_Attenuation), QStringLiteral("Attenuation should be >= zero"));
+    EXPECT_EQ(ElecValueLimitText(elec_DelayDistance), QStringLiteral("Delay should be >= zero"));
+    EXPECT_EQ(ElecValueLimitText(elec_DelayTime), QStringLiteral("Delay should be >= zero"));
+    EXPECT_TRUE(ElecValueLimitText(elec_Mute).isEmpty());
 }
 
 TEST_F(KP_Utils_Bands, MapLevelRanges)

@@ -2,6 +2,7 @@
 
 #include "Platform/ChoiceItems.h"
 #include "Platform/Clipboard.h"
+#include "Platform/Exception.h"
 #include "Platform/MsgBox.h"
 #include "Platform/Shell.h"
 #include "Platform/SysColors.h"
@@ -103,22 +104,22 @@ TEST_F(KP_Utils_Documents, OpenDocumentFile)
     f.write("%PDF-1.4\n");
     f.close();
 
-    OpenDocumentFile(QString());
-    auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Text, QStringLiteral("There is currently no documentation for this item."));
-    EXPECT_EQ(log[0].Type, mtError);
+    // what cannot be opened is raised for the command to tell
+    const auto reason = [](const QString& aFile) {
+        try {
+            OpenDocumentFile(aFile);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(reason(QString()), QStringLiteral("There is currently no documentation for this item."));
     EXPECT_TRUE(FOpened.isEmpty());
-
-    HeadlessMsgBox::Clear();
     const QString missing = dir.filePath(QStringLiteral("later.pdf"));
-    OpenDocumentFile(missing);
-    log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Text, QStringLiteral("Documentation file will be available soon:\r\n") + missing);
+    EXPECT_EQ(reason(missing), QStringLiteral("Documentation file will be available soon:\r\n") + missing);
     EXPECT_TRUE(FOpened.isEmpty());
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
 
-    HeadlessMsgBox::Clear();
     OpenDocumentFile(pdf);
     EXPECT_EQ(FOpened, QStringList{pdf});
     EXPECT_EQ(FNotices, 0);

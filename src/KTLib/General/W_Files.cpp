@@ -21,6 +21,8 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 #include <type_traits>
 #include <unistd.h>
 
@@ -253,6 +255,8 @@ QString WithSep(QString s)
 }
 
 std::atomic<bool> SettingsFallbackTold{false};
+std::mutex SettingsNoticeMutex;
+QString SettingsNotice; ///< the fallback's notice until it is taken
 
 /// A folder that only this user may use; false when it cannot be had.
 bool MakePrivateFolder(const QString& path)
@@ -378,9 +382,17 @@ QString GetAppDataFolder()
     const QString fallback =
         WithSep(JoinPath(TempFolderPath(), QStringLiteral("%1-settings-%2").arg(PrgMakerName).arg(getuid())));
     if (!MakePrivateFolder(fallback)) throw Exception(Format(ResStr(WStr::SSettingsFolderFailed), {folder}));
-    if (!SettingsFallbackTold.exchange(true))
-        MsgDlgError(Format(ResStr(WStr::SSettingsFolderFallback), {folder, fallback}));
+    if (!SettingsFallbackTold.exchange(true)) {
+        const std::lock_guard<std::mutex> lock(SettingsNoticeMutex);
+        SettingsNotice = Format(ResStr(WStr::SSettingsFolderFallback), {folder, fallback});
+    }
     return fallback;
+}
+
+QString TakeSettingsFolderNotice()
+{
+    const std::lock_guard<std::mutex> lock(SettingsNoticeMutex);
+    return std::exchange(SettingsNotice, QString());
 }
 
 QString GetMyDocumentsFolder()
@@ -426,7 +438,7 @@ void ExploreFileFolder(const QString& fileName)
 {
     QString folder = fileName.left(NameStart(fileName));
     if (folder.isEmpty()) folder = QStringLiteral("./");
-    if (!ShellExploreFolder(folder)) MsgDlgErrorFmt(ResStr(WStr::SExplorerFailed), {folder});
+    if (!ShellExploreFolder(folder)) throw Exception(Format(ResStr(WStr::SExplorerFailed), {folder}));
 }
 
 bool IsMostlyTextStream(TStream& stream, bool strict)
@@ -598,11 +610,6 @@ QString SaveProjectQueryText(const QString& fileName)
     return Format(ResStr(WStr::SSaveProjectQuery), {name});
 }
 
-int32_t MsgDlgSaveProject(const QString& fileName)
-{
-    return MessageDlg(SaveProjectQueryText(fileName), mtWarning, mbYesNoCancel);
-}
-
 QString UnableToOpenText(const QString& fileName, const QString& errorMessage)
 {
     return ResStr(WStr::SUnableToOpenFile) + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n") + errorMessage;
@@ -641,16 +648,14 @@ QString ModifiedReason(const QString& fileName, double t)
 
 } // namespace
 
-int CheckFileModifiedOnSave(const QString& fileName, double t)
+QString FileModifiedOnSaveQuestion(const QString& fileName, double t)
 {
     const QString reason = ModifiedReason(fileName, t);
-    if (reason.isEmpty()) return 0;
-    return MsgDlgConfirmFmt(ResStr(WStr::SFileModifiedOnSave), {reason}) ? 1 : -1;
+    return reason.isEmpty() ? QString() : Format(ResStr(WStr::SFileModifiedOnSave), {reason});
 }
 
-bool CheckFileModifiedOnReload(const QString& fileName, double t)
+QString FileModifiedOnReloadQuestion(const QString& fileName, double t)
 {
     const QString reason = ModifiedReason(fileName, t);
-    if (reason.isEmpty()) return false;
-    return MsgDlgConfirmFmt(ResStr(WStr::SFileModifiedOnReload), {reason});
+    return reason.isEmpty() ? QString() : Format(ResStr(WStr::SFileModifiedOnReload), {reason});
 }

@@ -127,9 +127,14 @@ QString GetSpecialFolder(int csidl, bool create);
 /// The settings folder: the user's configuration folder (XDG) joined with
 /// PrgMakerName, with a trailing "/", created when missing. When it cannot
 /// be created, a private folder in the temporary folder is used instead and
-/// the user is told so once; when that fails too, raises an Exception that
-/// says so (settings are never dropped silently).
+/// the notice that says so waits, once, for TakeSettingsFolderNotice; when
+/// that fails too, raises an Exception that says so (settings are never
+/// dropped silently).
 QString GetAppDataFolder();
+/// The notice that the settings went to the fallback folder, the first time
+/// it is asked for after GetAppDataFolder fell back; empty otherwise. The
+/// windows show it.
+QString TakeSettingsFolderNotice();
 /// The user's documents folder with a trailing "/", or "" on any failure.
 QString GetMyDocumentsFolder();
 /// A new, empty, uniquely named file in the temporary folder whose name
@@ -144,8 +149,8 @@ void ListFilesByExt(const QString& searchFolder, const QString& resultFolder, co
 /// The drop data belong to the drop event; keep is accepted for the callers'
 /// sake. A null drop only returns whether the list is not empty.
 bool DropFilesToList(const QMimeData* drop, QStringList& list, bool keep);
-/// Shows the file's folder in the file manager; on failure an error box
-/// "Could not invoke File-Explorer at folder ..." tells so.
+/// Shows the file's folder in the file manager; on failure raises an
+/// Exception "Could not invoke File-Explorer at folder ...".
 void ExploreFileFolder(const QString& fileName);
 /// Whether the file exists and its beginning is mostly text (see
 /// IsMostlyTextStream); never raises.
@@ -199,8 +204,6 @@ bool IsComServerStart();
 /// "Save project?  To file: ..." with the file's name without folder, or
 /// "(new file)" for an empty name.
 QString SaveProjectQueryText(const QString& fileName);
-/// Warning box with Yes, No and Cancel; the modal result.
-int32_t MsgDlgSaveProject(const QString& fileName);
 /// "Unable to open file", the file's name and the reason, one a line.
 QString UnableToOpenText(const QString& fileName, const QString& errorMessage);
 void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage);
@@ -208,9 +211,10 @@ void MsgDlgUnableToOpen(const QString& fileName, const QString& errorMessage);
 QString UnableToSaveText(const QString& fileName);
 void MsgDlgUnableToSave(const QString& fileName);
 /// Before saving over a file that changed on disk since it was loaded (at
-/// time t, see GetFileDateTime): 0 no conflict, 1 OK (choose a new name),
-/// -1 Cancel. Only files on fixed or network drives are checked.
-int CheckFileModifiedOnSave(const QString& fileName, double t);
-/// When the file changed on disk since it was loaded: true when the user
-/// chose to reload it.
-bool CheckFileModifiedOnReload(const QString& fileName, double t);
+/// time t, see GetFileDateTime): the question to ask with OK (choose a new
+/// name) and Cancel; empty without a conflict. Only files on fixed or
+/// network drives are checked.
+QString FileModifiedOnSaveQuestion(const QString& fileName, double t);
+/// When the file changed on disk since it was loaded: the question whether
+/// to reload it (OK) or keep the project (Cancel); empty otherwise.
+QString FileModifiedOnReloadQuestion(const QString& fileName, double t);

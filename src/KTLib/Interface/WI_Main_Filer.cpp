@@ -53,7 +53,7 @@ void TMainFilerHost::NewProject() { PostMessage(MessageTarget(), WM_Filer::Capti
 
 bool TMainFilerHost::Query_SaveModified()
 {
-    switch (MsgDlgSaveProject(FMainFiler->Get_ProjectFilename())) {
+    switch (Ask_YesNoCancel(SaveProjectQueryText(FMainFiler->Get_ProjectFilename()))) {
     case mrYes: return FMainFiler->Execute_Save();
     case mrNo: return true;
     default: return false;
@@ -71,7 +71,7 @@ void TMainFilerHost::Show_NewerVersionMsg(const QString& aFileVersion, const QSt
     TVersionControlRecord rec;
     const QString running =
         GetFileVersionRec(rec, QString()) ? VersionRecToStr(rec, true) : ResStr(UnknownPrgVersionStr);
-    MsgDlgErrorFmt(ResStr(WIStr::SNewerVersionMsg), {aFileVersion, running, aFileName});
+    Show_Error(Format(ResStr(WIStr::SNewerVersionMsg), {aFileVersion, running, aFileName}));
 }
 
 bool TMainFilerHost::IsClosing() const { return FMainFiler->Get_Closing(); }
@@ -135,15 +135,15 @@ bool TMainFilerHost::HandleFilerMessage(uint32_t aMsg, WPARAM aWParam)
             return true;
         case WM_Filer::OpenNotice:
             if (aWParam == 1)
-                MsgDlgInfo(MsgNewerFileVersion());
+                Show_Notice(MsgNewerFileVersion());
             else if (aWParam == 2)
-                MsgDlgError(MsgPartialRead());
+                Show_Error(MsgPartialRead());
             return true;
         case WM_Filer::ReadOnlyQuery: FMainFiler->ReadOnly_Query(); return true;
         default: return false;
         }
     } catch (const Exception& e) {
-        MsgDlgError(e.Message());
+        Show_Error(e.Message());
         return true;
     }
 }
@@ -171,6 +171,19 @@ void TMainFiler::Set_FileRecentMenu(TWFileRecentMenu2* aMenu)
         return OpenDirectProc(s, stored, newName);
     };
     aMenu->OnFolderOpen = [this](void* s, const QString& folder) { FolderRecentProc(s, folder); };
+}
+
+int32_t TMainFiler::Ask_SaveOverModified(const QString& aFileName)
+{
+    const QString question = FileModifiedOnSaveQuestion(aFileName, FProjectFile_TimeStamp);
+    if (question.isEmpty()) return 0;
+    return FForm_Main->Ask_Confirm(question) ? 1 : -1;
+}
+
+void TMainFiler::Tell_SettingsFolderNotice()
+{
+    const QString notice = TakeSettingsFolderNotice();
+    if (!notice.isEmpty()) FForm_Main->Show_Error(notice);
 }
 
 void TMainFiler::PostToHost(uint32_t aMsg, WPARAM aWParam)
@@ -214,8 +227,13 @@ void TMainFiler::Action_Execute(QAction* aAction, bool& aHandled)
     }
     if (aAction == actAbout)
         ShowAbout(PrgTitle);
-    else if (aAction == actExplorer)
-        ExploreFileFolder(FProjectInitialDir + QLatin1Char('/'));
+    else if (aAction == actExplorer) {
+        try {
+            ExploreFileFolder(FProjectInitialDir + QLatin1Char('/'));
+        } catch (const Exception& e) {
+            FForm_Main->Show_Error(e.Message());
+        }
+    }
     else if (aAction == actExit)
         FForm_Main->Close_Window();
     else if (aAction == actNew)
@@ -368,10 +386,10 @@ bool TMainFiler::Execute_Save()
         return Execute_SaveAs();
     const QString folder = FolderOf(FProjectFilename);
     if (!QDir(folder).exists()) {
-        MsgDlgErrorFmt(ResStr(WIStr::SPathInvalid), {folder});
+        FForm_Main->Show_Error(Format(ResStr(WIStr::SPathInvalid), {folder}));
         return Execute_SaveAs();
     }
-    switch (CheckFileModifiedOnSave(FProjectFilename, FProjectFile_TimeStamp)) {
+    switch (Ask_SaveOverModified(FProjectFilename)) {
     case -1: return false;
     case 1: return Execute_SaveAs();
     default: break;
@@ -398,7 +416,7 @@ bool TMainFiler::Execute_SaveAs()
     QString proposed = FProjectFilename.isEmpty() ? QString() : ExtractJustFilename(FProjectFilename);
     if (!DoFileSaveBefore(true)) return false;
     if (IsFileReadOnly(FProjectFilename)) {
-        if (!MsgDlgConfirm(ResStr(WIStr::SReadOnlySaveAs))) return false;
+        if (!FForm_Main->Ask_Confirm(ResStr(WIStr::SReadOnlySaveAs))) return false;
         proposed = NextFreeName(proposed);
     }
     TWIFileDialogRequest r;
@@ -410,7 +428,7 @@ bool TMainFiler::Execute_SaveAs()
     r.FileName = proposed;
     if (!ExecuteWIFileDialog(r)) return false;
     if (!FProjectFilename.isEmpty() && r.FileName.compare(FProjectFilename, Qt::CaseInsensitive) == 0) {
-        switch (CheckFileModifiedOnSave(r.FileName, FProjectFile_TimeStamp)) {
+        switch (Ask_SaveOverModified(r.FileName)) {
         case -1: return false;
         case 1:
             r.FileName.clear();
@@ -455,7 +473,8 @@ bool TMainFiler::SaveFile()
         ResetModified(false);
         return true;
     } catch (const Exception& e) {
-        MsgDlgUnableToSave(e.Message());
+        // the file that could not be written, and why
+        FForm_Main->Show_Error(UnableToSaveText(FProjectFilename + QStringLiteral("\r\n") + e.Message()));
         return false;
     }
 }
@@ -500,12 +519,12 @@ bool TMainFiler::OpenFile(const QString& aFileName)
 {
     if (IsRemoteClientShare(aFileName)) {
         // refused before anything was touched: the open project stays
-        MsgDlgUnableToOpen(aFileName, Format(ResStr(WIStr::SFilenameNotToUse), {aFileName}));
+        FForm_Main->Show_Error(UnableToOpenText(aFileName, Format(ResStr(WIStr::SFilenameNotToUse), {aFileName})));
         return false;
     }
     if (FForm_Main->IsForeignProjectFile(aFileName)) {
         // refused before anything was read: the open project stays
-        MsgDlgUnableToOpen(aFileName, ResStr(WIStr::SFileVersionError));
+        FForm_Main->Show_Error(UnableToOpenText(aFileName, ResStr(WIStr::SFileVersionError)));
         return false;
     }
     bool newer = false, partial = false;
@@ -521,7 +540,7 @@ bool TMainFiler::OpenFile(const QString& aFileName)
     } catch (const Exception& e) {
         FLoading = false;
         if (!aFileName.isEmpty()) FProjectInitialDir = FolderOf(aFileName);
-        MsgDlgUnableToOpen(aFileName, e.Message());
+        FForm_Main->Show_Error(UnableToOpenText(aFileName, e.Message()));
         // the project that was open comes back as it was
         if (!Restore_Project(kept)) NewProject();
         return false;
@@ -590,7 +609,7 @@ void TMainFiler::Open_NoProjectFile(const QString& aFileName)
         const QByteArray own = FForm_Main->Get_PrincipalVersionStr().toUtf8();
         if (!own.isEmpty() && start.contains(own)) reason = ResStr(WIStr::SFileDamaged);
     }
-    MsgDlgUnableToOpen(aFileName, reason);
+    FForm_Main->Show_Error(UnableToOpenText(aFileName, reason));
 }
 
 bool TMainFiler::OpenFileAsCopy(const QString& aFileName)
@@ -638,7 +657,8 @@ void TMainFiler::Application_Activate()
     if (FInActivate || FLoading || FClosing || FProjectFilename.isEmpty()) return;
     FInActivate = true;
     try {
-        if (CheckFileModifiedOnReload(FProjectFilename, FProjectFile_TimeStamp)) OpenFile(FProjectFilename);
+        const QString question = FileModifiedOnReloadQuestion(FProjectFilename, FProjectFile_TimeStamp);
+        if (!question.isEmpty() && FForm_Main->Ask_Confirm(question)) OpenFile(FProjectFilename);
     } catch (...) {
         FInActivate = false;
         throw;
@@ -682,8 +702,10 @@ void TMainFiler::Startup()
     try {
         ReadSettings();
     } catch (const Exception& e) {
-        MsgDlgError(e.Message());
+        Tell_SettingsFolderNotice();
+        FForm_Main->Show_Error(e.Message());
     }
+    Tell_SettingsFolderNotice();
     FForm_Main->Settings_AfterRead1();
     FForm_Main->Settings_AfterRead2();
     NewProject();
@@ -755,8 +777,10 @@ void TMainFiler::Shutdown()
     try {
         WriteSettings();
     } catch (const Exception& e) {
-        MsgDlgError(e.Message());
+        Tell_SettingsFolderNotice();
+        FForm_Main->Show_Error(e.Message());
     }
+    Tell_SettingsFolderNotice();
 }
 
 void TMainFiler::WriteSettings()

@@ -11,9 +11,10 @@
 // window through TMainFilerHost: the hooks a program overrides to supply its
 // file strings and to read and write its own data, and the few window
 // services the framework needs (a receiver for its posted messages, the
-// caption, closing). The window base of the programs (InterfaceWidgets:
-// TForm_MainBase) is a host; tests use hosts without a window. Dialogs go
-// through WI_Dialogs and the message boxes of the platform.
+// caption, closing, its messages and questions). The window base of the
+// programs (InterfaceWidgets: TForm_MainBase) is a host; tests use hosts
+// without a window. The file dialogs go through WI_Dialogs; every message
+// and question goes through the host, which shows it with exactly its text.
 
 #include "Platform/IniFile.h"
 #include "Platform/Object.h"
@@ -62,6 +63,18 @@ public:
     virtual void Set_Caption(const QString& aCaption) = 0;
     /// Closes the main window (the close is asked through TMainFiler::CloseQuery).
     virtual void Close_Window() = 0;
+
+    // ------------------------------------------------------------ messages
+    /// What the framework has to tell or ask on the way (a file that cannot
+    /// be opened or saved, a project about to be discarded): the window shows
+    /// it in a message box with exactly this text.
+    virtual void Show_Error(const QString& aText) = 0;
+    virtual void Show_Notice(const QString& aText) = 0;
+    /// Asks aText with OK and Cancel; true for OK.
+    virtual bool Ask_Confirm(const QString& aText) = 0;
+    /// Asks aText as a warning with Yes, No and Cancel: the modal result
+    /// (mrYes, mrNo, or mrCancel when the box was closed otherwise).
+    virtual int32_t Ask_YesNoCancel(const QString& aText) = 0;
 
     // ------------------------------------------------------------ hooks
     virtual void Project_StreamWriter(TWStreamer& /*S*/) {}
@@ -112,7 +125,7 @@ public:
     virtual bool Enable_Print() { return false; }
     virtual bool Enable_Exit() { return true; }
     virtual void Execute_Print() {}
-    /// The error box on a file of a newer version.
+    /// The error on a file of a newer version (told through Show_Error).
     virtual void Show_NewerVersionMsg(const QString& aFileVersion, const QString& aFileName);
 
     // ------------------------------------------------------------ operations for the program
@@ -277,6 +290,11 @@ private:
     /// Reads the kept project back; false when there is none or it fails.
     bool Restore_Project(TKeptProject& aKept);
     void PostToHost(uint32_t aMsg, WPARAM aWParam);
+    /// Before saving over aFileName: 0 when it did not change on disk since
+    /// it was loaded, else the user's answer: 1 choose a new name, -1 cancel.
+    int32_t Ask_SaveOverModified(const QString& aFileName);
+    /// Tells the notice that the settings went to the fallback folder, once.
+    void Tell_SettingsFolderNotice();
 
     TMainFilerHost* FForm_Main;
     bool FModified = false;

@@ -200,18 +200,13 @@ TEST(W_Files, ProjectPromptsThroughTheMessageBoxes)
     HeadlessMsgBox::Clear();
     EXPECT_EQ(SaveProjectQueryText("/home/me/Hall.orva3"), "Save project?  To file:\r\n\r\n  Hall.orva3");
     EXPECT_EQ(SaveProjectQueryText(""), "Save project?  To file:\r\n\r\n  (new file)");
-    HeadlessMsgBox::QueueAnswer(mrNo);
-    EXPECT_EQ(MsgDlgSaveProject("/home/me/Hall.orva3"), mrNo);
-    EXPECT_EQ(MsgDlgSaveProject(""), mrCancel); // unanswered: the safe choice
     MsgDlgUnableToOpen("/x/a.orva3", "broken");
     MsgDlgUnableToSave("/x/a.orva3");
     const auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[0].Type, mtWarning);
-    EXPECT_EQ(log[0].Buttons, mbYesNoCancel);
-    EXPECT_EQ(log[2].Text, "Unable to open file \r\n/x/a.orva3\r\nbroken");
-    EXPECT_EQ(log[2].Type, mtError);
-    EXPECT_EQ(log[3].Text, "Unable to save file \r\n/x/a.orva3");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].Text, "Unable to open file \r\n/x/a.orva3\r\nbroken");
+    EXPECT_EQ(log[0].Type, mtError);
+    EXPECT_EQ(log[1].Text, "Unable to save file \r\n/x/a.orva3");
 }
 
 TEST(W_Files, ModifiedOnDiskChecksAskOnlyForFixedAndNetworkDrives)
@@ -223,37 +218,29 @@ TEST(W_Files, ModifiedOnDiskChecksAskOnlyForFixedAndNetworkDrives)
     SetDriveKindHook([&](const QString&) { return kind; });
     HeadlessMsgBox::Clear();
 
-    HeadlessMsgBox::QueueAnswer(mrOk);
-    EXPECT_EQ(CheckFileModifiedOnSave(f, loaded), 1);
-    HeadlessMsgBox::QueueAnswer(mrCancel);
-    EXPECT_EQ(CheckFileModifiedOnSave(f, loaded), -1);
+    EXPECT_EQ(FileModifiedOnSaveQuestion(f, loaded),
+              "Attention !\r\nThe file has been modified. Possibly by another instance of the application."
+              "\r\nIn order to prevent data-loss it is recommended\r\nto save the project under a "
+              "different filename\r\nuntil the access-problem is resolved.\r\n\r\n  OK:     Proceed "
+              "to File-Dialog for new filename.\r\n  CANCEL: Bail out");
     kind = drv_Remote;
-    HeadlessMsgBox::QueueAnswer(mrOk);
-    EXPECT_TRUE(CheckFileModifiedOnReload(f, loaded));
-    EXPECT_FALSE(CheckFileModifiedOnReload(f, loaded)); // Cancel keeps the project
-    auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[0].Text, "Attention !\r\nThe file has been modified. Possibly by another instance of the application."
-                           "\r\nIn order to prevent data-loss it is recommended\r\nto save the project under a "
-                           "different filename\r\nuntil the access-problem is resolved.\r\n\r\n  OK:     Proceed "
-                           "to File-Dialog for new filename.\r\n  CANCEL: Bail out");
-    EXPECT_EQ(log[0].Buttons, mbOKCancel);
-    EXPECT_EQ(log[2].Text, "Attention !\r\nThe file has been modified. Possibly by another user on the network."
-                           "\r\n\r\n  OK:     Reload project file (current data are lost).\r\n  CANCEL: Keep "
-                           "project (save later under different filename)");
+    EXPECT_EQ(FileModifiedOnReloadQuestion(f, loaded),
+              "Attention !\r\nThe file has been modified. Possibly by another user on the network."
+              "\r\n\r\n  OK:     Reload project file (current data are lost).\r\n  CANCEL: Keep "
+              "project (save later under different filename)");
+    EXPECT_TRUE(FileModifiedOnSaveQuestion(f, loaded).contains("Possibly by another user on the network."));
 
-    HeadlessMsgBox::Clear();
     for (TDriveKind k : {drv_Removable, drv_CDRom, drv_Unknown, drv_RamDisk}) {
         kind = k;
-        EXPECT_EQ(CheckFileModifiedOnSave(f, loaded), 0);
-        EXPECT_FALSE(CheckFileModifiedOnReload(f, loaded));
+        EXPECT_TRUE(FileModifiedOnSaveQuestion(f, loaded).isEmpty());
+        EXPECT_TRUE(FileModifiedOnReloadQuestion(f, loaded).isEmpty());
     }
     kind = drv_Fixed;
-    EXPECT_EQ(CheckFileModifiedOnSave(f, GetFileDateTime(f)), 0); // not newer
-    EXPECT_EQ(CheckFileModifiedOnSave(f, 0), 0);                  // no time stamp
-    EXPECT_EQ(CheckFileModifiedOnSave("", loaded), 0);
-    EXPECT_EQ(CheckFileModifiedOnSave(dir.filePath("gone"), loaded), 0);
-    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    EXPECT_TRUE(FileModifiedOnSaveQuestion(f, GetFileDateTime(f)).isEmpty()); // not newer
+    EXPECT_TRUE(FileModifiedOnSaveQuestion(f, 0).isEmpty());                  // no time stamp
+    EXPECT_TRUE(FileModifiedOnSaveQuestion("", loaded).isEmpty());
+    EXPECT_TRUE(FileModifiedOnSaveQuestion(dir.filePath("gone"), loaded).isEmpty());
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty()); // the questions are the caller's to ask
     SetDriveKindHook(nullptr);
     EXPECT_EQ(IsFileOnFixedOrNetDrive(f), GetFileDriveType(f) == drv_Fixed || GetFileDriveType(f) == drv_Remote);
     EXPECT_EQ(GetFileDriveType("relative/name"), drv_Unknown);
@@ -269,7 +256,7 @@ TEST(W_Files, SettingsFolderUnderTheMakerWordWithAToldFallback)
     HeadlessMsgBox::Clear();
     EXPECT_EQ(GetAppDataFolder(), dir.filePath("config/ORVA/"));
     EXPECT_TRUE(QFileInfo(dir.filePath("config/ORVA")).isDir());
-    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    EXPECT_TRUE(TakeSettingsFolderNotice().isEmpty());
 
     // the configuration folder cannot be created: a private temporary folder, said once
     WriteFile(dir, "blocker", "a file where a folder should be");
@@ -279,10 +266,13 @@ TEST(W_Files, SettingsFolderUnderTheMakerWordWithAToldFallback)
     EXPECT_TRUE(fallback.endsWith('/'));
     EXPECT_EQ(QFileInfo(fallback).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
     EXPECT_EQ(GetAppDataFolder(), fallback);
-    const auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(log[0].Text.contains(dir.filePath("blocker/config/ORVA/")));
-    EXPECT_TRUE(log[0].Text.contains(fallback));
+    const QString notice = TakeSettingsFolderNotice();
+    EXPECT_EQ(notice, "The settings folder\r\n  " + dir.filePath("blocker/config/ORVA/") +
+                          "\r\ncould not be created.\r\nThe settings are kept in\r\n  " + fallback + "\r\ninstead.");
+    EXPECT_TRUE(TakeSettingsFolderNotice().isEmpty()); // said once
+    EXPECT_EQ(GetAppDataFolder(), fallback);
+    EXPECT_TRUE(TakeSettingsFolderNotice().isEmpty());
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty()); // the windows show it
 
     // neither can be had: an error that says so instead of silently dropped settings
     qputenv("TMPDIR", dir.filePath("blocker").toLocal8Bit());
@@ -313,12 +303,15 @@ TEST(W_Files, ExploreFileFolderShowsTheFolderOrSaysItCouldNot)
     });
     HeadlessMsgBox::Clear();
     ExploreFileFolder(f);
-    ExploreFileFolder(dir.filePath("gone/venue.ovv"));
+    QString reason;
+    try {
+        ExploreFileFolder(dir.filePath("gone/venue.ovv"));
+    } catch (const Exception& e) {
+        reason = e.Message();
+    }
     SetOpenUrlHook(nullptr);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QUrl::fromLocalFile(dir.path()));
-    const auto log = HeadlessMsgBox::Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Text, "Could not invoke File-Explorer at folder " + dir.filePath("gone/"));
-    EXPECT_EQ(log[0].Type, mtError);
+    EXPECT_EQ(reason, "Could not invoke File-Explorer at folder " + dir.filePath("gone/"));
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
 }

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "WI_Dialogs.h"
 #include "WI_Main_Filer.h"
+#include "W_ProcsForms.h"
 
 #include "Platform/MsgBox.h"
 #include "Platform/WinMessages.h"
@@ -41,6 +42,28 @@ public:
     QObject* MessageTarget() override { return &FTarget; }
     void Set_Caption(const QString& aCaption) override { Caption = aCaption; }
     void Close_Window() override { ++Closes; }
+    // The messages go on to the headless message boxes, which log and answer
+    // them as the window's boxes would; Told keeps what the framework asked.
+    void Show_Error(const QString& aText) override
+    {
+        Told.push_back({mtError, aText});
+        MsgDlgError(aText);
+    }
+    void Show_Notice(const QString& aText) override
+    {
+        Told.push_back({mtInformation, aText});
+        MsgDlgInfo(aText);
+    }
+    bool Ask_Confirm(const QString& aText) override
+    {
+        Told.push_back({mtConfirmation, aText});
+        return MsgDlgConfirm(aText);
+    }
+    int32_t Ask_YesNoCancel(const QString& aText) override
+    {
+        Told.push_back({mtWarning, aText});
+        return MessageDlg(aText, mtWarning, mbYesNoCancel);
+    }
     QString Get_PrincipalVersionStr() override { return QString::fromUtf8(TestPrgVersionStr); }
     QString Get_PrincipalVersionStrOld() override { return QString::fromUtf8(TestPrgVersionStr); }
     QString Get_PrincipalVersionStrFormer() override { return FormerStr; }
@@ -91,6 +114,12 @@ public:
     int Closes = 0;
     int NewProjects = 0;
     int SettingsReads = 0;
+    struct TTold
+    {
+        TMsgDlgType Kind;
+        QString Text;
+    };
+    std::vector<TTold> Told;
     TFileVersionRec ReadVersion;
     TFilerMessageTarget FTarget;
 };

@@ -1,5 +1,9 @@
 #include "FilerTestHost.h"
 
+#include "GlobalGuard.h"
+#include "Platform/Shell.h"
+#include "W_Stream_Utils.h"
+
 #include "Platform/FileSystem.h"
 #include "Platform/IniFile.h"
 #include "W_Files.h"
@@ -15,6 +19,10 @@
 #include <QThread>
 
 #include <cstring>
+#include <functional>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -275,7 +283,7 @@ TEST_F(FilerTest, AFailedSaveKeepsTheFileItsTimeStampAndTheModifiedMark)
     EXPECT_EQ(Host().Get_ProjectFilename(), name);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{QStringLiteral("Hall.orva3")}); // no leftovers
     ASSERT_EQ(FBoxes.Texts().size(), 1);
-    EXPECT_TRUE(FBoxes.Texts()[0].startsWith(QStringLiteral("Unable to save file \r\n")));
+    EXPECT_EQ(FBoxes.Texts()[0], QStringLiteral("Unable to save file \r\n") + name + QStringLiteral("\r\nThe disk is full"));
 
     // Save As to a new name fails the same way: the project stays on its file
     FDialogs.Answers = {File(QStringLiteral("Other.orva3"))};
@@ -654,6 +662,111 @@ TEST_F(FilerTest, TheFileActionsFollowTheProjectAndStopWhenClosing)
               QStringLiteral("1.2.3"));
 }
 
+TEST_F(FilerTest, EveryMessageAndQuestionGoesThroughTheWindowWithItsText)
+{
+    using TTold = std::vector<std::pair<TMsgDlgType, QString>>;
+    const QString hall = SaveProject(QStringLiteral("Hall.orva3"), QStringLiteral("hall"));
+    const QString gone = File(QStringLiteral("gone/Lost.orva3"));
+    const QString empty = File(QStringLiteral("Empty.orva3"));
+    WriteFile(empty, QByteArray());
+    const QString cut = File(QStringLiteral("Cut.orva3"));
+    WriteFile(cut, ReadFile(hall).chopped(6));
+    const QString share = QStringLiteral("\\\\tsclient");
+    QAction explorer;
+    Filer().actExplorer = &explorer;
+    const QString fallbackConfig = FEnv.Path(QStringLiteral("blocker/config/")) + PrgMakerName + QLatin1Char('/');
+    const QString fallback =
+        FEnv.Path(QStringLiteral("tmp/%1-settings-%2/").arg(PrgMakerName).arg(getuid()));
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Drive;
+        TTold Expected;
+    } cases[] = {
+        {"a save that fails",
+         [&] {
+             Filer().OpenFile(hall);
+             Host().FailWrite = true;
+             Filer().Execute_Save();
+             Host().FailWrite = false;
+         },
+         {{mtError, QStringLiteral("Unable to save file \r\n") + hall + QStringLiteral("\r\nThe disk is full")}}},
+        {"the project's folder is gone",
+         [&] {
+             Host().Set_ProjectFilename(gone, false);
+             Filer().Execute_Save(); // then Save As, cancelled
+         },
+         {{mtError, QStringLiteral("Problems saving file because path is invalid: \r\n\"") + File(QStringLiteral("gone")) +
+                        QStringLiteral("\"\r\nmost likely because a folder-name has been modified.")}}},
+        {"the remote client's share",
+         [&] { Filer().OpenFile(share); },
+         {{mtError, QStringLiteral("Unable to open file \r\n") + share +
+                        QStringLiteral("\r\nThis filename should not be used (\"") + share + QStringLiteral("\")")}}},
+        {"a project the reader refuses",
+         [&] {
+             Host().FailRead = true;
+             Filer().OpenFile(hall);
+             Host().FailRead = false;
+         },
+         {{mtError, QStringLiteral("Unable to open file \r\n") + hall + QStringLiteral("\r\nThe data are broken")}}},
+        {"an empty file",
+         [&] { Filer().Open_NoProjectFile(empty); },
+         {{mtError, QStringLiteral("Unable to open file \r\n") + empty + QStringLiteral("\r\nThe file is empty.")}}},
+        {"a project cut short",
+         [&] { Filer().Open_NoProjectFile(cut); },
+         {{mtError, QStringLiteral("Unable to open file \r\n") + cut +
+                        QStringLiteral("\r\nThe file holds a project of this program, but it is cut short or damaged "
+                                       "and cannot be read.")}}},
+        {"newer data and a partial read",
+         [&] {
+             Host().HandleFilerMessage(WM_Filer::OpenNotice, 1);
+             Host().HandleFilerMessage(WM_Filer::OpenNotice, 2);
+         },
+         {{mtInformation, MsgNewerFileVersion()}, {mtError, MsgPartialRead()}}},
+        {"a file of a newer version",
+         [&] { Host().Show_NewerVersionMsg(QStringLiteral("9.0.0"), hall); },
+         {{mtError, QStringLiteral("This file cannot be read because it has been created by a newer version of this "
+                                   "application. \r\n\r\nVersion of file: 9.0.0\r\nVersion of application: 1.2.3 b4"
+                                   "\r\nFilename: ") + hall}}},
+        {"no file manager",
+         [&] {
+             SetOpenUrlHook([](const QUrl&) { return false; });
+             Filer().Set_ProjectInitialDir(Folder());
+             bool handled = false;
+             Filer().Action_Execute(&explorer, handled);
+             SetOpenUrlHook({});
+         },
+         {{mtError, QStringLiteral("Could not invoke File-Explorer at folder ") + Folder() + QLatin1Char('/')}}},
+        {"settings in the fallback folder",
+         [&] {
+             WriteFile(FEnv.Path(QStringLiteral("blocker")), QByteArray("a file where a folder should be"));
+             const TEnvGuard config("XDG_CONFIG_HOME", FEnv.Path(QStringLiteral("blocker/config")).toUtf8());
+             const TEnvGuard temp("TMPDIR", FEnv.Path(QStringLiteral("tmp")).toUtf8());
+             QDir().mkpath(FEnv.Path(QStringLiteral("tmp")));
+             Filer().Startup();
+         },
+         {{mtError, QStringLiteral("The settings folder\r\n  ") + fallbackConfig +
+                        QStringLiteral("\r\ncould not be created.\r\nThe settings are kept in\r\n  ") + fallback +
+                        QStringLiteral("\r\ninstead.")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Filer().NewProject();
+        TFilerTestHost::Deliver();
+        HeadlessMsgBox::Clear();
+        Host().Told.clear();
+        c.Drive();
+        TFilerTestHost::Deliver();
+        ASSERT_EQ(Host().Told.size(), c.Expected.size());
+        for (size_t i = 0; i < c.Expected.size(); ++i) {
+            EXPECT_EQ(Host().Told[i].Kind, c.Expected[i].first);
+            EXPECT_EQ(Host().Told[i].Text, c.Expected[i].second);
+        }
+        // nothing was shown past the window
+        EXPECT_EQ(HeadlessMsgBox::Log().size(), c.Expected.size());
+    }
+}
+
 TEST(WI_Main_Filer_Hooks, AWindowWithoutItsFileStringsRaisesItsCodes)
 {
     class TBare : public TMainFilerHost
@@ -662,6 +775,10 @@ TEST(WI_Main_Filer_Hooks, AWindowWithoutItsFileStringsRaisesItsCodes)
         QObject* MessageTarget() override { return nullptr; }
         void Set_Caption(const QString&) override {}
         void Close_Window() override {}
+        void Show_Error(const QString&) override {}
+        void Show_Notice(const QString&) override {}
+        bool Ask_Confirm(const QString&) override { return false; }
+        int32_t Ask_YesNoCancel(const QString&) override { return mrCancel; }
     } bare;
     const auto code = [](auto f) {
         try {

@@ -1,9 +1,11 @@
 #include "W_ProcsWidgets.h"
 
 #include "Platform/Help.h"
+#include "Platform/IniFile.h"
 #include "Platform/KeyState.h"
 #include "Platform/widgets/MsgBoxWidgets.h"
 #include "Platform/WinMessages.h"
+#include "W_ProcsForms.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -52,6 +54,7 @@ void InstallFormHelpContext()
 void InstallDesktopServices()
 {
     InstallWidgetMessageBoxes();
+    SetIniWriteFailureHandler([](const QString& aMessage) { MsgDlgError(aMessage); });
     InstallFormHelpContext();
     InstallKeyStateTracking();
 }

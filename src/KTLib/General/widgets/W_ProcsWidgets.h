@@ -51,9 +51,10 @@ using TForm_HelpBase = TForm_HelpBaseT<QDialog>;
 /// start-up, after the application object exists).
 void InstallFormHelpContext();
 /// The start-up wiring of a program with windows, after the application
-/// object exists: message boxes as windows (InstallWidgetMessageBoxes), the
-/// active window's help context, and the key state that IsEscapePressed and
-/// IsKeyDown poll (InstallKeyStateTracking).
+/// object exists: message boxes as windows (InstallWidgetMessageBoxes), a
+/// failed settings write told in an error box, the active window's help
+/// context, and the key state that IsEscapePressed and IsKeyDown poll
+/// (InstallKeyStateTracking).
 void InstallDesktopServices();
 
 /// True when a focus-out event means the user left the field for another

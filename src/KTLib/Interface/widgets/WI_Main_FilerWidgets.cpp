@@ -1,5 +1,8 @@
 #include "WI_Main_FilerWidgets.h"
 
+#include "Platform/MsgBox.h"
+#include "W_ProcsForms.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QShowEvent>
@@ -21,6 +24,14 @@ TForm_MainBase::~TForm_MainBase()
 {
     if (MainWindowObject() == this) SetMainWindowObject(nullptr);
 }
+
+void TForm_MainBase::Show_Error(const QString& aText) { MsgDlgError(aText); }
+
+void TForm_MainBase::Show_Notice(const QString& aText) { MsgDlgInfo(aText); }
+
+bool TForm_MainBase::Ask_Confirm(const QString& aText) { return MsgDlgConfirm(aText); }
+
+int32_t TForm_MainBase::Ask_YesNoCancel(const QString& aText) { return MessageDlg(aText, mtWarning, mbYesNoCancel); }
 
 bool TForm_MainBase::event(QEvent* e)
 {

@@ -1,8 +1,10 @@
 #include "W_ProcsWidgets.h"
 
 #include "Platform/Help.h"
+#include "Platform/IniFile.h"
 #include "Platform/KeyState.h"
 #include "Platform/widgets/MsgBoxWidgets.h"
+#include "Platform/MsgBox.h"
 #include "Platform/WinMessages.h"
 
 #include "GlobalGuard.h"
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -135,6 +138,22 @@ TEST(W_ProcsWidgets, WidgetMessageBoxesAnswerTheButtonClicked)
         &QApplication::activeModalWidget);
     EXPECT_EQ(MessageDlg("Delete?", mtConfirmation, mbOKCancel), mrCancel); // Escape is the safe answer
     SetMessageBoxHook(nullptr);
+
+    // a settings write that fails is told in an error box
+    HeadlessMsgBox::Clear();
+    QTemporaryDir dir;
+    {
+        TIniFile ini(dir.filePath("missing-folder/y.ini"));
+        ini.WriteBool("A", "x", true);
+        EXPECT_FALSE(ini.UpdateFileOrTell());
+    }
+    SetIniWriteFailureHandler(nullptr);
+    const auto log = HeadlessMsgBox::Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.front().Type, mtError);
+    EXPECT_EQ(log.front().Buttons, MsgBtn(mbOK));
+    EXPECT_TRUE(log.front().Text.contains("y.ini"));
+    HeadlessMsgBox::Clear();
 
     // the key state follows the application's key events
     QWidget w;

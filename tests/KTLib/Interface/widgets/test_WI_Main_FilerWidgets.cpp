@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <iterator>
+
 namespace {
 
 class TMainWindow : public TForm_MainBase
@@ -61,6 +63,40 @@ TEST(WI_Main_Filer, TheMainWindowAnswersTheProjectModifiedMessage)
     main.MainFiler().ResetModified(false); // the filer lets the window reset first
     EXPECT_FALSE(main.MainFiler().Get_Modified());
     EXPECT_EQ(main.Resets, 2);
+}
+
+TEST(WI_Main_Filer, TheMainWindowShowsTheFrameworksMessagesInBoxes)
+{
+    ASSERT_TRUE(EnsureTestApp<QApplication>());
+    TMainWindow main;
+    HeadlessMsgBox::Clear();
+    main.Show_Error(QStringLiteral("Unable to save file \r\n/x/a.orva3"));
+    main.Show_Notice(QStringLiteral("newer"));
+    HeadlessMsgBox::QueueAnswer(mrOk);
+    EXPECT_TRUE(main.Ask_Confirm(QStringLiteral("read only")));
+    EXPECT_FALSE(main.Ask_Confirm(QStringLiteral("unanswered"))); // the safe answer
+    HeadlessMsgBox::QueueAnswer(mrNo);
+    EXPECT_EQ(main.Ask_YesNoCancel(QStringLiteral("Save project?")), mrNo);
+    EXPECT_EQ(main.Ask_YesNoCancel(QStringLiteral("Save project?")), mrCancel);
+    const auto log = HeadlessMsgBox::Log();
+    const struct
+    {
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+        const char* Text;
+    } expected[] = {{mtError, MsgBtn(mbOK), "Unable to save file \r\n/x/a.orva3"},
+                    {mtInformation, MsgBtn(mbOK), "newer"},
+                    {mtConfirmation, mbOKCancel, "read only"},
+                    {mtConfirmation, mbOKCancel, "unanswered"},
+                    {mtWarning, mbYesNoCancel, "Save project?"},
+                    {mtWarning, mbYesNoCancel, "Save project?"}};
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].Type, expected[i].Type) << i;
+        EXPECT_EQ(log[i].Buttons, expected[i].Buttons) << i;
+        EXPECT_EQ(log[i].Text, QString::fromUtf8(expected[i].Text)) << i;
+    }
+    HeadlessMsgBox::Clear();
 }
 
 TEST(WI_Main_Filer, MessagesOfAClosedMainWindowReachNoOther)
