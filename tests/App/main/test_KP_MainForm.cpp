@@ -782,7 +782,7 @@ TEST_F(KP_MainForm, ClosingWhileAMapRunsStopsItFirst)
 {
     Start();
     // a fine mesh: the window closes while the workers sum the points
-    Program->Windows().VenueContours().NEd_EdgeLength()->setText(QStringLiteral("0.2"));
+    Program->Windows().VenueContours().NEd_EdgeLength()->setText(QStringLiteral("0.1"));
     Form().Button_ContourRun()->click();
     ASSERT_TRUE(IsCalculating) << MessageTexts().join(QLatin1Char('|')).toStdString();
     // The map runs in idle time: on a machine that is busy otherwise it may
@@ -791,7 +791,7 @@ TEST_F(KP_MainForm, ClosingWhileAMapRunsStopsItFirst)
     // time either.
     WaitUntil([this] { return Form().Label_Calc_Stage()->text().startsWith(QStringLiteral("2 ")); },
               [] { MainFormProcess(); }, 20000);
-    ASSERT_TRUE(IsCalculating) << "the map still runs";
+    ASSERT_TRUE(IsCalculating) << "the map still runs: " << Form().Label_Calc_Stage()->text().toStdString() << " " << MessageTexts().join(QLatin1Char('|')).toStdString();
     HeadlessMsgBox::QueueAnswer(mrNo);   // the map's start marked the project modified
     EXPECT_TRUE(Form().close());
     EXPECT_FALSE(IsCalculating) << "the map threads no longer read the project";
