@@ -136,3 +136,46 @@ void TBlockPool::Free(void* aBlock) noexcept
         --FEmpty;
     }
 }
+
+namespace {
+
+constexpr size_t LargeArrayMin = size_t(1) << 20;
+constexpr size_t HugePage = size_t(2) << 20;
+
+size_t LargeArrayMapped(size_t aBytes) { return (aBytes + HugePage - 1) / HugePage * HugePage; }
+
+} // namespace
+
+void* AllocateLargeArray(size_t aBytes)
+{
+#if defined(__linux__) && !SP_POOL_PASSTHROUGH
+    if (aBytes >= LargeArrayMin && aBytes < size_t(-1) / 2) {
+        // mapped one huge page more than asked and trimmed to a huge page's
+        // border on both sides, so that the whole array can be backed by them
+        const size_t size = LargeArrayMapped(aBytes);
+        void* mem = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mem == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<uintptr_t>(mem);
+        const uintptr_t start = (at + HugePage - 1) & ~(uintptr_t(HugePage) - 1);
+        if (start > at) munmap(mem, start - at);
+        if (start + size < at + size + HugePage) munmap(reinterpret_cast<void*>(start + size), at + HugePage - start);
+#if defined(MADV_HUGEPAGE)
+        madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+#endif
+        return reinterpret_cast<void*>(start);
+    }
+#endif
+    return ::operator new(aBytes);
+}
+
+void FreeLargeArray(void* aBlock, size_t aBytes) noexcept
+{
+    if (!aBlock) return;
+#if defined(__linux__) && !SP_POOL_PASSTHROUGH
+    if (aBytes >= LargeArrayMin && aBytes < size_t(-1) / 2) {
+        munmap(aBlock, LargeArrayMapped(aBytes));
+        return;
+    }
+#endif
+    ::operator delete(aBlock);
+}

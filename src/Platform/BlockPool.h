@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <new>
 
 /// Blocks of one size for objects made by the hundred thousand (the
 /// triangles and points of result meshes). Blocks are cut from 2 MB chunks
@@ -62,3 +63,29 @@ private:
         else                                                                                                           \
             ::operator delete(aBlock);                                                                                 \
     }
+
+/// Memory for large working arrays that are read at random (the search
+/// tables of a mesh being built): from 1 MB on it is mapped whole in 2 MB
+/// steps that the kernel may back with huge pages, so random reads do not
+/// miss the address translation as well; smaller sizes come from the heap.
+/// In sanitizer builds everything comes from the heap.
+void* AllocateLargeArray(size_t aBytes);
+void FreeLargeArray(void* aBlock, size_t aBytes) noexcept;
+
+/// The allocator of std::vector over AllocateLargeArray.
+template <typename T>
+struct TLargeArrayAllocator
+{
+    using value_type = T;
+    TLargeArrayAllocator() = default;
+    template <typename U>
+    TLargeArrayAllocator(const TLargeArrayAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateLargeArray(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept { FreeLargeArray(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const TLargeArrayAllocator<U>&) const noexcept { return true; }
+};

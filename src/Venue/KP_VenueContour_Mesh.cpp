@@ -39,6 +39,9 @@ std::atomic<double> ContourMeshAlpha{1.0};
 
 [[noreturn]] void RaiseBroken() { throw Exception(WStr::SBrokenStream); }
 
+template <typename T>
+using TArray = std::vector<T, TLargeArrayAllocator<T>>;
+
 /// The cell of a point in the spatial index of the shared-point search.
 struct TCellKey
 {
@@ -122,7 +125,7 @@ private:
     }
     void Grow()
     {
-        std::vector<TSlot> old(FSlots.size() * 2);
+        TArray<TSlot> old(FSlots.size() * 2);
         old.swap(FSlots);
         for (const TSlot& s : old)
             if (s.Head >= 0) {
@@ -130,9 +133,9 @@ private:
                 Find(Hash(k), k) = s;
             }
     }
-    std::vector<TSlot> FSlots;
-    std::vector<int32_t> FNext;
-    std::vector<TCellKey> FKeys;
+    TArray<TSlot> FSlots;
+    TArray<int32_t> FNext;
+    TArray<TCellKey> FKeys;
     size_t FUsed = 0;
 };
 
@@ -157,8 +160,16 @@ bool TVenueImmersiveCountItem::IsSystemSel() const
 // ================================================================ elements
 
 TVenueContourElement::TVenueContourElement(int32_t aIndex, const TTriRec& aTri)
-    : FOrgElementIndex(aIndex), FVertices(aTri), FTimePoint(CenterTri(aTri))
+    : FOrgElementIndex(aIndex), FVertices(aTri)
 {
+}
+
+T3Vector TVenueContourElement::Get_TimePoint() const { return CenterTri(FVertices); }
+
+const TObjListOf<TVenueContourObject>& TVenueContourElement::Get_ContourObjects() const
+{
+    static const TVenueContourObjects none;
+    return FContourObjects ? *FContourObjects : none;
 }
 
 std::unique_ptr<TVenueContourElement> TVenueContourElement::Create_Work(TVenueContourElement* aOrgElement,
@@ -229,7 +240,7 @@ T3Vector TVenueContourElement::Get_PointsCenter() const
 
 int32_t TVenueContourElement::Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const
 {
-    const T3Vector Q{aCoord.x, aCoord.y, FTimePoint.z};
+    const T3Vector Q{aCoord.x, aCoord.y, Get_TimePoint().z};
     if (!PointInTri(Q, FVertices)) return 0;
     if (!IsValid()) return -1;
     if (FImmersiveCountSpeakers.empty()) {
@@ -303,13 +314,14 @@ void TVenueContourElement::Sort_PointsByValue(std::array<int, 3>& o) const
 
 void TVenueContourElement::AddObject(const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor)
 {
-    auto* obj = FContourObjects.AddNew(a, b, c);
+    if (!FContourObjects) FContourObjects = std::make_unique<TVenueContourObjects>();
+    auto* obj = FContourObjects->AddNew(a, b, c);
     obj->C.Color = ColorTo3Vector(aColor);
 }
 
 void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
 {
-    FContourObjects.Clear();
+    FContourObjects.reset();
     const int32_t N = std::min<int32_t>({aLevels.N, static_cast<int32_t>(aLevels.Ls.size()),
                                          static_cast<int32_t>(aLevels.Cs.size())});
     if (N <= 0 || !FPoints[0] || !FPoints[1] || !FPoints[2]) return;
@@ -407,7 +419,7 @@ void TVenueContourElement::Calc_AreaAndMean()
 void TVenueContourElement::Reset_Values()
 {
     FMeanValue = 0;
-    FContourObjects.Clear();
+    FContourObjects.reset();
 }
 
 bool TVenueContourElement::Get_ImmersiveCountLabels(QString& aText) const
@@ -422,8 +434,9 @@ bool TVenueContourElement::Get_ImmersiveCountLabels(QString& aText) const
 void TVenueContourElement::Draw_Fills(TGLDrawList& aList) const
 {
     const double alpha = Get_ContourMeshAlpha();
-    for (int32_t i = 0; i < FContourObjects.Count(); ++i) {
-        const TContourElementRec& r = FContourObjects.Get(i)->C;
+    const TObjListOf<TVenueContourObject>& objects = Get_ContourObjects();
+    for (int32_t i = 0; i < objects.Count(); ++i) {
+        const TContourElementRec& r = objects.Get(i)->C;
         aList.Color(r.Color, alpha);
         aList.Begin(glp_Triangles);
         aList.Vertex(r.Tri.P1);
@@ -448,9 +461,10 @@ void TVenueContourElement::StreamWriter(TWStreamer& S, bool) const
     for (int i = 0; i < 3; ++i) S.Write3Vector(FVertices[i]);
     S.WriteInt(3);
     for (int64_t id : FPointIDs) S.WriteID(id);
-    S.WriteInt(FContourObjects.Count());
-    for (int32_t i = 0; i < FContourObjects.Count(); ++i) {
-        const TContourElementRec& r = FContourObjects.Get(i)->C;
+    const TObjListOf<TVenueContourObject>& objects = Get_ContourObjects();
+    S.WriteInt(objects.Count());
+    for (int32_t i = 0; i < objects.Count(); ++i) {
+        const TContourElementRec& r = objects.Get(i)->C;
         S.WriteBegin(ContourObjectVersion);
         for (int k = 0; k < 3; ++k) S.Write3Vector(r.Tri[k]);
         S.Write3Vector(r.Color);
@@ -471,7 +485,7 @@ void TVenueContourElement::StreamReader(TWStreamer& S)
     int32_t n = 0;
     S.ReadInt(n);
     S.CheckReadCount(n, MinContourObjectBytes);
-    FContourObjects.Clear();
+    FContourObjects.reset();
     for (int32_t i = 0; i < n; ++i) {
         TTriRec t;
         T3Vector color;
@@ -479,12 +493,12 @@ void TVenueContourElement::StreamReader(TWStreamer& S)
         for (int k = 0; k < 3; ++k) S.Read3Vector(t[k]);
         S.Read3Vector(color);
         S.ReadEnd();
-        FContourObjects.AddNew(t.P1, t.P2, t.P3)->C.Color = color;
+        if (!FContourObjects) FContourObjects = std::make_unique<TVenueContourObjects>();
+        FContourObjects->AddNew(t.P1, t.P2, t.P3)->C.Color = color;
     }
     FOrgElementIndex = -1;
     S.ReadInt(FOrgElementIndex, 2);
     S.ReadEnd();
-    FTimePoint = CenterTri(FVertices);
 }
 
 // ================================================================ the mesh
@@ -543,7 +557,7 @@ void TVenueContours::Create_Points()
     const int32_t base = FPoints.Count(); // point q of the index is FPoints[base + q]
     // the positions of the points made here side by side, which the search
     // reads far more often than the points themselves
-    std::vector<T3Vector> made;
+    TArray<T3Vector> made;
     made.reserve(static_cast<size_t>(n) / 2 + static_cast<size_t>(n) / 8 + 16);
     auto madeAt = [&](int32_t q) -> const T3Vector& { return made[static_cast<size_t>(q)]; };
     std::vector<int32_t> claims;
@@ -586,6 +600,8 @@ void TVenueContours::Create_Points()
             made.push_back(p);
             cells.Add(keyOf(p));
         }
+        // while the element and its points are at hand
+        E->Calc_AreaAndMean();
     }
 }
 
@@ -652,8 +668,7 @@ void TVenueContours::Setup_Mesh(double aEdgeLength)
             }
         }
     }
-    Create_Points();
-    for (int32_t i = 0; i < FWorkElements.Count(); ++i) FWorkElements.Get(i)->Calc_AreaAndMean();
+    Create_Points(); // with every element's area and mean
 }
 
 void TVenueContours::Split_Pieces(TVenueContourElement* aOrg, int32_t aK)
@@ -701,7 +716,7 @@ bool TVenueContours::HasValidValues() const
 {
     if (!IsValid()) return false;
     for (int32_t i = 0; i < FWorkElements.Count(); ++i)
-        if (FWorkElements.Get(i)->FContourObjects.Count() > 0) return true;
+        if (FWorkElements.Get(i)->Get_ContourObjects().Count() > 0) return true;
     return false;
 }
 
@@ -741,7 +756,7 @@ int32_t TVenueContours::Get_ValueOnPos(const T3Vector& aCoord, double& aValue, Q
 {
     for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
         const TVenueContourElement* e = FWorkElements.Get(i);
-        if (e->FContourObjects.Count() == 0) continue;
+        if (e->Get_ContourObjects().Count() == 0) continue;
         const int32_t r = e->Get_ValueOnPos(aCoord, aValue, aStr);
         if (r != 0) return r;
     }
@@ -755,7 +770,7 @@ int32_t TVenueContours::Get_ValueOnRay(const T3Vector& aOrigin, const T3Vector& 
     double best = 0, bu = 0, bv = 0;
     for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
         const TVenueContourElement* e = FWorkElements.Get(i);
-        if (e->FContourObjects.Count() == 0) continue;
+        if (e->Get_ContourObjects().Count() == 0) continue;
         double t = 0, u = 0, v = 0;
         if (!e->Get_RayHit(aOrigin, aDir, t, u, v) || (met != nullptr && t >= best)) continue;
         met = e;

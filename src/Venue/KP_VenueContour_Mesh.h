@@ -67,6 +67,13 @@ public:
 
 using TDrawElementList = std::vector<TKPDrawElement*>;
 
+/// The contour triangles of one element.
+class TVenueContourObjects : public TObjListOf<TVenueContourObject>
+{
+public:
+    SP_POOLED_NEW(TVenueContourObjects)
+};
+
 /// A triangle of the mesh: an original element (one per plane triangle) or a
 /// working element cut from one.
 class TVenueContourElement : public TObject
@@ -88,10 +95,11 @@ public:
     int64_t Get_PointID(int32_t Index) const { return FPointIDs.at(static_cast<size_t>(Index)); }
     int32_t Get_OrgElementIndex() const { return FOrgElementIndex; }
     TVenueContourElement* Get_OrgElement() const { return FOrgElement; }
-    const T3Vector& Get_TimePoint() const { return FTimePoint; }
+    /// The centre of the triangle.
+    T3Vector Get_TimePoint() const;
     double Get_MeanValue() const { return FMeanValue; }
     double Get_Area() const { return FArea; }
-    const TObjListOf<TVenueContourObject>& Get_ContourObjects() const { return FContourObjects; }
+    const TObjListOf<TVenueContourObject>& Get_ContourObjects() const;
     const TDrawElementList& Get_ImmersiveCountSpeakers() const { return FImmersiveCountSpeakers; }
 
     /// All three points assigned and valid.
@@ -130,10 +138,11 @@ private:
     TVenueContourElement* FOrgElement = nullptr;
     int32_t FOrgElementIndex = -1;
     TTriRec FVertices;
-    T3Vector FTimePoint;
     std::array<TVenueContourPoint*, 3> FPoints{};
     std::array<int64_t, 3> FPointIDs{};
-    TObjListOf<TVenueContourObject> FContourObjects;
+    // made with the first contour triangle: a mesh has hundreds of thousands
+    // of elements, and a small element is quicker to make and to walk
+    std::unique_ptr<TVenueContourObjects> FContourObjects;
     double FMeanValue = 0;
     double FArea = 0;
     TDrawElementList FImmersiveCountSpeakers;

@@ -83,3 +83,25 @@ TEST(BlockPool, APooledClassAndADerivedClassOfAnotherSizeBothLiveAndDie)
 }
 
 } // namespace
+
+TEST(BlockPool, LargeArraysKeepTheirContentsAsTheyGrowPastTheMappedSize)
+{
+    // from the heap to whole mappings and on through several of them: every
+    // byte written stays, the mappings lie on 2 MB borders and nothing
+    // overlaps (a wrong trim would fault or clobber here)
+    std::vector<uint32_t, TLargeArrayAllocator<uint32_t>> a, b;
+    for (uint32_t i = 0; i < (3u << 20); ++i) {
+        a.push_back(i * 2654435761u);
+        b.push_back(~i);
+    }
+    if (TBlockPool::Pooling()) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a.data()) % (2u << 20), 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b.data()) % (2u << 20), 0u);
+    }
+    bool same = true;
+    for (uint32_t i = 0; i < a.size(); ++i) same = same && a[i] == i * 2654435761u && b[i] == ~i;
+    EXPECT_TRUE(same);
+    a.resize(10);
+    a.shrink_to_fit(); // back to the heap
+    EXPECT_EQ(a[9], 9u * 2654435761u);
+}
