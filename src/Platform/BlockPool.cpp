@@ -59,6 +59,7 @@ TBlockPool::~TBlockPool()
         c->~TChunk();
         std::free(c);
     }
+    while (FLazyCount > 0) std::free(FLazy[--FLazyCount]);
 }
 
 bool TBlockPool::Pooling() { return !SP_POOL_PASSTHROUGH; }
@@ -67,6 +68,12 @@ size_t TBlockPool::ChunkCount() const
 {
     std::lock_guard<std::mutex> lock(FLock);
     return FChunks;
+}
+
+size_t TBlockPool::LazyChunkCount() const
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    return FLazyCount;
 }
 
 void TBlockPool::Unlink(TChunk* c) noexcept
@@ -92,11 +99,16 @@ void* TBlockPool::Allocate()
     std::lock_guard<std::mutex> lock(FLock);
     TChunk* c = FRoom;
     if (!c) {
-        void* mem = std::aligned_alloc(ChunkSize, ChunkSize);
-        if (!mem) throw std::bad_alloc();
+        // a chunk handed back lazily holds either its old bytes or zeros:
+        // both are fine for blocks not yet cut, and the header is made anew
+        void* mem = FLazyCount > 0 ? FLazy[--FLazyCount] : nullptr;
+        if (!mem) {
+            mem = std::aligned_alloc(ChunkSize, ChunkSize);
+            if (!mem) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(mem, ChunkSize, MADV_HUGEPAGE);
+            madvise(mem, ChunkSize, MADV_HUGEPAGE);
 #endif
+        }
         c = new (mem) TChunk;
         ++FChunks;
         ++FEmpty;
@@ -131,9 +143,15 @@ void TBlockPool::Free(void* aBlock) noexcept
     if (c->Used == 0 && ++FEmpty > MaxEmptyChunks) {
         Unlink(c);
         c->~TChunk();
-        std::free(c);
         --FChunks;
         --FEmpty;
+#if defined(__linux__) && defined(MADV_FREE)
+        if (FLazyCount < MaxLazyChunks && madvise(c, ChunkSize, MADV_FREE) == 0) {
+            FLazy[FLazyCount++] = c;
+            return;
+        }
+#endif
+        std::free(c);
     }
 }
 

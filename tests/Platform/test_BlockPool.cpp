@@ -58,6 +58,31 @@ TEST(BlockPool, EmptyChunksBeyondTheSpareOnesGoBackToTheSystem)
     for (size_t i = 0; i < perChunk * 8; ++i) pool.Free(blocks[i]);
 }
 
+TEST(BlockPool, ChunksHandedBackLazilyServeTheNextLargeRoundWithFreshBlocks)
+{
+    if (!TBlockPool::Pooling()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
+    TBlockPool pool(256);
+    const size_t perChunk = (TBlockPool::ChunkSize - 64) / 256;
+    std::vector<void*> blocks(perChunk * 20);
+    for (int round = 0; round < 3; ++round) {
+        std::set<void*> seen;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            blocks[i] = pool.Allocate();
+            std::memset(blocks[i], round + 1, 256);
+            EXPECT_TRUE(seen.insert(blocks[i]).second);
+        }
+        EXPECT_EQ(pool.LazyChunkCount(), 0u);
+        bool kept = true;
+        for (void* b : blocks) kept = kept && static_cast<unsigned char*>(b)[255] == round + 1;
+        EXPECT_TRUE(kept) << round;
+        for (void* b : blocks) pool.Free(b);
+        EXPECT_EQ(pool.ChunkCount(), 8u);
+#if defined(__linux__)
+        EXPECT_EQ(pool.LazyChunkCount(), 12u);
+#endif
+    }
+}
+
 struct TPooledThing
 {
     SP_POOLED_NEW(TPooledThing)
@@ -82,8 +107,6 @@ TEST(BlockPool, APooledClassAndADerivedClassOfAnotherSizeBothLiveAndDie)
     things.clear(); // the derived objects go back to the heap, the others to the pool
 }
 
-} // namespace
-
 TEST(BlockPool, LargeArraysKeepTheirContentsAsTheyGrowPastTheMappedSize)
 {
     // from the heap to whole mappings and on through several of them: every
@@ -105,3 +128,5 @@ TEST(BlockPool, LargeArraysKeepTheirContentsAsTheyGrowPastTheMappedSize)
     a.shrink_to_fit(); // back to the heap
     EXPECT_EQ(a[9], 9u * 2654435761u);
 }
+
+} // namespace
