@@ -162,21 +162,55 @@ constexpr size_t HugePage = size_t(2) << 20;
 
 size_t LargeArrayMapped(size_t aBytes) { return (aBytes + HugePage - 1) / HugePage * HugePage; }
 
+#if defined(__linux__) && !SP_POOL_PASSTHROUGH
+// Mappings of freed arrays, handed back to the system lazily and kept for
+// the next array of the same size (the next mesh of a plane asks for the
+// same sizes again), the oldest dropped first.
+struct TSpareArrays
+{
+    static constexpr size_t Max = 8;
+    std::mutex Lock;
+    void* At[Max] = {};
+    size_t Size[Max] = {};
+    size_t Count = 0;
+};
+
+TSpareArrays& SpareArrays()
+{
+    static TSpareArrays* spares = new TSpareArrays; // never destroyed: arrays may outlive static destruction
+    return *spares;
+}
+#endif
+
 } // namespace
 
 void* AllocateLargeArray(size_t aBytes)
 {
 #if defined(__linux__) && !SP_POOL_PASSTHROUGH
     if (aBytes >= LargeArrayMin && aBytes < size_t(-1) / 2) {
+        const size_t size = LargeArrayMapped(aBytes);
+        {
+            TSpareArrays& spares = SpareArrays();
+            std::lock_guard<std::mutex> lock(spares.Lock);
+            for (size_t i = spares.Count; i-- > 0;)
+                if (spares.Size[i] == size) {
+                    void* mem = spares.At[i];
+                    for (size_t k = i + 1; k < spares.Count; ++k) {
+                        spares.At[k - 1] = spares.At[k];
+                        spares.Size[k - 1] = spares.Size[k];
+                    }
+                    --spares.Count;
+                    return mem;
+                }
+        }
         // mapped one huge page more than asked and trimmed to a huge page's
         // border on both sides, so that the whole array can be backed by them
-        const size_t size = LargeArrayMapped(aBytes);
         void* mem = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mem == MAP_FAILED) throw std::bad_alloc();
         const auto at = reinterpret_cast<uintptr_t>(mem);
         const uintptr_t start = (at + HugePage - 1) & ~(uintptr_t(HugePage) - 1);
         if (start > at) munmap(mem, start - at);
-        if (start + size < at + size + HugePage) munmap(reinterpret_cast<void*>(start + size), at + HugePage - start);
+        munmap(reinterpret_cast<void*>(start + size), at + HugePage - start);
 #if defined(MADV_HUGEPAGE)
         madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
 #endif
@@ -191,7 +225,26 @@ void FreeLargeArray(void* aBlock, size_t aBytes) noexcept
     if (!aBlock) return;
 #if defined(__linux__) && !SP_POOL_PASSTHROUGH
     if (aBytes >= LargeArrayMin && aBytes < size_t(-1) / 2) {
-        munmap(aBlock, LargeArrayMapped(aBytes));
+        const size_t size = LargeArrayMapped(aBytes);
+#if defined(MADV_FREE)
+        if (madvise(aBlock, size, MADV_FREE) == 0) {
+            TSpareArrays& spares = SpareArrays();
+            std::lock_guard<std::mutex> lock(spares.Lock);
+            if (spares.Count == TSpareArrays::Max) {
+                munmap(spares.At[0], spares.Size[0]);
+                for (size_t k = 1; k < spares.Count; ++k) {
+                    spares.At[k - 1] = spares.At[k];
+                    spares.Size[k - 1] = spares.Size[k];
+                }
+                --spares.Count;
+            }
+            spares.At[spares.Count] = aBlock;
+            spares.Size[spares.Count] = size;
+            ++spares.Count;
+            return;
+        }
+#endif
+        munmap(aBlock, size);
         return;
     }
 #endif

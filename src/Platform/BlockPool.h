@@ -78,7 +78,10 @@ private:
 /// tables of a mesh being built): from 1 MB on it is mapped whole in 2 MB
 /// steps that the kernel may back with huge pages, so random reads do not
 /// miss the address translation as well; smaller sizes come from the heap.
-/// In sanitizer builds everything comes from the heap.
+/// A freed mapping is handed back to the system lazily and kept for the
+/// next array of its size, which then finds its pages without faulting
+/// and clearing them again. Thread-safe. In sanitizer builds everything
+/// comes from the heap.
 void* AllocateLargeArray(size_t aBytes);
 void FreeLargeArray(void* aBlock, size_t aBytes) noexcept;
 

@@ -569,6 +569,8 @@ void TVenueContours::Create_Points()
         return TCellKey{CellIndex(p.x, perUnit), CellIndex(p.y, perUnit), CellIndex(p.z, perUnit)};
     };
     TMeshPointCells cells(static_cast<size_t>(n));
+    const int32_t expected = FPoints.Count() + n / 2 + n / 8 + 16; // a planar mesh's points
+    if (expected > FPoints.Capacity()) FPoints.Set_Capacity(expected);
     std::vector<int32_t> claims;
     for (int32_t e = 0; e < n; ++e) {
         TVenueContourElement* E = FWorkElements.Get(e);
@@ -673,6 +675,10 @@ void TVenueContours::Setup_Mesh(double aEdgeLength)
         estimate += std::min(EstimateContourMeshElements(FOrgElements.Get(i)->FVertices, FEdgeLength),
                              MaxContourMeshElements + 1);
     if (estimate > MaxContourMeshElements) throw Exception(ResStr(VenueStr::SMeshOverflow));
+    // room for the estimate at once: the list grows without copying, and
+    // what the estimate holds in excess is never touched
+    if (FWorkElements.Count() + estimate > FWorkElements.Capacity())
+        FWorkElements.Set_Capacity(FWorkElements.Count() + static_cast<int32_t>(estimate));
     for (int32_t i = 0; i < FOrgElements.Count(); ++i) {
         TVenueContourElement* org = FOrgElements.Get(i);
         // A large triangle is cut into k x k alike pieces first, each
