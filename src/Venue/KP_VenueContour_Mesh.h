@@ -135,17 +135,18 @@ private:
     void ImmersiveCountValue(double& aValue, QString& aStr) const;
     void AddObject(const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor);
 
+    // A mesh has hundreds of thousands of elements: an element is kept to
+    // three cache lines, and what freeing it reads lies in the first one.
+    // The contour list is made with the first contour triangle.
+    std::unique_ptr<TVenueContourObjects> FContourObjects;
+    TDrawElementList FImmersiveCountSpeakers;
     TVenueContourElement* FOrgElement = nullptr;
     int32_t FOrgElementIndex = -1;
     TTriRec FVertices;
     std::array<TVenueContourPoint*, 3> FPoints{};
     std::array<int64_t, 3> FPointIDs{};
-    // made with the first contour triangle: a mesh has hundreds of thousands
-    // of elements, and a small element is quicker to make and to walk
-    std::unique_ptr<TVenueContourObjects> FContourObjects;
     double FMeanValue = 0;
     double FArea = 0;
-    TDrawElementList FImmersiveCountSpeakers;
 };
 
 /// One label of the immersive-count map.
