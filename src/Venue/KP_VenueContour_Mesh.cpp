@@ -156,6 +156,13 @@ private:
 
 } // namespace
 
+/// The contour triangles of one element.
+class TVenueContourObjects : public TObjListOf<TVenueContourObject>
+{
+public:
+    SP_POOLED_NEW(TVenueContourObjects)
+};
+
 // ================================================================ points and objects
 
 TVenueContourPoint::TVenueContourPoint(const T3Vector& aP0, bool aNewID) : ID(aNewID ? NewUniqueID() : 0), P0(aP0) {}
@@ -178,6 +185,8 @@ TVenueContourElement::TVenueContourElement(int32_t aIndex, const TTriRec& aTri)
     : FOrgElementIndex(aIndex), FVertices(aTri)
 {
 }
+
+TVenueContourElement::~TVenueContourElement() = default;
 
 T3Vector TVenueContourElement::Get_TimePoint() const { return CenterTri(FVertices); }
 

@@ -67,12 +67,7 @@ public:
 
 using TDrawElementList = std::vector<TKPDrawElement*>;
 
-/// The contour triangles of one element.
-class TVenueContourObjects : public TObjListOf<TVenueContourObject>
-{
-public:
-    SP_POOLED_NEW(TVenueContourObjects)
-};
+class TVenueContourObjects;
 
 /// A triangle of the mesh: an original element (one per plane triangle) or a
 /// working element cut from one.
@@ -86,6 +81,7 @@ public:
     static std::unique_ptr<TVenueContourElement> Create_Work(TVenueContourElement* aOrgElement, const TTriRec& aTri);
     /// An element the stream reader fills (index -1).
     static std::unique_ptr<TVenueContourElement> Create_Load();
+    ~TVenueContourElement() override;
 
     const TTriRec& Get_Tri() const { return FVertices; }
     const T3Vector& Get_Vertex(int32_t Index) const;
