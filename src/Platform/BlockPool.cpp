@@ -59,6 +59,7 @@ TBlockPool::~TBlockPool()
         c->~TChunk();
         std::free(c);
     }
+    while (FLazyCount > 0) std::free(FLazy[--FLazyCount]);
 }
 
 bool TBlockPool::Pooling() { return !SP_POOL_PASSTHROUGH; }
@@ -67,6 +68,12 @@ size_t TBlockPool::ChunkCount() const
 {
     std::lock_guard<std::mutex> lock(FLock);
     return FChunks;
+}
+
+size_t TBlockPool::LazyChunkCount() const
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    return FLazyCount;
 }
 
 void TBlockPool::Unlink(TChunk* c) noexcept
@@ -92,11 +99,16 @@ void* TBlockPool::Allocate()
     std::lock_guard<std::mutex> lock(FLock);
     TChunk* c = FRoom;
     if (!c) {
-        void* mem = std::aligned_alloc(ChunkSize, ChunkSize);
-        if (!mem) throw std::bad_alloc();
+        // a chunk handed back lazily holds either its old bytes or zeros:
+        // both are fine for blocks not yet cut, and the header is made anew
+        void* mem = FLazyCount > 0 ? FLazy[--FLazyCount] : nullptr;
+        if (!mem) {
+            mem = std::aligned_alloc(ChunkSize, ChunkSize);
+            if (!mem) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(mem, ChunkSize, MADV_HUGEPAGE);
+            madvise(mem, ChunkSize, MADV_HUGEPAGE);
 #endif
+        }
         c = new (mem) TChunk;
         ++FChunks;
         ++FEmpty;
@@ -131,8 +143,110 @@ void TBlockPool::Free(void* aBlock) noexcept
     if (c->Used == 0 && ++FEmpty > MaxEmptyChunks) {
         Unlink(c);
         c->~TChunk();
-        std::free(c);
         --FChunks;
         --FEmpty;
+#if defined(__linux__) && defined(MADV_FREE)
+        if (FLazyCount < MaxLazyChunks && madvise(c, ChunkSize, MADV_FREE) == 0) {
+            FLazy[FLazyCount++] = c;
+            return;
+        }
+#endif
+        std::free(c);
     }
+}
+
+namespace {
+
+constexpr size_t LargeArrayMin = size_t(1) << 20;
+constexpr size_t HugePage = size_t(2) << 20;
+
+size_t LargeArrayMapped(size_t aBytes) { return (aBytes + HugePage - 1) / HugePage * HugePage; }
+
+#if defined(__linux__) && !SP_POOL_PASSTHROUGH
+// Mappings of freed arrays, handed back to the system lazily and kept for
+// the next array of the same size (the next mesh of a plane asks for the
+// same sizes again), the oldest dropped first.
+struct TSpareArrays
+{
+    static constexpr size_t Max = 8;
+    std::mutex Lock;
+    void* At[Max] = {};
+    size_t Size[Max] = {};
+    size_t Count = 0;
+};
+
+TSpareArrays& SpareArrays()
+{
+    static TSpareArrays* spares = new TSpareArrays; // never destroyed: arrays may outlive static destruction
+    return *spares;
+}
+#endif
+
+} // namespace
+
+void* AllocateLargeArray(size_t aBytes)
+{
+#if defined(__linux__) && !SP_POOL_PASSTHROUGH
+    if (aBytes >= LargeArrayMin && aBytes < size_t(-1) / 2) {
+        const size_t size = LargeArrayMapped(aBytes);
+        {
+            TSpareArrays& spares = SpareArrays();
+            std::lock_guard<std::mutex> lock(spares.Lock);
+            for (size_t i = spares.Count; i-- > 0;)
+                if (spares.Size[i] == size) {
+                    void* mem = spares.At[i];
+                    for (size_t k = i + 1; k < spares.Count; ++k) {
+                        spares.At[k - 1] = spares.At[k];
+                        spares.Size[k - 1] = spares.Size[k];
+                    }
+                    --spares.Count;
+                    return mem;
+                }
+        }
+        // mapped one huge page more than asked and trimmed to a huge page's
+        // border on both sides, so that the whole array can be backed by them
+        void* mem = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mem == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<uintptr_t>(mem);
+        const uintptr_t start = (at + HugePage - 1) & ~(uintptr_t(HugePage) - 1);
+        if (start > at) munmap(mem, start - at);
+        munmap(reinterpret_cast<void*>(start + size), at + HugePage - start);
+#if defined(MADV_HUGEPAGE)
+        madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+#endif
+        return reinterpret_cast<void*>(start);
+    }
+#endif
+    return ::operator new(aBytes);
+}
+
+void FreeLargeArray(void* aBlock, size_t aBytes) noexcept
+{
+    if (!aBlock) return;
+#if defined(__linux__) && !SP_POOL_PASSTHROUGH
+    if (aBytes >= LargeArrayMin && aBytes < size_t(-1) / 2) {
+        const size_t size = LargeArrayMapped(aBytes);
+#if defined(MADV_FREE)
+        if (madvise(aBlock, size, MADV_FREE) == 0) {
+            TSpareArrays& spares = SpareArrays();
+            std::lock_guard<std::mutex> lock(spares.Lock);
+            if (spares.Count == TSpareArrays::Max) {
+                munmap(spares.At[0], spares.Size[0]);
+                for (size_t k = 1; k < spares.Count; ++k) {
+                    spares.At[k - 1] = spares.At[k];
+                    spares.Size[k - 1] = spares.Size[k];
+                }
+                --spares.Count;
+            }
+            spares.At[spares.Count] = aBlock;
+            spares.Size[spares.Count] = size;
+            ++spares.Count;
+            return;
+        }
+#endif
+        munmap(aBlock, size);
+        return;
+    }
+#endif
+    ::operator delete(aBlock);
 }

@@ -2,14 +2,19 @@
 
 #include <cstddef>
 #include <mutex>
+#include <new>
 
 /// Blocks of one size for objects made by the hundred thousand (the
 /// triangles and points of result meshes). Blocks are cut from 2 MB chunks
 /// that the kernel may back with huge pages, so a fresh mesh of tens of
 /// megabytes costs a few page faults instead of one per 4 KB. Up to eight
-/// empty chunks are kept for the next mesh; beyond that a chunk goes back to
-/// the system when its last block is freed. Thread-safe. In sanitizer builds every block comes from the
-/// normal heap, so use after free stays visible.
+/// empty chunks are kept for the next mesh; beyond that a chunk's memory
+/// goes back to the system when its last block is freed. Where the system
+/// can take pages back lazily (Linux), such a chunk is handed over that way
+/// and kept: the kernel reclaims its pages only when it needs memory, and
+/// until then the next mesh of that size reuses them without faulting and
+/// clearing them again. Thread-safe. In sanitizer builds every block comes
+/// from the normal heap, so use after free stays visible.
 class TBlockPool
 {
 public:
@@ -22,8 +27,10 @@ public:
     void Free(void* aBlock) noexcept;
 
     size_t BlockSize() const { return FBlockSize; }
-    /// Chunks held from the system (for tests).
+    /// Chunks held from the system (for tests), without the ones handed back lazily.
     size_t ChunkCount() const;
+    /// Chunks handed back lazily and kept for reuse (for tests).
+    size_t LazyChunkCount() const;
     /// False in sanitizer builds, where blocks come from the heap.
     static bool Pooling();
 
@@ -40,6 +47,10 @@ private:
     TChunk* FRoom = nullptr; // chunks with a free block, most recently freed into first
     size_t FChunks = 0;
     size_t FEmpty = 0; // chunks in FRoom with no block in use
+    // chunks whose pages were handed back lazily, to be reused before new ones
+    static constexpr size_t MaxLazyChunks = 512;
+    void* FLazy[MaxLazyChunks] = {};
+    size_t FLazyCount = 0;
 };
 
 /// Class-level operator new and delete over one pool per class: put
@@ -62,3 +73,32 @@ private:
         else                                                                                                           \
             ::operator delete(aBlock);                                                                                 \
     }
+
+/// Memory for large working arrays that are read at random (the search
+/// tables of a mesh being built): from 1 MB on it is mapped whole in 2 MB
+/// steps that the kernel may back with huge pages, so random reads do not
+/// miss the address translation as well; smaller sizes come from the heap.
+/// A freed mapping is handed back to the system lazily and kept for the
+/// next array of its size, which then finds its pages without faulting
+/// and clearing them again. Thread-safe. In sanitizer builds everything
+/// comes from the heap.
+void* AllocateLargeArray(size_t aBytes);
+void FreeLargeArray(void* aBlock, size_t aBytes) noexcept;
+
+/// The allocator of std::vector over AllocateLargeArray.
+template <typename T>
+struct TLargeArrayAllocator
+{
+    using value_type = T;
+    TLargeArrayAllocator() = default;
+    template <typename U>
+    TLargeArrayAllocator(const TLargeArrayAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateLargeArray(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept { FreeLargeArray(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const TLargeArrayAllocator<U>&) const noexcept { return true; }
+};

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 
@@ -39,25 +40,46 @@ std::atomic<double> ContourMeshAlpha{1.0};
 
 [[noreturn]] void RaiseBroken() { throw Exception(WStr::SBrokenStream); }
 
+template <typename T>
+using TArray = std::vector<T, TLargeArrayAllocator<T>>;
+
 /// The cell of a point in the spatial index of the shared-point search.
 struct TCellKey
 {
-    int64_t x, y, z;
+    int32_t x, y, z;
     bool operator==(const TCellKey&) const = default;
 };
 
-int64_t CellIndex(double v, double aCell)
+/// The cell along one axis, aInvCell the cells per unit. Any order-keeping
+/// map of coordinates to cells finds the same shared points, so far-off
+/// coordinates may share the outermost cells. The cells' borders are
+/// shifted off round coordinates (a floor at height 0, corners on a regular
+/// grid), which would otherwise sit on a border and make every search look
+/// into the cell beside it too.
+int32_t CellIndex(double v, double aInvCell)
 {
-    const double c = std::floor(v / aCell);
-    if (!(c > -4e18)) return std::isnan(c) ? 0 : -4000000000000000000LL;
-    if (!(c < 4e18)) return 4000000000000000000LL;
-    return static_cast<int64_t>(c);
+    const double t = v * aInvCell + 0.3819660112501051;
+    if (!(t > -2147483648.0)) return std::isnan(t) ? 0 : INT32_MIN;
+    if (!(t < 2147483647.0)) return INT32_MAX;
+    const auto i = static_cast<int32_t>(t); // towards zero, then down
+    return i - (t < double(i) ? 1 : 0);
 }
+
+/// One point made by the shared-point search, with what the search reads
+/// of it in one cache line.
+struct alignas(64) TMadePoint
+{
+    T3Vector P;
+    TCellKey Key;
+    int32_t Next; ///< the point made before it in the same cell, -1 if none
+    TVenueContourPoint* Point;
+    int64_t ID;
+};
 
 /// The points of a mesh by cell: an open-addressing table of the occupied
 /// cells, each slot the head of a chain of the cell's points. Slots hold a
-/// tag of the cell's hash and the newest point; the cell itself is kept per
-/// point, so the table stays small.
+/// tag of the cell's hash and the newest point; the cell itself is kept
+/// with the point, so the table stays small.
 class TMeshPointCells
 {
 public:
@@ -67,8 +89,7 @@ public:
         size_t size = 64;
         while (size < aElements) size *= 2;
         FSlots.resize(size);
-        FNext.reserve(aElements / 2 + aElements / 8 + 16);
-        FKeys.reserve(aElements / 2 + aElements / 8 + 16);
+        FMade.reserve(aElements / 2 + aElements / 8 + 16);
     }
     /// The newest point of the cell, -1 if none.
     int32_t First(const TCellKey& aKey) const
@@ -78,24 +99,22 @@ public:
         for (size_t i = h & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
             const TSlot& s = FSlots[i];
             if (s.Head < 0) return -1;
-            if (s.Tag == tag && FKeys[static_cast<size_t>(s.Head)] == aKey) return s.Head;
+            if (s.Tag == tag && FMade[static_cast<size_t>(s.Head)].Key == aKey) return s.Head;
         }
     }
-    /// The point made before aPoint in the same cell, -1 if none.
-    int32_t Next(int32_t aPoint) const { return FNext[static_cast<size_t>(aPoint)]; }
+    const TMadePoint& At(int32_t aPoint) const { return FMade[static_cast<size_t>(aPoint)]; }
     /// Adds the next point (numbered by the count of points added before).
-    void Add(const TCellKey& aKey)
+    void Add(const T3Vector& aP, const TCellKey& aKey, TVenueContourPoint* aPoint)
     {
         if ((FUsed + 1) * 2 > FSlots.size()) Grow();
-        const auto point = static_cast<int32_t>(FKeys.size());
+        const auto point = static_cast<int32_t>(FMade.size());
         const uint64_t h = Hash(aKey);
         TSlot& s = Find(h, aKey);
         if (s.Head < 0) {
             s.Tag = static_cast<uint32_t>(h >> 32);
             ++FUsed;
         }
-        FNext.push_back(s.Head);
-        FKeys.push_back(aKey);
+        FMade.push_back({aP, aKey, s.Head, aPoint, aPoint->ID});
         s.Head = point;
     }
 
@@ -107,9 +126,9 @@ private:
     };
     static uint64_t Hash(const TCellKey& k)
     {
-        uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
-        h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull;
+        uint64_t h = static_cast<uint64_t>(int64_t(k.x)) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(int64_t(k.y)) * 0xC2B2AE3D27D4EB4Full;
+        h ^= static_cast<uint64_t>(int64_t(k.z)) * 0x165667B19E3779F9ull;
         return h ^ (h >> 29);
     }
     TSlot& Find(uint64_t h, const TCellKey& aKey)
@@ -117,22 +136,21 @@ private:
         const auto tag = static_cast<uint32_t>(h >> 32);
         for (size_t i = h & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
             TSlot& s = FSlots[i];
-            if (s.Head < 0 || (s.Tag == tag && FKeys[static_cast<size_t>(s.Head)] == aKey)) return s;
+            if (s.Head < 0 || (s.Tag == tag && FMade[static_cast<size_t>(s.Head)].Key == aKey)) return s;
         }
     }
     void Grow()
     {
-        std::vector<TSlot> old(FSlots.size() * 2);
+        TArray<TSlot> old(FSlots.size() * 2);
         old.swap(FSlots);
         for (const TSlot& s : old)
             if (s.Head >= 0) {
-                const TCellKey& k = FKeys[static_cast<size_t>(s.Head)];
+                const TCellKey& k = FMade[static_cast<size_t>(s.Head)].Key;
                 Find(Hash(k), k) = s;
             }
     }
-    std::vector<TSlot> FSlots;
-    std::vector<int32_t> FNext;
-    std::vector<TCellKey> FKeys;
+    TArray<TSlot> FSlots;
+    TArray<TMadePoint> FMade;
     size_t FUsed = 0;
 };
 
@@ -152,9 +170,13 @@ bool TVenueImmersiveCountItem::IsSystemSel() const
 // ================================================================ elements
 
 TVenueContourElement::TVenueContourElement(int32_t aIndex, const TTriRec& aTri)
-    : FOrgElementIndex(aIndex), FVertices(aTri), FTimePoint(CenterTri(aTri))
+    : FOrgElementIndex(aIndex), FVertices(aTri)
 {
 }
+
+TVenueContourElement::~TVenueContourElement() = default;
+
+T3Vector TVenueContourElement::Get_TimePoint() const { return CenterTri(FVertices); }
 
 std::unique_ptr<TVenueContourElement> TVenueContourElement::Create_Work(TVenueContourElement* aOrgElement,
                                                                         const TTriRec& aTri)
@@ -224,7 +246,7 @@ T3Vector TVenueContourElement::Get_PointsCenter() const
 
 int32_t TVenueContourElement::Get_ValueOnPos(const T3Vector& aCoord, double& aValue, QString& aStr) const
 {
-    const T3Vector Q{aCoord.x, aCoord.y, FTimePoint.z};
+    const T3Vector Q{aCoord.x, aCoord.y, Get_TimePoint().z};
     if (!PointInTri(Q, FVertices)) return 0;
     if (!IsValid()) return -1;
     if (FImmersiveCountSpeakers.empty()) {
@@ -490,7 +512,6 @@ void TVenueContourElement::StreamReader(TWStreamer& S)
     FOrgElementIndex = -1;
     S.ReadInt(FOrgElementIndex, 2);
     S.ReadEnd();
-    FTimePoint = CenterTri(FVertices);
 }
 
 // ================================================================ the mesh
@@ -541,56 +562,67 @@ void TVenueContours::Create_Points()
     // coinciding corners lie in one cell or in a neighbour next to the
     // cell's border, so each corner looks at a point or two instead of all.
     const int32_t n = FWorkElements.Count();
-    const double cell = std::max(FEdgeLength * 0.25, 1e-3);
+    const double perUnit = 1.0 / std::max(FEdgeLength * 0.25, 1e-3); // cells per unit length
     auto keyOf = [&](const T3Vector& p) {
-        return TCellKey{CellIndex(p.x, cell), CellIndex(p.y, cell), CellIndex(p.z, cell)};
+        return TCellKey{CellIndex(p.x, perUnit), CellIndex(p.y, perUnit), CellIndex(p.z, perUnit)};
     };
     TMeshPointCells cells(static_cast<size_t>(n));
-    const int32_t base = FPoints.Count(); // point q of the index is FPoints[base + q]
-    // the positions of the points made here side by side, which the search
-    // reads far more often than the points themselves
-    std::vector<T3Vector> made;
-    made.reserve(static_cast<size_t>(n) / 2 + static_cast<size_t>(n) / 8 + 16);
-    auto madeAt = [&](int32_t q) -> const T3Vector& { return made[static_cast<size_t>(q)]; };
+    const int32_t expected = FPoints.Count() + n / 2 + n / 8 + 16; // a planar mesh's points
+    if (expected > FPoints.Capacity()) FPoints.Set_Capacity(expected);
     std::vector<int32_t> claims;
     for (int32_t e = 0; e < n; ++e) {
         TVenueContourElement* E = FWorkElements.Get(e);
+        // an element met with points of its own keeps them (and their values)
+        const bool fresh = !E->FPoints[0] && !E->FPoints[1] && !E->FPoints[2];
         claims.clear();
         for (int j = 0; j < 3; ++j) {
             const T3Vector p = E->FVertices[j];
             const TCellKey k = keyOf(p);
-            int64_t lo[3], hi[3];
+            int32_t lo[3], hi[3];
             const double c[3] = {p.x, p.y, p.z};
-            const int64_t kk[3] = {k.x, k.y, k.z};
+            const int32_t kk[3] = {k.x, k.y, k.z};
             for (int a = 0; a < 3; ++a) {
-                lo[a] = kk[a] - (CellIndex(c[a] - SharedPointDistance, cell) < kk[a] ? 1 : 0);
-                hi[a] = kk[a] + (CellIndex(c[a] + SharedPointDistance, cell) > kk[a] ? 1 : 0);
+                lo[a] = kk[a] - (CellIndex(c[a] - SharedPointDistance, perUnit) < kk[a] ? 1 : 0);
+                hi[a] = kk[a] + (CellIndex(c[a] + SharedPointDistance, perUnit) > kk[a] ? 1 : 0);
             }
-            for (int64_t x = lo[0]; x <= hi[0]; ++x)
-                for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                    for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                        for (int32_t q = cells.First({x, y, z}); q >= 0; q = cells.Next(q))
-                            if (Distance3Vector(madeAt(q), p) < SharedPointDistance)
-                                claims.push_back(q);
+            for (int32_t x = lo[0];; ++x) {
+                for (int32_t y = lo[1];; ++y) {
+                    for (int32_t z = lo[2];; ++z) {
+                        for (int32_t q = cells.First({x, y, z}); q >= 0; q = cells.At(q).Next)
+                            if (Distance3Vector(cells.At(q).P, p) < SharedPointDistance) claims.push_back(q);
+                        if (z == hi[2]) break;
+                    }
+                    if (y == hi[1]) break;
+                }
+                if (x == hi[0]) break;
+            }
         }
         if (claims.size() > 1) {
             std::sort(claims.begin(), claims.end());
             claims.erase(std::unique(claims.begin(), claims.end()), claims.end());
         }
         for (int32_t q : claims) {
-            const T3Vector& at = madeAt(q);
-            for (int j = 0; j < 3; ++j)
-                if (!E->FPoints[static_cast<size_t>(j)] && Distance3Vector(E->FVertices[j], at) < SharedPointDistance) {
-                    E->Set_Point(j, FPoints.Get(base + q));
+            const TMadePoint& m = cells.At(q);
+            for (size_t j = 0; j < 3; ++j)
+                if (!E->FPoints[j] && Distance3Vector(E->FVertices[j], m.P) < SharedPointDistance) {
+                    E->FPoints[j] = m.Point;
+                    E->FPointIDs[j] = m.ID;
                     break;
                 }
         }
         for (int j = 0; j < 3; ++j) {
             if (E->FPoints[static_cast<size_t>(j)]) continue;
             const T3Vector p = E->FVertices[j];
-            E->Set_Point(j, FPoints.AddNew(p));
-            made.push_back(p);
-            cells.Add(keyOf(p));
+            TVenueContourPoint* point = FPoints.AddNew(p);
+            E->Set_Point(j, point);
+            cells.Add(p, keyOf(p), point);
+        }
+        // while the element is at hand; the points made here hold no value yet
+        if (fresh) {
+            E->FArea = AreaTri(E->FVertices);
+            E->FMeanValue = 0;
+        } else {
+            E->Calc_AreaAndMean();
         }
     }
 }
@@ -641,6 +673,10 @@ void TVenueContours::Setup_Mesh(double aEdgeLength)
         estimate += std::min(EstimateContourMeshElements(FOrgElements.Get(i)->FVertices, FEdgeLength),
                              MaxContourMeshElements + 1);
     if (estimate > MaxContourMeshElements) throw Exception(ResStr(VenueStr::SMeshOverflow));
+    // room for the estimate at once: the list grows without copying, and
+    // what the estimate holds in excess is never touched
+    if (FWorkElements.Count() + estimate > FWorkElements.Capacity())
+        FWorkElements.Set_Capacity(FWorkElements.Count() + static_cast<int32_t>(estimate));
     for (int32_t i = 0; i < FOrgElements.Count(); ++i) {
         TVenueContourElement* org = FOrgElements.Get(i);
         // A large triangle is cut into k x k alike pieces first, each
@@ -658,8 +694,7 @@ void TVenueContours::Setup_Mesh(double aEdgeLength)
             }
         }
     }
-    Create_Points();
-    for (int32_t i = 0; i < FWorkElements.Count(); ++i) FWorkElements.Get(i)->Calc_AreaAndMean();
+    Create_Points(); // with every element's area and mean
 }
 
 void TVenueContours::Split_Pieces(TVenueContourElement* aOrg, int32_t aK)

@@ -81,6 +81,7 @@ public:
     static std::unique_ptr<TVenueContourElement> Create_Work(TVenueContourElement* aOrgElement, const TTriRec& aTri);
     /// An element the stream reader fills (index -1).
     static std::unique_ptr<TVenueContourElement> Create_Load();
+    ~TVenueContourElement() override;
 
     const TTriRec& Get_Tri() const { return FVertices; }
     const T3Vector& Get_Vertex(int32_t Index) const;
@@ -90,7 +91,8 @@ public:
     int64_t Get_PointID(int32_t Index) const { return FPointIDs.at(static_cast<size_t>(Index)); }
     int32_t Get_OrgElementIndex() const { return FOrgElementIndex; }
     TVenueContourElement* Get_OrgElement() const { return FOrgElement; }
-    const T3Vector& Get_TimePoint() const { return FTimePoint; }
+    /// The centre of the triangle.
+    T3Vector Get_TimePoint() const;
     double Get_MeanValue() const { return FMeanValue; }
     double Get_Area() const { return FArea; }
     const TVenueContourObjects& Get_ContourObjects() const { return FContourObjects; }
@@ -131,16 +133,17 @@ private:
     template <typename TAdd>
     void Contour_Pieces(const TContourLevelsRec& aLevels, int32_t N, TAdd&& aAdd) const;
 
+    // A mesh has hundreds of thousands of elements: an element is kept
+    // small, and what freeing it reads lies in its first cache line.
+    TVenueContourObjects FContourObjects;
+    TDrawElementList FImmersiveCountSpeakers;
     TVenueContourElement* FOrgElement = nullptr;
     int32_t FOrgElementIndex = -1;
     TTriRec FVertices;
-    T3Vector FTimePoint;
     std::array<TVenueContourPoint*, 3> FPoints{};
     std::array<int64_t, 3> FPointIDs{};
-    TVenueContourObjects FContourObjects;
     double FMeanValue = 0;
     double FArea = 0;
-    TDrawElementList FImmersiveCountSpeakers;
 };
 
 /// One label of the immersive-count map.

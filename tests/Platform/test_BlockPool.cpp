@@ -58,6 +58,31 @@ TEST(BlockPool, EmptyChunksBeyondTheSpareOnesGoBackToTheSystem)
     for (size_t i = 0; i < perChunk * 8; ++i) pool.Free(blocks[i]);
 }
 
+TEST(BlockPool, ChunksHandedBackLazilyServeTheNextLargeRoundWithFreshBlocks)
+{
+    if (!TBlockPool::Pooling()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
+    TBlockPool pool(256);
+    const size_t perChunk = (TBlockPool::ChunkSize - 64) / 256;
+    std::vector<void*> blocks(perChunk * 20);
+    for (int round = 0; round < 3; ++round) {
+        std::set<void*> seen;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            blocks[i] = pool.Allocate();
+            std::memset(blocks[i], round + 1, 256);
+            EXPECT_TRUE(seen.insert(blocks[i]).second);
+        }
+        EXPECT_EQ(pool.LazyChunkCount(), 0u);
+        bool kept = true;
+        for (void* b : blocks) kept = kept && static_cast<unsigned char*>(b)[255] == round + 1;
+        EXPECT_TRUE(kept) << round;
+        for (void* b : blocks) pool.Free(b);
+        EXPECT_EQ(pool.ChunkCount(), 8u);
+#if defined(__linux__)
+        EXPECT_EQ(pool.LazyChunkCount(), 12u);
+#endif
+    }
+}
+
 struct TPooledThing
 {
     SP_POOLED_NEW(TPooledThing)
@@ -80,6 +105,28 @@ TEST(BlockPool, APooledClassAndADerivedClassOfAnotherSizeBothLiveAndDie)
     }
     for (int i = 0; i < 100; ++i) EXPECT_EQ(things[static_cast<size_t>(i)]->Values[4], i);
     things.clear(); // the derived objects go back to the heap, the others to the pool
+}
+
+TEST(BlockPool, LargeArraysKeepTheirContentsAsTheyGrowPastTheMappedSize)
+{
+    // from the heap to whole mappings and on through several of them: every
+    // byte written stays, the mappings lie on 2 MB borders and nothing
+    // overlaps (a wrong trim would fault or clobber here)
+    std::vector<uint32_t, TLargeArrayAllocator<uint32_t>> a, b;
+    for (uint32_t i = 0; i < (3u << 20); ++i) {
+        a.push_back(i * 2654435761u);
+        b.push_back(~i);
+    }
+    if (TBlockPool::Pooling()) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a.data()) % (2u << 20), 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b.data()) % (2u << 20), 0u);
+    }
+    bool same = true;
+    for (uint32_t i = 0; i < a.size(); ++i) same = same && a[i] == i * 2654435761u && b[i] == ~i;
+    EXPECT_TRUE(same);
+    a.resize(10);
+    a.shrink_to_fit(); // back to the heap
+    EXPECT_EQ(a[9], 9u * 2654435761u);
 }
 
 } // namespace

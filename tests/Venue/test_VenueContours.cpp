@@ -58,27 +58,35 @@ TEST(VenueContours, MeshSizesByEdgeLength)
 
 TEST(VenueContours, SharedPointsMatchTheExhaustiveSearch)
 {
-    // every corner of every element holds a point at that corner, and no two points coincide
-    TVenueContours m(nullptr);
-    MeshSquare(m, 10, 0.7);
-    for (int32_t i = 0; i < m.Get_WorkElements().Count(); ++i)
-        for (int j = 0; j < 3; ++j) {
-            const TVenueContourElement* e = m.Get_WorkElement(i);
-            ASSERT_NE(e->Get_Point(j), nullptr);
-            EXPECT_LT(Distance3Vector(e->Get_Point(j)->P0, e->Get_Vertex(j)), 1e-6);
-        }
-    const int32_t n = m.Get_Points().Count();
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t k = i + 1; k < n; ++k)
-            ASSERT_GE(Distance3Vector(m.Get_Point(i)->P0, m.Get_Point(k)->P0), 1e-6);
+    // every corner of every element holds a point at that corner, and no two
+    // points coincide: near the origin, and a thousand kilometres away, where
+    // the search's cells run out along x and all its points share a column
+    for (const double far : {0.0, 1e9}) {
+        TVenueContours m(nullptr);
+        m.Setup_Vertices(0, {{far, 0, 0}, {far + 10, 0, 0}, {far + 10, 10, 0}});
+        m.Setup_Vertices(1, {{far + 10, 10, 0}, {far, 10, 0}, {far, 0, 0}});
+        m.Setup_Mesh(0.7);
+        ASSERT_GT(m.Get_WorkElements().Count(), 300) << far;
+        for (int32_t i = 0; i < m.Get_WorkElements().Count(); ++i)
+            for (int j = 0; j < 3; ++j) {
+                const TVenueContourElement* e = m.Get_WorkElement(i);
+                ASSERT_NE(e->Get_Point(j), nullptr);
+                EXPECT_LT(Distance3Vector(e->Get_Point(j)->P0, e->Get_Vertex(j)), 1e-6);
+            }
+        const int32_t n = m.Get_Points().Count();
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t k = i + 1; k < n; ++k)
+                ASSERT_GE(Distance3Vector(m.Get_Point(i)->P0, m.Get_Point(k)->P0), 1e-6) << far;
+    }
 }
 
 TEST(VenueContours, SharedPointsFollowListOrderWhereCornersAlmostMeet)
 {
     // Corners scattered within a few sharing distances of a few spots that
-    // lie on the cells' borders, some triangles with two corners at one
-    // spot: each point must go where a search of all corners, element by
-    // element in list order, puts it.
+    // lie on the cells' borders (cells of a quarter edge, on round
+    // coordinates or shifted off them by the golden section), some triangles
+    // with two corners at one spot: each point must go where a search of
+    // all corners, element by element in list order, puts it.
     uint32_t seed = 7;
     auto rnd = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -87,8 +95,9 @@ TEST(VenueContours, SharedPointsFollowListOrderWhereCornersAlmostMeet)
     const double edge = 100, cell = 25; // no split; cells of a quarter edge
     std::vector<TTriRec> tris;
     auto corner = [&] {
-        const int spot = static_cast<int>(rnd() * 6);
-        const T3Vector base{cell * (spot % 3), cell * (spot / 3), 0};
+        const int spot = static_cast<int>(rnd() * 12);
+        const double shift = spot < 6 ? 0 : 0.6180339887498949;
+        const T3Vector base{cell * (spot % 3 + shift), cell * (spot / 3 % 2 + shift), cell * shift};
         const double j = 8e-7;
         return T3Vector{base.x + j * (rnd() - 0.5), base.y + j * (rnd() - 0.5), base.z + j * (rnd() - 0.5)};
     };
