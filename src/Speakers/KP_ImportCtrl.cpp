@@ -20,6 +20,29 @@ QString TrimBlankCtrl(const QString& s)
     return s.mid(b, e - b);
 }
 
+/// TrimBlankCtrl as a part of the text.
+QStringView TrimBlankCtrlView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && IsBlankOrControl(s.at(b))) ++b;
+    while (e > b && IsBlankOrControl(s.at(e - 1))) --e;
+    return s.sliced(b, e - b);
+}
+
+/// Whether the text upper-cased equals aUpper (an upper-cased text);
+/// without a copy when the text is plain ASCII.
+bool SameAsUpper(QStringView aText, const QString& aUpper)
+{
+    for (QChar c : aText)
+        if (c.unicode() >= 0x80) return aText.toString().toUpper() == aUpper;
+    if (aText.size() != aUpper.size()) return false;
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const char16_t c = aText[i].unicode();
+        if ((c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c) != aUpper[i].unicode()) return false;
+    }
+    return true;
+}
+
 /// The line as every step sees it: trimmed and upper-cased; false for a
 /// blank line and a comment.
 bool ImportCtrl_IsDataLine(const QString& aLine, QString& aText)
@@ -71,14 +94,70 @@ TDoubleVector ImportCtrl_StrToVector(const QString& aValue, int32_t aLineIndex)
     return v;
 }
 
-/// The items of a data row: exactly aCount + 1 of them, else the format
-/// error; the first is the abscissa, the others go to aValues.
-void ImportCtrl_ParseRow(const QString& aText, int32_t aLineIndex, int32_t aCount, double& aX, TDoubleVector& aValues)
+/// The items of a text without quotes as CommaTextToList splits it, as
+/// parts of the text: aItem(index, item) for each. Returns their count.
+template <typename F>
+int32_t ForEachPlainItem(QStringView aText, F aItem)
 {
-    const QStringList items = CommaTextToList(aText);
-    if (items.size() != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
-    aX = ImportCtrl_ToNumber(items.at(0), aLineIndex);
-    for (int32_t c = 0; c < aCount; ++c) aValues[static_cast<size_t>(c)] = ImportCtrl_ToNumber(items.at(c + 1), aLineIndex);
+    const qsizetype n = aText.size();
+    qsizetype i = 0;
+    int32_t count = 0;
+    const auto skipBlanks = [&] {
+        while (i < n && IsBlankOrControl(aText[i])) ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        const qsizetype from = i;
+        while (i < n && !IsBlankOrControl(aText[i]) && aText[i] != u',') ++i;
+        aItem(count++, aText.sliced(from, i - from));
+        skipBlanks();
+        if (i < n && aText[i] == u',') {
+            ++i;
+            skipBlanks();
+            if (i == n) aItem(count++, QStringView());
+        }
+    }
+    return count;
+}
+
+/// The number of items of a data row.
+int32_t ImportCtrl_ItemCount(QStringView aText)
+{
+    if (aText.contains(u'"')) return ImportCtrl_ItemCount(aText.toString());
+    return ForEachPlainItem(aText, [](int32_t, QStringView) {});
+}
+
+/// An item of a row as a number, as ImportCtrl_ToNumber.
+double ImportCtrl_ToNumber(QStringView aItem, int32_t aLineIndex)
+{
+    double v = 0;
+    if (!TryStrToFloat(aItem, v))
+        throw EConvertError(
+            Format(SpkStr::SImportNumberAtLine, {Format(WStr::SNotAFloat, {aItem.toString()}), aLineIndex + 1}));
+    return v;
+}
+
+/// The items of a data row: exactly aCount + 1 of them, else the format
+/// error; the first is the abscissa, the others go to aValues. A row
+/// without quotes is read where it lies, item by item.
+void ImportCtrl_ParseRow(QStringView aText, int32_t aLineIndex, int32_t aCount, double& aX, TDoubleVector& aValues)
+{
+    if (aText.contains(u'"')) {
+        const QStringList items = CommaTextToList(aText.toString());
+        if (items.size() != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
+        aX = ImportCtrl_ToNumber(items.at(0), aLineIndex);
+        for (int32_t c = 0; c < aCount; ++c)
+            aValues[static_cast<size_t>(c)] = ImportCtrl_ToNumber(items.at(c + 1), aLineIndex);
+        return;
+    }
+    if (ImportCtrl_ItemCount(aText) != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
+    ForEachPlainItem(aText, [&](int32_t aIndex, QStringView aItem) {
+        const double v = ImportCtrl_ToNumber(aItem, aLineIndex);
+        if (aIndex == 0)
+            aX = v;
+        else
+            aValues[static_cast<size_t>(aIndex - 1)] = v;
+    });
 }
 
 /// Looks a value up in a table of words (index = ordinal); false when absent.
@@ -184,20 +263,21 @@ void ImportCtrl_GetParams(const QStringList& Lines, TImportCtrlSetRec& Rec)
 
 /// Calls aRow(lineIndex, text) for every data row: the lines after the first
 /// start line up to the first end line (or the end of the file). The text is
-/// the trimmed line as written.
+/// the trimmed line as written, a part of the line.
 template <typename F>
 void ForEachDataRow(const QStringList& Lines, const TImportCtrlSetRec& Rec, F aRow)
 {
     bool inData = false;
-    QString text;
     for (int32_t i = 0; i < Lines.size(); ++i) {
-        if (!ImportCtrl_IsDataLine(Lines.at(i), text)) continue;
+        // as ImportCtrl_IsDataLine decides, without an upper-cased copy
+        const QStringView text = TrimBlankCtrlView(Lines.at(i));
+        if (text.isEmpty() || text.at(0) == u';') continue;
         if (!inData) {
-            inData = text == Rec.StartStringData;
+            inData = SameAsUpper(text, Rec.StartStringData);
             continue;
         }
-        if (text == Rec.EndStringData) break;
-        aRow(i, TrimBlankCtrl(Lines.at(i)));
+        if (SameAsUpper(text, Rec.EndStringData)) break;
+        aRow(i, text);
     }
 }
 
@@ -206,7 +286,7 @@ void ImportCtrl_CountRows(const QStringList& Lines, const TImportCtrlSetRec& Rec
 {
     int64_t rows = 0, chars = 0;
     aColumns = 0;
-    ForEachDataRow(Lines, Rec, [&](int32_t, const QString& text) {
+    ForEachDataRow(Lines, Rec, [&](int32_t, QStringView text) {
         ++rows;
         chars += text.size();
         if (aColumns == 0) {
@@ -228,7 +308,7 @@ void ImportCtrl_ReadRows(const QStringList& Lines, const TImportCtrlSetRec& Rec,
                          TDoubleMatrix& Values)
 {
     size_t r = 0;
-    ForEachDataRow(Lines, Rec, [&](int32_t i, const QString& text) {
+    ForEachDataRow(Lines, Rec, [&](int32_t i, QStringView text) {
         ImportCtrl_ParseRow(text, i, aColumns, X[r], Values[r]);
         ++r;
     });

@@ -5,7 +5,6 @@
 // share in its AVX2 form).
 #include "KP_System_PressureKernel.h"
 
-#include <cmath>
 
 #if defined(__FMA__) && defined(__AVX2__)
 #include <immintrin.h>
