@@ -29,18 +29,19 @@ QStringView TrimBlankCtrlView(QStringView s)
     return s.sliced(b, e - b);
 }
 
-/// Whether the text upper-cased equals aUpper (an upper-cased text);
-/// without a copy when the text is plain ASCII.
+/// Whether the text upper-cased equals aUpper (an upper-cased text). Up to
+/// its first character beyond ASCII the text upper-cases character by
+/// character, and every character gives at least one: a difference or a
+/// longer text before that decides without a copy.
 bool SameAsUpper(QStringView aText, const QString& aUpper)
 {
-    for (QChar c : aText)
-        if (c.unicode() >= 0x80) return aText.toString().toUpper() == aUpper;
-    if (aText.size() != aUpper.size()) return false;
-    for (qsizetype i = 0; i < aText.size(); ++i) {
+    for (qsizetype i = 0;; ++i) {
+        if (i == aText.size()) return i == aUpper.size();
         const char16_t c = aText[i].unicode();
+        if (c >= 0x80) return aText.toString().toUpper() == aUpper;
+        if (i == aUpper.size()) return false;
         if ((c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c) != aUpper[i].unicode()) return false;
     }
-    return true;
 }
 
 /// The line as every step sees it: trimmed and upper-cased; false for a
@@ -150,14 +151,23 @@ void ImportCtrl_ParseRow(QStringView aText, int32_t aLineIndex, int32_t aCount, 
             aValues[static_cast<size_t>(c)] = ImportCtrl_ToNumber(items.at(c + 1), aLineIndex);
         return;
     }
-    if (ImportCtrl_ItemCount(aText) != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
-    ForEachPlainItem(aText, [&](int32_t aIndex, QStringView aItem) {
-        const double v = ImportCtrl_ToNumber(aItem, aLineIndex);
-        if (aIndex == 0)
+    // one pass: the count decides first, then the first item that is no number
+    QStringView bad;
+    bool anyBad = false;
+    const int32_t count = ForEachPlainItem(aText, [&](int32_t aIndex, QStringView aItem) {
+        if (anyBad || aIndex > aCount) return;
+        double v = 0;
+        if (!TryStrToFloat(aItem, v)) {
+            bad = aItem;
+            anyBad = true;
+        } else if (aIndex == 0) {
             aX = v;
-        else
+        } else {
             aValues[static_cast<size_t>(aIndex - 1)] = v;
+        }
     });
+    if (count != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
+    if (anyBad) ImportCtrl_ToNumber(bad, aLineIndex);
 }
 
 /// Looks a value up in a table of words (index = ordinal); false when absent.
