@@ -4,7 +4,9 @@
 // combination per twenty, from a folder of section files in a temporary
 // program folder. Measures the whole load of the document root (XML, setups,
 // data files) and the XML reading alone; "per_product" side by side shows
-// whether the load grows in proportion to the product count.
+// whether the load grows in proportion to the product count, and
+// BM_LoadDatabaseRatio, the two largest sizes loaded in turn, gives the ratio
+// of their times directly.
 
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
@@ -19,11 +21,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -202,6 +208,50 @@ void BM_LoadDatabase(benchmark::State& state)
     SetPerProduct(state, NumProducts);
 }
 BENCHMARK(BM_LoadDatabase)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// The processor time of this thread in milliseconds.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+/// Loads of 2,000 and 4,000 products taken in turn (the order swapped each
+/// round), so that both sizes see the same machine: "ratio" is the median
+/// processor time of a 4,000-product load over that of a 2,000-product
+/// one (2 when the load grows in proportion).
+void BM_LoadDatabaseRatio(benchmark::State& state)
+{
+    std::vector<double> times[2];
+    int round = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            UseFolder(which == 0 ? 2000 : 4000);
+            TKPDataBase db;
+            const double t0 = ThreadCpuMs();
+            const bool loaded = db.Load_Database();
+            times[which].push_back(ThreadCpuMs() - t0);
+            if (!loaded || db.Get_Speakers().Count() != (which == 0 ? 2000 : 4000)) {
+                state.SkipWithError("incomplete load");
+                return;
+            }
+        }
+        ++round;
+    }
+    state.counters["ms_2000"] = Median(times[0]);
+    state.counters["ms_4000"] = Median(times[1]);
+    state.counters["ratio"] = Median(times[1]) / Median(times[0]);
+}
+BENCHMARK(BM_LoadDatabaseRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_ReadXMLOnly(benchmark::State& state)
 {

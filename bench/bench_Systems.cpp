@@ -130,8 +130,7 @@ double SumBands(const TKPPressureBands& aBands, const std::vector<T3Vector>& aPo
     double total = 0;
     for (size_t p = aFirst; p < aLast; ++p) {
         for (int32_t b = 0; b < nb; ++b) re[b] = im[b] = 0;
-        for (int32_t src = 0; src < aBands.Get_NumSources(); ++src)
-            aBands.Add_Pressure(src, aPoints[p], nullptr, nullptr, re, im);
+        aBands.Add_Pressures(0, aBands.Get_NumSources(), aPoints[p], nullptr, nullptr, re, im);
         for (int32_t b = 0; b < nb; ++b) total += re[b] * re[b] + im[b] * im[b];
     }
     return total;

@@ -159,8 +159,7 @@ void TKPContourSums::Add_System(const TSystem& aSys, const T3Vector& aP, const T
 {
     if (aSys.Prepared) {
         const TKPObstructionScene* scene = aObstacles ? FScene : nullptr;
-        for (int32_t s = aSys.SourceFirst; s < aSys.SourceFirst + aSys.NumSources; ++s)
-            FBands->Add_Pressure(s, aP, scene, aMesh, aRe, aIm);
+        FBands->Add_Pressures(aSys.SourceFirst, aSys.NumSources, aP, scene, aMesh, aRe, aIm);
         return;
     }
     // a kind without a prepared sum: band by band through the system

@@ -77,6 +77,7 @@ public:
     /// Get_Directivity band by band.
     void Get_Directivity_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1, bool aIsCardio, bool aIsIB,
                                double* aDir) const override;
+    bool Has_BallonBandsFrame() const override { return false; }
 
 private:
     template <class F>

@@ -521,10 +521,8 @@ void TKPDrawSpeakerBase::Get_Directivity_Bands(const TKPDirectivityBands& aBands
         for (int32_t b = 0; b < nb; ++b) aDir[b] = 0;
         return;
     }
-    if (const TKPBallonBands* ballon = aBands.Get_Ballon()) {
-        const bool fold = !TestBallonDirectivity && FProtoSpeaker->HasSampledDirectivity();
-        const T3Vector polar = PointToSpeakerPolar(FRadNormal, p0, aP1, fold);
-        ballon->Get_Directivity(polar, aBands.Get_RotHoriz(), FUserRadDirType, aDir);
+    if (aBands.Get_Ballon() != nullptr) {
+        Get_Directivity_Bands_Polar(aBands, PointToSpeakerPolar(FRadNormal, p0, aP1, Get_BallonFold()), aDir);
         return;
     }
     if (const TKPDirDataBands* dir = aBands.Get_Dir()) {
@@ -541,6 +539,17 @@ void TKPDrawSpeakerBase::Get_Directivity_Bands(const TKPDirectivityBands& aBands
     }
     for (int32_t b = 0; b < nb; ++b)
         aDir[b] = FProtoSpeaker->Simulate_Directivity(p0, aP1, FRadNormal.P1, frequs[size_t(b)], aIsCardio);
+}
+
+bool TKPDrawSpeakerBase::Get_BallonFold() const
+{
+    return !TestBallonDirectivity && FProtoSpeaker != nullptr && FProtoSpeaker->HasSampledDirectivity();
+}
+
+void TKPDrawSpeakerBase::Get_Directivity_Bands_Polar(const TKPDirectivityBands& aBands, const T3Vector& aPolar,
+                                                     double* aDir) const
+{
+    aBands.Get_Ballon()->Get_Directivity(aPolar, aBands.Get_RotHoriz(), FUserRadDirType, aDir);
 }
 
 void TKPDrawSpeakerBase::Get_Directivity_LynArray_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1,

@@ -175,6 +175,18 @@ public:
     /// no lock, allocation or raise; one virtual call per direction.
     virtual void Get_Directivity_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1, bool aIsCardio, bool aIsIB,
                                double* aDir) const;
+    /// True where Get_Directivity_Bands (without the rear baffle) reads a
+    /// balloon prepared for this cabinet's product at the angles
+    /// PointToSpeakerPolar(Get_RadNormal(), Get_RadPointBase(), P,
+    /// Get_BallonFold()) of every point P: Get_Directivity_Bands_Polar then
+    /// answers the same from those angles found elsewhere. False for a kind
+    /// that looks its directivity up its own way.
+    virtual bool Has_BallonBandsFrame() const { return true; }
+    /// Whether the balloon lookup folds the azimuth to 0 or 180 degrees.
+    bool Get_BallonFold() const;
+    /// The balloon of aBands (prepared for this cabinet's product) at the
+    /// angles aPolar of PointToSpeakerPolar, folded by Get_BallonFold.
+    void Get_Directivity_Bands_Polar(const TKPDirectivityBands& aBands, const T3Vector& aPolar, double* aDir) const;
     /// Get_Directivity_LynArray for every band of aBands, which is prepared
     /// for this cabinet's product and data set (Get_XPRIndex).
     void Get_Directivity_LynArray_Bands(const TKPDirectivityBands& aBands, const T3Vector& aP1, double* aDir) const;

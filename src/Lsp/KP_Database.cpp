@@ -217,7 +217,15 @@ QString Get_DatabaseText()
         if (!files.isEmpty()) {
             QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + CRLF3 +
                            QStringLiteral("<Database Version=\"500\">") + CRLF3;
-            for (const QString& f : files) text += ReadSourceFile(f) + CRLF3;
+            // room for every file at once (a UTF-8 file has at most as many
+            // characters as bytes), not regrown file by file
+            qint64 bytes = text.size() + 16;
+            for (const QString& f : files) bytes += QFileInfo(f).size() + CRLF3.size();
+            if (bytes < MaxReadFileSize) text.reserve(qsizetype(bytes));
+            for (const QString& f : files) {
+                text += ReadSourceFile(f);
+                text += CRLF3;
+            }
             text += QStringLiteral("</Database>");
             text.replace(QLatin1Char('\\'), QLatin1Char('/'));
             return text;
@@ -346,13 +354,16 @@ void TKPDataBase::ReadFromXML(const QString& XMLScript)
     const QString endTag = QStringLiteral("</Database>");
     const qsizetype end = text.indexOf(endTag);
     if (end >= 0) text.truncate(end + endTag.size());
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
 
+    // parsed in place: the document lives no longer than the bytes
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+        doc.load_buffer_inplace(utf8.data(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
     if (parsed.status == pugi::status_no_document_element) throw Exception(ResStr(WStr::SXmlMissingRoot));
     if (!parsed) {
+        // the line in the text as read (parsing has rewritten the bytes)
+        utf8 = text.toUtf8();
         const qsizetype offset = std::clamp<qsizetype>(qsizetype(parsed.offset), 0, utf8.size());
         const int line = 1 + static_cast<int>(std::count(utf8.constBegin(), utf8.constBegin() + offset, '\n'));
         throw Exception(Format(ResStr(LspStr::SXmlParseError), {QString::fromUtf8(parsed.description()), line}));

@@ -330,6 +330,8 @@ TReadLookupTables::TTable& LookupTable(std::unordered_map<const TObjList*, TRead
 {
     auto& t = aTables[&aList];
     if (t.Taken > aList.Count()) t = {};
+    // sized once for the whole list, not grown key by key
+    if (t.Usable && t.Taken < aList.Count()) t.ByKey.reserve(aList.Count());
     for (; t.Usable && t.Taken < aList.Count(); ++t.Taken) {
         TObject* entry = aList.Get(t.Taken);
         QString key;

@@ -249,9 +249,11 @@ int32_t StrToInt(const QString& s)
     return v;
 }
 
-bool TryStrToFloat(const QString& s, double& value)
+bool TryStrToFloat(const QString& s, double& value) { return TryStrToFloat(QStringView(s), value); }
+
+bool TryStrToFloat(QStringView s, double& value)
 {
-    const QString t = s.trimmed();
+    const QStringView t = s.trimmed();
     if (t.isEmpty()) return false;
     // Plain ASCII number in "." notation; parsed without any locale object,
     // since data files hold hundreds of thousands of numbers.

@@ -75,6 +75,8 @@ int32_t StrToInt(const QString& s);
 /// Reads a finite double with "." as decimal separator (blanks around it and
 /// an exponent allowed, no thousands separators). False for anything else.
 bool TryStrToFloat(const QString& s, double& value);
+/// The same for a part of a text.
+bool TryStrToFloat(QStringView s, double& value);
 
 // ---------------------------------------------------------------- date-times
 // A date-time of the classic platform counts days since 30 December 1899,

@@ -46,10 +46,10 @@ Complex ImportCurves_PairValue(TDatFormatTypes aFormat, bool aSPL, double a, dou
     }
 }
 
-TCurveDataGraph* ImportCurves_AddCurve(const QString& aFilename, int32_t aRows, bool aIsVector,
+TCurveDataGraph* ImportCurves_AddCurve(const QString& aLegend, int32_t aRows, bool aIsVector,
                                        TCurveDataListGraph& aList)
 {
-    TCurveDataGraph* cd = aList.Add_Curve(aRows, aIsVector, Format(SpkStr::SImportCurveLegend, {ShortenPath(aFilename)}));
+    TCurveDataGraph* cd = aList.Add_Curve(aRows, aIsVector, aLegend);
     cd->Set_CurveSourceType(gst_Imported);
     cd->Set_DataProps(dom_Freq, dbl_Peak, 1.0);
     return cd;
@@ -105,8 +105,10 @@ void ImportCurves_Create(const QString& aFilename, const TImportCtrlSetRec& Rec,
         (static_cast<int64_t>(Rec.Param_x2.size()) == curves) == (static_cast<int64_t>(Rec.Param_x3.size()) == curves))
         throw Exception(SpkStr::SImportCtrlParam);
     const int32_t rows = static_cast<int32_t>(X.size());
+    // one legend text, shared by the curves of the file
+    const QString legend = Format(SpkStr::SImportCurveLegend, {ShortenPath(aFilename)});
     for (int32_t i = 0; i < curves; ++i) {
-        TCurveDataGraph* cd = ImportCurves_AddCurve(aFilename, rows, isVector, aList);
+        TCurveDataGraph* cd = ImportCurves_AddCurve(legend, rows, isVector, aList);
         cd->Reset_Add(-1, -1);
         ImportCurves_Fill(Rec, i, isVector, aAmplification, X, Values, *cd);
         ImportCurves_SetParam(Rec, i, curves, *cd);

@@ -20,6 +20,30 @@ QString TrimBlankCtrl(const QString& s)
     return s.mid(b, e - b);
 }
 
+/// TrimBlankCtrl as a part of the text.
+QStringView TrimBlankCtrlView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && IsBlankOrControl(s.at(b))) ++b;
+    while (e > b && IsBlankOrControl(s.at(e - 1))) --e;
+    return s.sliced(b, e - b);
+}
+
+/// Whether the text upper-cased equals aUpper (an upper-cased text). Up to
+/// its first character beyond ASCII the text upper-cases character by
+/// character, and every character gives at least one: a difference or a
+/// longer text before that decides without a copy.
+bool SameAsUpper(QStringView aText, const QString& aUpper)
+{
+    for (qsizetype i = 0;; ++i) {
+        if (i == aText.size()) return i == aUpper.size();
+        const char16_t c = aText[i].unicode();
+        if (c >= 0x80) return aText.toString().toUpper() == aUpper;
+        if (i == aUpper.size()) return false;
+        if ((c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c) != aUpper[i].unicode()) return false;
+    }
+}
+
 /// The line as every step sees it: trimmed and upper-cased; false for a
 /// blank line and a comment.
 bool ImportCtrl_IsDataLine(const QString& aLine, QString& aText)
@@ -71,14 +95,79 @@ TDoubleVector ImportCtrl_StrToVector(const QString& aValue, int32_t aLineIndex)
     return v;
 }
 
-/// The items of a data row: exactly aCount + 1 of them, else the format
-/// error; the first is the abscissa, the others go to aValues.
-void ImportCtrl_ParseRow(const QString& aText, int32_t aLineIndex, int32_t aCount, double& aX, TDoubleVector& aValues)
+/// The items of a text without quotes as CommaTextToList splits it, as
+/// parts of the text: aItem(index, item) for each. Returns their count.
+template <typename F>
+int32_t ForEachPlainItem(QStringView aText, F aItem)
 {
-    const QStringList items = CommaTextToList(aText);
-    if (items.size() != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
-    aX = ImportCtrl_ToNumber(items.at(0), aLineIndex);
-    for (int32_t c = 0; c < aCount; ++c) aValues[static_cast<size_t>(c)] = ImportCtrl_ToNumber(items.at(c + 1), aLineIndex);
+    const qsizetype n = aText.size();
+    qsizetype i = 0;
+    int32_t count = 0;
+    const auto skipBlanks = [&] {
+        while (i < n && IsBlankOrControl(aText[i])) ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        const qsizetype from = i;
+        while (i < n && !IsBlankOrControl(aText[i]) && aText[i] != u',') ++i;
+        aItem(count++, aText.sliced(from, i - from));
+        skipBlanks();
+        if (i < n && aText[i] == u',') {
+            ++i;
+            skipBlanks();
+            if (i == n) aItem(count++, QStringView());
+        }
+    }
+    return count;
+}
+
+/// The number of items of a data row.
+int32_t ImportCtrl_ItemCount(QStringView aText)
+{
+    if (aText.contains(u'"')) return ImportCtrl_ItemCount(aText.toString());
+    return ForEachPlainItem(aText, [](int32_t, QStringView) {});
+}
+
+/// An item of a row as a number, as ImportCtrl_ToNumber.
+double ImportCtrl_ToNumber(QStringView aItem, int32_t aLineIndex)
+{
+    double v = 0;
+    if (!TryStrToFloat(aItem, v))
+        throw EConvertError(
+            Format(SpkStr::SImportNumberAtLine, {Format(WStr::SNotAFloat, {aItem.toString()}), aLineIndex + 1}));
+    return v;
+}
+
+/// The items of a data row: exactly aCount + 1 of them, else the format
+/// error; the first is the abscissa, the others go to aValues. A row
+/// without quotes is read where it lies, item by item.
+void ImportCtrl_ParseRow(QStringView aText, int32_t aLineIndex, int32_t aCount, double& aX, TDoubleVector& aValues)
+{
+    if (aText.contains(u'"')) {
+        const QStringList items = CommaTextToList(aText.toString());
+        if (items.size() != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
+        aX = ImportCtrl_ToNumber(items.at(0), aLineIndex);
+        for (int32_t c = 0; c < aCount; ++c)
+            aValues[static_cast<size_t>(c)] = ImportCtrl_ToNumber(items.at(c + 1), aLineIndex);
+        return;
+    }
+    // one pass: the count decides first, then the first item that is no number
+    QStringView bad;
+    bool anyBad = false;
+    const int32_t count = ForEachPlainItem(aText, [&](int32_t aIndex, QStringView aItem) {
+        if (anyBad || aIndex > aCount) return;
+        double v = 0;
+        if (!TryStrToFloat(aItem, v)) {
+            bad = aItem;
+            anyBad = true;
+        } else if (aIndex == 0) {
+            aX = v;
+        } else {
+            aValues[static_cast<size_t>(aIndex - 1)] = v;
+        }
+    });
+    if (count != aCount + 1) throw Exception(SpkStr::SImportFormatValues);
+    if (anyBad) ImportCtrl_ToNumber(bad, aLineIndex);
 }
 
 /// Looks a value up in a table of words (index = ordinal); false when absent.
@@ -184,20 +273,21 @@ void ImportCtrl_GetParams(const QStringList& Lines, TImportCtrlSetRec& Rec)
 
 /// Calls aRow(lineIndex, text) for every data row: the lines after the first
 /// start line up to the first end line (or the end of the file). The text is
-/// the trimmed line as written.
+/// the trimmed line as written, a part of the line.
 template <typename F>
 void ForEachDataRow(const QStringList& Lines, const TImportCtrlSetRec& Rec, F aRow)
 {
     bool inData = false;
-    QString text;
     for (int32_t i = 0; i < Lines.size(); ++i) {
-        if (!ImportCtrl_IsDataLine(Lines.at(i), text)) continue;
+        // as ImportCtrl_IsDataLine decides, without an upper-cased copy
+        const QStringView text = TrimBlankCtrlView(Lines.at(i));
+        if (text.isEmpty() || text.at(0) == u';') continue;
         if (!inData) {
-            inData = text == Rec.StartStringData;
+            inData = SameAsUpper(text, Rec.StartStringData);
             continue;
         }
-        if (text == Rec.EndStringData) break;
-        aRow(i, TrimBlankCtrl(Lines.at(i)));
+        if (SameAsUpper(text, Rec.EndStringData)) break;
+        aRow(i, text);
     }
 }
 
@@ -206,7 +296,7 @@ void ImportCtrl_CountRows(const QStringList& Lines, const TImportCtrlSetRec& Rec
 {
     int64_t rows = 0, chars = 0;
     aColumns = 0;
-    ForEachDataRow(Lines, Rec, [&](int32_t, const QString& text) {
+    ForEachDataRow(Lines, Rec, [&](int32_t, QStringView text) {
         ++rows;
         chars += text.size();
         if (aColumns == 0) {
@@ -228,7 +318,7 @@ void ImportCtrl_ReadRows(const QStringList& Lines, const TImportCtrlSetRec& Rec,
                          TDoubleMatrix& Values)
 {
     size_t r = 0;
-    ForEachDataRow(Lines, Rec, [&](int32_t i, const QString& text) {
+    ForEachDataRow(Lines, Rec, [&](int32_t i, QStringView text) {
         ImportCtrl_ParseRow(text, i, aColumns, X[r], Values[r]);
         ++r;
     });

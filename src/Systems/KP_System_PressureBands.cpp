@@ -114,14 +114,8 @@ int32_t TKPPressureBands::Add_LynArray(const TKPSystemLynArrayBase& aSystem)
         if (n <= 0) continue;   // contributes nothing
         if (n > MaxRadPoints) throw ERangeError();
         const bool passive = usePassive && cab->HasActivePassive();
-        TSource s;
-        s.Draw = D;
+        TSource& s = New_Source(*D);
         s.Dir = Get_DirBands(*D);
-        s.Base = D->Get_RadPointBase();
-        s.RadFirst = int32_t(FRad.size());
-        s.NumRad = n;
-        for (int32_t j = 0; j < n; ++j) Push_RadPoint(D->Get_RadPoint(j));
-        s.BandFirst = int32_t(FAmpRe.size());
         const double m = D->Get_Speaker_MaxAmplOnAxis1m();
         const double cardioDistance = D->Get_IndividualCardio_Distance();
         for (int32_t b = 0; b < FNumBandsPadded; ++b) {
@@ -139,7 +133,6 @@ int32_t TKPPressureBands::Add_LynArray(const TKPSystemLynArrayBase& aSystem)
             FAmpIm.push_back(A * C.y);
             FPhi.push_back(ElecDelayPhase(f, elec));
         }
-        FSources.push_back(s);
         ++added;
     }
     return added;
@@ -157,6 +150,16 @@ TKPPressureBands::TSource& TKPPressureBands::New_Source(const TKPDrawSpeakerBase
     s.NumRad = n;
     for (int32_t j = 0; j < n; ++j) Push_RadPoint(aPoints != nullptr ? (*aPoints)[size_t(j)] : aDraw.Get_RadPoint(j));
     s.BandFirst = int32_t(FAmpRe.size());
+    s.Framed = aDraw.Has_BallonBandsFrame();
+    const T3Vector o = aDraw.Get_RadPointBase();
+    const TTriRec axes = aDraw.Get_RadNormal();
+    const double frame[12] = {o.x,       o.y,       o.z,       axes.P1.x, axes.P1.y, axes.P1.z,
+                              axes.P2.x, axes.P2.y, axes.P2.z, axes.P3.x, axes.P3.y, axes.P3.z};
+    const size_t at = FSources.size();
+    for (size_t r = 0; r < FFrame.size(); ++r) {
+        FFrame[r].resize(at + 4, 0.0);
+        FFrame[r][at] = frame[r];
+    }
     FSources.push_back(s);
     return FSources.back();
 }
@@ -500,16 +503,83 @@ T3Vector TKPPressureBands::Get_SourceCentre(int32_t aSource) const
     return Scale3Vector(c, 1.0 / s.NumRad);
 }
 
+const TKPDirectivityBands* TKPPressureBands::Get_PolarBands(const TSource& s) const
+{
+    // as Get_Directivity_Bands and Get_Directivity_LynArray_Bands choose
+    if (!s.Framed || s.Kd != nullptr || s.K210Point >= 0 || s.Dir == nullptr || s.Dir->Get_Ballon() == nullptr ||
+        s.Dir->Get_Prototype() != s.Draw->Get_Prototype())
+        return nullptr;
+    if (s.General ? s.IB : s.Dir->Get_DirDataSet() != s.Draw->Get_XPRIndex()) return nullptr;
+    return s.Dir;
+}
+
 bool TKPPressureBands::Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,
                                     const TVenueContours* aOwnMesh, double* aRe, double* aIm) const
 {
-    const TSource& s = FSources[size_t(aSource)];
+    return Add_Source(FSources[size_t(aSource)], nullptr, aP, aScene, aOwnMesh, aRe, aIm);
+}
+
+int32_t TKPPressureBands::Add_Pressures(int32_t aFirst, int32_t aCount, const T3Vector& aP,
+                                        const TKPObstructionScene* aScene, const TVenueContours* aOwnMesh,
+                                        double* aRe, double* aIm) const
+{
+    static const bool wide = Get_WidestVectorWidth() >= 4;
+    const int32_t last = aFirst + aCount;
+    int32_t added = 0;
+    for (int32_t first = aFirst; first < last; first += 4) {
+        const int32_t n = std::min<int32_t>(4, last - first);
+        uint32_t lanes = 0;
+        for (int32_t l = 0; l < n; ++l)
+            if (Get_PolarBands(FSources[size_t(first + l)]) != nullptr) lanes |= 1u << l;
+        T3Vector polar[4];
+        if (wide && (lanes & (lanes - 1)) != 0) {
+            // two or more of the four: their angles at once
+            const double* rows[12];
+            for (size_t r = 0; r < FFrame.size(); ++r) rows[r] = FFrame[r].data() + first;
+            const double p[3] = {aP.x, aP.y, aP.z};
+            alignas(32) double R[4], theta[4], phi[4];
+            const uint32_t guarded = PBPolar4(rows, p, R, theta, phi);
+            for (int32_t l = 0; l < n; ++l) {
+                if ((lanes & (1u << l)) == 0) continue;
+                const TSource& s = FSources[size_t(first + l)];
+                if ((guarded & (1u << l)) != 0) {
+                    polar[l] = PointToSpeakerPolar(s.Draw->Get_RadNormal(), s.Draw->Get_RadPointBase(), aP,
+                                                   s.Draw->Get_BallonFold());
+                    continue;
+                }
+                polar[l].r = R[l];
+                polar[l].theta = theta[l];
+                polar[l].phi = s.Draw->Get_BallonFold() ? (phi[l] < 90 || phi[l] >= 270 ? 0.0 : 180.0) : phi[l];
+            }
+        } else {
+            for (int32_t l = 0; l < n; ++l)
+                if ((lanes & (1u << l)) != 0) {
+                    const TSource& s = FSources[size_t(first + l)];
+                    polar[l] = PointToSpeakerPolar(s.Draw->Get_RadNormal(), s.Draw->Get_RadPointBase(), aP,
+                                                   s.Draw->Get_BallonFold());
+                }
+        }
+        for (int32_t l = 0; l < n; ++l)
+            added += Add_Source(FSources[size_t(first + l)], (lanes & (1u << l)) != 0 ? &polar[l] : nullptr, aP,
+                                aScene, aOwnMesh, aRe, aIm)
+                         ? 1
+                         : 0;
+    }
+    return added;
+}
+
+bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, const T3Vector& aP,
+                                  const TKPObstructionScene* aScene, const TVenueContours* aOwnMesh, double* aRe,
+                                  double* aIm) const
+{
     const int32_t nb = FNumBands, nbp = FNumBandsPadded;
     if (s.NumRad <= 0) return false;
 
     // geometry once for all bands
     alignas(64) double fac[MaxBands];   // directivity times obstruction
-    if (s.Kd != nullptr)
+    if (aPolar != nullptr)
+        s.Draw->Get_Directivity_Bands_Polar(*s.Dir, *aPolar, fac);
+    else if (s.Kd != nullptr)
         for (int32_t b = 0; b < nb; ++b)
             fac[b] = s.KdSub ? s.Kd->Get_Directivity_Sub(FFrequs[size_t(b)], aP)
                              : s.Kd->Get_Directivity(FFrequs[size_t(b)], s.Base, aP);

@@ -132,6 +132,12 @@ public:
     /// nothing added, when it does not or the source has no radiation point.
     bool Add_Pressure(int32_t aSource, const T3Vector& aP, const TKPObstructionScene* aScene,
                       const TVenueContours* aOwnMesh, double* aRe, double* aIm) const;
+    /// Add_Pressure of the sources aFirst .. aFirst + aCount - 1 one after
+    /// the other, the balloon directions of four of them found at once where
+    /// the processor has AVX2 and FMA (the angles then differ from
+    /// Add_Pressure's by a few units in the last place). How many added.
+    int32_t Add_Pressures(int32_t aFirst, int32_t aCount, const T3Vector& aP, const TKPObstructionScene* aScene,
+                          const TVenueContours* aOwnMesh, double* aRe, double* aIm) const;
 
 private:
     struct TSource
@@ -153,7 +159,17 @@ private:
         const TKPDrawGL_KdArray* Kd = nullptr;
         bool KdSub = false;
         int32_t K210Point = -1, K210Coverage = 0;
+        /// The drawn cabinet looks a balloon up from its frame in FFrame.
+        bool Framed = false;
     };
+    /// The balloon lookup of source aSource when it reads one at the angles
+    /// of its frame, else nil.
+    const TKPDirectivityBands* Get_PolarBands(const TSource& aSource) const;
+    /// Add_Pressure of aSource, its directivity at the angles *aPolar of
+    /// its frame (folded) when given.
+    bool Add_Source(const TSource& aSource, const T3Vector* aPolar, const T3Vector& aP,
+                    const TKPObstructionScene* aScene, const TVenueContours* aOwnMesh, double* aRe,
+                    double* aIm) const;
     /// One source per radiation point of a K210 single speaker; how many added.
     int32_t Add_K210Points(const TKPSystemSingleSpeaker& aSystem);
     const TKPDirectivityBands* Get_DirBands(const TKPDrawSpeakerBase& aDraw);
@@ -191,6 +207,10 @@ private:
     std::vector<T3Vector> FRad;           ///< radiation points of all sources, display units
     std::vector<double> FRadX, FRadY, FRadZ;   ///< the same by coordinate, for the vector loop
     void Push_RadPoint(const T3Vector& aP);
+    /// Per source the frame of its balloon lookup (the drawn cabinet's
+    /// radiation base point, then its three axes by coordinate), three more
+    /// at the end: the rows are read four sources at a time.
+    std::array<std::vector<double>, 12> FFrame;
     // per source and padded band: the complex amplitude (without directivity
     // and obstruction) divided by the number of radiation points, and the
     // electronic delay phase

@@ -381,3 +381,15 @@ template <int W, int NB, bool Fused>
 }
 
 } // namespace PBDetail
+
+/// The polar angles of the point aP (display units) from four frames at
+/// once, as PointToSpeakerPolar gives them before any folding: row r of the
+/// frames (0..2 the origin's x, y, z, 3 + 3 i + c component c of axis i)
+/// at aRows[r][0..3]. Out per lane the distance, theta and phi (degrees).
+/// The arithmetic is PointToSpeakerPolar's step by step (the same rounded
+/// products and sums), but for the arc tangents, which stay within a few
+/// units in the last place of libm's. Returns the lanes (bit l) whose
+/// angles take one of PointToSpeakerPolar's guards (a point at an origin
+/// or on an axis, no number): the caller asks PointToSpeakerPolar itself
+/// for them. Only where the processor has AVX2 and FMA.
+uint32_t PBPolar4(const double* const aRows[12], const double aP[3], double* aR, double* aTheta, double* aPhi);

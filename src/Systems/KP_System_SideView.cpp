@@ -91,8 +91,7 @@ void TKPSystemBase::Calc_SideViewPowers(TLynSPTypes aSPType, const std::vector<T
         if (prepared && !SideViewSightBlocked(*lyn, P, aVIS, aInterSections)) {
             std::fill(re, re + nb, 0.0);
             std::fill(im, im + nb, 0.0);
-            for (int32_t s = 0; s < prepared->Get_NumSources(); ++s)
-                prepared->Add_Pressure(s, P, nullptr, nullptr, re, im);
+            prepared->Add_Pressures(0, prepared->Get_NumSources(), P, nullptr, nullptr, re, im);
             for (size_t b = 0; b < nb; ++b) sum += re[b] * re[b] + im[b] * im[b];
         } else {
             for (size_t b = 0; b < nb; ++b) {

@@ -78,6 +78,13 @@ TEST_F(ReadXMLRoot, FailuresOfRootAndSections)
     QString noCardio = DbText({});
     noCardio.replace("<CardioSubs></CardioSubs>", "");
     EXPECT_EQ(ReadError(db, noCardio), QStringLiteral("Items under \"CardioSubs\" not found"));
+    // a broken element names its line, counted in the text as read (CRLF
+    // line ends and text between the lines before it)
+    const QString broken = QStringLiteral("<Database Version=\"500\">\r\n<Documents>text\r\n more\r\n</Documents>\r\n"
+                                          "<Speakers>\r\n\r\n<LynSpeaker ID=\"K1\"</Speakers></Database>");
+    const QString error = ReadError(db, broken);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("XML error in the speaker database: "))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("(line 7)"))) << error.toStdString();
 }
 
 TEST_F(ReadXMLRoot, ForeignItemElementFailsUnlessItIsADevRowOutsideDeveloperMode)

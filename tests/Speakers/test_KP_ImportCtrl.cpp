@@ -140,6 +140,44 @@ TEST(KP_ImportCtrl, BlanksAndTabsSeparateLikeCommas)
     EXPECT_EQ(a.Values, b.Values);
 }
 
+TEST(KP_ImportCtrl, RowsSplitLikeCommaTextWithQuotesOrNot)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList rows;
+        TDoubleVector x;
+        TDoubleMatrix values;
+    };
+    const Case cases[] = {
+        {"quoted items", {"100, \"90.5\", 3", "\"125\" \"1\"\"\" 2"}, {}, {}},
+        {"a no-break space inside an item", {QString("100, \u00A090.5 ,3")}, {100}, {{90.5, 3}}},
+        {"blanks before and after", {" \t100,2 , 3\t"}, {100}, {{2, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImport imp;
+        if (c.x.empty()) {
+            // the second row's item 1"" is no number: the quoted row reads as before
+            EXPECT_TRUE(ErrorOf(WithRows(c.rows)).contains("(line 7)")) << ErrorOf(WithRows(c.rows)).toStdString();
+            imp.Read(WithRows({c.rows.front()}));
+            EXPECT_EQ(imp.X, (TDoubleVector{100}));
+            EXPECT_EQ(imp.Values, (TDoubleMatrix{{90.5, 3}}));
+            continue;
+        }
+        imp.Read(WithRows(c.rows));
+        EXPECT_EQ(imp.X, c.x);
+        EXPECT_EQ(imp.Values, c.values);
+    }
+    // a trailing comma holds one more, empty item
+    EXPECT_EQ(ErrorOf(WithRows({"100, 1, 2", "125, 1, 2,"})), SpkStr::SImportFormatValues);
+    // markers of letters beyond ASCII match in any case
+    TImport imp;
+    imp.Read({QString("STARTSTRING_DATA=[D\u00C4TEN]"), QString("ENDSTRING_DATA=[\u00C9nde]"), "DATA_FORMAT=REAL",
+              "DATA_DOMAIN=OTHER", QString("[d\u00E4ten]"), "1, 2", "3, 4", QString("[\u00E9NDE]"), "5, 6"});
+    EXPECT_EQ(imp.X, (TDoubleVector{1, 3}));
+}
+
 TEST(KP_ImportCtrl, MalformedNumberNamesItsLine)
 {
     // lines from 1: the data rows are lines 6 and 7

@@ -32,8 +32,8 @@ inline Complex SystemPressureAt(const TKPSystemBase& aSys, double f, const T3Vec
 inline double PressureMagnitude(const Complex& p) { return std::hypot(p.x, p.y); }
 
 /// Every source of aBands at aP, at each vector width the processor offers,
-/// against aSys's own sum band by band (level factor aFactor, no venue),
-/// to a few units in the eleventh digit (aRelTol).
+/// one by one and all at once, against aSys's own sum band by band (level
+/// factor aFactor, no venue), to a few units in the eleventh digit (aRelTol).
 inline void ExpectBandsEqualSystemSums(TKPPressureBands& aBands, const TKPSystemBase& aSys, const T3Vector& aP,
                                        double aFactor, double aRelTol = 1e-11)
 {
@@ -44,12 +44,17 @@ inline void ExpectBandsEqualSystemSums(TKPPressureBands& aBands, const TKPSystem
         std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
         for (int32_t s = 0; s < aBands.Get_NumSources(); ++s)
             EXPECT_TRUE(aBands.Add_Pressure(s, aP, nullptr, nullptr, re.data(), im.data()));
+        std::vector<double> allRe(frequs.size(), 0.0), allIm(frequs.size(), 0.0);
+        EXPECT_EQ(aBands.Add_Pressures(0, aBands.Get_NumSources(), aP, nullptr, nullptr, allRe.data(), allIm.data()),
+                  aBands.Get_NumSources());
         for (size_t b = 0; b < frequs.size(); ++b) {
             Complex single{};
             aSys.Calc_Pressure_3D(frequs[b], aP, nullptr, nullptr, nullptr, single, aFactor);
             const double tol = aRelTol * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
             EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
             EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
+            EXPECT_NEAR(allRe[b], single.x, tol) << frequs[b] << " at once";
+            EXPECT_NEAR(allIm[b], single.y, tol) << frequs[b] << " at once";
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_PressureBands.h"
+#include "KP_System_PressureKernel.h"
 
 #include "DrawTestSystem.h"
 #include "SystemsTestUtils.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -200,12 +203,22 @@ TEST(KP_System_Pressure, AllBandsEqualTheSingleSum)
             std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
             for (int32_t s = 0; s < bands.Get_NumSources(); ++s)
                 EXPECT_TRUE(bands.Add_Pressure(s, c.p, nullptr, nullptr, re.data(), im.data()));
+            // and every cabinet at once, their directions four at a time;
+            // a run that starts at the second cabinet and adds the first
+            // alone
+            std::vector<double> allRe(frequs.size(), 0.0), allIm(frequs.size(), 0.0);
+            EXPECT_EQ(bands.Add_Pressures(1, bands.Get_NumSources() - 1, c.p, nullptr, nullptr, allRe.data(),
+                                          allIm.data()),
+                      bands.Get_NumSources() - 1);
+            EXPECT_EQ(bands.Add_Pressures(0, 1, c.p, nullptr, nullptr, allRe.data(), allIm.data()), 1);
             for (size_t b = 0; b < frequs.size(); ++b) {
                 Complex single{};
                 sys->Calc_Pressure_3D(frequs[b], c.p, nullptr, nullptr, nullptr, single, factor);
                 const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
                 EXPECT_NEAR(re[b], single.x, tol) << frequs[b];
                 EXPECT_NEAR(im[b], single.y, tol) << frequs[b];
+                EXPECT_NEAR(allRe[b], single.x, tol) << frequs[b] << " at once";
+                EXPECT_NEAR(allIm[b], single.y, tol) << frequs[b] << " at once";
             }
         }
     }
@@ -254,6 +267,10 @@ TEST(KP_System_Pressure, AllBandsThroughAWallEqualTheSingleSum)
         for (int32_t s = 0; s < bands.Get_NumSources(); ++s)
             any |= bands.Add_Pressure(s, Listener, &scene, &ownMesh, re.data(), im.data());
         EXPECT_EQ(any, cs.floorUp);
+        std::vector<double> allRe(frequs.size(), 0.0), allIm(frequs.size(), 0.0);
+        EXPECT_EQ(bands.Add_Pressures(0, bands.Get_NumSources(), Listener, &scene, &ownMesh, allRe.data(),
+                                      allIm.data()),
+                  cs.floorUp ? bands.Get_NumSources() : 0);
         for (size_t i = 0; i < frequs.size(); ++i) {
             Complex single{};
             const bool contributed = sys->Calc_Pressure_3D(frequs[i], Listener, &all, &edges, &ownMesh, single);
@@ -261,6 +278,8 @@ TEST(KP_System_Pressure, AllBandsThroughAWallEqualTheSingleSum)
             const double tol = 1e-11 * std::max(PressureMagnitude(single), 1e-200) + 1e-300;
             EXPECT_NEAR(re[i], single.x, tol) << frequs[i];
             EXPECT_NEAR(im[i], single.y, tol) << frequs[i];
+            EXPECT_NEAR(allRe[i], single.x, tol) << frequs[i] << " at once";
+            EXPECT_NEAR(allIm[i], single.y, tol) << frequs[i] << " at once";
         }
         // the wall takes its share: less than in the open at the highest band
         if (cs.floorUp) {
@@ -268,4 +287,74 @@ TEST(KP_System_Pressure, AllBandsThroughAWallEqualTheSingleSum)
             EXPECT_LT(std::hypot(re.back(), im.back()), 0.5 * PressureMagnitude(open));
         }
     }
+}
+
+TEST(KP_System_Pressure, FourFramesGiveTheAnglesOfOne)
+{
+    if (BandWidestSupported() < 4) GTEST_SKIP() << "no AVX2 and FMA";
+    // four frames: the axes, a cabinet tilted down and turned, one rolled
+    // about its axis, one upside down
+    const auto frameOf = [](double aTilt, double aTurn, double aRoll) {
+        const T3Vector e1 = RotateZ3Vector(RotateY3Vector({1, 0, 0}, aTilt), aTurn);
+        const T3Vector e2 = RotateZ3Vector(RotateY3Vector(RotateX3Vector({0, 1, 0}, aRoll), aTilt), aTurn);
+        const T3Vector e3 = RotateZ3Vector(RotateY3Vector(RotateX3Vector({0, 0, 1}, aRoll), aTilt), aTurn);
+        return TTriRec{e1, e2, e3};
+    };
+    const TTriRec axes[4] = {frameOf(0, 0, 0), frameOf(-0.2, 0.7, 0), frameOf(0.1, -2.5, 0.4),
+                             frameOf(WConst::Pi, 0.3, 0)};
+    const T3Vector origins[4] = {{0, 0, 0}, {1.5, -2, 10}, {-3, 4, 7.25}, {0.1, 0.2, 0.3}};
+    std::vector<double> rows(12 * 4);
+    for (int32_t l = 0; l < 4; ++l) {
+        const double f[12] = {origins[l].x,    origins[l].y,    origins[l].z,    axes[l].P1.x, axes[l].P1.y,
+                              axes[l].P1.z,    axes[l].P2.x,    axes[l].P2.y,    axes[l].P2.z, axes[l].P3.x,
+                              axes[l].P3.y,    axes[l].P3.z};
+        for (int32_t r = 0; r < 12; ++r) rows[size_t(4 * r + l)] = f[r];
+    }
+    const double* rowPtr[12];
+    for (int32_t r = 0; r < 12; ++r) rowPtr[r] = rows.data() + 4 * r;
+
+    // a balloon's grid step: the cell an angle falls in must be the same
+    // unless the angle lies on a cell's edge
+    const double step = 5;
+    const auto sameCell = [&](double aScalar, double aVector) {
+        const double edge = std::round(aScalar / step) * step;
+        return std::floor(aScalar / step) == std::floor(aVector / step) || std::fabs(aScalar - edge) < 1e-12;
+    };
+    std::mt19937_64 rng(58);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<T3Vector> points;
+    for (int32_t i = 0; i < 20000; ++i) points.push_back({40 * u(rng), 40 * u(rng), 20 * u(rng)});
+    // directions on and near the axes and on cell edges of the first frame,
+    // at the origins, and no number
+    for (double t = 0; t <= 180; t += step)
+        for (double ph = 0; ph < 360; ph += step) {
+            const double th = t * WConst::DegToRad, pr = ph * WConst::DegToRad;
+            points.push_back(Scale3Vector({std::cos(th), std::sin(th) * std::cos(pr), std::sin(th) * std::sin(pr)}, 7));
+        }
+    for (const T3Vector& o : origins) points.push_back(o);
+    points.push_back({1e-31, 0, 0});
+    points.push_back({std::numeric_limits<double>::quiet_NaN(), 1, 1});
+    points.push_back({std::numeric_limits<double>::infinity(), 1, 1});
+    int32_t guardedLanes = 0;
+    for (const T3Vector& p : points) {
+        const double pa[3] = {p.x, p.y, p.z};
+        double R[4], theta[4], phi[4];
+        const uint32_t guarded = PBPolar4(rowPtr, pa, R, theta, phi);
+        for (int32_t l = 0; l < 4; ++l) {
+            const T3Vector ref = PointToSpeakerPolar(axes[l], origins[l], p, false);
+            if ((guarded & (1u << l)) != 0) {
+                ++guardedLanes;
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "lane " << l << " at " << p.x << ", " << p.y << ", " << p.z);
+            ASSERT_EQ(R[l], ref.r);
+            ASSERT_NEAR(theta[l], ref.theta, 1e-12);
+            ASSERT_NEAR(phi[l], ref.phi, 1e-12);
+            ASSERT_TRUE(sameCell(ref.theta, theta[l])) << ref.theta << " " << theta[l];
+            ASSERT_TRUE(sameCell(ref.phi, phi[l])) << ref.phi << " " << phi[l];
+        }
+    }
+    // the axis directions of the first frame, the origins and the numbers
+    // that are none take PointToSpeakerPolar's guards
+    EXPECT_GE(guardedLanes, 2 * 72 + 4 + 1 + 4 + 4);
 }

@@ -1629,6 +1629,11 @@ void QuickSortAbscissa(double* x, int32_t lo, int32_t hi, const Swap& swap)
 void SortCurvePoints(int32_t n, double* x, TCurvePointsRec& P)
 {
     if (n <= 1 || x == nullptr) return;
+    // points already in strictly rising order, as files hold them, stay as
+    // they are (the sort would leave them so)
+    int32_t rising = 1;
+    while (rising < n && x[rising - 1] < x[rising]) ++rising;
+    if (rising == n) return;
     if (P.IsVector) {
         TCurveComplex* c = P.C();
         QuickSortAbscissa(x, 0, n - 1, [c](int32_t i, int32_t j) {

@@ -374,6 +374,18 @@ TEST(XG_Mapping, SortingMovesTheValuesWithTheirAbscissas)
     SortCurvePoints(3, cx, PC);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c[i].y, -cx[i]);
 
+    // a rise broken only by its last point, and one that is not broken
+    for (const bool broken : {true, false}) {
+        double rx[] = {0, 1, 2, 3, broken ? 2.5 : 4};
+        TCurvePointsRec R = RealPoints({0, 10, 20, 30, broken ? 25.0 : 40.0});
+        SortCurvePoints(5, rx, R);
+        const double wantRX[] = {0, 1, 2, broken ? 2.5 : 3.0, broken ? 3.0 : 4.0};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(rx[i], wantRX[i]) << i;
+            EXPECT_EQ(R.R()[i], 10 * wantRX[i]) << i;
+        }
+    }
+
     double a[] = {5, 4, 3, 2, 1, 0}, b[] = {50, 40, 30, 20, 10, 0};
     TCurvePointsRec S = RealPoints({5, 4, 3, 2, 1, 0}, true);
     const double* sx = S.R();
