@@ -157,12 +157,12 @@ void TBlockPool::Free(void* aBlock) noexcept
 
 namespace {
 
+#if defined(__linux__) && !SP_POOL_PASSTHROUGH
 constexpr size_t LargeArrayMin = size_t(1) << 20;
 constexpr size_t HugePage = size_t(2) << 20;
 
 size_t LargeArrayMapped(size_t aBytes) { return (aBytes + HugePage - 1) / HugePage * HugePage; }
 
-#if defined(__linux__) && !SP_POOL_PASSTHROUGH
 // Mappings of freed arrays, handed back to the system lazily and kept for
 // the next array of the same size (the next mesh of a plane asks for the
 // same sizes again), the oldest dropped first.
@@ -220,7 +220,7 @@ void* AllocateLargeArray(size_t aBytes)
     return ::operator new(aBytes);
 }
 
-void FreeLargeArray(void* aBlock, size_t aBytes) noexcept
+void FreeLargeArray(void* aBlock, [[maybe_unused]] size_t aBytes) noexcept
 {
     if (!aBlock) return;
 #if defined(__linux__) && !SP_POOL_PASSTHROUGH
