@@ -359,10 +359,11 @@ bool TForm_DrawGL::SaveToFile(const QString& aFileName, TKPSaveAsPicFormatTypes 
             throw Exception(ResStr(DrawStr::SNoRenderingContext));
         SavePictureFile(aFileName, total, aFormat, 100);
     } catch (const Exception& e) {
-        MsgDlgUnableToSave(e.Message());
+        // the file, then the reason, as every other failed save says it
+        MsgDlgUnableToSave(aFileName + QStringLiteral("\r\n") + e.Message());
         return false;
     } catch (const std::exception& e) {
-        MsgDlgUnableToSave(ExceptionText(e));
+        MsgDlgUnableToSave(aFileName + QStringLiteral("\r\n") + ExceptionText(e));
         return false;
     }
     return true;

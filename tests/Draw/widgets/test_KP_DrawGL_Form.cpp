@@ -263,7 +263,11 @@ TEST_F(DrawGLFormTest, PicturesAreSavedAsJpegPngAndBmp)
     const QString bad = dir.filePath(QStringLiteral("missing/view.png"));
     EXPECT_FALSE(F->SaveToFile(bad, sapf_PNG, 1));
     ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
-    EXPECT_TRUE(HeadlessMsgBox::Log()[0].Text.startsWith(QStringLiteral("Unable to save file")));
+    const QStringList lines = HeadlessMsgBox::Log()[0].Text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3) << "the text, the file, the reason";
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Unable to save file")));
+    EXPECT_EQ(lines[1], bad);
+    EXPECT_FALSE(lines[2].isEmpty());
     EXPECT_FALSE(QFile::exists(bad));
 }
 
