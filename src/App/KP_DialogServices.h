@@ -96,8 +96,12 @@ public:
     /// A horizontal sub array's editor offers the radiation type, the individual cardioid type.
     virtual bool Print_HasRadiationType() const { return false; }
     virtual bool Print_HasIndivCardio() const { return false; }
-    /// A combination's configuration and coverage texts and its picture.
-    virtual void Get_PrintParameter(QString& /*aConfiguration*/, QString& /*aCoverage*/, QImage& /*aPicture*/) const {}
+    /// The configuration, angle and coverage texts of a combination's report
+    /// and, when aPicture is given and the window shows one, the product picture.
+    virtual void Get_PrintParameter(QString& /*aConfigStr*/, QString& /*aAngleStr*/, QString& /*aCoverageStr*/,
+                                    QImage* /*aPicture*/)
+    {
+    }
 };
 
 class TKPDialogServices

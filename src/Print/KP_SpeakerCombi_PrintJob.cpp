@@ -12,9 +12,9 @@ TKPSystemCombiPrintJob::TKPSystemCombiPrintJob(TKPPrintSystemForm& aForm)
 
 void TKPSystemCombiPrintJob::Draw_SpeakerInfo(QPainter& aCanvas, const TIntRect& R, int32_t& y)
 {
-    QString configuration, coverage;
+    QString configuration, angle, coverage;
     QImage picture;
-    FMainForm.Get_PrintParameter(configuration, coverage, picture);
+    FMainForm.Get_PrintParameter(configuration, angle, coverage, &picture);
     FRPicture = {};
     if (!picture.isNull()) {
         // fitted with its aspect ratio into the right half below the blocks

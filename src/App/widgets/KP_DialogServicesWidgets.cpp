@@ -53,49 +53,6 @@ private:
     TKPSystemBase& FSystem;
 };
 
-/// A system printed through its print-mode editor window: the report job
-/// draws the side view, graphs, lists and pictures the window gives.
-class TPrintSystemWindow : public TKPPrintSystemForm
-{
-public:
-    explicit TPrintSystemWindow(std::unique_ptr<TForm_SpeakerBase> aWindow) : FWindow(std::move(aWindow)) {}
-    TKPSystemBase& Get_System() const override { return FWindow->Get_System(); }
-    bool ShowSPPoints() const override { return FWindow->ShowSPPoints(); }
-    QString SPTypeStr() const override { return FWindow->SPTypeStr(); }
-    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override
-    {
-        FWindow->Print_SideView(aRect, aVoff, aCanvas);
-    }
-    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
-                          QPainter& aCanvas) override
-    {
-        FWindow->Print_SideViewSP(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
-    }
-    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                               int32_t aLineHeight, QPainter& aCanvas) override
-    {
-        FWindow->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
-    }
-    void Print_RigAngles(QStringList& aStringList) const override { FWindow->Print_RigAngles(aStringList); }
-    void Print_Delays(QStringList& aStringList) const override { FWindow->Print_Delays(aStringList); }
-    void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,
-                    QStringList* aStringList_RigAngles, QImage* aPicture) const override
-    {
-        FWindow->Print_Mech(aStringList1, aStringList2, aStringList_Settings, aStringList_RigAngles, aPicture);
-    }
-    bool Print_DrawVenue(QImage& aBitmap) override { return FWindow->Print_DrawVenue(aBitmap); }
-    bool Print_HasRadiationType() const override { return FWindow->Print_HasRadiationType(); }
-    bool Print_HasIndivCardio() const override { return FWindow->Print_HasIndivCardio(); }
-    void Get_PrintParameter(QString& aConfiguration, QString& aCoverage, QImage& aPicture) const override
-    {
-        QString angle;
-        FWindow->Get_PrintParameter(aConfiguration, angle, aCoverage, &aPicture);
-    }
-
-private:
-    std::unique_ptr<TForm_SpeakerBase> FWindow;
-};
-
 /// "Duplicate Speaker-System" closed with OK, kept for placing the copies.
 class TSpeakerDuplicateDialog : public TKPDuplicateDialog
 {
@@ -214,7 +171,7 @@ std::unique_ptr<TKPPrintSystemForm> TKPDialogServicesWidgets::Create_PrintSystem
                                                                                    TKPVenue& aVenue,
                                                                                    const QString& aMechPicsFolder)
 {
-    if (auto window = Create_SystemPrintWindow(aSystem, &aZones, &aVenue, aMechPicsFolder))
-        return std::make_unique<TPrintSystemWindow>(std::move(window));
+    // the print-mode editor window draws the side view, graphs, lists and pictures
+    if (auto window = Create_SystemPrintWindow(aSystem, &aZones, &aVenue, aMechPicsFolder)) return window;
     return std::make_unique<TPrintSystemOnly>(aSystem);
 }

@@ -11,6 +11,7 @@
 // pages edit the copy, and only Get_Param (after OK) copies it back.
 
 #include "KP_Common.h"
+#include "KP_DialogServices.h"
 #include "KP_Utils.h"
 #include "HW_Utils.h"
 #include "W_ProcsWidgets.h"
@@ -39,7 +40,11 @@ class TList;
 class TWStreamer;
 struct TKPGroupStrs;
 
-class TForm_SpeakerBase : public TForm_HelpBase
+/// An editor window; it is also the print interface of its system: the
+/// report job of the system's kind draws its pages through it, on a window
+/// made by Create_SystemPrintWindow, and each kind overrides what its job
+/// uses (the defaults draw and add nothing).
+class TForm_SpeakerBase : public TForm_HelpBase, public TKPPrintSystemForm
 {
 public:
     TForm_SpeakerBase(QWidget* aOwner, bool aIsForPrinter);
@@ -55,7 +60,7 @@ public:
     /// The checks of OK: the "GPS" edits, then the coincidence with another system.
     virtual bool CanClose_Edits();
 
-    TKPSystemBase& Get_System() const { return *FSystem; }
+    TKPSystemBase& Get_System() const override { return *FSystem; }
     /// The window exists only to render printouts: it is laid out at
     /// 1200 x 1000 when shown and never appears on the screen.
     bool Get_IsForPrinter() const { return FIsForPrinter; }
@@ -120,47 +125,6 @@ private:
     uint32_t FColor = 0;
     std::unique_ptr<TKPGroupStrs> FGroupStrs;
     TKPGroupSpeakersList* FGroups = nullptr;
-
-public:
-    // ------------------------------------------------------------ printing
-    // The report job of the system's kind draws its pages through these, on
-    // a window made by Create_SystemPrintWindow; each kind overrides what
-    // its job uses, the defaults draw and add nothing.
-    /// The side view shows sound-pressure points (their spectra get a graph).
-    virtual bool ShowSPPoints() const { return false; }
-    /// The text of the level quantity of the pressure plot.
-    virtual QString SPTypeStr() const { return QString(); }
-    virtual void Print_SideView(const TIntRect& /*aRect*/, int32_t /*aVoff*/, QPainter& /*aCanvas*/) {}
-    virtual void Print_SideViewSP(const TIntRect& /*aGraphRect*/, const TIntRect& /*aLegRect*/, int32_t /*aVoff*/,
-                                  int32_t /*aLineHeight*/, QPainter& /*aCanvas*/)
-    {
-    }
-    virtual void Print_SideViewSPPoint(const TIntRect& /*aGraphRect*/, const TIntRect& /*aLegRect*/,
-                                       int32_t /*aVoff*/, int32_t /*aLineHeight*/, QPainter& /*aCanvas*/)
-    {
-    }
-    /// Appends the rig-angle lines, the header first.
-    virtual void Print_RigAngles(QStringList& /*aStringList*/) const {}
-    /// Appends the delay lines of a sub array, the header first.
-    virtual void Print_Delays(QStringList& /*aStringList*/) const {}
-    /// The Mechanics tab's lists (each line's shade as its object), settings,
-    /// rig angles and picture; nil arguments are skipped.
-    virtual void Print_Mech(TChoiceItems* /*aStringList1*/, TChoiceItems* /*aStringList2*/,
-                            QStringList* /*aStringList_Settings*/, QStringList* /*aStringList_RigAngles*/,
-                            QImage* /*aPicture*/) const
-    {
-    }
-    /// The view of the venue with its map rendered into aBitmap; false: none.
-    virtual bool Print_DrawVenue(QImage& /*aBitmap*/) { return false; }
-    /// The window offers the radiation type, the individual cardioid type.
-    virtual bool Print_HasRadiationType() const { return false; }
-    virtual bool Print_HasIndivCardio() const { return false; }
-    /// The configuration, angle and coverage texts of the report and, when
-    /// aPicture is given and the window shows one, the product picture.
-    virtual void Get_PrintParameter(QString& /*aConfigStr*/, QString& /*aAngleStr*/, QString& /*aCoverageStr*/,
-                                    QImage* /*aPicture*/)
-    {
-    }
 
 protected:
     /// The product picture shown on the "GPS" tab (null when none).
