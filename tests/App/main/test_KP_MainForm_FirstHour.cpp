@@ -127,6 +127,9 @@ protected:
             r.FileName = aFile;
             return true;
         });
+        // the menu's state as the user would see it after the last step
+        Actions().Update_All();
+        ASSERT_TRUE(Act(am_Project_Open)->isEnabled());
         Act(am_Project_Open)->trigger();
         MainFormProcess(5);
         SetWIFileDialogHook({});
