@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 
@@ -328,18 +329,21 @@ void TKPThread_VenueContours::Setup_ContourMeshes()
     double edge = FContourParam.EdgeLength;
     if (edge == 0) edge = Calc_ContourEdgeLength(FVenueItems);
     // each plane once: a plane meshes on one worker, the planes side by side
+    // (a venue of imported triangles has tens of thousands of planes: no
+    // search through the lists per plane)
     std::vector<TKPVenueItemBase*> items;
     std::vector<TVenueContours*> meshes;
+    std::unordered_set<const TKPVenueItemBase*> seen;
     for (TKPVenueItemBase* item : FVenueItems) {
         if (item == nullptr || !item->IsAudienceActive(false)) continue;
-        if (std::find(items.begin(), items.end(), item) != items.end()) continue;
+        if (!seen.insert(item).second) continue;
         items.push_back(item);
         meshes.push_back(&item->Get_VenueContours());
     }
     const auto markAll = [&] {
+        const std::unordered_set<const TVenueContours*> marked(FMarkedMeshes.begin(), FMarkedMeshes.end());
         for (TVenueContours* mesh : meshes)
-            if (std::find(FMarkedMeshes.begin(), FMarkedMeshes.end(), mesh) == FMarkedMeshes.end())
-                FMarkedMeshes.push_back(mesh);
+            if (marked.count(mesh) == 0) FMarkedMeshes.push_back(mesh);
     };
     TKPContourWork work(meshes, cwu_Meshes, std::max(1, NumSubThreads));
     try {
@@ -436,9 +440,9 @@ void TKPThread_VenueContours::Calc_ContourValues()
 
         // each mesh once, in blocks of elements on all workers
         std::vector<TVenueContours*> contourMeshes;
+        std::unordered_set<const TVenueContours*> seenMeshes;
         for (TVenueContours* mesh : meshes)
-            if (std::find(contourMeshes.begin(), contourMeshes.end(), mesh) == contourMeshes.end())
-                contourMeshes.push_back(mesh);
+            if (seenMeshes.insert(mesh).second) contourMeshes.push_back(mesh);
         Start_Stage(3, int32_t(contourMeshes.size()));
         TKPContourWork contourWork(contourMeshes, cwu_Elements, std::max(1, NumSubThreads));
         Run_Stage(contourWork, [&](int32_t aMesh, int32_t aFirst, int32_t aLast) {
