@@ -13,11 +13,17 @@
 // 10 x 10 m (about 40,000 points), with 1
 // and 8 workers; terms as above, one per drawn cabinet.
 //
+// BM_WholeMapScaling: the sums of BM_WholeMap on 1 and 8 workers in one
+// run and their ratio, beside the limit kernel (bench_SystemsLimit.h) over
+// the same points on 1 and 8 plain threads, with the work of a point
+// (radiation points x bands).
+//
 // BM_MapContours: the contour triangles of the 20 meshes above on one
 // thread, from the values of a run before.
 //
 // BM_StopLatency: how long the whole map takes to end once asked to stop.
 
+#include "BenchLimitSources.h"
 #include "Platform/FileSystem.h"
 #include "KP_Database.h"
 #include "KP_Prototype_LynArray.h"
@@ -104,6 +110,33 @@ TMapScene& MapScene()
     return scene;
 }
 
+/// One run of the map on the workers NumSubThreads names: when each stage
+/// took, from the progress reports: meshing (1), the sums (2), the contours
+/// (3). Errors are counted in aErrors.
+void RunMapOnce(const TKPContourParamRec& aParam, const std::vector<TKPSystemBase*>& aSystems,
+                const std::vector<TKPVenueItemBase*>& aItems, double aStageSeconds[4], int32_t& aErrors)
+{
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point begun[4]{};
+    int32_t last = 0;
+    const auto progress = [&](int32_t aStage, int32_t, int32_t, bool&) {
+        if (aStage < 1 || aStage > 3 || aStage == last) return;
+        begun[aStage] = TClock::now();
+        last = aStage;
+    };
+    TKPThread_VenueContours t(
+        false, [&](const QString& S) { ++aErrors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr, progress);
+    t.Set_ThreadPriority(tpNormal);
+    t.Set_Params(aParam, aSystems, aItems);
+    t.Start();
+    t.WaitFor();
+    const TClock::time_point end = TClock::now();
+    for (int32_t i = 1; i <= 3; ++i) {
+        const TClock::time_point next = i < 3 ? begun[i + 1] : end;
+        aStageSeconds[i] = std::chrono::duration<double>(next - begun[i]).count();
+    }
+}
+
 /// Runs the map state.range(0) workers per iteration and sets the
 /// counters: points, bands and aSources (point, source, band) terms per run.
 /// One run before the timed ones: every worker count is timed as a map
@@ -120,39 +153,15 @@ void RunMapRuns(benchmark::State& state, const TKPContourParamRec& aParam, const
     double firstSeconds = 0;
     {
         const auto begun = std::chrono::steady_clock::now();
-        TKPThread_VenueContours t(
-            false, [&](const QString& S) { ++errors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr,
-            nullptr);
-        t.Set_ThreadPriority(tpNormal);
-        t.Set_Params(aParam, aSystems, aItems);
-        t.Start();
-        t.WaitFor();
+        double unused[4];
+        RunMapOnce(aParam, aSystems, aItems, unused, errors);
         firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     }
-    // when each stage began, from the progress reports: meshing (1), the
-    // sums (2), the contours (3)
-    using TClock = std::chrono::steady_clock;
     double stageSeconds[4] = {0, 0, 0, 0};
     for (auto _ : state) {
-        TClock::time_point begun[4]{};
-        int32_t last = 0;
-        const auto progress = [&](int32_t aStage, int32_t, int32_t, bool&) {
-            if (aStage < 1 || aStage > 3 || aStage == last) return;
-            begun[aStage] = TClock::now();
-            last = aStage;
-        };
-        TKPThread_VenueContours t(
-            false, [&](const QString& S) { ++errors; std::fprintf(stderr, "%s\n", qPrintable(S)); }, nullptr,
-            progress);
-        t.Set_ThreadPriority(tpNormal);
-        t.Set_Params(aParam, aSystems, aItems);
-        t.Start();
-        t.WaitFor();
-        const TClock::time_point end = TClock::now();
-        for (int32_t i = 1; i <= 3; ++i) {
-            const TClock::time_point next = i < 3 ? begun[i + 1] : end;
-            stageSeconds[i] += std::chrono::duration<double>(next - begun[i]).count();
-        }
+        double run[4] = {0, 0, 0, 0};
+        RunMapOnce(aParam, aSystems, aItems, run, errors);
+        for (int32_t i = 1; i <= 3; ++i) stageSeconds[i] += run[i];
     }
     NumSubThreads = keep;
     if (errors > 0) state.SkipWithError("the map failed");
@@ -178,6 +187,101 @@ void BM_WholeMap(benchmark::State& state)
     RunMapRuns(state, s.Param, s.SystemList, s.ItemList, 32.0);
 }
 BENCHMARK(BM_WholeMap)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+/// The limit kernel over every aStep-th point of aPoints (metres, three a
+/// point) on aThreads plain threads at the widest width: seconds.
+double LimitSeconds(const std::vector<TLimitSource>& aSources, const std::vector<double>& aK,
+                    const std::vector<double>& aPoints, size_t aStep, int32_t aThreads)
+{
+    const int32_t width = LimitWidestWidth();
+    const size_t n = aPoints.size() / 3;
+    std::vector<double> totals(size_t(aThreads), 0.0);
+    const auto begun = std::chrono::steady_clock::now();
+    std::vector<std::thread> pool;
+    for (int32_t t = 0; t < aThreads; ++t)
+        pool.emplace_back([&, t] {
+            double re[64], im[64], total = 0;
+            for (size_t p = n * size_t(t) / size_t(aThreads) / aStep * aStep; p < n * size_t(t + 1) / size_t(aThreads);
+                 p += aStep) {
+                std::fill(re, re + aK.size(), 0.0);
+                std::fill(im, im + aK.size(), 0.0);
+                for (const TLimitSource& src : aSources)
+                    LimitKernelSum(width, src, &aPoints[3 * p], aK.data(), int32_t(aK.size()), re, im);
+                for (size_t b = 0; b < aK.size(); ++b) total += re[b] * re[b] + im[b] * im[b];
+            }
+            totals[size_t(t)] = total;
+        });
+    for (std::thread& th : pool) th.join();
+    benchmark::DoNotOptimize(totals.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+}
+
+/// The sums of BM_WholeMap on 1 and on 8 workers in one run, and beside
+/// them the limit kernel (bench_SystemsLimit.h, at the widest width the
+/// processor offers) over every fourth point of the same meshes on 1 and 8
+/// plain threads: sums_1_s, sums_8_s and their ratio "scaling", the limit's
+/// limit_scaling, and the time of one (radiation point, band) term of each
+/// (per_radband_*_ns, on all threads together). The map's scaling beside the
+/// limit's tells whether the workers or the processor (its clock under wide
+/// vector load on all cores, shared caches) hold it back. radbands_per_point
+/// is the work of one point, to compare the figures across machines.
+void BM_WholeMapScaling(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    if (LimitWidestWidth() == 0) {
+        state.SkipWithError("the limit needs AVX2 and FMA");
+        return;
+    }
+    const int32_t keep = NumSubThreads;
+    int32_t errors = 0;
+    double stages[4];
+    NumSubThreads = 8;
+    RunMapOnce(s.Param, s.SystemList, s.ItemList, stages, errors);   // meshes the planes
+    std::vector<const TKPSystemLynArray_Classic*> arrays;
+    for (const auto& sys : s.Systems) arrays.push_back(sys.get());
+    const std::vector<TLimitSource> sources = LimitSourcesOf(arrays);
+    const TKPContourSums sums(s.Param, s.SystemList, 1, nullptr, nullptr, nullptr);
+    const std::vector<double> k = LimitWaveNumbers(sums.Get_Frequs());
+    std::vector<double> points;
+    const double toSI = LengthToSI(1.0);
+    for (const TKPVenueItemBase* f : s.ItemList) {
+        const TVenueContours& m = f->Get_VenueContours();
+        for (int32_t j = 0; j < m.Get_Points().Count(); ++j) {
+            const T3Vector& P = m.Get_Point(j)->P0;
+            points.insert(points.end(), {P.x * toSI, P.y * toSI, P.z * toSI});
+        }
+    }
+    double radPoints = 0;
+    for (const TLimitSource& src : sources) radPoints += src.NumRad;
+    const double numPoints = double(points.size() / 3), bands = sums.Get_NumBands();
+    constexpr size_t limitStep = 4;
+    double sums1 = 0, sums8 = 0, limit1 = 0, limit8 = 0;
+    for (auto _ : state) {
+        NumSubThreads = 1;
+        RunMapOnce(s.Param, s.SystemList, s.ItemList, stages, errors);
+        sums1 = stages[2];
+        NumSubThreads = 8;
+        RunMapOnce(s.Param, s.SystemList, s.ItemList, stages, errors);
+        sums8 = stages[2];
+        limit1 = LimitSeconds(sources, k, points, limitStep, 1);
+        limit8 = LimitSeconds(sources, k, points, limitStep, 8);
+    }
+    NumSubThreads = keep;
+    if (errors > 0) state.SkipWithError("the map failed");
+    const double mapTerms = numPoints * radPoints * bands, limitTerms = mapTerms / double(limitStep);
+    state.counters["points"] = numPoints;
+    state.counters["radbands_per_point"] = radPoints * bands;
+    state.counters["sums_1_s"] = sums1;
+    state.counters["sums_8_s"] = sums8;
+    state.counters["scaling"] = sums1 / sums8;
+    state.counters["limit_scaling"] = limit1 / limit8;
+    state.counters["per_radband_1_ns"] = sums1 / mapTerms * 1e9;
+    state.counters["per_radband_8_ns"] = sums8 / mapTerms * 1e9;
+    state.counters["limit_per_radband_1_ns"] = limit1 / limitTerms * 1e9;
+    state.counters["limit_per_radband_8_ns"] = limit8 / limitTerms * 1e9;
+    state.counters["limit_width"] = LimitWidestWidth();
+}
+BENCHMARK(BM_WholeMapScaling)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// The contour triangles of the benchmark's 20 meshes on one thread, from
 /// the values and levels of one whole map run before: what the master's

@@ -9,10 +9,16 @@
 // BM_PressureBandsWidth: the same on one thread at 2, 4 and 8 bands per
 // vector step.
 //
-// BM_PressureLimit: the limit kernel (bench_SystemsLimit.cpp) over the same
-// cabinets, points and bands: "per_radband", the time of one (radiation
-// point, band) term, of BM_PressureBands/1 over its own is the program's
-// distance from the limit, measured in one run.
+// BM_PressureLimit: the limit kernel (bench_SystemsLimit.h) over the same
+// cabinets, points and bands at 4 and 8 bands per vector, where the
+// processor offers them: "per_radband" is the time of one (radiation point,
+// band) term; "rel_err" its largest difference from libm's sum (relative to
+// the sum of 1 / r), which shows a limit that cuts corners.
+//
+// BM_KernelVsLimit: the program's sum and the limit at the same width in
+// alternating rounds, five of each in one run: their times per (radiation
+// point, band) term, the ratio kernel / limit (least, median, largest of the
+// rounds' pairs) and the load of the machine while they ran.
 //
 // BM_PressureBandsKind: the same prepared sum on one thread for one system
 // of each kind next to each other (a K12 array of 16 cabinets, a standard
@@ -34,6 +40,7 @@
 // catalogue's R118 subs, one of them turned (one source per sub).
 
 #include "BenchCatalogue.h"
+#include "BenchLimitSources.h"
 #include "bench_SystemsLimit.h"
 #include "KP_BandMath.h"
 #include "Platform/FileSystem.h"
@@ -65,9 +72,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -198,51 +207,169 @@ void BM_PressureBandsWidth(benchmark::State& state)
 }
 BENCHMARK(BM_PressureBandsWidth)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-/// The limit kernel over the same cabinets, points and bands on one thread:
-/// its "per_radband" beside BM_PressureBands/1's is the program over the
-/// limit.
+/// The scene's cabinets as the limit kernel takes them, and its wave numbers
+/// padded to its pass.
+struct TLimitScene
+{
+    std::vector<TLimitSource> Sources;
+    std::vector<double> K;
+    std::vector<double> P;   ///< the points, metres, three a point
+
+    TLimitScene()
+    {
+        const TScene& s = Scene();
+        const double toSI = LengthToSI(1.0);
+        std::vector<const TKPSystemLynArray_Classic*> systems;
+        for (const auto& sys : s.Systems) systems.push_back(sys.get());
+        Sources = LimitSourcesOf(systems);
+        K = LimitWaveNumbers(s.Frequs);
+        for (const T3Vector& X : s.Points) P.insert(P.end(), {X.x * toSI, X.y * toSI, X.z * toSI});
+    }
+};
+
+const TLimitScene& LimitScene()
+{
+    static const TLimitScene scene;
+    return scene;
+}
+
+/// The limit over the points [aFirst, aLast) at aWidth: squared magnitudes summed.
+double SumLimit(int32_t aWidth, size_t aFirst, size_t aLast)
+{
+    const TLimitScene& l = LimitScene();
+    const size_t nb = Scene().Frequs.size();
+    double re[64], im[64];
+    double total = 0;
+    for (size_t p = aFirst; p < aLast; ++p) {
+        std::fill(re, re + l.K.size(), 0.0);
+        std::fill(im, im + l.K.size(), 0.0);
+        for (const TLimitSource& src : l.Sources)
+            LimitKernelSum(aWidth, src, &l.P[3 * p], l.K.data(), int32_t(l.K.size()), re, im);
+        for (size_t b = 0; b < nb; ++b) total += re[b] * re[b] + im[b] * im[b];
+    }
+    return total;
+}
+
+/// The largest difference of the limit's sum at aWidth from libm's, over
+/// every band at a few points of the grid, relative to the sum of 1 / r
+/// (the largest a sum can be): what shows a limit that cuts corners.
+double LimitError(int32_t aWidth)
+{
+    const TLimitScene& l = LimitScene();
+    const size_t nb = Scene().Frequs.size();
+    double worst = 0;
+    for (size_t p = 0; p < Scene().Points.size(); p += 997) {
+        double re[64] = {}, im[64] = {};
+        for (const TLimitSource& src : l.Sources)
+            LimitKernelSum(aWidth, src, &l.P[3 * p], l.K.data(), int32_t(l.K.size()), re, im);
+        for (size_t b = 0; b < nb; ++b) {
+            double sre = 0, sim = 0, scale = 0;
+            for (const TLimitSource& src : l.Sources)
+                for (int32_t j = 0; j < src.NumRad; ++j) {
+                    const double dx = src.X[j] - l.P[3 * p], dy = src.Y[j] - l.P[3 * p + 1],
+                                 dz = src.Z[j] - l.P[3 * p + 2];
+                    const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+                    sre += std::cos(l.K[b] * r) / r;
+                    sim += std::sin(l.K[b] * r) / r;
+                    scale += 1 / r;
+                }
+            worst = std::max(worst, std::hypot(re[b] - sre, im[b] - sim) / scale);
+        }
+    }
+    return worst;
+}
+
+/// The limit kernel over the same cabinets, points and bands on one thread
+/// at state.range(0) bands per vector, where the processor offers it.
 void BM_PressureLimit(benchmark::State& state)
 {
-    if (BandWidestSupported() < 4) {
-        state.SkipWithError("no AVX2 and FMA");
+    const int32_t width = int32_t(state.range(0));
+    if (!LimitRunsAt(width)) {
+        state.SkipWithError("the processor lacks this width");
         return;
     }
     const TScene& s = Scene();
-    const double toSI = LengthToSI(1.0);
-    std::vector<TLimitSource> sources;
-    for (const auto& sys : s.Systems)
-        for (int32_t c = 0; c < sys->Get_NumSpeakers(); ++c) {
-            const TKPDrawGL_LynArray_Speaker* D = sys->Get_ArraySpeaker(c)->Get_DrawSpeaker();
-            TLimitSource src;
-            src.NumRad = std::min(D->Get_NumRadPoints(), LimitMaxRad);
-            for (int32_t j = 0; j < src.NumRad; ++j) {
-                const T3Vector p = D->Get_RadPoint(j);
-                src.X[j] = p.x * toSI;
-                src.Y[j] = p.y * toSI;
-                src.Z[j] = p.z * toSI;
-            }
-            sources.push_back(src);
-        }
-    const int32_t nbp = (int32_t(s.Frequs.size()) + 15) & ~15;
-    std::vector<double> k(size_t(nbp), 0.0);
-    for (size_t b = 0; b < s.Frequs.size(); ++b) k[b] = GetWaveNumber(s.Frequs[b]);
-    std::vector<double> re(static_cast<size_t>(nbp)), im(static_cast<size_t>(nbp));
+    state.counters["rel_err"] = LimitError(width);
+    state.counters["rad_points"] = double(s.RadTermsPerPoint()) / double(s.Frequs.size());
     double total = 0;
     for (auto _ : state) {
-        for (const T3Vector& X : s.Points) {
-            const double p[3] = {X.x * toSI, X.y * toSI, X.z * toSI};
-            std::fill(re.begin(), re.end(), 0.0);
-            std::fill(im.begin(), im.end(), 0.0);
-            for (const TLimitSource& src : sources) LimitKernelSum(src, p, k.data(), nbp, re.data(), im.data());
-            for (size_t b = 0; b < s.Frequs.size(); ++b) total += re[b] * re[b] + im[b] * im[b];
-        }
+        total = SumLimit(width, 0, s.Points.size());
         benchmark::DoNotOptimize(total);
     }
     state.counters["per_radband"] = benchmark::Counter(double(state.iterations()) * double(s.RadTermsPerPoint()) *
                                                            double(s.Points.size()),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PressureLimit)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressureLimit)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// Median, least and largest of aValues.
+struct TSpread
+{
+    double Min, Median, Max;
+};
+TSpread Spread(std::vector<double> aValues)
+{
+    std::sort(aValues.begin(), aValues.end());
+    return {aValues.front(), aValues[aValues.size() / 2], aValues.back()};
+}
+
+/// The load of the machine over the last minute, as the system counts it.
+double LoadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+/// The program's sum and the limit at state.range(0) bands per vector, in
+/// turn, five rounds each on one thread over the whole grid: the time of a
+/// (radiation point, band) term of each (kernel_ns, limit_ns: the medians)
+/// and the ratio kernel / limit of each round's pair (ratio_min, ratio,
+/// ratio_max), with the load of the machine while they ran. Rounds in turn
+/// keep a drift of the machine's speed out of the ratio.
+void BM_KernelVsLimit(benchmark::State& state)
+{
+    const int32_t width = int32_t(state.range(0));
+    if (!LimitRunsAt(width) || TKPPressureBands::Get_WidestVectorWidth() < width) {
+        state.SkipWithError("the processor lacks this width");
+        return;
+    }
+    const TScene& s = Scene();
+    TKPPressureBands bands(s.Frequs, sp_SPL, 1.0);
+    for (const auto& sys : s.Systems) bands.Add_LynArray(*sys);
+    bands.Set_VectorWidth(width);
+    const double terms = double(s.RadTermsPerPoint()) * double(s.Points.size());
+    using TClock = std::chrono::steady_clock;
+    const auto seconds = [](TClock::time_point a, TClock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    std::vector<double> kernel, limit, ratio;
+    double total = 0;
+    for (auto _ : state) {
+        kernel.clear();
+        limit.clear();
+        ratio.clear();
+        for (int32_t round = 0; round < 5; ++round) {
+            const TClock::time_point t0 = TClock::now();
+            total += SumBands(bands, s.Points, 0, s.Points.size());
+            const TClock::time_point t1 = TClock::now();
+            total += SumLimit(width, 0, s.Points.size());
+            const TClock::time_point t2 = TClock::now();
+            kernel.push_back(seconds(t0, t1) / terms * 1e9);
+            limit.push_back(seconds(t1, t2) / terms * 1e9);
+            ratio.push_back(kernel.back() / limit.back());
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    const TSpread r = Spread(ratio);
+    state.counters["width"] = width;
+    state.counters["kernel_ns"] = Spread(kernel).Median;
+    state.counters["limit_ns"] = Spread(limit).Median;
+    state.counters["ratio_min"] = r.Min;
+    state.counters["ratio"] = r.Median;
+    state.counters["ratio_max"] = r.Max;
+    state.counters["load"] = LoadAverage();
+}
+BENCHMARK(BM_KernelVsLimit)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// The same sum written plainly: band by band and cabinet by cabinet with
 /// the single lookups, every factor of the band computed where it is used.
