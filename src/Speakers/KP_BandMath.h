@@ -50,14 +50,45 @@ template <class D>
     std::memcpy(p, &v, sizeof v);
 }
 
+/// a * b + c rounded once, W bands at a time: only in a unit compiled for
+/// FMA, for 4 bands, and for 8 (one AVX-512 step, or without AVX-512 two
+/// steps of 4, which round each band alike).
+template <class D>
+[[gnu::always_inline]] inline D BandFma(const D& a, const D& b, const D& c)
+{
+#if defined(__FMA__)
+    if constexpr (sizeof(D) == 32) {
+        return _mm256_fmadd_pd(a, b, c);
+    } else if constexpr (sizeof(D) == 64) {
+#if defined(__AVX512F__)
+        return _mm512_fmadd_pd(a, b, c);
+#else
+        __m256d ah[2], bh[2], ch[2];
+        std::memcpy(ah, &a, sizeof a);
+        std::memcpy(bh, &b, sizeof b);
+        std::memcpy(ch, &c, sizeof c);
+        const __m256d r[2] = {_mm256_fmadd_pd(ah[0], bh[0], ch[0]), _mm256_fmadd_pd(ah[1], bh[1], ch[1])};
+        D v;
+        std::memcpy(&v, r, sizeof v);
+        return v;
+#endif
+    } else {
+        static_assert(sizeof(D) == 0, "fused steps are written for 4 and 8 bands");
+    }
+#else
+    static_assert(sizeof(D) == 0, "fused steps need a unit compiled for FMA");
+    return a;
+#endif
+}
+
 /// Sine and cosine of non-huge arguments (|x| below 2^20 pi): the quadrant
 /// found by rounding x 2/pi, the rest reduced by parts of pi/2 and taken by
 /// the minimax kernels of the classic libm on [-pi/4, pi/4] in Horner's form
 /// (the fewest operations; callers keep several independent vectors in
 /// flight, which hides the longer chain). Without Fused in three parts of
-/// pi/2 whose products with the quadrant are exact; with Fused in two,
-/// each by a fused multiply-add: only where the compiler targets FMA (the
-/// map kernel's AVX2 unit) and for 4 bands.
+/// pi/2 whose products with the quadrant are exact, each step rounded; with
+/// Fused (only where the unit is compiled for FMA: BandFma) in two parts,
+/// and every step of the kernels a fused multiply-add.
 template <class D, class L, bool Fused = false>
 [[gnu::always_inline]] inline void BandSinCos(const D& x, D& s, D& c)
 {
@@ -66,35 +97,38 @@ template <class D, class L, bool Fused = false>
     const D t = x * twoByPi + shifter;
     const L qi = __builtin_bit_cast(L, t);
     const D q = t - shifter;
-    D r;
+    constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
+                     S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
+                     S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+    constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03,
+                     C3 = 2.48015872894767294178e-05, C4 = -2.75573143513906633035e-07,
+                     C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
+    D ps, pc;
     if constexpr (Fused) {
-#if defined(__FMA__)
-        static_assert(sizeof(D) == 32, "the fused reduction is written for 4 bands");
         constexpr double pio2hi = 0x1.921fb54442d18p0, pio2lo = 0x1.1a62633145c07p-54;
-        const D r1 = _mm256_fnmadd_pd(q, D{} + pio2hi, x);
-        r = _mm256_fnmadd_pd(q, D{} + pio2lo, r1);
-#else
-        static_assert(sizeof(D) == 0, "the fused reduction needs a unit compiled for FMA");
-#endif
+        const D r = BandFma<D>(-q, D{} + pio2lo, BandFma<D>(-q, D{} + pio2hi, x));
+        const D z = r * r;
+        D p = BandFma<D>(z, D{} + S6, D{} + S5);
+        p = BandFma<D>(p, z, D{} + S4);
+        p = BandFma<D>(p, z, D{} + S3);
+        p = BandFma<D>(p, z, D{} + S2);
+        p = BandFma<D>(p, z, D{} + S1);
+        ps = BandFma<D>(r * z, p, r);
+        D p2 = BandFma<D>(z, D{} + C6, D{} + C5);
+        p2 = BandFma<D>(p2, z, D{} + C4);
+        p2 = BandFma<D>(p2, z, D{} + C3);
+        p2 = BandFma<D>(p2, z, D{} + C2);
+        p2 = BandFma<D>(p2, z, D{} + C1);
+        pc = BandFma<D>(z * z, p2, BandFma<D>(z, D{} - 0.5, D{} + 1.0));
     } else {
         constexpr double pio2_1 = 1.57079632673412561417e+00;
         constexpr double pio2_2 = 6.07710050630396597660e-11;
         constexpr double pio2_3 = 2.02226624871116645580e-21;
-        r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
+        const D r = ((x - q * pio2_1) - q * pio2_2) - q * pio2_3;
+        const D z = r * r;
+        ps = r + (r * z) * (S1 + z * (S2 + z * (S3 + z * (S4 + z * (S5 + z * S6)))));
+        pc = 1.0 - 0.5 * z + (z * z) * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * C6)))));
     }
-    const D z = r * r;
-    const D ps =
-        r + (r * z) * (-1.66666666666666324348e-01 +
-                       z * (8.33333333332248946124e-03 +
-                            z * (-1.98412698298579493134e-04 +
-                                 z * (2.75573137070700676789e-06 +
-                                      z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
-    const D pc = 1.0 - 0.5 * z +
-                 (z * z) * (4.16666666666666019037e-02 +
-                            z * (-1.38888888888741095749e-03 +
-                                 z * (2.48015872894767294178e-05 +
-                                      z * (-2.75573143513906633035e-07 +
-                                           z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
     const L swap = -(qi & 1);   // all bits set where the quadrant is odd
     const L bs = __builtin_bit_cast(L, ps), bc = __builtin_bit_cast(L, pc);
     L sinBits = (bc & swap) | (bs & ~swap);

@@ -47,8 +47,8 @@ TKPPressureBands::TKPPressureBands(const std::vector<double>& aFrequs, TLynSPTyp
         FAirExp[size_t(b)] = 0.05 * WConst::Ln10 * AirAbsCoeff(f);
         FAirMax = std::max(FAirMax, FAirExp[size_t(b)]);
     }
-    for (int32_t w : {2, 4, 8}) {
-        const size_t wi = size_t(w == 2 ? 0 : w == 4 ? 1 : 2);
+    for (int32_t w : {2, 4}) {
+        const size_t wi = size_t(w == 2 ? 0 : 1);
         std::vector<uint8_t>& blocks = FAirBlocks[wi];
         blocks.assign(size_t(FNumBandsPadded / w), 0);
         FBlockSMax[wi].assign(size_t(FNumBandsPadded / w), 0.0);
@@ -78,10 +78,16 @@ int32_t TKPPressureBands::Get_WidestVectorWidth()
     return widest;
 }
 
+bool TKPPressureBands::Get_VectorWidthRuns(int32_t aWidth)
+{
+    static const int32_t widest = Get_WidestVectorWidth();
+    return aWidth == 2 || (aWidth == 4 && widest >= 4) || (aWidth == 8 && widest >= 4);
+}
+
 void TKPPressureBands::Set_VectorWidth(int32_t aWidth)
 {
-    FWidth = aWidth >= 8 ? 8 : aWidth >= 4 ? 4 : 2;
-    if (FWidth > Get_WidestVectorWidth()) FWidth = Get_WidestVectorWidth();
+    FWidth = (aWidth == 2 || aWidth == 4 || aWidth == 8) && Get_VectorWidthRuns(aWidth) ? aWidth
+                                                                                         : Get_WidestVectorWidth();
 }
 
 const TKPDirectivityBands* TKPPressureBands::Get_DirBands(const TKPDrawSpeakerBase& aDraw)
@@ -612,6 +618,7 @@ bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, cons
     args.AirMax = FAirMax;
     args.NumRad = s.NumRad;
     args.NumBands = nbp;
+    args.NumBandsUsed = nb;
     args.K = FK.data();
     args.Phi = FPhi.data() + s.BandFirst;
     args.Air = FAirExp.data();
@@ -624,11 +631,17 @@ bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, cons
     }
     args.AccRe = accRe;
     args.AccIm = accIm;
-    const size_t wi = FWidth == 8 ? 2 : FWidth == 4 ? 1 : 0;
+    const size_t wi = PBBlockBands(FWidth) == 4 ? 1 : 0;
     args.AirBlock = FAirBlocks[wi].data();
     args.BlockSMax = FBlockSMax[wi].data();
+    static const bool avx512 = Get_WidestVectorWidth() == 8;
     switch (FWidth) {
-    case 8: PBKernel8(args); break;
+    case 8:
+        if (avx512)
+            PBKernel8(args);
+        else
+            PBKernel8OnAVX2(args);
+        break;
     case 4: PBKernel4(args); break;
     default: PBKernel2(args); break;
     }

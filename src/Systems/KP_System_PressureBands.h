@@ -115,9 +115,15 @@ public:
 
     int32_t Get_NumBands() const { return FNumBands; }
     /// Bands per vector step of the inner loop: 8, 4 or 2, the widest the
-    /// processor offers unless set lower (every width gives the same sums).
+    /// processor offers unless set otherwise (every width gives the same
+    /// sums to the last digits).
     static int32_t Get_WidestVectorWidth();
+    /// Whether the loop of aWidth bands runs here: 2 always, 4 with AVX2 and
+    /// FMA, 8 with AVX-512, and with AVX2 and FMA alone in steps of 4 bands
+    /// (band for band the results of AVX-512; slower than 4: for the tests).
+    static bool Get_VectorWidthRuns(int32_t aWidth);
     int32_t Get_VectorWidth() const { return FWidth; }
+    /// 2, 4 or 8 where it runs; else the widest that does.
     void Set_VectorWidth(int32_t aWidth);
     int32_t Get_NumSources() const { return int32_t(FSources.size()); }
     /// The mean of source aSource's radiation points (display units): where
@@ -198,10 +204,10 @@ private:
     std::vector<double> FK;               ///< wave number per band (padded)
     std::vector<double> FAirExp;          ///< natural absorption per metre per band (padded)
     double FAirMax = 0;                   ///< the largest of FAirExp
-    std::array<std::vector<uint8_t>, 3> FAirBlocks;   ///< per block of 2, 4, 8 bands: any absorbs
-    /// per block of 2, 4, 8 bands: the largest |-air + j k|, which with the
+    std::array<std::vector<uint8_t>, 2> FAirBlocks;   ///< per block of 2, 4 bands: any absorbs
+    /// per block of 2, 4 bands: the largest |-air + j k|, which with the
     /// spread of a point's radiation distances sets the order of its expansion
-    std::array<std::vector<double>, 3> FBlockSMax;
+    std::array<std::vector<double>, 2> FBlockSMax;
     int32_t FWidth = 2;
     std::vector<TSource> FSources;
     std::vector<T3Vector> FRad;           ///< radiation points of all sources, display units

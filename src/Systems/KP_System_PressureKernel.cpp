@@ -33,9 +33,3 @@ const double* PBSeriesLimits()
 }
 
 void PBKernel2(const TPBKernelArgs& a) { PBDetail::PBAccumulate<2, 3, false>(a); }
-
-#if defined(__x86_64__)
-[[gnu::target("avx512f,avx512dq")]] void PBKernel8(const TPBKernelArgs& a) { PBDetail::PBAccumulate<8, 2, false>(a); }
-#else
-void PBKernel8(const TPBKernelArgs& a) { PBDetail::PBAccumulate<8, 2, false>(a); }
-#endif

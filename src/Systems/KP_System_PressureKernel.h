@@ -2,11 +2,12 @@
 
 // The inner loop of the map's complex-pressure sum (TKPPressureBands): for
 // one (point, source) every band's sum over the source's radiation points,
-// W bands at a time in vector registers. Two units compile it at -O3, where
-// the lockstep blocks' small arrays stay in registers: one with the default
-// flags (2 bands in SSE2, 8 with AVX-512 by a target attribute) and one with
-// AVX2 and FMA (4 bands, the fused reduction of the sine's argument), which
-// runs only where the processor has them.
+// W bands at a time in vector registers. Three units compile it at -O3,
+// where the lockstep blocks' small arrays stay in registers: one with the
+// default flags (2 bands in SSE2), one with AVX2 and FMA (4 bands; and 8 in
+// steps of 4, for the tests) and one with AVX-512 (8 bands); the last two
+// take the sine's argument and its kernels by fused multiply-adds, and run
+// only where the processor has them.
 //
 // A block of bands is summed one of two ways:
 // - directly: per radiation point j and band one sine, cosine (and, where
@@ -45,9 +46,12 @@ struct TPBKernelArgs
     double AirMax;                      ///< the largest absorption per metre
     int32_t NumRad;
     int32_t NumBands;        ///< padded
+    int32_t NumBandsUsed;    ///< the bands of the sum; the blocks beyond are left out
     const double *K, *Phi, *Air, *AmpRe, *AmpIm, *Fac;
-    const uint8_t* AirBlock; ///< per block of W bands: any absorbs
-    const double* BlockSMax; ///< per block of W bands: the largest |-air + j k|
+    /// Per block of PBBlockBands(W) bands (PBBlockBands): any absorbs, and
+    /// the largest |-air + j k|.
+    const uint8_t* AirBlock;
+    const double* BlockSMax;
     /// Nil, or per radiation point j the complex weights of every band at
     /// WRe[j * NumBands + b], WIm[...] (such sources are summed directly).
     const double *WRe = nullptr, *WIm = nullptr;
@@ -55,10 +59,21 @@ struct TPBKernelArgs
 };
 
 /// The loop for 2, 4 and 8 bands per vector; the caller picks one the
-/// processor runs.
+/// processor runs (PBKernel8 needs AVX-512; PBKernel8OnAVX2 is the same
+/// loop, band for band the same results, in steps of 4 bands, for the tests
+/// of processors with AVX2 and FMA alone).
 void PBKernel2(const TPBKernelArgs& a);
 void PBKernel4(const TPBKernelArgs& a);
 void PBKernel8(const TPBKernelArgs& a);
+void PBKernel8OnAVX2(const TPBKernelArgs& a);
+
+/// The bands of one entry of TPBKernelArgs::AirBlock and BlockSMax, and of
+/// one decision between the expansion and the direct sum, for the loop of W
+/// bands per vector: W, but 4 for W = 8, whose expansion, and whose direct
+/// sum beside a block of the expansion or at the end of the bands, takes 4
+/// bands at a time: a block of 8 would sum more bands directly than need it
+/// (the expansion reaches higher in steps of 4) and the padding of 28 bands.
+constexpr int32_t PBBlockBands(int32_t aWidth) { return aWidth == 8 ? 4 : aWidth; }
 
 namespace PBDetail {
 
@@ -101,7 +116,7 @@ struct TPBGeometry
     /// Delta is small enough for every band that e^(-air Delta) is a short
     /// series (PBSmallExpLimit).
     bool ByReference = false;
-    int8_t Order[64];
+    int8_t Order[64];   ///< per block of PBBlockBands(W) bands
     int32_t MaxOrder = -1;
 };
 
@@ -178,7 +193,7 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
 /// highest any of them needs; a higher one is as exact), aC[n] = M_n / n!,
 /// their chains side by side (the kernel runs one: neighbouring blocks'
 /// orders differ too much to share one).
-template <int W, int NB, bool Fused>
+template <int W, int G, int NB, bool Fused>
 [[gnu::always_inline]] inline void PBSeriesBlocks(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b,
                                                   const double* aC, int32_t aOrder)
 {
@@ -208,7 +223,7 @@ template <int W, int NB, bool Fused>
         D phi, sn, cs;
         BandLoad(a.Phi + bi, phi);
         BandSinCos<D, L, Fused>(k[i] * g.RefDist + phi, sn, cs);
-        if (a.AirBlock[bi / W]) {
+        if (a.AirBlock[bi / G]) {
             D e;
             BandExpNeg<D, L>(sr[i] * g.RefDist, e);
             sn *= e;
@@ -265,10 +280,10 @@ template <int W>
     }
 }
 
-template <int W, int NB, bool Weighted, bool Fused>
+template <int W, int G, int NB, bool Weighted, bool Fused>
 [[gnu::always_inline]] inline void PBDirectRun(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b)
 {
-    if (!a.AirBlock[b / W])
+    if (!a.AirBlock[b / G])
         PBDirectBlocks<W, NB, Weighted, pba_None, Fused>(a, g, b);
     else if (g.ByReference)
         PBDirectBlocks<W, NB, Weighted, pba_ByReference, Fused>(a, g, b);
@@ -276,30 +291,41 @@ template <int W, int NB, bool Weighted, bool Fused>
         PBDirectBlocks<W, NB, Weighted, pba_PerPoint, Fused>(a, g, b);
 }
 
-/// Every block: the expanded ones one by one, the direct ones NB at a time
-/// where NB neighbours are direct and absorb alike.
-template <int W, int NB, bool Weighted, bool Fused>
+/// Every block of G bands: the expanded ones one by one, the direct ones NB
+/// at a time where NB neighbours are direct and absorb alike. With W = 2 G
+/// (8 bands a vector, decided in blocks of 4) a direct pair of blocks that
+/// starts at an even block is one vector; the expansion and a direct block
+/// alone take a vector of G.
+template <int W, int G, int NB, bool Weighted, bool Fused>
 [[gnu::always_inline]] inline void PBAccumulateAll(const TPBKernelArgs& a, const TPBGeometry& g)
 {
+    static_assert(G == W || 2 * G == W, "a vector is one block or two");
+    constexpr int32_t per = W / G;   // blocks a vector
     double c[PBMaxOrder + 1];
     if (!Weighted && g.MaxOrder >= 0) PBMoments<W>(a, g, g.MaxOrder, c);
-    const int32_t blocks = a.NumBands / W;
+    const int32_t blocks = (a.NumBandsUsed + G - 1) / G;
+    const auto direct = [&](int32_t i) { return Weighted || g.Order[i] < 0; };
+    // blocks i .. i + aCount - 1 direct and absorbing as block i
+    const auto directRun = [&](int32_t i, int32_t aCount) {
+        if (i + aCount > blocks) return false;
+        for (int32_t m = 0; m < aCount; ++m)
+            if (!direct(i + m) || a.AirBlock[i + m] != a.AirBlock[i]) return false;
+        return true;
+    };
     int32_t i = 0;
     while (i < blocks) {
-        if (!Weighted && g.Order[i] >= 0) {
+        if (!direct(i)) {
             // one by one: neighbours need orders too different to share one
-            PBSeriesBlocks<W, 1, Fused>(a, g, i * W, c, g.Order[i]);
+            PBSeriesBlocks<G, G, 1, Fused>(a, g, i * G, c, g.Order[i]);
             ++i;
-            continue;
-        }
-        bool group = i + NB <= blocks;
-        for (int32_t m = 1; group && m < NB; ++m)
-            group = (Weighted || g.Order[i + m] < 0) && a.AirBlock[i + m] == a.AirBlock[i];
-        if (group) {
-            PBDirectRun<W, NB, Weighted, Fused>(a, g, i * W);
-            i += NB;
+        } else if (i % per == 0 && directRun(i, NB * per)) {
+            PBDirectRun<W, G, NB, Weighted, Fused>(a, g, i * G);
+            i += NB * per;
+        } else if (i % per == 0 && directRun(i, per)) {
+            PBDirectRun<W, G, 1, Weighted, Fused>(a, g, i * G);
+            i += per;
         } else {
-            PBDirectRun<W, 1, Weighted, Fused>(a, g, i * W);
+            PBDirectRun<G, G, 1, Weighted, Fused>(a, g, i * G);
             ++i;
         }
     }
@@ -348,7 +374,8 @@ template <int W>
     g.ByReference = a.AirMax * spread <= PBSmallExpLimit;
     // the blocks whose expansion about rc converges to the last place
     const double* limits = PBSeriesLimits();
-    const int32_t blocks = a.NumBands / W;
+    constexpr int32_t G = PBBlockBands(W);
+    const int32_t blocks = (a.NumBandsUsed + G - 1) / G;
     g.MaxOrder = -1;
     for (int32_t i = 0; i < blocks; ++i) {
         const double x = a.BlockSMax[i] * spread;
@@ -372,12 +399,13 @@ template <int W>
 template <int W, int NB, bool Fused>
 [[gnu::always_inline]] inline void PBAccumulate(const TPBKernelArgs& a)
 {
+    constexpr int32_t G = PBBlockBands(W);
     TPBGeometry g;
     PBGeometry<W>(a, g);
     if (a.WRe != nullptr)
-        PBAccumulateAll<W, NB, true, Fused>(a, g);
+        PBAccumulateAll<W, G, NB, true, Fused>(a, g);
     else
-        PBAccumulateAll<W, NB, false, Fused>(a, g);
+        PBAccumulateAll<W, G, NB, false, Fused>(a, g);
 }
 
 } // namespace PBDetail

@@ -1,8 +1,8 @@
-// The map kernel for 4 bands per vector, and the polar angles of four
-// sources. Where the build targets x86-64 this unit alone is compiled for
-// AVX2 and FMA; it is called only where the processor has them, and defines
-// nothing else (no inline function of a header that another unit could
-// share in its AVX2 form).
+// The map kernel for 4 bands per vector, the kernel of 8 in steps of 4, and
+// the polar angles of four sources. Where the build targets x86-64 this unit
+// alone is compiled for AVX2 and FMA; it is called only where the processor
+// has them, and defines nothing else (no inline function of a header that
+// another unit could share in its AVX2 form).
 #include "KP_System_PressureKernel.h"
 
 
@@ -10,6 +10,8 @@
 #include <immintrin.h>
 
 void PBKernel4(const TPBKernelArgs& a) { PBDetail::PBAccumulate<4, 2, true>(a); }
+
+void PBKernel8OnAVX2(const TPBKernelArgs& a) { PBDetail::PBAccumulate<8, 2, true>(a); }
 
 namespace {
 
@@ -116,6 +118,8 @@ uint32_t PBPolar4(const double* const aRows[12], const double aP[3], double* aR,
 #else
 
 void PBKernel4(const TPBKernelArgs& a) { PBDetail::PBAccumulate<4, 2, false>(a); }
+
+void PBKernel8OnAVX2(const TPBKernelArgs& a) { PBDetail::PBAccumulate<8, 2, false>(a); }
 
 uint32_t PBPolar4(const double* const[12], const double[3], double*, double*, double*) { return 0xFu; }
 

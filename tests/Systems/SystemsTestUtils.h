@@ -31,14 +31,24 @@ inline Complex SystemPressureAt(const TKPSystemBase& aSys, double f, const T3Vec
 
 inline double PressureMagnitude(const Complex& p) { return std::hypot(p.x, p.y); }
 
-/// Every source of aBands at aP, at each vector width the processor offers,
+/// The vector widths of the all-band sum that run on this processor (8 also
+/// where it lacks AVX-512: in steps of 4 bands, with the same results).
+inline std::vector<int32_t> RunnableVectorWidths()
+{
+    std::vector<int32_t> widths;
+    for (int32_t w : {2, 4, 8})
+        if (TKPPressureBands::Get_VectorWidthRuns(w)) widths.push_back(w);
+    return widths;
+}
+
+/// Every source of aBands at aP, at each vector width that runs here,
 /// one by one and all at once, against aSys's own sum band by band (level
 /// factor aFactor, no venue), to a few units in the eleventh digit (aRelTol).
 inline void ExpectBandsEqualSystemSums(TKPPressureBands& aBands, const TKPSystemBase& aSys, const T3Vector& aP,
                                        double aFactor, double aRelTol = 1e-11)
 {
     const std::vector<double>& frequs = aBands.Get_Frequs();
-    for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+    for (int32_t width : RunnableVectorWidths()) {
         SCOPED_TRACE(width);
         aBands.Set_VectorWidth(width);
         std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);

@@ -277,7 +277,7 @@ TEST(KP_System_CardioSub, AllBandsEqualTheSingleSum)
         const double factor = 0.8;
         TKPPressureBands bands(frequs, sp_MIF, factor);
         ASSERT_EQ(bands.Add_CardioSub(*sys), CardioSubCount(c.type));
-        for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+        for (int32_t width : RunnableVectorWidths()) {
             SCOPED_TRACE(width);
             bands.Set_VectorWidth(width);
             std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);

@@ -80,7 +80,7 @@ void ExpectSubBandsEqualSingle(const TKPSystemLynArraySubs_Base& aSys, const T3V
     const double factor = 0.7;
     TKPPressureBands bands(frequs, sp_MIF, factor);
     ASSERT_EQ(bands.Add_SubArray(aSys), aSys.Get_DrawLynArraySubs()->Get_NumDrawSpeakers());
-    for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+    for (int32_t width : RunnableVectorWidths()) {
         SCOPED_TRACE(width);
         bands.Set_VectorWidth(width);
         std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);

@@ -288,7 +288,7 @@ TEST(KP_System_LynArray_Horiz, AllBandsEqualTheSingleSum)
         const double factor = 0.7;
         TKPPressureBands bands(frequs, sp_dBA, factor);
         ASSERT_EQ(bands.Add_LynHorizArray(*fan), fan->Get_NumSpeakers());
-        for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+        for (int32_t width : RunnableVectorWidths()) {
             SCOPED_TRACE(width);
             bands.Set_VectorWidth(width);
             std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);

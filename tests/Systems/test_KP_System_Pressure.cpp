@@ -196,7 +196,7 @@ TEST(KP_System_Pressure, AllBandsEqualTheSingleSum)
         TKPPressureBands bands(frequs, sp_SPL, factor);
         ASSERT_EQ(bands.Add_LynArray(*sys), sys->Get_NumSpeakers());
         // every vector width this processor offers
-        for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+        for (int32_t width : RunnableVectorWidths()) {
             SCOPED_TRACE(width);
             bands.Set_VectorWidth(width);
             ASSERT_EQ(bands.Get_VectorWidth(), width);

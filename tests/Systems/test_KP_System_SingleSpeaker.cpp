@@ -400,7 +400,7 @@ TEST(KP_System_SingleSpeaker, AllBandsEqualTheSingleSum)
             added = bands.Add_WedgeArray(*dynamic_cast<TKPSystemWedgeArray*>(sys.get()));
         const std::string name = sys->Get_ProtoType_IDStr().toStdString();
         ASSERT_GT(added, 0) << name;
-        for (int32_t width = 2; width <= TKPPressureBands::Get_WidestVectorWidth(); width *= 2) {
+        for (int32_t width : RunnableVectorWidths()) {
             bands.Set_VectorWidth(width);
             for (const T3Vector& p : points) {
                 std::vector<double> re(frequs.size(), 0.0), im(frequs.size(), 0.0);
