@@ -17,6 +17,7 @@
 #include "KP_VenuePlane_Form.h"
 #include "KP_VenuePlane_Params_Form.h"
 #include "KP_RangeFinderPort.h"
+#include "KP_RangeFinderPort.h"
 #include "KP_VenueScale_Form.h"
 #include "KP_VenueHistogram_Form.h"
 #include "KP_VenuePic_Form.h"
@@ -234,11 +235,15 @@ bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aI
     FLivePlaneDialog.reset();
     return ok;
 }
+bool TKPAppWindowServices::RangeFinderOpen() const
+{
+    const TKPRangeFinderPort* port = TKPRangeFinderPort::Existing();
+    return port && port->IsOpen();
+}
 void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase& aItem)
 {
-    TForm_Venue_Pic form(FMainWindow);
+    TForm_Venue_Pic form(FMainWindow);   // it opens over the main window
     form.Set_Param(aItem);
-    if (FMainWindow) PlaceFormNearControl(FMainWindow, &form, 0);
     form.exec();
 }
 namespace {
