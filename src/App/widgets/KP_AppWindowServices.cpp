@@ -17,7 +17,6 @@
 #include "KP_VenuePlane_Form.h"
 #include "KP_VenuePlane_Params_Form.h"
 #include "KP_RangeFinderPort.h"
-#include "KP_RangeFinderPort.h"
 #include "KP_VenueScale_Form.h"
 #include "KP_VenueHistogram_Form.h"
 #include "KP_VenuePic_Form.h"
