@@ -1081,7 +1081,7 @@ bool TKPExe::Execute_Venue_Add(TKPVenueItemTypes aVenueItemType, int32_t aGroupI
     TKPVenueItemBase* item = nullptr;
     switch (aVenueItemType) {
     case vit_Quad: item = venue.Add_NewVenueItem_Quad(selected, group, true); break;
-    case vit_Polygon: item = venue.Add_NewVenueItem_Poly(selected, group, true); break;
+    case vit_Polygon: item = venue.Add_NewVenueItem_Poly(selected, group, !FWindows.RangeFinderOpen()); break;
     case vit_Wall: item = venue.Add_NewVenueItem_Wall(selected, group, true); break;
     case vit_Sphere: item = venue.Add_NewVenueItem_Sphere(selected, group, true); break;
     default: return true;

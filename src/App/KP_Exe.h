@@ -304,6 +304,8 @@ private:
     void Add_SpeakerAtDrop(TKPPrototype* aPrototype);
     void Apply_VenueScale(const TKPVenueScaleDialog& aDialog);
     void Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, intptr_t aLParam);
+    /// The quadrangle editor's New: a quadrangle beside aModel, sized like it when it is one.
+    TKPVenueItemBase* New_QuadLike(TKPVenueItemBase& aModel, int32_t aGroupIndex);
     void Apply_VenuePlaneMove(TKPVenuePlaneMove& aMover, bool aUndo);
     void Apply_SpeakerMove(TKPSpeakerMove& aMover, bool aUndo);
     /// The rows of one system (a system of the project) or of all.

@@ -371,6 +371,23 @@ void TKPExe::Apply_VenueScale(const TKPVenueScaleDialog& aDialog)
     FMain.Get_Venue().Set_DataScale(aDialog.Get_Param());
     FMainForm.DrawGL_Rebuild();
     FWindows.VenuePlanes_Update_VenueItems();
+    // the planes were set up anew without their maps: nor a legend of them
+    FMainForm.LevelLegend_Clear();
+}
+
+TKPVenueItemBase* TKPExe::New_QuadLike(TKPVenueItemBase& aModel, int32_t aGroupIndex)
+{
+    TKPVenueItemQuad* item = FMain.Get_Venue().Add_NewVenueItem_Quad(&aModel, aGroupIndex, true);
+    const auto* model = dynamic_cast<const TKPVenueItemQuad*>(&aModel);
+    if (item == nullptr || model == nullptr) return item;
+    // the model's size, slope, turn and origin at the new plane's place beside it
+    TKPVenueQuadParamsRec p = model->Get_QuadParams();
+    const TKPVenueQuadParamsRec placed = item->Get_QuadParams();
+    p.Pos = placed.Pos;
+    p.Pos_CoordSystem = placed.Pos_CoordSystem;
+    item->Set_QuadParams(p);
+    item->Setup(false);
+    return item;
 }
 
 void TKPExe::Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, intptr_t aLParam)
@@ -384,7 +401,7 @@ void TKPExe::Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, i
         if (group == 0) group = model->Get_GroupIndex();
         TKPVenueItemBase* item = nullptr;
         if (aKind == 1)
-            item = venue.Add_NewVenueItem_Quad(model, group, true);
+            item = New_QuadLike(*model, group);
         else if (aKind == 2)
             item = venue.Add_NewVenueItem_Poly(model, group, !aDialog.HasRangeFinder());
         else if (aKind == 4)
@@ -402,6 +419,8 @@ void TKPExe::Apply_VenuePlaneForm(int32_t aKind, TKPVenuePlaneDialog& aDialog, i
     aDialog.Get_Param();
     FMainForm.DrawGL_Rebuild();
     FWindows.VenuePlanes_Update_VenueItems();
+    // the plane was set up anew without its map: the legend follows what is left
+    FMainForm.LevelLegend_Clear();
 }
 
 void TKPExe::Apply_VenuePlaneMove(TKPVenuePlaneMove& aMover, bool aUndo)

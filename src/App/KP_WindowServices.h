@@ -136,6 +136,9 @@ public:
     /// when closed with OK; aStillNew tells whether it still marks the plane new.
     virtual bool ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
                                       bool& aStillNew) = 0;
+    /// Whether the laser rangefinder's port is open: a new polygon then
+    /// starts without vertices, for the device to measure them.
+    virtual bool RangeFinderOpen() const { return false; }
     /// "Assigning Picture" for a plane, modal; it applies itself by message 0x8033.
     virtual void ShowVenuePictureDialog(TKPVenueItemBase& aItem) = 0;
     /// "Scaling Venue" on the venue's data scale, modal; it applies itself by message 0x8019.

@@ -1,6 +1,8 @@
 #include "KP_RangeFinder.h"
 
 #include "KP_Common.h"
+#include "KP_VertexTable.h"
+#include "W_Math2.h"
 #include "Platform/SysUtils.h"
 #include "Venue_ResStr.h"
 #include "W_Strings.h"
@@ -18,9 +20,9 @@ bool ReadSentenceNumber(const QString& aField, double& aValue)
     return ok && std::isfinite(aValue);
 }
 
-bool RejectSentence(QString* aReason, const char* aText)
+bool RejectSentence(QString* aReason, const char* aText, const QString& aValue = QString())
 {
-    if (aReason) *aReason = ResStr(aText);
+    if (aReason) *aReason = aValue.isNull() ? ResStr(aText) : Format(ResStr(aText), {aValue});
     return false;
 }
 
@@ -29,16 +31,6 @@ bool RejectSentence(QString* aReason, const char* aText)
 bool IsRangeFinderIdentReply(const QString& aText)
 {
     return !aText.isEmpty() && aText.contains(QStringLiteral("$ID"));
-}
-
-int RangeFinderChecksum(const QString& aText)
-{
-    const int start = aText.startsWith(QLatin1Char('$')) ? 1 : 0;
-    int end = aText.indexOf(QLatin1Char('*'));
-    if (end < 0) end = int(aText.size());
-    int sum = 0;
-    for (int i = start; i < end; ++i) sum ^= aText[i].unicode() & 0xff;
-    return sum;
 }
 
 bool ParseRangeFinderMeasurement(const QString& aText, TRangeFinderMeasurement& aMeasurement, QString* aReason)
@@ -50,18 +42,30 @@ bool ParseRangeFinderMeasurement(const QString& aText, TRangeFinderMeasurement& 
     const QStringList fields = text.left(star).split(QLatin1Char(','));
     if (fields.size() != 10 || fields[0] != QLatin1String("$PLTIT") || fields[1] != QLatin1String("HV"))
         return RejectSentence(aReason, VenueStr::SRangeFinderNotMeasurement);
-    bool ok = false;
-    const int given = text.mid(star + 1, 2).toInt(&ok, 16);
-    if (!ok || text.size() < star + 3) return RejectSentence(aReason, VenueStr::SRangeFinderNoChecksum);
-    if (given != RangeFinderChecksum(text)) return RejectSentence(aReason, VenueStr::SRangeFinderBadChecksum);
     double azimuth = 0, inclination = 0, slope = 0;
     if (!ReadSentenceNumber(fields[4], azimuth) || !ReadSentenceNumber(fields[6], inclination) || !ReadSentenceNumber(fields[8], slope))
         return RejectSentence(aReason, VenueStr::SRangeFinderBadNumber);
+    // a device answering nonsense gives no vertex
+    if (!(slope > 0)) return RejectSentence(aReason, VenueStr::SRangeFinderBadDistance, fields[8].trimmed());
+    if (azimuth < 0 || azimuth > 360) return RejectSentence(aReason, VenueStr::SRangeFinderBadAzimuth, fields[4].trimmed());
+    if (inclination < -90 || inclination > 90)
+        return RejectSentence(aReason, VenueStr::SRangeFinderBadInclination, fields[6].trimmed());
     const QString unit = fields[9].trimmed();
     const double factor = unit == QLatin1String("F") ? 0.3048 : (unit == QLatin1String("Y") ? 0.9144 : 1.0);
     aMeasurement.Distance = slope * factor;
     aMeasurement.Polar = 90 - inclination;
     aMeasurement.Azimuth = azimuth;
+    return true;
+}
+
+bool RangeFinderVertex(const TRangeFinderMeasurement& aMeasurement, T3Vector& aVertex, QString* aReason)
+{
+    const double r = LengthFromSI(aMeasurement.Distance);
+    const T3Vector p = SphericalToCartesian(T3Vector{r, aMeasurement.Polar, aMeasurement.Azimuth}, true);
+    if (!TKPVertexTable::IsInRange(p))
+        return RejectSentence(aReason, VenueStr::SRangeFinderFarVertex,
+                              ValueToStr(TKPVertexTable::CoordLimit, 2) + QLatin1Char(' ') + LengthUnitSymbol(false));
+    aVertex = p;
     return true;
 }
 

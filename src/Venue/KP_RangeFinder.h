@@ -2,10 +2,13 @@
 
 // The sentences of a TruPulse laser rangefinder on its serial line: the
 // identification request the program writes, the identification reply and
-// the horizontal-vector measurement the device sends, the checked parsing of
-// a measurement and the log line of one. The receiver cuts the characters
-// that arrive in pieces into whole sentences; it never raises, whatever the
-// line carries. No serial port here: the windows own it.
+// the horizontal-vector measurement the device sends, the parsing of a
+// measurement with its values checked for sense, the vertex it gives and the
+// log line of one. The receiver cuts the characters that arrive in pieces
+// into whole sentences; it never raises, whatever the line carries. No
+// serial port here: the windows own it.
+
+#include "W_Utils.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,23 +32,26 @@ struct TRangeFinderMeasurement
 /// True when the text is not empty and holds "$ID".
 bool IsRangeFinderIdentReply(const QString& aText);
 
-/// True when the text is a horizontal-vector sentence whose checksum (two
-/// hex digits after "*", the XOR of the characters between "$" and "*")
-/// matches, with exactly 10 fields, "$PLTIT" and "HV" in front and readable
-/// numbers in fields 4, 6 and 8. Otherwise false with the reason in aReason
+/// True when the text is a horizontal-vector sentence: exactly 10 fields
+/// before the first "*", "$PLTIT" and "HV" in front, readable numbers in
+/// fields 4, 6 and 8, a slope distance above 0, an azimuth from 0 to 360 and
+/// an inclination from -90 to 90 degrees. What follows the "*" (the device's
+/// checksum) is not looked at. Otherwise false with the reason in aReason
 /// (when given); never raises.
 bool ParseRangeFinderMeasurement(const QString& aText, TRangeFinderMeasurement& aMeasurement,
                                  QString* aReason = nullptr);
 
-/// The XOR of the characters between the leading "$" and the first "*".
-int RangeFinderChecksum(const QString& aText);
+/// The vertex of a measurement relative to the device, in the display length
+/// unit; false with the reason when a coordinate lies beyond what the vertex
+/// table takes.
+bool RangeFinderVertex(const TRangeFinderMeasurement& aMeasurement, T3Vector& aVertex, QString* aReason = nullptr);
 
 /// The log text of one measurement, in the program's unit system: distance,
 /// polar angle, the azimuth's distance from 180 degrees and its side.
 QString RangeFinderLogLine(const TRangeFinderMeasurement& aMeasurement);
 
 /// Cuts received characters into sentences. A sentence starts at "$" and is
-/// complete once the two checksum digits after its "*" arrived, or at the end
+/// complete once two characters (the checksum) followed its "*", or at the end
 /// of its line; a measurement repeated right after itself is reported once.
 class TRangeFinderReceiver
 {

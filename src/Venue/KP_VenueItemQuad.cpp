@@ -241,10 +241,11 @@ TMinMaxRec TKPVenueItemQuad::Get_OrgEdgeLength() const
 
 QString TKPVenueItemQuad::Get_DimensionStr() const
 {
-    const QString pos = Format(ResStr(VenueStr::SDimensionPos), {FParams.Pos.x, FParams.Pos.y, FParams.Pos.z});
-    if (FParams.IsAnIso)
-        return pos + Format(ResStr(VenueStr::SDimensionQuadAnIso), {FParams.W1, FParams.W2, FParams.D, FParams.dH});
-    return pos + Format(ResStr(VenueStr::SDimensionQuad), {FParams.W1, FParams.D, FParams.dH});
+    // as the editor shows the plane: after the venue's shift, turn and scale
+    const TKPVenueQuadParamsRec w = Get_QuadParams();
+    const QString pos = Format(ResStr(VenueStr::SDimensionPos), {w.Pos.x, w.Pos.y, w.Pos.z});
+    if (w.IsAnIso) return pos + Format(ResStr(VenueStr::SDimensionQuadAnIso), {w.W1, w.W2, w.D, w.dH});
+    return pos + Format(ResStr(VenueStr::SDimensionQuad), {w.W1, w.D, w.dH});
 }
 
 void TKPVenueItemQuad::Offset_Height(double aOffset)

@@ -188,8 +188,10 @@ TMinMaxRec TKPVenueItemSphere::Get_OrgEdgeLength() const
 
 QString TKPVenueItemSphere::Get_DimensionStr() const
 {
-    return Format(ResStr(VenueStr::SDimensionPos), {FParams.Pos.x, FParams.Pos.y, FParams.Pos.z}) +
-           Format(ResStr(VenueStr::SDimensionSphere), {FParams.R, FParams.Delta});
+    // as the editor shows the sphere: after the venue's shift, turn and scale
+    const TKPVenueSphereParamsRec w = Get_SphereParams();
+    return Format(ResStr(VenueStr::SDimensionPos), {w.Pos.x, w.Pos.y, w.Pos.z}) +
+           Format(ResStr(VenueStr::SDimensionSphere), {w.R, w.Delta});
 }
 
 void TKPVenueItemSphere::Offset_Height(double aOffset)

@@ -183,8 +183,10 @@ TMinMaxRec TKPVenueItemWall::Get_OrgEdgeLength() const
 
 QString TKPVenueItemWall::Get_DimensionStr() const
 {
-    return Format(ResStr(VenueStr::SDimensionPos), {FParams.Pos.x, FParams.Pos.y, FParams.Pos.z}) +
-           Format(ResStr(VenueStr::SDimensionWall), {FParams.W, FParams.H});
+    // as the editor shows the wall: after the venue's shift, turn and scale
+    const TKPVenueWallParamsRec w = Get_WallParams();
+    return Format(ResStr(VenueStr::SDimensionPos), {w.Pos.x, w.Pos.y, w.Pos.z}) +
+           Format(ResStr(VenueStr::SDimensionWall), {w.W, w.H});
 }
 
 void TKPVenueItemWall::Offset_Height(double aOffset)

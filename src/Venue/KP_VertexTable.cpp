@@ -21,7 +21,33 @@ bool ReadCoordCell(const QString& aText, double& aValue)
 
 T3Vector MiddleOf(const T3Vector& a, const T3Vector& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
 
+/// The polygon's area (over the normal of its best plane) and its longest edge.
+void AreaAndLongestEdge(const T3VectorVector& aPoints, double& aArea, double& aLongest)
+{
+    T3Vector n{0, 0, 0};
+    aLongest = 0;
+    const size_t count = aPoints.size();
+    for (size_t i = 0; i < count; ++i) {
+        const T3Vector& a = aPoints[i];
+        const T3Vector& b = aPoints[(i + 1) % count];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+        aLongest = std::max(aLongest, std::hypot(b.x - a.x, b.y - a.y, b.z - a.z));
+    }
+    aArea = std::hypot(n.x, n.y, n.z) / 2;
+}
+
+/// The tolerance of the table's checks: two vertices closer are one, a
+/// polygon narrower has no area.
+constexpr double VertexTolerance = 0.001;
+
 } // namespace
+
+bool TKPVertexTable::IsInRange(const T3Vector& aPoint)
+{
+    return std::fabs(aPoint.x) <= CoordLimit && std::fabs(aPoint.y) <= CoordLimit && std::fabs(aPoint.z) <= CoordLimit;
+}
 
 void TKPVertexTable::Set_Cell(int32_t aRow, int32_t aColumn, const QString& aText)
 {
@@ -61,6 +87,11 @@ bool TKPVertexTable::Read_Points(T3VectorVector& aPoints, QString& aError) const
         T3Vector p;
         if (!Read_Row(i, p)) {
             aError = Format(ResStr(VenueStr::SVertexNotANumber), {i + 1});
+            return false;
+        }
+        if (!IsInRange(p)) {
+            aError = Format(ResStr(VenueStr::SVertexOutOfRange),
+                            {i + 1, ValueToStr(-CoordLimit, 2), ValueToStr(CoordLimit, 2)});
             return false;
         }
         aPoints.push_back(p);
@@ -137,6 +168,13 @@ bool TKPVertexTable::Validate(const std::vector<TKPVenueItemBase*>& aVenueItems,
     set.SetFromArray(aPoints);
     if (!set.IsUnique()) {
         aError = ResStr(VenueStr::SVertexNotUnique);
+        return false;
+    }
+    // an area narrower than the tolerance everywhere is a line
+    double area = 0, longest = 0;
+    AreaAndLongestEdge(aPoints, area, longest);
+    if (area <= VertexTolerance * longest) {
+        aError = ResStr(VenueStr::SVertexNoArea);
         return false;
     }
     std::vector<TKPVenueItemBase*> others;

@@ -19,6 +19,10 @@ class TKPVertexTable
 {
 public:
     using TRow = std::array<QString, 3>;
+    /// The largest size of a coordinate the table takes, in the display unit.
+    static constexpr double CoordLimit = 1e6;
+    /// Whether every coordinate of the point lies within the table's limits.
+    static bool IsInRange(const T3Vector& aPoint);
 
     int32_t Count() const { return static_cast<int32_t>(FRows.size()); }
     const TRow& Row(int32_t aIndex) const { return FRows.at(static_cast<size_t>(aIndex)); }
@@ -35,7 +39,8 @@ public:
     /// The row's point; false when a cell is empty or not a number.
     bool Read_Row(int32_t aRow, T3Vector& aPoint) const;
     /// The points of the rows whose three cells are all given; false with
-    /// aError naming the first row with a cell that is not a number.
+    /// aError naming the first row with a cell that is not a number or lies
+    /// beyond the table's limits.
     bool Read_Points(T3VectorVector& aPoints, QString& aError) const;
 
     // ------------------------------------------------------------ commands
@@ -60,8 +65,9 @@ public:
     bool Undo();
 
     /// The check before applying: at least 3 rows with all three cells, all
-    /// numbers, no two closer than 0.001, and no other plane of the list at
-    /// the same vertices (aSelf is skipped). False with the message.
+    /// numbers within the limits, no two closer than 0.001, an area (the
+    /// points not all on one line), and no other plane of the list at the
+    /// same vertices (aSelf is skipped). False with the message.
     bool Validate(const std::vector<TKPVenueItemBase*>& aVenueItems, const TKPVenueItemBase* aSelf,
                   T3VectorVector& aPoints, QString& aError) const;
 

@@ -75,10 +75,13 @@ inline constexpr const char* SVenueFarCorners =
 // the laser rangefinder
 namespace VenueStr {
 inline constexpr const char* SRangeFinderEmpty = "empty sentence";
-inline constexpr const char* SRangeFinderNoChecksum = "no checksum";
+inline constexpr const char* SRangeFinderNoChecksum = "no \"*\" after the fields";
 inline constexpr const char* SRangeFinderNotMeasurement = "not a measurement";
-inline constexpr const char* SRangeFinderBadChecksum = "checksum mismatch";
 inline constexpr const char* SRangeFinderBadNumber = "unreadable number";
+inline constexpr const char* SRangeFinderBadDistance = "slope distance %s is not above 0";
+inline constexpr const char* SRangeFinderBadAzimuth = "azimuth %s outside 0 to 360 degrees";
+inline constexpr const char* SRangeFinderBadInclination = "inclination %s outside -90 to 90 degrees";
+inline constexpr const char* SRangeFinderFarVertex = "a vertex coordinate beyond \u00b1%s";
 inline constexpr const char* SRangeFinderEast = "East";
 inline constexpr const char* SRangeFinderWest = "West";
 inline constexpr const char* SRangeFinderLogMeter = "%6.2fm   %5.1f\u00b0  %5.1f\u00b0  %s";
@@ -96,6 +99,8 @@ inline constexpr const char* SHistogramTextCoherency =
     "Mean Value =            %7.2f\r\nStandard deviation =    %7.2f\r\nMin, Max =              %7.2f, %7.2f";
 // the vertex table of the polygon editor
 inline constexpr const char* SVertexNotANumber = "The coordinates of P%d are not numbers.";
+inline constexpr const char* SVertexOutOfRange = "A coordinate of P%d lies outside the range %s to %s.";
+inline constexpr const char* SVertexNoArea = "The polygon has no area. Please check vertex coordinates.";
 inline constexpr const char* SVertexTooFew = "A venue plane needs at least 3 vertices with x, y and z given.";
 inline constexpr const char* SVertexNotUnique = "Non-unique vertices. Please check vertex coodinates.";
 inline constexpr const char* SVertexCoincides =

@@ -16,26 +16,32 @@
 
 namespace {
 
-const char* const Sentence = "$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*57";
+/// The example of the device's manual, with the checksum it prints.
+const char* const Sentence = "$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*3A";
 
-QString WithChecksum(const QString& aBody)
+QString Measurement(const QString& aAzimuth, const QString& aInclination, const QString& aSlope,
+                    const QString& aUnit = QStringLiteral("M"))
 {
-    return aBody + QStringLiteral("*") +
-           QStringLiteral("%1").arg(RangeFinderChecksum(aBody), 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("$PLTIT,HV,1.00,M,%1,D,%2,D,%3,%4*00").arg(aAzimuth, aInclination, aSlope, aUnit);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- rangefinder
 
-TEST(RangeFinder, ParsesACheckedMeasurementAndLogsIt)
+TEST(RangeFinder, ParsesAMeasurementWhateverItsChecksumAndLogsIt)
 {
+    // the checksum after "*" is the device's business: any one, or none
+    for (const char* s : {Sentence, "$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*57", "$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*"}) {
+        SCOPED_TRACE(s);
+        TRangeFinderMeasurement m;
+        ASSERT_TRUE(ParseRangeFinderMeasurement(QString::fromLatin1(s), m));
+        EXPECT_DOUBLE_EQ(m.Distance, 10.05);
+        EXPECT_DOUBLE_EQ(m.Polar, 85.0);
+        EXPECT_DOUBLE_EQ(m.Azimuth, 45.0);
+        EXPECT_EQ(RangeFinderLogLine(m), QString::fromUtf8(" 10.05m    85.0°  135.0°  West"));
+    }
     TRangeFinderMeasurement m;
-    ASSERT_TRUE(ParseRangeFinderMeasurement(Sentence, m));
-    EXPECT_DOUBLE_EQ(m.Distance, 10.05);
-    EXPECT_DOUBLE_EQ(m.Polar, 85.0);
-    EXPECT_DOUBLE_EQ(m.Azimuth, 45.0);
-    EXPECT_EQ(RangeFinderLogLine(m), QString::fromUtf8(" 10.05m    85.0°  135.0°  West"));
     m.Azimuth = 200;
     EXPECT_TRUE(RangeFinderLogLine(m).endsWith(QString::fromUtf8(" 20.0°  East")));
     {
@@ -47,53 +53,111 @@ TEST(RangeFinder, ParsesACheckedMeasurementAndLogsIt)
     struct Case { const char* unit; double factor; };
     for (const Case& c : {Case{"F", 0.3048}, Case{"Y", 0.9144}, Case{"M", 1.0}}) {
         SCOPED_TRACE(c.unit);
-        const QString s = WithChecksum(QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,%1").arg(c.unit));
+        const QString s = Measurement(QStringLiteral("45.0"), QStringLiteral("5.0"), QStringLiteral("10.05"),
+                                      QString::fromLatin1(c.unit));
         ASSERT_TRUE(ParseRangeFinderMeasurement(s, m));
         EXPECT_DOUBLE_EQ(m.Distance, 10.05 * c.factor);
     }
 }
 
-TEST(RangeFinder, RejectsWhatIsNotACheckedMeasurement)
+TEST(RangeFinder, RejectsWhatIsNotAMeasurementOrMakesNoSense)
 {
-    const QString bad[] = {
-        QString(),
-        QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*3A"),             // wrong checksum
-        QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M"),                // no "*"
-        QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*5"),              // one digit
-        WithChecksum(QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05")),    // 9 fields
-        WithChecksum(QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M,X")),   // 11 fields
-        WithChecksum(QStringLiteral("$PLTIT,HX,10.01,M,45.0,D,5.0,D,10.05,M")),
-        WithChecksum(QStringLiteral("$PLTIT,HV,10.01,M,4x5.0,D,5.0,D,10.05,M")),   // unreadable
+    struct TCase
+    {
+        const char* Name;
+        QString Text;
+        const char* Reason;
     };
-    for (const QString& s : bad) {
-        SCOPED_TRACE(s.toStdString());
+    const TCase bad[] = {
+        {"empty", QString(), "empty"},
+        {"no *", QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M"), "*"},
+        {"9 fields", QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05*3A"), "not a measurement"},
+        {"11 fields", QStringLiteral("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M,X*3A"), "not a measurement"},
+        {"other sentence", QStringLiteral("$PLTIT,HX,10.01,M,45.0,D,5.0,D,10.05,M*3A"), "not a measurement"},
+        {"letters", Measurement(QStringLiteral("4x5.0"), QStringLiteral("5"), QStringLiteral("10")), "unreadable"},
+        {"nan", Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("nan")), "unreadable"},
+        {"inf", Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("inf")), "unreadable"},
+        {"negative distance", Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("-5.0")),
+         "slope distance -5.0 is not above 0"},
+        {"zero distance", Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("0")),
+         "slope distance 0 is not above 0"},
+        {"azimuth above a turn", Measurement(QStringLiteral("361"), QStringLiteral("5"), QStringLiteral("10")),
+         "azimuth 361 outside 0 to 360 degrees"},
+        {"azimuth below 0", Measurement(QStringLiteral("-0.5"), QStringLiteral("5"), QStringLiteral("10")), "azimuth -0.5"},
+        {"inclination beyond the zenith", Measurement(QStringLiteral("45"), QStringLiteral("90.5"), QStringLiteral("10")),
+         "inclination 90.5 outside -90 to 90 degrees"},
+        {"inclination below the nadir", Measurement(QStringLiteral("45"), QStringLiteral("-91"), QStringLiteral("10")),
+         "inclination -91"},
+    };
+    for (const TCase& c : bad) {
+        SCOPED_TRACE(c.Name);
         TRangeFinderMeasurement m;
         QString reason;
-        EXPECT_FALSE(ParseRangeFinderMeasurement(s, m, &reason));
-        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_FALSE(ParseRangeFinderMeasurement(c.Text, m, &reason));
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.Reason))) << reason.toStdString();
     }
     EXPECT_TRUE(IsRangeFinderIdentReply(QStringLiteral("xx$ID,TP360B")));
     EXPECT_FALSE(IsRangeFinderIdentReply(QStringLiteral("$PLTIT,RQ")));
     EXPECT_EQ(QByteArray(RangeFinderIdentRequest), QByteArray("$PLTIT,RQ,ID\r\n"));
 }
 
+TEST(RangeFinder, AVertexMustFitTheTable)
+{
+    struct TCase
+    {
+        const char* Name;
+        double Distance;
+        TKPUnitTypes Unit;
+        bool Taken;
+    };
+    const TCase cases[] = {
+        {"10 m", 10, kpu_Meter, true},
+        {"900 km", 9e5, kpu_Meter, true},
+        {"1e9 m: 704,000 km across", 1e9, kpu_Meter, false},
+        {"1e308 m", 1e308, kpu_Meter, false},
+        {"500 km is more than 1e6 ft", 5e5, kpu_Feet, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGlobalGuard<TKPUnitTypes> unit(UnitType, c.Unit);
+        TRangeFinderMeasurement m;
+        m.Distance = c.Distance;
+        m.Polar = 85;
+        m.Azimuth = 45;
+        T3Vector p{-1, -1, -1};
+        QString reason;
+        EXPECT_EQ(RangeFinderVertex(m, p, &reason), c.Taken) << reason.toStdString();
+        if (c.Taken) {
+            EXPECT_NEAR(p.z, LengthFromSI(c.Distance) * std::cos(85 * M_PI / 180), 1e-6 * c.Distance);
+            EXPECT_TRUE(TKPVertexTable::IsInRange(p));
+        } else {
+            EXPECT_EQ(p.x, -1) << "nothing written";
+            EXPECT_TRUE(reason.contains(QStringLiteral("1e6"))) << reason.toStdString();
+        }
+    }
+}
+
 TEST(RangeFinder, TheReceiverCutsPiecesIntoSentences)
 {
     TRangeFinderReceiver r;
-    // a measurement in three pieces: complete with its second checksum digit
+    // a measurement in three pieces: complete with the second character after "*"
     EXPECT_TRUE(r.Receive("$PLTIT,HV,10.01,M,45").empty());
-    EXPECT_TRUE(r.Receive(".0,D,5.0,D,10.05,M*5").empty());
-    auto e = r.Receive("7\r\n$ID,TP\r\n");
+    EXPECT_TRUE(r.Receive(".0,D,5.0,D,10.05,M*3").empty());
+    auto e = r.Receive("A\r\n$ID,TP\r\n");
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].Kind, TRangeFinderReceiver::rfr_Measurement);
     EXPECT_DOUBLE_EQ(e[0].Measurement.Distance, 10.05);
     EXPECT_EQ(e[1].Kind, TRangeFinderReceiver::rfr_IdentReply);
     // a broken one is reported with its reason, a repeated measurement once
-    e = r.Receive("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*3A\r\n");
+    e = r.Receive("$PLTIT,HV,10.01,M,45.0,D,5.0,D,-10.05,M*3A\r\n");
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].Kind, TRangeFinderReceiver::rfr_Rejected);
     e = r.Receive(QByteArray(Sentence) + "\r\n" + Sentence + "\r\n");
     EXPECT_EQ(e.size(), 1u);
+    // a sentence ended by its line alone, without the two characters after "*"
+    e = r.Receive("$PLTIT,HV,10.01,M,46.0,D,5.0,D,10.05,M*\r\n");
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].Kind, TRangeFinderReceiver::rfr_Measurement);
     e = r.Receive(QByteArray("\xff\x00garbage", 9) + "\r\n");
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].Kind, TRangeFinderReceiver::rfr_Rejected);
@@ -157,7 +221,7 @@ TEST(VertexTable, CommandsOnTheRows)
     EXPECT_EQ(t.Count(), 4);
 }
 
-TEST(VertexTable, ValidationNeedsThreeCompleteUniqueVertices)
+TEST(VertexTable, ValidationNeedsThreeCompleteUniqueVerticesAroundAnArea)
 {
     TKPVenueItemQuad other(T3VectorVector{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, kpa_Seated, 0,
                            QStringLiteral("Stalls"), false);
@@ -167,6 +231,11 @@ TEST(VertexTable, ValidationNeedsThreeCompleteUniqueVertices)
         {"three rows, one incomplete", {{"0", "0", "0"}, {"1", "", "0"}, {"1", "1", "0"}}, "at least 3"},
         {"two close", {{"0", "0", "0"}, {"0.0005", "0", "0"}, {"1", "1", "0"}}, "Non-unique vertices"},
         {"not a number", {{"0", "0", "0"}, {"x", "0", "0"}, {"1", "1", "0"}}, "P2"},
+        {"beyond the table", {{"0", "0", "0"}, {"1e9", "0", "0"}, {"1", "1", "0"}},
+         "A coordinate of P2 lies outside the range -1e6 to 1e6."},
+        {"on one line", {{"0", "0", "0"}, {"5", "5", "5"}, {"10", "10", "10"}}, "The polygon has no area."},
+        {"a sliver narrower than the tolerance", {{"0", "0", "0"}, {"100", "0", "0"}, {"50", "0.0005", "0"}},
+         "no area"},
         {"on another plane", {{"0", "0", "0"}, {"4", "0", "0"}, {"4", "4", "0"}, {"0", "4", "0"}},
          "coincide with another item (Stalls)"},
         {"good, an empty row skipped", {{"0", "0", "0"}, {"", "", ""}, {"5", "0", "0"}, {"5", "5", "0"}}, ""},

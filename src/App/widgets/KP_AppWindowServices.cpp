@@ -234,11 +234,15 @@ bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aI
     FLivePlaneDialog.reset();
     return ok;
 }
+bool TKPAppWindowServices::RangeFinderOpen() const
+{
+    const TKPRangeFinderPort* port = TKPRangeFinderPort::Existing();
+    return port && port->IsOpen();
+}
 void TKPAppWindowServices::ShowVenuePictureDialog(TKPVenueItemBase& aItem)
 {
-    TForm_Venue_Pic form(FMainWindow);
+    TForm_Venue_Pic form(FMainWindow);   // it opens over the main window
     form.Set_Param(aItem);
-    if (FMainWindow) PlaceFormNearControl(FMainWindow, &form, 0);
     form.exec();
 }
 namespace {

@@ -100,6 +100,7 @@ public:
     void VenuePlanes_Show() override;
     bool ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
                               bool& aStillNew) override;
+    bool RangeFinderOpen() const override;
     void ShowVenuePictureDialog(TKPVenueItemBase& aItem) override;
     void Execute_VenueScaleDialog(const TKPDataScaleRec& aScale) override;
     TKPVenueScaleDialog* Live_VenueScaleDialog(uintptr_t aDialog) override;

@@ -1896,6 +1896,26 @@ public:
         aEditor->setGeometry(aOption.rect);
     }
 
+protected:
+    /// Return and Tab end the edit with its value and move to the next row;
+    /// neither opens an editor there nor reaches the tree's own Return.
+    bool eventFilter(QObject* aObject, QEvent* aEvent) override
+    {
+        auto* editor = qobject_cast<QWidget*>(aObject);
+        if (editor && aEvent->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(aEvent)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                auto* combo = qobject_cast<QComboBox*>(editor);
+                if (combo && combo->view()->isVisible()) return QStyledItemDelegate::eventFilter(aObject, aEvent);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                FForm.Tree_NextRow();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(aObject, aEvent);
+    }
+
 private:
     QTreeWidgetItem* RowOf(const QModelIndex& aIndex) const
     {
@@ -2281,6 +2301,14 @@ void TForm_VenuePlanes::Open_Editor(QTreeWidgetItem* aRow, bool aCtrl)
         PostToMain(KPMsg_VenueFormChanged, pfc_Move, v);
     else
         PostToMain(KPMsg_VenueFormChanged, pfc_Position, v);
+}
+
+void TForm_VenuePlanes::Tree_NextRow()
+{
+    // as the Down key moves it: focus and selection
+    QTreeWidgetItem* next = FTree->itemBelow(FTree->currentItem());
+    if (next) FTree->setCurrentItem(next);
+    FTree->setFocus();
 }
 
 void TForm_VenuePlanes::Edit_Focused()

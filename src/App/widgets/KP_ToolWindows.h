@@ -338,6 +338,8 @@ public:
     void Open_Editor(QTreeWidgetItem* aRow, bool aCtrl);
     /// "&Edit...": the plane editor of the focused row.
     void Edit_Focused();
+    /// After an in-place edit ended by Return or Tab: the next row gets the focus.
+    void Tree_NextRow();
     /// "&Audience...": one audience for all or the selected planes.
     void Assign_Audience();
     /// Writes an in-place edit of a cell (the audience as its type).

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QVBoxLayout>
@@ -32,9 +33,12 @@ public:
         main->addWidget(new QLabel(ResStr(SRangerText), this));
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(ResStr(SRangerPort), this));
+        // the ports the system lists, or any name or device path typed in
         FCombo = new QComboBox(this);
         FCombo->setObjectName(QStringLiteral("Combo_ComPort"));
         FCombo->setMinimumWidth(160);
+        FCombo->setEditable(true);
+        FCombo->setInsertPolicy(QComboBox::NoInsert);
         row->addWidget(FCombo, 1);
         main->addLayout(row);
         auto* test = new QGroupBox(ResStr(SRangerTestGroup), this);
@@ -58,7 +62,9 @@ public:
             FLabel_Test->clear();
             if (aIndex >= 0) TKPRangeFinderPort::Create().Set_Name(FCombo->itemText(aIndex));
         });
+        connect(FCombo->lineEdit(), &QLineEdit::editingFinished, this, [this] { Take_TypedName(); });
         connect(open, &QPushButton::clicked, this, [this] {
+            Take_TypedName();
             TKPRangeFinderPort& port = TKPRangeFinderPort::Create();
             FLabel_Test->clear();
             if (port.Open()) FLabel_Test->setText(Format(ResStr(VenueWidgetsStr::SRangerOpened), {port.Name()}));
@@ -76,14 +82,27 @@ public:
         port.Set_OnErrorProc([this](const QString& aText) { FLabel_Test->setText(aText); });
         FCombo->clear();
         for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) FCombo->addItem(info.portName());
+        // a name typed earlier, which the system does not list, stays in the field
         const int at = FCombo->findText(port.Name());
         if (at >= 0)
             FCombo->setCurrentIndex(at);
-        else if (FCombo->count() > 0)
-            FCombo->setCurrentIndex(0);
+        else
+            FCombo->setEditText(port.Name());
     }
 
 private:
+    /// The name typed into the field becomes the port's (closing it when it was open).
+    void Take_TypedName()
+    {
+        const QString name = FCombo->currentText().trimmed();
+        TKPRangeFinderPort& port = TKPRangeFinderPort::Create();
+        // "/dev/ttyUSB0" and "ttyUSB0" name one port
+        const QString dev = QStringLiteral("/dev/");
+        if (name.isEmpty() || (name.startsWith(dev) ? name.mid(dev.size()) : name) == port.Name()) return;
+        FLabel_Test->clear();
+        port.Set_Name(name);
+    }
+
     QComboBox* FCombo = nullptr;
     QLabel* FLabel_Test = nullptr;
 };

@@ -189,6 +189,9 @@ void TForm_VenueContours::Build()
     lr->addWidget(FLabel_Error, 6, 0, 1, 4);
     FNEd_Resolution->Set_ErrMsgPanel(FLabel_Error);
     FNEd_Headroom->Set_ErrMsgPanel(FLabel_Error);
+    // the text of a wrong number goes with the number
+    for (TKTNEdit* e : {FNEd_Resolution, FNEd_Headroom})
+        connect(e, &QLineEdit::textChanged, FLabel_Error, &QLabel::clear);
     lr->setColumnStretch(3, 1);
     main->addWidget(gRange);
 
@@ -246,6 +249,7 @@ void TForm_VenueContours::Build()
 
 void TForm_VenueContours::Clear()
 {
+    FLabel_Error->clear();
     FParamsHaveBeenSet = false;
     FProjectEdgeLength = 0;
     FHost.Set_TypedEdgeLength(0);
@@ -373,6 +377,7 @@ void TForm_VenueContours::Start_Calculation()
     if (FNEd_Headroom->isEnabled() && !FNEd_Headroom->CanClose(false)) return;
     const TKPVenueContoursChoice c = Get_Choice();
     if (!FHost.CheckMeshSize(c.EdgeLength > 0 ? c.EdgeLength : FDefaultEdgeLength)) return;
+    FLabel_Error->clear();
     // a typed edge length is the project's (saved with it)
     FHost.Set_TypedEdgeLength(c.EdgeLength);
     FButton_Start->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "KP_ColorEdit.h"
 #include "KP_Common.h"
+#include "KP_FormPlaces.h"
 #include "KP_PlaneSketch.h"
 #include "KP_RangeFinderPort.h"
 #include "KP_VenueItemPoly.h"
@@ -10,12 +11,11 @@
 #include "Platform/WinMessages.h"
 #include "VenueWidgets_ResStr.h"
 #include "Venue_ResStr.h"
-#include "W_Math2.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
+#include "WI_CtrlsWidgets.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QStyledItemDelegate>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -36,9 +36,6 @@
 namespace {
 
 constexpr int32_t HelpVenuePlane = 6140;
-/// The polygon editor's last place on screen, for the running program.
-QPoint PolygonFormPos;
-bool PolygonFormPlaced = false;
 
 QPushButton* PolygonButton(const char* aText, const char* aName, QWidget* aParent)
 {
@@ -54,8 +51,10 @@ void SetColoredText(QLabel* aLabel, const QString& aText, const char* aColor)
     aLabel->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(aColor)));
 }
 
-/// The editor of a coordinate cell: a spin box in the display unit, none
-/// while a map is calculated; starting an edit keeps the rows for Undo.
+/// The editor of a coordinate cell: the program's numeric edit in the
+/// display unit within the table's limits, none while a map is calculated;
+/// starting an edit keeps the rows for Undo. A number out of range or not a
+/// number is refused with the edit's message and the cell keeps its value.
 class TVertexCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -67,25 +66,36 @@ public:
     {
         if (IsCalculating || aIndex.column() == 0) return nullptr;
         if (FOnEditStart) FOnEditStart();
-        auto* spin = new QDoubleSpinBox(aParent);
-        spin->setObjectName(QStringLiteral("CellEditor"));
-        spin->setRange(-1000000, 1000000);
-        spin->setDecimals(IsImperialUnits() ? 1 : 2);
-        spin->setSingleStep(IsImperialUnits() ? 1 : 0.5);
-        spin->setFrame(false);
-        return spin;
+        auto* edit = new TKTNEdit(aParent);
+        edit->setObjectName(QStringLiteral("CellEditor"));
+        TWNPropRec p;
+        p.MM = {-TKPVertexTable::CoordLimit, TKPVertexTable::CoordLimit};
+        p.Deci = IsImperialUnits() ? 1 : 2;
+        p.SpinLinStep = IsImperialUnits() ? 1 : 0.5;
+        edit->Set_NumProp(p);
+        edit->setFrame(false);
+        return edit;
     }
     void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
     {
-        bool ok = false;
-        const double v = aIndex.data().toString().trimmed().toDouble(&ok);
-        static_cast<QDoubleSpinBox*>(aEditor)->setValue(ok ? v : 0);
+        static_cast<TKTNEdit*>(aEditor)->setText(aIndex.data().toString().trimmed());
     }
     void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
-        auto* spin = static_cast<QDoubleSpinBox*>(aEditor);
-        spin->interpretText();
-        aModel->setData(aIndex, TKPVertexTable::CoordToStr(spin->value(), 1e-6));
+        auto* edit = static_cast<TKTNEdit*>(aEditor);
+        // an emptied cell leaves its row out of the polygon
+        if (edit->text().trimmed().isEmpty()) {
+            aModel->setData(aIndex, QString());
+            return;
+        }
+        double v = 0;
+        if (edit->GetNumber(v, true)) {
+            aModel->setData(aIndex, TKPVertexTable::CoordToStr(v, 1e-6));
+            return;
+        }
+        // told once the editor has gone, not from inside its closing
+        const QString message = edit->Get_ErrorStr();
+        QTimer::singleShot(0, parent(), [message] { MsgDlgError(message); });
     }
 
 private:
@@ -134,14 +144,17 @@ TForm_VenuePlane_Polygon::TForm_VenuePlane_Polygon(QWidget* aOwner) : TForm_Venu
     if (TKPRangeFinderPort::Existing()) Install_PortProcs();
     Show_PortStatus();
     Set_RangeFinderState(-1);
-    if (TKPRangeFinderPort* port = TKPRangeFinderPort::Existing(); port && port->IsOpen()) FTimer_ComPort->start();
+    if (HasRangeFinder()) {
+        // the port an earlier editor opened is still open: this one closes it
+        FButton_Open->setText(ResStr(VenueWidgetsStr::SPolygonClosePort));
+        FTimer_ComPort->start();
+    }
 }
 
 TForm_VenuePlane_Polygon::~TForm_VenuePlane_Polygon()
 {
     if (TKPRangeFinderPort* port = TKPRangeFinderPort::Existing()) port->Reset_Procs();
-    PolygonFormPos = pos();
-    PolygonFormPlaced = true;
+    RememberFormPlace(objectName(), *this);
 }
 
 QPushButton* TForm_VenuePlane_Polygon::Button(const char* aName) const
@@ -212,6 +225,8 @@ void TForm_VenuePlane_Polygon::Build()
     FMemo_Log->setReadOnly(true);
     FMemo_Log->setFont(fixed);
     FMemo_Log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // a measurement's line whole under the header
+    FMemo_Log->setMinimumWidth(header->sizeHint().width() + 40);
     left->addWidget(FMemo_Log, 1);
     body->addLayout(left, 1);
 
@@ -252,7 +267,7 @@ void TForm_VenuePlane_Polygon::Build()
     commands->addStretch(1);
     body->addLayout(commands);
     main->addLayout(body, 1);
-    resize(900, 520);
+    resize(960, 540);
 
     // the vertex commands, each after a snapshot for Undo
     auto command = [this](const char* aName, auto aAction) {
@@ -315,7 +330,8 @@ void TForm_VenuePlane_Polygon::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,
     auto* poly = dynamic_cast<TKPVenueItemPoly*>(&aItem);
     if (!poly) throw EKTSystem(1);
     TForm_VenuePlaneBase::Set_Param(aItem, aIsNew, aAllItems);
-    if (PolygonFormPlaced) move(PolygonFormPos);
+    // a New keeps the editor where the user has it
+    if (!isVisible()) RestoreFormPlace(objectName(), *this);
     FIsInternal = true;
     FButton_Close->setText(ResStr(aIsNew ? VenueWidgetsStr::SPlaneEsc : VenueWidgetsStr::SPlaneClose));
     FLabel_Units->setText(ResStr(VenueWidgetsStr::SPlaneCoordinatesIn) + LengthUnitName(false));
@@ -531,11 +547,15 @@ void TForm_VenuePlane_Polygon::ComPort_RxChar(const QByteArray& aChars)
     for (const TRangeFinderReceiver::TEvent& e : FReceiver.Receive(aChars)) {
         switch (e.Kind) {
         case TRangeFinderReceiver::rfr_Measurement: {
+            T3Vector p;
+            QString reason;
+            if (!RangeFinderVertex(e.Measurement, p, &reason)) {
+                Log(Format(ResStr(VenueStr::SRangeFinderDropped), {reason, e.Text.left(60)}));
+                break;
+            }
             Read_Grid();
             FTable.Take_Snapshot();
             const int32_t row = FTable.Add();
-            const double r = LengthFromSI(e.Measurement.Distance);
-            const T3Vector p = SphericalToCartesian(T3Vector{r, e.Measurement.Polar, e.Measurement.Azimuth}, true);
             FTable.Set_Cell(row, 0, TKPVertexTable::CoordToStr(p.x, 1e-6));
             FTable.Set_Cell(row, 1, TKPVertexTable::CoordToStr(p.y, 1e-6));
             FTable.Set_Cell(row, 2, TKPVertexTable::CoordToStr(p.z, 1e-6));

@@ -2,6 +2,7 @@
 
 #include "KP_ColorEdit.h"
 #include "KP_Common.h"
+#include "KP_FormPlaces.h"
 #include "KP_PlaneSketch.h"
 #include "KP_VenueItemQuad.h"
 #include "KP_VenueItemSphere.h"
@@ -23,16 +24,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
-/// Each editor kind's last place on screen, for the running program.
-std::map<uint32_t, QPoint>& FormPlaces()
-{
-    static std::map<uint32_t, QPoint> places;
-    return places;
-}
+/// The smallest size of a plane, in the display unit: the tolerance at which
+/// two vertices are one.
+constexpr double MinPlaneSize = 0.001;
+/// The facet step of a sphere: finer is clamped by the mesh, coarser than a
+/// quarter turn leaves no sphere.
+constexpr double MinSphereStep = 0.5, MaxSphereStep = 90;
 
 /// The audience types a wall or a sphere offers, in their order.
 constexpr TKPAudienceTypes FewAudiences[] = {kpa_NoAudience, kpa_Surface, kpa_Disabled};
@@ -129,7 +129,7 @@ TForm_VenuePlane_Params::TForm_VenuePlane_Params(QWidget* aOwner, const char* aC
         });
     connect(FButton_Close, &QPushButton::clicked, this, [this] { reject(); });
     connect(FCombo_Audience, &QComboBox::currentIndexChanged, this, [this] { Apply_ColorRule(); });
-    connect(this, &QDialog::finished, this, [this] { FormPlaces()[FMsg] = pos(); });
+    connect(this, &QDialog::finished, this, [this] { RememberFormPlace(objectName(), *this); });
 }
 
 void TForm_VenuePlane_Params::Build(const std::vector<const char*>& aAnchors)
@@ -213,8 +213,16 @@ void TForm_VenuePlane_Params::Show_Pos(const T3Vector& aPos)
 
 bool TForm_VenuePlane_Params::Valid()
 {
-    for (TKTNEdit* e : FEdits)
-        if (e->isEnabled() && !e->CanClose(false)) return false;
+    for (TKTNEdit* e : FEdits) {
+        if (!e->isEnabled()) continue;
+        if (!e->CanClose(false)) return false;
+        // an empty size reads as 0, and a plane of size 0 is none
+        const TWNPropRec& p = e->NumProp();
+        if (p.MM.min > 0 && e != FZeroAllowed && Read(e) < p.MM.min) {
+            e->HandleError(if_OverflowMin, RangeToStr(p.MM, p.Deci, p.UnitType, true, false), false);
+            return false;
+        }
+    }
     FLabel_Error->clear();
     return true;
 }
@@ -247,7 +255,8 @@ void TForm_VenuePlane_Params::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,
                                         const std::vector<TKPVenueItemBase*>& aAllItems)
 {
     TForm_VenuePlaneBase::Set_Param(aItem, aIsNew, aAllItems);
-    if (auto at = FormPlaces().find(FMsg); at != FormPlaces().end()) move(at->second);
+    // a New keeps the editor where the user has it
+    if (!isVisible()) RestoreFormPlace(objectName(), *this);
     FButton_Close->setText(ResStr(aIsNew ? VenueWidgetsStr::SPlaneEsc : VenueWidgetsStr::SPlaneClose));
     FEdit_Name->setText(aItem.Get_NameStr());
     FCombo_Audience->setCurrentIndex(IndexOfAudience(aItem.Get_AudienceType()));
@@ -281,9 +290,10 @@ TForm_VenuePlane_Quad::TForm_VenuePlane_Quad(QWidget* aOwner)
     setObjectName(QStringLiteral("Form_VenuePlane_Quad"));
     auto* size = AddGroup(SQuadSize);
     auto* gs = static_cast<QGridLayout*>(size->layout());
-    FW1 = AddEdit(gs, 0, SQuadW1, "NEd_W1", 1e-15, 1e15, 3, false, ut_Distance);
-    FW2 = AddEdit(gs, 1, SQuadW2, "NEd_W2", 1e-15, 1e15, 3, true, ut_Distance);
-    FD = AddEdit(gs, 2, SQuadLength, "NEd_D", 1e-15, 1e15, 3, false, ut_Distance);
+    FW1 = AddEdit(gs, 0, SQuadW1, "NEd_W1", MinPlaneSize, 1e15, 3, false, ut_Distance);
+    FW2 = AddEdit(gs, 1, SQuadW2, "NEd_W2", MinPlaneSize, 1e15, 3, true, ut_Distance);
+    FD = AddEdit(gs, 2, SQuadLength, "NEd_D", MinPlaneSize, 1e15, 3, false, ut_Distance);
+    FZeroAllowed = FW2;   // an empty back width: the plane narrows to a point
     FCheck_IsAnIso = new QCheckBox(ResStr(SQuadIsAnIso), size);
     FCheck_IsAnIso->setObjectName(QStringLiteral("Check_IsAnIso"));
     gs->addWidget(FCheck_IsAnIso, 3, 0, 1, 3);
@@ -354,8 +364,8 @@ TForm_VenuePlane_Wall::TForm_VenuePlane_Wall(QWidget* aOwner)
     setObjectName(QStringLiteral("Form_VenuePlane_Wall"));
     auto* size = AddGroup(SQuadSize);
     auto* gs = static_cast<QGridLayout*>(size->layout());
-    FW = AddEdit(gs, 0, SWallW, "NEd_W", 1e-15, 1e15, 3, true, ut_Distance);
-    FH = AddEdit(gs, 1, SWallH, "NEd_H", 1e-15, 1e15, 3, true, ut_Distance);
+    FW = AddEdit(gs, 0, SWallW, "NEd_W", MinPlaneSize, 1e15, 3, true, ut_Distance);
+    FH = AddEdit(gs, 1, SWallH, "NEd_H", MinPlaneSize, 1e15, 3, true, ut_Distance);
     auto* orient = AddGroup(SWallOrientation);
     FRot = AddEdit(static_cast<QGridLayout*>(orient->layout()), 0, SWallRotation, "NEd_Rot", -1e15, 1e15, 2, false,
                    ut_Degree);
@@ -405,8 +415,8 @@ TForm_VenuePlane_Sphere::TForm_VenuePlane_Sphere(QWidget* aOwner)
     Button("Button_Help")->hide();
     auto* size = AddGroup(SQuadSize);
     auto* gs = static_cast<QGridLayout*>(size->layout());
-    FR = AddEdit(gs, 0, SSphereR, "NEd_R", 1e-15, 1e15, 3, false, ut_Distance);
-    FDelta = AddEdit(gs, 1, SSphereDelta, "NEd_Delta", 1e-15, 1e15, 3, false, ut_Degree);
+    FR = AddEdit(gs, 0, SSphereR, "NEd_R", MinPlaneSize, 1e15, 3, false, ut_Distance);
+    FDelta = AddEdit(gs, 1, SSphereDelta, "NEd_Delta", MinSphereStep, MaxSphereStep, 3, false, ut_Degree);
     Build({});
 }
 

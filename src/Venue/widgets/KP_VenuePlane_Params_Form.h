@@ -55,6 +55,8 @@ protected:
 
     QGridLayout* FKindGrid = nullptr;
     std::vector<TKTNEdit*> FEdits;
+    /// The one size whose empty text (0) is a plane all the same.
+    TKTNEdit* FZeroAllowed = nullptr;
 
 private:
     void Apply_ColorRule();

@@ -1,6 +1,7 @@
 #include "KP_VenueScale_Form.h"
 
 #include "KP_Common.h"
+#include "KP_FormPlaces.h"
 #include "Platform/WinMessages.h"
 #include "VenueWidgets_ResStr.h"
 #include "W_Math0.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int32_t HelpVenueScale = 5140;
 constexpr int32_t HelpExportVenue = 6120;
-QPoint ScaleFormPos;
-bool ScaleFormPlaced = false;
 TKPExportVenueChoice LastExportChoice;
 
 TKTNEdit* ScaleNumEdit(QWidget* aParent, const char* aName, double aMin, double aMax, int aDeci, double aStep)
@@ -119,13 +118,12 @@ TForm_VenueScale::TForm_VenueScale(QWidget* aOwner) : TForm_HelpBase(aOwner)
 
 TForm_VenueScale::~TForm_VenueScale()
 {
-    ScaleFormPos = pos();
-    ScaleFormPlaced = true;
+    RememberFormPlace(objectName(), *this);
 }
 
 void TForm_VenueScale::Set_Param(const TKPDataScaleRec& aScale)
 {
-    if (ScaleFormPlaced) move(ScaleFormPos);
+    if (!isVisible()) RestoreFormPlace(objectName(), *this);
     FLabel_Units->setText(LengthUnitName(false));
     FNEd[0]->SetNumber(aScale.Offset.x);
     FNEd[1]->SetNumber(aScale.Offset.y);
@@ -202,8 +200,7 @@ TKPExportVenueChoice TForm_ExportVenue::Get_Param() const
 bool RunExportVenueDialog(QWidget* aOwner, TKPExportVenueChoice& aChoice)
 {
     TForm_ExportVenue form(aOwner);
-    form.Set_Param(LastExportChoice);
-    if (aOwner) PlaceFormNearControl(aOwner, &form, 0);
+    form.Set_Param(LastExportChoice);   // it opens over its owner
     if (form.exec() != QDialog::Accepted) return false;
     aChoice = LastExportChoice = form.Get_Param();
     return true;

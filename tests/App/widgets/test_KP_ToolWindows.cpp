@@ -29,7 +29,9 @@
 #include "KP_ToolWindows.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
+#include "KP_VenueItemPoly.h"
 #include "KP_VenueItemQuad.h"
+#include "KP_VenueItemSphere.h"
 #include "KP_VenueItemWall.h"
 #include "KP_VenueItem_Group.h"
 #include "Platform/MsgBox.h"
@@ -38,6 +40,7 @@
 #include "WI_CtrlsWidgets.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1138,6 +1141,107 @@ TEST_F(KP_ToolWindowsPlanes, InPlaceEditsWriteTrimmedTextsAndReportThem)
     const std::vector<std::pair<WPARAM, LPARAM>> want = {
         {pfc_Audience, Item(Floor)}, {pfc_Audience, Item(Floor)}, {pfc_Name, 0}};
     EXPECT_EQ(PlaneChanges(*Main), want);
+}
+
+namespace {
+
+/// Whether the tree shows an editor in one of its cells.
+bool CellEditorOpen(const QTreeWidget* aTree)
+{
+    for (const QWidget* w : aTree->viewport()->findChildren<QWidget*>())
+        if (w->isVisible() && (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w))) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(KP_ToolWindowsPlanes, ReturnAndTabEndAnInPlaceEditWithoutOpeningAnEditor)
+{
+    TForm_VenuePlanes& form = Windows->VenuePlanes();
+    QTreeWidget* tree = form.Tree();
+    form.Show_Window();
+    ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
+    form.activateWindow();
+    struct TCase
+    {
+        const char* Name;
+        int Column;
+        const char* Typed;   ///< a new name, or nullptr: "Standing (SPL)" chosen in the list
+        Qt::Key Key;
+    };
+    const TCase cases[] = {
+        {"a new name and Return", vic_Name, "Stalls left", Qt::Key_Return},
+        {"a new name and Tab", vic_Name, "Stalls right", Qt::Key_Tab},
+        {"an audience chosen and Return", vic_Audience, nullptr, Qt::Key_Return},
+        {"an audience chosen and Tab", vic_Audience, nullptr, Qt::Key_Tab},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Floor->Set_AudienceType(kpa_Seated);
+        tree->setFocus();
+        tree->setCurrentItem(RowOf(Floor), c.Column);
+        Flush(*Main);
+        tree->editItem(RowOf(Floor), c.Column);
+        ToolProcess();
+        ASSERT_TRUE(CellEditorOpen(tree));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        if (c.Typed) {
+            auto* edit = qobject_cast<QLineEdit*>(editor);
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        } else {
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            ASSERT_NE(combo, nullptr);
+            combo->hidePopup();
+            combo->setCurrentIndex(combo->findData(int(kpa_Standing)));
+        }
+        QTest::keyClick(editor, c.Key);
+        ToolProcess();
+        if (c.Typed)
+            EXPECT_EQ(Floor->Get_NameStr(), QString::fromLatin1(c.Typed));
+        else
+            EXPECT_EQ(Floor->Get_AudienceType(), kpa_Standing);
+        const auto changes = PlaneChanges(*Main);
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes.front(), std::make_pair(WPARAM(pfc_Audience), Item(Floor))) << "the edit, reported";
+        for (const auto& change : changes)
+            EXPECT_TRUE(change.first == pfc_Audience || change.first == pfc_Selection)
+                << "no editor asked for: " << change.first;
+        EXPECT_FALSE(CellEditorOpen(tree)) << "no cell editor in the next row";
+        EXPECT_EQ(tree->currentItem(), RowOf(Pictured)) << "the next row has the focus";
+    }
+}
+
+TEST_F(KP_ToolWindowsPlanes, TheDimensionsOfEveryKindFollowAScaling)
+{
+    TKPVenue& venue = Doc->Get_Venue();
+    TKPVenueItemBase* poly = venue.Add_NewVenueItem_Poly(nullptr, 0, true);
+    TKPVenueItemBase* sphere = venue.Add_NewVenueItem_Sphere(nullptr, 0, true);
+    Fill();
+    TKPDataScaleRec scale;
+    InitDataScaleRec(scale);
+    scale.Offset = {100, 0, 0};
+    venue.Set_DataScale(scale);
+    Windows->VenuePlanes_Update_VenueItems();
+    for (TKPVenueItemBase* item : {Floor, Wall, poly, sphere}) {
+        SCOPED_TRACE(item->Get_NameStr().toStdString());
+        const QString shown = RowOf(item)->text(vic_Dim);
+        EXPECT_EQ(shown, item->Get_DimensionStr());
+        T3VectorVector v;
+        item->Get_Vertices(v);
+        ASSERT_FALSE(v.empty());
+        // every kind names a point beyond the shift: x above 90
+        bool shifted = false;
+        for (const QString& number : shown.split(QRegularExpression(QStringLiteral("[^0-9.eE+-]+")), Qt::SkipEmptyParts))
+            shifted |= number.toDouble() > 90;
+        EXPECT_TRUE(shifted) << shown.toStdString();
+    }
+    // the quadrangle's position as its editor shows it
+    const TKPVenueQuadParamsRec q = static_cast<TKPVenueItemQuad*>(Floor)->Get_QuadParams();
+    EXPECT_TRUE(RowOf(Floor)->text(vic_Dim).startsWith(
+        QStringLiteral("xyz = %1 %2 %3").arg(q.Pos.x, 0, 'f', 2).arg(q.Pos.y, 0, 'f', 2).arg(q.Pos.z, 0, 'f', 2)));
 }
 
 TEST_F(KP_ToolWindowsPlanes, AudienceDialogSkipsPicturesAndDisabledPlanesAsAsked)

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 T3Vector Centre(const TQuadRec& q)
@@ -140,4 +142,66 @@ TEST(VenuePlaneParamsForm, WallAndSphere)
     sform.NEd_R()->setText(QStringLiteral("3.5"));
     sform.Get_Param();
     EXPECT_DOUBLE_EQ(sphere.Get_SphereParams().R, 3.5);
+}
+
+TEST(VenuePlaneParamsForm, OutOfRangeAndDegenerateEntriesAreRefusedWithTheirMessage)
+{
+    ASSERT_TRUE(EnsureTestApp<QApplication>());
+    TKPVenueQuadParamsRec p;
+    p.W1 = 10, p.W2 = 10, p.D = 20, p.Pos = {1, 2, 0};
+    TKPVenueItemQuad quad(p, kpa_Seated, 0, QStringLiteral("Stalls"));
+    quad.Setup(false);
+    TKPVenueItemWall wall({0, 0, 0}, kpa_NoAudience, 0, QStringLiteral("Back wall"));
+    TKPVenueItemSphere sphere({0, 0, 5}, kpa_Surface, 0, QStringLiteral("Dome"));
+    struct TCase
+    {
+        const char* Name;
+        TKPVenueItemBase* Plane;
+        const char* Edit;
+        const char* Typed;
+        const char* Message;   ///< a part of what the editor shows
+    };
+    const TCase cases[] = {
+        {"a quadrangle of no width", &quad, "NEd_W1", "0", "1e-3"},
+        {"a quadrangle narrower than the tolerance", &quad, "NEd_W1", "0.0005", "1e-3"},
+        {"a quadrangle longer than the range", &quad, "NEd_D", "1e20", "out of range"},
+        {"a slope that is not a number", &quad, "NEd_dH", "1..2", "Formatting error"},
+        {"a wall of no height, left empty", &wall, "NEd_H", "", "1e-3"},
+        {"a wall of no width", &wall, "NEd_W", "0", "1e-3"},
+        {"a sphere of no radius", &sphere, "NEd_R", "0", "1e-3"},
+        {"a sphere without a radius", &sphere, "NEd_R", "", "Entry is missing"},
+        {"sphere facets finer than the mesh takes", &sphere, "NEd_Delta", "0.1", "0.5"},
+        {"sphere facets of more than a quarter turn", &sphere, "NEd_Delta", "100", "90"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TForm_VenuePlane_Params> form;
+        if (c.Plane == &quad)
+            form = std::make_unique<TForm_VenuePlane_Quad>(nullptr);
+        else if (c.Plane == &wall)
+            form = std::make_unique<TForm_VenuePlane_Wall>(nullptr);
+        else
+            form = std::make_unique<TForm_VenuePlane_Sphere>(nullptr);
+        form->Set_Param(*c.Plane, true, {c.Plane});
+        form->show();
+        QApplication::processEvents();
+        const QString before = c.Plane->Get_DimensionStr();
+        auto* edit = form->findChild<TKTNEdit*>(QString::fromLatin1(c.Edit));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromLatin1(c.Typed));
+        for (const char* button : {"Button_Apply", "Button_OK", "Button_New"})
+            if (QPushButton* b = form->Button(button)) {
+                b->click();
+                QApplication::processEvents();
+                EXPECT_TRUE(form->isVisible()) << button << " leaves the editor open";
+                EXPECT_TRUE(form->Get_IsNew()) << button << " applies nothing";
+                EXPECT_TRUE(form->Label_Error()->text().contains(QString::fromLatin1(c.Message)))
+                    << button << ": " << form->Label_Error()->text().toStdString();
+            }
+        EXPECT_EQ(form->Button("Button_Close")->text(), "Esc");
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Typed)) << "the entry stays to be mended";
+        EXPECT_EQ(c.Plane->Get_DimensionStr(), before) << "the plane as it was";
+        if (QString::fromLatin1(c.Name) == QLatin1String("a wall of no height, left empty"))
+            Screenshot(form.get(), QStringLiteral("venue_wall_refused"));
+    }
 }

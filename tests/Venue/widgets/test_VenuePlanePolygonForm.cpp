@@ -7,6 +7,7 @@
 #include "KP_RangeFinderPort.h"
 #include "KP_VenueItemPoly.h"
 #include "KP_VenuePlane_Form.h"
+#include "WI_CtrlsWidgets.h"
 
 #include "GlobalGuard.h"
 #include "Platform/MsgBox.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QSerialPortInfo>
 #include <QLabel>
@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -80,10 +82,21 @@ private:
     QString FName;
 };
 
-QString Sentence(double aAzimuth, double aInclination, double aSlope)
+/// Types the text into the control key by key, as a user does.
+void TypeInto(QWidget* aControl, const QString& aText)
 {
-    const QString body = QStringLiteral("$PLTIT,HV,1.00,M,%1,D,%2,D,%3,M").arg(aAzimuth).arg(aInclination).arg(aSlope);
-    return body + QStringLiteral("*") + QStringLiteral("%1").arg(RangeFinderChecksum(body), 2, 16, QLatin1Char('0')).toUpper();
+    for (const QChar c : aText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(aControl, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(aControl, &release);
+    }
+}
+
+/// A measurement as the device sends it, with a checksum of its own.
+QByteArray Sentence(const char* aAzimuth, const char* aInclination, const char* aSlope, const char* aUnit = "M")
+{
+    return QByteArray("$PLTIT,HV,1.00,M,") + aAzimuth + ",D," + aInclination + ",D," + aSlope + "," + aUnit + "*4C\r\n";
 }
 
 class VenuePlanePolygonForm : public ::testing::Test
@@ -114,6 +127,29 @@ protected:
         ASSERT_NE(b, nullptr) << aName;
         b->click();
         QApplication::processEvents();
+    }
+    /// Types the text into the cell's editor and ends it with Return; the
+    /// message shown for it, if any.
+    QString EditCell(int aRow, int aColumn, const QString& aText)
+    {
+        HeadlessMsgBox::Clear();
+        Form->activateWindow();
+        QTableWidget* grid = Form->Grid();
+        grid->setCurrentCell(aRow, aColumn);
+        grid->editItem(grid->item(aRow, aColumn));
+        QApplication::processEvents();
+        auto* edit = grid->findChild<TKTNEdit*>(QStringLiteral("CellEditor"));
+        if (!edit) {
+            ADD_FAILURE() << "no cell editor";
+            return QString();
+        }
+        EXPECT_DOUBLE_EQ(edit->NumProp().SpinLinStep, 0.5) << "spins by half a metre";
+        edit->selectAll();
+        TypeInto(edit, aText);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return HeadlessMsgBox::Log().empty() ? QString() : HeadlessMsgBox::Log().back().Text;
     }
     QString Cell(int aRow, int aColumn) const
     {
@@ -150,17 +186,8 @@ TEST_F(VenuePlanePolygonForm, VertexCommandsAndTheChecksBeforeApplying)
     Form->Grid()->selectRow(1);
     Click("Button_Delete");
 
-    // a cell is edited with a spin box in the display unit
-    Form->activateWindow();
-    Form->Grid()->editItem(Form->Grid()->item(0, 3));
-    QApplication::processEvents();
-    auto* spin = Form->Grid()->findChild<QDoubleSpinBox*>(QStringLiteral("CellEditor"));
-    ASSERT_NE(spin, nullptr);
-    EXPECT_DOUBLE_EQ(spin->singleStep(), 0.5);
-    spin->setValue(2.25);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(spin, &enter);
-    QApplication::processEvents();
+    // a cell is edited with the numeric edit in the display unit
+    EXPECT_EQ(EditCell(0, 3, QStringLiteral("2.25")), QString());
     EXPECT_EQ(Cell(0, 3), "2.25");
 
     // two vertices at one place are refused with the message
@@ -203,7 +230,65 @@ TEST_F(VenuePlanePolygonForm, VertexCommandsAndTheChecksBeforeApplying)
     EXPECT_EQ(kept[0].x, 0);
 }
 
-TEST_F(VenuePlanePolygonForm, ThreeVerticesCapturedFromTheRangefinder)
+TEST_F(VenuePlanePolygonForm, OutOfRangeAndDegenerateEntriesAreRefusedWithTheirMessage)
+{
+    // typed into a cell: refused with the edit's range message, the cell as it was
+    struct TCellCase
+    {
+        const char* Name;
+        const char* Typed;
+        const char* Message;   ///< part of the message, or nullptr when the value is taken
+        const char* Shown;
+    };
+    const TCellCase cells[] = {
+        {"a coordinate", "2.5", nullptr, "2.5"},
+        {"the table's limit", "-1e6", nullptr, "-1e6"},
+        {"1e9", "1e9", "out of range", "-1e6"},
+        {"5000000", "5000000", "out of range", "-1e6"},
+        {"not a number", "1..2", "", "-1e6"},
+    };
+    for (const TCellCase& c : cells) {
+        SCOPED_TRACE(c.Name);
+        const QString message = EditCell(1, 2, QString::fromLatin1(c.Typed));
+        if (c.Message) {
+            EXPECT_FALSE(message.isEmpty());
+            EXPECT_TRUE(message.contains(QString::fromLatin1(c.Message))) << message.toStdString();
+        } else {
+            EXPECT_EQ(message, QString());
+        }
+        EXPECT_EQ(Cell(1, 2), c.Shown);
+    }
+
+    // what the table holds when applied: refused with the message, the plane as it was
+    struct TTableCase
+    {
+        const char* Name;
+        const char* Rows[3][3];
+        const char* Message;
+    };
+    const TTableCase tables[] = {
+        {"on one line", {{"0", "0", "0"}, {"5", "0", "0"}, {"10", "0", "0"}}, "The polygon has no area. Please check vertex coordinates."},
+        {"a point twice", {{"0", "0", "0"}, {"0", "0", "0"}, {"10", "5", "0"}}, "Non-unique vertices. Please check vertex coodinates."},
+        {"beyond the table", {{"0", "0", "0"}, {"1e9", "0", "0"}, {"10", "5", "0"}},
+         "A coordinate of P2 lies outside the range -1e6 to 1e6."},
+    };
+    for (const TTableCase& c : tables) {
+        SCOPED_TRACE(c.Name);
+        HeadlessMsgBox::Clear();
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k) Form->Grid()->item(r, k + 1)->setText(QString::fromLatin1(c.Rows[r][k]));
+        Click("Button_Apply");
+        ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+        EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, c.Message);
+        EXPECT_TRUE(Form->Get_IsNew()) << "nothing applied";
+        EXPECT_EQ(Cell(1, 1), c.Rows[1][0]) << "the table as typed";
+    }
+    T3VectorVector kept;
+    Poly->Get_Vertices(kept);
+    EXPECT_EQ(kept, (T3VectorVector{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}));
+}
+
+TEST_F(VenuePlanePolygonForm, TheRangefinderTurnsSensibleMeasurementsIntoVerticesAndRefusesTheRest)
 {
     TPlayedDevice device;
     ASSERT_FALSE(device.SlaveName().isEmpty());
@@ -226,30 +311,82 @@ TEST_F(VenuePlanePolygonForm, ThreeVerticesCapturedFromTheRangefinder)
     ASSERT_TRUE(WaitUntil([&] { return Form->Label_RangeFinder()->text() == "Range Finder Device is active"; },
                           [] { QApplication::processEvents(); }, 5000));
 
-    // three measurements, and one whose checksum is wrong between them
-    device.Send((Sentence(0, 0, 10) + QStringLiteral("\r\n")).toLatin1());
-    device.Send("$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*3A\r\n");
-    device.Send((Sentence(90, 0, 10) + QStringLiteral("\r\n")).toLatin1().left(20));
-    device.Send((Sentence(90, 0, 10) + QStringLiteral("\r\n")).toLatin1().mid(20));
-    device.Send((Sentence(45, 30, 8) + QStringLiteral("\r\n")).toLatin1());
-    ASSERT_TRUE(WaitUntil([&] { return Form->Grid()->rowCount() == 3; }, [] { QApplication::processEvents(); }, 5000))
-        << Form->Memo_Log()->toPlainText().toStdString();
-    EXPECT_EQ(Cell(0, 1), "10");
-    EXPECT_EQ(Cell(0, 2), "0");
-    EXPECT_EQ(Cell(1, 1), "0");
-    EXPECT_EQ(Cell(1, 2), "10");
-    EXPECT_EQ(Cell(2, 3), "4") << "8 m up at 30 degrees";
-    const QString log = Form->Memo_Log()->toPlainText();
-    EXPECT_TRUE(log.contains(QString::fromUtf8(" 10.00m    90.0°  180.0°  West"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("checksum mismatch"))) << "the broken sentence is named";
+    const QByteArray example = "$PLTIT,HV,10.01,M,45.0,D,5.0,D,10.05,M*3A\r\n";
+    auto bytes = [](const QByteArray& aText) {
+        std::vector<QByteArray> pieces;
+        for (char c : aText) pieces.emplace_back(1, c);
+        return pieces;
+    };
+    struct TCase
+    {
+        const char* Name;
+        std::vector<QByteArray> Pieces;
+        const char* X;   ///< the new row's cells, or nullptr: no row, and the reason logged
+        const char* Y;
+        const char* Z;
+        const char* Logged;
+    };
+    const TCase cases[] = {
+        {"the manual's example", {example}, "7.08", "7.08", "0.88", " 10.05m    85.0°  135.0°  West"},
+        {"the example with another checksum", {QByteArray(example).replace("*3A", "*57")}, "7.08", "7.08", "0.88",
+         " 10.05m"},
+        {"metres", {Sentence("0", "0", "10")}, "10", "0", "0", " 10.00m    90.0°  180.0°  West"},
+        {"feet", {Sentence("90", "0", "10", "F")}, "0", "3.05", "0", "  3.05m"},
+        {"yards", {Sentence("180", "30", "10", "Y")}, "-7.92", "0", "4.57", "  9.14m"},
+        {"split in two", {Sentence("45", "30", "8").left(20), Sentence("45", "30", "8").mid(20)}, "4.9", "4.9", "4",
+         "  8.00m"},
+        {"byte by byte", bytes(Sentence("270", "-10", "2")), "0", "-1.97", "-0.35", "  2.00m"},
+        {"1e9 m", {Sentence("45", "5", "1e9")}, nullptr, nullptr, nullptr, "a vertex coordinate beyond ±1e6 m"},
+        {"-5 m", {Sentence("45", "5", "-5.0")}, nullptr, nullptr, nullptr, "slope distance -5.0 is not above 0"},
+        {"0 m", {Sentence("45", "5", "0")}, nullptr, nullptr, nullptr, "slope distance 0 is not above 0"},
+        {"1e308 m", {Sentence("45", "5", "1e308")}, nullptr, nullptr, nullptr, "beyond ±1e6 m"},
+        {"azimuth 400", {Sentence("400", "5", "10")}, nullptr, nullptr, nullptr, "azimuth 400 outside 0 to 360"},
+        {"inclination 95", {Sentence("45", "95", "10")}, nullptr, nullptr, nullptr, "inclination 95 outside"},
+        {"nan", {Sentence("45", "5", "nan")}, nullptr, nullptr, nullptr, "unreadable number"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int rows = Form->Grid()->rowCount();
+        const int lines = Form->Memo_Log()->document()->blockCount();
+        for (const QByteArray& piece : c.Pieces) {
+            device.Send(piece);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Form->Memo_Log()->document()->blockCount() > lines; },
+                              [] { QApplication::processEvents(); }, 5000))
+            << "one log line for each sentence";
+        const QString logged = Form->Memo_Log()->document()->lastBlock().text();
+        EXPECT_TRUE(logged.contains(QString::fromUtf8(c.Logged))) << logged.toStdString();
+        if (c.X) {
+            ASSERT_EQ(Form->Grid()->rowCount(), rows + 1);
+            EXPECT_EQ(Cell(rows, 0), QStringLiteral("P%1").arg(rows + 1));
+            EXPECT_EQ(Cell(rows, 1), c.X);
+            EXPECT_EQ(Cell(rows, 2), c.Y);
+            EXPECT_EQ(Cell(rows, 3), c.Z);
+        } else {
+            EXPECT_EQ(Form->Grid()->rowCount(), rows) << "the table as it was";
+            EXPECT_TRUE(logged.startsWith(QStringLiteral("Dropped"))) << logged.toStdString();
+        }
+    }
     Screenshot(Form.get(), QStringLiteral("venue_polygon_rangefinder"));
 
-    // applied as the command object applies it
+    // applied as the command object applies it: the vertices measured, none beyond the table
+    Form->Grid()->selectRow(1);
+    Click("Button_Delete");   // the example measured twice
     Form->Get_Param();
     T3VectorVector got;
     Poly->Get_Vertices(got);
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_NEAR(got[2].y, 8 * std::sin(60 * M_PI / 180) * std::sin(45 * M_PI / 180), 0.01);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_NEAR(got[4].y, 8 * std::sin(60 * M_PI / 180) * std::sin(45 * M_PI / 180), 0.01);
+    for (const T3Vector& p : got) EXPECT_LT(std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z), 30);
+
+    // another editor opened while the port is open: its button closes the port
+    {
+        TForm_VenuePlane_Polygon second(nullptr);
+        EXPECT_TRUE(second.HasRangeFinder());
+        EXPECT_EQ(second.Label_ComPort()->text(), "COM-Port is open: " + device.SlaveName().mid(5));
+        EXPECT_EQ(second.Button("Button_Open")->text(), "&Close");
+    }
 
     Click("Button_Open");
     EXPECT_FALSE(Form->HasRangeFinder());
@@ -268,10 +405,12 @@ TEST_F(VenuePlanePolygonForm, APortThatIsNotThereIsNamedWithTheReason)
     EXPECT_EQ(Form->Label_RangeFinder()->text(), "---");
 }
 
-TEST_F(VenuePlanePolygonForm, TheSettingsListThePortsPresentAndTestOne)
+TEST_F(VenuePlanePolygonForm, TheSettingsListThePortsPresentAndTakeATypedOne)
 {
     TGlobalGuard<QString> port(ComPort, QStringLiteral("COM1"));
-    QString tested;
+    TPlayedDevice device;
+    ASSERT_FALSE(device.SlaveName().isEmpty());
+    QString tested, typedTested;
     int listed = -1;
     WhenModalShows(
         [&](QWidget* w) {
@@ -279,10 +418,18 @@ TEST_F(VenuePlanePolygonForm, TheSettingsListThePortsPresentAndTestOne)
             EXPECT_EQ(w->windowTitle(), "Laser Ranger Settings");
             auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo_ComPort"));
             listed = combo ? combo->count() : -1;
-            w->findChild<QPushButton*>(QStringLiteral("Button_OpenPort"))->click();
+            EXPECT_EQ(combo->currentText(), "COM1") << "the port's name, listed or not";
+            auto* open = w->findChild<QPushButton*>(QStringLiteral("Button_OpenPort"));
+            open->click();
             QApplication::processEvents();
             tested = w->findChild<QLabel*>(QStringLiteral("Label_Test"))->text();
             Screenshot(w, QStringLiteral("venue_laser_ranger_settings"));
+            // a device the system does not list, typed in by its path
+            combo->lineEdit()->selectAll();
+            TypeInto(combo->lineEdit(), device.SlaveName());
+            open->click();
+            QApplication::processEvents();
+            typedTested = w->findChild<QLabel*>(QStringLiteral("Label_Test"))->text();
             static_cast<QDialog*>(w)->reject();
             return true;
         },
@@ -290,5 +437,8 @@ TEST_F(VenuePlanePolygonForm, TheSettingsListThePortsPresentAndTestOne)
     Click("Button_Settings");
     EXPECT_EQ(listed, static_cast<int>(QSerialPortInfo::availablePorts().size()));
     EXPECT_FALSE(tested.isEmpty()) << "COM1 is not there: the reason shows";
-    EXPECT_EQ(Form->Label_ComPort()->text(), "COM-Port is closed (COM1)");
+    EXPECT_EQ(typedTested, "COM-Port is open: " + device.SlaveName().mid(5));
+    EXPECT_TRUE(Form->HasRangeFinder()) << "the typed port holds for the editor";
+    EXPECT_EQ(Form->Label_ComPort()->text(), "COM-Port is open: " + device.SlaveName().mid(5));
+    EXPECT_EQ(ComPort, "COM1") << "the stored setting stays";
 }
