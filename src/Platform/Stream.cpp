@@ -4,13 +4,19 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
 
 EStreamError::EStreamError(const QString& message) : Exception(message) {}
 EReadError::EReadError() : EStreamError(QStringLiteral("Stream read error")) {}
 EWriteError::EWriteError() : EStreamError(QStringLiteral("Stream write error")) {}
+EWriteError::EWriteError(const QString& fileName, const QString& reason)
+    : EStreamError(Format(QStringLiteral("Cannot write file \"%s\". %s"), {fileName, reason}))
+{
+}
 EFOpenError::EFOpenError(const QString& fileName, const QString& reason, bool create)
     : EStreamError(Format(create ? QStringLiteral("Cannot create file \"%s\". %s")
                                  : QStringLiteral("Cannot open file \"%s\". %s"),
@@ -179,16 +185,7 @@ void TMemoryStream::LoadFromFile(const QString& FileName)
 
 void TMemoryStream::SaveToFile(const QString& FileName)
 {
-    // Written beside the target and renamed over it when complete, so a
-    // failed write leaves the old file as it was.
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) throw EFOpenError(FileName, f.errorString(), true);
-    const qint64 n = FSize;
-    if (n > 0 && f.write(FData.constData(), n) != n) {
-        f.cancelWriting();
-        throw EWriteError();
-    }
-    if (!f.commit()) throw EWriteError();
+    SaveBytesToFile(FileName, QByteArray::fromRawData(FData.constData(), static_cast<qsizetype>(FSize)));
 }
 
 void TMemoryStream::LoadFromBytes(const QByteArray& b)
@@ -250,4 +247,79 @@ void TFileStream::SetSize(int64_t NewSize)
 void TFileStream::Flush()
 {
     if (!FFile.flush()) throw EWriteError();
+}
+
+// ---------------------------------------------------------------- TSaveFileStream
+
+namespace {
+
+TSaveFileSpaceHook& saveFileSpaceHook()
+{
+    static TSaveFileSpaceHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetSaveFileSpaceHook(TSaveFileSpaceHook Hook) { saveFileSpaceHook() = std::move(Hook); }
+
+TSaveFileStream::TSaveFileStream(const QString& FileName) : FFile(FileName), FFileName(FileName)
+{
+    if (!FFile.open(QIODevice::WriteOnly)) throw EFOpenError(FileName, FFile.errorString(), true);
+    if (const TSaveFileSpaceHook& hook = saveFileSpaceHook()) FSpace = hook(FileName);
+}
+
+TSaveFileStream::~TSaveFileStream()
+{
+    Cancel();
+}
+
+void TSaveFileStream::Fail(const QString& reason)
+{
+    throw EWriteError(FFileName, reason);
+}
+
+int64_t TSaveFileStream::Write(const void* Buffer, int64_t Count)
+{
+    if (Count <= 0) return 0;
+    if (FDone) Fail(QStringLiteral("The file is closed"));
+    const int64_t pos = FFile.pos();
+    int64_t end;
+    if (__builtin_add_overflow(pos, Count, &end)) throw EStreamError(QStringLiteral("Invalid stream position"));
+    if (FSpace >= 0 && end > FSpace) Fail(QString::fromStdString(std::generic_category().message(ENOSPC)));
+    // The file buffers what it is given: a disk that is full shows at this
+    // write or at the next one, at a seek or at the commit, each of which
+    // raises with the system's reason.
+    if (FFile.write(static_cast<const char*>(Buffer), Count) != Count) Fail(FFile.errorString());
+    FSize = std::max(FSize, end);
+    return Count;
+}
+
+int64_t TSaveFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
+{
+    const int64_t p = NewPosition(FFile.pos(), FSize, Offset, Origin);
+    if (p != FFile.pos() && !FFile.seek(p)) Fail(FFile.errorString());
+    return p;
+}
+
+void TSaveFileStream::Commit()
+{
+    if (FDone) return;
+    FDone = true;
+    if (!FFile.commit()) Fail(FFile.errorString());
+}
+
+void TSaveFileStream::Cancel()
+{
+    if (FDone) return;
+    FDone = true;
+    FFile.cancelWriting();
+    FFile.commit(); // with writing cancelled this only removes the temporary file
+}
+
+void SaveBytesToFile(const QString& FileName, const QByteArray& Data)
+{
+    TSaveFileStream f(FileName);
+    f.WriteBuffer(Data.constData(), Data.size());
+    f.Commit();
 }

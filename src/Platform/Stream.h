@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 /// Failures of streams. Read and write errors are raised by ReadBuffer and
 /// WriteBuffer when fewer bytes than asked could be moved.
@@ -24,6 +26,8 @@ class EWriteError : public EStreamError
 {
 public:
     EWriteError();
+    /// A file that could not be written: "Cannot write file "<name>". <reason>".
+    EWriteError(const QString& fileName, const QString& reason);
 };
 /// A file could not be opened or created.
 class EFOpenError : public EStreamError
@@ -145,3 +149,51 @@ private:
     QFile FFile;
     QString FFileName;
 };
+
+/// A new file written beside its target and put in the target's place by
+/// Commit, so that a save that fails or is dropped leaves the old file as it
+/// was; an existing file keeps its permissions. Every failure raises at once
+/// with the system's reason: EFOpenError when the file cannot be created,
+/// EWriteError ("Cannot write file "<name>". No space left on device") when
+/// writing, positioning or committing fails. Unlike the other streams, Write
+/// raises instead of returning a short count.
+class TSaveFileStream : public TStream
+{
+public:
+    explicit TSaveFileStream(const QString& FileName);
+    /// Drops what was written unless it was committed.
+    ~TSaveFileStream() override;
+
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void* Buffer, int64_t Count) override;
+    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    int64_t Size() override { return FSize; }
+
+    const QString& FileName() const { return FFileName; }
+    /// Replaces the target with what was written; only the first call of
+    /// Commit or Cancel acts.
+    void Commit();
+    /// Drops what was written; the target stays as it was.
+    void Cancel();
+    bool Done() const { return FDone; }
+
+private:
+    [[noreturn]] void Fail(const QString& reason);
+
+    QSaveFile FFile;
+    QString FFileName;
+    int64_t FSize = 0;  ///< the end of what was written
+    int64_t FSpace = -1; ///< the room the disk has for the file (tests), negative when unbounded
+    bool FDone = false;
+};
+
+/// Writes Data as the whole new content of FileName through a TSaveFileStream.
+void SaveBytesToFile(const QString& FileName, const QByteArray& Data);
+
+/// A stand-in for the disk that saves go to, for tests: called when a
+/// TSaveFileStream opens, it answers how many bytes the disk still takes
+/// for that file (negative: as many as the real disk). A save that would
+/// write more fails as on a full disk ("No space left on device"). An empty
+/// function restores the real disk.
+using TSaveFileSpaceHook = std::function<int64_t(const QString& FileName)>;
+void SetSaveFileSpaceHook(TSaveFileSpaceHook Hook);

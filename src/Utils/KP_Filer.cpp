@@ -7,6 +7,7 @@
 #include "Platform/codecs/JpegImage.h"
 #include "Platform/codecs/ZlibCodec.h"
 #include "Platform/IniFile.h"
+#include "Platform/Stream.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Physics.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -826,9 +826,7 @@ void SavePictureFile(const QString& aFileName, const QImage& aPicture, TKPSaveAs
     }
     case sapf_BMP: data = SaveBmpImage(aPicture); break;
     }
-    QSaveFile f(aFileName);
-    if (!f.open(QIODevice::WriteOnly)) throw Exception(f.errorString());
-    if (f.write(data) != data.size() || !f.commit()) throw Exception(f.errorString());
+    SaveBytesToFile(aFileName, data);
 }
 
 // ---------------------------------------------------------------- file dialogs

@@ -17,11 +17,11 @@
 #include "Platform/Exception.h"
 #include "Platform/FileSystem.h"
 #include "Platform/List.h"
+#include "Platform/Stream.h"
 #include "Platform/StringListText.h"
 #include "Platform/SysUtils.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 #include <array>
@@ -782,9 +782,7 @@ bool ExportVenueDXF(const QString& aFileName, bool aOnlyActive, TKPVenue& aVenue
             bytes += GLTextToAnsi(line);
             bytes += "\r\n";
         }
-        QSaveFile f(aFileName);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-            throw EInOutError(f.errorString());
+        SaveBytesToFile(aFileName, bytes);
         return true;
     } catch (const Exception& e) {
         throw Exception(UnableToSaveText(e.Message()));

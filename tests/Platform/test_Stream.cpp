@@ -1,6 +1,7 @@
 #include "Platform/List.h"
 #include "Platform/Stream.h"
 #include "Platform/Thread.h"
+#include "FullDisk.h"
 #include "WaitUntil.h"
 
 #include <QDir>
@@ -104,6 +105,21 @@ TEST(Stream, MemoryStreamSavesWholeOrNotAtAll)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.bin"}); // no temporary left beside it
     // a target that cannot be written keeps what it had
     EXPECT_THROW(m.SaveToFile(dir.filePath("missing/m.bin")), EStreamError);
+    // a disk that is full: the system's reason, the old file byte for byte
+    TMemoryStream longer;
+    longer.Write("0123456789", 10);
+    {
+        TFullDisk full(4);
+        try {
+            longer.SaveToFile(name);
+            ADD_FAILURE() << "saved onto a full disk";
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot write file \"") + name + QStringLiteral("\". No space left on device"));
+        }
+    }
+    back.LoadFromFile(name);
+    EXPECT_EQ(back.Bytes(), QByteArray("abcdef"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.bin"});
 }
 
 TEST(List, IndexErrorsSortAssign)

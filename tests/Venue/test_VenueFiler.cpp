@@ -17,6 +17,7 @@
 #include "Platform/codecs/ZipArchive.h"
 #include "W_Stream.h"
 
+#include "FullDisk.h"
 #include "GlobalGuard.h"
 #include "LegacyVenueBlocks.h"
 #include "StreamTestUtils.h"
@@ -395,6 +396,13 @@ TEST_F(VenueFiler, EscapeAndWriteErrorsLeaveThePreviousFileByteIdentical)
              return QString();
          },
          QString()},
+        {"a disk that fills half-way",
+         [&] {
+             TFullDisk full(before.size() / 2);
+             return SaveFailure([&] { return SaveVenueFile(path, planes.All()); });
+         },
+         QStringLiteral("Unable to save file \r\nCannot write file \"") + path +
+             QStringLiteral("\". No space left on device")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

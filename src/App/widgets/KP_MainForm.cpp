@@ -601,6 +601,8 @@ void TForm_Main::StartupDone()
 
 // ================================================================ update check
 
+// Freeing a check that still waits returns at once: its destructor's stop
+// request aborts the fetch.
 void TForm_Main::Free_ThreadUpdating() { FThread_Updating.reset(); }
 
 void TForm_Main::Timer_Updating_Timer()
@@ -1158,6 +1160,11 @@ void TForm_Main::Stop_Calculation() { FMain.Execute_VenueContour_StopAndWait(); 
 void TForm_Main::closeEvent(QCloseEvent* e)
 {
     TForm_MainBase::closeEvent(e);
+    if (!e->isAccepted()) return;
     // the map threads read the project: it ends before the project goes
-    if (e->isAccepted()) Stop_Calculation();
+    Stop_Calculation();
+    // an update check still waiting for its answer ends with the window (at
+    // once: a stop request aborts its fetch)
+    FTimer_Updating->stop();
+    Free_ThreadUpdating();
 }

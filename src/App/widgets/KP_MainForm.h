@@ -177,6 +177,8 @@ public:
     QCheckBox* CheckBox_ContoursSaving() const { return FCheckBox_ContoursSaving; }
     TKPRzToolButton* ToolButton_OpenFile() const { return FToolButton_OpenFile; }
     QTimer* Timer_Updating() const { return FTimer_Updating; }
+    /// The background update check while it runs, else null.
+    const TThread_Updating* Thread_Updating() const { return FThread_Updating.get(); }
     /// The picture a tool button shows now (29 idle, 30 running for the map button).
     int32_t ContourRunImageIndex() const { return FContourRunImage; }
 

@@ -6,8 +6,6 @@
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <exception>
 
@@ -25,54 +23,6 @@ inline int32_t DecodedVersion(int32_t tag)
 {
     return tag >= kTagOffset ? tag - kTagOffset : tag;
 }
-
-/// The stream of a file being saved: everything goes to a temporary file
-/// beside the target, which replaces the target only on Commit.
-class TSaveFileStream : public TStream
-{
-public:
-    explicit TSaveFileStream(const QString& FileName) : FFile(FileName)
-    {
-        if (!FFile.open(QIODevice::WriteOnly)) throw EFOpenError(FileName, FFile.errorString(), true);
-    }
-    int64_t Read(void*, int64_t) override { return 0; }
-    int64_t Write(const void* Buffer, int64_t Count) override
-    {
-        if (Count <= 0) return 0;
-        const qint64 n = FFile.write(static_cast<const char*>(Buffer), Count);
-        return n < 0 ? 0 : n;
-    }
-    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override
-    {
-        int64_t base = Origin == soBeginning ? 0 : (Origin == soCurrent ? FFile.pos() : FFile.size());
-        int64_t p;
-        if (__builtin_add_overflow(base, Offset, &p) || p < 0)
-            throw EStreamError(QStringLiteral("Invalid stream position"));
-        if (p != FFile.pos() && !FFile.seek(p))
-            throw EStreamError(QStringLiteral("Cannot seek in file \"%1\"").arg(FFile.fileName()));
-        return p;
-    }
-    int64_t Size() override { return FFile.size(); }
-    /// Replaces the target with what was written; only the first call acts.
-    void Commit()
-    {
-        if (FDone) return;
-        FDone = true;
-        if (!FFile.commit()) throw EWriteError();
-    }
-    /// Drops what was written; the target stays as it was.
-    void Cancel()
-    {
-        if (FDone) return;
-        FDone = true;
-        FFile.cancelWriting();
-    }
-    bool Done() const { return FDone; }
-
-private:
-    QSaveFile FFile;
-    bool FDone = false;
-};
 
 } // namespace
 

@@ -64,7 +64,8 @@ public:
     static std::unique_ptr<TWStreamer> Create_OpenFile(const QString& Filename, bool AllowPartialReading);
     /// A new file. The data go to a temporary file beside it that replaces the
     /// file when the streamer is closed; a streamer destroyed while an error
-    /// unwinds leaves the old file untouched. Raises EFOpenError.
+    /// unwinds leaves the old file untouched. Raises EFOpenError; a write that
+    /// fails (a full disk) raises EWriteError with the system's reason at once.
     static std::unique_ptr<TWStreamer> Create_SaveFile(const QString& Filename);
     /// The existing file, read and written in place. Raises EFOpenError.
     static std::unique_ptr<TWStreamer> Create_PatchFile(const QString& Filename);

@@ -92,6 +92,7 @@ inline constexpr const char* SConnectError = "Problems connecting to server";
 inline constexpr const char* SNotThisApplication = "Info file not of this application";
 inline constexpr const char* SMissingVersion = "Section \"Version\" not found in the update information";
 inline constexpr const char* SBadDownloadAddress = "Invalid download address";
+inline constexpr const char* SBadVersion = "Invalid version";
 inline constexpr const char* SUpToDate = "Your version is up-to-date";
 inline constexpr const char* SMajorUpdate = "A major update is available";
 inline constexpr const char* SMinorUpdate = "A minor update is available";
@@ -115,6 +116,7 @@ inline constexpr const char* SXmlWin = "win";
 inline constexpr const char* SUpdatingCaption = "Updating";
 inline constexpr const char* SUpdateCheckGroup = "Check if a new version is available";
 inline constexpr const char* SUpdateInternet = "Internet";
+inline constexpr const char* SUpdateCancel = "Cancel";
 inline constexpr const char* SUpdateDownloadText =
     "Download if necessary.\rOpen the download-page of the application.";
 inline constexpr const char* SUpdateDownload = "Download...";

@@ -15,8 +15,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 bool UpdateAllowPlainHttp = false;
 
@@ -81,7 +84,13 @@ void ParseXmlInfo(const QByteArray& aText, TUpdateInfo& aInfo)
     if (!r && end >= 0) throw Exception(QString::fromUtf8(r.description()));
     const pugi::xml_node root = XmlFindRoot(doc.first_child(), ResStr(WIStr::SXmlRoot));
     aInfo.AppName = XmlGetItemStr(root, ResStr(WIStr::SXmlApplication), aInfo.AppName, false);
-    StrToVersionRec(XmlGetItemStr(root, ResStr(WIStr::SXmlVersion), QString(), true), aInfo.Version);
+    const QString version = XmlGetItemStr(root, ResStr(WIStr::SXmlVersion), QString(), true);
+    try {
+        StrToVersionRec(version, aInfo.Version);
+    } catch (const EConvertError&) {
+        // the conversion's message would quote the server's text whole
+        throw Exception(ResStr(WIStr::SBadVersion) + QStringLiteral(": ") + ShownServerText(version));
+    }
     const pugi::xml_node download = XmlGetChild(root, ResStr(WIStr::SXmlDownloadUrl), false);
     aInfo.DownloadUrl = download ? XmlGetItemStr(download, ResStr(WIStr::SXmlWin), QString(), true) : QString();
 }
@@ -101,15 +110,16 @@ void CheckDownloadUrl(const QString& aUrl)
     const QUrl u(aUrl, QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
     if (!u.isValid() || u.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        throw Exception(ResStr(WIStr::SBadDownloadAddress) + QStringLiteral(": ") + aUrl);
+        throw Exception(ResStr(WIStr::SBadDownloadAddress) + QStringLiteral(": ") + ShownServerText(aUrl));
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- downloading
 
-QByteArray TNetworkUpdateDownloader::Download(const QUrl& aUrl, const QString& aAgent)
+QByteArray TNetworkUpdateDownloader::Download(const QUrl& aUrl, const QString& aAgent, const TUpdateStopQuery& aStopped)
 {
+    if (aStopped && aStopped()) throw EKTAbort();
     if (aUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !QSslSocket::supportsSsl())
         throw Exception(ResStr(WIStr::SInternetInitError));
     QNetworkAccessManager manager;
@@ -119,10 +129,10 @@ QByteArray TNetworkUpdateDownloader::Download(const QUrl& aUrl, const QString& a
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(FTimeoutMs);
+    request.setTransferTimeout(FStallMs);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QEventLoop loop;
-    bool tooLarge = false;
+    bool tooLarge = false, stopped = false;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
         if (received > MaxAnswerSize) {
@@ -130,7 +140,26 @@ QByteArray TNetworkUpdateDownloader::Download(const QUrl& aUrl, const QString& a
             reply->abort();
         }
     });
-    if (!reply->isFinished()) loop.exec();
+    // The whole fetch has a bound of its own: the transfer time-out only
+    // fires after a pause, and a peer sending a byte now and then never makes one.
+    QTimer total;
+    total.setSingleShot(true);
+    QObject::connect(&total, &QTimer::timeout, &loop, [&] { reply->abort(); });
+    // A stop request comes from another thread: it is looked for often, and
+    // ends the fetch at once.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (aStopped && aStopped()) {
+            stopped = true;
+            reply->abort();
+        }
+    });
+    if (!reply->isFinished()) {
+        total.start(std::max(FTotalMs, 1));
+        if (aStopped) poll.start(StopPollMs);
+        loop.exec();
+    }
+    if (stopped) throw EKTAbort();
     if (tooLarge || reply->error() != QNetworkReply::NoError) throw Exception(ResStr(WIStr::SConnectError));
     return reply->readAll();
 }
@@ -158,6 +187,11 @@ QUrl UpdateInfoFileUrl(const QString& aAddress, bool aAllowPlainHttp)
     else if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) return {};
     if (!u.isValid() || u.host().isEmpty()) return {};
     return u;
+}
+
+QString ShownServerText(const QString& aText)
+{
+    return ShortenWithEllipsis(aText, MaxShownServerText);
 }
 
 bool SameApplicationName(const QString& aTitle, const QString& aFileName)
@@ -221,7 +255,8 @@ QString TThread_Updating::DoCheckUpdateInfoFile()
     try {
         const QUrl url = UpdateInfoFileUrl(address, UpdateAllowPlainHttp);
         if (url.isEmpty()) throw Exception(ResStr(WIStr::SConnectError));
-        const QByteArray text = NewDownloader()->Download(url, ResStr(WIStr::SUpdateAgent));
+        const QByteArray text =
+            NewDownloader()->Download(url, ResStr(WIStr::SUpdateAgent), [this] { return Get_Terminated(); });
         ParseUpdateInfo(text, HasFileExt(url.path(), QStringLiteral("xml")), info);
         if (!SameApplicationName(PrgTitle, info.AppName)) throw Exception(ResStr(WIStr::SNotThisApplication));
         CheckDownloadUrl(info.DownloadUrl);

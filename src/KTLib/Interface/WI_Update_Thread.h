@@ -9,7 +9,10 @@
 //
 // The file is fetched over HTTPS with the peer's certificate checked; plain
 // HTTP only when the program allows it explicitly (UpdateAllowPlainHttp).
-// The fetching goes through TUpdateDownloader, which tests replace.
+// The fetching goes through TUpdateDownloader, which tests replace. A check
+// has a bound on its whole time, not only on a pause of the answer, and a
+// stop request (Terminate) ends the fetch at once: freeing the thread or
+// closing a window never waits on the network.
 //
 // The file is INI text (sections "Application", "Version", "Download") or,
 // for an address ending in ".xml", XML (root LastVersionInfo with
@@ -26,6 +29,9 @@
 #include <memory>
 #include <mutex>
 
+/// Whether the fetch is to stop now; asked from the fetching thread.
+using TUpdateStopQuery = std::function<bool()>;
+
 /// Fetches the update-information file.
 class TUpdateDownloader
 {
@@ -33,8 +39,9 @@ public:
     virtual ~TUpdateDownloader() = default;
     /// The body of the answer at the address, fetched with the agent name,
     /// the system's proxy settings and no cache. Raises an Exception whose
-    /// message is shown to the user ("Problems connecting to server").
-    virtual QByteArray Download(const QUrl& aUrl, const QString& aAgent) = 0;
+    /// message is shown to the user ("Problems connecting to server"), and
+    /// EKTAbort soon after aStopped answers true.
+    virtual QByteArray Download(const QUrl& aUrl, const QString& aAgent, const TUpdateStopQuery& aStopped) = 0;
 };
 
 /// The downloader over QtNetwork; on its own event loop, so it can run on
@@ -42,14 +49,25 @@ public:
 class TNetworkUpdateDownloader : public TUpdateDownloader
 {
 public:
-    /// Gives up after aTimeoutMs without progress.
-    explicit TNetworkUpdateDownloader(int aTimeoutMs = 30000) : FTimeoutMs(aTimeoutMs) {}
-    QByteArray Download(const QUrl& aUrl, const QString& aAgent) override;
+    /// Gives up after aStallMs without progress, and after aTotalMs in all
+    /// (a peer that trickles its answer is not waited for).
+    explicit TNetworkUpdateDownloader(int aStallMs = StallTimeoutMs, int aTotalMs = TotalTimeoutMs)
+        : FStallMs(aStallMs), FTotalMs(aTotalMs)
+    {
+    }
+    QByteArray Download(const QUrl& aUrl, const QString& aAgent, const TUpdateStopQuery& aStopped) override;
     /// Answers larger than this are refused.
     static constexpr int64_t MaxAnswerSize = 1024 * 1024;
+    static constexpr int StallTimeoutMs = 30000;
+    /// Well within the minute after which the main window gives up a
+    /// background check.
+    static constexpr int TotalTimeoutMs = 45000;
+    /// How often a running fetch looks for a stop request.
+    static constexpr int StopPollMs = 20;
 
 private:
-    int FTimeoutMs;
+    int FStallMs;
+    int FTotalMs;
 };
 
 /// Makes the downloaders the checks use from now on; an empty function
@@ -79,6 +97,11 @@ void ParseUpdateInfo(const QByteArray& aText, bool aIsXml, TUpdateInfo& aInfo);
 /// (else fetched over HTTPS). Any other scheme gives an empty address.
 QUrl UpdateInfoFileUrl(const QString& aAddress, bool aAllowPlainHttp);
 
+/// A text of the answer as it may be shown to the user: at most
+/// MaxShownServerText characters, cut with "..." (a version is a few dozen).
+inline constexpr int MaxShownServerText = 64;
+QString ShownServerText(const QString& aText);
+
 /// Whether the application names agree: equal ignoring case after blanks,
 /// ",", "-" and "." are removed; an empty name agrees with every name.
 bool SameApplicationName(const QString& aTitle, const QString& aFileName);
@@ -98,7 +121,9 @@ public:
     /// running program's version (zero without one).
     void Set_Params(const QString& aURLInfoFile);
     /// Runs the whole check and returns the download address (empty after
-    /// an error, which is appended to ErrorMsgStr after a line break).
+    /// an error, which is appended to ErrorMsgStr after a line break). A
+    /// stop request (Terminate, from any thread) ends it at once with the
+    /// error "The process has been aborted".
     QString DoCheckUpdateInfoFile();
 
     /// A download address was found and no error was recorded.

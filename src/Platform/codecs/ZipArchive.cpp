@@ -1,10 +1,12 @@
 #include "Platform/codecs/ZipArchive.h"
+#include "Platform/Stream.h"
 
 #include <QFile>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -137,12 +139,24 @@ QByteArray TZipReader::ReadEntry(int64_t aIndex) const
 
 TZipWriter::TZipWriter(const QString& aFileName) : FFileName(aFileName)
 {
-    // With ZIP_TRUNCATE libzip neither reads nor changes an existing file:
-    // closing writes a temporary file beside it and renames it into place.
-    int code = 0;
-    FZip = zip_open(NativeName(aFileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (FZip == nullptr)
-        throw EZipError(QStringLiteral("The ZIP archive cannot be created: %1.").arg(CodeText(code)));
+    // The archive is built in a buffer of libzip's; Commit hands its bytes
+    // to the file layer, which writes them beside the target and renames
+    // them into place.
+    zip_error_t error;
+    zip_error_init(&error);
+    FBuffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (FBuffer != nullptr) {
+        FZip = zip_open_from_source(FBuffer, ZIP_TRUNCATE, &error);
+        if (FZip == nullptr) {
+            zip_source_free(FBuffer);
+            FBuffer = nullptr;
+        } else {
+            zip_source_keep(FBuffer); // the bytes outlive the archive's closing
+        }
+    }
+    const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    if (FZip == nullptr) throw EZipError(QStringLiteral("The ZIP archive cannot be created: %1.").arg(reason));
 }
 
 TZipWriter::~TZipWriter()
@@ -177,10 +191,40 @@ void TZipWriter::AddDeflated(const QString& aEntryName, const QByteArray& aData)
         throw EZipError(QStringLiteral("The ZIP entry cannot be compressed: %1.").arg(ArchiveText(FZip)));
 }
 
+namespace {
+
+/// The bytes of a closed archive's buffer.
+QByteArray BufferBytes(zip_source_t* aBuffer)
+{
+    auto fail = [aBuffer]() -> EZipError {
+        return EZipError(QStringLiteral("The ZIP archive cannot be written: %1.")
+                             .arg(QString::fromUtf8(zip_error_strerror(zip_source_error(aBuffer)))));
+    };
+    if (zip_source_open(aBuffer) != 0) throw fail();
+    struct Closer
+    {
+        zip_source_t* s;
+        ~Closer() { zip_source_close(s); }
+    } closer{aBuffer};
+    if (zip_source_seek(aBuffer, 0, SEEK_END) != 0) throw fail();
+    const zip_int64_t size = zip_source_tell(aBuffer);
+    if (size < 0 || zip_source_seek(aBuffer, 0, SEEK_SET) != 0) throw fail();
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    zip_int64_t done = 0;
+    while (done < size) {
+        const zip_int64_t got = zip_source_read(aBuffer, bytes.data() + done, static_cast<zip_uint64_t>(size - done));
+        if (got <= 0) throw fail();
+        done += got;
+    }
+    return bytes;
+}
+
+} // namespace
+
 void TZipWriter::Commit()
 {
     if (FZip == nullptr) throw EZipError(QStringLiteral("The ZIP archive is closed."));
-    // libzip removes the file of an archive closed without entries.
+    // An archive without entries would hold nothing of the venue.
     if (FCount == 0) {
         Discard();
         throw EZipError(QStringLiteral("The ZIP archive has no entries."));
@@ -191,10 +235,21 @@ void TZipWriter::Commit()
         throw EZipError(QStringLiteral("The ZIP archive cannot be written: %1.").arg(reason));
     }
     FZip = nullptr;
+    QByteArray bytes;
+    try {
+        bytes = BufferBytes(FBuffer);
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    Discard();
+    SaveBytesToFile(FFileName, bytes);
 }
 
 void TZipWriter::Discard()
 {
     if (FZip != nullptr) zip_discard(FZip);
     FZip = nullptr;
+    if (FBuffer != nullptr) zip_source_free(FBuffer);
+    FBuffer = nullptr;
 }

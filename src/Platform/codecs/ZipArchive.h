@@ -2,7 +2,8 @@
 
 // ZIP archives (PKWARE format) over libzip, as the venue files hold them:
 // an archive read with bounded entry counts and sizes, and an archive
-// written beside its target that replaces the target only when committed.
+// built in memory that replaces its target only when committed, written
+// through the file layer's save stream (Platform/Stream.h).
 
 #include "Platform/Exception.h"
 
@@ -34,6 +35,7 @@ struct TZipReadLimits
 bool HasZipEndRecord(const QString& aFileName);
 
 struct zip;
+struct zip_source;
 
 class TZipReader
 {
@@ -68,10 +70,11 @@ private:
 class TZipWriter
 {
 public:
-    /// A new, empty archive for aFileName. Nothing is written to disk until
-    /// Commit: then the archive is written to a temporary file beside
-    /// aFileName, which replaces it (an existing file keeps its permissions).
-    /// Raises EZipError when the archive cannot be set up.
+    /// A new, empty archive for aFileName, built in memory. Nothing is
+    /// written to disk until Commit: then the archive is written to a
+    /// temporary file beside aFileName, which replaces it (an existing file
+    /// keeps its permissions). Raises EZipError when the archive cannot be
+    /// set up.
     explicit TZipWriter(const QString& aFileName);
     /// Discards the archive unless it was committed: the target stays as it was.
     ~TZipWriter();
@@ -83,14 +86,17 @@ public:
     void AddDeflated(const QString& aEntryName, const QByteArray& aData);
     /// Writes the archive and puts it in place of the target. An archive
     /// without entries is refused (EZipError) and the target left alone.
-    /// Raises EZipError when writing fails; the target is then untouched and
-    /// no temporary file stays.
+    /// Raises EZipError when the archive cannot be finished, and the file
+    /// layer's EFOpenError or EWriteError (with the system's reason, such as
+    /// "No space left on device") when it cannot be written; the target is
+    /// then untouched and no temporary file stays.
     void Commit();
     /// Drops the archive; the target is not touched.
     void Discard();
 
 private:
     zip* FZip = nullptr;
+    zip_source* FBuffer = nullptr; ///< the memory the archive is built in
     QString FFileName;
     int64_t FCount = 0;
 };

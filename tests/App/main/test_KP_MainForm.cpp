@@ -3,6 +3,7 @@
 // the author question before saving, the map's progress, the commands
 // disabled while a map runs, dropped files, and a new user's first session.
 
+#include "LocalHttpServer.h"
 #include "MainFormTestUtils.h"
 #include "ModalWindow.h"
 #include "Screenshot.h"
@@ -31,11 +32,13 @@
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
 #include "WI_DialogsWidgets.h"
+#include "WI_Update_Thread.h"
 #include "WI_ProjectEnvelope.h"
 #include "W_ProcsWidgets.h"
 #include "LynSoft2Blocks.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QComboBox>
@@ -100,6 +103,25 @@ protected:
         QFile f(aName);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(aBytes);
+    }
+    /// Starts the program with the automatic update check on, pointed at
+    /// aServer, and returns once the check's thread receives the answer.
+    void StartUpdateCheck(const TLocalHttpServer& aServer)
+    {
+        ASSERT_TRUE(aServer.IsValid());
+        WriteIni("Updating=1\r\n");
+        Start();
+        const QByteArray url = aServer.Url(QStringLiteral("info.ini")).toUtf8();
+        Doc().Get_Database().Set_UpdatingURLHex(QString::fromLatin1(url.toHex().toUpper()));
+        QTimer& timer = *Form().Timer_Updating();
+        ASSERT_TRUE(timer.isActive());
+        // the first tick starts the check; one tick at a time, so that the
+        // ticks that count the wait do not give it up before it is seen
+        timer.setInterval(1);
+        ASSERT_TRUE(WaitUntil([this] { return Form().Thread_Updating() != nullptr; },
+                              [] { QCoreApplication::processEvents(); }));
+        timer.setInterval(60000); // no further tick meanwhile
+        ASSERT_TRUE(WaitUntil([&] { return aServer.BytesSent() > 2; }, [] { MainFormProcess(); }));
     }
     QStringList ViewCaptions() const
     {
@@ -846,8 +868,52 @@ TEST_F(KP_MainForm, AnAutomaticUpdateCheckWithoutAddressEndsAtItsFirstTick)
     Start();
     ASSERT_TRUE(AutoUpdatingFlag);
     ASSERT_TRUE(Form().Timer_Updating()->isActive()) << "the check starts with the program";
+    Doc().Get_Database().Set_UpdatingURLHex(QString());
     Form().Timer_Updating()->setInterval(1);
     EXPECT_TRUE(WaitUntil([this] { return !Form().Timer_Updating()->isActive(); }, [] { MainFormProcess(); }));
+    EXPECT_EQ(Form().Thread_Updating(), nullptr);
+}
+
+// A server on the loopback answers the automatic check a byte every 100 ms:
+// the whole answer would take a minute. Neither giving the check up nor
+// closing the window waits for it.
+TEST_F(KP_MainForm, AnUpdateCheckWhoseAnswerTricklesIsGivenUpWithoutWaitingForIt)
+{
+    TLocalHttpServer server({QByteArray(600, ';'), 1, 100, 1, 60000});
+    TGlobalGuard<bool> plainHttp{UpdateAllowPlainHttp, true};
+    StartUpdateCheck(server);
+    if (HasFatalFailure()) return;
+    // the tick after the tenth without an answer gives the check up
+    QTimer& timer = *Form().Timer_Updating();
+    timer.setProperty("Tag", 11);
+    QElapsedTimer clock;
+    clock.start();
+    timer.setInterval(1);
+    ASSERT_TRUE(WaitUntil([&] { return !timer.isActive(); }, [] { MainFormProcess(); }));
+    // a hang guard, not a measure of speed: waiting for the answer takes a minute
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(Form().Thread_Updating(), nullptr);
+    MainFormProcess(5);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(KP_MainForm, ClosingTheWindowDuringAnUpdateCheckWhoseAnswerTricklesDoesNotWaitForIt)
+{
+    TLocalHttpServer server({QByteArray(600, ';'), 1, 100, 1, 60000});
+    TGlobalGuard<bool> plainHttp{UpdateAllowPlainHttp, true};
+    StartUpdateCheck(server);
+    if (HasFatalFailure()) return;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(Form().close());
+    // hang guards, not measures of speed: waiting for the answer takes a minute
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(Form().Thread_Updating(), nullptr);
+    EXPECT_FALSE(Form().Timer_Updating()->isActive());
+    clock.restart();
+    Program.reset();
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(KP_MainForm, F1ShowsTheHelpOfTheWindow)

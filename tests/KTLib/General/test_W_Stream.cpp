@@ -4,6 +4,7 @@
 #include "W_Files.h"
 #include "W_Stream.h"
 
+#include "FullDisk.h"
 #include "StreamTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -656,4 +657,37 @@ TEST(W_Stream_Files, AnInterruptedSaveKeepsTheOldFile)
     auto r = TWStreamer::Create_OpenFile(name, false);
     EXPECT_EQ(ReadStringFromStream(r->Get_Stream(), 0, false), QStringLiteral("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.orva3")});
+}
+
+TEST(W_Stream_Files, AFullDiskIsToldAtTheWriteThatFindsItAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("full.orva3"));
+    {
+        auto w = TWStreamer::Create_SaveFile(name);
+        w->WriteString(QStringLiteral("old"));
+        w->CloseFile();
+    }
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    QString reason;
+    bool wroteTheBlock = false;
+    try {
+        TFullDisk full(100);
+        auto w = TWStreamer::Create_SaveFile(name);
+        w->WriteBegin(1);
+        wroteTheBlock = true;
+        w->WriteString(QString(200, QLatin1Char('x'))); // beyond the room: raises here, not at a later seek
+        w->WriteEnd();
+        w->CloseFile();
+    } catch (const EWriteError& e) {
+        reason = e.Message();
+    }
+    EXPECT_TRUE(wroteTheBlock);
+    EXPECT_EQ(reason, QStringLiteral("Cannot write file \"") + name + QStringLiteral("\". No space left on device"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.orva3")});
 }

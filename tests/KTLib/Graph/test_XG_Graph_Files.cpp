@@ -16,6 +16,7 @@
 #include "W_Stream.h"
 #include "XG_Style_Contours.h"
 
+#include "FullDisk.h"
 #include "GlobalGuard.h"
 
 #include <gtest/gtest.h>
@@ -340,8 +341,20 @@ TEST_F(XG_Graph_Files, FailedSaveReportsAndKeepsTheOldFile)
     // no temporary file is left beside it
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files).size(), 1);
 
-    // a folder that does not exist
+    // a disk that fills half-way says so, not what failed after it
     g.FailWriting = false;
+    {
+        TFullDisk full(before.size() / 2);
+        EXPECT_EQ(ReasonOf([&] { return g.Execute_Save(); }),
+                  QStringLiteral("Unable to save file \r\nCannot write file \"") + file +
+                      QStringLiteral("\". No space left on device"));
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files).size(), 1);
+
+    // a folder that does not exist
     ChooseFile(Path("no/such/folder/x.grf"));
     EXPECT_TRUE(ReasonOf([&] { return g.Execute_Save(); }).startsWith(QStringLiteral("Unable to save file \r\n")));
 }

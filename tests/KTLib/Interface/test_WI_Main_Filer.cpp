@@ -1,5 +1,6 @@
 #include "FilerTestHost.h"
 
+#include "FullDisk.h"
 #include "GlobalGuard.h"
 #include "Platform/Shell.h"
 #include "W_Stream_Utils.h"
@@ -293,6 +294,18 @@ TEST_F(FilerTest, AFailedSaveKeepsTheFileItsTimeStampAndTheModifiedMark)
     EXPECT_TRUE(Filer().Get_Modified());
 
     Host().FailWrite = false;
+    // a disk that fills half-way: the system's reason, and the file as it was
+    {
+        TFullDisk full(before.size() / 2);
+        EXPECT_FALSE(Filer().Execute_Save());
+    }
+    EXPECT_EQ(ReadFile(name), before);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{QStringLiteral("Hall.orva3")});
+    EXPECT_EQ(FBoxes.Texts().value(FBoxes.Texts().size() - 1),
+              QStringLiteral("Unable to save file \r\n") + name + QStringLiteral("\r\nCannot write file \"") + name +
+                  QStringLiteral("\". No space left on device"));
+    EXPECT_TRUE(Filer().Get_Modified());
+
     EXPECT_TRUE(Filer().Execute_Save());
     EXPECT_FALSE(Filer().Get_Modified());
     TFilerTestHost h;

@@ -1,12 +1,15 @@
 #include "WI_Update_Thread.h"
 
 #include "GlobalGuard.h"
+#include "LocalHttpServer.h"
 #include "TestApp.h"
+#include "WaitUntil.h"
 #include "W_Utils.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -24,7 +27,7 @@ class TFakeDownloader : public TUpdateDownloader
 {
 public:
     explicit TFakeDownloader(TFakeServer& s) : FServer(s) {}
-    QByteArray Download(const QUrl& aUrl, const QString& aAgent) override
+    QByteArray Download(const QUrl& aUrl, const QString& aAgent, const TUpdateStopQuery&) override
     {
         ++FServer.Downloads;
         FServer.LastUrl = aUrl;
@@ -208,4 +211,123 @@ TEST_F(UpdateTest, TheThreadRunsTheCheckInTheBackground)
     EXPECT_EQ(t.Get_VDiffInfoStr(), QStringLiteral("A new build is available"));
     EXPECT_EQ(t.Get_DownloadURLStr(), QStringLiteral("https://example.org/dl"));
     EXPECT_EQ(FServer.LastUrl.toString(), QStringLiteral("https://example.org/info.ini"));
+}
+
+TEST_F(UpdateTest, TextsOfTheServerAreShownShortened)
+{
+    // a version of 500,000 digits, well under the answer's size bound
+    const QString digits = QString(500000, QLatin1Char('7'));
+    struct TCase
+    {
+        const char* Name;
+        const char* Address;
+        QByteArray Answer;
+        QString Error;
+    };
+    const TCase cases[] = {
+        {"a version of half a million digits", "https://example.org/info.xml",
+         ("<LastVersionInfo><Application>KP-1</Application><Version>" + digits +
+          "</Version></LastVersionInfo>")
+             .toUtf8(),
+         QStringLiteral("\r\nInvalid version: ") + digits.left(61) + QStringLiteral("...")},
+        {"a download address of half a million characters", "https://example.org/info.ini",
+         Ini(QStringLiteral("KP-1"), QStringLiteral("2.0.0.0"), QStringLiteral("ftp://") + digits),
+         QStringLiteral("\r\nInvalid download address: ftp://") + digits.left(55) + QStringLiteral("...")},
+    };
+    for (const TCase& c : cases) {
+        FServer.Answer = c.Answer;
+        TThread_Updating t;
+        EXPECT_TRUE(Check(QString::fromUtf8(c.Address), t).isEmpty()) << c.Name;
+        EXPECT_EQ(t.Get_ErrorMsgStr(), c.Error) << c.Name;
+    }
+}
+
+// ---------------------------------------------------------------- over the network, on the loopback
+
+namespace {
+
+/// The update check against a web server of the test's own on 127.0.0.1.
+class UpdateNetworkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureTestApp<QCoreApplication>();
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.9.9.9"));
+    }
+    void TearDown() override
+    {
+        SetUpdateDownloaderFactory({});
+        QCoreApplication::setApplicationVersion(QString());
+    }
+    /// Checks on a thread of its own, as the main window does, and waits.
+    static void RunCheck(TThread_Updating& t, const QString& aUrl)
+    {
+        t.Set_Params(aUrl);
+        t.Start();
+        t.WaitFor();
+    }
+    static QByteArray Answer()
+    {
+        return "[Application]\r\nName=KP-1\r\n[Version]\r\nMajor=2\r\nMinor=0\r\nRelease=0\r\nBuild=0\r\n"
+               "[Download]\r\nHTML=https://example.org/dl\r\n";
+    }
+
+    TGlobalGuard<QString> FTitle{PrgTitle, QStringLiteral("KP-1")};
+    TGlobalGuard<bool> FPlainHttp{UpdateAllowPlainHttp, true};
+};
+
+} // namespace
+
+TEST_F(UpdateNetworkTest, AnAnswerIsTakenWholeAndATricklingOrOversizedOneEndsTheCheck)
+{
+    // The bound on the whole check is short here; the time-out for a pause
+    // of the answer stays long, so only the whole-check bound can end the
+    // trickling answer.
+    static constexpr int totalMs = 1500;
+    SetUpdateDownloaderFactory([] { return std::make_unique<TNetworkUpdateDownloader>(60000, totalMs); });
+    struct TCase
+    {
+        const char* Name;
+        TLocalHttpServer::TParams Server;
+        const char* Error;
+    };
+    const TCase cases[] = {
+        {"an answer at once", {Answer()}, ""},
+        // a byte every 100 ms: the whole answer would take minutes
+        {"a trickling answer", {Answer() + QByteArray(4000, ';'), 1, 100, 1, 60000}, "\r\nProblems connecting to server"},
+        {"an answer over 1 MB", {QByteArray(TNetworkUpdateDownloader::MaxAnswerSize + 4096, ';')},
+         "\r\nProblems connecting to server"},
+    };
+    for (const TCase& c : cases) {
+        TLocalHttpServer server(c.Server);
+        ASSERT_TRUE(server.IsValid()) << c.Name;
+        TThread_Updating t;
+        QElapsedTimer clock;
+        clock.start();
+        RunCheck(t, server.Url(QStringLiteral("info.ini")));
+        EXPECT_EQ(t.Get_ErrorMsgStr(), QString::fromUtf8(c.Error)) << c.Name;
+        EXPECT_EQ(t.IsValid(), *c.Error == 0) << c.Name;
+        EXPECT_EQ(server.Requests(), 1) << c.Name;
+        if (c.Server.PauseMs > 0) {
+            EXPECT_LT(server.BytesSent(), c.Server.Body.size()) << c.Name << ": the check ended before the answer";
+        }
+        EXPECT_LT(clock.elapsed(), 30000) << c.Name << ": a hang guard, not a measure of speed";
+    }
+}
+
+TEST_F(UpdateNetworkTest, FreeingTheThreadDuringATricklingAnswerDoesNotWaitForIt)
+{
+    // the answer would take a minute, the check's own bound is longer still
+    TLocalHttpServer server({Answer() + QByteArray(600, ';'), 1, 100, 1, 60000});
+    ASSERT_TRUE(server.IsValid());
+    auto t = std::make_unique<TThread_Updating>();
+    t->Set_Params(server.Url(QStringLiteral("info.ini")));
+    t->Start();
+    ASSERT_TRUE(WaitUntil([&] { return server.BytesSent() > 2; }));
+    QElapsedTimer clock;
+    clock.start();
+    t.reset();
+    // a hang guard, not a measure of speed: waiting for the answer takes a minute
+    EXPECT_LT(clock.elapsed(), 10000);
 }

@@ -33,7 +33,10 @@ TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
     FCheckGroup = new QGroupBox(ResStr(WIStr::SUpdateCheckGroup), this);
     auto* checkRow = new QHBoxLayout(FCheckGroup);
     FInternet = new QPushButton(ResStr(WIStr::SUpdateInternet), FCheckGroup);
+    FCancel = new QPushButton(ResStr(WIStr::SUpdateCancel), FCheckGroup);
+    FCancel->setEnabled(false);
     checkRow->addWidget(FInternet);
+    checkRow->addWidget(FCancel);
     checkRow->addStretch();
     layout->addWidget(FCheckGroup);
 
@@ -75,6 +78,7 @@ TForm_Updating::TForm_Updating(QWidget* owner) : TForm_HelpBase(owner)
     layout->addLayout(buttons);
 
     connect(FInternet, &QPushButton::clicked, this, [this] { CheckNow(); });
+    connect(FCancel, &QPushButton::clicked, this, [this] { CancelCheck(); });
     connect(FDownload, &QPushButton::clicked, this, [this] { OpenDownloadPage(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowPrgHelp(4); });
@@ -119,26 +123,52 @@ void TForm_Updating::SetupResult(const TThread_Updating& aThread)
     FDownload->setEnabled(!FDownloadURL.isEmpty());
 }
 
+void TForm_Updating::Set_Checking(bool aChecking)
+{
+    FInternet->setEnabled(!aChecking);
+    FCancel->setEnabled(aChecking);
+    // busy, but Cancel and Close still take clicks
+    if (aChecking)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
 void TForm_Updating::CheckNow()
 {
-    SetCursorWait();
-    FInternet->setEnabled(false);
+    if (FCheck) return;
+    // The fetch runs an event loop of its own while it waits, so the window
+    // goes on answering: Cancel or closing the window stop the check.
+    FCheck = std::make_unique<TThread_Updating>();
+    Set_Checking(true);
     try {
-        TThread_Updating check;
-        check.Set_Params(FURLInfoFile);
-        FDownloadURL = check.DoCheckUpdateInfoFile();
-        ShowResult(check);
-        const QString error = check.Get_ErrorMsgStr();
-        SetCursorDefault();
-        if (error.isEmpty())
-            FDownload->setEnabled(!FDownloadURL.isEmpty());
-        else
-            MsgDlgError(error.trimmed());
+        FCheck->Set_Params(FURLInfoFile);
+        const QString url = FCheck->DoCheckUpdateInfoFile();
+        if (!FCheck->Get_Terminated()) {
+            FDownloadURL = url;
+            ShowResult(*FCheck);
+            const QString error = FCheck->Get_ErrorMsgStr();
+            if (error.isEmpty())
+                FDownload->setEnabled(!FDownloadURL.isEmpty());
+            else
+                MsgDlgError(error.trimmed());
+        }
     } catch (const Exception& e) {
-        SetCursorDefault();
-        MsgDlgError(e.Message());
+        if (!FCheck->Get_Terminated()) MsgDlgError(e.Message());
     }
-    FInternet->setEnabled(true);
+    FCheck.reset();
+    Set_Checking(false);
+}
+
+void TForm_Updating::CancelCheck()
+{
+    if (FCheck) FCheck->Terminate();
+}
+
+void TForm_Updating::done(int r)
+{
+    CancelCheck();
+    TForm_HelpBase::done(r);
 }
 
 void TForm_Updating::OpenDownloadPage()

@@ -6,6 +6,7 @@
 #include "W_IniFiles.h"
 
 #include "GlobalGuard.h"
+#include "LocalHttpServer.h"
 #include "ModalWindow.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
@@ -15,9 +16,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -25,7 +28,7 @@ class TAnswer : public TUpdateDownloader
 {
 public:
     explicit TAnswer(QByteArray a) : FAnswer(std::move(a)) {}
-    QByteArray Download(const QUrl&, const QString&) override
+    QByteArray Download(const QUrl&, const QString&, const TUpdateStopQuery&) override
     {
         if (FAnswer.isEmpty()) throw Exception(QStringLiteral("Problems connecting to server"));
         return FAnswer;
@@ -101,6 +104,19 @@ TEST_F(UpdateFormTest, FailuresAndBetaChecksAreMarked)
     EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Problems connecting to server"));
     EXPECT_FALSE(form.DownloadButton()->isEnabled());
 
+    // a version of half a million digits is quoted in a few dozen characters
+    HeadlessMsgBox::Clear();
+    Answer = "<LastVersionInfo><Application>KP-1</Application><Version>" + QByteArray(500000, '7') +
+             "</Version></LastVersionInfo>";
+    TForm_Updating xml(nullptr);
+    xml.Setup(QStringLiteral("example.org/info.xml"), false, false);
+    xml.InternetButton()->click();
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    const QString shown = HeadlessMsgBox::Log()[0].Text;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Invalid version: 7777"))) << shown.left(80).toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << shown.right(80).toStdString();
+    EXPECT_LE(shown.size(), 100);
+
     Answer = "[Application]\nName=KP-1\n[Version]\nMajor=1\nMinor=9\nRelease=9\nBuild=12\n";
     TForm_Updating beta(nullptr);
     beta.Setup(QStringLiteral("example.org/beta.ini"), true, true);
@@ -133,4 +149,60 @@ TEST_F(UpdateFormTest, TheResultOfABackgroundCheckIsShownWithoutTheCheckGroup)
     EXPECT_FALSE(checkGroupShown);
     EXPECT_TRUE(downloadEnabled);
     EXPECT_EQ(verdict, QStringLiteral("A major update is available"));
+}
+
+TEST_F(UpdateFormTest, ACheckThatWaitsCanBeCancelledAndShowsNothingAfterwards)
+{
+    // the network's own downloader, against a server on the loopback that
+    // trickles its answer: a byte every 100 ms, a minute for the whole
+    SetUpdateDownloaderFactory({});
+    TGlobalGuard<bool> plainHttp{UpdateAllowPlainHttp, true};
+    struct TCase
+    {
+        const char* Name;
+        bool CloseWindow; ///< else Cancel
+    };
+    for (const TCase c : {TCase{"Cancel", false}, TCase{"closing the window", true}}) {
+        SCOPED_TRACE(c.Name);
+        HeadlessMsgBox::Clear();
+        TLocalHttpServer server({QByteArray(600, ';'), 1, 100, 1, 60000});
+        ASSERT_TRUE(server.IsValid());
+        TForm_Updating form(nullptr);
+        form.Setup(server.Url(QStringLiteral("info.ini")), false, true);
+        form.show();
+        ASSERT_FALSE(form.CancelButton()->isEnabled());
+        // while the answer trickles the window goes on answering
+        bool cancelEnabled = false, internetEnabled = true, acted = false;
+        QTimer whileWaiting;
+        whileWaiting.setInterval(20);
+        QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+            if (server.BytesSent() < 2) return;
+            whileWaiting.stop();
+            acted = true;
+            cancelEnabled = form.CancelButton()->isEnabled();
+            internetEnabled = form.InternetButton()->isEnabled();
+            if (c.CloseWindow) {
+                form.close();
+            } else {
+                Screenshot(&form, QStringLiteral("updating_checking"));
+                form.CancelButton()->click();
+            }
+        });
+        whileWaiting.start();
+        QElapsedTimer clock;
+        clock.start();
+        form.InternetButton()->click();
+        // a hang guard, not a measure of speed: the check's own bound is 45 s
+        EXPECT_LT(clock.elapsed(), 20000);
+        ASSERT_TRUE(acted);
+        EXPECT_TRUE(cancelEnabled);
+        EXPECT_FALSE(internetEnabled);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << HeadlessMsgBox::Log()[0].Text.toStdString();
+        EXPECT_EQ(form.isVisible(), !c.CloseWindow);
+        EXPECT_TRUE(form.VerdictLabel()->text().isEmpty());
+        EXPECT_FALSE(form.DownloadButton()->isEnabled());
+        EXPECT_TRUE(form.InternetButton()->isEnabled()) << "a new check may start";
+        EXPECT_FALSE(form.CancelButton()->isEnabled());
+    }
 }

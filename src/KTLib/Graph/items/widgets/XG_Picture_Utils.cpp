@@ -10,6 +10,7 @@
 #include "Platform/Exception.h"
 #include "Platform/codecs/BmpImage.h"
 #include "Platform/codecs/JpegImage.h"
+#include "Platform/Stream.h"
 #include "W_ProcsCanvas.h"
 #include "W_ProcsForms.h"
 #include "W_ProcsWidgets.h"
@@ -21,7 +22,6 @@
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -36,10 +36,7 @@ const std::array<const char*, 5> PicSaveExts{"svg", "pdf", "png", "jpg", "bmp"};
 void WritePictureFileAtomically(const QString& aFileName, const QByteArray& aData)
 {
     if (aData.isEmpty()) throw Exception(QStringLiteral("The picture is empty"));
-    QSaveFile f(aFileName);
-    if (!f.open(QIODevice::WriteOnly)) throw Exception(f.errorString());
-    if (f.write(aData) != aData.size()) throw Exception(f.errorString());
-    if (!f.commit()) throw Exception(f.errorString());
+    SaveBytesToFile(aFileName, aData);
 }
 
 QByteArray PngBytesOf(const QImage& aImage)
