@@ -995,6 +995,18 @@ void Read_LynArrays(TObjListOf<TKPProtoLynArray>& aLynArrays, const TObjList& aS
         const pugi::xml_node section = XmlGetChild(aRoot, ResStr(name), true);
         Read_LynArraySection(aLynArrays, aSpeakers, aAccessoirs, aDocuments, safetyRequired, section, aMemberValues);
     }
+    // the subs of a family's flown sub column that may hang beside its arrays (and in it)
+    for (int32_t c = 0; c < aLynArrays.Count(); ++c) {
+        const TKPProtoLynArray* column = aLynArrays.Get(c);
+        if (column->Get_ClusterType() != hwc_FlownVertSubs || column->Get_MechIDStr().isEmpty()) continue;
+        const int32_t most = column->Get_MaxSubUnits();
+        for (int32_t a = 0; a < aLynArrays.Count(); ++a) {
+            TKPProtoLynArray* array = aLynArrays.Get(a);
+            if ((array == column || array->Get_ClusterType() == hwc_FlownVert) &&
+                array->Get_MechIDStr().compare(column->Get_MechIDStr(), Qt::CaseInsensitive) == 0)
+                array->Set_MechSubsBeside(most);
+        }
+    }
 }
 
 void Read_LynClusters(TObjListOf<TKPProtoLynCluster>& aLynClusters,

@@ -106,7 +106,9 @@ void Read_Accessoirs(TObjListOf<TKPProtoLynAccessoir>& aAccessoirs,
 /// The three line-array sections "LynArrays", "LynSubVerts", "LynSubHoriz",
 /// in this order, into one list. Each rig member's own connections link it
 /// to the cabinets it joins (also when several members, in one array or in
-/// several, share one rig prototype); they are kept in aMemberValues.
+/// several, share one rig prototype); they are kept in aMemberValues. A
+/// flown array (and the column itself) learns from the flown sub column of
+/// its mechanics key how many subs may hang beside it.
 void Read_LynArrays(TObjListOf<TKPProtoLynArray>& aLynArrays, const TObjList& aSpeakers, const TObjList& aAccessoirs,
                     const TObjList& aDocuments, const pugi::xml_node& aRoot, TKPMemberValueMap& aMemberValues);
 /// One line-array section; "Safety" is required in it with aSafetyRequired.

@@ -13,13 +13,6 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace {
-
-/// The splay angles the links of the family offer, in degrees.
-constexpr double EMaxSplay = 10;
-
-} // namespace
-
 TLynE_MechData::TLynE_MechData(int32_t aC4)
     : C4(aC4),
       Mb1(51 + 7.5 * aC4),
@@ -65,11 +58,13 @@ THWMechCalc_E::THWMechCalc_E(const TLynClassicMechRec& aSettings, int32_t aNE10,
     NHW = aNHW;
     const int64_t all = int64_t(aNE10) + aNHW;
     if (aNE10 < 0 || aNHW < 0 || all > MechMaxCabinets) FInputError = true;
-    // beyond the counts the product allows there is no rigging to check
-    if (aNE10 > EMaxE10 || aNHW > EMaxESub || all > EMaxCabinets) FInputError = true;
+    // beyond the counts the product allows on one or two motors there is no
+    // rigging to check; the E-Subs are its bass cabinets
+    if (!MechUnitsAllowed(aSettings.Product, aNE10, 0, aNHW, 0, IsOneRigPoint ? kpmu_SingleMotor : kpmu_Standard))
+        FInputError = true;
     NE = MechClampCount(all);
     ArrayTypes = aArrayTypes;
-    if (!MechRigAnglesOK(aRigAngles, NE, EMaxSplay) || !MechKindsOK(aArrayTypes, NE)) FInputError = true;
+    if (!MechRigAnglesOK(aRigAngles, NE, aSettings.Product) || !MechKindsOK(aArrayTypes, NE)) FInputError = true;
     for (int32_t n = 0; n < NE; ++n) RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     Fibump = RigAngles[0];
     Fibump_sin = std::sin(Fibump);

@@ -108,9 +108,6 @@ public:
     double Safe(double v) const { return v / SafetyFactor; }
 };
 
-/// The counts the product allows: E10 cabinets, E-Subs and both together.
-inline constexpr int32_t EMaxE10 = 18, EMaxESub = 6, EMaxCabinets = 18;
-
 class THWMechCalc_E
 {
 public:

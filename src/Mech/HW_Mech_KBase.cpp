@@ -11,9 +11,6 @@ namespace {
 
 QString Name(const char* s) { return QString::fromUtf8(s); }
 
-/// The splay angles the links of the K families offer, in degrees.
-constexpr double KMaxSplay = 10;
-
 } // namespace
 
 // ================================================================ constants
@@ -72,13 +69,18 @@ THWMechCalc_KBase::THWMechCalc_KBase(const QString& aTag, std::unique_ptr<TLynK_
     const bool mixed = aNSub > 0 && nCab > 0;
     const int64_t nElems = nInput + (mixed && aSubBumperElement ? 1 : 0);
     if (aNMain < 0 || aNDown < 0 || aNSub < 0 || nElems > MechMaxCabinets) FInputError = true;
+    // beyond the counts the product allows for one or two rigging points
+    // there is no rigging to check; the subs are the product's bass cabinets
+    if (!MechUnitsAllowed(aSettings.Product, aNMain, aNDown, aNSub, 0,
+                          aIsOneRigPoint ? kpmu_SingleMotor : kpmu_Standard))
+        FInputError = true;
     FNCab = MechClampCount(nCab);
     FNSub = MechClampCount(aNSub);
     FNtot = MechClampCount(std::max<int64_t>(0, std::min<int64_t>(nElems, MechMaxCabinets)));
     if (FInputError) FNtot = 0;
 
     const int32_t nIn = MechClampCount(nInput);
-    if (!MechRigAnglesOK(aRigAngles, nIn, KMaxSplay) || !MechKindsOK(aSpeakerTypes, nIn)) FInputError = true;
+    if (!MechRigAnglesOK(aRigAngles, nIn, aSettings.Product) || !MechKindsOK(aSpeakerTypes, nIn)) FInputError = true;
     if (mixed && aSubBumperElement && !FInputError) {
         // the sub bumper is an element of its own below the subs; the main
         // cabinets move one place down with their angles

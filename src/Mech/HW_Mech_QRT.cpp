@@ -45,9 +45,14 @@ bool QRTSettingsOK(const TLynQRTMechRec& r)
            MechWindAndSecuringOK(r.WindType, r.WindSpeedType, r.SecType);
 }
 
-/// The splay angles the links of the series offer: 0 to 10 deg between
-/// cabinets of one kind, 10 to 20 deg from the last K46 to the first K28.
-constexpr double QRTMaxSplay = 20;
+/// The product's limits that a rigging mode is held to: one motor on a
+/// bridle or hoist, the standard two motors, an installation, the FLEXA bumper.
+TKPMaxUnitTypes QRTMaxUnitType(const TLynQRTMechRec& r)
+{
+    if (IsQRTFixed(r)) return kpmu_FixedInstallation;
+    if (IsQRTFlexaBumper(r)) return kpmu_FlexaBumper;
+    return r.RiggingMode == hwqrt_1Motor_Hoist ? kpmu_SingleMotor : kpmu_Standard;
+}
 
 } // namespace
 
@@ -92,11 +97,16 @@ THWMechCalc_QRT::THWMechCalc_QRT(const TLynQRTMechRec& aMechSettings, int32_t aN
     }
 
     if (FNmain < 0 || FNbass < 0 || FNsub < 0 || FNDown < 0 || all > QRTMaxCabinets) FInputError = true;
+    // beyond the counts the product allows a column in the rigging mode there is no rigging to check
+    if (!MechUnitsAllowed(aMechSettings.Product, FNmain, FNDown, FNbass, FNsub,
+                          QRTMaxUnitType(aMechSettings)))
+        FInputError = true;
     FNqrt = ClampCount(all);
     const int64_t stack = FMechSettings.K28ModeType == hwqr28_Tension ? full : all;
     FNqrt2 = stack == 0 ? FNqrt : ClampCount(stack);
 
-    if (!MechRigAnglesOK(aRigAngles, FNqrt, QRTMaxSplay) || !MechKindsOK(aSpeakerTypes, FNqrt)) FInputError = true;
+    if (!MechRigAnglesOK(aRigAngles, FNqrt, aMechSettings.Product) || !MechKindsOK(aSpeakerTypes, FNqrt))
+        FInputError = true;
     for (int32_t i = 0; i < FNqrt; ++i) {
         const double a = aRigAngles[size_t(i)];
         if (std::isfinite(a)) FRigAngles[size_t(i)] = a * DegToRad;
@@ -127,6 +137,10 @@ THWMechCalc_QRT::THWMechCalc_QRT(TSubsTag, const TLynQRTMechRec& aMechSettings, 
     FQtyLimitsSet = rule.Limits;
     FBumperMode = rule.BumperMode;
     if (aNsub < 0 || aNsub > QRTMaxCabinets) FInputError = true;
+    // beyond the subs the product allows a column on one or two motors there is no rigging to check
+    if (!MechSubUnitsAllowed(aMechSettings.Product, aNsub,
+                             aMechSettings.R118MotorType == hwqrR118_1Motor ? kpmu_SingleMotor : kpmu_Standard))
+        FInputError = true;
     FNqrt = FNqrt2 = ClampCount(aNsub);
     if (MechBumperHeightOK(aBumper_Z)) FBumper_Z = aBumper_Z;
     else FInputError = true;

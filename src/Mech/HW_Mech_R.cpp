@@ -103,13 +103,15 @@ THWMechCalc_R::THWMechCalc_R(const TLynClassicMechRec& aSettings, int32_t aNR805
     const int64_t all = int64_t(aNR805) + aNR830;
     if (aNR805 < 0 || aNR830 < 0 || NQB12 < 0 || all > MechMaxCabinets || NQB12 > MechMaxCabinets)
         FInputError = true;
-    // beyond the counts the products allow there is no rigging to check
-    if (aNR805 > RMaxR805 || aNR830 > RMaxR830 || all > RMaxCabinets || NQB12 > RMaxQB12) FInputError = true;
+    // beyond the counts the products allow there is no rigging to check: the
+    // R805 and R830 of the array, the QB12 of the family's sub column on the link bar
+    if (!MechUnitsAllowed(aSettings.Product, aNR805, aNR830, 0, 0, kpmu_Standard) ||
+        !MechBesideUnitsAllowed(aSettings.Product, NQB12))
+        FInputError = true;
     if (!MechWindAndSecuringOK(aSettings.WindType, aSettings.WindSpeedType, aSettings.SecType)) FInputError = true;
     NR8 = MechClampCount(all);
     if (FInputError) NQB12 = MechClampCount(NQB12);
-    // the splay links of the family offer 0 to 15 deg
-    if (!MechRigAnglesOK(aRigAngles, NR8, 15)) FInputError = true;
+    if (!MechRigAnglesOK(aRigAngles, NR8, aSettings.Product)) FInputError = true;
     for (int32_t n = 0; n < NR8; ++n) RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     Phi_bump = RigAngles[0];
     if (!MechBumperHeightOK(aZbump)) FInputError = true;

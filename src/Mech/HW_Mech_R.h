@@ -153,10 +153,6 @@ public:
     double Fw = 0;    ///< wind force on the cluster
 };
 
-/// The counts the products allow: R805 and R830 cabinets, both together, and
-/// the QB12 subs on the link bar.
-inline constexpr int32_t RMaxR805 = 16, RMaxR830 = 4, RMaxCabinets = 16, RMaxQB12 = 8;
-
 class THWMechCalc_R
 {
 public:

@@ -7,6 +7,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// The product's limits that a configuration is held to: a fixed
+/// installation, one motor or the standard two motors.
+TKPMaxUnitTypes R12MaxUnitType(const TLynClassicMechRec& aSettings)
+{
+    if (IsLynR12_Fixed(aSettings)) return kpmu_FixedInstallation;
+    return IsLynR12_OneRigPoint(aSettings) ? kpmu_SingleMotor : kpmu_Standard;
+}
+
+} // namespace
+
 THWMechCalc_R12Base::THWMechCalc_R12Base(const QString& aTag, const TLynClassicMechRec& aSettings, int32_t aNR1210,
                                          int32_t aNR1230, int32_t aNNJ18, double aZ_bump,
                                          const TLynRigAngleArr& aRigAngles,
@@ -22,10 +34,12 @@ THWMechCalc_R12Base::THWMechCalc_R12Base(const QString& aTag, const TLynClassicM
     NNJ18 = aNNJ18;
     const int64_t all = int64_t(aNR1210) + aNR1230 + aNNJ18;
     if (aNR1210 < 0 || aNR1230 < 0 || aNNJ18 < 0 || all > MechMaxCabinets) FInputError = true;
+    // beyond the counts the product allows for the configuration there is no rigging to check
+    if (!MechUnitsAllowed(aSettings.Product, aNR1210, aNR1230, aNNJ18, 0, R12MaxUnitType(aSettings)))
+        FInputError = true;
     Ntot = MechClampCount(all);
     SpeakerTypes = aSpeakerTypes;
-    // the splay links of the family offer 0 to 15 deg
-    if (!MechRigAnglesOK(aRigAngles, Ntot, 15) || !MechKindsOK(aSpeakerTypes, Ntot)) FInputError = true;
+    if (!MechRigAnglesOK(aRigAngles, Ntot, aSettings.Product) || !MechKindsOK(aSpeakerTypes, Ntot)) FInputError = true;
     for (int32_t i = 0; i < Ntot; ++i) RigAngles[size_t(i)] = aRigAngles[size_t(i)] * MechDegToRad;
     Zbump = aZ_bump;
     if (!MechBumperHeightOK(Zbump)) FInputError = true;

@@ -44,16 +44,18 @@ THWMechCalc_U::THWMechCalc_U(const TLynClassicMechRec& aSettings, int32_t aNU48,
     const int64_t all = int64_t(aNU48) + aNU28;
     if (aNU48 < 0 || aNU28 < 0 || aNqb18 < 0 || all > MechMaxCabinets || aNqb18 > MechMaxCabinets)
         FInputError = true;
-    // beyond the counts the products allow there is no rigging to check
-    if (aNU48 > UMaxU4805 || aNU28 > UMaxU2815 || all > UMaxCabinets || aNqb18 > UMaxQB18) FInputError = true;
+    // beyond the counts the products allow there is no rigging to check: the
+    // U4805 and U2815 of the array, the QB18 of the family's sub column beside
+    if (!MechUnitsAllowed(aSettings.Product, aNU48, aNU28, 0, 0, kpmu_Standard) ||
+        !MechBesideUnitsAllowed(aSettings.Product, aNqb18))
+        FInputError = true;
     if (!MechWindAndSecuringOK(aSettings.WindType, aSettings.WindSpeedType, aSettings.SecType)) FInputError = true;
     if (FInputError) {   // keep the tables in range
         NU48 = MechClampCount(aNU48);
         NU28 = MechClampCount(std::min<int64_t>(aNU28, LynArrayMaxCabinets - NU48));
         Nqb18 = MechClampCount(aNqb18);
     }
-    // the splay links of the family offer 0 to 7.5 deg
-    if (!MechRigAnglesOK(aRigAngles, Ncab(), 7.5)) FInputError = true;
+    if (!MechRigAnglesOK(aRigAngles, Ncab(), aSettings.Product)) FInputError = true;
     for (int32_t n = 0; n < Ncab(); ++n) RigAngles[size_t(n)] = aRigAngles[size_t(n)] * MechDegToRad;
     Fibump = RigAngles[0];
     Fibump_sin = std::sin(Fibump);

@@ -112,10 +112,6 @@ public:
     const double F_qb18rig_max = 1900;   ///< the QB18 flying rails
 };
 
-/// The counts the products allow: U4805 cabinets, U2815 cabinets, both
-/// together, and the QB18 subs of the cluster beside.
-inline constexpr int32_t UMaxU4805 = 24, UMaxU2815 = 6, UMaxCabinets = 24, UMaxQB18 = 12;
-
 class THWMechCalc_U
 {
 public:

@@ -844,15 +844,101 @@ double MechOnePointLoad(const THWMechBody& aBody) { return std::hypot(aBody.Fx()
 
 bool MechBumperAngleOK(double aDegrees) { return std::isfinite(aDegrees) && std::fabs(aDegrees) < 90; }
 
-bool MechRigAnglesOK(const TLynRigAngleArr& aDegrees, int32_t n, double aMaxSplay)
+bool MechRigAnglesOK(const TLynRigAngleArr& aDegrees, int32_t n, const THWMechProductLimits& aProduct)
 {
     if (!MechBumperAngleOK(aDegrees[0])) return false;
+    // the angles come from the links' tables: a tolerance for their decimals only
+    constexpr double tol = 1e-9;
     for (int32_t i = 1; i < n && i < LynArrayMaxCabinets; ++i) {
         const double a = aDegrees[size_t(i)];
-        // a NaN fails the comparison
-        if (!(std::fabs(a) <= aMaxSplay + 1e-9)) return false;
+        // a NaN fails the comparisons
+        if (!(a >= -tol)) return false;
+        if (aProduct.Known ? !(a <= aProduct.MaxSplay + tol) : !(a < 90)) return false;
     }
     return true;
+}
+
+int32_t MechMaxUnits(const TKPArrayMaxUnitsRec& aMaxUnits, TKPMaxUnitTypes aMaxUnitType)
+{
+    int32_t n;
+    switch (aMaxUnitType) {
+    case kpmu_SingleMotor: n = aMaxUnits.SingleMotor; break;
+    case kpmu_FixedInstallation: n = aMaxUnits.FixedInstallation; break;
+    case kpmu_FlexaBumper: n = aMaxUnits.FlexaBumper; break;
+    default: n = aMaxUnits.Standard; break;
+    }
+    return n != 0 ? n : aMaxUnits.Standard;
+}
+
+int32_t MechRoleMaxUnits(const TKPArrayMaxUnitsRec& aMaxUnits, TKPMaxUnitTypes aMaxUnitType, bool aIsMixed)
+{
+    if (!aIsMixed) return MechMaxUnits(aMaxUnits, aMaxUnitType);
+    return aMaxUnits.Mixed != 0 ? aMaxUnits.Mixed : aMaxUnits.Standard;
+}
+
+bool MechIsMixedArray(TKPMaxUnitTypes aMaxUnitType, int32_t aNMain, int32_t aNBass, int32_t aNSub)
+{
+    const int64_t m = aNMain, b = aNBass, s = aNSub;
+    return aMaxUnitType != kpmu_FixedInstallation && m * b + m * s + b * s != 0;
+}
+
+double MechUnitFactor(const TKPArrayMaxUnitsRec& aMaxUnits)
+{
+    return aMaxUnits.UnitFactor > 0 ? aMaxUnits.UnitFactor : 1.0;
+}
+
+TKPMaxUnitsErrSet MechUnitsBeyond(const THWMechProductLimits& aProduct, int32_t aNMain, int32_t aNDown,
+                                  int32_t aNBass, int32_t aNSub, TKPMaxUnitTypes aMaxUnitType, bool aIsMixed)
+{
+    const int32_t counts[4] = {aNMain, aNDown, aNBass, aNSub};
+    const TKPMaxUnitsErrTypes errs[4] = {mue_Nmain, mue_NDown, mue_NBass, mue_NSub};
+    const int32_t maxArray = MechMaxUnits(aProduct.Array, aMaxUnitType);
+    TKPMaxUnitsErrSet set;
+    double length = 0;
+    for (int i = 0; i < 4; ++i) {
+        const TKPArrayMaxUnitsRec& role = aProduct.Roles[i];
+        if (counts[i] > (aProduct.HasRole[i] ? MechRoleMaxUnits(role, aMaxUnitType, aIsMixed) : 0))
+            set.Include(errs[i]);
+        if (aProduct.HasRole[i]) length += MechUnitFactor(role) * counts[i];
+    }
+    if (int64_t(aNMain) + aNBass > maxArray) set.Include(mue_NArray);
+    if (std::floor(length + 0.5) > maxArray) set.Include(mue_LArray);
+    return set;
+}
+
+TKPMaxUnitsErrSet MechSubUnitsBeyond(const THWMechProductLimits& aProduct, int32_t aNSub,
+                                     TKPMaxUnitTypes aMaxUnitType)
+{
+    int32_t most = 0;
+    double factor = 0;
+    for (TLynArraySpeakerTypes r : {kpa_Bass, kpa_Sub}) {
+        if (!aProduct.HasRole[r]) continue;
+        most = std::max(most, MechMaxUnits(aProduct.Roles[r], aMaxUnitType));
+        factor += MechUnitFactor(aProduct.Roles[r]);
+    }
+    TKPMaxUnitsErrSet set;
+    if (aNSub > most) set.Include(mue_NSub);
+    if (std::floor(factor * aNSub + 0.5) > MechMaxUnits(aProduct.Array, aMaxUnitType)) set.Include(mue_LArray);
+    return set;
+}
+
+bool MechUnitsAllowed(const THWMechProductLimits& aProduct, int32_t aNMain, int32_t aNDown, int32_t aNBass,
+                      int32_t aNSub, TKPMaxUnitTypes aMaxUnitType)
+{
+    return !aProduct.Known ||
+           MechUnitsBeyond(aProduct, aNMain, aNDown, aNBass, aNSub, aMaxUnitType,
+                           MechIsMixedArray(aMaxUnitType, aNMain, aNBass, aNSub))
+               .IsEmpty();
+}
+
+bool MechSubUnitsAllowed(const THWMechProductLimits& aProduct, int32_t aNSub, TKPMaxUnitTypes aMaxUnitType)
+{
+    return !aProduct.Known || MechSubUnitsBeyond(aProduct, aNSub, aMaxUnitType).IsEmpty();
+}
+
+bool MechBesideUnitsAllowed(const THWMechProductLimits& aProduct, int32_t aNSub)
+{
+    return !aProduct.Known || aNSub <= aProduct.Beside;
 }
 
 bool MechBumperHeightOK(double aMetres) { return std::isfinite(aMetres) && std::fabs(aMetres) <= 1000; }

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -86,6 +87,41 @@ using THWLynEBumperTopSet = TSmallSet<THWLynEBumperTopTypes>;
 
 // ================================================================ records
 
+/// What the product of a system allows its rigging, as the catalogue gives
+/// it: the largest number of cabinets of each role and of the whole array
+/// for each way of hanging, and the largest splay its links offer. It is no
+/// setting: the system hands it on with its settings, nothing streams it,
+/// and a record made without a system names no product (Known false); its
+/// calculation is then judged by the calculator's own rules alone.
+struct THWMechProductLimits
+{
+    bool Known = false;
+    /// The main and bass cabinets of the array together.
+    TKPArrayMaxUnitsRec Array;
+    /// Each role's cabinets, by TLynArraySpeakerTypes, with how many units
+    /// one counts for; all 0 for a role the product has not, so that any
+    /// cabinet of it is too many.
+    std::array<TKPArrayMaxUnitsRec, 4> Roles{};
+    std::array<bool, 4> HasRole{};
+    /// The most subs of the family's own flown sub column that hang beside
+    /// the array (the QB12 on the R link bar, the QB18 cluster beside the U
+    /// array); 0 when the family has none.
+    int32_t Beside = 0;
+    /// The largest splay any link of the product offers, degrees (the
+    /// smallest is 0: no link splays the other way).
+    double MaxSplay = 0;
+
+    bool operator==(const THWMechProductLimits&) const = default;
+};
+
+/// The product limits as a settings record carries them. They are no
+/// setting: two records with the same settings are equal whatever product
+/// they were handed on with.
+struct THWMechSettingsProduct : THWMechProductLimits
+{
+    bool operator==(const THWMechSettingsProduct&) const { return true; }
+};
+
 /// The mechanical settings of a classic line-array system. The system owns
 /// it and streams it; calculators receive a copy.
 struct TLynClassicMechRec
@@ -117,6 +153,8 @@ struct TLynClassicMechRec
     THWLynK12ConfigTypes LynK12ConfigType = hwK12_Rig2;
     THWLynK12BumperTypes LynK12BumperType = hwK12_TouringBumper;
     THWLynK12ExtTypes LynK12ExtType = hwK12_ExtRear;
+    /// What the system's product allows (not a setting; not streamed).
+    THWMechSettingsProduct Product;
 
     bool operator==(const TLynClassicMechRec&) const = default;
 };
@@ -137,6 +175,8 @@ struct TLynQRTMechRec
     THWWindSpeedTypes WindSpeedType = hwws_72;
     THWWindTypes WindType = hww_None;
     THWSecTypes SecType = hws_Not;
+    /// What the cluster's product allows (not a setting; not streamed).
+    THWMechSettingsProduct Product;
 
     bool operator==(const TLynQRTMechRec&) const = default;
 };
@@ -485,11 +525,10 @@ double MechOnePointLoad(const THWMechBody& aBody);
 // range ends in the calculation error, never in a number from nonsense.
 
 /// The bumper angle (entry 0, degrees) hangs the array below its bumper
-/// (less than 90 deg either way), and every rig angle of entries 1 to n - 1
-/// stays within the largest splay the family's links offer, aMaxSplay
-/// degrees, either way (a link set below its range is for the family's own
-/// rules to judge).
-bool MechRigAnglesOK(const TLynRigAngleArr& aDegrees, int32_t n, double aMaxSplay);
+/// (less than 90 deg either way), and every splay of entries 1 to n - 1 is
+/// one the product's links offer: from 0 (no link splays the other way) to
+/// their largest; without a product, less than a right angle.
+bool MechRigAnglesOK(const TLynRigAngleArr& aDegrees, int32_t n, const THWMechProductLimits& aProduct);
 /// A bumper angle in degrees that hangs the array below its bumper.
 bool MechBumperAngleOK(double aDegrees);
 /// The height of a bumper above the floor: finite and within a kilometre.
@@ -498,6 +537,37 @@ bool MechBumperHeightOK(double aMetres);
 bool MechWindAndSecuringOK(THWWindTypes aWind, THWWindSpeedTypes aSpeed, THWSecTypes aSec);
 /// The kind of each of the first n cabinets is one of the four kinds.
 bool MechKindsOK(const TLynArraySpeakerTypeArr& aKinds, int32_t n);
+
+/// How many units one cabinet of a role counts for; 1 when not given.
+double MechUnitFactor(const TKPArrayMaxUnitsRec& aMaxUnits);
+/// The limit of one way of hanging; an unset (0) limit is the standard one.
+int32_t MechMaxUnits(const TKPArrayMaxUnitsRec& aMaxUnits, TKPMaxUnitTypes aMaxUnitType);
+/// The limit of a role: in a mixed array its mixed limit (0: the standard
+/// one), else the limit of the way of hanging.
+int32_t MechRoleMaxUnits(const TKPArrayMaxUnitsRec& aMaxUnits, TKPMaxUnitTypes aMaxUnitType, bool aIsMixed);
+/// An array is mixed when it holds two of its main, bass and sub kinds,
+/// unless it is a fixed installation.
+bool MechIsMixedArray(TKPMaxUnitTypes aMaxUnitType, int32_t aNMain, int32_t aNBass, int32_t aNSub);
+/// What is beyond the product's limits for the way of hanging: each role
+/// whose count is beyond its limit, mue_NArray when the main and bass
+/// cabinets together are beyond the array's limit, and mue_LArray when the
+/// units all cabinets count for (whole, rounded) are.
+TKPMaxUnitsErrSet MechUnitsBeyond(const THWMechProductLimits& aProduct, int32_t aNMain, int32_t aNDown,
+                                  int32_t aNBass, int32_t aNSub, TKPMaxUnitTypes aMaxUnitType, bool aIsMixed);
+/// The same for a column of subs only: mue_NSub when the count is beyond
+/// the larger of the bass and the sub limit, mue_LArray when its units are
+/// beyond the array's limit.
+TKPMaxUnitsErrSet MechSubUnitsBeyond(const THWMechProductLimits& aProduct, int32_t aNSub,
+                                     TKPMaxUnitTypes aMaxUnitType);
+/// The counts are ones the product allows for the way of hanging, mixed as
+/// MechIsMixedArray tells (every count, when no product is named).
+bool MechUnitsAllowed(const THWMechProductLimits& aProduct, int32_t aNMain, int32_t aNDown, int32_t aNBass,
+                      int32_t aNSub, TKPMaxUnitTypes aMaxUnitType);
+/// The same for a column of subs only.
+bool MechSubUnitsAllowed(const THWMechProductLimits& aProduct, int32_t aNSub, TKPMaxUnitTypes aMaxUnitType);
+/// The subs beside the array within the limit of the family's sub column
+/// (every count, when no product is named).
+bool MechBesideUnitsAllowed(const THWMechProductLimits& aProduct, int32_t aNSub);
 
 /// The largest number of cabinets a calculator takes: the stack of the last
 /// cabinet ends in the 100th entry of the per-cabinet tables.

@@ -1,5 +1,6 @@
 #include "KP_Prototype_Cluster.h"
 
+#include "HW_Mech_Utils.h"
 #include "Speakers_ResStr.h"
 #include "Platform/SysUtils.h"
 
@@ -138,6 +139,13 @@ void TKPProtoLynCluster::Get_PrototypeArrays(TKPProtoLynArray*& aProtoTypeArrayM
     Get_PrototypeItems(m, s);
     aProtoTypeArrayMain = m != nullptr ? m->Get_Array() : nullptr;
     aProtoTypeArraySide = s != nullptr ? s->Get_Array() : nullptr;
+}
+
+void TKPProtoLynCluster::Get_MechLimits(THWMechProductLimits& aLimits) const
+{
+    const TKPProtoLynClusterItem* item = Get_ProtoTypeItem_Array(true);
+    if (item != nullptr && item->Get_Array() != nullptr) item->Get_Array()->Get_MechLimits(aLimits);
+    else aLimits = THWMechProductLimits{};
 }
 
 TKPProtoLynArrayItem* TKPProtoLynCluster::Get_ProtoTypeItem_Speaker(const QString& anIDStr) const

@@ -72,6 +72,9 @@ public:
     TKPProtoLynClusterItem* Get_ProtoTypeItem_Array(bool aIsMain) const;
     void Get_PrototypeItems(TKPProtoLynClusterItem*& aPTI_Main, TKPProtoLynClusterItem*& aPTI_Side) const;
     void Get_PrototypeArrays(TKPProtoLynArray*& aProtoTypeArrayMain, TKPProtoLynArray*& aProtoTypeArraySide) const;
+    /// What the product allows the rigging of one of its columns: that of
+    /// the main array; no product (Known false) without one.
+    void Get_MechLimits(THWMechProductLimits& aLimits) const;
     /// The first array item, over the array members in order, whose speaker has that ID (ignoring case).
     TKPProtoLynArrayItem* Get_ProtoTypeItem_Speaker(const QString& anIDStr) const;
     TKPProtoLynClusterItem* Get_ProtoTypeItem_Bumper() const;

@@ -9,23 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-/// The unit limit of one mounting type; an unset (0) limit is the standard one.
-int32_t MaxUnitsOfType(const TKPArrayMaxUnitsRec& aMaxUnits, TKPMaxUnitTypes aMaxUnitType)
-{
-    int32_t n;
-    switch (aMaxUnitType) {
-    case kpmu_SingleMotor: n = aMaxUnits.SingleMotor; break;
-    case kpmu_FixedInstallation: n = aMaxUnits.FixedInstallation; break;
-    case kpmu_FlexaBumper: n = aMaxUnits.FlexaBumper; break;
-    default: n = aMaxUnits.Standard; break;
-    }
-    return n != 0 ? n : aMaxUnits.Standard;
-}
-
-} // namespace
-
 // ================================================================ rig lists
 
 void RigList_Add(TKPProtoLynRigList& aList, TKPProtoLynRig* aRig)
@@ -103,14 +86,10 @@ QString TKPProtoLynArrayItem::Get_RefObj_ID() const
 
 int32_t TKPProtoLynArrayItem::Get_MaxUnits(TKPMaxUnitTypes aMaxUnitType, bool aIsMixed) const
 {
-    if (!aIsMixed) return MaxUnitsOfType(FMaxUnits, aMaxUnitType);
-    return FMaxUnits.Mixed != 0 ? FMaxUnits.Mixed : FMaxUnits.Standard;
+    return MechRoleMaxUnits(FMaxUnits, aMaxUnitType, aIsMixed);
 }
 
-double TKPProtoLynArrayItem::Get_UnitFactor() const
-{
-    return FMaxUnits.UnitFactor > 0 ? FMaxUnits.UnitFactor : 1.0;
-}
+double TKPProtoLynArrayItem::Get_UnitFactor() const { return MechUnitFactor(FMaxUnits); }
 
 bool TKPProtoLynArrayItem::HasRig(const TKPProtoLynRig* aRig) const
 {
@@ -156,6 +135,7 @@ void TKPProtoLynArray::Assign_Prototypes(const TKPPrototype& Source, bool KeepID
     }
     FArrangementType = src->FArrangementType;
     FMaxUnits = src->FMaxUnits;
+    FMechSubsBeside = src->FMechSubsBeside;
     FPrototypeItems.Clear();
     for (int32_t i = 0; i < src->Get_NumItems(); ++i) FPrototypeItems.Add(src->Get_Item(i)->MakeCopy());
 }
@@ -342,7 +322,7 @@ void TKPProtoLynArray::Get_DefaultSetups(TLynArraySetupIDStrs& aSetupIDStrs, boo
 
 int32_t TKPProtoLynArray::Get_MaxUnitsForType(TKPMaxUnitTypes aMaxUnitType) const
 {
-    return MaxUnitsOfType(FMaxUnits, aMaxUnitType);
+    return MechMaxUnits(FMaxUnits, aMaxUnitType);
 }
 
 void TKPProtoLynArray::Get_SpeakerItems(TKPProtoLynArrayItem*& aMain, TKPProtoLynArrayItem*& aDown,
@@ -391,29 +371,17 @@ TKPMaxUnitsErrSet TKPProtoLynArray::CheckArrayTotalLength(int32_t aNMain, int32_
                                                           int32_t aNSub, TKPMaxUnitTypes aMaxUnitType, bool aIsMixed,
                                                           double) const
 {
-    int32_t maxMain, maxDown, maxBass, maxSub;
-    Get_MaxUnitsPerRole(aIsMixed, aMaxUnitType, maxMain, maxDown, maxBass, maxSub);
-    const int32_t maxArray = Get_MaxUnitsForType(aMaxUnitType);
-    const double length = Get_CountedLength(aNMain, aNDown, aNBass, aNSub);
-    TKPMaxUnitsErrSet errs;
-    if (aNMain > maxMain) errs.Include(mue_Nmain);
-    if (aNDown > maxDown) errs.Include(mue_NDown);
-    if (aNBass > maxBass) errs.Include(mue_NBass);
-    if (aNSub > maxSub) errs.Include(mue_NSub);
-    if (int64_t(aNMain) + aNBass > maxArray) errs.Include(mue_NArray);
-    if (std::floor(length + 0.5) > maxArray) errs.Include(mue_LArray);
-    return errs;
+    THWMechProductLimits limits;
+    Get_MechLimits(limits);
+    return MechUnitsBeyond(limits, aNMain, aNDown, aNBass, aNSub, aMaxUnitType, aIsMixed);
 }
 
 TKPMaxUnitsErrSet TKPProtoLynArray::CheckArrayTotalLengthSubs(int32_t aNSub, TKPMaxUnitTypes aMaxUnitType,
                                                               double) const
 {
-    int32_t maxMain, maxDown, maxBass, maxSub;
-    Get_MaxUnitsPerRole(false, aMaxUnitType, maxMain, maxDown, maxBass, maxSub);
-    TKPMaxUnitsErrSet errs;
-    if (aNSub > std::max(maxBass, maxSub)) errs.Include(mue_NSub);
-    if (std::floor(Get_CountedLengthSubs(aNSub) + 0.5) > Get_MaxUnitsForType(aMaxUnitType)) errs.Include(mue_LArray);
-    return errs;
+    THWMechProductLimits limits;
+    Get_MechLimits(limits);
+    return MechSubUnitsBeyond(limits, aNSub, aMaxUnitType);
 }
 
 QString TKPProtoLynArray::Get_ErrorString_ArraySizeOverflow(TKPMaxUnitTypes aMaxUnitType, bool aIsMixed,
@@ -457,4 +425,33 @@ void TKPProtoLynArray::Setup_DefaultMechSettings(TLynClassicMechRec& aMechSettin
     aMechSettings.SupportType = type;
     if (type == hms_LynR12 && FIDStr.compare(QLatin1String("LynCluster_R12_ST_Series_Flown"), Qt::CaseInsensitive) == 0)
         aMechSettings.LynR12ConfigType = hw12c_FixedRigid_ST;
+}
+
+void TKPProtoLynArray::Get_MechLimits(THWMechProductLimits& aLimits) const
+{
+    aLimits = THWMechProductLimits{};
+    aLimits.Known = true;
+    aLimits.Array = FMaxUnits;
+    TKPProtoLynArrayItem* items[4];
+    Get_SpeakerItems(items[0], items[1], items[2], items[3]);
+    for (int i = 0; i < 4; ++i) {
+        if (items[i] == nullptr) continue;
+        aLimits.Roles[size_t(i)] = items[i]->FMaxUnits;
+        aLimits.HasRole[size_t(i)] = true;
+    }
+    for (int32_t i = 0; i < Get_NumItems(); ++i) {
+        const auto* rig = dynamic_cast<const TKPProtoLynRig*>(Get_Item(i)->FPrototypeObj);
+        if (rig != nullptr && rig->Get_NumAngles() > 0)
+            aLimits.MaxSplay = std::max(aLimits.MaxSplay, rig->Get_AngleRange().max);
+    }
+    aLimits.Beside = FMechSubsBeside;
+}
+
+int32_t TKPProtoLynArray::Get_MaxSubUnits() const
+{
+    THWMechProductLimits limits;
+    Get_MechLimits(limits);
+    int32_t n = 0;
+    while (n < LynArrayMaxCabinets && MechSubUnitsBeyond(limits, n + 1, kpmu_Standard).IsEmpty()) ++n;
+    return n;
 }

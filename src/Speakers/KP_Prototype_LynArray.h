@@ -19,6 +19,7 @@
 #include <vector>
 
 class TList;
+struct THWMechProductLimits;
 struct TLynClassicMechRec;
 
 /// Default value index per unit of an array member (100 entries).
@@ -243,6 +244,16 @@ public:
                                               TKPMaxUnitsErrSet aErrSet) const;
     /// The rigging family of the mechanics key (and the R12 ST configuration).
     void Setup_DefaultMechSettings(TLynClassicMechRec& aMechSettings) const;
+    /// What the product allows its rigging: the array's and each role's
+    /// limits, the largest angle of its rigs, the subs beside it.
+    void Get_MechLimits(THWMechProductLimits& aLimits) const;
+    /// The most subs the array takes as a sub column on two motors (the
+    /// largest count CheckArrayTotalLengthSubs finds nothing beyond).
+    int32_t Get_MaxSubUnits() const;
+    /// The most subs of the family's own flown sub column that hang beside
+    /// the array; 0 until set.
+    void Set_MechSubsBeside(int32_t aValue) { FMechSubsBeside = aValue; }
+    int32_t Get_MechSubsBeside() const { return FMechSubsBeside; }
 
     bool IsLynArrayFlownVert() const;
     bool IsLynArrayHoriz() const;
@@ -258,5 +269,6 @@ public:
     TLynClusterTypes FClusterType = hwc_FlownVert;
     TLynArrangementTypes FArrangementType = hwar_Fixed;
     TKPArrayMaxUnitsRec FMaxUnits;   ///< limits of the whole array
+    int32_t FMechSubsBeside = 0;
     TObjListOf<TKPProtoLynArrayItem> FPrototypeItems;
 };

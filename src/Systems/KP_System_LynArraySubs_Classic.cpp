@@ -98,6 +98,14 @@ void TKPSystemLynArraySubs_Classic::Setup(bool aIsLoading)
                 matrix, FPrototype != nullptr && FPrototype->Has_IndividualCardio(), false, Get_Setup());
 }
 
+TLynClassicMechRec TKPSystemLynArraySubs_Classic::Get_MechSettings() const
+{
+    TLynClassicMechRec r = FMechSettings;
+    if (FPrototype != nullptr) FPrototype->Get_MechLimits(r.Product);
+    else r.Product = {};
+    return r;
+}
+
 void TKPSystemLynArraySubs_Classic::Set_MechSettings(const TLynClassicMechRec& aValue)
 {
     CheckSystemChangeAllowed();

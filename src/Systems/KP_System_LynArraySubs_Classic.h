@@ -29,7 +29,8 @@ public:
     /// Computes the individual delays, then rebuilds the drawn column.
     void Setup(bool aIsLoading) override;
 
-    TLynClassicMechRec Get_MechSettings() const override { return FMechSettings; }
+    /// The settings, with what the product allows handed on.
+    TLynClassicMechRec Get_MechSettings() const override;
     void Set_MechSettings(const TLynClassicMechRec& aValue) override;
     bool HasMechSupport() const override { return FMechSettings.SupportType != hms_None; }
     void Reset_LastPicLoaded() override { FMechSettings.LastPicLoaded = -1; }

@@ -1,6 +1,7 @@
 #include "KP_System_LynArray_Base.h"
 
 #include "HW_Filer.h"
+#include "HW_Mech_Utils.h"
 #include "HW_Rad.h"
 #include "KP_Prototype_Base.h"
 #include "KP_Prototype_Items.h"
@@ -158,7 +159,7 @@ void TKPSystemLynArrayBase::Increment_ArraySpeakers(TLynArraySpeakerTypes aArray
         }
         const TKPMaxUnitTypes unitType = Get_MechStatus();
         const double extra = SpeakerOfPrototype(item->FPrototypeObj) != nullptr ? nAdd * item->Get_UnitFactor() : 0.0;
-        const bool mixed = unitType != kpmu_FixedInstallation && (nMain * nBass + nMain * nSub + nBass * nSub) != 0;
+        const bool mixed = MechIsMixedArray(unitType, nMain, nBass, nSub);
         TKPMaxUnitsErrSet errs;
         if (int64_t(count) + n > LynArrayMaxCabinets)
             errs.Include(mue_NArray);
@@ -396,7 +397,7 @@ TKPMaxUnitsErrSet TKPSystemLynArrayBase::CheckArrayLength(TKPMaxUnitTypes aMaxUn
     if (FProtoType == nullptr) return {};
     int32_t m, d, b, s;
     Get_NumSpeakerPrototypes(m, d, b, s);
-    const bool mixed = aMaxUnitType != kpmu_FixedInstallation && (m * b + m * s + b * s) != 0;
+    const bool mixed = MechIsMixedArray(aMaxUnitType, m, b, s);
     return FProtoType->CheckArrayTotalLength(m, d, b, s, aMaxUnitType, mixed, 0);
 }
 
@@ -406,7 +407,7 @@ QString TKPSystemLynArrayBase::Get_ErrorString_ArraySizeOverflow(TKPMaxUnitTypes
     if (FProtoType == nullptr) return QString();
     int32_t m, d, b, s;
     Get_NumSpeakerPrototypes(m, d, b, s);
-    const bool mixed = aWithMix && aMaxUnitType != kpmu_FixedInstallation && (m * b + m * s + b * s) != 0;
+    const bool mixed = aWithMix && MechIsMixedArray(aMaxUnitType, m, b, s);
     return FProtoType->Get_ErrorString_ArraySizeOverflow(aMaxUnitType, mixed, aErrSet);
 }
 

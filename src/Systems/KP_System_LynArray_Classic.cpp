@@ -83,6 +83,14 @@ bool TKPSystemLynArray_Classic::Mech_Update_LynEConfigs()
     return Set_LynEMixType(Get_LynE_MixedArrType(), FMechSettings);
 }
 
+TLynClassicMechRec TKPSystemLynArray_Classic::Get_MechSettings() const
+{
+    TLynClassicMechRec r = FMechSettings;
+    if (FProtoType != nullptr) FProtoType->Get_MechLimits(r.Product);
+    else r.Product = {};
+    return r;
+}
+
 void TKPSystemLynArray_Classic::Set_MechSettings(const TLynClassicMechRec& aValue)
 {
     CheckSystemChangeAllowed();

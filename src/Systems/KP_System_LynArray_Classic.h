@@ -28,7 +28,8 @@ public:
     TLynEMixedArrTypes Get_LynE_MixedArrType() const override;
     /// The mixed type handed to E-family settings; true when that changed them.
     bool Mech_Update_LynEConfigs();
-    TLynClassicMechRec Get_MechSettings() const override { return FMechSettings; }
+    /// The settings, with what the product allows handed on.
+    TLynClassicMechRec Get_MechSettings() const override;
     void Set_MechSettings(const TLynClassicMechRec& aValue) override;
     void Reset_LastPicLoaded() override { LastPicLoaded = -1; }
 

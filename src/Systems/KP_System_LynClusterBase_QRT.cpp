@@ -53,6 +53,14 @@ int32_t TKPSystemLynClusterBase_QRT::Get_MechConfigCase() const
     return QRTMechConfig(Get_NumArrays(), IsDownOnly(), IsSubOnly(), FMechSettings);
 }
 
+TLynQRTMechRec TKPSystemLynClusterBase_QRT::Get_QRTMechSettings() const
+{
+    TLynQRTMechRec r = FMechSettings;
+    if (FPrototypeCluster != nullptr) FPrototypeCluster->Get_MechLimits(r.Product);
+    else r.Product = {};
+    return r;
+}
+
 void TKPSystemLynClusterBase_QRT::Set_QRTMechSettings(const TLynQRTMechRec& aValue)
 {
     CheckSystemChangeAllowed();

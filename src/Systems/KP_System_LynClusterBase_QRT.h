@@ -47,7 +47,8 @@ public:
     // ------------------------------------------------------------ rigging
     int32_t Get_BumperMode() const;
     int32_t Get_MechConfigCase() const;
-    const TLynQRTMechRec& Get_QRTMechSettings() const { return FMechSettings; }
+    /// The settings, with what the product allows one column handed on.
+    TLynQRTMechRec Get_QRTMechSettings() const;
     void Set_QRTMechSettings(const TLynQRTMechRec& aValue);
     TKPProtoLynCluster* Get_PrototypeCluster() const { return FPrototypeCluster; }
 

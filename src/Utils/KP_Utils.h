@@ -231,6 +231,8 @@ struct TKPArrayMaxUnitsRec
 {
     int32_t Standard = 0, SingleMotor = 0, FixedInstallation = 0, FlexaBumper = 0, Mixed = 0;
     double UnitFactor = 0;
+
+    bool operator==(const TKPArrayMaxUnitsRec&) const = default;
 };
 
 struct TKPProtoCombiArrayItemRec

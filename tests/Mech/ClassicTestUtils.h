@@ -22,6 +22,18 @@
 #include <memory>
 #include <vector>
 
+/// The limit a catalogue array gives a role for a way of hanging (its
+/// mixed limit with aIsMixed); 0 without the array or the role.
+inline int32_t ProductRoleLimit(const char* anArrayID, TLynArraySpeakerTypes aRole,
+                                TKPMaxUnitTypes aType = kpmu_Standard, bool aIsMixed = false)
+{
+    const auto* a = dynamic_cast<const TKPProtoLynArray*>(CatalogDatabase().Get_ProtoType(QString::fromUtf8(anArrayID)));
+    EXPECT_NE(a, nullptr) << anArrayID;
+    int32_t m[4] = {};
+    if (a) a->Get_MaxUnitsPerRole(aIsMixed, aType, m[0], m[1], m[2], m[3]);
+    return m[aRole];
+}
+
 /// The cabinets of a classic array by role.
 struct TClassicCounts
 {
@@ -57,7 +69,14 @@ public:
                 if (CreatePos(role) == pos) add(role);
     }
 
-    TLynClassicMechRec Get_MechSettings() const override { return Settings; }
+    /// The settings with the product's limits, as the system hands them on.
+    TLynClassicMechRec Get_MechSettings() const override
+    {
+        TLynClassicMechRec r = Settings;
+        if (FArray && HandsProduct) FArray->Get_MechLimits(r.Product);
+        return r;
+    }
+    const TKPProtoLynArray* Array() const { return FArray; }
     void Get_NumSpeakerPrototypes(int32_t& aNum1, int32_t& aNum2, int32_t& aNum3, int32_t& aNum4) const override
     {
         aNum1 = Counts.Main;
@@ -98,6 +117,9 @@ public:
     TLynArraySpeakerTypeArr Kinds{};
     bool Flown = true;
     TKPUserRadDirTypes Side = kpprd_Left;
+    /// False: the settings name no product, so that the calculators judge
+    /// the counts by their own rules alone.
+    bool HandsProduct = true;
 
 private:
     TLynCreatePosTypes CreatePos(TLynArraySpeakerTypes aRole) const

@@ -99,6 +99,17 @@ inline TLynQRTMechRec QRTSettings(THWQRTRiggingModeTypes aMode, THWQRTBumperDirT
     return r;
 }
 
+/// The settings as a cluster of the catalogue hands them on: with what its
+/// product allows one column.
+inline TLynQRTMechRec QRTProductSettings(const char* aClusterID, TLynQRTMechRec aRec)
+{
+    const auto* cluster =
+        dynamic_cast<const TKPProtoLynCluster*>(CatalogDatabase().Get_ProtoType(QString::fromUtf8(aClusterID)));
+    EXPECT_NE(cluster, nullptr) << aClusterID;
+    if (cluster) cluster->Get_MechLimits(aRec.Product);
+    return aRec;
+}
+
 /// A calculator of a column; rig angles in degrees from the bumper angle on (the rest 0).
 inline std::unique_ptr<THWMechCalc_QRT> QRTCalc(const TLynQRTMechRec& aRec, const TQRTColumn& aColumn,
                                                 int32_t aNumArrays = 1, std::vector<double> aAngles = {},

@@ -121,8 +121,8 @@ std::vector<TFamily> Families()
           {"mix 7", {}, Set(&TLynClassicMechRec::MixType, 7)},
           {"top bumper 9", {}, Set(&TLynClassicMechRec::LynEBumperTopType, 9)},
           {"lever 4", {}, Set(&TLynClassicMechRec::LynELeverType, 4)},
-          {"more E10 than the product allows", [](TClassicCounts& c) { c.Main = EMaxE10 + 1; }},
-          {"more E-Subs than the product allows", [](TClassicCounts& c) { c.Bass = EMaxESub + 1; }}}},
+          {"more E10 than the product allows", [](TClassicCounts& c) { c.Main = ProductRoleLimit("LynE", kpa_Main) + 1; }},
+          {"more E-Subs than the product allows", [](TClassicCounts& c) { c.Bass = ProductRoleLimit("LynE", kpa_Bass) + 1; }}}},
         {"U", "LynU", {.Main = 12, .Down = 2}, {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5}, [](TLynClassicMechRec&) {},
          [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
              auto k = UCalc(s);
@@ -134,8 +134,8 @@ std::vector<TFamily> Families()
              LynUReport_AngleSequence(o.Angles, *k);
          },
          {{"configuration 9", {}, Set(&TLynClassicMechRec::LynUConfigType, 9)},
-          {"more U4805 than the product allows", [](TClassicCounts& c) { c.Main = UMaxU4805 + 1, c.Down = 0; }},
-          {"more U2815 than the product allows", [](TClassicCounts& c) { c.Down = UMaxU2815 + 1; }},
+          {"more U4805 than the product allows", [](TClassicCounts& c) { c.Main = ProductRoleLimit("LynU", kpa_Main) + 1, c.Down = 0; }},
+          {"more U2815 than the product allows", [](TClassicCounts& c) { c.Down = ProductRoleLimit("LynU", kpa_Down) + 1; }},
           {"more cabinets than the product allows", [](TClassicCounts& c) { c.Main = 20, c.Down = 5; }}}},
         {"R", "LynR", {.Main = 8, .Down = 1}, {0, 1, 1, 2, 2, 3, 3, 4, 6}, [](TLynClassicMechRec&) {},
          [](const TClassicCatalogSystem& s, bool check, TOutcome& o) {
@@ -149,11 +149,11 @@ std::vector<TFamily> Families()
          },
          {{"configuration 9", {}, Set(&TLynClassicMechRec::LynRConfigType, 9)},
           {"99 R805 (1298 kg)", [](TClassicCounts& c) { c.Main = 99, c.Down = 0; }},
-          {"more R830 than the product allows", [](TClassicCounts& c) { c.Down = RMaxR830 + 1; }},
+          {"more R830 than the product allows", [](TClassicCounts& c) { c.Down = ProductRoleLimit("LynR", kpa_Down) + 1; }},
           {"more QB12 than their link bar takes", {},
            [](TClassicCatalogSystem& s) {
                s.Settings.LynRConfigType = hwlr_ClusterPlusQB;
-               s.Settings.LynRNumQB12 = RMaxQB12 + 1;
+               s.Settings.LynRNumQB12 = ProductRoleLimit("LynR_QB12_Subs", kpa_Sub) + 1;
            }}}},
     };
 }
@@ -228,37 +228,44 @@ TEST(HW_Mech_Classic, BrokenInputEndsInTheCalculationError)
     }
 }
 
-// The counts the calculators refuse are the products' own limits in the catalogue.
-TEST(HW_Mech_Classic, CountLimitsAreTheProducts)
+// What a system hands its calculators is its product's own data in the
+// catalogue: the limits of the array and of each role, the largest splay of
+// its links, and the subs its family's flown sub column takes beside it.
+TEST(HW_Mech_Classic, TheLimitsAreTheProducts)
 {
-    auto most = [](const char* anArrayID, TLynArraySpeakerTypes aRole) {
-        const auto* a = dynamic_cast<const TKPProtoLynArray*>(CatalogDatabase().Get_ProtoType(QString::fromUtf8(anArrayID)));
-        EXPECT_NE(a, nullptr) << anArrayID;
-        int32_t m[4] = {};
-        if (a) a->Get_MaxUnitsPerRole(false, kpmu_Standard, m[0], m[1], m[2], m[3]);
-        return m[aRole];
+    struct TCase
+    {
+        const char* ArrayID;
+        double MaxSplay;
+        int32_t Beside;
     };
-    auto array = [](const char* anArrayID) {
-        const auto* a = dynamic_cast<const TKPProtoLynArray*>(CatalogDatabase().Get_ProtoType(QString::fromUtf8(anArrayID)));
-        return a ? a->MaxUnitsArray() : 0;
-    };
-    EXPECT_EQ(EMaxE10, most("LynE", kpa_Main));
-    EXPECT_EQ(EMaxESub, most("LynE", kpa_Bass));
-    EXPECT_EQ(EMaxCabinets, array("LynE"));
-    EXPECT_EQ(UMaxU4805, most("LynU", kpa_Main));
-    EXPECT_EQ(UMaxU2815, most("LynU", kpa_Down));
-    EXPECT_EQ(UMaxCabinets, array("LynU"));
-    EXPECT_EQ(UMaxQB18, most("LynU_QB18_Subs", kpa_Sub));
-    EXPECT_EQ(RMaxR805, most("LynR", kpa_Main));
-    EXPECT_EQ(RMaxR830, most("LynR", kpa_Down));
-    EXPECT_EQ(RMaxCabinets, array("LynR"));
-    EXPECT_EQ(RMaxQB12, most("LynR_QB12_Subs", kpa_Sub));
+    const TCase cases[] = {{"LynR12", 15, 0}, {"LynE", 10, 12}, {"LynU", 7.5, 12}, {"LynR", 15, 8}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ArrayID);
+        TClassicCatalogSystem s(QString::fromUtf8(c.ArrayID), {});
+        ASSERT_NE(s.Array(), nullptr);
+        const THWMechProductLimits p = s.Get_MechSettings().Product;
+        EXPECT_TRUE(p.Known);
+        EXPECT_EQ(p.Array, s.Array()->Get_MaxUnits());
+        for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub}) {
+            const TKPProtoLynArrayItem* item = s.Array()->Get_ProtoTypeItem_Speaker(role);
+            EXPECT_EQ(p.HasRole[role], item != nullptr) << role;
+            if (item) {
+                EXPECT_EQ(p.Roles[role], item->FMaxUnits) << role;
+            }
+        }
+        EXPECT_EQ(p.MaxSplay, c.MaxSplay);
+        EXPECT_EQ(p.Beside, c.Beside);
+    }
+    EXPECT_EQ(ProductRoleLimit("LynU_QB18_Subs", kpa_Sub), 12);
+    EXPECT_EQ(ProductRoleLimit("LynR_QB12_Subs", kpa_Sub), 8);
+    // a calculator made without a system knows no product: its own rules alone
+    TLynClassicMechRec r;
+    InitLynClassicMechRec(r);
+    EXPECT_FALSE(r.Product.Known);
 }
 
-// 99 cabinets are red in every family: the R12 calculators still calculate
-// them (the last cabinet ends in the last table entry) and judge them by
-// their quantity rule; the families whose products limit the count end in
-// the calculation error.
+// 99 cabinets are beyond every product's limits: the calculation error, red, in every family.
 TEST(HW_Mech_Classic, NinetyNineCabinetsAreRed)
 {
     for (const TFamily& f : Families()) {
@@ -267,8 +274,7 @@ TEST(HW_Mech_Classic, NinetyNineCabinetsAreRed)
         TClassicCatalogSystem s = MakeSystem(f, counts);
         TOutcome o;
         f.Run(s, true, o);
-        const bool limited = !QString::fromUtf8(f.Name).startsWith(QStringLiteral("R12"));
-        EXPECT_EQ(o.Error, limited) << f.Name;
+        EXPECT_TRUE(o.Error) << f.Name;
         EXPECT_EQ(o.LED, 0) << f.Name << ": 99 cabinets overload every rigging";
     }
 }

@@ -142,7 +142,9 @@ TEST(HW_Mech_K, K6MixedArrayHoldsTheSubBumper)
     EXPECT_NEAR(k->Get_LowerCabinetAngle(), 1 - (7 + 2 + 3 + 4 + 5 + 6 + 7 + 8), 1e-9);
 }
 
-// At most 12 cabinets count, a sub as two thirds of one.
+// At most 12 cabinets count, a sub as two thirds of one. Counts beyond the
+// product's own limits are tried without the product: with it they end in
+// the calculation error.
 TEST(HW_Mech_K, QuantityRule)
 {
     struct Case
@@ -151,20 +153,23 @@ TEST(HW_Mech_K, QuantityRule)
         TKFamily family;
         TClassicCounts counts;
         bool exceeded;
+        bool beyondProduct = false;
     };
     const Case cases[] = {
         {"12 K12", kf_K12, {.Main = 12}, false},
         {"12 K12 + 1 XQ18", kf_K12, {.Main = 12, .Bass = 1}, true},
         {"10 K12 + 3 XQ18", kf_K12, {.Main = 10, .Bass = 3}, false},
-        {"18 XQ18", kf_K12, {.Bass = 18}, false},
-        {"19 XQ18", kf_K12, {.Bass = 19}, true},
+        {"18 XQ18", kf_K12, {.Bass = 18}, false, true},
+        {"19 XQ18", kf_K12, {.Bass = 19}, true, true},
         {"13 K10", kf_K10, {.Main = 13}, true},
         {"11 K6B + 1 K620", kf_K6, {.Main = 11, .Down = 1}, false},
         {"10 K6B + 3 XQ12", kf_K6, {.Main = 10, .Bass = 3}, false},
         {"11 K6B + 2 XQ12", kf_K6, {.Main = 11, .Bass = 2}, true},
     };
     for (const Case& c : cases) {
-        const TClassicCatalogSystem s = KArray(c.family, c.counts, {});
+        TClassicCatalogSystem s = KArray(c.family, c.counts, {});
+        EXPECT_EQ(KChecked(c.family, s)->Status_CalcError, c.beyondProduct) << c.name;
+        s.HandsProduct = !c.beyondProduct;
         auto k = KChecked(c.family, s);
         ASSERT_FALSE(k->Status_CalcError) << c.name;
         EXPECT_EQ(k->Get_KStatus().Contains(hwmsK_MaxQty), c.exceeded) << c.name;
@@ -298,7 +303,10 @@ TEST(HW_Mech_K, CalculationErrorIsRed)
     // the K6 sub bumper takes a place of its own: 99 cabinets with subs do not fit
     auto k6 = KChecked(kf_K6, KArray(kf_K6, {.Main = 95, .Bass = 4}));
     EXPECT_EQ(k6->Get_KStatus(), THWMechKStatusSet{hwmsK_CalcError});
-    auto k12 = KChecked(kf_K12, KArray(kf_K12, {.Main = 95, .Bass = 4}));
+    // (beyond the product's limits; without it, by the rules of the tables)
+    TClassicCatalogSystem s12 = KArray(kf_K12, {.Main = 95, .Bass = 4});
+    s12.HandsProduct = false;
+    auto k12 = KChecked(kf_K12, s12);
     EXPECT_FALSE(k12->Status_CalcError) << "the K12 bumper between belongs to the last sub";
 }
 

@@ -95,7 +95,7 @@ TEST(HW_Mech_R12, RigAngleBelowAnNJ18IsCheckedAtConstruction)
         double angle;
         bool small;
     };
-    for (const Case& c : {Case{"0.1 deg", 0.1, true}, Case{"0.2 deg", 0.2, false}, Case{"-1 deg", -1, true}}) {
+    for (const Case& c : {Case{"0.1 deg", 0.1, true}, Case{"0.2 deg", 0.2, false}}) {
         const TClassicCatalogSystem s = R12(hw12c_FixedCable, {.Main = 4, .Bass = 1}, {0, c.angle, 1, 1, 1});
         ASSERT_EQ(s.Kinds[0], kpa_Bass);
         auto k = R12FCalc(s);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 
 TEST(HW_Mech_Utils, InitForgetsWhatTheClassicRecordHeld)
 {
@@ -29,7 +30,8 @@ TEST(HW_Mech_Utils, InitForgetsWhatTheClassicRecordHeld)
 TEST(HW_Mech_Utils, EnumerationsAreFourBytesInStreamOrder)
 {
     static_assert(sizeof(THWMechSupportTypes) == 4);
-    static_assert(sizeof(TLynQRTMechRec) == 11 * 4);
+    // the eleven settings, four bytes each (the product limits after them are no setting)
+    static_assert(offsetof(TLynQRTMechRec, SecType) == 10 * 4 && sizeof(THWSecTypes) == 4);
     EXPECT_EQ(static_cast<int>(hms_LynR12), 4);
     EXPECT_EQ(static_cast<int>(hms_LynK12), 7);
     EXPECT_EQ(static_cast<int>(hw12c_FixedRigid_ST), 4);
