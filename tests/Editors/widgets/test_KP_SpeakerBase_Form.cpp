@@ -73,11 +73,11 @@ std::unique_ptr<T> Placed(std::unique_ptr<T> aSystem, double aHeight)
     return aSystem;
 }
 
-std::unique_ptr<TKPSystemBase> StackedK6(int32_t aCabinets)
+/// A stacked K6 array as the product list places it.
+std::unique_ptr<TKPSystemBase> StackedK6()
 {
     auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK6_Stacked"));
-    sys->Set_NameStr(QStringLiteral("Stacked"));
-    sys->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
+    sys->Build_Default(QStringLiteral("K6B 1"), nullptr, nullptr);
     return Placed(std::move(sys), 0);
 }
 
@@ -209,7 +209,7 @@ TEST_F(TEditorWindowFixture, AStackedSiteAngleIsStoredByOKAndShownOnReopening)
 {
     for (const double angle : {5.0, 3.0}) {
         SCOPED_TRACE(angle);
-        auto live = StackedK6(4);
+        auto live = StackedK6();
         ASSERT_TRUE(live->IsStacked());
         const int n = static_cast<TKPSystemLynArray_Classic&>(*live).Get_NumSpeakers();
         {
@@ -237,6 +237,19 @@ TEST_F(TEditorWindowFixture, AStackedSiteAngleIsStoredByOKAndShownOnReopening)
         EXPECT_DOUBLE_EQ(reopened, angle);
         again->reject();
     }
+}
+
+TEST_F(TEditorWindowFixture, AStackedK6ShowsItsSubwooferInTheBottomRow)
+{
+    auto live = StackedK6();
+    auto f = Open(*live, 1);
+    QTableWidget* grid = static_cast<TForm_LynArrayMain*>(f.get())->Get_Acou()->Get_Grid_RigAngles();
+    const int n = grid->rowCount();
+    ASSERT_GT(n, 1);
+    EXPECT_TRUE(grid->item(n - 1, 1)->text().contains(QStringLiteral("XQ12"))) << grid->item(n - 1, 1)->text().toStdString();
+    for (int r = 0; r + 1 < n; ++r) EXPECT_FALSE(grid->item(r, 1)->text().contains(QStringLiteral("XQ12"))) << r;
+    EXPECT_EQ(grid->item(n - 1, 0)->text(), QStringLiteral("1"));
+    f->reject();
 }
 
 TEST_F(TEditorWindowFixture, ATypedBumperAngleIsStoredByOK)
