@@ -235,6 +235,13 @@ TEST_F(TEditorWindowFixture, AStackedSiteAngleIsStoredByOKAndShownOnReopening)
         double reopened = 0;
         ASSERT_TRUE(Edit(again.get(), "NEd_a")->GetNumber(reopened, true));
         EXPECT_DOUBLE_EQ(reopened, angle);
+        // typed on the GPS tab, the angle is the site cell's
+        again->Get_Pages()->setCurrentIndex(0);
+        TypeInto(Edit(again.get(), "NEd_a"), QStringLiteral("2"));
+        again->Get_Pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_EQ(static_cast<TForm_LynArrayMain*>(again.get())->Get_Acou()->Get_Grid_RigAngles()->item(n - 1, 2)->text(),
+                  QStringLiteral("2.00"));
         again->reject();
     }
 }
