@@ -558,12 +558,12 @@ QByteArray SystemImage(TKPSystemBase& aSystem)
 
 } // namespace
 
-bool TKPExe::Edit_System(TKPSystemBase& aSystem)
+bool TKPExe::Edit_System(TKPSystemBase& aSystem, bool aIsNew)
 {
     TList systems;
     FMain.Get_AllSystems(systems);
     return FWindows.Execute_SystemEditor(aSystem, systems, FMain.Get_SpeakerGroups(), FMain.Get_Venue(),
-                                         FMain.Get_FilePath_MechPics());
+                                         FMain.Get_FilePath_MechPics(), aIsNew);
 }
 
 bool TKPExe::Edit_VenueItem(TKPVenueItemBase& aItem)
@@ -845,7 +845,7 @@ bool TKPExe::Execute_Speakers_Add(TKPPrototype* aPrototype)
         FMain.Build_Default(systemProto, proto, *sys);
         pos.A.a = sys->Get_Position().A.a;   // the vertical angle stays as built
         sys->Set_Position(pos);
-        ok = Edit_System(*sys);
+        ok = Edit_System(*sys, true);
     } catch (...) {
         FMain.Remove_System(sys, true);
         throw;

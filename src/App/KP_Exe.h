@@ -276,7 +276,8 @@ private:
     /// placed in several arrangements); false when none or cancelled.
     bool Choose_SystemPrototype(TKPPrototype* aSpeaker, TKPPrototype*& aSystemPrototype);
     /// The system in its editor; true on OK with the edited values in it.
-    bool Edit_System(TKPSystemBase& aSystem);
+    /// aIsNew: a system just placed, which the caller removes on Cancel.
+    bool Edit_System(TKPSystemBase& aSystem, bool aIsNew = false);
     bool Edit_VenueItem(TKPVenueItemBase& aItem);
     /// A quadrangle becomes a polygon, a polygon a quadrangle, a wall a
     /// polygon, in the plane's place; other planes and nil stay.

@@ -624,7 +624,10 @@ TKPSystemBase* TKPMain::Add_System(TKPPrototype* aNewPrototype)
 
 void TKPMain::Build_Default(TKPPrototype* aNewPrototype, TKPPrototype* aSelSpeakerPrototype, TKPSystemBase& aSystem)
 {
-    const int32_t n = Get_NumSystems(aNewPrototype);
+    // the new system is in the project: it is counted with the others of
+    // its product (a column element placed stands for its array's product)
+    const TKPPrototype* product = aSystem.Get_Prototype_Base() != nullptr ? aSystem.Get_Prototype_Base() : aNewPrototype;
+    const int32_t n = Get_NumSystems(product);
     const QString name = NewSystemName(QString(), aNewPrototype->Get_NameStr(), n - 1);
     const TKPDefSpeakerSetting* setting =
         FDatabase->Get_DefSpeakerSetting(aNewPrototype->Get_IDStr(), aSelSpeakerPrototype);

@@ -83,8 +83,9 @@ public:
                                    const QString& aSystemName, TKPSystemBase& aSystem) = 0;
     /// The editor window of the system's kind, modal; on OK it has written
     /// the edited values back into aSystem and aZones and answers true.
+    /// aIsNew: the system was just placed and is removed on Cancel.
     virtual bool Execute_SystemEditor(TKPSystemBase& aSystem, const TList& aSystems, TKPGroupSpeakersList& aZones,
-                                      TKPVenue& aVenue, const QString& aMechPicsFolder) = 0;
+                                      TKPVenue& aVenue, const QString& aMechPicsFolder, bool aIsNew) = 0;
     /// "Create a New System" for a speaker offered in several arrangements;
     /// true for OK with the arrangement chosen.
     virtual bool Execute_NewSystemDialog(TLynCreateNewSet aArrangements, const TKPPrototype& aSpeaker,

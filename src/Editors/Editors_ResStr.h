@@ -8,6 +8,8 @@ inline constexpr const char* SCaption = "System - %s";
 inline constexpr const char* SDeleteSPPoints = "Delete all selected spectrum points ?";
 inline constexpr const char* SOperationAborted = "Operation aborted";
 inline constexpr const char* SVertAngleRange = "Vertical angle out of range (%s)";
+inline constexpr const char* SDiscardNewSystem =
+    "The new system and the settings made in this window will be discarded.\r\nDiscard them?";
 } // namespace EditorStr
 
 namespace MechPageStr {

@@ -18,6 +18,7 @@
 #include "W_Strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -259,12 +260,21 @@ const QString& TKPSystemLynArrayBase::Get_SetupIDStr(TLynArraySpeakerTypes aArra
 void TKPSystemLynArrayBase::Build_FromPrototypeDefaults()
 {
     FSpeakers.Clear();
+    // the members in the product's order, each where it may stand, as
+    // adding them one by one places them: a member allowed only at the
+    // bottom (or the top) of the array stands there, the others between
+    std::vector<TKPProtoLynArrayItem*> bottom, free, top;
+    int32_t count = 0;
     for (int32_t i = 0; i < FProtoType->Get_NumItems(); ++i) {
         TKPProtoLynArrayItem* item = FProtoType->Get_Item(i);
         if (item->Get_Speaker() == nullptr || !item->Get_Speaker()->IsLynArraySpeaker()) continue;
-        for (int32_t k = 0; k < item->FNumDefault && FSpeakers.Count() < LynArrayMaxCabinets; ++k)
-            FSpeakers.Add(std::make_unique<TKPSystemLynSpeaker>(FProtoType, item, 0));
+        auto& place = item->FAllowedPosType == hwal_Bottom ? bottom : item->FAllowedPosType == hwal_Top ? top : free;
+        for (int32_t k = 0; k < item->FNumDefault && count < LynArrayMaxCabinets; ++k, ++count) place.push_back(item);
     }
+    // list index 0 is the top cabinet of a flown array, the bottom one of a stacked array
+    const bool stacked = IsStacked();
+    for (const auto* part : stacked ? std::array{&bottom, &free, &top} : std::array{&top, &free, &bottom})
+        for (TKPProtoLynArrayItem* item : *part) FSpeakers.Add(std::make_unique<TKPSystemLynSpeaker>(FProtoType, item, 0));
 }
 
 void TKPSystemLynArrayBase::Build_Default(const QString& aNameStr, TKPPrototype* aSelSpeakerPrototype,

@@ -42,6 +42,7 @@ public:
     /// The system editor's answer; OnEditor may change the system first.
     bool EditorAnswer = false;
     std::function<void(TKPSystemBase&)> OnEditor;
+    bool EditorIsNew = false;   ///< the editor was opened on a system just placed
     /// "Create a New System": its answer and the arrangement chosen.
     bool NewSystemAnswer = false;
     TLynCreateNewTypes NewSystemChoice = hcn_SingleUnit;
@@ -115,9 +116,10 @@ public:
         Calls << QStringLiteral("ShowRigAnglesForm");
     }
     bool Execute_SystemEditor(TKPSystemBase& aSystem, const TList&, TKPGroupSpeakersList&, TKPVenue&,
-                              const QString&) override
+                              const QString&, bool aIsNew) override
     {
         Calls << QStringLiteral("Execute_SystemEditor");
+        EditorIsNew = aIsNew;
         if (OnEditor) OnEditor(aSystem);
         return EditorAnswer;
     }

@@ -436,6 +436,7 @@ TEST_F(KP_Exe, AddingASpeakerWhoseEditorIsCancelledLeavesTheProjectUnchanged)
     MainForm.SelPrototype = Product("P12");
     Exe->Execute_Speakers_Add(nullptr);
     EXPECT_EQ(Windows.Count("Execute_SystemEditor"), 1);
+    EXPECT_TRUE(Windows.EditorIsNew) << "Cancel throws the placed system away: the editor asks first";
     EXPECT_EQ(SectionBytes(*Doc), before);
     EXPECT_TRUE(Windows.Posts.empty());
 

@@ -485,6 +485,27 @@ TEST_F(KP_Main, DuplicateTakesTheNextNumberAndKeepsTheSuffix)
     EXPECT_EQ(Doc->Duplicate_System(*org)->Get_NameStr(), proto->Get_NameStr() + QStringLiteral(" 2"));
 }
 
+TEST_F(KP_Main, NewSystemsAreNumberedFromOneByTheirProduct)
+{
+    // a column element stands for its array: the arrays of it are counted
+    for (const char* id : {"P12", "LynK12", "KD84", "Wxm1_8"}) {
+        SCOPED_TRACE(id);
+        Doc->NewProject();
+        TKPPrototype* proto = MainTestProduct(*Doc, id);
+        ASSERT_NE(proto, nullptr);
+        TKPSystemBase* first = MainTestAdd(*Doc, proto, {0, 0, 1});
+        TKPSystemBase* second = MainTestAdd(*Doc, proto, {3, 0, 1});
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // (a Wxm column leaves its element count out of the name)
+        EXPECT_TRUE(first->Get_NameStr().endsWith(QStringLiteral(" column 1")) ||
+                    first->Get_NameStr() == proto->Get_NameStr() + QStringLiteral(" 1"))
+            << first->Get_NameStr().toStdString();
+        EXPECT_EQ(second->Get_NameStr().chopped(1), first->Get_NameStr().chopped(1));
+        EXPECT_TRUE(second->Get_NameStr().endsWith(QStringLiteral(" 2"))) << second->Get_NameStr().toStdString();
+    }
+}
+
 TEST_F(KP_Main, RestoredAlternativeJoinsTheProjectOrSaysWhyNot)
 {
     TKPSystemBase* sys = MainTestAdd(*Doc, MainTestProduct(*Doc, "P12"), {3, 0, 1});

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -89,6 +90,35 @@ TEST(KP_System_LynArray, BottomOnlyCabinetGoesToThePhysicalBottom)
     EXPECT_EQ(sys->Get_ArraySpeaker(3)->Get_ProtoTypeItem(), bottomItem);
     sys->Increment_ArraySpeakers(kpa_Main, 1, 2);
     EXPECT_EQ(sys->Get_ArraySpeaker(4)->Get_ProtoTypeItem(), bottomItem);
+}
+
+TEST(KP_System_LynArray, ADefaultArrayHasEachMemberWhereItMayStand)
+{
+    // the stacked K6: its XQ12 subwoofer at the bottom, below the K6 cabinets
+    auto k6 = MainArray("LynK6_Stacked", 0);
+    k6->Build_Default(QStringLiteral("Stacked"), nullptr, nullptr);
+    ASSERT_GT(k6->Get_NumSpeakers(), 1);
+    EXPECT_EQ(k6->Get_ArraySpeaker(0)->AllowedPosType(), hwal_Bottom);
+    EXPECT_EQ(k6->Get_ArraySpeaker(0)->Get_ArraySpeakerType(), kpa_Bass);
+    EXPECT_EQ(k6->Get_ArraySpeaker(k6->Get_NumSpeakers() - 1)->Get_ArraySpeakerType(), kpa_Main);
+    ExpectLinked(*k6);
+
+    // every array of the catalogue: bottom members at its bottom, top members at its top
+    const TObjList& arrays = Catalogue().Get_LynArrays();
+    for (int32_t a = 0; a < arrays.Count(); ++a) {
+        auto* proto = arrays.Get<TKPProtoLynArray>(a);
+        SCOPED_TRACE(proto->Get_IDStr().toStdString());
+        auto sys = std::make_unique<TKPSystemLynArray_Classic>(proto);
+        sys->Build_Default(QStringLiteral("A"), nullptr, nullptr);
+        const int32_t n = sys->Get_NumSpeakers();
+        // from the top of the array down
+        std::vector<TLynAllowedPosTypes> downwards;
+        for (int32_t i = 0; i < n; ++i)
+            downwards.push_back(sys->Get_ArraySpeaker(sys->IsStacked() ? n - 1 - i : i)->AllowedPosType());
+        auto rank = [](TLynAllowedPosTypes t) { return t == hwal_Top ? 0 : t == hwal_Free ? 1 : 2; };
+        EXPECT_TRUE(std::is_sorted(downwards.begin(), downwards.end(),
+                                   [&](auto x, auto y) { return rank(x) < rank(y); }));
+    }
 }
 
 TEST(KP_System_LynArray, LimitsRaiseAndLeaveTheArrayUnchanged)

@@ -36,7 +36,8 @@ public:
         return MoveAnswer;
     }
     void ShowRigAnglesForm(const QString&, const QString&, const QString&, TKPSystemBase&) override {}
-    bool Execute_SystemEditor(TKPSystemBase&, const TList&, TKPGroupSpeakersList&, TKPVenue&, const QString&) override
+    bool Execute_SystemEditor(TKPSystemBase&, const TList&, TKPGroupSpeakersList&, TKPVenue&, const QString&,
+                              bool) override
     {
         return false;
     }

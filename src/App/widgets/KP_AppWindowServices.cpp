@@ -109,9 +109,9 @@ void TKPAppWindowServices::ShowRigAnglesForm(const QString& aProjectFileName, co
 
 bool TKPAppWindowServices::Execute_SystemEditor(TKPSystemBase& aSystem, const TList& aSystems,
                                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue,
-                                                const QString& aMechPicsFolder)
+                                                const QString& aMechPicsFolder, bool aIsNew)
 {
-    return Execute_SystemEditorWindow(FMainWindow, aSystem, aSystems, aZones, aVenue, aMechPicsFolder);
+    return Execute_SystemEditorWindow(FMainWindow, aSystem, aSystems, aZones, aVenue, aMechPicsFolder, aIsNew);
 }
 
 bool TKPAppWindowServices::Execute_NewSystemDialog(TLynCreateNewSet aArrangements, const TKPPrototype& aSpeaker,

@@ -57,7 +57,7 @@ public:
     void ShowRigAnglesForm(const QString& aProjectFileName, const QString& aProtoNameShort,
                            const QString& aSystemName, TKPSystemBase& aSystem) override;
     bool Execute_SystemEditor(TKPSystemBase& aSystem, const TList& aSystems, TKPGroupSpeakersList& aZones,
-                              TKPVenue& aVenue, const QString& aMechPicsFolder) override;
+                              TKPVenue& aVenue, const QString& aMechPicsFolder, bool aIsNew) override;
     bool Execute_NewSystemDialog(TLynCreateNewSet aArrangements, const TKPPrototype& aSpeaker,
                                  TLynCreateNewTypes& aChosen) override;
 

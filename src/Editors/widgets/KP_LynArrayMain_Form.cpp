@@ -6,6 +6,7 @@
 #include "KP_LynQRTMain_Form.h"
 #include "KP_LynQRTSubsMain_Form.h"
 #include "KP_LynSubsHorizMain_Form.h"
+#include "KP_NumberEdits.h"
 #include "KP_SPPoint_Form.h"
 #include "KP_SideViewRange_Form.h"
 #include "KP_SpeakerEditors.h"
@@ -429,7 +430,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     connect(Timer_Edit, &QTimer::timeout, this, [this] {
         Timer_Edit->stop();
         if (FIsInternal || Check_FreezeCalc->isChecked()) return;
-        Apply_Quantities();
+        Apply_Quantities(false);
         Update_Array(true, true);
     });
 }
@@ -569,12 +570,12 @@ bool TForm_LynArrayAcou::Apply_PendingEdit()
 {
     Timer_Edit->stop();
     if (!FQuantityPending) return false;
-    Apply_Quantities();
+    Apply_Quantities(true);
     Update_Array(true, true);
     return true;
 }
 
-void TForm_LynArrayAcou::Apply_Quantities()
+void TForm_LynArrayAcou::Apply_Quantities(bool aFinal)
 {
     FQuantityPending = false;
     if (FSystem == nullptr) return;
@@ -584,9 +585,28 @@ void TForm_LynArrayAcou::Apply_Quantities()
         QString name;
         FSystem->Get_ArraySpeakerInfos(roles[i], false, name, before[i]);
         wanted[i] = before[i];
+    }
+    // each quantity is taken or refused (the field shows the array's again);
+    // a field emptied while typing waits for the next digits
+    int changed = -1;
+    for (int i = 0; i < 3; ++i) {
         TKTNEdit* e = Get_NEd_NumSpeaker(roles[i]);
         if (e->isHidden()) continue;
-        if (!e->GetNumber(wanted[i], true)) return;   // an unreadable quantity changes nothing
+        if (!TakeEditNumber(*e, wanted[i], before[i], aFinal)) {
+            if (!aFinal && e->Get_Error() == if_Blank) FQuantityPending = true;
+            else FEntryRefused = true;
+            continue;
+        }
+        if (wanted[i] != before[i] && changed < 0) changed = i;
+    }
+    if (changed < 0) return;
+    // an array keeps at least one cabinet
+    if (wanted[0] + wanted[1] + wanted[2] < 1) {
+        TKTNEdit* e = Get_NEd_NumSpeaker(roles[changed]);
+        RefuseEditNumber(*e, EditRangeRefusal(*e, {1, e->NumProp().MM.max}), before[changed]);
+        FEntryRefused = true;
+        Setup_Quantities();
+        return;
     }
     try {
         for (int i = 0; i < 3; ++i)
@@ -601,8 +621,10 @@ void TForm_LynArrayAcou::Apply_Quantities()
 
 bool TForm_LynArrayAcou::CanClose_Edits()
 {
+    // a refused quantity keeps the window open: the field shows the array's again
+    FEntryRefused = false;
     Apply_PendingEdit();
-    return true;
+    return !FEntryRefused;
 }
 
 int32_t TForm_LynArrayAcou::RowOfCabinet(int32_t aIndex) const
@@ -776,6 +798,7 @@ void TForm_LynArrayAcou::Grid_AngleChosen(int32_t aRow, int32_t aValue, double a
         TKPPosRec pos = FSystem->Get_Position();
         pos.A.a = aSiteAngle;
         FSystem->Set_Position(pos);
+        if (OnAngleChanged) OnAngleChanged();
     }
     // the grid is rebuilt once its editor has gone
     Update_Array(true, false);
@@ -954,6 +977,8 @@ TForm_LynArrayMain::TForm_LynArrayMain(QWidget* aOwner, TKPProtoLynArray* aProto
     FMech = new TForm_LynMech(this);
     Set_PageWidget(2, FMech);
     FMech->Set_TabSheet(Get_Pages(), 2);
+    // the site angle typed in the grid is the system's vertical angle
+    FAcou->OnAngleChanged = [this] { VerticalAngle_Changed(); };
 }
 
 void TForm_LynArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
@@ -1088,10 +1113,12 @@ std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TK
 }
 
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder)
+                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder,
+                                bool aIsNew)
 {
     std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(aOwner, aSystem, false);
     if (form == nullptr) return true;
+    form->Set_IsNewSystem(aIsNew);
     form->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
     if (form->exec() != QDialog::Accepted) return false;
     form->Get_Param(aSystem, &aZones);

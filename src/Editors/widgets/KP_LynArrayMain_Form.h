@@ -89,6 +89,8 @@ public:
     bool Grid_RowMoved(int32_t aFrom, int32_t aTo);
     /// Why a typed site angle is refused; empty when it is taken.
     QString Check_SiteAngle(const QString& aText) const;
+    /// Called after a site angle typed in the grid became the system's vertical angle.
+    std::function<void()> OnAngleChanged;
 
     // ------------------------------------------------------------ sound-pressure points
     /// The points, newest first.
@@ -157,7 +159,9 @@ public:
 
 private:
     void Setup_Quantities();
-    void Apply_Quantities();
+    /// The quantities of the fields into the array; aFinal false: the edit
+    /// timer ran out and an emptied field may still be typed into.
+    void Apply_Quantities(bool aFinal);
     void Update_Array(bool aSetup, bool aRebuildGrid);
     void Fill_Grid();
     void Grid_AngleChosen(int32_t aRow, int32_t aValue, double aSiteAngle);
@@ -174,6 +178,7 @@ private:
     TKPVenue* FVenue = nullptr;
     bool FIsInternal = false;
     bool FQuantityPending = false;   ///< a quantity typed or spun, not applied yet
+    bool FEntryRefused = false;      ///< a quantity was refused since CanClose_Edits began
     TObjListOf<TLynVenueInterSectionVert> FCuts;
     TList FCutList;
     TLynSideView_Contour* FSideView = nullptr;

@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <exception>
 #include <functional>
 
@@ -157,6 +158,12 @@ public:
             auto* c = new QComboBox(aParent);
             c->addItems(e.Choices);
             c->setMaxVisibleItems(10);
+            // an entry chosen in the dropped list is the cell's new value
+            auto* self = const_cast<TMechGridDelegate*>(this);
+            connect(c, &QComboBox::activated, self, [self, c] {
+                Q_EMIT self->commitData(c);
+                Q_EMIT self->closeEditor(c);
+            });
             return c;
         }
         case lme_Spin: {
@@ -183,8 +190,8 @@ public:
         const QString text = i.data(Qt::DisplayRole).toString();
         if (auto* c = qobject_cast<QComboBox*>(aEditor)) {
             c->setCurrentIndex(c->findText(text));
-            if (!FPage->property("sp_noPopup").toBool())
-                QTimer::singleShot(0, c, [c] { c->showPopup(); });
+            // a click on the value drops its list; keys only open the cell
+            if (FPage->Get_ClickEdit()) QTimer::singleShot(0, c, [c] { c->showPopup(); });
         } else if (auto* s = qobject_cast<QSpinBox*>(aEditor)) {
             s->setValue(text.trimmed().toInt());
         } else if (auto* d = qobject_cast<QDoubleSpinBox*>(aEditor)) {
@@ -298,10 +305,17 @@ TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
     Grid_MechSet->setShowGrid(false);
     Grid_MechSet->setStyleSheet(QStringLiteral("QTableWidget::item { border-bottom: 1px solid #F3F3F3; }"));
     Grid_MechSet->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid_MechSet->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                                  QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::AnyKeyPressed);
+    // a value opens on the first click on it, or by its keys; the grid
+    // taking the focus or a current cell opens nothing
+    Grid_MechSet->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     Grid_MechSet->setItemDelegateForColumn(1, new TMechGridDelegate(this));
+    connect(Grid_MechSet, &QTableWidget::clicked, this, [this](const QModelIndex& aIndex) {
+        QTableWidgetItem* item = Grid_MechSet->item(aIndex.row(), 1);
+        if (aIndex.column() != 1 || item == nullptr || (item->flags() & Qt::ItemIsEditable) == 0) return;
+        FClickEdit = true;
+        Grid_MechSet->editItem(item);
+        FClickEdit = false;
+    });
     mid->addWidget(Grid_MechSet, 1);
     Listbox_RigAngles = NewList(Panel_Mech_Mid, "Listbox_RigAngles", {10, 22},
                                 [](int32_t, int32_t i, int32_t n) { return RigAnglesItemLook(i, n); });
@@ -456,6 +470,31 @@ void TForm_LynMech::Show_Lists(const TChoiceItems& a1, const TChoiceItems& a2, c
     ToChoiceList(Listbox_Mech1, a1);
     ToChoiceList(Listbox_Mech2, a2);
     ToChoiceList(Listbox_RigAngles, a3);
+    Post_ShowReasons();
+}
+
+void TForm_LynMech::showEvent(QShowEvent* e)
+{
+    TForm_HelpBaseT<QWidget>::showEvent(e);
+    Post_ShowReasons();
+}
+
+void TForm_LynMech::Post_ShowReasons()
+{
+    // after the list has measured its (wrapped) lines
+    QTimer::singleShot(0, Listbox_Mech2, [list = Listbox_Mech2] {
+        QListWidgetItem *first = nullptr, *last = nullptr;
+        for (int i = 0; i < list->count(); ++i) {
+            const int32_t code = std::abs(list->item(i)->data(Qt::UserRole).toInt());
+            if (code != 50 && code != 100) continue;
+            if (first == nullptr) first = list->item(i);
+            last = list->item(i);
+        }
+        if (first == nullptr) return;
+        // the last reason at the bottom at most, the first one in view in any case
+        list->scrollToItem(last, QAbstractItemView::EnsureVisible);
+        list->scrollToItem(first, QAbstractItemView::EnsureVisible);
+    });
 }
 
 void TForm_LynMech::Show_Picture()
@@ -501,6 +540,7 @@ void TForm_LynMech::Show_Stacked()
     TChoiceItems a2;
     FillMechCautionList(a2, tooLong ? ResStr(MechPageStr::SStackedNote) : QString());
     ToChoiceList(Listbox_Mech2, a2);
+    Post_ShowReasons();
     Set_TabImage(tooLong ? 1 : 0);
 }
 

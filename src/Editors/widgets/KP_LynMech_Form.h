@@ -20,6 +20,7 @@ class QIcon;
 class QImage;
 class QLabel;
 class QListWidget;
+class QShowEvent;
 class QTabWidget;
 class QTableWidget;
 class TChoiceItems;
@@ -70,9 +71,15 @@ public:
     virtual void Grid_ComboChange(int32_t aRow, const QString& aText);
     /// A typed or spun value: true when it is taken.
     bool Grid_ValidateCell(int32_t aRow, const QString& aText);
+    /// The cell editor being opened comes from a click on the value: its list drops down.
+    bool Get_ClickEdit() const { return FClickEdit; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void Set_TabImage(int32_t aIndex);
+    /// The second list scrolled to the reasons of its light (the red and
+    /// orange lines), once the list is laid out.
+    void Post_ShowReasons();
     void Show_Grid();
     void Show_Lists(const TChoiceItems& a1, const TChoiceItems& a2, const TChoiceItems& a3);
     void Show_Picture();
@@ -87,6 +94,7 @@ protected:
     QString FFilePath_MechPics;
     bool FIsInternal = false;
     bool FRecalcPosted = false;
+    bool FClickEdit = false;   ///< the cell editor opens on a click: its list drops down
     TLynMechGrid FGrid;
     THWMechPictureCtrl FPicture;
     QTabWidget* FPages = nullptr;

@@ -1,6 +1,7 @@
 #include "KP_LynQRTMain_Form.h"
 
 #include "KP_GridRowDrag.h"
+#include "KP_NumberEdits.h"
 #include "KP_Print_Utils.h"
 #include "KP_LynQRTMech_Form.h"
 
@@ -321,7 +322,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
     connect(Timer_Edit, &QTimer::timeout, this, [this] {
         Timer_Edit->stop();
         if (FIsInternal || Check_FreezeCalc->isChecked()) return;
-        if (Apply_Quantities()) Update_Array(true, true, true);
+        if (Apply_Quantities(false)) Update_Array(true, true, true);
     });
 }
 
@@ -403,11 +404,11 @@ bool TForm_LynQRTAcou::Apply_PendingEdit()
 {
     Timer_Edit->stop();
     if (!FQuantityPending) return false;
-    if (Apply_Quantities()) Update_Array(true, true, true);
+    if (Apply_Quantities(true)) Update_Array(true, true, true);
     return true;
 }
 
-bool TForm_LynQRTAcou::Apply_Quantities()
+bool TForm_LynQRTAcou::Apply_Quantities(bool aFinal)
 {
     FQuantityPending = false;
     if (FSystem == nullptr) return false;
@@ -415,13 +416,25 @@ bool TForm_LynQRTAcou::Apply_Quantities()
     FSystem->Get_NumSpeakerPrototypes(before[kpa_Main], before[kpa_Down], before[kpa_Bass], before[kpa_Sub]);
     int32_t wanted[4] = {before[0], before[1], before[2], before[3]};
     std::vector<TLynArraySpeakerTypes> marked;
+    // each quantity is taken or refused (the field shows the cluster's
+    // again); a field emptied while typing waits for the next digits
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
         if (!FNEd[role]->isEnabled()) continue;
-        if (!FNEd[role]->GetNumber(wanted[role], true)) return false;   // an unreadable quantity changes nothing
+        if (TakeEditNumber(*FNEd[role], wanted[role], before[role], aFinal)) continue;
+        if (!aFinal && FNEd[role]->Get_Error() == if_Blank) FQuantityPending = true;
+        else FEntryRefused = true;
     }
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub})
         if (wanted[role] != before[role]) marked.push_back(role);
     if (marked.empty()) return false;
+    // a cluster keeps at least one cabinet
+    if (wanted[0] + wanted[1] + wanted[2] + wanted[3] < 1) {
+        TKTNEdit* e = FNEd[marked.front()];
+        RefuseEditNumber(*e, EditRangeRefusal(*e, {1, e->NumProp().MM.max}), before[marked.front()]);
+        FEntryRefused = true;
+        Setup_Quantities();
+        return false;
+    }
     // one role changed: the selected cabinet decides where the change goes
     const int32_t n = FSystem->Get_NumSpeakers();
     const int32_t selected = Grid_RigAngles->currentRow();
@@ -719,6 +732,8 @@ TForm_LynQRTMain::TForm_LynQRTMain(QWidget* aOwner, TKPProtoLynCluster* aProtoTy
     FSystem = std::make_unique<TKPSystemLynCluster_QRT>(aProtoType);
     Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+    // the bumper angle typed in the grid is the system's vertical angle
+    FAcou->OnAngleChanged = [this] { VerticalAngle_Changed(); };
 }
 
 void TForm_LynQRTMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
@@ -730,13 +745,6 @@ void TForm_LynQRTMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, 
     FAcou->Set_Param(cluster, aVenue);
     FMech->Set_Param(cluster, aFilePath_MechPics);
     FIsInternal = false;
-    // the bumper angle typed in the grid is the system's vertical angle
-    FAcou->OnAngleChanged = [this] {
-        const bool keep = FIsInternal;
-        FIsInternal = true;
-        Setup_GPS(false);
-        FIsInternal = keep;
-    };
 }
 
 void TForm_LynQRTMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)

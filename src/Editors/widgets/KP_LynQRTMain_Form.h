@@ -42,10 +42,12 @@ public:
     void Set_Param(TKPSystemLynCluster_QRT* aSystem, TKPVenue* aVenue);
     /// A quantity typed or spun but not applied yet is applied first.
     void Get_Param() { Apply_PendingEdit(); }
+    /// A refused quantity keeps the window open (the field shows the cluster's again).
     bool CanClose_Edits()
     {
+        FEntryRefused = false;
         Apply_PendingEdit();
-        return true;
+        return !FEntryRefused;
     }
     bool Apply_PendingEdit();
     void Electronics_Changed();
@@ -91,7 +93,10 @@ public:
 private:
     void Show_Param();
     void Setup_Quantities();
-    bool Apply_Quantities();
+    /// The quantities of the fields into the cluster (true when it changed);
+    /// aFinal false: the edit timer ran out and an emptied field may still
+    /// be typed into.
+    bool Apply_Quantities(bool aFinal);
     void Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify);
     void Calc_VerticalIntersections();
     void Fill_RigAngleGrid();
@@ -105,6 +110,7 @@ private:
     TKPVenue* FVenue = nullptr;
     bool FIsInternal = false;
     bool FQuantityPending = false;
+    bool FEntryRefused = false;   ///< a quantity was refused since CanClose_Edits began
     TObjListOf<TLynVenueInterSectionVert> FCuts;
     TList FCutList;
     std::array<TKPSetupListItems, 4> FSetupItems;

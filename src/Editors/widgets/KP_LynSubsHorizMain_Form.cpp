@@ -1,6 +1,7 @@
 #include "KP_LynSubsHorizMain_Form.h"
 
 #include "KP_Common.h"
+#include "KP_NumberEdits.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
@@ -259,7 +260,7 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aPare
     Timer_Edit->setSingleShot(true);
     connect(Timer_Edit, &QTimer::timeout, this, [this] {
         Timer_Edit->stop();
-        if (!FIsInternal) Apply_PendingEdit();
+        if (!FIsInternal) Apply_PendingEdit(false);
     });
     for (TKTNEdit* e : {NEd_NumSpeakers, NEd_NumRows, NEd_ArraySize, NEd_BeamWidth, NEd_SteeringAngle, NEd_Resolution}) {
         e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
@@ -545,36 +546,61 @@ void TForm_LynSubsHorizAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
     Timer_Edit->start(aBySpin ? 500 : 1000);
 }
 
-bool TForm_LynSubsHorizAcou::Apply_PendingEdit()
+bool TForm_LynSubsHorizAcou::Apply_PendingEdit(bool aFinal)
 {
     Timer_Edit->stop();
     TKTNEdit* sender = FChangeSender;
     FChangeSender = nullptr;
     if (sender == nullptr || FSystem == nullptr) return false;
     Panel_Err->clear();
+    // the value is taken, or refused and the field shows the system's
+    // again; a field emptied while typing waits for the next digits
+    TKPRadiationTypes rad = kprad_Omni;
+    int32_t count = 0, maxUnits = 0;
+    TKPHorizSubRec held;
+    TLynSteeringGroupTypes group = hwsg_By1;
+    double steering = 0;
+    FSystem->Get_Param(rad, count, maxUnits, group, steering, held);
+    const bool waits = !aFinal && sender->IsBlank();
+    bool refused = false;
     try {
         if (sender == NEd_Resolution) {
-            double v = 0;
-            if (NEd_Resolution->isEnabled() && NEd_Resolution->GetNumber(v, true)) {
-                Mark_NeedsCalculation(true);
-                FForm_DrawGL->Draw(false);
+            double v = FContourParams.EdgeLength;
+            if (NEd_Resolution->isEnabled()) {
+                if (TakeEditNumber(*NEd_Resolution, v, FContourParams.EdgeLength, aFinal)) {
+                    FContourParams.EdgeLength = v;
+                    Mark_NeedsCalculation(true);
+                    FForm_DrawGL->Draw(false);
+                } else {
+                    refused = !waits;
+                }
             }
         } else if (sender == NEd_NumRows || sender == NEd_NumSpeakers) {
-            int32_t n = 0;
-            if (sender->GetNumber(n, false)) {
+            const int32_t was = sender == NEd_NumRows ? std::max(held.NumStacked, 1) : count;
+            int32_t n = was;
+            if (TakeEditNumber(*sender, n, was, aFinal)) {
                 if (sender == NEd_NumRows) FSystem->Set_NumStacked(n);
                 else FSystem->Set_NumSpeakersPerRow(n);
                 Update_View(true, true);
+            } else {
+                refused = !waits;
             }
         } else {
-            double v = 0;
-            if (sender->GetNumber(v, false)) {
+            const double was = sender == NEd_SteeringAngle ? steering
+                               : sender == NEd_BeamWidth   ? held.BeamWidthAngle
+                                                           : held.SizeInput;
+            double v = was;
+            if (TakeEditNumber(*sender, v, was, aFinal)) {
                 if (sender == NEd_SteeringAngle) FSystem->Set_SteeringAngle(v);
                 else if (sender == NEd_BeamWidth) FSystem->Set_BeamWidthAngle(v);
                 else FSystem->Set_ArraySize(v);
                 Update_View(true, true);
+            } else {
+                refused = !waits;
             }
         }
+        if (waits) FChangeSender = sender;
+        else if (refused) FEntryRefused = true;
     } catch (const std::exception& e) {
         Panel_Err->setText(QString::fromUtf8(e.what()));
     }
@@ -595,8 +621,10 @@ bool TForm_LynSubsHorizAcou::ResolutionValid(bool aShowError)
 
 bool TForm_LynSubsHorizAcou::CanClose_Edits()
 {
+    // a refused value keeps the window open: the field shows the system's again
+    FEntryRefused = false;
     Apply_PendingEdit();
-    return ResolutionValid(true);
+    return !FEntryRefused && ResolutionValid(true);
 }
 
 // ================================================================ the map

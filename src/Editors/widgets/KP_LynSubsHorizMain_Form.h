@@ -47,7 +47,9 @@ public:
     bool CanClose_Edits();
     void Electronics_Changed() { Update_XOverLabel(); }
     void Position_Changed();
-    bool Apply_PendingEdit();
+    /// The waiting edit into the system; aFinal false: its timer ran out and
+    /// an emptied field may still be typed into.
+    bool Apply_PendingEdit(bool aFinal = true);
     void DialogStreamWriter(TWStreamer& S);
     void DialogStreamReader(TWStreamer& S);
     QStringList Print_Delays() const;
@@ -116,6 +118,7 @@ private:
     bool FOldWhiteOnBlack = false;
     double FOldMeshAlpha = 1;
     TKTNEdit* FChangeSender = nullptr;
+    bool FEntryRefused = false;   ///< a value was refused since CanClose_Edits began
     TKPSetupListItems FSetupItems;
 
     QWidget* Panel_Settings = nullptr;

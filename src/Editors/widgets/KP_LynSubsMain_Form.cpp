@@ -2,6 +2,7 @@
 
 #include "KP_Print_Utils.h"
 #include "KP_LynMech_Form.h"
+#include "KP_NumberEdits.h"
 
 #include "KP_Common.h"
 #include "KP_LynSubs_Grid.h"
@@ -184,7 +185,7 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     Timer_Edit->setSingleShot(true);
     connect(Timer_Edit, &QTimer::timeout, this, [this] {
         Timer_Edit->stop();
-        if (!FIsInternal) Apply_PendingEdit();
+        if (!FIsInternal) Apply_PendingEdit(false);
     });
 }
 
@@ -302,7 +303,7 @@ void TForm_LynSubsAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
     Timer_Edit->start(aBySpin ? 500 : 1000);
 }
 
-bool TForm_LynSubsAcou::Apply_PendingEdit()
+bool TForm_LynSubsAcou::Apply_PendingEdit(bool aFinal)
 {
     Timer_Edit->stop();
     TKTNEdit* sender = FChangeSender;
@@ -310,22 +311,33 @@ bool TForm_LynSubsAcou::Apply_PendingEdit()
     if (sender == nullptr || FPageSystem == nullptr) return false;
     const bool keep = FIsInternal;
     FIsInternal = true;
+    // the value is taken, or refused and the field shows the system's
+    // again; a field emptied while typing waits for the next digits
+    const TLynSubsParams held = Read_Params();
+    const bool waits = !aFinal && sender->IsBlank();
+    bool refused = false;
     try {
         if (sender == NEd_NumSpeakers) {
-            int32_t n = 0;
-            if (NEd_NumSpeakers->GetNumber(n, true)) {
+            int32_t n = held.Count;
+            if (TakeEditNumber(*NEd_NumSpeakers, n, held.Count, aFinal)) {
                 Set_Quantity(n);
                 FIsInternal = keep;
                 Update_Array(true, true, true);
+            } else {
+                refused = !waits;
             }
         } else if (sender == NEd_SteeringAngle) {
-            double a = 0;
-            if (NEd_SteeringAngle->GetNumber(a, true)) {
+            double a = held.Angle;
+            if (TakeEditNumber(*NEd_SteeringAngle, a, held.Angle, aFinal)) {
                 Set_Angle(a);
                 FIsInternal = keep;
                 Update_Array(true, true, false);
+            } else {
+                refused = !waits;
             }
         }
+        if (waits) FChangeSender = sender;
+        else if (refused) FEntryRefused = true;
     } catch (const Exception& e) {
         MsgDlgError(e.Message());
     }

@@ -41,13 +41,16 @@ public:
     void Set_Param(TKPSystemLynArraySubs_Classic* aSystem, TKPVenue* aVenue);
     /// A quantity or angle typed or spun but not applied yet is applied first.
     void Get_Param() { Apply_PendingEdit(); }
+    /// A refused value keeps the window open (the field shows the system's again).
     bool CanClose_Edits()
     {
+        FEntryRefused = false;
         Apply_PendingEdit();
-        return true;
+        return !FEntryRefused;
     }
     /// Applies the pending numeric edit at once (timer stopped); true when one was pending.
-    bool Apply_PendingEdit();
+    /// aFinal false: its timer ran out and an emptied field may still be typed into.
+    bool Apply_PendingEdit(bool aFinal = true);
     void Electronics_Changed();
     void Position_Changed() { Update_Array(false, true, false); }
     /// The delay grid as lines of text, header first.
@@ -111,6 +114,7 @@ protected:
     TKPVenue* FVenue = nullptr;
     bool FIsInternal = false;
     TKTNEdit* FChangeSender = nullptr;   ///< the edit whose change waits for the timer
+    bool FEntryRefused = false;   ///< a value was refused since CanClose_Edits began
     TObjListOf<TLynVenueInterSectionVert> FCuts;
     TList FCutList;
     std::vector<TKPSetupListItem> FSetupItems;

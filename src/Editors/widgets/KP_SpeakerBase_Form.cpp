@@ -2,6 +2,8 @@
 
 #include "Editors_ResStr.h"
 #include "KP_Groups.h"
+#include "KP_NumberEdits.h"
+#include "KP_PositionLimits.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
 #include "KP_Utils.h"
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -317,6 +320,11 @@ void TForm_SpeakerBase::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
     NEd_a->setEnabled(!FSystem->Get_FixedVerticalAngle());
 
     const TKPPosRec pos = FSystem->Get_Position();
+    // a place far beyond the venue is a typing slip: it is refused
+    const auto limits = SystemPositionLimits(aVenue, pos.P);
+    NEd_x->Set_Range(limits[0].min, limits[0].max);
+    NEd_y->Set_Range(limits[1].min, limits[1].max);
+    NEd_z->Set_Range(limits[2].min, limits[2].max);
     NEd_x->SetNumber(pos.P.x);
     NEd_y->SetNumber(pos.P.y);
     NEd_z->SetNumber(pos.P.z);
@@ -393,29 +401,45 @@ void TForm_SpeakerBase::DialogStreamWriter(TWStreamer& S)
 
 void TForm_SpeakerBase::Setup_GPS(bool)
 {
+    // each field is taken, or refused and shows the system's value again
     TKPPosRec pos = FSystem->Get_Position();
-    double v = 0;
-    if (NEd_x->GetNumber(v, true)) pos.P.x = v;
-    if (NEd_y->GetNumber(v, true)) pos.P.y = v;
-    if (NEd_z->GetNumber(v, true)) pos.P.z = v;
-    if (NEd_a->isEnabled() && NEd_a->GetNumber(v, true)) pos.A.a = v;
-    if (NEd_b->GetNumber(v, true)) pos.A.b = v;
+    TakeEditNumber(*NEd_x, pos.P.x, pos.P.x);
+    TakeEditNumber(*NEd_y, pos.P.y, pos.P.y);
+    TakeEditNumber(*NEd_z, pos.P.z, pos.P.z);
+    if (NEd_a->isEnabled()) TakeEditNumber(*NEd_a, pos.A.a, pos.A.a);
+    TakeEditNumber(*NEd_b, pos.A.b, pos.A.b);
     FSystem->Set_Position(pos);
 }
 
 void TForm_SpeakerBase::Apply_Electronics()
 {
     TKPElectronicsRec e = FSystem->Get_Electronics();
-    double v = 0;
-    if (NEd_Gain->GetNumber(v, true)) e.Attenuation = v;
-    if (NEd_DelayTime->GetNumber(v, true)) e.DelayTime = v * 0.001;
-    if (NEd_DelayDistance->GetNumber(v, true)) e.DelayDistance = v;
+    TakeEditNumber(*NEd_Gain, e.Attenuation, e.Attenuation);
+    // the delay is read from its input; the other field follows it
+    if (Radio_DelayDistance->isChecked()) {
+        if (!TakeEditNumber(*NEd_DelayDistance, e.DelayDistance, e.DelayDistance))
+            Show_Delay(e);
+    } else {
+        double ms = e.DelayTime * 1000;
+        if (TakeEditNumber(*NEd_DelayTime, ms, ms)) e.DelayTime = ms * 0.001;
+        else Show_Delay(e);
+    }
     e.Mute = Check_Mute->isChecked();
     e.Invert = Check_Invert->isChecked();
     e.DelaySpecType = DelaySpecOfRadio();
     SyncElectronicsDelay(e);
     e.IsActiveXOver = Check_ActiveXover->isChecked();
     FSystem->Set_Electronics(e);
+}
+
+void TForm_SpeakerBase::Show_Delay(TKPElectronicsRec aElectronics)
+{
+    SyncElectronicsDelay(aElectronics);
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    NEd_DelayTime->SetNumber(aElectronics.DelayTime * 1000);
+    NEd_DelayDistance->SetNumber(aElectronics.DelayDistance);
+    FIsInternal = keep;
 }
 
 bool TForm_SpeakerBase::Check_GPS()
@@ -428,9 +452,14 @@ bool TForm_SpeakerBase::Check_GPS()
     for (TKTNEdit* e : edits) {
         double v = 0;
         if (e->GetNumber(v, true)) continue;
+        // the tab comes forward without taking its fields: the refusal
+        // below is the only message
+        const bool keep = FIsInternal;
+        FIsInternal = true;
         FPages->setCurrentIndex(0);
-        if (e->isEnabled()) e->setFocus();
-        e->ShowPropertyForm(e->Get_ErrorStr(), -1, -1);
+        FIsInternal = keep;
+        RefuseEditNumber(*e, e->Get_ErrorStr(), HeldNumber(e));
+        if (e == NEd_DelayTime || e == NEd_DelayDistance) Show_Delay(FSystem->Get_Electronics());
         return false;
     }
     if (FSystems != nullptr) {
@@ -448,7 +477,32 @@ bool TForm_SpeakerBase::Check_GPS()
     return true;
 }
 
+double TForm_SpeakerBase::HeldNumber(const TKTNEdit* aEdit) const
+{
+    const TKPPosRec pos = FSystem->Get_Position();
+    TKPElectronicsRec e = FSystem->Get_Electronics();
+    SyncElectronicsDelay(e);
+    if (aEdit == NEd_x) return pos.P.x;
+    if (aEdit == NEd_y) return pos.P.y;
+    if (aEdit == NEd_z) return pos.P.z;
+    if (aEdit == NEd_a) return pos.A.a;
+    if (aEdit == NEd_b) return pos.A.b;
+    if (aEdit == NEd_Gain) return e.Attenuation;
+    if (aEdit == NEd_DelayTime) return e.DelayTime * 1000;
+    return e.DelayDistance;
+}
+
 bool TForm_SpeakerBase::CanClose_Edits() { return Check_GPS(); }
+
+void TForm_SpeakerBase::VerticalAngle_Changed()
+{
+    const bool keep = FIsInternal;
+    FIsInternal = true;
+    if (NEd_a->isEnabled()) NEd_a->SetNumber(FSystem->Get_Position().A.a);
+    FIsInternal = keep;
+    // the page has recalculated with the new angle itself
+    FGPSModified_Position = false;
+}
 
 void TForm_SpeakerBase::PageControl_Change(int aIndex)
 {
@@ -479,12 +533,48 @@ void TForm_SpeakerBase::showEvent(QShowEvent* e)
     }
     for (int i : {1, 2, 0}) FPages->setCurrentIndex(i);
     FIsInternal = keep;
+    // the tab the last editor was closed on; a window without that tab
+    // (no "Mechanics" page) opens on its first one
     const TSpeakerBasePlacement& p = SpeakerBasePlacement();
-    if (p.Tab < FPages->count()) FPages->setCurrentIndex(p.Tab);
+    FPages->setCurrentIndex(p.Tab >= 0 && p.Tab < FPages->count() && FPages->isTabVisible(p.Tab) ? p.Tab : 0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize s = screen != nullptr ? screen->availableGeometry().size() : QSize(1 << 20, 1 << 20);
     const QRect r = p.Rect.width() < s.width() && p.Rect.height() < s.height() ? p.Rect : QRect(150, 120, 960, 740);
     setGeometry(r);
+    // what the pages made of the system while they were laid out is no change
+    FShownImage = Edit_Image();
+}
+
+QByteArray TForm_SpeakerBase::Edit_Image() const
+{
+    auto S = TWStreamer::Create_Memory();
+    FSystem->StreamWriter(*S, false);
+    QByteArray image(S->Memory(), static_cast<qsizetype>(S->Size()));
+    QStringList fields;
+    for (const TKTNEdit* e : {NEd_x, NEd_y, NEd_z, NEd_a, NEd_b, NEd_Gain, NEd_DelayTime, NEd_DelayDistance})
+        fields << e->text();
+    fields << Ed_Name->text() << Ed_Info->text() << QString::number(Combo_Group->currentIndex())
+           << QString::number(FColor);
+    for (const QAbstractButton* b : std::initializer_list<const QAbstractButton*>{
+             Radio_DelayTime, Radio_DelayDistance, Check_Mute, Check_Invert, Check_ActiveXover})
+        fields << (b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return image + fields.join(QLatin1Char('\n')).toUtf8();
+}
+
+bool TForm_SpeakerBase::Has_Changes() const
+{
+    for (const QTimer* t : findChildren<QTimer*>(QStringLiteral("Timer_Edit")))
+        if (t->isActive()) return true;
+    return FShownImage.isEmpty() || Edit_Image() != FShownImage;
+}
+
+void TForm_SpeakerBase::reject()
+{
+    // a system just placed goes with Cancel, and with it what was set up here
+    if (FIsNewSystem && !FIsForPrinter && isVisible() && Has_Changes() &&
+        !MsgDlgYesNo(ResStr(EditorStr::SDiscardNewSystem)))
+        return;
+    TForm_HelpBase::reject();
 }
 
 void TForm_SpeakerBase::done(int r)

@@ -72,6 +72,17 @@ public:
     void Set_VerticalAngle(double aAngle, double aHeight, bool aSkipHeight);
     /// The product picture of the "GPS" tab again (after a new configuration).
     void Reload_ProductPicture() { Load_ProductPicture(); }
+    /// The window edits a system just placed, which Cancel throws away: with
+    /// anything changed, Cancel, Escape and the close box ask first.
+    void Set_IsNewSystem(bool aValue) { FIsNewSystem = aValue; }
+    /// Anything changed since the window was shown: the working system, the
+    /// "GPS" fields, or an edit waiting for its timer.
+    bool Has_Changes() const;
+    /// A page wrote a new vertical angle into the working system (the site
+    /// or bumper angle of its grid): "Vert angle" shows it, so that OK keeps it.
+    void VerticalAngle_Changed();
+    /// Cancel (Escape, the close box): asks first for a changed new system.
+    void reject() override;
 
 protected:
     virtual void DialogStreamReader(TWStreamer& S);
@@ -109,6 +120,12 @@ private:
     void NEd_OnChangeEx_Electronics(TKTNEdit* aSender);
     void Update_DelayEnabling();
     TKPDelaySpecTypes DelaySpecOfRadio() const;
+    /// Both delay fields show aElectronics (its two delays made to agree).
+    void Show_Delay(TKPElectronicsRec aElectronics);
+    /// What the working system holds for a "GPS" field.
+    double HeldNumber(const TKTNEdit* aEdit) const;
+    /// What the window holds: the working system's block and the "GPS" fields.
+    QByteArray Edit_Image() const;
 
     QTabWidget* FPages = nullptr;
     TKTNEdit *NEd_x = nullptr, *NEd_y = nullptr, *NEd_z = nullptr, *NEd_a = nullptr, *NEd_b = nullptr;
@@ -125,6 +142,8 @@ private:
     uint32_t FColor = 0;
     std::unique_ptr<TKPGroupStrs> FGroupStrs;
     TKPGroupSpeakersList* FGroups = nullptr;
+    bool FIsNewSystem = false;
+    QByteArray FShownImage;   ///< Edit_Image when the window was shown
 
 protected:
     /// The product picture shown on the "GPS" tab (null when none).
@@ -133,9 +152,11 @@ protected:
 
 /// The editor of the system's kind, modal over aOwner; true after OK, when
 /// the edited system is back in aSystem. A kind without an editor window
-/// keeps the system as it is (true).
+/// keeps the system as it is (true). aIsNew: the system was just placed
+/// and goes with Cancel (the window asks before a change is thrown away).
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder);
+                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder,
+                                bool aIsNew = false);
 
 /// A new editor window of the system's kind for its prototype (owned by
 /// aOwner when one is given); nil for a kind without an editor window.

@@ -1,5 +1,6 @@
 #include "KP_SpeakerFanMain_Form.h"
 
+#include "KP_NumberEdits.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SpeakerPages_Utils.h"
@@ -33,6 +34,16 @@ QVBoxLayout* FanPageColumn(QWidget* aPage, const QString& aHeader)
     outer->addLayout(col);
     outer->addStretch(1);
     return col;
+}
+
+/// OK with the page's quantity: taken, or refused (the field shows the
+/// system's quantity again). A hidden page says nothing: the window brings
+/// it forward and asks again.
+bool FanQuantityCanClose(const QWidget& aPage, TKTNEdit& aEdit, int32_t aHeld)
+{
+    int32_t n = aHeld;
+    if (!aPage.isVisible()) return aEdit.GetNumber(n, true);
+    return TakeEditNumber(aEdit, n, aHeld);
 }
 
 } // namespace
@@ -136,7 +147,10 @@ void TForm_LynHorizAcou::Get_Param()
     FLynSystem->Set_Param(n, angle, xpr, SelectedSetupIDStr());
 }
 
-bool TForm_LynHorizAcou::CanClose_Edits() { return NEd_NumSpeaker->CanClose(false); }
+bool TForm_LynHorizAcou::CanClose_Edits()
+{
+    return FanQuantityCanClose(*this, *NEd_NumSpeaker, FLynSystem != nullptr ? FLynSystem->Get_NumSpeakers() : 1);
+}
 
 void TForm_LynHorizAcou::Electronics_Changed() { SpeakerPageShowXover(Label_Xover, FLynSystem); }
 
@@ -202,7 +216,10 @@ void TForm_WedgeAcou::Get_Param()
     FLynSystem->Set_Param(n, SelectedSetupIDStr());
 }
 
-bool TForm_WedgeAcou::CanClose_Edits() { return NEd_NumSpeaker->CanClose(false); }
+bool TForm_WedgeAcou::CanClose_Edits()
+{
+    return FanQuantityCanClose(*this, *NEd_NumSpeaker, FLynSystem != nullptr ? FLynSystem->Get_NumSpeakers() : 1);
+}
 
 void TForm_WedgeAcou::Electronics_Changed() { SpeakerPageShowXover(Label_Xover, FLynSystem); }
 

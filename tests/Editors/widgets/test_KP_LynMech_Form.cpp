@@ -19,6 +19,7 @@
 #include "Screenshot.h"
 #include "TestApp.h"
 #include "GlobalGuard.h"
+#include "MechGridClicks.h"
 #include "HW_Mech_Utils.h"
 #include "KP_Utils.h"
 #include "W_Files.h"
@@ -82,8 +83,6 @@ struct TMechFixture : ::testing::Test
         Systems.Clear();
         Systems.Add(&aSys);
         auto f = std::make_unique<TForm_LynArrayMain>(nullptr, aSys.Get_ProtoLynArray(), false);
-        f->setProperty("sp_noPopup", true);
-        f->Get_Mech()->setProperty("sp_noPopup", true);
         f->Set_Param(aSys, &Systems, &Zones, &Venue, QString());
         f->show();
         f->Get_Pages()->setCurrentIndex(2);
@@ -95,9 +94,7 @@ struct TMechFixture : ::testing::Test
     static void TypeIntoCell(TForm_LynMech* aMech, int aRow, const QString& aText)
     {
         QTableWidget* grid = aMech->Get_Grid_MechSet();
-        grid->setCurrentIndex(QModelIndex());
-        grid->setCurrentCell(aRow, 1);   // choosing a value cell opens its editor
-        QApplication::processEvents();
+        ClickMechValue(grid, aRow);   // a click on a value opens its editor
         // the cell editor lives on the grid's viewport
         QLineEdit* line = grid->viewport()->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr);
@@ -184,16 +181,10 @@ TEST_F(TMechFixture, ChoosingBumperOnlyDropsTheQB12Subs)
     auto f = Open(*sys);
     TForm_LynMech* mech = f->Get_Mech();
     QTableWidget* grid = mech->Get_Grid_MechSet();
-    grid->setCurrentIndex(QModelIndex());
-    grid->setCurrentCell(0, 1);
-    QApplication::processEvents();
-    auto* combo = grid->viewport()->findChild<QComboBox*>();
+    auto* combo = ClickMechValue(grid, 0);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 4);
-    combo->setCurrentIndex(combo->findText(QStringLiteral("Bumper only")));
-    QTest::keyClick(combo, Qt::Key_Return);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    ASSERT_TRUE(ClickDroppedEntry(combo, QStringLiteral("Bumper only")));
     EXPECT_EQ(Cell(mech, 0), QStringLiteral("Bumper only"));
     EXPECT_EQ(Cell(mech, 4), QStringLiteral("0"));
     EXPECT_EQ(f->Get_System().Get_MechSettings().LynRNumQB12, 0);

@@ -24,6 +24,7 @@
 #include "StreamTestUtils.h"
 #include "TestApp.h"
 #include "GlobalGuard.h"
+#include "MechGridClicks.h"
 #include "HW_Mech_Utils.h"
 #include "KP_Utils.h"
 #include "W_Files.h"
@@ -95,7 +96,6 @@ struct TQRTEditorFixture : ::testing::Test
         Systems.Add(&aSys);
         auto f = std::make_unique<TForm_LynQRTMain>(nullptr, aSys.Get_PrototypeCluster(), false);
         f->Set_Param(aSys, &Systems, &Zones, &Venue, QString());
-        f->Get_Mech()->setProperty("sp_noPopup", true);
         f->show();
         f->Get_Pages()->setCurrentIndex(1);
         QApplication::processEvents();
@@ -208,16 +208,10 @@ TEST_F(TQRTEditorFixture, TheMechanicsTabNormalisesTheChosenRiggingMode)
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Rigging Mode"));
     EXPECT_GT(mech->Get_Listbox_Mech1()->count(), 0);
     EXPECT_FALSE(mech->Get_Label_Mode()->isVisible());
-    grid->setCurrentIndex(QModelIndex());
-    grid->setCurrentCell(0, 1);
-    QApplication::processEvents();
-    auto* combo = grid->viewport()->findChild<QComboBox*>();
+    auto* combo = ClickMechValue(grid, 0);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 5);
-    combo->setCurrentIndex(combo->findText(QStringLiteral("2 Motors + Compression Chain")));
-    QTest::keyClick(combo, Qt::Key_Return);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    ASSERT_TRUE(ClickDroppedEntry(combo, QStringLiteral("2 Motors + Compression Chain")));
     const TLynQRTMechRec& rec = Working(*f).Get_QRTMechSettings();
     EXPECT_EQ(rec.RiggingMode, hwqrt_2Motors_Chain);
     const QString device = grid->item(3, 1)->text();
