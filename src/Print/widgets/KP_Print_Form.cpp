@@ -13,6 +13,7 @@
 #include "W_ProcsForms.h"
 #include "W_Utils.h"
 #include "WI_Print_Base_Form.h"
+#include "WI_Print_Destination.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,9 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -75,6 +74,8 @@ TForm_Print::TForm_Print(QWidget* aOwner)
     Combo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
     Combo_Printers->setMinimumWidth(200);
     lp->setBuddy(Combo_Printers);
+    FDestinations = std::make_unique<TPrintDestinations>(*Combo_Printers, PrgPrinter());
+    FDestinations->Fill();
     auto* lc = new QLabel(QStringLiteral("&Copies"), this);
     Spinner_NumCopies = new QSpinBox(this);
     Spinner_NumCopies->setObjectName(QStringLiteral("Spinner_NumCopies"));
@@ -146,37 +147,8 @@ TForm_Print::TForm_Print(QWidget* aOwner)
     setTabOrder(FPreview, Combo_Printers);
 
     // the preview's tool bar: pages, zoom and help
-    auto add = [this](const QString& aText, const QString& aTip, auto aSlot) {
-        QAction* a = FPreviewToolbar->addAction(aText);
-        a->setToolTip(aTip);
-        connect(a, &QAction::triggered, this, aSlot);
-        return a;
-    };
-    add(QStringLiteral("|<"), QStringLiteral("First page"), [this] {
-        FPreview->setCurrentPage(1);
-        Update_Labels();
-    });
-    add(QStringLiteral("<"), QStringLiteral("Previous page"), [this] {
-        FPreview->setCurrentPage(FPreview->currentPage() - 1);
-        Update_Labels();
-    });
-    add(QStringLiteral(">"), QStringLiteral("Next page"), [this] {
-        FPreview->setCurrentPage(FPreview->currentPage() + 1);
-        Update_Labels();
-    });
-    add(QStringLiteral(">|"), QStringLiteral("Last page"), [this] {
-        FPreview->setCurrentPage(FPreview->pageCount());
-        Update_Labels();
-    });
-    add(QStringLiteral("-"), QStringLiteral("Zoom out"), [this] {
-        FPreview->zoomOut();
-        Update_Labels();
-    });
-    add(QStringLiteral("+"), QStringLiteral("Zoom in"), [this] {
-        FPreview->zoomIn();
-        Update_Labels();
-    });
-    add(QStringLiteral("?"), QStringLiteral("Help"), [] { ShowPrgHelp(4); });
+    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, QStringLiteral("Help"),
+                        [] { ShowPrgHelp(4); });
 
     connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
     // scrolling through the pages moves the page text along
@@ -184,7 +156,7 @@ TForm_Print::TForm_Print(QWidget* aOwner)
         connect(bar, &QScrollBar::valueChanged, this, [this] { Update_Labels(); });
     connect(Combo_Printers, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (FIsInternal || i < 0) return;
-        PrgPrinter().setPrinterName(Combo_Printers->itemText(i));
+        FDestinations->Apply(i);
         Update_Preview();
     });
     connect(Listbox, &QListWidget::itemChanged, this, [this] {
@@ -402,15 +374,12 @@ void TForm_Print::showEvent(QShowEvent* e)
     ProgressBar->setValue(0);
     Spinner_NumCopies->setValue(1);
     FIsInternal = true;
-    Combo_Printers->clear();
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    Combo_Printers->addItems(printers);
-    const int current = printers.indexOf(PrgPrinter().printerName());
-    if (current >= 0) Combo_Printers->setCurrentIndex(current);
+    FDestinations->Fill();
     FIsInternal = false;
     FPreview->Set_ViewScale(33);
     Update_Preview();
     FPreview->setCurrentPage(1);
+    FPreview->setFocus();
     Update_Labels();
 }
 
@@ -438,6 +407,7 @@ void TForm_Print::Enable_PrintControls(bool aEnable)
 void TForm_Print::Button_Print_Click()
 {
     if (FMultiPrintJob.Get_Printing()) return;
+    if (!FDestinations->Prepare_Print(FFilename)) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     FDoTerminate = false;
     FEscapePressed = false;
@@ -492,16 +462,10 @@ void TForm_Print::Check_TerminatePrinting()
 void TForm_Print::Button_Setup_Click()
 {
     if (FMultiPrintJob.Get_Printing()) return;
-    // the printer dialog: printer or file, paper, orientation
-    QPrintDialog dlg(&PrgPrinter(), this);
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dlg.exec() != QDialog::Accepted) return;
+    if (!ExecutePrinterSetupDialog(PrgPrinter(), this)) return;
     FIsInternal = true;
     Spinner_NumCopies->setValue(1);
-    const int current = Combo_Printers->findText(PrgPrinter().printerName());
-    if (current >= 0) Combo_Printers->setCurrentIndex(current);
+    FDestinations->Show_Current();
     FIsInternal = false;
     Update_Preview();
 }
