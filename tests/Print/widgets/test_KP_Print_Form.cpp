@@ -292,12 +292,14 @@ TEST_F(PrintForm, BatchesTitleTheDocumentAndOpenTheDocumentation)
     EXPECT_EQ(equipment->Lines().mid(0, 3), (QStringList{QStringLiteral(" "), QStringLiteral("Equipment List"), QStringLiteral(" ")}));
     EXPECT_FALSE(equipment->Get_WordWrap());
     EXPECT_TRUE(doc->Get_WordWrap());
-    // a batch without systems: documentation, equipment and venue
+    // a batch without systems: documentation, equipment and venue; without
+    // notes the documentation prints no page of header and footer alone
     Forms.clear();
     Doc->NewProject();
     auto empty = MakeForm(1, 1);
     EXPECT_EQ(empty->Listbox->count(), 3);
-    EXPECT_EQ(empty->MultiPrintJob().Get_PageCount(), 3);
+    EXPECT_EQ(empty->Get_Job(0)->Get_PageCount(), 0);
+    EXPECT_EQ(empty->MultiPrintJob().Get_PageCount(), 2);
 }
 
 TEST_F(PrintForm, EscapeAsksAndAYesLeavesTheOldFileAsItWas)
