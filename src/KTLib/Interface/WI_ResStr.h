@@ -246,4 +246,9 @@ inline constexpr const char* SPrintToPdfFile = "PDF file";
 inline constexpr const char* SPrintToPdfTitle = "Print to PDF file";
 inline constexpr const char* SPdfFilter = "PDF files (*.pdf)|*.pdf";
 inline constexpr const char* SPdfExt = "pdf";
+/// The bars of the print windows above their previews.
+inline constexpr const char* SPrintPrinters = "&Printers";
+inline constexpr const char* SPrintCopies = "&Copies";
+inline constexpr const char* SPrintStart = "&Start";
+inline constexpr const char* SPrintSetup = "&Setup";
 } // namespace WIStr

@@ -68,52 +68,23 @@ TForm_Print::TForm_Print(QWidget* aOwner)
 
     // the top panel: printer, copies, start and set-up, the preview's
     // tool bar, zoom and page texts, progress
-    auto* top = new QHBoxLayout;
-    auto* lp = new QLabel(QStringLiteral("&Printers"), this);
-    Combo_Printers = new QComboBox(this);
-    Combo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
-    Combo_Printers->setMinimumWidth(200);
-    lp->setBuddy(Combo_Printers);
+    const TPrintWindowBars bars = Create_PrintWindowBars(this);
+    Combo_Printers = bars.Printers;
+    Spinner_NumCopies = bars.Copies;
+    Button_Print = bars.Start;
+    Button_Setup = bars.Setup;
+    FPreviewToolbar = bars.PreviewToolbar;
+    Label_Scale = bars.Scale;
+    Label_PageNo = bars.PageNo;
     FDestinations = std::make_unique<TPrintDestinations>(*Combo_Printers, PrgPrinter());
     FDestinations->Fill();
-    auto* lc = new QLabel(QStringLiteral("&Copies"), this);
-    Spinner_NumCopies = new QSpinBox(this);
-    Spinner_NumCopies->setObjectName(QStringLiteral("Spinner_NumCopies"));
-    Spinner_NumCopies->setRange(1, 1000);
-    lc->setBuddy(Spinner_NumCopies);
-    Button_Print = new QPushButton(QStringLiteral("&Start"), this);
-    Button_Print->setObjectName(QStringLiteral("Button_Print"));
-    Button_Setup = new QPushButton(QStringLiteral("&Setup"), this);
-    Button_Setup->setObjectName(QStringLiteral("Button_Setup"));
-    for (QPushButton* b : {Button_Print, Button_Setup}) b->setAutoDefault(false);
-    FPreviewToolbar = new QToolBar(this);
-    FPreviewToolbar->setObjectName(QStringLiteral("Panel_Navi"));
-    FPreviewToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Label_Scale = new QLabel(QStringLiteral("Scale"), this);
-    Label_PageNo = new QLabel(QStringLiteral("PageNo"), this);
-    for (QLabel* l : {Label_Scale, Label_PageNo}) l->setMinimumWidth(90);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 100);
     ProgressBar->setTextVisible(false);
     ProgressBar->setMaximumWidth(160);
-    top->addWidget(lp);
-    top->addWidget(Combo_Printers);
-    top->addWidget(lc);
-    top->addWidget(Spinner_NumCopies);
-    top->addWidget(Button_Print);
-    top->addWidget(Button_Setup);
-    top->addStretch(1);
-    top->addWidget(ProgressBar);
-    // the preview's navigation with its zoom and page texts
-    auto* navi = new QHBoxLayout;
-    navi->setContentsMargins(24, 0, 0, 0);
-    navi->addWidget(FPreviewToolbar);
-    navi->addSpacing(16);
-    navi->addWidget(Label_Scale);
-    navi->addWidget(Label_PageNo);
-    navi->addStretch(1);
-    layout->addLayout(top);
-    layout->addLayout(navi);
+    bars.Top->addWidget(ProgressBar);
+    layout->addLayout(bars.Top);
+    layout->addLayout(bars.Navi);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(splitter);
@@ -217,13 +188,9 @@ void TForm_Print::Set_Params(int32_t aBatchNumber, int32_t aBatches, const QStri
 void TForm_Print::Setup_PrintJob(TCustomPrintJob& aJob, int32_t /*aCode*/)
 {
     aJob.Set_Name(Format(QStringLiteral("PrintJob_%d"), {++FJobCounter}));
-    TPrintJobLayout& l = aJob.Layout();
-    l.Header = 20;
-    l.Footer = 15;
-    l.MarginLeft = 20;
-    l.MarginRight = 10;
-    l.MarginTop = 15;
-    l.MarginBottom = 10;
+    // margins of 20 mm left, 10 mm right, 15 mm top and 10 mm bottom, a
+    // header of 20 mm and a footer of 15 mm: the layout's defaults
+    aJob.Layout() = TPrintJobLayout();
     aJob.Set_OnDraw([this](TCustomPrintJob& aSender, QPainter& aCanvas, int32_t, const QRect& aArea, TPrintAreaKinds aKind) {
         Draw_JobArea(aSender, aCanvas, aArea, aKind);
     });

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -30,45 +29,18 @@ TForm_Print::TForm_Print(QWidget* owner) : TForm_HelpBase(owner)
     ApplyPrinterSettings(Printer(), ReadPrgPrinterSettings());
 
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout();
-    auto* lp = new QLabel(QStringLiteral("&Printers"), this);
-    FCombo_Printers = new QComboBox(this);
-    FCombo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
-    FCombo_Printers->setMinimumWidth(220);
-    lp->setBuddy(FCombo_Printers);
+    const TPrintWindowBars bars = Create_PrintWindowBars(this);
+    FCombo_Printers = bars.Printers;
+    FSpinner_NumCopies = bars.Copies;
+    FButton_Print = bars.Start;
+    FButton_Setup = bars.Setup;
+    FPreviewToolbar = bars.PreviewToolbar;
+    FLabel_Scale = bars.Scale;
+    FLabel_PageNo = bars.PageNo;
     FDestinations = std::make_unique<TPrintDestinations>(*FCombo_Printers, Printer());
     FDestinations->Fill();
-    auto* lc = new QLabel(QStringLiteral("&Copies"), this);
-    FSpinner_NumCopies = new QSpinBox(this);
-    FSpinner_NumCopies->setObjectName(QStringLiteral("Spinner_NumCopies"));
-    FSpinner_NumCopies->setRange(1, 1000);
-    FSpinner_NumCopies->setValue(1);
-    lc->setBuddy(FSpinner_NumCopies);
-    FButton_Print = new QPushButton(QStringLiteral("&Start"), this);
-    FButton_Print->setObjectName(QStringLiteral("Button_Print"));
-    FButton_Setup = new QPushButton(QStringLiteral("&Setup"), this);
-    FButton_Setup->setObjectName(QStringLiteral("Button_Setup"));
-    for (QPushButton* b : {FButton_Print, FButton_Setup}) b->setAutoDefault(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{lp, FCombo_Printers, lc, FSpinner_NumCopies, FButton_Print, FButton_Setup})
-        bar->addWidget(w);
-    bar->addStretch(1);
-    layout->addLayout(bar);
-
-    // the preview's navigation with its zoom and page texts
-    FPreviewToolbar = new QToolBar(this);
-    FPreviewToolbar->setObjectName(QStringLiteral("Panel_Navi"));
-    FPreviewToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FLabel_Scale = new QLabel(QStringLiteral("Scale"), this);
-    FLabel_PageNo = new QLabel(QStringLiteral("PageNo"), this);
-    for (QLabel* l : {FLabel_Scale, FLabel_PageNo}) l->setMinimumWidth(90);
-    auto* navi = new QHBoxLayout;
-    navi->setContentsMargins(24, 0, 0, 0);
-    navi->addWidget(FPreviewToolbar);
-    navi->addSpacing(16);
-    navi->addWidget(FLabel_Scale);
-    navi->addWidget(FLabel_PageNo);
-    navi->addStretch(1);
-    layout->addLayout(navi);
+    layout->addLayout(bars.Top);
+    layout->addLayout(bars.Navi);
 
     FPreview = new TPrintJobPreview(FMultiPrintJob, Printer(), this);
     FPreview->setObjectName(QStringLiteral("Panel_Preview"));
@@ -120,13 +92,9 @@ void TForm_Print::Add_VenuePrintJob(const QStringList& aVenueDim, const QStringL
         return aDrawGLForm && aDrawGLForm->DrawForPrinting(b);
     });
     job->Set_Name(Format(QStringLiteral("PrintJob_%d"), {++FJobCounter}));
-    TPrintJobLayout& l = job->Layout();
-    l.Header = 20;
-    l.Footer = 15;
-    l.MarginLeft = 20;
-    l.MarginRight = 10;
-    l.MarginTop = 15;
-    l.MarginBottom = 10;
+    // margins of 20 mm left, 10 mm right, 15 mm top and 10 mm bottom, a
+    // header of 20 mm and a footer of 15 mm: the layout's defaults
+    job->Layout() = TPrintJobLayout();
     const QString left = Format(QStringLiteral("%s %s - %s"), {PrgMakerName, PrgTitle, FFilename});
     job->Set_OnDraw([left](TCustomPrintJob& j, QPainter& c, int32_t, const QRect& area, TPrintAreaKinds kind) {
         if (kind == pak_Footer) Draw_RoomcastPrintFooter(c, area, left, j.Get_DocPage());

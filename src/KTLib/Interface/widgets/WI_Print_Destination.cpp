@@ -12,8 +12,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
 
 namespace {
 
@@ -106,4 +111,43 @@ bool ExecutePrinterSetupDialog(QPrinter& aPrinter, QWidget* aOwner)
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     return dlg.exec() == QDialog::Accepted;
+}
+
+TPrintWindowBars Create_PrintWindowBars(QWidget* aOwner)
+{
+    TPrintWindowBars b;
+    auto* lp = new QLabel(ResStr(WIStr::SPrintPrinters), aOwner);
+    b.Printers = new QComboBox(aOwner);
+    b.Printers->setObjectName(QStringLiteral("Combo_Printers"));
+    b.Printers->setMinimumWidth(200);
+    lp->setBuddy(b.Printers);
+    auto* lc = new QLabel(ResStr(WIStr::SPrintCopies), aOwner);
+    b.Copies = new QSpinBox(aOwner);
+    b.Copies->setObjectName(QStringLiteral("Spinner_NumCopies"));
+    b.Copies->setRange(1, 1000);
+    b.Copies->setValue(1);
+    lc->setBuddy(b.Copies);
+    b.Start = new QPushButton(ResStr(WIStr::SPrintStart), aOwner);
+    b.Start->setObjectName(QStringLiteral("Button_Print"));
+    b.Setup = new QPushButton(ResStr(WIStr::SPrintSetup), aOwner);
+    b.Setup->setObjectName(QStringLiteral("Button_Setup"));
+    for (QPushButton* p : {b.Start, b.Setup}) p->setAutoDefault(false);
+    b.Top = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lp, b.Printers, lc, b.Copies, b.Start, b.Setup}) b.Top->addWidget(w);
+    b.Top->addStretch(1);
+
+    b.PreviewToolbar = new QToolBar(aOwner);
+    b.PreviewToolbar->setObjectName(QStringLiteral("Panel_Navi"));
+    b.PreviewToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b.Scale = new QLabel(QStringLiteral("Scale"), aOwner);
+    b.PageNo = new QLabel(QStringLiteral("PageNo"), aOwner);
+    for (QLabel* l : {b.Scale, b.PageNo}) l->setMinimumWidth(90);
+    b.Navi = new QHBoxLayout;
+    b.Navi->setContentsMargins(24, 0, 0, 0);
+    b.Navi->addWidget(b.PreviewToolbar);
+    b.Navi->addSpacing(16);
+    b.Navi->addWidget(b.Scale);
+    b.Navi->addWidget(b.PageNo);
+    b.Navi->addStretch(1);
+    return b;
 }

@@ -10,7 +10,12 @@
 #include <QString>
 
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
 class QPrinter;
+class QPushButton;
+class QSpinBox;
+class QToolBar;
 class QWidget;
 
 class TPrintDestinations
@@ -44,3 +49,21 @@ private:
 /// The printer set-up dialog on the printer: printer or file, paper,
 /// orientation; true when confirmed.
 bool ExecutePrinterSetupDialog(QPrinter& aPrinter, QWidget* aOwner);
+
+/// The two bars a print window shows above its preview: "&Printers" with the
+/// destination list, "&Copies" (1 to 1000, at 1), "&Start" and "&Setup",
+/// ending in a stretch; below, indented, the preview's toolbar with the zoom
+/// and page texts ("Scale", "PageNo" until the preview fills them).
+struct TPrintWindowBars
+{
+    QComboBox* Printers = nullptr;
+    QSpinBox* Copies = nullptr;
+    QPushButton* Start = nullptr;
+    QPushButton* Setup = nullptr;
+    QToolBar* PreviewToolbar = nullptr;
+    QLabel* Scale = nullptr;
+    QLabel* PageNo = nullptr;
+    QHBoxLayout* Top = nullptr;
+    QHBoxLayout* Navi = nullptr;
+};
+TPrintWindowBars Create_PrintWindowBars(QWidget* aOwner);
