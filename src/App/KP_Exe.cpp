@@ -388,9 +388,15 @@ bool TKPExe::Execute_Printing()
     FMainForm.Set_Enabled(false);
     if (progress) progress->Show();
 
-    for (int32_t i = first; i < end; ++i) {
-        if (progress && !progress->Update_Progress(i - first, end - first)) return true;
+    // "Terminate" is looked at after the pending messages were processed,
+    // before each system and once more after the last one: a click the
+    // making of a window kept waiting stops the print too
+    const auto goOn = [&progress](int32_t aStep, int32_t aNumSteps) {
         ProcessMessages();
+        return !progress || progress->Update_Progress(aStep, aNumSteps);
+    };
+    for (int32_t i = first; i < end; ++i) {
+        if (!goOn(i - first, end - first)) return true;
         // the pending messages may have changed the project
         if (i >= FMain.Get_NumSystems()) break;
         TKPSystemBase* sys = FMain.Get_System(i);
@@ -400,6 +406,7 @@ bool TKPExe::Execute_Printing()
                                                         FMain.Get_FilePath_MechPics()))
             forms.push_back(std::move(form));
     }
+    if (!goOn(0, 0)) return true;
 
     SetCursorDefault();
     if (progress) progress->Hide();

@@ -5,6 +5,8 @@
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace {
 
 int PrintMmToPx(double mm, double dpi) { return int(mm / 25.4 * dpi + 0.5); }
@@ -83,6 +85,20 @@ void TCustomPrintJob::DrawPage(QPainter& aCanvas, int32_t aPage, int32_t aDocPag
 
 // ================================================================ text job
 
+namespace {
+bool IsBlankPrintLine(const QString& aLine)
+{
+    return std::all_of(aLine.begin(), aLine.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+}
+bool IsBlankPrintPage(const QStringList& aLines) { return std::all_of(aLines.begin(), aLines.end(), IsBlankPrintLine); }
+} // namespace
+
+int32_t TTextPrintJob::Get_PageCount() const
+{
+    if (FLaidOutDpi > 0) return int32_t(FPages.size());
+    return IsBlankPrintPage(FLines) ? 0 : 1;
+}
+
 void TTextPrintJob::Update_Pages(const QSize& aPageSize, double aDpi)
 {
     FLaidOutDpi = aDpi;
@@ -93,8 +109,10 @@ void TTextPrintJob::Update_Pages(const QSize& aPageSize, double aDpi)
     const double lh = fm.lineSpacing();
     const int perPage = std::max(1, int(page.height() / std::max(1.0, lh)));
     QStringList current;
+    // a page of blank lines alone (no text at all, or after a form feed) is
+    // not printed
     auto newPage = [&] {
-        FPages.push_back(current);
+        if (!IsBlankPrintPage(current)) FPages.push_back(current);
         current.clear();
     };
     for (const QString& raw : FLines) {
@@ -120,7 +138,7 @@ void TTextPrintJob::Update_Pages(const QSize& aPageSize, double aDpi)
             }
         }
     }
-    if (!current.isEmpty() || FPages.empty()) newPage();
+    newPage();
 }
 
 QStringList TTextPrintJob::Get_PageLines(int32_t aPage) const

@@ -88,7 +88,9 @@ public:
     bool Get_InterpretControls() const { return FInterpretControls; }
     void Set_InterpretControls(bool aValue) { FInterpretControls = aValue; }
 
-    int32_t Get_PageCount() const override { return std::max<int32_t>(1, int32_t(FPages.size())); }
+    /// The pages as laid out last; before the first layout one page when
+    /// any line holds more than blanks. Lines of blanks alone print no page.
+    int32_t Get_PageCount() const override;
     void Update_Pages(const QSize& aPageSize, double aDpi) override;
     void DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& aArea, TPrintAreaKinds aKind) override;
     /// The printed lines of page aPage (from 1), as laid out last.

@@ -10,9 +10,12 @@
 #include "Platform/SysUtils.h"
 #include "W_ProcsCanvas.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
+
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,88 @@ bool IsLandscape(const QPainter& aCanvas)
 {
     const QPaintDevice* d = aCanvas.device();
     return d != nullptr && d->width() > d->height();
+}
+
+/// One text of the settings column: where it stands and on which line (from 0).
+struct TSettingsText
+{
+    int32_t X = 0, Line = 0;
+    QString Text;
+};
+
+/// The settings lines ("label<TAB>value") laid out from x to aRight. The
+/// values stand in one column, at aTabColumns average characters or further
+/// right past the longest label and a gap of two; a value too long for the
+/// room goes on in the next line at the same column (broken between words; a
+/// word too long is cut with an ellipsis).
+std::vector<TSettingsText> SettingsTexts(const QFontMetrics& fm, int32_t x, int32_t aRight, int32_t aTabColumns,
+                                         const QStringList& aLines, int32_t& aLineCount)
+{
+    const int32_t avg = std::max(1, fm.averageCharWidth());
+    const int32_t room = std::max(0, aRight - x);
+    int32_t label = 0;
+    for (const QString& l : aLines)
+        if (l.contains(QLatin1Char('\t'))) label = std::max(label, fm.horizontalAdvance(l.section(QLatin1Char('\t'), 0, 0)));
+    // a label never takes more than three fifths of the column
+    const int32_t offset = std::min(std::max(aTabColumns * avg, label + 2 * avg), room * 3 / 5);
+    const int32_t valueX = x + offset, valueRoom = std::max(0, aRight - valueX);
+    const auto fitted = [&fm](const QString& aText, int32_t aWidth) { return fm.elidedText(aText, Qt::ElideRight, aWidth); };
+    std::vector<TSettingsText> texts;
+    int32_t line = 0;
+    for (const QString& l : aLines) {
+        const qsizetype tab = l.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            texts.push_back({x, line++, fitted(l, room)});
+            continue;
+        }
+        texts.push_back({x, line, fitted(l.left(tab), offset - avg)});
+        const QString value = l.mid(tab + 1);
+        if (fm.horizontalAdvance(value) <= valueRoom) {
+            texts.push_back({valueX, line++, value});
+            continue;
+        }
+        QString part;
+        for (const QString& w : value.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = part.isEmpty() ? w : part + QLatin1Char(' ') + w;
+            if (part.isEmpty() || fm.horizontalAdvance(longer) <= valueRoom) {
+                part = longer;
+                continue;
+            }
+            texts.push_back({valueX, line++, fitted(part, valueRoom)});
+            part = w;
+        }
+        texts.push_back({valueX, line++, fitted(part, valueRoom)});
+    }
+    aLineCount = line;
+    return texts;
+}
+
+/// Writes the settings lines from (x, y) on, one each aLineHeight, and
+/// returns the number of lines used. The type is made up to one point smaller
+/// when that breaks fewer values; the canvas font is kept.
+int32_t DrawSettingsColumn(QPainter& aCanvas, int32_t x, int32_t y, int32_t aRight, int32_t aLineHeight,
+                           int32_t aTabColumns, const QStringList& aLines)
+{
+    const QFont font = aCanvas.font();
+    QFont best = font;
+    int32_t bestLines = 0;
+    SettingsTexts(QFontMetrics(font, aCanvas.device()), x, aRight, aTabColumns, aLines, bestLines);
+    for (double shrink = 0.5; shrink <= 1.0 && font.pointSizeF() - shrink >= 1.0; shrink += 0.5) {
+        QFont f = font;
+        f.setPointSizeF(font.pointSizeF() - shrink);
+        int32_t n = 0;
+        SettingsTexts(QFontMetrics(f, aCanvas.device()), x, aRight, aTabColumns, aLines, n);
+        if (n < bestLines) {
+            best = f;
+            bestLines = n;
+        }
+    }
+    aCanvas.setFont(best);
+    int32_t lines = 0;
+    for (const TSettingsText& t : SettingsTexts(aCanvas.fontMetrics(), x, aRight, aTabColumns, aLines, lines))
+        CanvasTabbedTextOut(aCanvas, t.X, y + t.Line * aLineHeight, aTabColumns, t.Text);
+    aCanvas.setFont(font);
+    return lines;
 }
 
 } // namespace
@@ -195,10 +280,7 @@ void TKPSystemLynPrintJob::Draw_MechanicsPage(QPainter& aCanvas, const TIntRect&
     int32_t y2 = FRTop.Bottom;
     PrintTextOut(aCanvas, x, y2, QStringLiteral("SETTINGS"));
     y2 += L;
-    for (const QString& s : settings) {
-        CanvasTabbedTextOut(aCanvas, x, y2, 12, s);
-        y2 += L;
-    }
+    y2 += DrawSettingsColumn(aCanvas, x, y2, R.Right, L, 12, settings) * L;
     FMechRigAngleLines = 0;
     if (FMechAlarm) {
         y2 += 3 * L;

@@ -6,12 +6,20 @@
 #include <Qt>
 
 #include <algorithm>
+#include <cmath>
 
 TRoomcastDrawGLControl::TRoomcastDrawGLControl() : FDrawGLRot(glr_EulerZ, DefaultEulerAngles) {}
 
+void TRoomcastDrawGLControl::NewProject()
+{
+    FViewPort_Zoom0 = Zoom0;
+    FFittedRoom = {};
+    Reset_ZoomAndShift();
+}
+
 void TRoomcastDrawGLControl::Reset_ZoomAndShift()
 {
-    FViewPort_Zoom = Zoom0;
+    FViewPort_Zoom = FViewPort_Zoom0;
     FViewPort_Shift = {};
 }
 
@@ -21,6 +29,60 @@ void TRoomcastDrawGLControl::Setup_DrawElements(const TRoomcastDrawElements* aEl
     if (aElements)
         for (const auto& e : *aElements) FDrawElements.push_back(e.get());
     Calc_MaxDims();
+    Fit_Room();
+}
+
+void TRoomcastDrawGLControl::Set_ClientSize(int32_t w, int32_t h)
+{
+    FClientW = std::max(1, w);
+    FClientH = std::max(1, h);
+}
+
+namespace {
+
+const TRoomcastDrawRoom* RoomcastRoomOf(const std::vector<TRoomcastDrawElement*>& aElements)
+{
+    for (const TRoomcastDrawElement* e : aElements)
+        if (const auto* room = dynamic_cast<const TRoomcastDrawRoom*>(e)) return room;
+    return nullptr;
+}
+
+} // namespace
+
+double TRoomcastDrawGLControl::Get_RoomFitZoom() const
+{
+    const TRoomcastDrawRoom* room = RoomcastRoomOf(FDrawElements);
+    TRoomcastProjection p;
+    if (!room || !Get_Projection(FClientW, FClientH, p) || p.HalfSize <= 0) return 0;
+    // the client area is the middle of the square viewport: the share of
+    // the half size it shows across and down
+    const double fx = double(FClientW) / std::max(1, p.Viewport.W), fy = double(FClientH) / std::max(1, p.Viewport.H);
+    const TGLMatrixf4& m = p.Rotation;
+    double need = 0;
+    for (const TQuadRec& q : room->Get_Quads())
+        for (const T3Vector& c : {q.P1, q.P2, q.P3, q.P4}) {
+            const double x = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
+            const double y = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
+            need = std::max({need, std::fabs(x - p.CenterX) / fx, std::fabs(y - p.CenterY) / fy});
+        }
+    // the half size is FMaxDim / 2 at zoom 1
+    return need / (FMaxDim * 0.5);
+}
+
+void TRoomcastDrawGLControl::Fit_Room()
+{
+    const TRoomcastDrawRoom* room = RoomcastRoomOf(FDrawElements);
+    if (!room) return;
+    const TRoomcastVenueDimRec& v = room->Get_VenueDim();
+    const T3Vector size{v.Length, v.Width, v.Height};
+    if (size.x == FFittedRoom.x && size.y == FFittedRoom.y && size.z == FFittedRoom.z) return;
+    FFittedRoom = size;
+    FViewPort_Shift = {};
+    // a room that fits at the start's zoom keeps it; a larger one gets a
+    // margin of 5 % around it
+    const double need = Get_RoomFitZoom();
+    FViewPort_Zoom0 = need <= Zoom0 ? Zoom0 : std::min(100.0, 1.05 * need);
+    FViewPort_Zoom = FViewPort_Zoom0;
 }
 
 void TRoomcastDrawGLControl::Calc_MaxDims()
@@ -45,7 +107,7 @@ void TRoomcastDrawGLControl::Calc_MaxDims()
 void TRoomcastDrawGLControl::Zoom_By(double aFactor)
 {
     if (aFactor == 0)
-        FViewPort_Zoom = Zoom0;
+        FViewPort_Zoom = FViewPort_Zoom0;
     else
         FViewPort_Zoom = std::clamp(FViewPort_Zoom * aFactor, 0.01, 100.0);
 }

@@ -38,10 +38,23 @@ public:
 
     TRoomcastDrawGLControl();
 
-    void NewProject() { Reset_ZoomAndShift(); }
+    /// Zoom and shift back to the start; the next room is fitted afresh.
+    void NewProject();
+    /// Zoom back to the room's fit (Zoom0 before a room was fitted), shift (0, 0).
     void Reset_ZoomAndShift();
     /// The elements to draw (not owned; nullptr: none), then the extents.
+    /// A room of another size than the one shown before is fitted: the zoom
+    /// widens from Zoom0 as far as the whole room then needs to stay in the
+    /// client area, and the shift goes back to (0, 0).
     void Setup_DrawElements(const TRoomcastDrawElements* aElements);
+    /// The size in pixels of the area the view renders into (400 x 400
+    /// before its window shows).
+    void Set_ClientSize(int32_t w, int32_t h);
+    /// The zoom Escape returns to: Zoom0, or wider for a room that needs it.
+    double Get_Zoom0() const { return FViewPort_Zoom0; }
+    /// The zoom at which every corner of the room element lies inside the
+    /// client area (0 without a room).
+    double Get_RoomFitZoom() const;
     const std::vector<TRoomcastDrawElement*>& Get_DrawElements() const { return FDrawElements; }
     bool Get_HasExtents() const { return FMaxDim != 0; }
     double Get_MaxDim() const { return FMaxDim; }
@@ -75,8 +88,13 @@ public:
 
 private:
     void Calc_MaxDims();
+    void Fit_Room();
 
+    double FViewPort_Zoom0 = Zoom0;
     double FViewPort_Zoom = Zoom0;
+    int32_t FClientW = 400, FClientH = 400;
+    /// Length, width and height of the room last fitted (all 0: none yet).
+    T3Vector FFittedRoom;
     T2Vector FViewPort_Shift;
     T2Vector FViewPort_Offset;
     std::vector<TRoomcastDrawElement*> FDrawElements;

@@ -1,5 +1,9 @@
 #include "Roomcast_DrawGL_Utils.h"
 
+#include "Roomcast_ResStr.h"
+#include "Platform/SysUtils.h"
+#include "W_Strings.h"
+
 #include "W_Math2.h"
 
 #include <algorithm>
@@ -242,15 +246,32 @@ TRoomcastColor RoomcastFrontColor(TRoomcastSpeakerTypes aKind)
 
 // ---------------------------------------------------------------- scene
 
+ERoomcastLayoutTooLarge::ERoomcastLayoutTooLarge(int64_t aPositions)
+    : Exception(Format(ResStr(RoomcastStr::SLayoutTooLarge), {static_cast<long long>(aPositions),
+                                                               static_cast<long long>(RoomcastMaxPositions)}))
+{
+}
+
+int64_t Get_LayoutPositionCount(const TRoomcastDesign& d)
+{
+    auto layer = [](const TRoomcastSRRec& r) { return int64_t(r.FrontQty) + 2 * int64_t(r.SideQty) + r.RearQty; };
+    return int64_t(d.FOH.Qty) + layer(d.SR) + layer(d.SR2) + int64_t(d.Top.TotalQty);
+}
+
 void Calc_Layout(TRoomcastDesign& d)
 {
     const TRoomcastVenueDimRec v = d.VenueDim.Get_SICopy();
     const TRoomcastSpeakerRec s = d.Speaker.Get_SICopy();
-    Calc_LISI(v, d.LISI);
-    Calc_FOH(v, s, d.FOH);
-    Calc_SR(v, s, d.LISI, d.SR);
-    Calc_SR2(v, s, d.LISI, d.SR2);
-    Calc_Top(v, s, d.LISI, d.Top);
+    // counted into a copy: a refused layout leaves the last one
+    TRoomcastDesign r = d;
+    Calc_LISI(v, r.LISI);
+    Calc_FOH(v, s, r.FOH);
+    Calc_SR(v, s, r.LISI, r.SR);
+    Calc_SR2(v, s, r.LISI, r.SR2);
+    Calc_Top(v, s, r.LISI, r.Top);
+    const int64_t n = Get_LayoutPositionCount(r);
+    if (n > RoomcastMaxPositions) throw ERoomcastLayoutTooLarge(n);
+    d = r;
 }
 
 namespace {

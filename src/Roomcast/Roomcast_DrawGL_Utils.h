@@ -7,6 +7,8 @@
 
 #include "Roomcast_Utils.h"
 
+#include "Platform/Exception.h"
+
 #include <QString>
 
 #include <array>
@@ -138,8 +140,26 @@ struct TRoomcastDesign
     bool HasTop = false; ///< the upper surround layer is needed
 };
 
-/// Runs the calculation on the metric copies (results into aDesign).
-/// Raises ERangeError for a count beyond the int32 range.
+/// The most speaker positions a layout may place. The largest real venues
+/// need a few hundred; a room asking for more is a slip in its size (1 km
+/// typed for 100 m), whose scene and export would not fit in memory.
+inline constexpr int64_t RoomcastMaxPositions = 10000;
+
+/// A layout of more than RoomcastMaxPositions positions, refused before
+/// anything of it is built.
+class ERoomcastLayoutTooLarge : public Exception
+{
+public:
+    explicit ERoomcastLayoutTooLarge(int64_t aPositions);
+};
+
+/// The positions a calculated design places: the FOH line, both surround
+/// layers on all four walls and the top grid.
+int64_t Get_LayoutPositionCount(const TRoomcastDesign& aDesign);
+/// Runs the calculation on the metric copies (results into aDesign). Raises
+/// ERangeError for a count beyond the int32 range and ERoomcastLayoutTooLarge
+/// for a layout of more than RoomcastMaxPositions positions; either leaves
+/// the results of aDesign as they were.
 void Calc_Layout(TRoomcastDesign& aDesign);
 /// The scene of a calculated design: the room, FOH, the four walls of L1,
 /// the top grid and, when needed, L2 (without its front wall when NoFronts),

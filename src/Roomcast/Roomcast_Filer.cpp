@@ -308,3 +308,30 @@ void ReadRoomcastProject(TWStreamer& S, TRoomcastProjectRec& P)
     P.SectionVersion = v;
     S.ReadEnd();
 }
+
+bool IsMainProgramProjectFile(const QString& aFileName)
+{
+    try {
+        std::unique_ptr<TWStreamer> S = TWStreamer::Create_OpenFile(aFileName, true);
+        const QString own = ResStr(RoomcastStr::SPrincipalVersion), former = ResStr(RoomcastStr::SPrincipalVersionFormer);
+        TFileVersionRec version;
+        if (S->ReadPrincipalFileVersion(true)) {
+            S->ReadBegin(1);
+            const int64_t start = S->Position();
+            if (S->ReadPrgVersion(own, version)) return false;
+            S->Set_Position(start);
+            if (!S->ReadPrgVersion(former, version)) return false;
+        } else {
+            // the older layout begins with the project string itself
+            if (!S->ReadFileVersion(former, true)) return false;
+            S->ReadBegin(2);
+            S->ReadPrgVersion(QString(), 2, 0);
+        }
+        const int32_t section = S->ReadBegin(4);
+        if (section < 1 || section > 4) return true;
+        // the room view's block holds the block of its control, both version 1
+        return S->ReadBegin(1) != 1 || S->ReadBegin(1) != 1;
+    } catch (const Exception&) {
+        return false;
+    }
+}

@@ -70,3 +70,11 @@ void WriteRoomcastProject(TWStreamer& S, const TRoomcastProjectRec& P);
 /// Reads a section of version 1 to 4; a version-1 section holds no unit and
 /// sets the unit to metres. Fields a version does not hold keep their values.
 void ReadRoomcastProject(TWStreamer& S, TRoomcastProjectRec& P);
+
+/// Whether a file that carries the former project string, which the main
+/// program's projects carry as well, holds a project of the main program:
+/// its project section is not one of the companion's (version 1 to 4,
+/// opening with the block of the room view). A file with the companion's
+/// own string, of neither string, or damaged before its section is not told
+/// as foreign here: reading it says what it is.
+bool IsMainProgramProjectFile(const QString& aFileName);

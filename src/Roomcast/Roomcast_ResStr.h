@@ -78,4 +78,8 @@ inline constexpr const char* SMenuHelp = "&Help";
 
 namespace RoomcastStr {
 inline constexpr const char* SUnableToSave = "Unable to save file ";
+/// A room whose layout the room view and the export cannot hold.
+inline constexpr const char* SLayoutTooLarge =
+    "This room would need %d speaker positions, more than the %d a layout can hold.\r\n"
+    "Please check the room's dimensions.";
 } // namespace RoomcastStr

@@ -181,6 +181,9 @@ public:
     int32_t BatchCount = 0;
     int32_t CancelAtStep = 0;   ///< the progress step (from 0) at which the user has cancelled; 0: never
     int32_t ProgressSteps = 0;
+    /// The window (from 1) while whose making "Terminate" was clicked; 0: never.
+    int32_t TerminateWhileMaking = 0;
+    bool Terminated = false;
     int32_t FormsAlive = 0;
     std::vector<std::pair<TKPSystemBase*, bool>> FormsMade;   ///< system, for-printer flag
 
@@ -283,6 +286,7 @@ public:
         bool Update_Progress(int32_t aStep, int32_t) override
         {
             ++FOwner.ProgressSteps;
+            if (FOwner.Terminated) return false;
             return FOwner.CancelAtStep == 0 || aStep < FOwner.CancelAtStep;
         }
 
@@ -308,6 +312,7 @@ public:
                                                                TKPGroupSpeakersList&, TKPVenue&, const QString&) override
     {
         FormsMade.emplace_back(&aSystem, aForPrinter);
+        if (int32_t(FormsMade.size()) == TerminateWhileMaking) Terminated = true;
         return std::make_unique<TForm>(*this, aSystem);
     }
 };

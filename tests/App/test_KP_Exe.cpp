@@ -139,6 +139,23 @@ TEST_F(KP_Exe, ACanceledPrintingLeavesTheMainWindowEnabled)
     EXPECT_EQ(Exe->Get_PrintBatchNumber(), 0);
 }
 
+TEST_F(KP_Exe, TerminateClickedWhileAnyWindowIsMadeStopsThePrint)
+{
+    AddRow(4);
+    for (int32_t k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        Dialogs.FormsMade.clear();
+        Dialogs.Terminated = false;
+        Dialogs.TerminateWhileMaking = k;
+        MainForm.EnabledStates.clear();
+        Exe->Execute_Printing();
+        EXPECT_TRUE(MainForm.Prints.empty()) << "also while the last window is made";
+        EXPECT_EQ(Dialogs.FormsMade.size(), size_t(k));
+        EXPECT_EQ(Dialogs.FormsAlive, 0);
+        EXPECT_EQ(MainForm.EnabledStates, (std::vector<bool>{false, true}));
+    }
+}
+
 // ---------------------------------------------------------------- clone and companion
 
 TEST_F(KP_Exe, CloneSavesATemporaryCopyAndStartsTheProgramOnIt)

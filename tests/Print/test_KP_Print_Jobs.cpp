@@ -49,7 +49,9 @@ TEST(TextPrintJob, FlowsOverPagesWrapsAndBreaksOnFormFeeds)
     for (int32_t i = 0; i < 150; ++i) many << QStringLiteral("line %1").arg(i);
     const QString longLine = QString(QStringLiteral("word ")).repeated(60).trimmed();
     const TCase cases[] = {
-        {"empty", true, true, {}, 1, {}},
+        {"empty", true, true, {}, 0, {}},
+        {"blank lines only", true, true, {QStringLiteral(" "), QString(), QStringLiteral("\t")}, 0, {}},
+        {"blanks after a form feed", true, true, {QStringLiteral("a\f"), QStringLiteral(" ")}, 1, {QStringLiteral("a")}},
         {"many lines", false, false, many, 3, {}},
         {"form feed", true, true, {QStringLiteral("a\fb")}, 2, {QStringLiteral("a")}},
         {"form feed not interpreted", true, false, {QStringLiteral("a\fb\tc")}, 1, {QStringLiteral("a b c")}},
@@ -213,9 +215,11 @@ public:
                     QImage* aPicture) const override
     {
         Calls << QStringLiteral("Mech");
-        aList1->AddObject(QStringLiteral("Total weight\t420 kg"), 0);
-        aList2->AddObject(QStringLiteral("Load factor\t5.1"), Alarm ? 100 : 50);
-        aSettings->append(QStringLiteral("Bumper\tTop"));
+        if (ResultLists) {
+            aList1->AddObject(QStringLiteral("Total weight\t420 kg"), 0);
+            aList2->AddObject(QStringLiteral("Load factor\t5.1"), Alarm ? 100 : 50);
+        }
+        aSettings->append(Settings);
         if (aRigAngles != nullptr) *aRigAngles << QStringLiteral("1\t0 deg") << QStringLiteral("2\t2 deg");
         *aPicture = QImage(200, 100, QImage::Format_RGB32);
         aPicture->fill(Qt::darkGreen);
@@ -228,7 +232,8 @@ public:
 
     mutable QStringList Calls;
     int32_t ListLines = 10;
-    bool Alarm = false;
+    bool Alarm = false, ResultLists = true;
+    QStringList Settings{QStringLiteral("Bumper\tTop")};
     TIntRect SideView{};
 
 private:
@@ -323,6 +328,84 @@ TEST(ArrayPrintJobs, AnAlarmTakesTheRigAnglesAndTheLineArrayPictureOffTheMechani
         EXPECT_EQ(lyn->Get_MechAlarm(), c.Alarm) << c.ID;
         EXPECT_EQ(lyn->Get_MechRigAngleLines(), c.RigAngleLines) << c.ID << " alarm " << c.Alarm;
         EXPECT_EQ(lyn->Get_RMechPicture() != TIntRect{}, c.Picture) << c.ID << " alarm " << c.Alarm;
+    }
+}
+
+TEST(ArrayPrintJobs, TheMechanicsSettingsStandInTwoColumnsInsideThePage)
+{
+    EnsureTestApp();
+    const QStringList settings{QStringLiteral("Rigging mode\tTwo rigging points"),
+                               QStringLiteral("Bumper type\tXQ18 (Zub-, Zuq-BUMPK12)"),
+                               QStringLiteral("Rigging point position\t#A  #T"), QStringLiteral("Wind type\tNo wind")};
+    struct TCase
+    {
+        const char* Name;
+        QStringList Settings;
+        int32_t Lines;   ///< of the settings looked at
+    };
+    const TCase cases[] = {
+        {"as the line array gives them", settings, 4},
+        {"a value longer than the column", {settings[1] + QStringLiteral(" with a remark much too long for one line that goes on over several lines")}, 3}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = FakeForm(kps_LynArray, "LynK12");
+        form->ResultLists = false;
+        form->Settings = c.Settings;
+        TKPSystemLynPrintJob job(*form);
+        job.Set_Range(false, false, true);
+        const QImage page = DrawJobPage(job, 1);
+        QRect h, area, f;
+        job.Get_Areas(page.size(), 100, h, area, f);
+        const int32_t mid = (area.left() + area.right()) / 2;
+        const auto dark = [&page](int32_t x, int32_t y) { return qGray(page.pixel(x, y)) < 160; };
+        for (int32_t y = area.top(); y <= area.bottom(); ++y)
+            for (int32_t x = area.right() + 2; x < page.width(); ++x) ASSERT_FALSE(dark(x, y)) << "ink right of the page area at " << x << "," << y;
+        // the text lines of the right column below "SETTINGS", each as the
+        // columns that hold ink
+        std::vector<std::vector<bool>> lines;
+        std::vector<bool> columns(size_t(page.width()), false);
+        bool inLine = false;
+        for (int32_t y = job.Get_RTop().Bottom; y <= area.bottom(); ++y) {
+            bool any = false;
+            for (int32_t x = mid; x < page.width(); ++x)
+                if (dark(x, y)) any = columns[size_t(x)] = true;
+            if (any) {
+                inLine = true;
+            } else if (inLine) {
+                inLine = false;
+                lines.push_back(columns);
+                std::fill(columns.begin(), columns.end(), false);
+            }
+        }
+        ASSERT_GT(lines.size(), size_t(c.Lines));
+        // the label ends before the widest gap of its line, the value starts after it
+        int32_t valueX = -1;
+        for (int32_t i = 1; i <= c.Lines; ++i) {
+            const std::vector<bool>& ink = lines[size_t(i)];
+            const auto first = std::find(ink.begin(), ink.end(), true);
+            const int32_t left = int32_t(first - ink.begin());
+            int32_t gapStart = -1, gapWidth = 0;
+            for (int32_t x = left, run = 0; x < int32_t(ink.size()); ++x) {
+                if (!ink[size_t(x)]) {
+                    ++run;
+                    continue;
+                }
+                if (run > gapWidth) {
+                    gapWidth = run;
+                    gapStart = x;
+                }
+                run = 0;
+            }
+            const bool continued = left > mid + (area.right() - mid) / 3;
+            if (continued) {
+                // a value continued below: only its column holds ink
+                EXPECT_NEAR(left, valueX, 2) << "line " << i;
+                continue;
+            }
+            if (valueX < 0) valueX = gapStart;
+            EXPECT_NEAR(gapStart, valueX, 2) << "the values in one column, line " << i;
+            EXPECT_GE(gapWidth, 8) << "label and value apart, line " << i;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -90,4 +91,50 @@ TEST(RoomcastView, ClicksSelectToggleAndDeselect)
     EXPECT_FALSE(b->Get_IsSelected());
 }
 
+TEST(RoomcastView, ARoomOfAnotherSizeIsFittedAndEscapeReturnsToTheFit)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDrawGLControl view;
+    view.Set_ClientSize(644, 844); // the view in the main window of its first size
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    auto show = [&](double L, double W, double H) {
+        d.VenueDim.Length = L;
+        d.VenueDim.Width = W;
+        d.VenueDim.Height = H;
+        Calc_Layout(d);
+        auto scene = std::make_unique<TRoomcastDrawElements>(Build_DrawElements(d));
+        view.Setup_DrawElements(scene.get());
+        return scene;
+    };
+    // the default room stays at the start's zoom, with room to spare
+    auto scene = show(20, 12, 6);
+    EXPECT_EQ(view.Get_Zoom(), TRoomcastDrawGLControl::Zoom0);
+    EXPECT_LT(view.Get_RoomFitZoom(), 1);
+    // a hall whose walls would leave the view widens it just enough
+    scene = show(60, 40, 15);
+    EXPECT_GT(view.Get_RoomFitZoom(), 1) << "at the start's zoom the hall runs out of the view";
+    EXPECT_NEAR(view.Get_Zoom(), 1.05 * view.Get_RoomFitZoom(), 1e-9);
+    // the user's zoom and shift stay while the room keeps its size
+    view.Wheel(-3, false);
+    view.Shift_By(5, 0);
+    const double zoomed = view.Get_Zoom();
+    d.Speaker.Top_f2r_cov = 100;
+    scene = show(60, 40, 15);
+    EXPECT_EQ(view.Get_Zoom(), zoomed);
+    EXPECT_DOUBLE_EQ(view.Get_Shift().x, 5);
+    // Escape returns to the hall's fit
+    EXPECT_TRUE(view.Key(Qt::Key_Escape, false, false, 800));
+    EXPECT_DOUBLE_EQ(view.Get_Zoom(), view.Get_Zoom0());
+    EXPECT_GT(view.Get_Zoom0(), 1);
+    // the room made small again is fitted again: back at the start's zoom
+    scene = show(20, 12, 6);
+    EXPECT_EQ(view.Get_Zoom(), TRoomcastDrawGLControl::Zoom0);
+    EXPECT_TRUE(view.Get_Shift() == T2Vector());
+    // a new project starts from the start's zoom
+    scene = show(60, 40, 15);
+    view.NewProject();
+    EXPECT_EQ(view.Get_Zoom(), TRoomcastDrawGLControl::Zoom0);
+}
+
 } // namespace
+

@@ -1,7 +1,13 @@
 #include "RoomcastTestUtils.h"
+#include "TestApp.h"
 
 #include "Roomcast_Export.h"
 #include "Roomcast_Print_Utils.h"
+#include "Roomcast_Venue_PrintJob.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +109,89 @@ TEST(RoomcastListings, KeysFollowTheLayout)
     EXPECT_FALSE(RoomcastHasKey(layout, QStringLiteral("SR-Step-Front")));
     EXPECT_TRUE(RoomcastHasKey(layout, QStringLiteral("SR-Qty-Front = 1")));
     EXPECT_TRUE(RoomcastHasKey(layout, QStringLiteral("SR2-Height = ")));
+}
+
+TEST(RoomcastReport, EveryListingLineStaysOnThePageArea)
+{
+    ASSERT_TRUE(EnsureTestApp<QGuiApplication>());
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    // the standing hall that needs the upper surround layer: the longest listing
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    d.VenueDim.Length = 60;
+    d.VenueDim.Width = 40;
+    d.VenueDim.Height = 15;
+    d.VenueDim.AudienceType = aud_Standing;
+    Calc_Layout(d);
+    Build_DrawElements(d);
+    ASSERT_TRUE(d.HasTop);
+    QStringList venue, speaker, layout;
+    VenueDimToList(d.VenueDim, venue);
+    SpeakerToList(d.Speaker, speaker);
+    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
+    const QStringList expected = QStringList{QStringLiteral("VENUE DIMENSIONS")} + venue +
+                                 QStringList{QStringLiteral("SPEAKER -6dB COVERAGES")} + speaker +
+                                 QStringList{QStringLiteral("LAYOUT")} + layout;
+    TKPVenuePrintJob job(venue, speaker, layout, {});
+    struct TCase
+    {
+        const char* Name;
+        QSize Page; ///< at 300 dpi
+        bool OnePage;
+    };
+    for (const TCase& c : {TCase{"A4 portrait: a smaller type", {2480, 3508}, true},
+                           TCase{"A6 landscape: further pages", {1748, 1240}, false}}) {
+        SCOPED_TRACE(c.Name);
+        job.Update_Pages(c.Page, 300);
+        QStringList all;
+        for (int32_t p = 1; p <= job.Get_PageCount(); ++p) {
+            const QStringList lines = job.Get_PageLines(p);
+            ASSERT_FALSE(lines.isEmpty()) << "page " << p;
+            const QStringList titles{QStringLiteral("VENUE DIMENSIONS"), QStringLiteral("SPEAKER -6dB COVERAGES"),
+                                     QStringLiteral("LAYOUT")};
+            if (p < job.Get_PageCount()) {
+                EXPECT_FALSE(titles.contains(lines.last())) << "a title ends page " << p;
+            }
+            all += lines;
+            // what the page draws stays inside its page area
+            QImage image(c.Page, QImage::Format_RGB32);
+            image.setDotsPerMeterX(11811);
+            image.setDotsPerMeterY(11811);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                job.DrawPage(painter, p, p, c.Page, 300);
+            }
+            QRect header, area, footer;
+            job.Get_Areas(c.Page, 300, header, area, footer);
+            int32_t inked = 0, outside = 0;
+            for (int32_t y = 0; y < image.height(); ++y)
+                for (int32_t x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        ++inked;
+                        if (!area.contains(x, y)) ++outside;
+                    }
+            EXPECT_GT(inked, 0) << "page " << p;
+            EXPECT_EQ(outside, 0) << "page " << p;
+        }
+        EXPECT_EQ(all, expected) << "every line once, in order";
+        EXPECT_EQ(job.Get_PageCount() == 1, c.OnePage);
+        if (c.OnePage) {
+            EXPECT_LE(job.Get_TextPointSize(), 10);
+            EXPECT_GE(job.Get_TextPointSize(), TKPVenuePrintJob::MinPointSize);
+        } else {
+            EXPECT_EQ(job.Get_TextPointSize(), 10) << "further pages in the job's own type";
+        }
+    }
+    // the default design's report keeps the job's type on one page
+    TRoomcastDesign def = RoomcastDefaultDesign();
+    Calc_Layout(def);
+    Build_DrawElements(def);
+    layout.clear();
+    LayoutToList(def.FOH, def.SR, def.SR2, def.Top, def.HasTop, layout);
+    TKPVenuePrintJob small(venue, speaker, layout, {});
+    small.Update_Pages({2480, 3508}, 300);
+    EXPECT_EQ(small.Get_PageCount(), 1);
+    EXPECT_EQ(small.Get_TextPointSize(), 10);
 }
 
 } // namespace

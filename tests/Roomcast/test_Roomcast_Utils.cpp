@@ -3,6 +3,8 @@
 #include "Platform/Exception.h"
 #include "Roomcast_Utils.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -110,6 +112,49 @@ TEST(RoomcastDesign, CountsBeyondTheIntegerRangeRaiseTheRangeError)
     d.VenueDim.Width = 1e12;
     d.Speaker.FOH_hcov = 0.0001;
     EXPECT_THROW(Calc_Layout(d), ERangeError);
+}
+
+TEST(RoomcastDesign, ALayoutBeyondWhatAViewHoldsIsRefusedBeforeItIsBuilt)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    Calc_Layout(d);
+    const TRoomcastDesign last = d;
+    // 1 km square under a ceiling a hand above the ears: a top grid of
+    // 8819 x 15275 positions 11 cm apart
+    d.VenueDim.Length = 1000;
+    d.VenueDim.Width = 1000;
+    d.VenueDim.Height = 1.3;
+    try {
+        Calc_Layout(d);
+        ADD_FAILURE() << "the room was laid out";
+    } catch (const ERoomcastLayoutTooLarge& e) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("need (\\d+) speaker positions")).match(e.Message());
+        ASSERT_TRUE(m.hasMatch()) << e.Message().toStdString();
+        EXPECT_GT(m.captured(1).toLongLong(), 134000000);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("more than the 10000"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(d.Top, last.Top) << "the last layout stays";
+    EXPECT_EQ(d.SR, last.SR);
+    EXPECT_EQ(d.FOH, last.FOH);
+    // 1 km square and 100 m high needs a 9 x 15 top grid 111 m apart; an
+    // arena, one of the largest real rooms, a few hundred positions
+    d.VenueDim.Height = 100;
+    Calc_Layout(d);
+    EXPECT_EQ(d.Top.F2RQty, 9);
+    EXPECT_EQ(d.Top.S2SQty, 15);
+    EXPECT_LT(Get_LayoutPositionCount(d), 300);
+    d.VenueDim.Length = 150;
+    d.VenueDim.Width = 100;
+    d.VenueDim.Height = 25;
+    Calc_Layout(d);
+    EXPECT_LE(Get_LayoutPositionCount(d), RoomcastMaxPositions);
+    const TRoomcastDrawElements scene = Build_DrawElements(d);
+    int64_t placed = 0;
+    for (const auto& e : scene)
+        if (const auto* s = dynamic_cast<const TRoomcastDrawSpeaker*>(e.get())) placed += s->Get_PositionsCount();
+    EXPECT_LE(placed, Get_LayoutPositionCount(d)) << "the count bounds what the scene places";
+    EXPECT_GT(placed, 0);
 }
 
 TEST(RoomcastDesign, SingleSpeakersSitOnTheCentreLines)

@@ -760,6 +760,8 @@ void TForm_Main::Project_BeforeLoad()
     TForm_MainBase::Project_BeforeLoad();
 }
 
+void TForm_Main::Project_AfterOpenDefault() { FMain.Get_Annot().ReadPrgIniFile_Author(); }
+
 void TForm_Main::Project_AfterLoad()
 {
     TWaitCursor wait;

@@ -86,6 +86,9 @@ public:
     void Project_StreamReader(TWStreamer& S, const TFileVersionRec& aFileVersion) override;
     void Project_BeforeLoad() override;
     void Project_AfterLoad() override;
+    /// The default project is a new project of this user: its company and
+    /// author come from the settings, as for any new project.
+    void Project_AfterOpenDefault() override;
     void NewProject() override;
     bool Enable_New() override;
     bool Enable_Print() override;

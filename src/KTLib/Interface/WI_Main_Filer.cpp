@@ -735,7 +735,7 @@ void TMainFiler::OpenStartupFile()
         const QString name = FForm_Main->Get_DefaultFilename();
         if (name.isEmpty() || !QFileInfo(name).isFile()) return;
         const QString folder = FProjectInitialDir;
-        OpenFile(name);
+        if (OpenFile(name)) FForm_Main->Project_AfterOpenDefault();
         ResetModified(false);
         // the default project stays untitled: Save goes to Save As
         SetFilename(QString(), false);

@@ -91,6 +91,9 @@ public:
     virtual void Settings_AfterRead2() {}
     virtual void Project_AfterLoad() {}
     virtual void Project_BeforeLoad() {}
+    /// The default project was opened at start as the untitled new project:
+    /// what belongs to the user rather than to the file can be taken over.
+    virtual void Project_AfterOpenDefault() {}
     /// A file chosen in the Open dialog that the window opens itself.
     virtual bool IsOtherFile(const QString& /*aFileName*/) { return false; }
     virtual void Open_OtherFile(const QString& /*aFileName*/) {}

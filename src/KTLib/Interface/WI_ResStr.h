@@ -242,4 +242,15 @@ inline constexpr const char* SOrientationPortrait = "Orientation: Portrait";
 inline constexpr const char* SOrientationLandscape = "Orientation: Landscape";
 inline constexpr const char* SPrinting = "Printing...";
 inline constexpr const char* SPrinterOffLine = "Error - Printer could be off line";
+/// The destination of the printer lists that writes a PDF file, and the
+/// question for that file.
+inline constexpr const char* SPrintToPdfFile = "PDF file";
+inline constexpr const char* SPrintToPdfTitle = "Print to PDF file";
+inline constexpr const char* SPdfFilter = "PDF files (*.pdf)|*.pdf";
+inline constexpr const char* SPdfExt = "pdf";
+/// The bars of the print windows above their previews.
+inline constexpr const char* SPrintPrinters = "&Printers";
+inline constexpr const char* SPrintCopies = "&Copies";
+inline constexpr const char* SPrintStart = "&Start";
+inline constexpr const char* SPrintSetup = "&Setup";
 } // namespace WIStr

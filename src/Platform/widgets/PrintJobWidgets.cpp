@@ -1,13 +1,34 @@
 #include "Platform/widgets/PrintJobWidgets.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryFile>
+#include <QToolBar>
 
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+std::function<QStringList()>& PrinterNamesHook()
+{
+    static std::function<QStringList()> hook;
+    return hook;
+}
+
+} // namespace
+
+QStringList AvailablePrinterNames()
+{
+    const auto& hook = PrinterNamesHook();
+    return hook ? hook() : QPrinterInfo::availablePrinterNames();
+}
+
+void SetAvailablePrinterNamesHook(std::function<QStringList()> aHook) { PrinterNamesHook() = std::move(aHook); }
 
 TPrintJobResults PrintMultiPrintJob(TMultiPrintJob& aDoc, QPrinter& aPrinter)
 {
@@ -59,4 +80,29 @@ void TPrintJobPreview::Set_ViewScale(int32_t aPercent)
 {
     setZoomMode(QPrintPreviewWidget::CustomZoom);
     setZoomFactor(aPercent / 100.0);
+}
+
+void Fill_PreviewToolbar(QToolBar& aBar, TPrintJobPreview& aPreview, const std::function<void()>& aChanged,
+                         const QString& aUserTip, const std::function<void()>& aUser)
+{
+    auto add = [&aBar, aChanged](const QString& aText, const QString& aTip, std::function<void()> aStep) {
+        QAction* a = aBar.addAction(aText);
+        a->setToolTip(aTip);
+        QObject::connect(a, &QAction::triggered, &aBar, [aStep, aChanged] {
+            aStep();
+            if (aChanged) aChanged();
+        });
+    };
+    TPrintJobPreview* p = &aPreview;
+    add(QStringLiteral("|<"), QStringLiteral("First page"), [p] { p->setCurrentPage(1); });
+    add(QStringLiteral("<"), QStringLiteral("Previous page"), [p] { p->setCurrentPage(p->currentPage() - 1); });
+    add(QStringLiteral(">"), QStringLiteral("Next page"), [p] { p->setCurrentPage(p->currentPage() + 1); });
+    add(QStringLiteral(">|"), QStringLiteral("Last page"), [p] { p->setCurrentPage(p->pageCount()); });
+    add(QStringLiteral("-"), QStringLiteral("Zoom out"), [p] { p->zoomOut(); });
+    add(QStringLiteral("+"), QStringLiteral("Zoom in"), [p] { p->zoomIn(); });
+    QAction* user = aBar.addAction(QStringLiteral("?"));
+    user->setToolTip(aUserTip);
+    QObject::connect(user, &QAction::triggered, &aBar, [aUser] {
+        if (aUser) aUser();
+    });
 }

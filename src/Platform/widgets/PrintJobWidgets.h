@@ -10,8 +10,19 @@
 #include "Platform/PrintJob.h"
 
 #include <QPrintPreviewWidget>
+#include <QStringList>
+
+#include <functional>
 
 class QPrinter;
+class QToolBar;
+
+/// The names of the installed printers, or the list a test put in their
+/// place.
+QStringList AvailablePrinterNames();
+/// Puts a list of printers in place of the installed ones (a test of a
+/// machine without printers); an empty function gives the installed ones back.
+void SetAvailablePrinterNamesHook(std::function<QStringList()> aHook);
 
 enum TPrintJobResults : uint32_t { pjr_Printed, pjr_Aborted, pjr_Failed };
 
@@ -29,3 +40,9 @@ public:
     int32_t Get_ViewScale() const;
     void Set_ViewScale(int32_t aPercent);
 };
+
+/// The preview's tool bar: first, previous, next and last page, zoom out,
+/// zoom in, and a user button (text "?", tip aUserTip) that runs aUser;
+/// aChanged runs after every page or zoom step.
+void Fill_PreviewToolbar(QToolBar& aBar, TPrintJobPreview& aPreview, const std::function<void()>& aChanged,
+                         const QString& aUserTip, const std::function<void()>& aUser);

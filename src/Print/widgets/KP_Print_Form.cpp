@@ -13,6 +13,7 @@
 #include "W_ProcsForms.h"
 #include "W_Utils.h"
 #include "WI_Print_Base_Form.h"
+#include "WI_Print_Destination.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,9 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,50 +68,23 @@ TForm_Print::TForm_Print(QWidget* aOwner)
 
     // the top panel: printer, copies, start and set-up, the preview's
     // tool bar, zoom and page texts, progress
-    auto* top = new QHBoxLayout;
-    auto* lp = new QLabel(QStringLiteral("&Printers"), this);
-    Combo_Printers = new QComboBox(this);
-    Combo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
-    Combo_Printers->setMinimumWidth(200);
-    lp->setBuddy(Combo_Printers);
-    auto* lc = new QLabel(QStringLiteral("&Copies"), this);
-    Spinner_NumCopies = new QSpinBox(this);
-    Spinner_NumCopies->setObjectName(QStringLiteral("Spinner_NumCopies"));
-    Spinner_NumCopies->setRange(1, 1000);
-    lc->setBuddy(Spinner_NumCopies);
-    Button_Print = new QPushButton(QStringLiteral("&Start"), this);
-    Button_Print->setObjectName(QStringLiteral("Button_Print"));
-    Button_Setup = new QPushButton(QStringLiteral("&Setup"), this);
-    Button_Setup->setObjectName(QStringLiteral("Button_Setup"));
-    for (QPushButton* b : {Button_Print, Button_Setup}) b->setAutoDefault(false);
-    FPreviewToolbar = new QToolBar(this);
-    FPreviewToolbar->setObjectName(QStringLiteral("Panel_Navi"));
-    FPreviewToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Label_Scale = new QLabel(QStringLiteral("Scale"), this);
-    Label_PageNo = new QLabel(QStringLiteral("PageNo"), this);
-    for (QLabel* l : {Label_Scale, Label_PageNo}) l->setMinimumWidth(90);
+    const TPrintWindowBars bars = Create_PrintWindowBars(this);
+    Combo_Printers = bars.Printers;
+    Spinner_NumCopies = bars.Copies;
+    Button_Print = bars.Start;
+    Button_Setup = bars.Setup;
+    FPreviewToolbar = bars.PreviewToolbar;
+    Label_Scale = bars.Scale;
+    Label_PageNo = bars.PageNo;
+    FDestinations = std::make_unique<TPrintDestinations>(*Combo_Printers, PrgPrinter());
+    FDestinations->Fill();
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 100);
     ProgressBar->setTextVisible(false);
     ProgressBar->setMaximumWidth(160);
-    top->addWidget(lp);
-    top->addWidget(Combo_Printers);
-    top->addWidget(lc);
-    top->addWidget(Spinner_NumCopies);
-    top->addWidget(Button_Print);
-    top->addWidget(Button_Setup);
-    top->addStretch(1);
-    top->addWidget(ProgressBar);
-    // the preview's navigation with its zoom and page texts
-    auto* navi = new QHBoxLayout;
-    navi->setContentsMargins(24, 0, 0, 0);
-    navi->addWidget(FPreviewToolbar);
-    navi->addSpacing(16);
-    navi->addWidget(Label_Scale);
-    navi->addWidget(Label_PageNo);
-    navi->addStretch(1);
-    layout->addLayout(top);
-    layout->addLayout(navi);
+    bars.Top->addWidget(ProgressBar);
+    layout->addLayout(bars.Top);
+    layout->addLayout(bars.Navi);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(splitter);
@@ -146,37 +118,8 @@ TForm_Print::TForm_Print(QWidget* aOwner)
     setTabOrder(FPreview, Combo_Printers);
 
     // the preview's tool bar: pages, zoom and help
-    auto add = [this](const QString& aText, const QString& aTip, auto aSlot) {
-        QAction* a = FPreviewToolbar->addAction(aText);
-        a->setToolTip(aTip);
-        connect(a, &QAction::triggered, this, aSlot);
-        return a;
-    };
-    add(QStringLiteral("|<"), QStringLiteral("First page"), [this] {
-        FPreview->setCurrentPage(1);
-        Update_Labels();
-    });
-    add(QStringLiteral("<"), QStringLiteral("Previous page"), [this] {
-        FPreview->setCurrentPage(FPreview->currentPage() - 1);
-        Update_Labels();
-    });
-    add(QStringLiteral(">"), QStringLiteral("Next page"), [this] {
-        FPreview->setCurrentPage(FPreview->currentPage() + 1);
-        Update_Labels();
-    });
-    add(QStringLiteral(">|"), QStringLiteral("Last page"), [this] {
-        FPreview->setCurrentPage(FPreview->pageCount());
-        Update_Labels();
-    });
-    add(QStringLiteral("-"), QStringLiteral("Zoom out"), [this] {
-        FPreview->zoomOut();
-        Update_Labels();
-    });
-    add(QStringLiteral("+"), QStringLiteral("Zoom in"), [this] {
-        FPreview->zoomIn();
-        Update_Labels();
-    });
-    add(QStringLiteral("?"), QStringLiteral("Help"), [] { ShowPrgHelp(4); });
+    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, QStringLiteral("Help"),
+                        [] { ShowPrgHelp(4); });
 
     connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
     // scrolling through the pages moves the page text along
@@ -184,7 +127,7 @@ TForm_Print::TForm_Print(QWidget* aOwner)
         connect(bar, &QScrollBar::valueChanged, this, [this] { Update_Labels(); });
     connect(Combo_Printers, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (FIsInternal || i < 0) return;
-        PrgPrinter().setPrinterName(Combo_Printers->itemText(i));
+        FDestinations->Apply(i);
         Update_Preview();
     });
     connect(Listbox, &QListWidget::itemChanged, this, [this] {
@@ -245,13 +188,9 @@ void TForm_Print::Set_Params(int32_t aBatchNumber, int32_t aBatches, const QStri
 void TForm_Print::Setup_PrintJob(TCustomPrintJob& aJob, int32_t /*aCode*/)
 {
     aJob.Set_Name(Format(QStringLiteral("PrintJob_%d"), {++FJobCounter}));
-    TPrintJobLayout& l = aJob.Layout();
-    l.Header = 20;
-    l.Footer = 15;
-    l.MarginLeft = 20;
-    l.MarginRight = 10;
-    l.MarginTop = 15;
-    l.MarginBottom = 10;
+    // margins of 20 mm left, 10 mm right, 15 mm top and 10 mm bottom, a
+    // header of 20 mm and a footer of 15 mm: the layout's defaults
+    aJob.Layout() = TPrintJobLayout();
     aJob.Set_OnDraw([this](TCustomPrintJob& aSender, QPainter& aCanvas, int32_t, const QRect& aArea, TPrintAreaKinds aKind) {
         Draw_JobArea(aSender, aCanvas, aArea, aKind);
     });
@@ -402,15 +341,12 @@ void TForm_Print::showEvent(QShowEvent* e)
     ProgressBar->setValue(0);
     Spinner_NumCopies->setValue(1);
     FIsInternal = true;
-    Combo_Printers->clear();
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    Combo_Printers->addItems(printers);
-    const int current = printers.indexOf(PrgPrinter().printerName());
-    if (current >= 0) Combo_Printers->setCurrentIndex(current);
+    FDestinations->Fill();
     FIsInternal = false;
     FPreview->Set_ViewScale(33);
     Update_Preview();
     FPreview->setCurrentPage(1);
+    FPreview->setFocus();
     Update_Labels();
 }
 
@@ -438,6 +374,7 @@ void TForm_Print::Enable_PrintControls(bool aEnable)
 void TForm_Print::Button_Print_Click()
 {
     if (FMultiPrintJob.Get_Printing()) return;
+    if (!FDestinations->Prepare_Print(FFilename)) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     FDoTerminate = false;
     FEscapePressed = false;
@@ -492,16 +429,10 @@ void TForm_Print::Check_TerminatePrinting()
 void TForm_Print::Button_Setup_Click()
 {
     if (FMultiPrintJob.Get_Printing()) return;
-    // the printer dialog: printer or file, paper, orientation
-    QPrintDialog dlg(&PrgPrinter(), this);
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dlg.exec() != QDialog::Accepted) return;
+    if (!ExecutePrinterSetupDialog(PrgPrinter(), this)) return;
     FIsInternal = true;
     Spinner_NumCopies->setValue(1);
-    const int current = Combo_Printers->findText(PrgPrinter().printerName());
-    if (current >= 0) Combo_Printers->setCurrentIndex(current);
+    FDestinations->Show_Current();
     FIsInternal = false;
     Update_Preview();
 }

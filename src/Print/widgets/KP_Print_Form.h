@@ -32,6 +32,7 @@ class QToolBar;
 class TKPAnnot;
 class TKPEquipmentRecords;
 class TKPPrintSystemForm;
+class TPrintDestinations;
 class TPrintJobPreview;
 
 class TForm_Print : public TForm_HelpBase
@@ -51,6 +52,7 @@ public:
     TCustomPrintJob* Get_Job(int32_t aIndex) const;
     int32_t Get_JobCode(int32_t aIndex) const;
 
+    /// The installed printers and "PDF file" (selected without printers).
     QComboBox* Combo_Printers = nullptr;
     QSpinBox* Spinner_NumCopies = nullptr;
     QPushButton* Button_Print = nullptr;
@@ -97,6 +99,7 @@ private:
     void Check_TerminatePrinting();
 
     QFont FFontInvert, FFontNormalProp, FFontNormalFixed;
+    std::unique_ptr<TPrintDestinations> FDestinations;
     TMultiPrintJob FMultiPrintJob;
     std::vector<TJobLine> FJobs;
     const TKPAnnot* FAnnot = nullptr;

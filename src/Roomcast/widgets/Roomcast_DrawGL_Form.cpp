@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
@@ -67,6 +68,14 @@ bool TRoomcastDrawGLControlWidget::Render_ToBitmap(QImage& aBitmap)
     }
     doneCurrent();
     return ok;
+}
+
+void TRoomcastDrawGLControlWidget::resizeEvent(QResizeEvent* e)
+{
+    // the room is fitted to the pixels it renders into
+    const qreal r = devicePixelRatioF();
+    FView.Set_ClientSize(int32_t(width() * r), int32_t(height() * r));
+    QOpenGLWidget::resizeEvent(e);
 }
 
 TIntRect TRoomcastDrawGLControlWidget::ClientRect() const { return {0, 0, width() - 1, height() - 1}; }

@@ -38,6 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; } // the arrows stay with the view
 
 private:

@@ -21,6 +21,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -338,8 +339,13 @@ bool TForm_Main::HandleWinMessage(TWinMessageEvent& m)
 
 bool TForm_Main::eventFilter(QObject* aObject, QEvent* e)
 {
-    // leaving the room-length edit recalculates
-    if (aObject == FInputs[in_VenueLength] && e->type() == QEvent::FocusOut && !FIsInternal) Start_Timer();
+    // leaving the room-length edit for another control recalculates; the
+    // focus taken by another window (the error box of this very
+    // recalculation) is no leaving
+    if (aObject == FInputs[in_VenueLength] && e->type() == QEvent::FocusOut && !FIsInternal) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Start_Timer();
+    }
     return TForm_MainBase::eventFilter(aObject, e);
 }
 
@@ -561,7 +567,8 @@ bool TForm_Main::IsForeignProjectFile(const QString& aFileName)
     const QString ext = QFileInfo(aFileName).suffix();
     for (const char* e : {RoomcastStr::SMainProgramExt, RoomcastStr::SMainProgramExtOld})
         if (ext.compare(QString::fromLatin1(e), Qt::CaseInsensitive) == 0) return true;
-    return false;
+    // one renamed to ".rmn" is told by its project section
+    return IsMainProgramProjectFile(aFileName);
 }
 
 QString TForm_Main::Get_FilterStr(int32_t aKind)

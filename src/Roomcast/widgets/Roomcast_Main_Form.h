@@ -61,7 +61,8 @@ public:
     QString Get_PrincipalVersionStrOld() override;
     QString Get_PrincipalVersionStrFormer() override;
     /// The main program's projects carry the former project string too:
-    /// they are never read as the companion's.
+    /// they are never read as the companion's, by their extension or, when
+    /// renamed, by their project section.
     bool IsForeignProjectFile(const QString& aFileName) override;
     QString Get_DefaultExt() override;
     QString Get_FilterStr(int32_t aKind) override;

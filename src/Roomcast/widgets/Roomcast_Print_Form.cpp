@@ -2,80 +2,74 @@
 
 #include "Roomcast_DrawGL_Form.h"
 
+#include "Platform/widgets/PrintJobWidgets.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
 #include "W_Utils.h"
+#include "WI_Print_Base_Form.h"
+#include "WI_Print_Destination.h"
+#include "WI_ResStr.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPageSetupDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
-TForm_Print::TForm_Print(QWidget* owner) : TForm_HelpBase(owner), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TForm_Print::TForm_Print(QWidget* owner) : TForm_HelpBase(owner)
 {
     setWindowTitle(QStringLiteral("Printing"));
+    setObjectName(QStringLiteral("Form_Print"));
     Set_HelpContext(3200);
-    FPrinter->setPageSize(QPageSize(QPageSize::A4));
+    // the printer, page size and orientation of the last run
+    ApplyPrinterSettings(Printer(), ReadPrgPrinterSettings());
+
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout();
-    auto* lp = new QLabel(QStringLiteral("&Printers"), this);
-    FCombo_Printers = new QComboBox(this);
-    FCombo_Printers->setMinimumWidth(220);
-    lp->setBuddy(FCombo_Printers);
-    auto* lc = new QLabel(QStringLiteral("&Copies"), this);
-    FSpinner_NumCopies = new QSpinBox(this);
-    FSpinner_NumCopies->setRange(1, 1000);
-    FSpinner_NumCopies->setValue(1);
-    lc->setBuddy(FSpinner_NumCopies);
-    FButton_Setup = new QPushButton(QStringLiteral("&Setup"), this);
-    FButton_Print = new QPushButton(QStringLiteral("&Start"), this);
-    auto* zoomIn = new QToolButton(this);
-    zoomIn->setText(QStringLiteral("+"));
-    auto* zoomOut = new QToolButton(this);
-    zoomOut->setText(QStringLiteral("-"));
-    auto* help = new QToolButton(this);
-    help->setText(QStringLiteral("?"));
-    FLabel_PageNo = new QLabel(this);
-    FLabel_Scale = new QLabel(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{lp, FCombo_Printers, lc, FSpinner_NumCopies, FButton_Setup,
-                                                      FButton_Print, zoomIn, zoomOut, help, FLabel_PageNo, FLabel_Scale})
-        bar->addWidget(w);
-    bar->addStretch(1);
-    layout->addLayout(bar);
-    FPreview = new QPrintPreviewWidget(FPrinter.get(), this);
+    const TPrintWindowBars bars = Create_PrintWindowBars(this);
+    FCombo_Printers = bars.Printers;
+    FSpinner_NumCopies = bars.Copies;
+    FButton_Print = bars.Start;
+    FButton_Setup = bars.Setup;
+    FPreviewToolbar = bars.PreviewToolbar;
+    FLabel_Scale = bars.Scale;
+    FLabel_PageNo = bars.PageNo;
+    FDestinations = std::make_unique<TPrintDestinations>(*FCombo_Printers, Printer());
+    FDestinations->Fill();
+    layout->addLayout(bars.Top);
+    layout->addLayout(bars.Navi);
+
+    FPreview = new TPrintJobPreview(FMultiPrintJob, Printer(), this);
+    FPreview->setObjectName(QStringLiteral("Panel_Preview"));
+    FPreview->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(FPreview, 1);
-    connect(FPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { FMultiPrintJob.Print(*p); });
+    setTabOrder(FPreview, FCombo_Printers);
+    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, QStringLiteral("Help"),
+                        [] { ShowPrgHelp(4); });
+
     connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
-    connect(zoomIn, &QToolButton::clicked, FPreview, [this] { FPreview->zoomIn(); });
-    connect(zoomOut, &QToolButton::clicked, FPreview, [this] { FPreview->zoomOut(); });
-    connect(help, &QToolButton::clicked, this, [] { ShowPrgHelp(4); });
     connect(FButton_Print, &QPushButton::clicked, this, [this] { Button_Print_Click(); });
     connect(FButton_Setup, &QPushButton::clicked, this, [this] { Button_Setup_Click(); });
-
-    FIsInternal = true;
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    FCombo_Printers->addItems(printers);
-    const int current = printers.indexOf(FPrinter->printerName());
-    if (current >= 0) FCombo_Printers->setCurrentIndex(current);
-    FIsInternal = false;
     connect(FCombo_Printers, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (FIsInternal || i < 0) return;
-        FPrinter->setPrinterName(FCombo_Printers->itemText(i));
+        FDestinations->Apply(i);
         Update_Preview();
     });
     resize(900, 860);
 }
 
-TForm_Print::~TForm_Print() = default;
+TForm_Print::~TForm_Print()
+{
+    // the preview draws the document: it goes before the document and the jobs
+    delete FPreview;
+    FPreview = nullptr;
+    FMultiPrintJob.Clear();
+}
+
+QPrinter& TForm_Print::Printer() const { return PrgPrinter(); }
 
 QString TForm_Print::Get_DocTitle() const { return Format(QStringLiteral("%s - %s"), {PrgTitle, FFilename}); }
 
@@ -85,11 +79,9 @@ void TForm_Print::Set_Params(const QString& aFilename, const QStringList& aVenue
     FIsInternal = true;
     FFilename = QFileInfo(aFilename).fileName();
     FMultiPrintJob.Set_Title(Get_DocTitle());
-    FPrinter->setDocName(Get_DocTitle());
     Add_VenuePrintJob(aVenueDim, aSpeaker, aOutput, aDrawGLForm);
     FIsInternal = false;
-    FPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    FPreview->setZoomFactor(0.33);
+    FPreview->Set_ViewScale(33);
     Update_Preview();
 }
 
@@ -100,12 +92,30 @@ void TForm_Print::Add_VenuePrintJob(const QStringList& aVenueDim, const QStringL
         return aDrawGLForm && aDrawGLForm->DrawForPrinting(b);
     });
     job->Set_Name(Format(QStringLiteral("PrintJob_%d"), {++FJobCounter}));
+    // margins of 20 mm left, 10 mm right, 15 mm top and 10 mm bottom, a
+    // header of 20 mm and a footer of 15 mm: the layout's defaults
+    job->Layout() = TPrintJobLayout();
     const QString left = Format(QStringLiteral("%s %s - %s"), {PrgMakerName, PrgTitle, FFilename});
     job->Set_OnDraw([left](TCustomPrintJob& j, QPainter& c, int32_t, const QRect& area, TPrintAreaKinds kind) {
         if (kind == pak_Footer) Draw_RoomcastPrintFooter(c, area, left, j.Get_DocPage());
     });
     FMultiPrintJob.Add_Job(job.get());
     FJobs.push_back(std::move(job));
+}
+
+void TForm_Print::showEvent(QShowEvent* e)
+{
+    TForm_HelpBase::showEvent(e);
+    if (FShownOnce) return;
+    FShownOnce = true;
+    FSpinner_NumCopies->setValue(1);
+    FIsInternal = true;
+    FDestinations->Fill();
+    FIsInternal = false;
+    Update_Preview();
+    FPreview->setCurrentPage(1);
+    FPreview->setFocus();
+    Update_Labels();
 }
 
 void TForm_Print::Update_Preview()
@@ -116,8 +126,8 @@ void TForm_Print::Update_Preview()
 
 void TForm_Print::Update_Labels()
 {
-    FLabel_PageNo->setText(Format(QStringLiteral("Page %d of %d"), {FPreview->currentPage(), FPreview->pageCount()}));
-    FLabel_Scale->setText(Format(QStringLiteral("Zoom: %d"), {int(FPreview->zoomFactor() * 100 + 0.5)}));
+    FLabel_PageNo->setText(FPreview->Get_PageText());
+    FLabel_Scale->setText(Format(QStringLiteral("Zoom: %d"), {FPreview->Get_ViewScale()}));
 }
 
 void TForm_Print::Enable_RoomcastPrintControls(bool aEnable)
@@ -128,24 +138,36 @@ void TForm_Print::Enable_RoomcastPrintControls(bool aEnable)
 
 void TForm_Print::Button_Setup_Click()
 {
-    QPageSetupDialog dlg(FPrinter.get(), this);
-    if (dlg.exec() != QDialog::Accepted) return;
+    if (FMultiPrintJob.Get_Printing()) return;
+    if (!ExecutePrinterSetupDialog(Printer(), this)) return;
     FIsInternal = true;
     FSpinner_NumCopies->setValue(1);
+    FDestinations->Show_Current();
     FIsInternal = false;
+    try {
+        WritePrgPrinterSettings(PrinterSettingsOf(Printer()));
+    } catch (const Exception& e) {
+        MsgDlgError(e.Message());
+    }
     Update_Preview();
 }
 
 void TForm_Print::Button_Print_Click()
 {
+    if (FMultiPrintJob.Get_Printing()) return;
+    if (!FDestinations->Prepare_Print(FFilename)) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Enable_RoomcastPrintControls(false);
+    TPrintJobResults result = pjr_Failed;
+    QString error;
     try {
-        FPrinter->setCopyCount(FSpinner_NumCopies->value());
-        if (!FMultiPrintJob.Print(*FPrinter)) MsgDlgError(QStringLiteral("Error - Printer could be off line"));
+        Printer().setCopyCount(FSpinner_NumCopies->value());
+        result = PrintMultiPrintJob(FMultiPrintJob, Printer());
     } catch (const Exception& e) {
-        MsgDlgError(e.Message());
+        error = e.Message();
     }
     Enable_RoomcastPrintControls(true);
     QGuiApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) MsgDlgError(error);
+    else if (result == pjr_Failed) MsgDlgError(ResStr(WIStr::SPrinterOffLine));
 }

@@ -1,7 +1,12 @@
 #pragma once
 
-// "Printing": the companion's report in a preview, with the printer, the
-// number of copies, the printer setup and the start of the print.
+// "Printing": the companion's report in a preview at 33 %, with the
+// destination (the installed printers and "PDF file", which is selected
+// when there is no printer), the number of copies, the printer set-up and
+// the start of the print. It prints on the program's printer, whose
+// printer, page size and orientation "Printer Settings" of the settings
+// file keep between runs: read when the window opens, written after a
+// confirmed set-up.
 
 #include "Roomcast_Venue_PrintJob.h"
 
@@ -12,11 +17,13 @@
 
 class QComboBox;
 class QLabel;
-class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
 class QSpinBox;
+class QToolBar;
 class TForm_DrawGL;
+class TPrintDestinations;
+class TPrintJobPreview;
 
 class TForm_Print : public TForm_HelpBase
 {
@@ -29,7 +36,7 @@ public:
     void Set_Params(const QString& aFilename, const QStringList& aVenueDim, const QStringList& aSpeaker,
                     const QStringList& aOutput, TForm_DrawGL* aDrawGLForm);
 
-    QPrinter& Printer() { return *FPrinter; }
+    QPrinter& Printer() const;
     TMultiPrintJob& MultiPrintJob() { return FMultiPrintJob; }
     QComboBox* Combo_Printers() const { return FCombo_Printers; }
     QSpinBox* Spinner_NumCopies() const { return FSpinner_NumCopies; }
@@ -37,12 +44,16 @@ public:
     QPushButton* Button_Setup() const { return FButton_Setup; }
     QLabel* Label_PageNo() const { return FLabel_PageNo; }
     QLabel* Label_Scale() const { return FLabel_Scale; }
-    QPrintPreviewWidget* Preview() const { return FPreview; }
+    QToolBar* PreviewToolbar() const { return FPreviewToolbar; }
+    TPrintJobPreview* Preview() const { return FPreview; }
     /// The document's title: "%s - %s" with the program title and the file.
     QString Get_DocTitle() const;
 
     void Button_Print_Click();
     void Button_Setup_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Add_VenuePrintJob(const QStringList& aVenueDim, const QStringList& aSpeaker, const QStringList& aOutput,
@@ -54,14 +65,16 @@ private:
     QString FFilename;
     bool FIsInternal = false;
     int32_t FJobCounter = 0;
-    std::unique_ptr<QPrinter> FPrinter;
+    bool FShownOnce = false;
     TMultiPrintJob FMultiPrintJob;
     std::vector<std::unique_ptr<TKPVenuePrintJob>> FJobs;
+    std::unique_ptr<TPrintDestinations> FDestinations;
     QComboBox* FCombo_Printers = nullptr;
     QSpinBox* FSpinner_NumCopies = nullptr;
     QPushButton* FButton_Setup = nullptr;
     QPushButton* FButton_Print = nullptr;
     QLabel* FLabel_PageNo = nullptr;
     QLabel* FLabel_Scale = nullptr;
-    QPrintPreviewWidget* FPreview = nullptr;
+    QToolBar* FPreviewToolbar = nullptr;
+    TPrintJobPreview* FPreview = nullptr;
 };

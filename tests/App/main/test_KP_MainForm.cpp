@@ -29,6 +29,9 @@
 #include "KP_VenueItemBase.h"
 #include "KP_Views.h"
 #include "Platform/Help.h"
+#include "Platform/widgets/PrintJobWidgets.h"
+#include "WI_Dialogs.h"
+#include "WI_Print_Base_Form.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
 #include "WI_DialogsWidgets.h"
@@ -54,6 +57,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QProgressBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -849,6 +854,75 @@ TEST_F(KP_MainForm, PrintShowsTheProjectInThePrintWindow)
     EXPECT_TRUE(Form().isEnabled()) << "the window is usable again after printing";
 }
 
+namespace {
+
+/// The texts of a PDF, one string per page (pdftotext); with SP_SCREENSHOT_DIR
+/// set its pages are left there as pictures too.
+QStringList ReadBackPdf(const QString& aPdf, const QString& aPictureName)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), aPdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext (poppler-utils) is installed by scripts/setup";
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), aPdf,
+                                                       QString::fromLocal8Bit(dir) + QLatin1Char('/') + aPictureName});
+    return pages;
+}
+
+} // namespace
+
+TEST_F(KP_MainForm, WithoutPrintersTheReportsGoToAPdfFileWithTheStoredAuthorOnEveryPage)
+{
+    // a machine without printers; the settings hold company and author
+    SetAvailablePrinterNamesHook([] { return QStringList(); });
+    PrgPrinter().setOutputFileName(QString());
+    const QString pdf = Dir.filePath(QStringLiteral("Report.pdf"));
+    SetWIFileDialogHook([&pdf](TWIFileDialogRequest& r) {
+        r.FileName = pdf;
+        return true;
+    });
+    Start();
+    QString destination;
+    WhenModalShows(
+        [&destination](QWidget* w) {
+            auto* f = dynamic_cast<TForm_Print*>(w);
+            if (f == nullptr) return false;
+            destination = f->Combo_Printers->currentText();
+            f->Button_Print->click();
+            f->close();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Actions().Update_All();
+    Act(am_Project_Print)->trigger();
+    MainFormProcess(3);
+    SetWIFileDialogHook({});
+    SetAvailablePrinterNamesHook({});
+    PrgPrinter().setOutputFileName(QString());
+    EXPECT_EQ(destination, QStringLiteral("PDF file")) << "selected without printers";
+    const QStringList pages = ReadBackPdf(pdf, QStringLiteral("main_window_report"));
+    ASSERT_GT(pages.size(), 3);
+    static const QRegularExpression footer(QStringLiteral(R"(-\s*\d+\s*-\s*$)"));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Company: Hall Acoustics"))) << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Author: A. Designer")));
+        // something besides header and footer
+        QStringList body;
+        for (const QString& line : pages[i].split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (t.isEmpty() || t.contains(QStringLiteral("Company:")) || t.contains(QStringLiteral("Author:")) ||
+                t.contains(QStringLiteral("Date:")) || t.contains(footer))
+                continue;
+            body.append(t);
+        }
+        EXPECT_FALSE(body.isEmpty()) << "a page of header and footer alone";
+    }
+}
+
 TEST_F(KP_MainForm, TheDesktopColourSchemeToggles)
 {
     Start();
@@ -935,4 +1009,50 @@ TEST_F(KP_MainForm, F1ShowsTheHelpOfTheWindow)
     EXPECT_EQ(shown, QStringLiteral("index.html"));
     EXPECT_EQ(context, 0);
     SetHelpViewer({});
+}
+
+TEST_F(KP_MainForm, EveryClickOnTerminateStopsThePreparation)
+{
+    Start();
+    TKPPrototype* proto = Doc().Get_Database().Get_ProtoType(QStringLiteral("LynK12"));
+    ASSERT_NE(proto, nullptr);
+    for (int32_t i = 0; i < 3; ++i) {
+        TKPSystemBase* array = Doc().Add_System(proto);
+        Doc().Build_Default(proto, nullptr, *array);
+        array->Setup(false);
+    }
+    const int32_t n = Doc().Get_NumSystems();
+    // the button pressed while the bar shows aStep, released one round of
+    // messages later (a window may be made in between)
+    for (int32_t step = 0; step < n; ++step) {
+        SCOPED_TRACE(step);
+        bool pressed = false, released = false, opened = false;
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (auto* print = dynamic_cast<TForm_Print*>(QApplication::activeModalWidget())) {
+                opened = true;
+                print->reject();
+                return;
+            }
+            QWidget* form = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("Form_PrintMsg") && w->isVisible()) form = w;
+            if (form == nullptr || released) return;
+            auto* button = form->findChild<QPushButton*>(QStringLiteral("Button_Cancel"));
+            const bool press = !pressed;
+            if (press && form->findChild<QProgressBar*>()->value() < step) return;
+            const QPointF at = QRectF(button->rect()).center();
+            QMouseEvent e(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                          Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &e);
+            (press ? pressed : released) = true;
+        });
+        user.start();
+        Act(am_Project_Print)->trigger();
+        user.stop();
+        EXPECT_TRUE(released);
+        EXPECT_FALSE(opened) << "the print window opened after Terminate";
+        EXPECT_TRUE(Form().isEnabled());
+    }
 }

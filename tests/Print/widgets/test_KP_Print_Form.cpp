@@ -12,6 +12,7 @@
 #include "KP_Annot.h"
 #include "KP_EquipmentList.h"
 #include "Platform/widgets/PrintJobWidgets.h"
+#include "WI_Dialogs.h"
 #include "WI_Print_Base_Form.h"
 
 #include "GlobalGuard.h"
@@ -82,7 +83,16 @@ protected:
         PrgTitle = QStringLiteral("KP-1");
         PrgMakerName = QStringLiteral("ORVA");
         for (int32_t i = 0; i < 3; ++i) TForm_Print::PageChoice(i) = true;
+        // a machine without printers: "PDF file" asks where to write
+        SetAvailablePrinterNamesHook([] { return QStringList(); });
+        SetWIFileDialogHook([this](TWIFileDialogRequest& r) {
+            Asked.push_back(r);
+            if (PdfAnswer.isEmpty()) return false;
+            r.FileName = PdfAnswer;
+            return true;
+        });
         QPrinter& printer = PrgPrinter();
+        printer.setOutputFileName(QString());
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
@@ -96,6 +106,8 @@ protected:
     void TearDown() override
     {
         PrgPrinter().setOutputFileName(QString());
+        SetWIFileDialogHook({});
+        SetAvailablePrinterNamesHook({});
         TExeTestBase::TearDown();
     }
     /// One system of each kind, the two without pages among them.
@@ -146,6 +158,9 @@ protected:
     std::vector<std::unique_ptr<TSystemForm>> Forms;
     TGlobalGuard<QString> TitleGuard{PrgTitle}, MakerGuard{PrgMakerName};
     QTemporaryDir Dir;
+    /// What the PDF question proposed, and the file it is answered with (empty: cancelled).
+    std::vector<TWIFileDialogRequest> Asked;
+    QString PdfAnswer;
 };
 
 } // namespace
@@ -197,7 +212,7 @@ TEST_F(PrintForm, ListsTheJobsOfTheBatchAndPrintsTheCheckedOnesToPdf)
     // the venue unchecked, the rest printed
     form->Listbox->item(12)->setCheckState(Qt::Unchecked);
     const QString pdf = Dir.filePath(QStringLiteral("report.pdf"));
-    PrgPrinter().setOutputFileName(pdf);
+    PdfAnswer = pdf;
     form->Button_Print_Click();
     EXPECT_TRUE(form->Button_Print->isEnabled());
     EXPECT_TRUE(form->Listbox->isEnabled());
@@ -277,12 +292,14 @@ TEST_F(PrintForm, BatchesTitleTheDocumentAndOpenTheDocumentation)
     EXPECT_EQ(equipment->Lines().mid(0, 3), (QStringList{QStringLiteral(" "), QStringLiteral("Equipment List"), QStringLiteral(" ")}));
     EXPECT_FALSE(equipment->Get_WordWrap());
     EXPECT_TRUE(doc->Get_WordWrap());
-    // a batch without systems: documentation, equipment and venue
+    // a batch without systems: documentation, equipment and venue; without
+    // notes the documentation prints no page of header and footer alone
     Forms.clear();
     Doc->NewProject();
     auto empty = MakeForm(1, 1);
     EXPECT_EQ(empty->Listbox->count(), 3);
-    EXPECT_EQ(empty->MultiPrintJob().Get_PageCount(), 3);
+    EXPECT_EQ(empty->Get_Job(0)->Get_PageCount(), 0);
+    EXPECT_EQ(empty->MultiPrintJob().Get_PageCount(), 2);
 }
 
 TEST_F(PrintForm, EscapeAsksAndAYesLeavesTheOldFileAsItWas)
@@ -296,7 +313,7 @@ TEST_F(PrintForm, EscapeAsksAndAYesLeavesTheOldFileAsItWas)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the report of yesterday");
     }
-    PrgPrinter().setOutputFileName(pdf);
+    PdfAnswer = pdf;
     struct TCase
     {
         const char* Name;
@@ -369,7 +386,7 @@ TEST_F(PrintForm, APrintThatCannotBeWrittenSaysSoAndLeavesTheWindowUsable)
     auto form = MakeForm(1, 1);
     form->show();
     HeadlessMsgBox::Clear();
-    PrgPrinter().setOutputFileName(Dir.filePath(QStringLiteral("no such folder/report.pdf")));
+    PdfAnswer = Dir.filePath(QStringLiteral("no such folder/report.pdf"));
     form->Button_Print_Click();
     const auto log = HeadlessMsgBox::Log();
     ASSERT_EQ(log.size(), 1u);
@@ -469,7 +486,7 @@ TEST_F(PrintForm, TheEditorWindowsOfTheProgramDrawTheReportPages)
     }
     auto form = MakeFormOf(forms, 1, 1);
     const QString pdf = Dir.filePath(QStringLiteral("report.pdf"));
-    PrgPrinter().setOutputFileName(pdf);
+    PdfAnswer = pdf;
     form->Button_Print_Click();
     const QStringList pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), form->MultiPrintJob().Get_PageCount());

@@ -19,10 +19,14 @@
 
 #include "KP_Common.h"
 #include "Platform/IniFile.h"
+#include "Platform/widgets/PrintJobWidgets.h"
+#include "Roomcast_Print_Utils.h"
 #include "Platform/MsgBox.h"
 #include "WI_CtrlsWidgets.h"
 #include "W_Stream.h"
 #include "WI_Dialogs.h"
+#include "WI_Print_Base_Form.h"
+#include "W_IniFiles.h"
 #include "WI_ProjectEnvelope.h"
 #include "WI_DialogsWidgets.h"
 
@@ -37,11 +41,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +300,41 @@ TEST_F(RoomcastMainForm, DamagedProjectIsNamedAndTheOpenOneStays)
     EXPECT_TRUE(Form().Get_ProjectFilename().isEmpty());
 }
 
+TEST_F(RoomcastMainForm, AMainProgramProjectRenamedIsToldAsAFileOfAnotherProgram)
+{
+    // the main program's default project under the companion's extension
+    const QString renamed = FEnv.Path(QStringLiteral("Default.rmn"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SP_SOURCE_DIR "/data/Default.orva3"), renamed));
+    // and an older project of the companion, written with the former project string
+    const QString older = FEnv.Path(QStringLiteral("Older.rmn"));
+    {
+        TRoomcastProjectRec p;
+        p.Design = Form().Design();
+        p.Design.VenueDim.Length = 33;
+        auto S = TWStreamer::Create_SaveFile(older);
+        WriteProjectEnvelope(*S, QStringLiteral("Orva Lynsoft 000 2.000"), [&p](TWStreamer& W) { WriteRoomcastProject(W, p); });
+        S->CloseFile();
+    }
+    Type(TForm_Main::in_VenueWidth, QStringLiteral("16"));
+    Form().Timer_Timer();
+    Form().MainFiler().ResetModified(false);
+    HeadlessMsgBox::Clear();
+    Form().OpenDirect(renamed);
+    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+    const QString text = HeadlessMsgBox::Log()[0].Text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to open file "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("created by another program"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("broken data-stream"))) << text.toStdString();
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("16")) << "the open project stays";
+    EXPECT_TRUE(Form().Get_ProjectFilename().isEmpty());
+
+    HeadlessMsgBox::Clear();
+    Form().OpenDirect(older);
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty()) << HeadlessMsgBox::Log()[0].Text.toStdString();
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueLength)->text(), QStringLiteral("33"));
+    EXPECT_EQ(QFileInfo(Form().Get_ProjectFilename()).fileName(), QStringLiteral("Older.rmn"));
+}
+
 QWidget* RoomcastModal() { return QApplication::activeModalWidget(); }
 
 TEST_F(RoomcastMainForm, ExportGoesToTheClipboardAndToAFile)
@@ -348,35 +391,130 @@ TEST_F(RoomcastMainForm, ExportGoesToTheClipboardAndToAFile)
     EXPECT_TRUE(text.endsWith("  --------------\r\n  Distances in meter\r\n"));
 }
 
-TEST_F(RoomcastMainForm, ReportPrintsOnePageWithTheListings)
+/// The words of a PDF with their boxes in points, page by page (pdftotext -bbox).
+struct TPdfWord
 {
-    const QString pdf = FEnv.Path(QStringLiteral("Report.pdf"));
-    WhenModalShows(
-        [pdf](QWidget* w) {
-            auto* f = qobject_cast<TForm_Print*>(w);
-            if (!f) return false;
-            EXPECT_EQ(f->windowTitle(), QStringLiteral("Printing"));
-            EXPECT_EQ(f->Spinner_NumCopies()->value(), 1);
-            EXPECT_EQ(f->MultiPrintJob().Get_PageCount(), 1);
-            EXPECT_EQ(f->MultiPrintJob().Get_Jobs()[0]->Get_Name(), QStringLiteral("PrintJob_1"));
-            EXPECT_TRUE(f->Get_DocTitle().endsWith(QStringLiteral(" - (new)")));
-            EXPECT_EQ(f->Label_Scale()->text(), QStringLiteral("Zoom: 33"));
-            EXPECT_EQ(f->Label_PageNo()->text(), QStringLiteral("Page 1 of 1"));
-            Screenshot(f, QStringLiteral("roomcast_print"));
-            f->Printer().setOutputFormat(QPrinter::PdfFormat);
-            f->Printer().setOutputFileName(pdf);
-            f->Button_Print_Click();
-            EXPECT_TRUE(f->Button_Print()->isEnabled());
-            f->reject();
-            return true;
-        },
-        RoomcastModal);
-    Form().Actions()->Action(TActions_Main::ra_Project_Print)->trigger();
-    ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+    QString Text;
+    double YMin = 0, YMax = 0;
+};
+struct TPdfPage
+{
+    double Height = 0;
+    std::vector<TPdfWord> Words;
+    QString Text() const
+    {
+        QStringList t;
+        for (const TPdfWord& w : Words) t.append(w.Text);
+        return t.join(QLatin1Char(' '));
+    }
+};
+std::vector<TPdfPage> PdfWordPages(const QString& aPdf)
+{
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000)) << "pdftotext (poppler-utils) is installed by scripts/setup";
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), aPdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext (poppler-utils) is installed by scripts/setup";
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<TPdfPage> pages;
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="[\d.]+" height="([\d.]+)">|<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = tag.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({m.captured(1).toDouble(), {}});
+        } else if (!pages.empty()) {
+            pages.back().Words.push_back({m.captured(4), m.captured(2).toDouble(), m.captured(3).toDouble()});
+        }
+    }
+    return pages;
+}
+
+void SaveRoomcastPdfPictures(const QString& aPdf, const QString& aName)
+{
+    const QByteArray shots = qgetenv("SP_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), aPdf,
+                                                       QString::fromLocal8Bit(shots) + QLatin1Char('/') + aName});
+}
+
+/// A machine without printers: the print window's list offers only the PDF file.
+class RoomcastPrinting : public RoomcastMainForm
+{
+protected:
+    void SetUp() override
+    {
+        RoomcastMainForm::SetUp();
+        SetAvailablePrinterNamesHook([] { return QStringList(); });
+        PrgPrinter().setOutputFileName(QString());
+        SetWIFileDialogHook([this](TWIFileDialogRequest& r) {
+            Asked.push_back(r);
+            if (PdfAnswer.isEmpty()) return false;
+            r.FileName = PdfAnswer;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetAvailablePrinterNamesHook({});
+        PrgPrinter().setOutputFileName(QString());
+        RoomcastMainForm::TearDown();
+    }
+    /// "&Print..." as the user gives it: the window opens, aInWindow looks at
+    /// it, then Start is clicked and the window closed.
+    void PrintReport(const std::function<void(TForm_Print&)>& aInWindow)
+    {
+        WhenModalShows(
+            [aInWindow](QWidget* w) {
+                auto* f = qobject_cast<TForm_Print*>(w);
+                if (!f) return false;
+                if (aInWindow) aInWindow(*f);
+                QTest::mouseClick(f->Button_Print(), Qt::LeftButton);
+                EXPECT_TRUE(f->Button_Print()->isEnabled());
+                f->reject();
+                return true;
+            },
+            RoomcastModal);
+        Form().Actions()->Action(TActions_Main::ra_Project_Print)->trigger();
+    }
+
+    std::vector<TWIFileDialogRequest> Asked;
+    QString PdfAnswer;
+};
+
+TEST_F(RoomcastPrinting, WithoutPrintersTheReportGoesToThePdfFileAskedFor)
+{
+    // Start asks where; cancelled, nothing is printed
+    PrintReport([](TForm_Print& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Printing"));
+        ASSERT_EQ(f.Combo_Printers()->count(), 1);
+        EXPECT_EQ(f.Combo_Printers()->currentText(), QStringLiteral("PDF file")) << "the destination without printers";
+        EXPECT_EQ(f.Spinner_NumCopies()->value(), 1);
+        EXPECT_EQ(f.MultiPrintJob().Get_PageCount(), 1);
+        EXPECT_EQ(f.MultiPrintJob().Get_Jobs()[0]->Get_Name(), QStringLiteral("PrintJob_1"));
+        EXPECT_TRUE(f.Get_DocTitle().endsWith(QStringLiteral(" - (new)")));
+        EXPECT_EQ(f.Label_Scale()->text(), QStringLiteral("Zoom: 33"));
+        EXPECT_EQ(f.Label_PageNo()->text(), QStringLiteral("Page 1 of 1"));
+        EXPECT_EQ(f.PreviewToolbar()->actions().size(), 7);
+        Screenshot(&f, QStringLiteral("roomcast_print"));
+    });
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Title, QStringLiteral("Print to PDF file"));
+    EXPECT_EQ(Asked[0].Filter, QStringLiteral("PDF files (*.pdf)|*.pdf"));
+    EXPECT_TRUE(Asked[0].Save);
+    EXPECT_EQ(QFileInfo(Asked[0].FileName).fileName(), PrgTitle + QStringLiteral(".pdf")) << "a new project: the program's name";
+
+    // answered, the report is written there; the next print proposes it again
+    const QString pdf = FEnv.Path(QStringLiteral("Report.pdf"));
+    PdfAnswer = pdf;
+    HeadlessMsgBox::Clear();
+    PrintReport({});
+    EXPECT_TRUE(HeadlessMsgBox::Log().empty());
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+    PrintReport({});
+    ASSERT_EQ(Asked.size(), 3u);
+    EXPECT_EQ(Asked[2].FileName, pdf);
+    const std::vector<TPdfPage> pages = PdfWordPages(pdf);
+    ASSERT_EQ(pages.size(), 1u) << "one page";
+    const QString text = pages[0].Text();
     for (const char* s : {"VENUE DIMENSIONS", "Venue-Length = 20 m", "Venue-Stage-Depth = 2 m", "SPEAKER -6dB COVERAGES",
                           "Speaker-FOH-Horiz = 90 deg", "LAYOUT", "FOH-Qty = 5", "SR-Step-Sides = 4.47 m",
                           "Top-Qty = 9", "(new)"})
@@ -384,11 +522,92 @@ TEST_F(RoomcastMainForm, ReportPrintsOnePageWithTheListings)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("-\\s*1\\s*-")))) << "the page number in the footer";
     EXPECT_FALSE(text.contains(QStringLiteral("SR2-")));
     EXPECT_FALSE(text.contains(QStringLiteral("Venue-Stage-Height")));
-    EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << "one page";
-    const QByteArray shots = qgetenv("SP_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
-                                                       QString::fromLocal8Bit(shots) + QStringLiteral("/roomcast_report")});
+    SaveRoomcastPdfPictures(pdf, QStringLiteral("roomcast_report"));
+}
+
+TEST_F(RoomcastPrinting, TheStandingHallsReportHoldsEveryLineAboveTheFooter)
+{
+    Type(TForm_Main::in_VenueLength, QStringLiteral("60"));
+    Type(TForm_Main::in_VenueWidth, QStringLiteral("40"));
+    Type(TForm_Main::in_VenueHeight, QStringLiteral("15"));
+    QTest::mouseClick(Form().AudienceButton(aud_Standing), Qt::LeftButton);
+    Form().Timer_Timer();
+    ASSERT_TRUE(Form().Design().HasTop) << "the hall needs the upper surround layer";
+    QTest::qWait(100);
+    Screenshot(&Form(), QStringLiteral("roomcast_standing_hall"));
+    QStringList lines;
+    VenueDimToList(Form().Design().VenueDim, lines);
+    SpeakerToList(Form().Design().Speaker, lines);
+    const TRoomcastDesign& d = Form().Design();
+    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, lines);
+    for (const char* key : {"SR2-Step-Front", "SR2-Step-Rear", "SR2-Height", "Top-Qty", "Top-F2R-Step", "Top-S2S-Step", "Top-Height"})
+        ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [key](const QString& l) { return l.startsWith(QString::fromLatin1(key) + QLatin1Char(' ')); }))
+            << key;
+
+    struct TCase
+    {
+        const char* Name;
+        QPageLayout::Orientation Orientation;
+    };
+    for (const TCase& c : {TCase{"portrait", QPageLayout::Portrait}, TCase{"landscape", QPageLayout::Landscape}}) {
+        SCOPED_TRACE(c.Name);
+        const QString pdf = FEnv.Path(QStringLiteral("Hall-%1.pdf").arg(QString::fromLatin1(c.Name)));
+        PdfAnswer = pdf;
+        // the page the print window takes from "Printer Settings"
+        TPrinterSettingsRec settings;
+        settings.Orientation = c.Orientation == QPageLayout::Landscape ? OrientationCode_Landscape : OrientationCode_Portrait;
+        WritePrgPrinterSettings(settings);
+        PrintReport([&c](TForm_Print& f) { EXPECT_EQ(f.Printer().pageLayout().orientation(), c.Orientation); });
+        const std::vector<TPdfPage> pages = PdfWordPages(pdf);
+        ASSERT_FALSE(pages.empty());
+        // the page area ends above the footer: 10 mm margin and 15 mm footer
+        const double areaBottom = pages[0].Height - 25 / 25.4 * 72;
+        for (const QString& line : lines) {
+            const QString key = line.section(QLatin1Char(' '), 0, 0);
+            int found = 0;
+            for (const TPdfPage& page : pages)
+                for (const TPdfWord& w : page.Words)
+                    if (w.Text == key) {
+                        ++found;
+                        EXPECT_LT(w.YMax, areaBottom) << key.toStdString() << " lies under the footer band";
+                    }
+            EXPECT_EQ(found, 1) << key.toStdString();
+        }
+        for (const TPdfPage& page : pages) EXPECT_TRUE(page.Text().contains(QStringLiteral("(new)"))) << "every page has its footer";
+        SaveRoomcastPdfPictures(pdf, QStringLiteral("roomcast_hall_%1").arg(QString::fromLatin1(c.Name)));
+    }
+}
+
+TEST_F(RoomcastPrinting, ASetupIsKeptInThePrinterSettingsForTheNextRun)
+{
+    PrintReport([](TForm_Print& f) {
+        WhenModalShows(
+            [](QWidget* w) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d || w->windowTitle() == QStringLiteral("Printing")) return false;
+                d->accept();
+                return true;
+            },
+            QApplication::activeModalWidget);
+        f.Printer().setPageOrientation(QPageLayout::Landscape);
+        f.Printer().setPageSize(QPageSize(QPageSize::Letter));
+        f.Spinner_NumCopies()->setValue(3);
+        f.Button_Setup_Click();
+        EXPECT_EQ(f.Spinner_NumCopies()->value(), 1) << "a confirmed set-up starts again from one copy";
+        EXPECT_EQ(f.Combo_Printers()->currentText(), QStringLiteral("PDF file"));
+    });
+    const std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
+    EXPECT_EQ(ini->ReadInteger(QStringLiteral("Printer Settings"), QStringLiteral("PageSize"), 0), 1);
+    EXPECT_EQ(ini->ReadInteger(QStringLiteral("Printer Settings"), QStringLiteral("Orientation"), 0), 2);
+    // the next run starts from them
+    PrgPrinter().setPageOrientation(QPageLayout::Portrait);
+    PrgPrinter().setPageSize(QPageSize(QPageSize::A4));
+    PrintReport([](TForm_Print& f) {
+        EXPECT_EQ(f.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(f.Printer().pageLayout().pageSize().id(), QPageSize::Letter);
+    });
+    PrgPrinter().setPageOrientation(QPageLayout::Portrait);
+    PrgPrinter().setPageSize(QPageSize(QPageSize::A4));
 }
 
 TEST_F(RoomcastMainForm, AboutNamesVersionSystemAndMemory)
@@ -478,17 +697,62 @@ TEST_F(RoomcastMainForm, ProjectsOpenInTheUnitTheyHold)
     EXPECT_EQ(Form().UnitLabel()->text(), QStringLiteral("Units: Feet"));
 }
 
-TEST_F(RoomcastMainForm, AHugeRoomIsReportedAndKeepsTheLastView)
+TEST_F(RoomcastMainForm, ARoomTooLargeIsRefusedOnceAndKeepsTheLastView)
 {
-    const size_t elements = Form().DrawElements().size();
-    Type(TForm_Main::in_VenueLength, QStringLiteral("1e15"));
-    HeadlessMsgBox::Clear();
-    Form().Timer().setInterval(0);
-    Form().Timer().start();
-    QTest::qWait(50);
-    ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
-    EXPECT_TRUE(Result(TForm_Main::res_SR_SideQty).isEmpty());
-    EXPECT_EQ(Form().DrawElements().size(), elements);
+    // the message boxes as the desktop shows them: modal, taking the focus
+    int boxes = 0;
+    QStringList texts;
+    struct TBoxesBack
+    {
+        ~TBoxesBack() { SetMessageBoxHook({}); }
+    } back;
+    SetMessageBoxHook([&](const TMessageBoxRequest& r) {
+        ++boxes;
+        texts.append(r.Text);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), r.Text, QMessageBox::Ok, &Form());
+        QTimer::singleShot(800, &box, &QDialog::accept);
+        box.exec();
+        return int32_t(mrOk);
+    });
+    struct TCase
+    {
+        const char* Name;
+        const char* Length;
+        const char* Width;
+        const char* Height;
+        const char* Message;
+    };
+    for (const TCase& c : {TCase{"1 km square under a ceiling a hand above the ears", "1000", "1000", "1.3", "speaker positions"},
+                           TCase{"a count beyond the integers", "1e10", "12", "6", "Range check error"}}) {
+        SCOPED_TRACE(c.Name);
+        Type(TForm_Main::in_VenueLength, QStringLiteral("20"));
+        Type(TForm_Main::in_VenueWidth, QStringLiteral("12"));
+        Type(TForm_Main::in_VenueHeight, QStringLiteral("6"));
+        Form().Timer_Timer();
+        std::vector<const TRoomcastDrawElement*> before;
+        for (const auto& e : Form().DrawElements()) before.push_back(e.get());
+        const TRoomcastDesign last = Form().Design();
+        boxes = 0;
+        texts.clear();
+        Form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+        Type(TForm_Main::in_VenueWidth, QString::fromLatin1(c.Width));
+        Type(TForm_Main::in_VenueHeight, QString::fromLatin1(c.Height));
+        Type(TForm_Main::in_VenueLength, QString::fromLatin1(c.Length));
+        // the timer fires while the length edit has the focus, which the box takes
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Form().Input(TForm_Main::in_VenueLength)->hasFocus(); }));
+        Form().Timer().setInterval(0);
+        Form().Timer().start();
+        QTest::qWait(2500);
+        EXPECT_EQ(boxes, 1) << texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts[0].contains(QString::fromLatin1(c.Message))) << texts[0].toStdString();
+        EXPECT_TRUE(Result(TForm_Main::res_SR_SideQty).isEmpty());
+        std::vector<const TRoomcastDrawElement*> after;
+        for (const auto& e : Form().DrawElements()) after.push_back(e.get());
+        EXPECT_EQ(after, before) << "the last view stays, nothing of the room was built";
+        EXPECT_EQ(Form().Design().Top, last.Top);
+    }
 }
 
 TEST_F(RoomcastMainForm, OneDroppedProjectOpensAndOtherDropsDoNothing)
