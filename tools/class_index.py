@@ -58,16 +58,18 @@ KNOWN_CLASHES = {
 
 # ---------------------------------------------------------------- C++ sources
 
-# What the scan skips: comments, string and character literals, preprocessor
-# lines; numbers are matched first so that a digit separator (1'000) is not
-# taken for a character literal.
-SKIP = re.compile(r"""(?P<keep>(?<![\w.])\d[\w']*)
+# What the scan skips: comments, string and character literals (their prefix
+# letters stay, harmlessly), preprocessor lines; numbers are matched first so
+# that a digit separator (1'000) is not taken for a character literal. Every
+# alternative starts with one of a few characters, which keeps the scan fast.
+SKIP = re.compile(r"""(?P<keep>\d[\w']*)
                     | //[^\n]*
                     | /\*.*?\*/
-                    | (?:u8|[uUL])?R"(?P<delim>[^()\\\s]{0,16})\(.*?\)(?P=delim)"
-                    | (?:u8|[uUL])?"(?:[^"\\\n]|\\.)*"
-                    | (?:u8|[uUL])?'(?:[^'\\\n]|\\.)*'
-                    | ^[ \t]*\#(?:[^\n]*\\\n)*[^\n]*""", re.S | re.M | re.X)
+                    | R"(?P<delim>[^()\\\s]{0,16})\(.*?\)(?P=delim)"
+                    | "(?:[^"\\\n]|\\.)*"
+                    | '(?:[^'\\\n]|\\.)*'
+                    | \#(?:[^\n]*\\\n)*[^\n]*""", re.S | re.X)
+NOT_NEWLINE = re.compile(r"[^\n]")
 STRUCTURE = re.compile(r"\b(?:namespace|class|struct|union)\b|[{}]")
 NAMESPACE = re.compile(r"namespace\s*((?:[A-Za-z_]\w*\s*(?:::\s*)?)*)\{")
 # "class TName {", "struct TName final : public TBase {", attributes allowed;
@@ -80,9 +82,10 @@ BODY_OR_END = re.compile(r"[{;]")
 def blanked(text):
     """The text with what SKIP matches turned into spaces, lines kept."""
     def blank(m):
-        if m.group("keep"):
-            return m.group(0)
-        return re.sub(r"[^\n]", " ", m.group(0))
+        s = m.group(0)
+        if m.group("keep") or (s[0] == "#" and text[text.rfind("\n", 0, m.start()) + 1:m.start()].strip()):
+            return s  # a number, or a "#" that starts no directive
+        return NOT_NEWLINE.sub(" ", s) if "\n" in s else " " * len(s)
     return SKIP.sub(blank, text)
 
 
