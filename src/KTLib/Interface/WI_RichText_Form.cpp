@@ -27,7 +27,8 @@ protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-struct TRange
+/// Where a picture stands in the text.
+struct TPictureRange
 {
     int Start, Length;
 };
@@ -116,7 +117,7 @@ bool RichTextFromBytes(QTextDocument& aDocument, const QByteArray& aBytes, const
         stored.insert(name);
     }
     closed.setHtml(html);
-    std::vector<TRange> foreign;
+    std::vector<TPictureRange> foreign;
     ForEachTextFragment(closed, [&](const QTextFragment& f) {
         const QTextCharFormat fmt = f.charFormat();
         if (fmt.isImageFormat() && !stored.contains(fmt.toImageFormat().name()))

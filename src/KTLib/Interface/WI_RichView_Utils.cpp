@@ -63,7 +63,8 @@ QString FragmentTag(const QTextCharFormat& f)
     return f.isAnchor() ? f.anchorHref() : QString();
 }
 
-struct TRange
+/// A stretch of the text and the format it is given.
+struct TFormatChange
 {
     int Start, Length;
     QTextCharFormat Format;
@@ -352,7 +353,7 @@ void RemoveCurveLinks(QTextCursor& aCursor)
 
 int32_t RemapCurveLinkTags(const std::map<int64_t, int64_t>& aOldToNew, QTextDocument& aDocument)
 {
-    std::vector<TRange> changes;
+    std::vector<TFormatChange> changes;
     ForEachTextFragment(aDocument, [&](const QTextFragment& f) {
         int64_t id = -1;
         const QTextCharFormat fmt = f.charFormat();
@@ -364,7 +365,7 @@ int32_t RemapCurveLinkTags(const std::map<int64_t, int64_t>& aOldToNew, QTextDoc
     if (changes.empty()) return 0;
     QTextCursor c(&aDocument);
     c.beginEditBlock();
-    for (const TRange& r : changes) {
+    for (const TFormatChange& r : changes) {
         c.setPosition(r.Start);
         c.setPosition(r.Start + r.Length, QTextCursor::KeepAnchor);
         c.setCharFormat(r.Format);
