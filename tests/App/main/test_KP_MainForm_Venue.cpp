@@ -11,6 +11,7 @@
 #include "ScreenshotImage.h"
 
 #include "KP_AppWindowServices.h"
+#include "KP_Database.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_Base.h"
 #include "KP_RangeFinderPort.h"
