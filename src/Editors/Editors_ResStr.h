@@ -8,6 +8,14 @@ inline constexpr const char* SCaption = "System - %s";
 inline constexpr const char* SDeleteSPPoints = "Delete all selected spectrum points ?";
 inline constexpr const char* SOperationAborted = "Operation aborted";
 inline constexpr const char* SVertAngleRange = "Vertical angle out of range (%s)";
+inline constexpr const char* SSPPointCurve = "SP";
+inline constexpr const char* SSPPointLegendExt = "(%s, %s %s)";
+inline constexpr const char* SCopyCurve = "&Copy curve";
+inline constexpr const char* SEditRange = "&Edit range...";
+inline constexpr const char* SLynArrayEditRange = "Edit &range...";
+inline constexpr const char* SLynArrayHeading = " LYN ARRAY DESIGN";
+inline constexpr const char* SCovVert = "Vertical (bottom to top)";
+inline constexpr const char* SCovHoriz = "Horizontal (bottom to top)";
 } // namespace EditorStr
 
 namespace MechPageStr {
