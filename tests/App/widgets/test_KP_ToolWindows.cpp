@@ -188,6 +188,10 @@ TEST_F(KP_ToolWindows, PositionsListEverySystemAndASelectionTellsTheMainWindow)
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("6"));
     EXPECT_EQ(grid->item(1, 11)->text(), QStringLiteral("G2"));
     EXPECT_EQ(grid->item(2, 11)->text(), QString());
+    // the first column reads every label whole
+    for (int r = 0; r < grid->rowCount(); ++r)
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->item(r, 0)->text()), grid->columnWidth(0) - 6)
+            << grid->item(r, 0)->text().toStdString();
     ShowAndShoot(Windows->SpeakerPositions(), "tool_speaker_positions");
 
     Main->Take();
