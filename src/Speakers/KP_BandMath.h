@@ -77,6 +77,8 @@ template <class D>
     }
 #else
     static_assert(sizeof(D) == 0, "fused steps need a unit compiled for FMA");
+    (void)b;
+    (void)c;
     return a;
 #endif
 }
