@@ -2,6 +2,8 @@
 
 #include "KP_Common.h"
 
+namespace Roomcast {
+
 namespace {
 
 void RoomcastAddLine(QStringList& aList, const char* aKey, const QString& aValue)
@@ -63,3 +65,5 @@ void LayoutToList(const TRoomcastFOHRec& f, const TRoomcastSRRec& sr, const TRoo
     if (t.S2SQty > 1) RoomcastAddLine(aList, "Top-S2S-Step", RoomcastLenSI(t.S2SStep));
     RoomcastAddLine(aList, "Top-Height", RoomcastLenSI(t.Height));
 }
+
+} // namespace Roomcast

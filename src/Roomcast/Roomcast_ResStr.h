@@ -1,7 +1,9 @@
 #pragma once
 
-// Texts and settings names of the companion's design, exactly as it shows
-// and stores them.
+// Texts and settings names of the companion, exactly as it shows and stores
+// them (read through ResStr).
+
+namespace Roomcast {
 
 namespace RoomcastStr {
 inline constexpr const char* SIniProgram = "Program";
@@ -83,3 +85,5 @@ inline constexpr const char* SLayoutTooLarge =
     "This room would need %d speaker positions, more than the %d a layout can hold.\r\n"
     "Please check the room's dimensions.";
 } // namespace RoomcastStr
+
+} // namespace Roomcast

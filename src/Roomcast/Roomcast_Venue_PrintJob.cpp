@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Roomcast {
+
 namespace {
 
 QFont RoomcastFontOfSize(QFont aFont, double aPointSize)
@@ -163,3 +165,5 @@ void Draw_RoomcastPrintFooter(QPainter& aCanvas, const QRect& aArea, const QStri
     aCanvas.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, aLeft);
     aCanvas.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, Format(QStringLiteral("- %d -"), {aPage}));
 }
+
+} // namespace Roomcast

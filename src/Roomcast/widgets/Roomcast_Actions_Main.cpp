@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace Roomcast {
+
 namespace {
 
 struct TRoomcastActionDef
@@ -121,3 +123,5 @@ void TActions_Main::ActionList_Execute(TActionIds aId)
         MsgDlgError(e.Message());
     }
 }
+
+} // namespace Roomcast

@@ -16,6 +16,8 @@
 
 #include <GL/gl.h>
 
+namespace Roomcast {
+
 TRoomcastDrawGLControlWidget::TRoomcastDrawGLControlWidget(QWidget* aParent) : QOpenGLWidget(aParent)
 {
     setFormat(GLRequestedFormat(false, true));
@@ -179,3 +181,5 @@ void TForm_DrawGL::Setup_DrawElements(const TRoomcastDrawElements* aElements)
 void TForm_DrawGL::Draw() { FDrawGLControl->update(); }
 
 bool TForm_DrawGL::DrawForPrinting(QImage& aBitmap) { return FDrawGLControl->Render_ToBitmap(aBitmap); }
+
+} // namespace Roomcast

@@ -24,6 +24,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+namespace Roomcast {
+
 namespace {
 
 TKTNEdit* RoomcastExportEdit(QWidget* parent, double aMin, double aMax, int aDeci, double aStep, QLabel* aUnit)
@@ -151,3 +153,5 @@ void Export_SpeakerLayout(QWidget* aOwner, const TRoomcastDrawElements& aElement
     else if (aRec.OutputType == dst_Clipboard)
         QGuiApplication::clipboard()->setText(text);
 }
+
+} // namespace Roomcast

@@ -34,6 +34,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace Roomcast {
+
 namespace {
 
 struct TRoomcastInputDef
@@ -86,12 +88,7 @@ TForm_Main::TForm_Main(QWidget* owner) : TForm_MainBase(owner)
     });
     Build_Window();
     FActions = new TActions_Main(*this);
-    Init_VenueDim(FDesign.VenueDim);
-    Init_Speaker(FDesign.Speaker);
-    Init_FOH(FDesign.FOH);
-    Init_SR(FDesign.SR);
-    Init_SR(FDesign.SR2);
-    Init_Top(FDesign.Top);
+    FDesign = RoomcastDefaultDesign();
     resize(1180, 940);
 }
 
@@ -412,16 +409,13 @@ void TForm_Main::Read_Inputs()
         if (FInputs[i]->GetNumber(v, true)) *RoomcastInputField(FDesign, i) = v;
     }
     Read_ShowBoxes();
-    TRoomcastVenueDimRec& v = FDesign.VenueDim;
-    v.Stage_Width = std::min(v.Stage_Width, v.Width);
-    v.Stage_Height = std::min(v.Stage_Height, v.Height);
-    v.Stage_Floor = std::min(v.Stage_Floor, v.Stage_Height);
+    Clamp_StageToRoom(FDesign.VenueDim);
 }
 
 void TForm_Main::Build_DrawElements()
 {
     FForm_DrawGL->Setup_DrawElements(nullptr);
-    FDrawElements = ::Build_DrawElements(FDesign);
+    FDrawElements = Roomcast::Build_DrawElements(FDesign);
     FForm_DrawGL->Setup_DrawElements(&FDrawElements);
 }
 
@@ -492,16 +486,10 @@ void TForm_Main::NewProject()
     FIsInternal = true;
     FErrorLabel->clear();
     UnitType = RoomcastUnitSetting;
-    FDesign.HasTop = false;
     FForm_DrawGL->NewProject();
     FDrawElements.clear();
     FMemo->clear();
-    Init_VenueDim(FDesign.VenueDim);
-    Init_Speaker(FDesign.Speaker);
-    Init_FOH(FDesign.FOH);
-    Init_SR(FDesign.SR);
-    Init_SR(FDesign.SR2);
-    Init_Top(FDesign.Top);
+    FDesign = RoomcastDefaultDesign();
     Show_Inputs();
     MainFiler().ResetModified(true);
     FIsInternal = false;
@@ -652,3 +640,5 @@ bool TForm_Main::Drop_Files(const QStringList& aFileNames)
         return false;
     }
 }
+
+} // namespace Roomcast

@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace Roomcast {
+
 TForm_Print::TForm_Print(QWidget* owner) : TForm_HelpBase(owner)
 {
     setWindowTitle(QStringLiteral("Printing"));
@@ -171,3 +173,5 @@ void TForm_Print::Button_Print_Click()
     if (!error.isEmpty()) MsgDlgError(error);
     else if (result == pjr_Failed) MsgDlgError(ResStr(WIStr::SPrinterOffLine));
 }
+
+} // namespace Roomcast
