@@ -45,7 +45,7 @@ TActions_Main::TActions_Main(TForm_Main& aForm_Main)
     };
     for (int i = 0; i < ra_Count; ++i) {
         auto* a = new QAction(ResStr(defs[i].Caption), &aForm_Main);
-        a->setObjectName(QString::fromLatin1(defs[i].Name));
+        a->setObjectName(QString::fromUtf8(defs[i].Name));
         a->setStatusTip(ResStr(defs[i].Hint));
         a->setToolTip(ResStr(defs[i].Hint));
         if (!defs[i].Shortcut.isEmpty()) a->setShortcut(defs[i].Shortcut);

@@ -1,10 +1,12 @@
 #include "Roomcast_DrawGL_Form.h"
 
 #include "Roomcast_DrawGL_UtilsGL.h"
+#include "Roomcast_ResStr.h"
 
 #include "W_ProcsForms.h"
 #include "W_OpenGLGL.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,7 +31,7 @@ void TRoomcastDrawGLControlWidget::initializeGL()
 {
     const QOpenGLContext* c = context();
     FHasContext = c && c->isValid() && c->format().profile() != QSurfaceFormat::CoreProfile;
-    if (!FHasContext) MsgDlgError(QStringLiteral("FGLRC = 0"));
+    if (!FHasContext) MsgDlgError(ResStr(RoomcastStr::SNoGLContext));
 }
 
 void TRoomcastDrawGLControlWidget::paintGL()
@@ -149,7 +151,7 @@ void TRoomcastDrawGLControlWidget::keyPressEvent(QKeyEvent* e)
 
 TForm_DrawGL::TForm_DrawGL(QWidget* aOwner, bool /*aIsDialog*/) : QWidget(aOwner)
 {
-    setWindowTitle(QStringLiteral("DrawGL"));
+    setWindowTitle(ResStr(RoomcastStr::SDrawGLCaption));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     FDrawGLControl = new TRoomcastDrawGLControlWidget(this);

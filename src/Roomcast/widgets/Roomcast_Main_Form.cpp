@@ -110,7 +110,7 @@ void TForm_Main::Build_Window()
     band->setObjectName(QStringLiteral("Panel_Top"));
     band->setStyleSheet(QStringLiteral("#Panel_Top { background: #23384f; }"));
     auto* bandLayout = new QHBoxLayout(band);
-    auto* logo = new QLabel(QStringLiteral("ORVA"), band);
+    auto* logo = new QLabel(ResStr(RoomcastStr::SLogo), band);
     logo->setStyleSheet(QStringLiteral("color: #f0b43c; font: bold 20px;"));
     auto* title = new QLabel(ResStr(RoomcastStr::SDesignAssistant), band);
     title->setStyleSheet(QStringLiteral("color: white; font: 20px;"));
@@ -201,7 +201,7 @@ void TForm_Main::Build_Window()
     auto* cg = new QGridLayout(cov);
     cg->setVerticalSpacing(2);
     cg->setContentsMargins(8, 4, 8, 6);
-    auto* degree = new QLabel(QStringLiteral("Units: Degree"), cov);
+    auto* degree = new QLabel(ResStr(RoomcastStr::SUnitsDegree), cov);
     degree->setStyleSheet(QStringLiteral("color: grey;"));
     cg->addWidget(degree, 0, 0, 1, 6, Qt::AlignRight);
     const char* heads[3] = {RoomcastStr::SHeadFOH, RoomcastStr::SHeadSurrounds, RoomcastStr::SHeadTops};
@@ -369,7 +369,7 @@ void TForm_Main::Show_Inputs()
 {
     const bool internal = FIsInternal;
     FIsInternal = true;
-    FUnitLabel->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    FUnitLabel->setText(ResStr(RoomcastStr::SUnitsPrefix) + LengthUnitName(false));
     for (int i = 0; i < in_Count; ++i) FInputs[i]->SetNumber(*RoomcastInputField(FDesign, i));
     FAudience[FDesign.VenueDim.AudienceType == aud_Standing ? aud_Standing : aud_Seated]->setChecked(true);
     FShowBoxes[show_FOH]->setChecked(FDesign.FOH.IsVisible);
@@ -554,7 +554,7 @@ bool TForm_Main::IsForeignProjectFile(const QString& aFileName)
 {
     const QString ext = QFileInfo(aFileName).suffix();
     for (const char* e : {RoomcastStr::SMainProgramExt, RoomcastStr::SMainProgramExtOld})
-        if (ext.compare(QString::fromLatin1(e), Qt::CaseInsensitive) == 0) return true;
+        if (ext.compare(ResStr(e), Qt::CaseInsensitive) == 0) return true;
     // one renamed to ".rmn" is told by its project section
     return IsMainProgramProjectFile(aFileName);
 }
@@ -601,7 +601,7 @@ bool TForm_Main::Execute_Options_Units()
         Show_Inputs();
     }
     RoomcastUnitSetting = UnitType;
-    FUnitLabel->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    FUnitLabel->setText(ResStr(RoomcastStr::SUnitsPrefix) + LengthUnitName(false));
     Start_Timer();
     SetProjectModified();
     return true;
