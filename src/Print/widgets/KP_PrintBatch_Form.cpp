@@ -5,6 +5,7 @@
 #include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
+#include "WI_ResStr.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,9 +40,9 @@ TForm_PrintBatch::TForm_PrintBatch(QWidget* aOwner, int32_t aBatchNumber, int32_
     row->addStretch(1);
     layout->addLayout(row);
     auto* buttons = new QHBoxLayout;
-    Button_OK = new QPushButton(ResStr(PrintWidgetsStr::SOk), this);
+    Button_OK = new QPushButton(ResStr(WIStr::SOk), this);
     Button_OK->setDefault(true);
-    Button_Cancel = new QPushButton(ResStr(PrintWidgetsStr::SCancel), this);
+    Button_Cancel = new QPushButton(ResStr(WIStr::SCancel), this);
     Button_Help = new QPushButton(ResStr(PrintWidgetsStr::SHelp), this);
     buttons->addStretch(1);
     for (QPushButton* b : {Button_OK, Button_Cancel, Button_Help}) buttons->addWidget(b);

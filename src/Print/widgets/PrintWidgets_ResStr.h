@@ -23,8 +23,6 @@ inline constexpr const char* SBatchInfo =
     "Each step needs to be called via Print-command.";
 inline constexpr const char* SBatchNumber = "Printing Batch";
 inline constexpr const char* SBatchesAvailable = "Number of batches available = %d";
-inline constexpr const char* SOk = "OK";
-inline constexpr const char* SCancel = "Cancel";
 
 // ---------------------------------------------------------------- the preparation window
 inline constexpr const char* SPreparing = "Preparing for printing.\nPlease wait, this step may take some time.";
