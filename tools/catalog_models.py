@@ -503,24 +503,76 @@ def _hsv(h, s, v):
     return [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i]
 
 
+def _cabinet_front(px, box, least, body, grille, edge):
+    """A cabinet front with its grille dots into the pixel rows px; box in 0..1 units of the picture,
+    at least `least` pixels wide and high.  Returns its pixel corners x0, y0, x1, y1."""
+    height, width = len(px), len(px[0])
+    bx, by, bw, bh = box
+    x0, y0 = int(round(bx * width)), int(round(by * height))
+    x1, y1 = max(x0 + least, int(round((bx + bw) * width))), max(y0 + least, int(round((by + bh) * height)))
+    for y in range(y0, min(y1, height)):
+        for x in range(x0, min(x1, width)):
+            rim = x in (x0, x1 - 1) or y in (y0, y1 - 1)
+            inner = (x - x0) % 3 == 1 and (y - y0) % 3 == 1
+            px[y][x] = edge if rim else (grille if inner else body)
+    return x0, y0, x1, y1
+
+
 def draw_thumbnail(width, height, boxes, accent, dark):
     """Front views of cabinets: boxes = list of (x, y, w, h) in 0..1 units of the picture."""
     bg = (0, 0, 0) if dark else (255, 255, 255)
     body = (70, 70, 74) if not dark else (150, 150, 155)
     grille = (30, 30, 32) if not dark else (95, 95, 100)
     px = [[bg for _ in range(width)] for _ in range(height)]
-    for bx, by, bw, bh in boxes:
-        x0, y0 = int(round(bx * width)), int(round(by * height))
-        x1, y1 = max(x0 + 2, int(round((bx + bw) * width))), max(y0 + 2, int(round((by + bh) * height)))
-        for y in range(y0, min(y1, height)):
-            for x in range(x0, min(x1, width)):
-                edge = x in (x0, x1 - 1) or y in (y0, y1 - 1)
-                inner = (x - x0) % 3 == 1 and (y - y0) % 3 == 1
-                px[y][x] = body if edge else (grille if inner else body)
+    for box in boxes:
+        x0, y0, x1, y1 = _cabinet_front(px, box, 2, body, grille, body)
         ay = min(y1 - 2, y0 + max(1, (y1 - y0) // 8))
         for x in range(x0 + 1, min(x1 - 1, width)):
             if 0 <= ay < height:
                 px[ay][x] = accent
+    return png_bytes(width, height, px)
+
+
+def draw_configuration(width, height, boxes, accent, bar, ground):
+    """Front drawing of a combination: boxes = list of (x, y, w, h, horn, sub) in 0..1 units of the
+    picture, horn "top", "left" or "right" (the side of the accent stripe), sub true for a subwoofer
+    (drawn darker); bar: (x, y, w, h) of the flying frame or None; ground: the y of the floor line or
+    None."""
+    bg = (255, 255, 255)
+    steel = (120, 124, 132)
+    px = [[bg for _ in range(width)] for _ in range(height)]
+
+    def rect(r, colour):
+        bx, by, bw, bh = r
+        x0, y0 = int(round(bx * width)), int(round(by * height))
+        x1, y1 = max(x0 + 1, int(round((bx + bw) * width))), max(y0 + 1, int(round((by + bh) * height)))
+        for y in range(max(0, y0), min(y1, height)):
+            for x in range(max(0, x0), min(x1, width)):
+                px[y][x] = colour
+        return x0, y0, x1, y1
+
+    if bar:
+        x0, y0, x1, y1 = rect(bar, steel)
+        # two chains from the frame up to the picture's top
+        for cx in (x0 + (x1 - x0) // 4, x1 - 1 - (x1 - x0) // 4):
+            for y in range(0, y0):
+                if y % 4 != 3:
+                    px[y][cx] = steel
+    if ground is not None:
+        rect((0.04, ground, 0.92, 0.012), steel)
+    for bx, by, bw, bh, horn, is_sub in boxes:
+        body, grille = ((56, 56, 60), (28, 28, 30)) if is_sub else ((120, 122, 128), (70, 70, 74))
+        x0, y0, x1, y1 = _cabinet_front(px, (bx, by, bw, bh), 3, body, grille, (20, 20, 22))
+        t = max(2, min(x1 - x0, y1 - y0) // 10)
+        if horn == "top":
+            stripe = (x0 + 2, y0 + 2, x1 - 2, y0 + 2 + t)
+        elif horn == "left":
+            stripe = (x0 + 2, y0 + 2, x0 + 2 + t, y1 - 2)
+        else:
+            stripe = (x1 - 2 - t, y0 + 2, x1 - 2, y1 - 2)
+        for y in range(stripe[1], min(stripe[3], height)):
+            for x in range(stripe[0], min(stripe[2], width)):
+                px[y][x] = accent
     return png_bytes(width, height, px)
 
 

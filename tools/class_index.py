@@ -43,18 +43,11 @@ LINE_WIDTH = 79
 # The folders whose C++ files the class names are checked over.
 SOURCE_FOLDERS = ("src", "tests", "tools", "bench")
 
-# The classes that both programs define at global scope today, each with the
-# two headers that define it: the companion's windows and print job, which
-# are to move into a namespace of their own. A name stays accepted only with
-# exactly these two definitions; once its clash is gone the check asks for
-# its line to be removed. Add none.
-KNOWN_CLASHES = {
-    "TActions_Main": ("src/App/widgets/KP_Actions_Main.h", "src/Roomcast/widgets/Roomcast_Actions_Main.h"),
-    "TForm_DrawGL": ("src/Draw/widgets/KP_DrawGL_Form.h", "src/Roomcast/widgets/Roomcast_DrawGL_Form.h"),
-    "TForm_Main": ("src/App/widgets/KP_MainForm.h", "src/Roomcast/widgets/Roomcast_Main_Form.h"),
-    "TForm_Print": ("src/Print/widgets/KP_Print_Form.h", "src/Roomcast/widgets/Roomcast_Print_Form.h"),
-    "TKPVenuePrintJob": ("src/Print/KP_Venue_PrintJob.h", "src/Roomcast/Roomcast_Venue_PrintJob.h"),
-}
+# Names accepted to be defined twice at global scope, each with the two
+# headers that define it. The companion's classes live in namespace Roomcast
+# and the list is empty: a class of the same name in two programs is given a
+# namespace, never a line here.
+KNOWN_CLASHES = {}
 
 # ---------------------------------------------------------------- C++ sources
 

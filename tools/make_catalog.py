@@ -767,7 +767,10 @@ def build_documents():
         document(root, "Doc_%s" % s["ID"], thumb_id=s["ID"], balloons=b, dirs=dtx, nfbs=nfb,
                  case=case_file(s), setups=s.get("setups"))
     for a in ARRAYS + CLUSTERS + COMBIS + CARDIOS:
-        document(root, "Doc_%s" % a["ID"], thumb_id=a["ID"])
+        # a combination has one drawing per configuration, the entry index being the configuration's code
+        drawings = {"Drawing_Filename%d" % (k + 1): combi_drawing_name(a["ID"], cid)
+                    for k, (cid, _) in enumerate(a["configs"])} if a in COMBIS else None
+        document(root, "Doc_%s" % a["ID"], thumb_id=a["ID"], extra=drawings)
     for k in KDARRAYS:
         document(root, "Doc_%s" % k["ID"], thumb_id=k["ID"],
                  balloons=["Speakers/Balloon/%s.sdn" % n for n, _, _, _ in KD_SETS])
@@ -1201,6 +1204,100 @@ def thumb_layouts():
     return out
 
 
+DRAWING_SIZE = 150   # the panes of the configuration pickers; the pages scale them to theirs
+
+
+def combi_drawing_name(combi_id, config_id):
+    return "Drawings/%s_%s.png" % (combi_id, config_id)
+
+
+def combi_members(c):
+    items = c["items"] or next(x for x in COMBIS if x["ID"] == c["inherited"])["items"]
+    return {it["id"]: it["ref"] for it in items}
+
+
+def config_roles(text):
+    """A configuration text: its name and {role: (item ID, count, axis rotation)}."""
+    fields, cur, quoted = [], "", False
+    for ch in text:
+        if ch == '"':
+            quoted = not quoted
+        elif ch == "," and not quoted:
+            fields.append(cur)
+            cur = ""
+        else:
+            cur += ch
+    fields.append(cur)
+    keys = dict(f.split("=", 1) for f in fields[2:])
+    roles = {r: (int(keys[r]), int(keys.get(r + "N", "1")), int(keys.get(r + "AxRot", "0")))
+             for r in ("SF", "LF", "HF") if r in keys}
+    return fields[1], roles
+
+
+def combi_drawing_columns(c, text):
+    """The cabinet fronts (w, h, horn side, sub) of one configuration's column, top down, and the
+    number of such columns side by side: flown, the subs hang above the loudspeaker; stacked, the
+    loudspeaker stands on them; the wide and high pairs are two columns."""
+    name, roles = config_roles(text)
+    refs = combi_members(c)
+    flown = c["type"] == "FlownCombi"
+    columns = 2 if (" W (" in name or " H (" in name) else 1
+    order = ("SF", "LF", "HF") if flown else ("HF", "LF", "SF")
+    column = []
+    for r in order:
+        if r not in roles:
+            continue
+        ident, count, rot = roles[r]
+        w, h = front(refs[ident])
+        if rot in (90, 270):
+            w, h = h, w
+        horn = {90: "left", 270: "right"}.get(rot, "top")
+        column += [(w, h, horn, r != "HF")] * max(1, count // columns)
+    return column, columns
+
+
+DRAWING_GAP, DRAWING_COLUMN_GAP = 0.03, 0.06
+
+
+def combi_drawing_extent(column, columns):
+    col_w = max(b[0] for b in column)
+    col_h = sum(b[1] for b in column) + DRAWING_GAP * (len(column) - 1)
+    return col_w, col_h, columns * col_w + DRAWING_COLUMN_GAP * (columns - 1)
+
+
+def combi_drawing_layout(c, text):
+    """The boxes (x, y, w, h, horn side, sub) of one configuration in the unit square, the flying frame
+    and the floor line; all configurations of a combination are drawn to one scale."""
+    flown = c["type"] == "FlownCombi"
+    column, columns = combi_drawing_columns(c, text)
+    col_w, col_h, total_w = combi_drawing_extent(column, columns)
+    k = 0.76 / max(max(e[1], e[2]) for e in (combi_drawing_extent(*combi_drawing_columns(c, t))
+                                            for _, t in c["configs"]))
+    x0 = 0.5 - total_w * k / 2
+    # flown, every configuration hangs from the same height; stacked, all stand on one floor
+    y0 = 0.14 if flown else 0.86 - col_h * k
+    boxes = []
+    for n in range(columns):
+        cx = x0 + (n * (col_w + DRAWING_COLUMN_GAP) + col_w / 2) * k
+        y = y0
+        for w, h, horn, is_sub in column:
+            boxes.append((cx - w * k / 2, y, w * k, h * k, horn, is_sub))
+            y += (h + DRAWING_GAP) * k
+    bar = (x0 - 0.02, y0 - 0.04, total_w * k + 0.04, 0.025) if flown else None
+    ground = None if flown else y0 + col_h * k + 0.01
+    return boxes, bar, ground
+
+
+def combi_drawings():
+    """{file name: (series, layout)} of every configuration of every combination."""
+    out = {}
+    for c in COMBIS:
+        series = SPK[next(iter(combi_members(c).values()))]["series"]
+        for cid, text in c["configs"]:
+            out[combi_drawing_name(c["ID"], cid)] = (series, combi_drawing_layout(c, text))
+    return out
+
+
 def write_pictures(out):
     for ID, (series, boxes) in sorted(thumb_layouts().items()):
         size = (64, 32) if ID.startswith("Series_") else (48, 48)
@@ -1208,6 +1305,9 @@ def write_pictures(out):
         for folder, dark in (("Thumb_White", False), ("Thumb_Black", True)):
             M.write_bytes(os.path.join(out, folder, ID + ".png"),
                           M.draw_thumbnail(size[0], size[1], boxes, accent, dark))
+    for name, (series, (boxes, bar, ground)) in sorted(combi_drawings().items()):
+        M.write_bytes(os.path.join(out, *name.split("/")),
+                      M.draw_configuration(DRAWING_SIZE, DRAWING_SIZE, boxes, M.accent_colour(series), bar, ground))
 
 
 # ============================================================================================
@@ -1349,6 +1449,8 @@ def readme_text():
          "| `Speakers/NFB/` | boundary-element result files of column elements |",
          "| `Speakers/Case/` | cabinet edges (`.xed`) and faces (`.xfc`), matching each cabinet's box |",
          "| `Thumb_White/`, `Thumb_Black/` | product and series pictures for light and dark colours |",
+         "| `Drawings/` | the front drawing of every configuration of the combinations, shown by their "
+         "configuration pickers and pages |",
          "| `MechPics/` | rigging configuration pictures of the mechanics pages, drawn by "
          "`tools/make_mech_pictures.py` |",
          "| `help/` | the program's help pages (HTML, written by hand); each page names the help "
@@ -1396,7 +1498,7 @@ def readme_text():
 # The default projects, which the program's own writer makes: not rewritten here.
 NOT_GENERATED_FILES = ("Default.orva3", "DefaultImp.orva3")
 # MechPics/ holds the rigging pictures that tools/make_mech_pictures.py draws: not rewritten here.
-GENERATED = ["KP_Lsp", "Speakers", "Thumb_White", "Thumb_Black", "KP_Lsp.xml", "KP_LSP.qrc",
+GENERATED = ["KP_Lsp", "Speakers", "Thumb_White", "Thumb_Black", "Drawings", "KP_Lsp.xml", "KP_LSP.qrc",
              "Setups.txt", "README.md"]
 
 
@@ -1408,7 +1510,7 @@ def write_all(out):
         elif os.path.exists(p):
             os.remove(p)
     for d in ("KP_Lsp", "Speakers/Balloon", "Speakers/Directivity", "Speakers/NFB", "Speakers/Case",
-              "Thumb_White", "Thumb_Black", "MechPics"):
+              "Thumb_White", "Thumb_Black", "Drawings", "MechPics"):
         os.makedirs(os.path.join(out, *d.split("/")), exist_ok=True)
     fragments = []
     for fname, build in SECTION_FILES:
@@ -1433,7 +1535,7 @@ def tree_digest(out):
     h = hashlib.sha256()
     for base, dirs, files in sorted(os.walk(out)):
         dirs.sort()
-        if os.path.relpath(base, out).split(os.sep)[0] in ("MechPics", "help"):
+        if os.path.relpath(base, out).split(os.sep)[0] in ("MechPics", "help", "RoomcastHelp"):
             continue   # drawn by the pictures tool, written by hand
         for f in sorted(files):
             if base == out and f in NOT_GENERATED_FILES:
@@ -1629,6 +1731,13 @@ def check(out):
     for x in lists["Speakers"]:
         if x.findtext("SingleType") == "Wxm" or x.tag == "WxmSpeaker":
             need(x.findtext("SpeakerTypeParam") in ("8", "16", "24"), "%s: unit size" % x.get("ID"))
+    for x in sections["CombiArrays"]:
+        d = docs[x.findtext("Doc")]
+        configs = list(x.iter("Combi"))
+        for k in range(len(configs)):
+            f = d.findtext("Drawing_Filename%d" % (k + 1))
+            need(f is not None and os.path.isfile(os.path.join(out, *f.split("/"))),
+                 "%s: no drawing of configuration %d" % (x.get("ID"), k))
     kd_docs = [docs[x.findtext("Doc")] for x in sections["KdArrays"]]
     need(all(d.find("Balloon_Filename6") is not None for d in kd_docs), "Kd array needs six balloons")
     k210 = docs["Doc_K210"]

@@ -15,18 +15,15 @@
 
 #include <cstdio>
 
+using namespace Roomcast;
+
 namespace {
 
 void WriteDefaultProject(const QString& aFileName, TKPUnitTypes aUnit)
 {
     UnitType = aUnit;
     TRoomcastProjectRec p;
-    Init_VenueDim(p.Design.VenueDim);
-    Init_Speaker(p.Design.Speaker);
-    Init_FOH(p.Design.FOH);
-    Init_SR(p.Design.SR);
-    Init_SR(p.Design.SR2);
-    Init_Top(p.Design.Top);
+    p.Design = RoomcastDefaultDesign();
     Calc_Layout(p.Design);
     p.Unit = aUnit;
     auto S = TWStreamer::Create_SaveFile(aFileName);

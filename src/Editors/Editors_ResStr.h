@@ -10,6 +10,14 @@ inline constexpr const char* SOperationAborted = "Operation aborted";
 inline constexpr const char* SVertAngleRange = "Vertical angle out of range (%s)";
 inline constexpr const char* SDiscardNewSystem =
     "The new system and the settings made in this window will be discarded.\r\nDiscard them?";
+inline constexpr const char* SSPPointCurve = "SP";
+inline constexpr const char* SSPPointLegendExt = "(%s, %s %s)";
+inline constexpr const char* SCopyCurve = "&Copy curve";
+inline constexpr const char* SEditRange = "&Edit range...";
+inline constexpr const char* SLynArrayEditRange = "Edit &range...";
+inline constexpr const char* SLynArrayHeading = " LYN ARRAY DESIGN";
+inline constexpr const char* SCovVert = "Vertical (bottom to top)";
+inline constexpr const char* SCovHoriz = "Horizontal (bottom to top)";
 } // namespace EditorStr
 
 namespace MechPageStr {

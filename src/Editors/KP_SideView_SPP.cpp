@@ -1,6 +1,8 @@
 #include "KP_SideView_SPP.h"
 
+#include "Editors_ResStr.h"
 #include "KP_System_Base.h"
+#include "Platform/SysUtils.h"
 #include "W_Math0.h"
 #include "W_Strings.h"
 #include "KP_Common.h"
@@ -118,6 +120,12 @@ bool SelectSPPointsInRect(std::vector<TLynSPPoint>& aPoints, const std::vector<Q
     return changed;
 }
 
+void UpdateLegendExtStr(TCurveDataGraph& aCurve, const T2Vector& aPos)
+{
+    aCurve.Set_ExtStr(Format(ResStr(EditorStr::SSPPointLegendExt),
+                             {ZahlToStrFixed(aPos.x, 2), ZahlToStrFixed(aPos.y, 2), LengthUnitSymbol(false)}));
+}
+
 TMinMaxRec SPPAxisRange(bool aSub) { return {20.0, aSub ? 500.0 : 20000.0}; }
 
 void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, const std::vector<TLynSPPoint>& aPoints,
@@ -139,10 +147,11 @@ void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, co
                 l.clear();
             }
         }
-        TCurveDataGraph* c =
-            aGraph.AddLeftCurve(std::max<int32_t>(int32_t(f.size()), 1), false, QStringLiteral("SP"), false);
+        TCurveDataGraph* c = aGraph.AddLeftCurve(std::max<int32_t>(int32_t(f.size()), 1), false,
+                                                 ResStr(EditorStr::SSPPointCurve), false);
         c->Set_DataProps(dbl_Power);
         c->Set_ColorIndex(int32_t(i));
+        UpdateLegendExtStr(*c, aPoints[i].Pos);
         for (size_t k = 0; k < f.size(); ++k) c->Point_Add(f[k], std::pow(10.0, l[k] / 10), 0);
         c->Check_Curve();
         if (frequs.empty()) frequs = f;

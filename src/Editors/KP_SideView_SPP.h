@@ -15,6 +15,7 @@
 #include <vector>
 
 class TKPSystemBase;
+class TCurveDataGraph;
 class TList;
 class TWGraph_Curves;
 
@@ -69,10 +70,15 @@ std::vector<double> MeanSPPSpectrum(const std::vector<std::vector<double>>& aSpe
 /// Whether a mean curve belongs beside aCount point curves.
 inline bool NeedsSPPMeanCurve(int32_t aCount) { return aCount >= 2; }
 
+/// A point's spectrum curve carries the point's position as its legend's
+/// extension, "(<x>, <y> <unit>)", so that the legend tells the points apart.
+void UpdateLegendExtStr(TCurveDataGraph& aCurve, const T2Vector& aPos);
+
 /// The spectrum graph's frequency axis: 20 Hz to 20 kHz, to 500 Hz for a sub array.
 TMinMaxRec SPPAxisRange(bool aSub);
 /// The spectrum graph of the points: one curve "SP" per point in the
-/// points' order (colour index its place), a "Mean value" curve with two or
+/// points' order (colour index its place, the point's position its legend's
+/// extension), a "Mean value" curve with two or
 /// more, bars on an octave axis for the bar types and a curve on a
 /// logarithmic axis otherwise, over SPPAxisRange. A point whose calculation
 /// fails keeps an empty curve.

@@ -56,11 +56,11 @@ void TKPSystemLynSubsHorizPrintJob::Draw_Design(QPainter& aCanvas, const TIntRec
         PrintTextOut(aCanvas, x, y, StripLabelStr(aLabel));
         PrintTextOut(aCanvas, x + q, y, StripLabelStr(aValue));
     };
-    if (FForm.Print_HasRadiationType()) pair(R.Left, QStringLiteral("Radiation type"), QString::fromLatin1(RadiationTypeStrs[radiation]));
+    if (FForm.Print_HasRadiationType()) pair(R.Left, QStringLiteral("Radiation type"), ResStr(RadiationTypeStrs[radiation]));
     if (FForm.Print_HasIndivCardio())
-        pair(2 * q, QStringLiteral("Cardio FR-BA"), QString::fromLatin1(IndivCardioClusterTypeNames[params.IndividualCardioType]));
+        pair(2 * q, QStringLiteral("Cardio FR-BA"), ResStr(IndivCardioClusterTypeNames[params.IndividualCardioType]));
     y += LH;
-    pair(R.Left, QStringLiteral("Steering group"), QString::fromLatin1(SteeringGroupTypeCaptions[group]));
+    pair(R.Left, QStringLiteral("Steering group"), ResStr(SteeringGroupTypeCaptions[group]));
     pair(2 * q, QStringLiteral("Quantity of speakers"), QString::number(num));
     y += LH;
     pair(R.Left, QStringLiteral("Beam steering"), AngleToStr(steering));
@@ -68,7 +68,7 @@ void TKPSystemLynSubsHorizPrintJob::Draw_Design(QPainter& aCanvas, const TIntRec
     y += LH;
     const char* const anchors[] = {"Center", "Left", "Right"};
     pair(R.Left, QStringLiteral("Beam width"), AngleToStr(params.BeamWidthAngle));
-    pair(2 * q, QStringLiteral("Array position"), QString::fromLatin1(anchors[std::min<uint32_t>(params.PosAnchorType, 2)]));
+    pair(2 * q, QStringLiteral("Array position"), ResStr(anchors[std::min<uint32_t>(params.PosAnchorType, 2)]));
     y += LH;
     pair(R.Left, QStringLiteral("Array length"), LengthToStr(length, true));
     pair(2 * q, QStringLiteral("Center to center"), LengthToStr(sampling, true));

@@ -7,13 +7,14 @@
 #include "KP_System_LynArraySubs_Base.h"
 #include "KP_System_LynArraySubs_Classic.h"
 #include "KP_System_LynClusterSubs_QRT.h"
+#include "W_Strings.h"
 
 void TKPSystemLynSubsPrintJob::Get_Design(QString& aHeading, QString& aLabel, QString& aValue) const
 {
     aHeading = QStringLiteral("ARRAY DESIGN");
     aLabel = QStringLiteral("Radiation type");
     const auto* subs = dynamic_cast<const TKPSystemLynArraySubs_Classic*>(&FSystem);
-    aValue = subs != nullptr ? QString::fromLatin1(RadiationTypeStrs[subs->Get_RadiationType()]) : QString();
+    aValue = subs != nullptr ? ResStr(RadiationTypeStrs[subs->Get_RadiationType()]) : QString();
 }
 
 void TKPSystemQRTSubsPrintJob::Get_Design(QString& aHeading, QString& aLabel, QString& aValue) const
@@ -21,7 +22,7 @@ void TKPSystemQRTSubsPrintJob::Get_Design(QString& aHeading, QString& aLabel, QS
     aHeading = QStringLiteral("CLUSTER DESIGN");
     aLabel = QStringLiteral("Cluster type");
     const auto* cluster = dynamic_cast<const TKPSystemLynClusterSubs_QRT*>(&FSystem);
-    aValue = cluster != nullptr ? QString::fromLatin1(QRTClusterSubsTypeCaptions[cluster->Get_ClusterSubsType()]) : QString();
+    aValue = cluster != nullptr ? ResStr(QRTClusterSubsTypeCaptions[cluster->Get_ClusterSubsType()]) : QString();
 }
 
 void TKPSystemLynSubsPrintJob::Draw_AdjustmentsPage(QPainter& aCanvas, const TIntRect& R)
@@ -44,7 +45,7 @@ void TKPSystemLynSubsPrintJob::Draw_AdjustmentsPage(QPainter& aCanvas, const TIn
     PrintTextOut(aCanvas, R.Left, y, QStringLiteral("Steering group"));
     PrintTextOut(aCanvas, 2 * q, y, QStringLiteral("Quantity of speakers"));
     if (subs != nullptr) {
-        PrintTextOut(aCanvas, q, y, QString::fromLatin1(SteeringGroupTypeCaptions[subs->Get_SteeringGroupType()]));
+        PrintTextOut(aCanvas, q, y, ResStr(SteeringGroupTypeCaptions[subs->Get_SteeringGroupType()]));
         PrintTextOut(aCanvas, 3 * q, y, QString::number(subs->Get_NumSpeakers()));
     }
     y += LH;

@@ -9,6 +9,7 @@
 #include "Platform/ChoiceItems.h"
 #include "Platform/SysUtils.h"
 #include "W_ProcsCanvas.h"
+#include "W_Strings.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -210,7 +211,7 @@ void TKPSystemLynPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TIntRec
         if (!FSystem.Get_ArraySpeakerInfos(static_cast<TLynArraySpeakerTypes>(part), true, name, count) || count <= 0)
             continue;
         y += LH;
-        PrintTextOut(aCanvas, R.Left, y, StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, QString::fromLatin1(parts[part])})));
+        PrintTextOut(aCanvas, R.Left, y, StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, ResStr(parts[part])})));
         PrintTextOut(aCanvas, q, y, QString::number(count));
     }
     y += 2 * LH; // one empty line
@@ -328,7 +329,7 @@ void TKPSystemLynQRTPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TInt
                 continue;
             y += LH;
             PrintTextOut(aCanvas, R.Left, y,
-                         StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, QString::fromLatin1(parts[part])})));
+                         StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, ResStr(parts[part])})));
             PrintTextOut(aCanvas, q, y, Format(QStringLiteral("%d - %d - %d"), {nLeft, nMain, nRight}));
         }
     }

@@ -1,11 +1,16 @@
 #include "KP_System_PrintJob.h"
 
+#include "Print_ResStr.h"
+
 #include "KP_Print_Utils.h"
 #include "KP_System_Base.h"
 #include "W_ProcsCanvas.h"
+#include "W_Strings.h"
 #include "Platform/SysUtils.h"
 
 #include <QFontMetrics>
+
+#include <iterator>
 
 void PrintTextOut(QPainter& aCanvas, int32_t x, int32_t y, const QString& aText)
 {
@@ -66,11 +71,7 @@ int32_t SystemPrintJobCode(TKPSystemTypes aKind)
 
 QString PrintJobListText(int32_t aCode, const QString& aSystemLabel)
 {
-    static const char* const texts[] = {"Documentation",       "Equipment",      "Lyn Arrays: %s",     "QRT Cluster: %s",
-                                        "Lyn Horiz: %s",       "Combi: %s",      "Sub Arrays: %s",     "Sub Arrays Horiz: %s",
-                                        "QRT Subs: %s",        "Single speaker: %s", "Kd Array: %s",   "Monitor wedge: %s",
-                                        "Venue"};
-    if (aCode < 0 || aCode > 12) return QString();
-    const QString t = QString::fromLatin1(texts[aCode]);
+    if (aCode < 0 || aCode >= int32_t(std::size(PrintStr::SJobListTexts))) return QString();
+    const QString t = ResStr(PrintStr::SJobListTexts[aCode]);
     return t.contains(QStringLiteral("%s")) ? Format(t, {aSystemLabel}) : t;
 }

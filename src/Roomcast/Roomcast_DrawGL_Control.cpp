@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Roomcast {
+
 TRoomcastDrawGLControl::TRoomcastDrawGLControl() : FDrawGLRot(glr_EulerZ, DefaultEulerAngles) {}
 
 void TRoomcastDrawGLControl::NewProject()
@@ -198,3 +200,5 @@ void TRoomcastDrawGLControl::Set_ViewState(const TRoomcastViewState& aState)
     FDrawGLRot.Set_RotAngles(aState.EulerAngles);
     FShowSet = aState.ShowSet;
 }
+
+} // namespace Roomcast

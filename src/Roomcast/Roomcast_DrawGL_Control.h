@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace Roomcast {
+
 /// The state of a mouse press in the room view: kpst_Free, kpst_SceneRotation
 /// or kpst_SceneTranslation of the program helpers' states.
 using TRoomcastSelTypes = TKPSelTypes;
@@ -102,3 +104,5 @@ private:
     TWMouseRot FDrawGLRot;
     TRoomcastShowSet FShowSet;
 };
+
+} // namespace Roomcast

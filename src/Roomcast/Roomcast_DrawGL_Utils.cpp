@@ -1,13 +1,11 @@
 #include "Roomcast_DrawGL_Utils.h"
 
-#include "Roomcast_ResStr.h"
-#include "Platform/SysUtils.h"
-#include "W_Strings.h"
-
 #include "W_Math2.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace Roomcast {
 
 namespace {
 
@@ -246,34 +244,6 @@ TRoomcastColor RoomcastFrontColor(TRoomcastSpeakerTypes aKind)
 
 // ---------------------------------------------------------------- scene
 
-ERoomcastLayoutTooLarge::ERoomcastLayoutTooLarge(int64_t aPositions)
-    : Exception(Format(ResStr(RoomcastStr::SLayoutTooLarge), {static_cast<long long>(aPositions),
-                                                               static_cast<long long>(RoomcastMaxPositions)}))
-{
-}
-
-int64_t Get_LayoutPositionCount(const TRoomcastDesign& d)
-{
-    auto layer = [](const TRoomcastSRRec& r) { return int64_t(r.FrontQty) + 2 * int64_t(r.SideQty) + r.RearQty; };
-    return int64_t(d.FOH.Qty) + layer(d.SR) + layer(d.SR2) + int64_t(d.Top.TotalQty);
-}
-
-void Calc_Layout(TRoomcastDesign& d)
-{
-    const TRoomcastVenueDimRec v = d.VenueDim.Get_SICopy();
-    const TRoomcastSpeakerRec s = d.Speaker.Get_SICopy();
-    // counted into a copy: a refused layout leaves the last one
-    TRoomcastDesign r = d;
-    Calc_LISI(v, r.LISI);
-    Calc_FOH(v, s, r.FOH);
-    Calc_SR(v, s, r.LISI, r.SR);
-    Calc_SR2(v, s, r.LISI, r.SR2);
-    Calc_Top(v, s, r.LISI, r.Top);
-    const int64_t n = Get_LayoutPositionCount(r);
-    if (n > RoomcastMaxPositions) throw ERoomcastLayoutTooLarge(n);
-    d = r;
-}
-
 namespace {
 
 void RoomcastPlace(TRoomcastDrawSpeaker& e, const T3Vector& P1, const T3Vector& P2, double ha, double va, int32_t n)
@@ -286,7 +256,7 @@ void RoomcastPlace(TRoomcastDrawSpeaker& e, const T3Vector& P1, const T3Vector& 
 
 } // namespace
 
-TRoomcastDrawElements Build_DrawElements(TRoomcastDesign& d)
+TRoomcastDrawElements Build_DrawElements(const TRoomcastDesign& d)
 {
     const TRoomcastVenueDimRec v = d.VenueDim.Get_SICopy();
     TRoomcastDrawElements list;
@@ -303,16 +273,10 @@ TRoomcastDrawElements Build_DrawElements(TRoomcastDesign& d)
         RoomcastPlace(*e, P1, P2, ha, va, d.FOH.Qty);
         list.push_back(std::move(e));
     }
-    double yS = 0, zS = 0;
     for (TRoomcastSideTypes side : {sit_Left, sit_Right, sit_Front, sit_Rear}) {
         auto e = std::make_unique<TRoomcastDrawSpeaker>(ast_SR, side);
         Get_SR_Positions(v, d.SR, side, P1, P2, ha, va, n);
         RoomcastPlace(*e, P1, P2, ha, va, n);
-        // with no speaker on the front wall this is the last point computed before it
-        if (side == sit_Front) {
-            yS = P1.y;
-            zS = P1.z;
-        }
         list.push_back(std::move(e));
     }
     TQuadRec q;
@@ -330,7 +294,6 @@ TRoomcastDrawElements Build_DrawElements(TRoomcastDesign& d)
             e->Set_Speaker_Point(q.P1, ha, va);
         list.push_back(std::move(e));
     }
-    d.HasTop = Is_SR2_Needed(q.P1.y, q.P1.z, yS, zS, d.Speaker.SR_vcov);
     if (d.HasTop) {
         for (TRoomcastSideTypes side : {sit_Left, sit_Right, sit_Front, sit_Rear}) {
             if (side == sit_Front && d.SR2.NoFronts) continue;
@@ -360,3 +323,5 @@ void Apply_ShowFlags(const TRoomcastDesign& d, TRoomcastDrawElements& aElements)
         s->Set_IsVisible(visible);
     }
 }
+
+} // namespace Roomcast

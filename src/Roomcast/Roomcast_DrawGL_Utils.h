@@ -7,14 +7,14 @@
 
 #include "Roomcast_Utils.h"
 
-#include "Platform/Exception.h"
-
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace Roomcast {
 
 /// The next pick name: a counter from 0, incremented before use, modulo 1,000,000.
 uint32_t NextRoomcastPickName();
@@ -127,45 +127,13 @@ TRoomcastColor RoomcastFrontColor(TRoomcastSpeakerTypes aKind);
 
 using TRoomcastDrawElements = std::vector<std::unique_ptr<TRoomcastDrawElement>>;
 
-/// The layout the main window holds: inputs in the display unit, results in metres.
-struct TRoomcastDesign
-{
-    TRoomcastVenueDimRec VenueDim;
-    TRoomcastSpeakerRec Speaker;
-    TRoomcastFOHRec FOH;
-    TRoomcastSRRec SR;
-    TRoomcastSRRec SR2;
-    TRoomcastTopRec Top;
-    TRoomcastLISIRec LISI;
-    bool HasTop = false; ///< the upper surround layer is needed
-};
-
-/// The most speaker positions a layout may place. The largest real venues
-/// need a few hundred; a room asking for more is a slip in its size (1 km
-/// typed for 100 m), whose scene and export would not fit in memory.
-inline constexpr int64_t RoomcastMaxPositions = 10000;
-
-/// A layout of more than RoomcastMaxPositions positions, refused before
-/// anything of it is built.
-class ERoomcastLayoutTooLarge : public Exception
-{
-public:
-    explicit ERoomcastLayoutTooLarge(int64_t aPositions);
-};
-
-/// The positions a calculated design places: the FOH line, both surround
-/// layers on all four walls and the top grid.
-int64_t Get_LayoutPositionCount(const TRoomcastDesign& aDesign);
-/// Runs the calculation on the metric copies (results into aDesign). Raises
-/// ERangeError for a count beyond the int32 range and ERoomcastLayoutTooLarge
-/// for a layout of more than RoomcastMaxPositions positions; either leaves
-/// the results of aDesign as they were.
-void Calc_Layout(TRoomcastDesign& aDesign);
 /// The scene of a calculated design: the room, FOH, the four walls of L1,
-/// the top grid and, when needed, L2 (without its front wall when NoFronts),
-/// shifted by -Length/2 in x, with the visibility of Apply_ShowFlags. Sets
-/// aDesign.HasTop.
-TRoomcastDrawElements Build_DrawElements(TRoomcastDesign& aDesign);
+/// the top grid and, when the design has the upper layer (HasTop), L2
+/// (without its front wall when NoFronts), shifted by -Length/2 in x, with
+/// the visibility of Apply_ShowFlags.
+TRoomcastDrawElements Build_DrawElements(const TRoomcastDesign& aDesign);
 /// Each speaker element's IsVisible from its kind's flag; with NoFronts of
 /// L1 every element on the front wall is hidden as well.
 void Apply_ShowFlags(const TRoomcastDesign& aDesign, TRoomcastDrawElements& aElements);
+
+} // namespace Roomcast

@@ -7,6 +7,8 @@
 #include "W_Math2.h"
 #include "W_Strings.h"
 
+namespace Roomcast {
+
 namespace {
 
 QString RoomcastKindName(TRoomcastSpeakerTypes aKind)
@@ -77,3 +79,5 @@ QString RoomcastListText(const QStringList& aList, TKPTextLineBreakStyle aStyle)
     for (const QString& line : aList) text += line + br;
     return text;
 }
+
+} // namespace Roomcast

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Roomcast {
+
 /// Appends the header, one line per position of every visible speaker
 /// element (turned by aRot degrees about the vertical axis through the
 /// origin, then shifted by aOrigin, both in the display unit) and the two
@@ -17,3 +19,5 @@ void ExportSpeakerList(const T3Vector& aOrigin, double aRot, const TRoomcastDraw
                        QStringList& aList);
 /// The lines, each ended by the break of aStyle.
 QString RoomcastListText(const QStringList& aList, TKPTextLineBreakStyle aStyle);
+
+} // namespace Roomcast

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace Roomcast {
+
 TKPUnitTypes RoomcastUnitSetting = kpu_Meter;
 bool RoomcastLoadDefaultFile = true;
 
@@ -335,3 +337,5 @@ bool IsMainProgramProjectFile(const QString& aFileName)
         return false;
     }
 }
+
+} // namespace Roomcast

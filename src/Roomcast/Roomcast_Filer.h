@@ -3,13 +3,14 @@
 // The companion's program settings in its ini file, the stream blocks of its
 // design records, and its project section.
 
-#include "Roomcast_DrawGL_Utils.h"
 #include "Roomcast_Utils.h"
 
 #include <QString>
 
 class TIniFile;
 class TWStreamer;
+
+namespace Roomcast {
 
 /// The unit system a new project starts with (kpu_Meter until read).
 extern TKPUnitTypes RoomcastUnitSetting;
@@ -78,3 +79,5 @@ void ReadRoomcastProject(TWStreamer& S, TRoomcastProjectRec& P);
 /// own string, of neither string, or damaged before its section is not told
 /// as foreign here: reading it says what it is.
 bool IsMainProgramProjectFile(const QString& aFileName);
+
+} // namespace Roomcast

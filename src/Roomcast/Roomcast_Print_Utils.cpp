@@ -1,12 +1,15 @@
 #include "Roomcast_Print_Utils.h"
 
 #include "KP_Common.h"
+#include "W_Strings.h"
+
+namespace Roomcast {
 
 namespace {
 
 void RoomcastAddLine(QStringList& aList, const char* aKey, const QString& aValue)
 {
-    aList.append(QString::fromLatin1(aKey) + QStringLiteral(" = ") + aValue);
+    aList.append(ResStr(aKey) + QStringLiteral(" = ") + aValue);
 }
 
 QString RoomcastLen(double x) { return LengthToStr(x, true); }
@@ -14,8 +17,8 @@ QString RoomcastLenSI(double x) { return LengthToStr(LengthFromSI(x), true); }
 
 void RoomcastLayerToList(const char* aPrefix, const TRoomcastSRRec& r, QStringList& aList)
 {
-    const QString p = QString::fromLatin1(aPrefix);
-    auto add = [&](const char* key, const QString& v) { aList.append(p + QString::fromLatin1(key) + QStringLiteral(" = ") + v); };
+    const QString p = ResStr(aPrefix);
+    auto add = [&](const char* key, const QString& v) { aList.append(p + ResStr(key) + QStringLiteral(" = ") + v); };
     add("-Qty-Front", QString::number(r.FrontQty));
     add("-Qty-Side", QString::number(r.SideQty));
     add("-Qty-Rear", QString::number(r.RearQty));
@@ -63,3 +66,5 @@ void LayoutToList(const TRoomcastFOHRec& f, const TRoomcastSRRec& sr, const TRoo
     if (t.S2SQty > 1) RoomcastAddLine(aList, "Top-S2S-Step", RoomcastLenSI(t.S2SStep));
     RoomcastAddLine(aList, "Top-Height", RoomcastLenSI(t.Height));
 }
+
+} // namespace Roomcast

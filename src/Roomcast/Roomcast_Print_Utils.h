@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace Roomcast {
+
 /// The room as held (display unit); no stage height and no audience type.
 void VenueDimToList(const TRoomcastVenueDimRec& aVenue, QStringList& aList);
 void SpeakerToList(const TRoomcastSpeakerRec& aSpeaker, QStringList& aList);
@@ -14,3 +16,5 @@ void SpeakerToList(const TRoomcastSpeakerRec& aSpeaker, QStringList& aList);
 /// where its count is above 1; L2 only when aHasTop.
 void LayoutToList(const TRoomcastFOHRec& aFOH, const TRoomcastSRRec& aSR, const TRoomcastSRRec& aSR2,
                   const TRoomcastTopRec& aTop, bool aHasTop, QStringList& aList);
+
+} // namespace Roomcast

@@ -1,7 +1,9 @@
 #pragma once
 
-// Texts and settings names of the companion's design, exactly as it shows
-// and stores them.
+// Texts and settings names of the companion, exactly as it shows and stores
+// them (read through ResStr).
+
+namespace Roomcast {
 
 namespace RoomcastStr {
 inline constexpr const char* SIniProgram = "Program";
@@ -74,6 +76,56 @@ inline constexpr const char* SL2RSpacing = "L-R Spacing";
 inline constexpr const char* SGroupNotes = "  Notes";
 inline constexpr const char* SMenuFile = "&File";
 inline constexpr const char* SMenuHelp = "&Help";
+inline constexpr const char* SLogo = "ORVA";
+inline constexpr const char* SUnitsDegree = "Units: Degree";
+/// Followed by the length unit's name.
+inline constexpr const char* SUnitsPrefix = "Units: ";
+} // namespace RoomcastStr
+
+// The room view, the export dialog, the print window and the report.
+namespace RoomcastStr {
+inline constexpr const char* SDrawGLCaption = "DrawGL";
+inline constexpr const char* SNoGLContext = "FGLRC = 0";
+
+inline constexpr const char* SExportCaption = "Export Speaker Positions";
+inline constexpr const char* SExportOutput = "Output";
+inline constexpr const char* SExportToFile = "Save to file";
+inline constexpr const char* SExportToClipboard = "Copy to clipboard";
+inline constexpr const char* SExportRotate = "Rotate horizontally about origin";
+inline constexpr const char* SExportRotateAngle = "&b";
+inline constexpr const char* SExportDegree = "deg";
+inline constexpr const char* SExportShift = "Shift positions by";
+inline constexpr const char* SExportShiftAxes[] = {"dX", "dY", "dZ"};
+
+inline constexpr const char* SPrintCaption = "Printing";
+inline constexpr const char* SPrintHelp = "Help";
+/// The program title and the file name.
+inline constexpr const char* SPrintDocTitle = "%s - %s";
+inline constexpr const char* SPrintZoom = "Zoom: %d";
+/// The maker word, the program title and the file name.
+inline constexpr const char* SPrintFooterLeft = "%s %s - %s";
+inline constexpr const char* SPrintFooterPage = "- %d -";
+inline constexpr const char* SReportVenue = "VENUE DIMENSIONS";
+inline constexpr const char* SReportCoverages = "SPEAKER -6dB COVERAGES";
+inline constexpr const char* SReportLayout = "LAYOUT";
+} // namespace RoomcastStr
+
+// The About window.
+namespace RoomcastStr {
+inline constexpr const char* SAboutCaption = "About";
+inline constexpr const char* SAboutUnknownVersion = "unknown";
+/// The version with its build, and the program's bitness.
+inline constexpr const char* SAboutVersionFmt = "%s - %d";
+inline constexpr const char* SAboutVersion = "Version";
+inline constexpr const char* SAboutOS = "OS:";
+inline constexpr const char* SAboutMemory = "Memory:";
+inline constexpr const char* SAboutNotice = "Sound Roomcast is a product of ORVA. All rights reserved.";
+inline constexpr const char* SAboutInfo = "Info";
+inline constexpr const char* SAboutContactText =
+    "Please write to us with your enquiries, suggestions and error reports:"
+    "<br><br><a href=\"mailto:roomcast@orva.example\">roomcast@orva.example</a>"
+    "<br><a href=\"https://orva.example/roomcast\">orva.example/roomcast</a>";
+inline constexpr const char* SAboutContact = "Contact";
 } // namespace RoomcastStr
 
 namespace RoomcastStr {
@@ -83,3 +135,5 @@ inline constexpr const char* SLayoutTooLarge =
     "This room would need %d speaker positions, more than the %d a layout can hold.\r\n"
     "Please check the room's dimensions.";
 } // namespace RoomcastStr
+
+} // namespace Roomcast

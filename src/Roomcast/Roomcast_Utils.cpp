@@ -1,10 +1,16 @@
 #include "Roomcast_Utils.h"
 
+#include "Roomcast_ResStr.h"
+
 #include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
+#include "W_Strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace Roomcast {
 
 namespace {
 
@@ -329,3 +335,75 @@ void Set_PosHeight(double aHeight, T3Vector& P1, T3Vector& P2)
     P1.z = aHeight;
     P2.z = aHeight;
 }
+
+// ---------------------------------------------------------------- the design
+
+TRoomcastDesign RoomcastDefaultDesign()
+{
+    TRoomcastDesign d;
+    Init_VenueDim(d.VenueDim);
+    Init_Speaker(d.Speaker);
+    Init_FOH(d.FOH);
+    Init_SR(d.SR);
+    Init_SR(d.SR2);
+    Init_Top(d.Top);
+    return d;
+}
+
+void Clamp_StageToRoom(TRoomcastVenueDimRec& v)
+{
+    v.Stage_Width = std::min(v.Stage_Width, v.Width);
+    v.Stage_Height = std::min(v.Stage_Height, v.Height);
+    v.Stage_Floor = std::min(v.Stage_Floor, v.Stage_Height);
+}
+
+ERoomcastLayoutTooLarge::ERoomcastLayoutTooLarge(int64_t aPositions)
+    : Exception(Format(ResStr(RoomcastStr::SLayoutTooLarge), {static_cast<long long>(aPositions),
+                                                               static_cast<long long>(RoomcastMaxPositions)}))
+{
+}
+
+int64_t Get_LayoutPositionCount(const TRoomcastDesign& d)
+{
+    auto layer = [](const TRoomcastSRRec& r) { return int64_t(r.FrontQty) + 2 * int64_t(r.SideQty) + r.RearQty; };
+    return int64_t(d.FOH.Qty) + layer(d.SR) + layer(d.SR2) + int64_t(d.Top.TotalQty);
+}
+
+namespace {
+
+/// Whether the calculated design needs the upper layer. The positions are
+/// computed in the order FOH, left, right, front into the same points, so a
+/// front wall without a speaker leaves the last point computed before it.
+bool RoomcastNeedsSR2(const TRoomcastVenueDimRec& v, const TRoomcastDesign& d)
+{
+    T3Vector P1, P2;
+    double ha = 0, va = 0;
+    int32_t n = 0;
+    Get_FOH_Positions(v, d.FOH, P1, P2, ha, va);
+    for (TRoomcastSideTypes side : {sit_Left, sit_Right, sit_Front}) Get_SR_Positions(v, d.SR, side, P1, P2, ha, va, n);
+    TQuadRec q;
+    int32_t n1 = 0, n2 = 0;
+    Get_Top_Positions(v, d.Top, d.LISI, q, ha, va, n1, n2);
+    return Is_SR2_Needed(q.P1.y, q.P1.z, P1.y, P1.z, d.Speaker.SR_vcov);
+}
+
+} // namespace
+
+void Calc_Layout(TRoomcastDesign& d)
+{
+    const TRoomcastVenueDimRec v = d.VenueDim.Get_SICopy();
+    const TRoomcastSpeakerRec s = d.Speaker.Get_SICopy();
+    // counted into a copy: a refused layout leaves the last one
+    TRoomcastDesign r = d;
+    Calc_LISI(v, r.LISI);
+    Calc_FOH(v, s, r.FOH);
+    Calc_SR(v, s, r.LISI, r.SR);
+    Calc_SR2(v, s, r.LISI, r.SR2);
+    Calc_Top(v, s, r.LISI, r.Top);
+    const int64_t n = Get_LayoutPositionCount(r);
+    if (n > RoomcastMaxPositions) throw ERoomcastLayoutTooLarge(n);
+    r.HasTop = RoomcastNeedsSR2(v, r);
+    d = r;
+}
+
+} // namespace Roomcast

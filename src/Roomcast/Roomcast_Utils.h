@@ -3,7 +3,9 @@
 // The companion's design: the records that describe a rectangular room and
 // the speakers' -6 dB coverage angles, the records of the proposed layout,
 // and the procedures that turn the one into the other. Plain data and free
-// procedures; the main window owns one instance of each record.
+// procedures; the main window holds one design (TRoomcastDesign) and runs
+// Calc_Layout on it after every edit; the room view, the listings of the
+// report and the export read what it computed.
 //
 // Frame of every position: x along the room's length from the stage wall
 // (x = 0) to the rear wall, y across the room, centred (-Width/2 is the
@@ -12,12 +14,15 @@
 // computed length and position is in metres.
 
 #include "KP_Common.h"
+#include "Platform/Exception.h"
 #include "W_Set.h"
 #include "W_Utils.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+namespace Roomcast {
 
 enum TRoomcastAudienceTypes : uint32_t { aud_Seated, aud_Standing };
 enum TRoomcastElementTypes : uint32_t { aet_Speaker, aet_Room };
@@ -166,3 +171,54 @@ double Get_SR2_ElevationGap(double yT, double zT, double yS, double zS);
 double Get_SR2_Threshold(double aSR_vcov);
 bool Is_SR2_Needed(double yT, double zT, double yS, double zS, double aSR_vcov);
 void Set_PosHeight(double aHeight, T3Vector& P1, T3Vector& P2);
+
+/// The design the main window holds: the inputs in the display unit, the
+/// results of Calc_Layout in metres.
+struct TRoomcastDesign
+{
+    TRoomcastVenueDimRec VenueDim;
+    TRoomcastSpeakerRec Speaker;
+    TRoomcastFOHRec FOH;
+    TRoomcastSRRec SR;
+    TRoomcastSRRec SR2;
+    TRoomcastTopRec Top;
+    TRoomcastLISIRec LISI;
+    bool HasTop = false; ///< the upper surround layer L2 is needed, drawn and listed
+};
+
+/// The design of a new project: every record at its default (the room in
+/// the current display unit), nothing computed yet.
+TRoomcastDesign RoomcastDefaultDesign();
+/// The rules of the room's inputs: the stage stays within the room
+/// (Stage_Width at most Width, Stage_Height at most Height, Stage_Floor at
+/// most Stage_Height). The window applies them to what it read; its edits
+/// keep what the user typed.
+void Clamp_StageToRoom(TRoomcastVenueDimRec& aVenue);
+
+/// The most speaker positions a layout may place. The largest real venues
+/// need a few hundred; a room asking for more is a slip in its size (1 km
+/// typed for 100 m), whose scene and export would not fit in memory.
+inline constexpr int64_t RoomcastMaxPositions = 10000;
+
+/// A layout of more than RoomcastMaxPositions positions, refused before
+/// anything of it is built.
+class ERoomcastLayoutTooLarge : public Exception
+{
+public:
+    explicit ERoomcastLayoutTooLarge(int64_t aPositions);
+};
+
+/// The positions a calculated design places: the FOH line, both surround
+/// layers on all four walls and the top grid.
+int64_t Get_LayoutPositionCount(const TRoomcastDesign& aDesign);
+/// One recalculation on the metric copies (results into aDesign): Calc_LISI,
+/// Calc_FOH, Calc_SR, Calc_SR2, Calc_Top, then HasTop by Is_SR2_Needed of the
+/// first top position and the first lower-layer position on the front wall
+/// (when that wall has none, the last point computed before it: the right
+/// wall's, else the FOH line's). Raises ERangeError for a count beyond the
+/// int32 range and ERoomcastLayoutTooLarge for a layout of more than
+/// RoomcastMaxPositions positions; either leaves the results of aDesign as
+/// they were.
+void Calc_Layout(TRoomcastDesign& aDesign);
+
+} // namespace Roomcast

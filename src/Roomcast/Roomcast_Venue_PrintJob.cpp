@@ -1,5 +1,7 @@
 #include "Roomcast_Venue_PrintJob.h"
 
+#include "Roomcast_ResStr.h"
+
 #include "Platform/SysUtils.h"
 #include "W_ProcsCanvas.h"
 #include "W_Strings.h"
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace Roomcast {
 
 namespace {
 
@@ -34,14 +38,14 @@ void TKPVenuePrintJob::Build_Rows()
     FRows.clear();
     FRows.push_back({});
     auto block = [this](const char* aTitle, const QStringList& aList, bool aLast) {
-        FRows.push_back({QString::fromLatin1(aTitle), true});
+        FRows.push_back({ResStr(aTitle), true});
         FRows.push_back({});
         for (const QString& s : aList) FRows.push_back({s, false});
         if (!aLast) FRows.push_back({});
     };
-    block("VENUE DIMENSIONS", FVenueDim, false);
-    block("SPEAKER -6dB COVERAGES", FSpeaker, false);
-    block("LAYOUT", FOutput, true);
+    block(RoomcastStr::SReportVenue, FVenueDim, false);
+    block(RoomcastStr::SReportCoverages, FSpeaker, false);
+    block(RoomcastStr::SReportLayout, FOutput, true);
 }
 
 void TKPVenuePrintJob::Lay_Out(int32_t aAreaHeight, const std::function<int32_t(double)>& aLineHeight)
@@ -161,5 +165,7 @@ void Draw_RoomcastPrintFooter(QPainter& aCanvas, const QRect& aArea, const QStri
     aCanvas.setPen(Qt::white);
     const QRect inner = band.adjusted(m, m, -m, -m);
     aCanvas.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, aLeft);
-    aCanvas.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, Format(QStringLiteral("- %d -"), {aPage}));
+    aCanvas.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, Format(ResStr(RoomcastStr::SPrintFooterPage), {aPage}));
 }
+
+} // namespace Roomcast

@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+namespace Roomcast {
+
 class TKPVenuePrintJob : public TCustomPrintJob
 {
 public:
@@ -67,3 +69,5 @@ private:
 /// The footer band: black, one line height below the area's top, with
 /// aLeft on its left and "- %d -" of the page on its right in white bold.
 void Draw_RoomcastPrintFooter(QPainter& aCanvas, const QRect& aArea, const QString& aLeft, int32_t aPage);
+
+} // namespace Roomcast

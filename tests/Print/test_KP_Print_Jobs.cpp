@@ -1,11 +1,14 @@
 // The report jobs drawn headless on pictures: the text job's pages, the
+// frame of every page (header and footer) through a whole document, the
 // venue page's picture on portrait and landscape pages, the top of a
 // system's report and the job list's texts.
 
+#include "KP_Print_Frame.h"
 #include "KP_Print_JobFactory.h"
 #include "KP_System_PrintJob.h"
 #include "KP_Venue_PrintJob.h"
 
+#include "KP_Annot.h"
 #include "KP_Print_Utils.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArray_Classic.h"
@@ -13,10 +16,15 @@
 
 #include "ControlImage.h"
 #include "DrawTestSystem.h"
+#include "GlobalGuard.h"
+#include "PdfPages.h"
 #include "TestApp.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +94,95 @@ TEST(TextPrintJob, FlowsOverPagesWrapsAndBreaksOnFormFeeds)
         EXPECT_EQ(lines.join(QLatin1Char(' ')), longLine);
         for (const QString& l : lines) EXPECT_FALSE(l.startsWith(QLatin1Char(' ')) || l.endsWith(QLatin1Char(' ')));
     }
+}
+
+TEST(PrintFrame, EveryPageOfTheDocumentCarriesItsHeaderAndFooter)
+{
+    EnsureTestApp();
+    TGlobalGuard<QString> title(PrgTitle, QStringLiteral("KP-1")), maker(PrgMakerName, QStringLiteral("ORVA"));
+    TKPAnnot annot;
+    annot.FProjectStr = QStringLiteral("Arena Tour");
+    annot.FCompanyStr = QStringLiteral("Sound Co");
+    annot.FAuthorStr = QStringLiteral("J. Smith");
+    annot.FDateStr = QStringLiteral("17.12.2026");
+    TKPPrintFrame frame{QFont()};
+    frame.Set_Annot(&annot);
+    frame.Set_Filename(QStringLiteral("/projects/Arena.kp1"));
+    EXPECT_EQ(frame.Get_Filename(), QStringLiteral("Arena.kp1"));
+
+    // two jobs, the first over several pages
+    TTextPrintJob notes, equipment;
+    for (int32_t i = 0; i < 150; ++i) notes.Lines() << QStringLiteral("note %1").arg(i);
+    equipment.Lines() << QStringLiteral("Equipment List");
+    TMultiPrintJob doc;
+    for (TTextPrintJob* job : {&notes, &equipment}) {
+        job->Layout().Header = 5; // the frame's layout replaces whatever the job had
+        frame.Setup_PrintJob(*job);
+        job->Set_Font(frame.Get_FontNormalFixed());
+        doc.Add_Job(job);
+    }
+    EXPECT_EQ(notes.Get_Name(), QStringLiteral("PrintJob_1"));
+    EXPECT_EQ(equipment.Get_Name(), QStringLiteral("PrintJob_2"));
+    const TPrintJobLayout& l = equipment.Layout();
+    EXPECT_EQ(std::vector<double>({l.MarginLeft, l.MarginRight, l.MarginTop, l.MarginBottom, l.Header, l.Footer}),
+              std::vector<double>({20, 10, 15, 10, 20, 15}));
+
+    // what every page says, read back from the document printed to PDF
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("frame.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        ASSERT_TRUE(doc.Print(writer, false));
+    }
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_GE(pages.size(), 3) << "the notes take more than one page";
+    ASSERT_EQ(pages.size(), doc.Get_PageCount());
+    for (int32_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        for (const char* s : {"Project: Arena Tour", "Date: 17.12.2026", "Company: Sound Co", "Author: J. Smith",
+                              "ORVA KP-1 - Arena.kp1"})
+            EXPECT_TRUE(pages[i].contains(QString::fromUtf8(s))) << s;
+        EXPECT_TRUE(pages[i].contains(QRegularExpression(QStringLiteral("-\\s*%1\\s*-").arg(i + 1))))
+            << "the page number counts through the document";
+    }
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Equipment List")));
+
+    // the bands: the header's at the top of its area, the footer's one line
+    // below the top of its area, with white type on them
+    const QImage page = [&] {
+        QImage image = PrintPage();
+        doc.Update_Pages(image.size(), 100);
+        QPainter p(&image);
+        doc.DrawPage(p, 1, image.size(), 100);
+        return image;
+    }();
+    if (!qEnvironmentVariableIsEmpty("SP_SCREENSHOT_DIR"))
+        page.save(qEnvironmentVariable("SP_SCREENSHOT_DIR") + QStringLiteral("/print_frame_page.png"));
+    CheckControlImage(page, QStringLiteral("print_frame_page"));
+    QRect header, area, footer;
+    notes.Get_Areas(page.size(), 100, header, area, footer);
+    auto rowIsBlack = [&page](const QRect& r, int y) {
+        return QColor(page.pixel(r.left() + 1, y)) == Qt::black && QColor(page.pixel(r.right() - 1, y)) == Qt::black;
+    };
+    auto firstBlackRow = [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (rowIsBlack(r, y)) return y;
+        return -1;
+    };
+    auto whiteInBand = [&page](const QRect& r, int y0) {
+        int n = 0;
+        for (int y = y0; y < y0 + 10; ++y)
+            for (int x = r.left() + 4; x < r.right() - 4; ++x) n += qGray(page.pixel(x, y)) > 200;
+        return n;
+    };
+    EXPECT_EQ(firstBlackRow(header), header.top());
+    const int footerBand = firstBlackRow(footer);
+    EXPECT_GT(footerBand, footer.top() + 5) << "one line of white above the footer's band";
+    EXPECT_LT(footerBand, footer.bottom() - 10);
+    EXPECT_GT(whiteInBand(header, header.top() + 2), 20) << "the project and the date on the band";
+    EXPECT_GT(whiteInBand(footer, footerBand + 2), 20) << "the maker, the file and the page on the band";
 }
 
 TEST(VenuePrintJob, PictureFillsThePageWidthOrHeightBelowTheHeading)

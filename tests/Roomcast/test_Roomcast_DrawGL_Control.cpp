@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace Roomcast;
+
 namespace {
 
 TEST(RoomcastView, ExtentsFollowTheSceneAndAnEmptyOneIsSizedForTenMetres)

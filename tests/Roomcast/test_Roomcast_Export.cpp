@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Roomcast;
+
 namespace {
 
 QStringList RoomcastExport(const TRoomcastDrawElements& aScene, const T3Vector& aOrigin = {}, double aRot = 0)
@@ -87,7 +89,6 @@ TEST(RoomcastListings, KeysFollowTheLayout)
     TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
     TRoomcastDesign d = RoomcastDefaultDesign();
     Calc_Layout(d);
-    Build_DrawElements(d);
     QStringList venue, speaker, layout;
     VenueDimToList(d.VenueDim, venue);
     SpeakerToList(d.Speaker, speaker);
@@ -122,7 +123,6 @@ TEST(RoomcastReport, EveryListingLineStaysOnThePageArea)
     d.VenueDim.Height = 15;
     d.VenueDim.AudienceType = aud_Standing;
     Calc_Layout(d);
-    Build_DrawElements(d);
     ASSERT_TRUE(d.HasTop);
     QStringList venue, speaker, layout;
     VenueDimToList(d.VenueDim, venue);
@@ -185,7 +185,6 @@ TEST(RoomcastReport, EveryListingLineStaysOnThePageArea)
     // the default design's report keeps the job's type on one page
     TRoomcastDesign def = RoomcastDefaultDesign();
     Calc_Layout(def);
-    Build_DrawElements(def);
     layout.clear();
     LayoutToList(def.FOH, def.SR, def.SR2, def.Top, def.HasTop, layout);
     TKPVenuePrintJob small(venue, speaker, layout, {});

@@ -1,13 +1,17 @@
 #include "RoomcastTestUtils.h"
 
 #include "Platform/Exception.h"
+#include "Roomcast_Print_Utils.h"
 #include "Roomcast_Utils.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+
+using namespace Roomcast;
 
 namespace {
 
@@ -38,6 +42,7 @@ TEST(RoomcastDesign, DefaultSeatedDesignGivesTheProposedLayout)
     EXPECT_NEAR(d.Top.F2RStep, 5.43, 0.005);
     EXPECT_NEAR(d.Top.S2SStep, 3.13, 0.005);
     EXPECT_DOUBLE_EQ(d.Top.Height, 6);
+    EXPECT_FALSE(d.HasTop) << "the calculation decides: no upper layer";
 
     // the elevation gap between the first top and the first front surround
     const TRoomcastDrawElements scene = Build_DrawElements(d);
@@ -48,7 +53,6 @@ TEST(RoomcastDesign, DefaultSeatedDesignGivesTheProposedLayout)
     const T3Vector T = top->Get_Positions()[0].P, S = front->Get_Positions()[0].P;
     EXPECT_NEAR(Get_SR2_ElevationGap(T.y, T.z, S.y, S.z), -0.2, 0.05);
     EXPECT_NEAR(Get_SR2_Threshold(d.Speaker.SR_vcov), 21.2, 0.05);
-    EXPECT_FALSE(d.HasTop);
     EXPECT_EQ(RoomcastFindSpeakers(scene, ast_SR2), nullptr);
     EXPECT_NEAR(T.x + L / 2, (17 - 2 * d.Top.F2RStep) / 2, 1e-9);
 }
@@ -57,38 +61,60 @@ struct TRoomcastCase
 {
     const char* Name;
     std::function<void(TRoomcastVenueDimRec&, TRoomcastSpeakerRec&)> Edit;
+    bool HasTop; ///< the upper surround layer is needed
     std::function<void(const TRoomcastDesign&)> Check;
 };
+
+bool RoomcastListsSR2(const TRoomcastDesign& d)
+{
+    QStringList layout;
+    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
+    return std::any_of(layout.begin(), layout.end(), [](const QString& s) { return s.startsWith(QStringLiteral("SR2-")); });
+}
 
 TEST(RoomcastDesign, EdgesOfTheRoomAndStage)
 {
     TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
     const TRoomcastCase cases[] = {
-        {"30 m stage", [](auto& v, auto&) { v.Stage_Width = 30; v.Width = 40; },
+        {"default", [](auto&, auto&) {}, false, [](const TRoomcastDesign& d) { EXPECT_EQ(d.SR.FrontQty, 2); }},
+        {"30 m stage", [](auto& v, auto&) { v.Stage_Width = 30; v.Width = 40; }, false,
          [](const TRoomcastDesign& d) { EXPECT_EQ(d.FOH.Qty, 7); EXPECT_DOUBLE_EQ(d.FOH.Step, 5); }},
-        {"no stage", [](auto& v, auto&) { v.Stage_Width = 0; },
+        {"no stage", [](auto& v, auto&) { v.Stage_Width = 0; }, false,
          [](const TRoomcastDesign& d) { EXPECT_EQ(d.FOH.Qty, 0); EXPECT_EQ(d.FOH.Step, 0); }},
-        {"room 0.5 m wide", [](auto& v, auto&) { v.Width = 0.5; v.Stage_Width = 0.5; v.Aisle_Sides = 0; },
+        {"room 0.5 m wide", [](auto& v, auto&) { v.Width = 0.5; v.Stage_Width = 0.5; v.Aisle_Sides = 0; }, false,
          [](const TRoomcastDesign& d) { EXPECT_EQ(d.SR.FrontQty, 0); EXPECT_EQ(d.SR.RearQty, 0); }},
-        {"side aisles wider than half the room", [](auto& v, auto&) { v.Aisle_Sides = 7; },
+        {"side aisles wider than half the room", [](auto& v, auto&) { v.Aisle_Sides = 7; }, true,
          [](const TRoomcastDesign& d) {
              EXPECT_EQ(d.LISI.Width_aud, 0);
              EXPECT_NEAR(d.LISI.Width_LISI, 0, 1e-12);
              EXPECT_EQ(d.Top.S2SQty, 1);
          }},
         {"ceiling at ear height", [](auto& v, auto&) { v.Height = 1.2; v.Stage_Height = 1.2; v.Stage_Floor = 1; },
+         true,
          [](const TRoomcastDesign& d) {
              EXPECT_EQ(d.Top.F2RStep, 0);
              EXPECT_EQ(d.Top.F2RQty, 1);
              EXPECT_EQ(d.Top.S2SQty, 1);
              EXPECT_EQ(d.Top.TotalQty, 1);
          }},
-        {"standing audience", [](auto& v, auto&) { v.AudienceType = aud_Standing; },
+        {"standing audience", [](auto& v, auto&) { v.AudienceType = aud_Standing; }, false,
          [](const TRoomcastDesign& d) { EXPECT_DOUBLE_EQ(d.SR.Height, 2.9); EXPECT_DOUBLE_EQ(d.SR2.Height, (6 + 2.9) / 2); }},
-        {"high hall needs the upper layer", [](auto& v, auto&) { v.Height = 20; },
+        {"high hall needs the upper layer", [](auto& v, auto&) { v.Height = 20; }, true,
+         [](const TRoomcastDesign& d) { EXPECT_GT(d.SR2.SideQty, 0); }},
+        // 8 m high: the tops stand 13° above the front surrounds, short of
+        // the 21.2° of a 60° surround, beyond the 7.4° of a 20° one
+        {"8 m hall", [](auto& v, auto&) { v.Height = 8; }, false, [](const TRoomcastDesign&) {}},
+        {"8 m hall, narrow surrounds", [](auto& v, auto& s) { v.Height = 8; s.SR_vcov = 20; }, true,
+         [](const TRoomcastDesign&) {}},
+        // a front wall without a surround: the right wall's speaker (1.25 m
+        // off the centre line at 2.5 m) is the one the tops are held
+        // against, 26.6° below them; the FOH line's end (1.5 m off, 4 m
+        // high) would give 20.6°, under the 21.2° from which L2 is needed
+        {"no front surround: the right wall decides",
+         [](auto& v, auto&) { v.Width = 3; v.Stage_Width = 3; v.Height = 20; }, true,
          [](const TRoomcastDesign& d) {
-             EXPECT_TRUE(d.HasTop);
-             EXPECT_GT(d.SR2.SideQty, 0);
+             EXPECT_EQ(d.SR.FrontQty, 0);
+             EXPECT_GT(d.SR.SideQty, 1);
          }},
     };
     for (const TRoomcastCase& c : cases) {
@@ -96,8 +122,46 @@ TEST(RoomcastDesign, EdgesOfTheRoomAndStage)
         TRoomcastDesign d = RoomcastDefaultDesign();
         c.Edit(d.VenueDim, d.Speaker);
         Calc_Layout(d);
-        Build_DrawElements(d);
         c.Check(d);
+        // the calculation decides; the room view and the report follow it
+        EXPECT_EQ(d.HasTop, c.HasTop);
+        EXPECT_EQ(RoomcastFindSpeakers(Build_DrawElements(d), ast_SR2, sit_Left) != nullptr, d.HasTop);
+        EXPECT_EQ(RoomcastListsSR2(d), d.HasTop);
+    }
+}
+
+TEST(RoomcastDesign, TheStageStaysWithinTheRoom)
+{
+    struct TCase
+    {
+        const char* Name;
+        double Width, Height, StageWidth, StageFloor, StageHeight;
+        double WantWidth, WantFloor, WantHeight;
+    };
+    const TCase cases[] = {
+        {"within the room", 12, 6, 10, 1, 4, 10, 1, 4},
+        {"stage wider than the room", 12, 6, 14, 1, 4, 12, 1, 4},
+        {"stage opening above the ceiling", 12, 6, 10, 1, 8, 10, 1, 6},
+        {"floor above the opening", 12, 6, 10, 5, 4, 10, 4, 4},
+        {"floor above a ceiling that cuts the opening", 12, 3, 10, 5, 4, 10, 3, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRoomcastVenueDimRec v;
+        v.Width = c.Width;
+        v.Height = c.Height;
+        v.Stage_Width = c.StageWidth;
+        v.Stage_Floor = c.StageFloor;
+        v.Stage_Height = c.StageHeight;
+        const TRoomcastVenueDimRec before = v;
+        Clamp_StageToRoom(v);
+        EXPECT_EQ(v.Stage_Width, c.WantWidth);
+        EXPECT_EQ(v.Stage_Floor, c.WantFloor);
+        EXPECT_EQ(v.Stage_Height, c.WantHeight);
+        v.Stage_Width = before.Stage_Width;
+        v.Stage_Floor = before.Stage_Floor;
+        v.Stage_Height = before.Stage_Height;
+        EXPECT_EQ(v, before) << "nothing else changes";
     }
 }
 

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace Roomcast;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;

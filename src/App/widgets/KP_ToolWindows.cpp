@@ -156,6 +156,15 @@ namespace {
 
 constexpr int PosRowHeight = 21;
 constexpr int PosHeaderHeight = 58;
+constexpr int PosIndexWidth = 48;
+
+/// The first column as wide as its longest label (number and product), at
+/// least its initial width: every label reads whole.
+void FitPosIndexColumn(QTableWidget& aGrid)
+{
+    aGrid.resizeColumnToContents(pgc_Index);
+    if (aGrid.columnWidth(pgc_Index) < PosIndexWidth) aGrid.setColumnWidth(pgc_Index, PosIndexWidth);
+}
 
 /// The number editor of a cell: any number may be typed (the table checks
 /// it against the product's ranges when the editor is left), the spin
@@ -365,7 +374,7 @@ void TForm_SpeakerPositions::Build_Controls()
     QHeaderView* header = FGrid->horizontalHeader();
     header->setFixedHeight(PosHeaderHeight);
     header->setDefaultAlignment(Qt::AlignCenter);
-    header->resizeSection(pgc_Index, 48);
+    header->resizeSection(pgc_Index, PosIndexWidth);
     header->resizeSection(pgc_Name, 173);
     for (int32_t c = pgc_X; c <= pgc_DelayDistance; ++c) header->resizeSection(c, 80);
     header->resizeSection(pgc_Mute, 63);
@@ -531,6 +540,7 @@ void TForm_SpeakerPositions::Update_System(TKPSystemBase& aSystem)
     }
     FIsInternal = true;
     Write_Row(static_cast<int32_t>(it - FSystems.begin()), true);
+    FitPosIndexColumn(*FGrid);
     FIsInternal = false;
 }
 
@@ -542,6 +552,7 @@ void TForm_SpeakerPositions::Update_Systems()
     SetPosGridHeadings(*FGrid);
     FGrid->setRowCount(static_cast<int>(FSystems.size()));
     for (int32_t r = 0; r < FGrid->rowCount(); ++r) Write_Row(r, true);
+    FitPosIndexColumn(*FGrid);
     FGrid->setUpdatesEnabled(true);
     FIsInternal = false;
     Set_Selection();
@@ -839,6 +850,7 @@ void TForm_SpeakerPositions::Renumber()
     for (int32_t r = 0; r < static_cast<int32_t>(FSystems.size()); ++r)
         if (TKPSystemBase* s = SystemOfRow(r); s && FGrid->item(r, pgc_Index))
             FGrid->item(r, pgc_Index)->setText(PosCellText(*s, r, pgc_Index, FDelayInput, FZones));
+    FitPosIndexColumn(*FGrid);
     FIsInternal = false;
 }
 

@@ -35,7 +35,7 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" 
         FSideView->Set_ShowContour(aOn);
         if (!FIsInternal) FSideView->Execute_UpdateContour(false);
     });
-    const TLynLevelPlot level = LynLevelPlot(this, QStringLiteral("Panel_SideViewSP"), 140, *FPoints, true);
+    const TLynLevelPlot level = LynLevelPlot(this, QStringLiteral("Panel_SideViewSP"), 140, *FPoints);
     QGroupBox* plotPanel = level.Panel;
     QVBoxLayout* pl = level.Layout;
     FGraph_SP = level.Graph;

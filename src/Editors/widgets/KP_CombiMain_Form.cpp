@@ -1,5 +1,6 @@
 #include "KP_CombiMain_Form.h"
 
+#include "Editors_ResStr.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_CombiArray.h"
 #include "KP_Prototype_Items.h"
@@ -8,6 +9,7 @@
 #include "KP_System_SingleSpeaker.h"
 #include "Platform/SysUtils.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -229,6 +231,12 @@ void TForm_CombiAcouBase::Fill_SetupLists()
             if (m->Get_ProtoType() != nullptr)
                 FSetupLabels[size_t(r)]->setText(QStringLiteral("Setups ") + m->Get_ProtoType()->Get_NameStr());
     }
+    // the lists one below the other as wide as the widest
+    int width = 0;
+    for (QComboBox* combo : FSetupCombos)
+        if (combo != nullptr) width = std::max(width, combo->sizeHint().width());
+    for (QComboBox* combo : FSetupCombos)
+        if (combo != nullptr) combo->setMinimumWidth(width);
     FIsInternal = keep;
 }
 
@@ -283,8 +291,13 @@ static QGroupBox* CombiSetupsGroup(TForm_CombiAcouBase* aPage, std::initializer_
     int row = 0;
     for (TCombiSpeakerTypes r : aRoles) {
         auto* c = SpeakerPageSetupsCombo(g);
+        // each list as wide as its setups beside a caption that takes a second line before the
+        // window would widen
+        c->setMinimumWidth(0);
+        SetupsComboFitsItems(c);
         c->setObjectName(QStringLiteral("Combo_Setups_%1").arg(QLatin1String(names[r])));
         auto* label = new QLabel(QStringLiteral("Setups "), g);
+        label->setWordWrap(true);
         label->setObjectName(QStringLiteral("Label_Setups_%1").arg(QLatin1String(names[r])));
         label->setBuddy(c);
         l->addWidget(label, row, 0);
@@ -483,9 +496,9 @@ TForm_CombiVPSpeakerAcou::TForm_CombiVPSpeakerAcou(QWidget* aParent) : TForm_Com
     setWindowTitle(QStringLiteral("Vorta Plus Speaker Acoustics"));
     auto* cov = new QGroupBox(QStringLiteral("Coverage"), this);
     auto* cvl = new QVBoxLayout(cov);
-    Radio_CovVert = new TSpeakerRadioGroup(QStringLiteral("Vertical"), 2, cov);
+    Radio_CovVert = new TSpeakerRadioGroup(ResStr(EditorStr::SCovVert), 2, cov);
     Radio_CovVert->setObjectName(QStringLiteral("Radio_CovVert"));
-    Radio_CovHoriz = new TSpeakerRadioGroup(QStringLiteral("Horizontal (bottom to top)"), 2, cov);
+    Radio_CovHoriz = new TSpeakerRadioGroup(ResStr(EditorStr::SCovHoriz), 2, cov);
     Radio_CovHoriz->setObjectName(QStringLiteral("Radio_CovHoriz"));
     cvl->addWidget(Radio_CovVert);
     cvl->addWidget(Radio_CovHoriz);

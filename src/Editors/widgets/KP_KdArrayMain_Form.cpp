@@ -6,6 +6,7 @@
 #include "KP_KdArrayPage_Utils.h"
 #include "KP_Prototype_KdArray.h"
 #include "KP_SideView_Contour.h"
+#include "KP_SpeakerAcouBase_Form.h"
 #include "KP_System_KdArray.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -105,6 +107,7 @@ TForm_KdArrayItem::TForm_KdArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
     Set_HelpContext(3110);
     auto* grid = new QGridLayout(this);
     int k = 0;
+    std::vector<QLabel*> texts;
     for (TKPKdArrayConfigTypes c : KdPickerConfigs) {
         auto* g = new QGroupBox(this);
         g->setObjectName(QStringLiteral("Group_Config%1").arg(int(c)));
@@ -120,7 +123,7 @@ TForm_KdArrayItem::TForm_KdArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
         auto* text = new QLabel(KdPickerText(c), g);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        text->setMinimumHeight(2 * text->fontMetrics().height());
+        texts.push_back(text);
         auto* b = new QPushButton(QStringLiteral("..."), g);
         b->setObjectName(QStringLiteral("Button_Config%1").arg(int(c)));
         b->setAutoDefault(false);
@@ -133,6 +136,17 @@ TForm_KdArrayItem::TForm_KdArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
         grid->addWidget(g, k / 4, k % 4);
         ++k;
     }
+    // every text as high as the longest one needs at the width of its group
+    // (at least two lines): each is read whole and the pictures stay level
+    int lines = 0;
+    for (QLabel* text : texts) {
+        const QMargins m = text->parentWidget()->layout()->contentsMargins();
+        const int width = 150 - m.left() - m.right() - 2 * text->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const QRect need = text->fontMetrics().boundingRect(QRect(0, 0, width, 1 << 16),
+                                                            Qt::TextWordWrap | Qt::AlignHCenter, text->text());
+        lines = std::max({lines, need.height(), 2 * text->fontMetrics().height()});
+    }
+    for (QLabel* text : texts) text->setMinimumHeight(lines);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Button_Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -225,10 +239,11 @@ TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBas
     add(QStringLiteral("KD84"), Combo_RadType2, &Label_RadType2);
     Combo_CrossOver = new QComboBox(choices);
     Combo_CrossOver->setObjectName(QStringLiteral("Combo_CrossOver"));
-    Combo_CrossOver->setMinimumWidth(260);
+    SetupsComboFitsItems(Combo_CrossOver);
     add(QStringLiteral("Cross-Over"), Combo_CrossOver);
     Combo_CrossOverSub = new QComboBox(choices);
     Combo_CrossOverSub->setObjectName(QStringLiteral("Combo_CrossOverSub"));
+    SetupsComboFitsItems(Combo_CrossOverSub);
     add(QStringLiteral("Sub"), Combo_CrossOverSub, &Label_CrossOverSub);
     Combo_MountingPoint = new QComboBox(choices);
     Combo_MountingPoint->setObjectName(QStringLiteral("Combo_MountingPoint"));

@@ -9,6 +9,7 @@
 #include "KP_NumberEdits.h"
 #include "KP_SPPoint_Form.h"
 #include "KP_SideViewRange_Form.h"
+#include "KP_SpeakerAcouBase_Form.h"
 #include "KP_SpeakerEditors.h"
 
 #include "Editors_ResStr.h"
@@ -235,15 +236,16 @@ private:
     TForm_LynArrayAcou* FPage;
 };
 
-TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
+TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
 {
     setObjectName(QStringLiteral("Form_LynArrayAcou"));
+    Set_HelpContext(5210);
     auto* outer = new QHBoxLayout(this);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     outer->addWidget(splitter);
-    auto* leftPanel = new QWidget(splitter);
+    auto* leftPanel = new QGroupBox(ResStr(EditorStr::SLynArrayHeading), splitter);
+    leftPanel->setObjectName(QStringLiteral("Panel_LynArrayDesign"));
     auto* layout = new QVBoxLayout(leftPanel);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), leftPanel);
     auto* qg = new QGridLayout(quantities);
     NEd_NumSpeaker_Down = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Down");
@@ -255,6 +257,8 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     int row = 1;   // row 0 holds the column heads
     for (auto [label, edit] : {std::pair{Label_Main, NEd_NumSpeaker_Main}, std::pair{Label_Down, NEd_NumSpeaker_Down},
                                std::pair{Label_Bass, NEd_NumSpeaker_Bass}}) {
+        // a long product name takes a second line before it narrows the setups
+        label->setWordWrap(true);
         qg->addWidget(label, row, 0);
         qg->addWidget(edit, row++, 1);
         edit->AA_OnChangeEx = [this](void*, bool aBySpin) { NEd_NumSpeaker_OnChangeEx(aBySpin); };
@@ -270,8 +274,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
                                      std::tuple{kpa_Bass, Combo_Setup_Bass, "Combo_Setup_Bass"}}) {
         combo->setObjectName(QString::fromLatin1(name));
         combo->setMaxVisibleItems(16);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(8);
+        SetupsComboFitsItems(combo);
         qg->addWidget(combo, row++, 2);
         const TLynArraySpeakerTypes r = role;
         connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int) { Combo_Setup_Change(r); });
@@ -383,6 +386,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     FSideView = view.SideView;
     FSideViewWindow = view.Window;
     FPoints = view.Points;
+    FPoints->Set_RangeMenuText(ResStr(EditorStr::SLynArrayEditRange));
     Check_ShowContour = view.ShowContour;
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
@@ -390,7 +394,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : QWidget(aParent)
     });
     // under each graph the tree of its curves' legends; the points' tree
     // shows and hides their curves
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints, true);
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints);
     QGroupBox* plotPanel = level.Panel;
     QVBoxLayout* plot = level.Layout;
     FGraph_SP = level.Graph;

@@ -13,6 +13,7 @@
 
 #include "HW_Rad.h"
 #include "W_Procs.h"
+#include "W_ProcsWidgets.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -39,7 +40,7 @@ class TChoiceItems;
 class QImage;
 class QPainter;
 
-class TForm_LynArrayAcou : public QWidget
+class TForm_LynArrayAcou : public TForm_HelpBaseT<QWidget>
 {
 public:
     explicit TForm_LynArrayAcou(QWidget* aParent);

@@ -37,6 +37,7 @@
 #include <QPixmap>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -437,6 +438,15 @@ void TForm_LynMech::Show_Grid()
         if (g.Color == LynMechColor_Error) val->setForeground(Qt::white);
         Grid_MechSet->setItem(r, 1, val);
     }
+    // the captions' column as wide as its longest caption and the grid wide
+    // enough for its longest value beside it: no text is cut
+    Grid_MechSet->resizeColumnToContents(0);
+    const QFontMetrics fm(Grid_MechSet->font());
+    int values = 0;
+    for (int32_t r = 0; r < Grid_MechSet->rowCount(); ++r)
+        values = std::max(values, fm.horizontalAdvance(Grid_MechSet->item(r, 1)->text()));
+    const int margin = 2 * (Grid_MechSet->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid_MechSet) + 1);
+    Grid_MechSet->setMinimumWidth(Grid_MechSet->columnWidth(0) + values + margin + 2 * Grid_MechSet->frameWidth() + 4);
     FIsInternal = internal;
 }
 

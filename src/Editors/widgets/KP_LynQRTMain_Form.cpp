@@ -15,6 +15,7 @@
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SideView_Contour.h"
+#include "KP_SpeakerAcouBase_Form.h"
 #include "KP_System_LynCluster_QRT.h"
 #include "KP_System_LynSpeaker.h"
 #include "KP_Venue.h"
@@ -147,9 +148,10 @@ TKTNEdit* QRTQuantityEdit(QWidget* aOwner, const QString& aName)
 
 } // namespace
 
-TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
+TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
 {
     setObjectName(QStringLiteral("Form_LynQRTAcou"));
+    Set_HelpContext(5210);
     auto* outer = new QHBoxLayout(this);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     outer->addWidget(splitter);
@@ -188,6 +190,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
         FCombo_Setup[role] = new QComboBox(quantities);
         FCombo_Setup[role]->setObjectName(QString::fromLatin1(comboNames[role]));
         FCombo_Setup[role]->setMaxVisibleItems(16);
+        SetupsComboFitsItems(FCombo_Setup[role]);
         qg->addWidget(FLabel[role], row, 0);
         qg->addWidget(FNEd[role], row, 1);
         qg->addWidget(FCombo_Setup[role], row++, 2);
@@ -285,7 +288,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : QWidget(aParent)
         FSideViewWindow->update();
     });
     right->addWidget(sidePanel, 1);
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200, *FPoints, false);
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints);
     QGroupBox* plotPanel = level.Panel;
     QVBoxLayout* plot = level.Layout;
     FGraph_SP = level.Graph;

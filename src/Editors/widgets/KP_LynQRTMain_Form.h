@@ -13,6 +13,7 @@
 #include "KP_LynSPPoints_Panel.h"
 #include "KP_Setups.h"
 #include "W_Procs.h"
+#include "W_ProcsWidgets.h"
 
 #include <QWidget>
 
@@ -34,7 +35,7 @@ class TLynSideView_Contour;
 class TWGraph_Curves;
 class TWGraph_BaseWidget;
 
-class TForm_LynQRTAcou : public QWidget
+class TForm_LynQRTAcou : public TForm_HelpBaseT<QWidget>
 {
 public:
     explicit TForm_LynQRTAcou(QWidget* aParent);

@@ -23,6 +23,7 @@
 TForm_LynQRTSubsAcou::TForm_LynQRTSubsAcou(QWidget* aParent) : TForm_LynSubsAcou(aParent)
 {
     setObjectName(QStringLiteral("Form_LynQRTSubsAcou"));
+    Set_HelpContext(5221);
     Combo_RadType->setObjectName(QStringLiteral("Combo_ClusterSubsType"));
     Label_RadType->setText(QStringLiteral("Cluster type"));
     // the delays only: the columns' mounting follows the cluster type

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -63,6 +64,49 @@ void TLynPaintLayer::paintEvent(QPaintEvent*)
 
 namespace {
 
+/// A graph of a side-view page: the layout of the small graphs of the
+/// editors, its texts in the page's own font and size.
+void EmbeddedGraphStyle(TWGraph_Base& aGraph, const QWidget* aWindow)
+{
+    TGraphStyle_Layout& style = aGraph.Get_LayoutStyle();
+    const TGraphTypes type = aGraph.Get_GraphType();
+    // the units the graph's axes were given stay: the layout brings only the decimals
+    std::vector<TUnitTypes> units;
+    for (TGraphAxisTypes axis : {gar_xAxis, gar_yAxis, gar_zLAxis, gar_zAxis}) {
+        TGraphLegendFormatRec format;
+        style.Get_LegendFormat(type, axis, format);
+        units.push_back(format.DeciUnits.U);
+    }
+    InitGraphLayoutStyle(style, type);
+    size_t k = 0;
+    for (TGraphAxisTypes axis : {gar_xAxis, gar_yAxis, gar_zLAxis, gar_zAxis}) {
+        TGraphLegendFormatRec format;
+        style.Get_LegendFormat(type, axis, format);
+        format.DeciUnits.U = units[k++];
+        style.Set_LegendFormat(type, axis, format);
+    }
+    // the graph takes its frame, not a picture of a fixed shape inside it
+    style.FGrid.SizingType = gsz_Window;
+    const QFontInfo font(aWindow->font());
+    style.FFont.Name = font.family();
+    style.FFont.Size = std::max(6, font.pointSize());
+}
+
+/// The pop-up menu of a legend tree: "&Copy curve" puts the curves chosen
+/// in the tree on the curve clipboard, from where they paste into any
+/// curve graph.
+void LegendCurvesMenu(TWGTreeview* aTree)
+{
+    auto* menu = new QMenu(aTree);
+    menu->setObjectName(QStringLiteral("PopupMenu_Curves"));
+    QAction* copy = menu->addAction(ResStr(EditorStr::SCopyCurve));
+    copy->setObjectName(QStringLiteral("Action_CopyCurve"));
+    QObject::connect(copy, &QAction::triggered, aTree, [aTree] {
+        if (TWGraph_Curves* graph = aTree->Get_Graph()) graph->Execute_CurvesCopyCut(false);
+    });
+    aTree->Set_PopupMenu(menu);
+}
+
 QColor SPPointColor(size_t aIndex)
 {
     static const QColor colors[] = {QColor(0xD0, 0x20, 0x20), QColor(0x20, 0x60, 0xD0), QColor(0x10, 0x90, 0x30),
@@ -94,7 +138,8 @@ void TLynSPPointsPanel::Make_SpectrumGraph(QWidget* aParent)
     FGraph_Spectrum->FOnSetModified = [](void*) {};   // a view of the working system, no part of the project
     FSpectrumWindow = new TWGraph_BaseWidget(std::move(spectrum), aParent);
     FSpectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
-    FSpectrumWindow->setMinimumSize(170, 140);
+    FSpectrumWindow->setMinimumSize(150, 140);
+    EmbeddedGraphStyle(*FGraph_Spectrum, FSpectrumWindow);
     FGraph_Spectrum->FShowOnlyLegends = true;
     // a curve chosen in the spectrum graph's tree selects its point
     FGraph_Spectrum->FOnSelChangedCurves = [this](void*) {
@@ -113,6 +158,7 @@ void TLynSPPointsPanel::Make_SpectrumLegend(QWidget* aParent)
     Legend_SPPoint->setObjectName(QStringLiteral("Legend_SPPoint"));
     Legend_SPPoint->SetShowCheckboxes(true);
     Legend_SPPoint->Set_Graph(FGraph_Spectrum);
+    LegendCurvesMenu(Legend_SPPoint);
     Combo_SPPType = new QComboBox(aParent);
     Combo_SPPType->setObjectName(QStringLiteral("Combo_SPPType"));
     {
@@ -202,7 +248,8 @@ void TLynSPPointsPanel::Exec_SideViewMenu(const QPoint& aAt)
         FSPPointsLayer->update();
     });
     menu.addAction(QStringLiteral("A&uto range"), this, [this] { Execute_AutoRange(); });
-    menu.addAction(QStringLiteral("Edit &range..."), this, [this] { Execute_RangeForm(); });
+    menu.addAction(FRangeMenuText.isEmpty() ? ResStr(EditorStr::SEditRange) : FRangeMenuText, this,
+                   [this] { Execute_RangeForm(); });
     menu.addAction(QStringLiteral("&Copy as picture"), this, [this] {
         // as it is seen, with the microphones of their layer
         QGuiApplication::clipboard()->setImage(FSideViewWindow->grab().toImage());
@@ -529,7 +576,8 @@ TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout*
     parts.SideView = graph.get();
     parts.Window = new TWGraph_BaseWidget(std::move(graph), aParent);
     parts.Window->setObjectName(QStringLiteral("SideView"));
-    parts.Window->setMinimumSize(360, aMinHeight);
+    parts.Window->setMinimumSize(320, aMinHeight);
+    EmbeddedGraphStyle(*parts.SideView, parts.Window);
     aLayout->addWidget(parts.Window, 1);
     parts.Points = new TLynSPPointsPanel(aPage, parts.SideView, parts.Window, aSystem, cuts);
     aLayout->addLayout(parts.Points->Make_ButtonBar(aParent));
@@ -540,8 +588,7 @@ TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout*
     return parts;
 }
 
-TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints,
-                           bool aWithLegend)
+TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints)
 {
     TLynLevelPlot plot{};
     plot.Panel = new QGroupBox(PressurePlotCaption(AirAbs), aParent);
@@ -552,16 +599,15 @@ TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeigh
     plot.Graph->FOnSetModified = [](void*) {};
     plot.Window = new TWGraph_BaseWidget(std::move(curves), plot.Panel);
     plot.Window->setObjectName(QStringLiteral("Graph_SP"));
-    plot.Window->setMinimumSize(260, aMinHeight);
+    plot.Window->setMinimumSize(200, aMinHeight);
+    EmbeddedGraphStyle(*plot.Graph, plot.Window);
     aPoints.Make_SpectrumGraph(plot.Panel);
-    plot.Legend = nullptr;
-    if (aWithLegend) {
-        plot.Legend = new TWGTreeview(plot.Panel);
-        plot.Legend->setObjectName(QStringLiteral("Legend_SP"));
-        plot.Legend->Set_Graph(plot.Graph);
-    }
+    plot.Legend = new TWGTreeview(plot.Panel);
+    plot.Legend->setObjectName(QStringLiteral("Legend_SP"));
+    plot.Legend->Set_Graph(plot.Graph);
+    LegendCurvesMenu(plot.Legend);
     aPoints.Make_SpectrumLegend(plot.Panel);
-    if (aWithLegend) plot.Graph->FShowOnlyLegends = true;
+    plot.Graph->FShowOnlyLegends = true;
     plot.Plots = new QHBoxLayout;
     aPoints.Place_PlotColumns(plot.Plots, plot.Window, plot.Legend);
     return plot;

@@ -109,6 +109,9 @@ public:
     void Execute_AutoRange();
     /// Whether the side view keeps a range the user gave it.
     bool Get_UserRange() const { return FUserRange; }
+    /// The text of the side-view menu's entry that opens "Range" ("&Edit
+    /// range..." unless a page names it otherwise).
+    void Set_RangeMenuText(const QString& aText) { FRangeMenuText = aText; }
 
     /// The points as painted on the side view (and on its printed picture).
     void Draw_SPPoints(QPainter& aCanvas) const;
@@ -140,6 +143,7 @@ private:
     TLynSideView_Contour* FSideView;
     TWGraph_BaseWidget* FSideViewWindow;
     QCheckBox* Check_ShowContour = nullptr;
+    QString FRangeMenuText;
     std::function<const TKPSystemBase*()> FSystem;
     std::function<TList*()> FCuts;
     bool FIsInternal = false;
@@ -182,11 +186,11 @@ TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout*
 /// this order: the group box captioned by the air conditions, named aName,
 /// a child of aParent, with its column layout; the level graph's window
 /// "Graph_SP" (at least 260 wide, aMinHeight high); the spectrum graph of
-/// aPoints; with aWithLegend the tree "Legend_SP" of the level graph's
-/// legends (the graph then shows only what has a legend); the spectrum's
+/// aPoints; the tree "Legend_SP" of the level graph's legends, one per
+/// audience plane (the graph shows only what has a legend); the spectrum's
 /// legend and combo; the row Plots holding both columns, which the caller
-/// adds to Layout. The level graph is a view of the working system, no part
-/// of the project.
+/// adds to Layout. Both legend trees have the pop-up menu "&Copy curve". The
+/// level graph is a view of the working system, no part of the project.
 struct TLynLevelPlot
 {
     QGroupBox* Panel;
@@ -196,8 +200,7 @@ struct TLynLevelPlot
     TWGTreeview* Legend;
     QHBoxLayout* Plots;
 };
-TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints,
-                           bool aWithLegend);
+TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints);
 
 /// The level graph's quantity list "Combo_SPType", a child of aParent, with
 /// the side view's quantities (aOnlyBands: the band levels only).

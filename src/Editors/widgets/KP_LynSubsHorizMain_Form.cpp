@@ -5,6 +5,7 @@
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
+#include "KP_SpeakerAcouBase_Form.h"
 #include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_Venue.h"
 #include "KP_VenueContour_Mesh.h"
@@ -71,9 +72,10 @@ QComboBox* HorizCombo(QWidget* aOwner, const char* aName, const QStringList& aIt
 
 } // namespace
 
-TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aParent)
+TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
 {
     setObjectName(QStringLiteral("Form_LynSubsHorizAcou"));
+    Set_HelpContext(5220);
     FVenue = std::make_unique<TKPVenue>();
     InitHorizSubPageRec(FContourParams);
     // the page's map is drawn opaque, on a light background
@@ -112,6 +114,7 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aPare
                                  {QStringLiteral("Center"), QStringLiteral("Left"), QStringLiteral("Right")});
     Combo_Setups = HorizCombo(settings, "Combo_Setups");
     Combo_Setups->setMaxVisibleItems(16);
+    SetupsComboFitsItems(Combo_Setups);
     caption("&Array position", 0)->setBuddy(Combo_PosAnchor);
     g->addWidget(Combo_PosAnchor, row, 1);
     caption("Setup", 2);
@@ -185,7 +188,7 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aPare
     auto* tl = new QVBoxLayout(top);
     FForm_DrawGL = new TForm_DrawGL(top, true);
     FForm_DrawGL->setObjectName(QStringLiteral("DrawGL_TopView"));
-    FForm_DrawGL->setMinimumSize(360, 300);
+    FForm_DrawGL->setMinimumSize(300, 300);
     tl->addWidget(FForm_DrawGL, 1);
     right->addWidget(top, 1);
     auto* map = new QGridLayout;
@@ -236,16 +239,22 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : QWidget(aPare
     ProgressStatus = new QProgressBar(rightPanel);
     ProgressStatus->setObjectName(QStringLiteral("ProgressStatus"));
     ProgressStatus->setRange(0, 100);
+    // the bar takes the room left beside the buttons: shown, it widens nothing
+    ProgressStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ProgressStatus->hide();
     Label_Calc_Stage = new QLabel(QStringLiteral("0 of 3"), rightPanel);
     Label_Calc_Stage->hide();
     Label_ContourOK = new QLabel(QStringLiteral("(needs calculation)"), rightPanel);
     Label_ContourOK->setObjectName(QStringLiteral("Label_ContourOK"));
-    bar->addWidget(ProgressStatus, 1);
-    bar->addWidget(Label_Calc_Stage);
-    bar->addStretch(0);
-    bar->addWidget(Label_ContourOK);
+    bar->addStretch(1);
     right->addLayout(bar);
+    // the state of the map on a line of its own: the buttons keep their room
+    auto* state = new QHBoxLayout;
+    state->addWidget(ProgressStatus, 1);
+    state->addWidget(Label_Calc_Stage);
+    state->addStretch(0);
+    state->addWidget(Label_ContourOK);
+    right->addLayout(state);
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);
     splitter->setSizes({430, 530});

@@ -14,6 +14,7 @@
 
 #include "KP_LynSubsHoriz_Page.h"
 #include "KP_Setups.h"
+#include "W_ProcsWidgets.h"
 
 #include <QWidget>
 
@@ -32,7 +33,7 @@ class TKPSystemLynArraySubs_Horiz;
 class TKPThread_VenueContours;
 class TKTNEdit;
 
-class TForm_LynSubsHorizAcou : public QWidget
+class TForm_LynSubsHorizAcou : public TForm_HelpBaseT<QWidget>
 {
 public:
     explicit TForm_LynSubsHorizAcou(QWidget* aParent);

@@ -11,6 +11,7 @@
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SideView_Contour.h"
+#include "KP_SpeakerAcouBase_Form.h"
 #include "KP_System_LynArraySubs_Classic.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
@@ -46,9 +47,10 @@ QColor WindowsColor(uint32_t aValue) { return QColor(int(aValue & 0xFF), int((aV
 
 } // namespace
 
-TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
+TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
 {
     setObjectName(QStringLiteral("Form_LynSubsAcou"));
+    Set_HelpContext(5220);
     auto* outer = new QHBoxLayout(this);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     outer->addWidget(splitter);
@@ -85,6 +87,7 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     Combo_Setups = new QComboBox(leftPanel);
     Combo_Setups->setObjectName(QStringLiteral("Combo_Setups"));
     Combo_Setups->setMaxVisibleItems(16);
+    SetupsComboFitsItems(Combo_Setups);
     auto* setupLabel = new QLabel(QStringLiteral("&Setup"), leftPanel);
     setupLabel->setBuddy(Combo_Setups);
     g->addWidget(setupLabel, row, 0);
@@ -136,7 +139,7 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : QWidget(aParent)
     });
     right->addWidget(sidePanel, 1);
 
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 200, *FPoints, false);
+    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints);
     QGroupBox* plotPanel = level.Panel;
     QVBoxLayout* plot = level.Layout;
     FGraph_SP = level.Graph;

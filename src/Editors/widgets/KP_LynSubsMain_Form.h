@@ -14,6 +14,7 @@
 #include "KP_LynSubs_Grid.h"
 #include "KP_Setups.h"
 #include "W_Procs.h"
+#include "W_ProcsWidgets.h"
 
 #include <QWidget>
 
@@ -32,7 +33,7 @@ class TWGraph_Curves;
 class TWGraph_BaseWidget;
 struct TKPSetupListItem;
 
-class TForm_LynSubsAcou : public QWidget
+class TForm_LynSubsAcou : public TForm_HelpBaseT<QWidget>
 {
 public:
     explicit TForm_LynSubsAcou(QWidget* aParent);

@@ -22,8 +22,11 @@
 // ================================================================ TForm_SpeakerAcouBase
 
 TForm_SpeakerAcouBase::TForm_SpeakerAcouBase(QWidget* aParent)
-    : QWidget(aParent), FMainForm(dynamic_cast<TForm_SpeakerBase*>(aParent))
+    : TForm_HelpBaseT<QWidget>(aParent), FMainForm(dynamic_cast<TForm_SpeakerBase*>(aParent))
 {
+    // the pages of single speakers, cardio subs and combinations; the
+    // horizontal array and the wedge name their own
+    Set_HelpContext(5240);
 }
 
 TForm_SpeakerAcouBase::~TForm_SpeakerAcouBase() = default;
@@ -299,6 +302,13 @@ QComboBox* SpeakerPageSetupsCombo(QWidget* aParent)
     c->setMinimumWidth(360);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
+}
+
+void SetupsComboFitsItems(QComboBox* aCombo)
+{
+    aCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // never narrower than its entries, wider where the row has room
+    aCombo->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 QGroupBox* SpeakerPageSetupsGroup(QWidget* aPage, const QString& aCaption, QComboBox*& aCombo, QLabel*& aXover)

@@ -14,6 +14,7 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "KP_Setups.h"
+#include "W_ProcsWidgets.h"
 
 #include <QWidget>
 
@@ -28,7 +29,7 @@ class QTimer;
 class TForm_DrawGL;
 class TWStreamer;
 
-class TForm_SpeakerAcouBase : public QWidget
+class TForm_SpeakerAcouBase : public TForm_HelpBaseT<QWidget>
 {
 public:
     explicit TForm_SpeakerAcouBase(QWidget* aParent);
@@ -51,7 +52,6 @@ public:
     /// The texts of the report: the configuration, the angle and the coverage.
     virtual void Get_PrintParameter(QString&, QString&, QString&, QImage*) {}
 
-    int32_t Get_HelpContext() const { return FHelpContext; }
     QComboBox* Get_Combo_Setups() const { return FCombo_Setups; }
     TKPSystemBase* Get_SpeakerSystem() const { return FSpeakerSystem; }
 
@@ -76,7 +76,6 @@ protected:
     bool FIsInternal = false;
     QComboBox* FCombo_Setups = nullptr;
     TKPSetupListItems FSetupItems;
-    int32_t FHelpContext = 5240;
 };
 
 class TForm_SpeakerAcouBaseGL : public TForm_SpeakerAcouBase
@@ -146,6 +145,9 @@ protected:
 QLabel* SpeakerPageHeader(QWidget* aPage, const QString& aText);
 /// "&Setup": a drop-down list of 16 visible entries.
 QComboBox* SpeakerPageSetupsCombo(QWidget* aParent);
+/// A list of setups as wide as its longest entry, whatever the room
+/// beside it: no setup's legend is cut.
+void SetupsComboFitsItems(QComboBox* aCombo);
 /// The group "Setups": the setups combo under its caption, the crossover
 /// label below it.
 QGroupBox* SpeakerPageSetupsGroup(QWidget* aPage, const QString& aCaption, QComboBox*& aCombo, QLabel*& aXover);

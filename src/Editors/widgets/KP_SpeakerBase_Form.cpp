@@ -78,6 +78,17 @@ uint32_t SpeakerBaseColorValue(const QColor& c)
     return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
 }
 
+/// The help context of the page a tab holds; the window's own without one.
+int32_t TabHelpContext(const QWidget* aTab)
+{
+    if (aTab != nullptr)
+        for (const QWidget* w : aTab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const int32_t c = w->property(HelpContextProperty).toInt();
+            if (c > 0) return c;
+        }
+    return SpeakerBaseHelpContext;
+}
+
 } // namespace
 
 TForm_SpeakerBase::TForm_SpeakerBase(QWidget* aOwner, bool aIsForPrinter)
@@ -507,6 +518,8 @@ void TForm_SpeakerBase::VerticalAngle_Changed()
 void TForm_SpeakerBase::PageControl_Change(int aIndex)
 {
     Button_OK->setDefault(aIndex != 1);
+    // help tells of the page on the tab shown, of the window itself on "GPS"
+    Set_HelpContext(TabHelpContext(FPages->widget(aIndex)));
     if (FIsInternal) return;
     if (FGPSModified_Position) {
         Setup_GPS(true);

@@ -53,7 +53,7 @@ bool FanQuantityCanClose(const QWidget& aPage, TKTNEdit& aEdit, int32_t aHeld)
 TForm_LynHorizAcou::TForm_LynHorizAcou(QWidget* aParent) : TForm_SpeakerAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_LynHorizAcou"));
-    FHelpContext = FanPageHelpContext;
+    Set_HelpContext(FanPageHelpContext);
     QVBoxLayout* col = FanPageColumn(this, QStringLiteral(" LYN HORIZONTAL ARRAY DESIGN"));
 
     auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
@@ -171,7 +171,7 @@ void TForm_LynHorizAcou::DialogStreamReader(TWStreamer& S)
 TForm_WedgeAcou::TForm_WedgeAcou(QWidget* aParent) : TForm_SpeakerAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_WedgeAcou"));
-    FHelpContext = FanPageHelpContext;
+    Set_HelpContext(FanPageHelpContext);
     QVBoxLayout* col = FanPageColumn(this, QStringLiteral(" ARRAY DESIGN"));
     auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
     auto* al = new QGridLayout(arr);

@@ -3,6 +3,7 @@
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_ColumnSideView_Form.h"
 #include "KP_Prototype_WxmArray.h"
+#include "KP_SpeakerAcouBase_Form.h"
 #include "KP_System_WxmArray.h"
 #include "W_Stream.h"
 
@@ -242,13 +243,14 @@ TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner
     cl->addWidget(Combo_MountingPoint, 3, 1);
     Combo_Setups1 = new QComboBox(choices);
     Combo_Setups1->setObjectName(QStringLiteral("Combo_Setups1"));
-    Combo_Setups1->setMinimumWidth(260);
+    SetupsComboFitsItems(Combo_Setups1);
     Label_Setups1 = new QLabel(QStringLiteral("Setups"), choices);
     Label_Setups1->setBuddy(Combo_Setups1);
     cl->addWidget(Label_Setups1, 4, 0);
     cl->addWidget(Combo_Setups1, 4, 1);
     Combo_Setups2 = new QComboBox(choices);
     Combo_Setups2->setObjectName(QStringLiteral("Combo_Setups2"));
+    SetupsComboFitsItems(Combo_Setups2);
     Label_Setups2 = new QLabel(QStringLiteral("Setups of Wxm-16"), choices);
     Label_Setups2->setBuddy(Combo_Setups2);
     cl->addWidget(Label_Setups2, 5, 0);
@@ -315,6 +317,8 @@ void TForm_WxmAcou::Show_Config()
     Combo_Setups2->setVisible(mixed);
     Label_Setups2->setVisible(mixed);
     Label_Setups1->setText(mixed ? QStringLiteral("Setups of Wxm-24") : QStringLiteral("Setups"));
+    // the left column may have grown with the lists: the splitter gives it the room
+    if (auto* splitter = findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly)) splitter->refresh();
 }
 
 void TForm_WxmAcou::Show_Setups()

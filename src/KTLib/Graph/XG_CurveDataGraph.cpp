@@ -356,9 +356,12 @@ void TCurveDataGraph::FormatGraphLegend(bool WithLoc, bool WithName, bool OnlyLe
                                         QString& Part2, QString& Part3) const
 {
     if (OnlyLegend) {
+        // the producer's extra text belongs to the legend: it tells curves
+        // of one legend apart (the positions of the side view's microphones)
         Part1 = Get_LegendStr();
         Part2.clear();
         Part3 = FMarkerStr;
+        if (!FExtStr.isEmpty()) Part3 = TrimSeparators(Part3 + QStringLiteral(", ") + FExtStr);
         return;
     }
     Part1.clear();

@@ -1,5 +1,9 @@
 #include "KP_PrintMsg_Form.h"
 
+#include "PrintWidgets_ResStr.h"
+
+#include "W_Strings.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,11 +12,11 @@
 
 TForm_PrintMsg::TForm_PrintMsg(QWidget* aOwner) : QDialog(aOwner)
 {
-    setWindowTitle(QStringLiteral("Printing"));
+    setWindowTitle(ResStr(PrintWidgetsStr::SPrintCaption));
     setObjectName(QStringLiteral("Form_PrintMsg"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
-    auto* label1 = new QLabel(QStringLiteral("Preparing for printing.\nPlease wait, this step may take some time."), this);
+    auto* label1 = new QLabel(ResStr(PrintWidgetsStr::SPreparing), this);
     label1->setWordWrap(true);
     layout->addWidget(label1);
     ProgressBar = new QProgressBar(this);
@@ -20,7 +24,7 @@ TForm_PrintMsg::TForm_PrintMsg(QWidget* aOwner) : QDialog(aOwner)
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     layout->addWidget(ProgressBar);
-    Button_Cancel = new QPushButton(QStringLiteral("&Terminate"), this);
+    Button_Cancel = new QPushButton(ResStr(PrintWidgetsStr::STerminate), this);
     Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
     layout->addWidget(Button_Cancel, 0, Qt::AlignHCenter);
     connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_Cancel_Click(); });

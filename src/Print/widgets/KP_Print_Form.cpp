@@ -1,6 +1,7 @@
 #include "KP_Print_Form.h"
 
 #include "KP_Print_JobFactory.h"
+#include "PrintWidgets_ResStr.h"
 
 #include "KP_Annot.h"
 #include "KP_DialogServices.h"
@@ -9,17 +10,17 @@
 #include "Platform/MsgBox.h"
 #include "Platform/SysUtils.h"
 #include "Platform/widgets/PrintJobWidgets.h"
-#include "W_ProcsCanvas.h"
 #include "W_ProcsForms.h"
+#include "W_Strings.h"
 #include "W_Utils.h"
 #include "WI_Print_Base_Form.h"
 #include "WI_Print_Destination.h"
+#include "WI_ResStr.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,16 +40,6 @@ namespace {
 
 constexpr int32_t JobRole = Qt::UserRole + 1;
 
-QFont PrintFormFont(const QFont& aBase, bool aBold, bool aFixed)
-{
-    QFont f = aBase;
-    f.setFamily(aFixed ? QStringLiteral("Courier New") : QStringLiteral("Arial"));
-    f.setPointSize(10);
-    f.setBold(aBold);
-    f.setItalic(false);
-    return f;
-}
-
 } // namespace
 
 bool& TForm_Print::PageChoice(int32_t aIndex)
@@ -57,11 +48,9 @@ bool& TForm_Print::PageChoice(int32_t aIndex)
     return choices[std::clamp(aIndex, 0, 2)];
 }
 
-TForm_Print::TForm_Print(QWidget* aOwner)
-    : TForm_HelpBase(aOwner), FFontInvert(PrintFormFont(font(), true, false)),
-      FFontNormalProp(PrintFormFont(font(), false, false)), FFontNormalFixed(PrintFormFont(font(), false, true))
+TForm_Print::TForm_Print(QWidget* aOwner) : TForm_HelpBase(aOwner), FFrame(font())
 {
-    setWindowTitle(QStringLiteral("Printing"));
+    setWindowTitle(ResStr(PrintWidgetsStr::SPrintCaption));
     setObjectName(QStringLiteral("Form_Print"));
     Set_HelpContext(3200);
     auto* layout = new QVBoxLayout(this);
@@ -93,11 +82,10 @@ TForm_Print::TForm_Print(QWidget* aOwner)
     Listbox = new QListWidget(left);
     Listbox->setObjectName(QStringLiteral("Listbox"));
     leftLayout->addWidget(Listbox, 1);
-    auto* group = new QGroupBox(QStringLiteral("Cluster pages"), left);
+    auto* group = new QGroupBox(ResStr(PrintWidgetsStr::SClusterPages), left);
     auto* groupLayout = new QVBoxLayout(group);
-    const char* const choices[3] = {"Side view, positions", "Adjustments", "Mechanics"};
     for (int32_t i = 0; i < 3; ++i) {
-        Check_ClusterPages[i] = new QCheckBox(QString::fromLatin1(choices[i]), group);
+        Check_ClusterPages[i] = new QCheckBox(ResStr(PrintWidgetsStr::SClusterPageChoices[i]), group);
         groupLayout->addWidget(Check_ClusterPages[i]);
         connect(Check_ClusterPages[i], &QCheckBox::toggled, this, [this] {
             if (FIsInternal) return;
@@ -118,7 +106,7 @@ TForm_Print::TForm_Print(QWidget* aOwner)
     setTabOrder(FPreview, Combo_Printers);
 
     // the preview's tool bar: pages, zoom and help
-    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, QStringLiteral("Help"),
+    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, ResStr(PrintWidgetsStr::SHelp),
                         [] { ShowPrgHelp(4); });
 
     connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
@@ -169,12 +157,14 @@ void TForm_Print::Set_Params(int32_t aBatchNumber, int32_t aBatches, const QStri
 {
     FIsInternal = true;
     for (int32_t i = 0; i < 3; ++i) Check_ClusterPages[i]->setChecked(PageChoice(i));
-    FFilename = QFileInfo(aFilename).fileName();
+    FFrame.Set_Filename(aFilename);
+    FFrame.Set_Annot(&aAnnot);
     FAnnot = &aAnnot;
     FEquipmentRecords = &aEquipmentRecords;
-    FMultiPrintJob.Set_Title(aBatches <= 1 ? Format(QStringLiteral("%s - %s"), {PrgTitle, FFilename})
-                                           : Format(QStringLiteral("%s - %s (%d of %d)"),
-                                                    {PrgTitle, FFilename, aBatchNumber, aBatches}));
+    const QString filename = FFrame.Get_Filename();
+    FMultiPrintJob.Set_Title(aBatches <= 1 ? Format(ResStr(PrintWidgetsStr::SDocTitle), {PrgTitle, filename})
+                                           : Format(ResStr(PrintWidgetsStr::SDocTitleBatch),
+                                                    {PrgTitle, filename, aBatchNumber, aBatches}));
     Add_DocumentationJob(aBatchNumber, aBatches);
     Add_EquipmentJob();
     for (TKPPrintSystemForm* form : aSystemForms)
@@ -183,17 +173,6 @@ void TForm_Print::Set_Params(int32_t aBatchNumber, int32_t aBatches, const QStri
     Update_MultiPrintJob();
     FIsInternal = false;
     Update_Preview();
-}
-
-void TForm_Print::Setup_PrintJob(TCustomPrintJob& aJob, int32_t /*aCode*/)
-{
-    aJob.Set_Name(Format(QStringLiteral("PrintJob_%d"), {++FJobCounter}));
-    // margins of 20 mm left, 10 mm right, 15 mm top and 10 mm bottom, a
-    // header of 20 mm and a footer of 15 mm: the layout's defaults
-    aJob.Layout() = TPrintJobLayout();
-    aJob.Set_OnDraw([this](TCustomPrintJob& aSender, QPainter& aCanvas, int32_t, const QRect& aArea, TPrintAreaKinds aKind) {
-        Draw_JobArea(aSender, aCanvas, aArea, aKind);
-    });
 }
 
 void TForm_Print::Add_JobToList(std::unique_ptr<TCustomPrintJob> aJob, int32_t aCode, const QString& aText)
@@ -212,16 +191,16 @@ void TForm_Print::Add_JobToList(std::unique_ptr<TCustomPrintJob> aJob, int32_t a
 void TForm_Print::Add_DocumentationJob(int32_t aBatchNumber, int32_t aBatches)
 {
     auto job = std::make_unique<TTextPrintJob>();
-    Setup_PrintJob(*job, 0);
+    FFrame.Setup_PrintJob(*job);
     QStringList lines;
     if (aBatches > 1) {
         lines.append(QStringLiteral(" "));
-        lines.append(Format(QStringLiteral("Printing in multiple batches (%d of %d)"), {aBatchNumber, aBatches}));
+        lines.append(Format(ResStr(PrintWidgetsStr::SMultipleBatches), {aBatchNumber, aBatches}));
     }
     if (FAnnot != nullptr)
         lines.append(FAnnot->Get_Printing_Lines().split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
     job->Lines() = lines;
-    job->Set_Font(FFontNormalFixed);
+    job->Set_Font(FFrame.Get_FontNormalFixed());
     job->Set_WordWrap(true);
     job->Set_InterpretControls(true);
     Add_JobToList(std::move(job), 0, PrintJobListText(0, QString()));
@@ -230,11 +209,11 @@ void TForm_Print::Add_DocumentationJob(int32_t aBatchNumber, int32_t aBatches)
 void TForm_Print::Add_EquipmentJob()
 {
     auto job = std::make_unique<TTextPrintJob>();
-    Setup_PrintJob(*job, 1);
+    FFrame.Setup_PrintJob(*job);
     QStringList lines{QStringLiteral(" ")};
     if (FEquipmentRecords != nullptr) FEquipmentRecords->Get_Printing_Lines(lines);
     job->Lines() = lines;
-    job->Set_Font(FFontNormalFixed);
+    job->Set_Font(FFrame.Get_FontNormalFixed());
     job->Set_WordWrap(false);
     job->Set_InterpretControls(false);
     Add_JobToList(std::move(job), 1, PrintJobListText(1, QString()));
@@ -246,8 +225,8 @@ void TForm_Print::Add_SystemJob(TKPPrintSystemForm& aForm)
     if (code < 0) return;
     std::unique_ptr<TKPSystemPrintJob> job = Create_SystemPrintJob(aForm);
     if (!job) return;
-    Setup_PrintJob(*job, code);
-    job->SetFont(FFontNormalProp);
+    FFrame.Setup_PrintJob(*job);
+    job->SetFont(FFrame.Get_FontNormalProp());
     if (code == 2 || code == 3 || code == 6 || code == 7 || code == 8)
         job->Set_Range(PageChoice(0), PageChoice(1), PageChoice(2));
     const QString text = PrintJobListText(code, job->Get_SystemLabel());
@@ -257,8 +236,8 @@ void TForm_Print::Add_SystemJob(TKPPrintSystemForm& aForm)
 void TForm_Print::Add_VenueJob(TKPVenuePrintJob::TDrawToBitmap aDrawGLForm)
 {
     auto job = std::make_unique<TKPVenuePrintJob>(std::move(aDrawGLForm));
-    Setup_PrintJob(*job, 12);
-    job->SetFont(FFontNormalProp);
+    FFrame.Setup_PrintJob(*job);
+    job->SetFont(FFrame.Get_FontNormalProp());
     Add_JobToList(std::move(job), 12, PrintJobListText(12, QString()));
 }
 
@@ -281,54 +260,6 @@ void TForm_Print::Apply_ClusterPages()
         if (line.Code == 2 || line.Code == 3 || line.Code == 8) job->Set_Range(side, adj, mech);
         else if (line.Code == 6 || line.Code == 7) job->Set_Range(side, adj, false);
     }
-}
-
-// ================================================================ header and footer
-
-void TForm_Print::Draw_JobArea(TCustomPrintJob& aJob, QPainter& aCanvas, const QRect& aArea, TPrintAreaKinds aKind)
-{
-    if (aKind == pak_Header) Draw_Header(aCanvas, aArea);
-    else if (aKind == pak_Footer) Draw_Footer(aCanvas, aArea, aJob.Get_DocPage());
-}
-
-void TForm_Print::Draw_Header(QPainter& aCanvas, const QRect& R)
-{
-    aCanvas.setFont(FFontInvert);
-    const int32_t LH = GetLineHeight(aCanvas, 30);
-    const int32_t m = LH / 10;
-    QRect band(R.left(), R.top(), R.width(), LH + 2 * m);
-    aCanvas.fillRect(band, Qt::black);
-    band.adjust(m, m, -m, -m);
-    aCanvas.setPen(Qt::white);
-    const QString project = FAnnot != nullptr ? FAnnot->FProjectStr : QString();
-    const QString date = FAnnot != nullptr ? FAnnot->FDateStr : QString();
-    aCanvas.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("Project: %s"), {project}));
-    aCanvas.drawText(band, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("Date: %s"), {date}));
-    aCanvas.setFont(FFontNormalProp);
-    aCanvas.setPen(Qt::black);
-    const int32_t LH2 = GetLineHeight(aCanvas, 30);
-    const int32_t y = band.bottom() + 1 + LH2 / 2;
-    const QString company = FAnnot != nullptr ? FAnnot->FCompanyStr : QString();
-    const QString author = FAnnot != nullptr ? FAnnot->FAuthorStr : QString();
-    const QRect line(R.left(), y, R.width(), LH2);
-    aCanvas.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("Company: %s"), {company}));
-    aCanvas.drawText(line.translated(0, LH2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     Format(QStringLiteral("Author: %s"), {author}));
-}
-
-void TForm_Print::Draw_Footer(QPainter& aCanvas, const QRect& R, int32_t aPageNo)
-{
-    aCanvas.setFont(FFontInvert);
-    const int32_t LH = GetLineHeight(aCanvas, 30);
-    const int32_t m = LH / 10;
-    QRect band(R.left(), R.top() + LH, R.width(), LH + 2 * m);
-    aCanvas.fillRect(band, Qt::black);
-    band.adjust(m, m, -m, -m);
-    aCanvas.setPen(Qt::white);
-    aCanvas.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     Format(QStringLiteral("%s %s - %s"), {PrgMakerName, PrgTitle, FFilename}));
-    aCanvas.drawText(band, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, Format(QStringLiteral("- %d -"), {aPageNo}));
-    aCanvas.setPen(Qt::black);
 }
 
 // ================================================================ preview
@@ -359,7 +290,7 @@ void TForm_Print::Update_Preview()
 void TForm_Print::Update_Labels()
 {
     Label_PageNo->setText(FPreview->Get_PageText());
-    Label_Scale->setText(Format(QStringLiteral("Zoom: %d"), {FPreview->Get_ViewScale()}));
+    Label_Scale->setText(Format(ResStr(PrintWidgetsStr::SZoom), {FPreview->Get_ViewScale()}));
 }
 
 // ================================================================ printing
@@ -374,7 +305,7 @@ void TForm_Print::Enable_PrintControls(bool aEnable)
 void TForm_Print::Button_Print_Click()
 {
     if (FMultiPrintJob.Get_Printing()) return;
-    if (!FDestinations->Prepare_Print(FFilename)) return;
+    if (!FDestinations->Prepare_Print(FFrame.Get_Filename())) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     FDoTerminate = false;
     FEscapePressed = false;
@@ -393,7 +324,7 @@ void TForm_Print::Button_Print_Click()
     Enable_PrintControls(true);
     QGuiApplication::restoreOverrideCursor();
     if (!error.isEmpty()) MsgDlgError(error);
-    else if (result == pjr_Failed) MsgDlgError(QStringLiteral("Error - Printer could be off line"));
+    else if (result == pjr_Failed) MsgDlgError(ResStr(WIStr::SPrinterOffLine));
 }
 
 bool TForm_Print::Print_Progress(int32_t aPosition, int32_t aMin, int32_t aMax)
@@ -420,7 +351,7 @@ void TForm_Print::Check_TerminatePrinting()
 {
     if (FDoTerminate || !FEscapePressed) return;
     FEscapePressed = false;
-    if (MessageDlg(QStringLiteral("Terminate printing?"), mtConfirmation, mbYesNo) == mrYes) {
+    if (MessageDlg(ResStr(PrintWidgetsStr::STerminatePrinting), mtConfirmation, mbYesNo) == mrYes) {
         FDoTerminate = true;
         FMultiPrintJob.Abort();
     }

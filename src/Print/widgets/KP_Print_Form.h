@@ -10,13 +10,12 @@
 // system (or its editor window) whenever a page is drawn: the windows of
 // the batch must outlive this window.
 
+#include "KP_Print_Frame.h"
 #include "KP_System_PrintJob.h"
 #include "KP_Venue_PrintJob.h"
 
 #include "Platform/PrintJob.h"
 #include "W_ProcsWidgets.h"
-
-#include <QFont>
 
 #include <memory>
 #include <vector>
@@ -81,7 +80,6 @@ private:
         int32_t Code = 0;
     };
 
-    void Setup_PrintJob(TCustomPrintJob& aJob, int32_t aCode);
     void Add_JobToList(std::unique_ptr<TCustomPrintJob> aJob, int32_t aCode, const QString& aText);
     void Add_DocumentationJob(int32_t aBatchNumber, int32_t aBatches);
     void Add_EquipmentJob();
@@ -92,21 +90,17 @@ private:
     void Update_Preview();
     void Update_Labels();
     void Enable_PrintControls(bool aEnable);
-    void Draw_JobArea(TCustomPrintJob& aJob, QPainter& aCanvas, const QRect& aArea, TPrintAreaKinds aKind);
-    void Draw_Header(QPainter& aCanvas, const QRect& R);
-    void Draw_Footer(QPainter& aCanvas, const QRect& R, int32_t aPageNo);
     bool Print_Progress(int32_t aPosition, int32_t aMin, int32_t aMax);
     void Check_TerminatePrinting();
 
-    QFont FFontInvert, FFontNormalProp, FFontNormalFixed;
+    /// Header and footer of every job; it outlives the jobs it draws for.
+    TKPPrintFrame FFrame;
     std::unique_ptr<TPrintDestinations> FDestinations;
     TMultiPrintJob FMultiPrintJob;
     std::vector<TJobLine> FJobs;
     const TKPAnnot* FAnnot = nullptr;
     const TKPEquipmentRecords* FEquipmentRecords = nullptr;
-    QString FFilename;
     bool FIsInternal = false;
-    int32_t FJobCounter = 0;
     bool FDoTerminate = false;
     bool FEscapePressed = false;
     bool FShownOnce = false;

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace Roomcast {
+
 namespace {
 
 void RoomcastGLColor(const TRoomcastColor& c) { glColor4d(c.r, c.g, c.b, c.a); }
@@ -181,3 +183,5 @@ uint32_t RoomcastGLPick(const TRoomcastDrawGLControl& aView, int32_t w, int32_t 
     }
     return best;
 }
+
+} // namespace Roomcast

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace Roomcast {
+
 /// Renders the scene over a client area w x h (pixels); without extents
 /// the area is filled with aBackground instead.
 void RoomcastGLRender(const TRoomcastDrawGLControl& aView, int32_t w, int32_t h, const T3Vector& aBackground);
@@ -17,3 +19,5 @@ void RoomcastGLRender(const TRoomcastDrawGLControl& aView, int32_t w, int32_t h,
 uint32_t RoomcastGLPick(const TRoomcastDrawGLControl& aView, int32_t w, int32_t h, int32_t x, int32_t y);
 /// Draws one element (under its pick name); aSimple for picking.
 void RoomcastGLDrawElement(const TRoomcastDrawElement& aElement, bool aSimple);
+
+} // namespace Roomcast

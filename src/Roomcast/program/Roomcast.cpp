@@ -16,7 +16,7 @@
 
 int main(int argc, char* argv[])
 {
-    PrgTitle = ResStr(RoomcastStr::SPrgTitle);
+    PrgTitle = ResStr(Roomcast::RoomcastStr::SPrgTitle);
     PrgMakerName = QStringLiteral("ORVA");
     PrgIniName = QStringLiteral("Roomcast.ini");
     PrgHelpName = QStringLiteral("RoomcastHelp/index.html");
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     InstallFormHelpContext();
     LoadOpenGL();
     InitPrinterIndex();   // no printers: printing says so when asked
-    TForm_Main form;
+    Roomcast::TForm_Main form;
     form.show();
     return app.exec();
 }

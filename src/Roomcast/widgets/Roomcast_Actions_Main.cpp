@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace Roomcast {
+
 namespace {
 
 struct TRoomcastActionDef
@@ -43,7 +45,7 @@ TActions_Main::TActions_Main(TForm_Main& aForm_Main)
     };
     for (int i = 0; i < ra_Count; ++i) {
         auto* a = new QAction(ResStr(defs[i].Caption), &aForm_Main);
-        a->setObjectName(QString::fromLatin1(defs[i].Name));
+        a->setObjectName(QString::fromUtf8(defs[i].Name));
         a->setStatusTip(ResStr(defs[i].Hint));
         a->setToolTip(ResStr(defs[i].Hint));
         if (!defs[i].Shortcut.isEmpty()) a->setShortcut(defs[i].Shortcut);
@@ -121,3 +123,5 @@ void TActions_Main::ActionList_Execute(TActionIds aId)
         MsgDlgError(e.Message());
     }
 }
+
+} // namespace Roomcast

@@ -10,10 +10,13 @@
 #include <memory>
 
 class QAction;
-class TForm_Main;
 class TMainFiler;
 class TWFileRecentMenu2;
 class TWRecentMenuQtSink;
+
+namespace Roomcast {
+
+class TForm_Main;
 
 class TActions_Main : public QObject
 {
@@ -43,3 +46,5 @@ private:
     std::unique_ptr<TWFileRecentMenu2> FRecentFiles;
     TWRecentMenuQtSink* FRecentSink = nullptr;
 };
+
+} // namespace Roomcast

@@ -1,10 +1,12 @@
 #include "Roomcast_DrawGL_Form.h"
 
 #include "Roomcast_DrawGL_UtilsGL.h"
+#include "Roomcast_ResStr.h"
 
 #include "W_ProcsForms.h"
 #include "W_OpenGLGL.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +17,8 @@
 #include <QWheelEvent>
 
 #include <GL/gl.h>
+
+namespace Roomcast {
 
 TRoomcastDrawGLControlWidget::TRoomcastDrawGLControlWidget(QWidget* aParent) : QOpenGLWidget(aParent)
 {
@@ -27,7 +31,7 @@ void TRoomcastDrawGLControlWidget::initializeGL()
 {
     const QOpenGLContext* c = context();
     FHasContext = c && c->isValid() && c->format().profile() != QSurfaceFormat::CoreProfile;
-    if (!FHasContext) MsgDlgError(QStringLiteral("FGLRC = 0"));
+    if (!FHasContext) MsgDlgError(ResStr(RoomcastStr::SNoGLContext));
 }
 
 void TRoomcastDrawGLControlWidget::paintGL()
@@ -147,7 +151,7 @@ void TRoomcastDrawGLControlWidget::keyPressEvent(QKeyEvent* e)
 
 TForm_DrawGL::TForm_DrawGL(QWidget* aOwner, bool /*aIsDialog*/) : QWidget(aOwner)
 {
-    setWindowTitle(QStringLiteral("DrawGL"));
+    setWindowTitle(ResStr(RoomcastStr::SDrawGLCaption));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     FDrawGLControl = new TRoomcastDrawGLControlWidget(this);
@@ -179,3 +183,5 @@ void TForm_DrawGL::Setup_DrawElements(const TRoomcastDrawElements* aElements)
 void TForm_DrawGL::Draw() { FDrawGLControl->update(); }
 
 bool TForm_DrawGL::DrawForPrinting(QImage& aBitmap) { return FDrawGLControl->Render_ToBitmap(aBitmap); }
+
+} // namespace Roomcast

@@ -14,6 +14,8 @@
 
 class TWStreamer;
 
+namespace Roomcast {
+
 class TRoomcastDrawGLControlWidget : public QOpenGLWidget
 {
     Q_OBJECT
@@ -70,3 +72,5 @@ public:
 private:
     TRoomcastDrawGLControlWidget* FDrawGLControl;
 };
+
+} // namespace Roomcast

@@ -24,6 +24,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+namespace Roomcast {
+
 namespace {
 
 TKTNEdit* RoomcastExportEdit(QWidget* parent, double aMin, double aMax, int aDeci, double aStep, QLabel* aUnit)
@@ -43,34 +45,33 @@ TKTNEdit* RoomcastExportEdit(QWidget* parent, double aMin, double aMax, int aDec
 
 TForm_Export_Speaker::TForm_Export_Speaker(QWidget* owner) : TForm_HelpBase(owner)
 {
-    setWindowTitle(QStringLiteral("Export Speaker Positions"));
+    setWindowTitle(ResStr(RoomcastStr::SExportCaption));
     Set_HelpContext(5170);
     auto* layout = new QVBoxLayout(this);
-    auto* output = new QGroupBox(QStringLiteral("Output"), this);
+    auto* output = new QGroupBox(ResStr(RoomcastStr::SExportOutput), this);
     auto* ol = new QHBoxLayout(output);
-    FOutput[0] = new QRadioButton(QStringLiteral("Save to file"), output);
-    FOutput[1] = new QRadioButton(QStringLiteral("Copy to clipboard"), output);
+    FOutput[0] = new QRadioButton(ResStr(RoomcastStr::SExportToFile), output);
+    FOutput[1] = new QRadioButton(ResStr(RoomcastStr::SExportToClipboard), output);
     ol->addWidget(FOutput[0]);
     ol->addWidget(FOutput[1]);
     layout->addWidget(output);
 
-    auto* rot = new QGroupBox(QStringLiteral("Rotate horizontally about origin"), this);
+    auto* rot = new QGroupBox(ResStr(RoomcastStr::SExportRotate), this);
     auto* rl = new QHBoxLayout(rot);
-    auto* deg = new QLabel(QStringLiteral("deg"), rot);
+    auto* deg = new QLabel(ResStr(RoomcastStr::SExportDegree), rot);
     FRot = RoomcastExportEdit(rot, -360, 360, 1, 1, nullptr);
-    auto* b = new QLabel(QStringLiteral("&b"), rot);
+    auto* b = new QLabel(ResStr(RoomcastStr::SExportRotateAngle), rot);
     b->setBuddy(FRot);
     rl->addWidget(b);
     rl->addWidget(FRot);
     rl->addWidget(deg);
     layout->addWidget(rot);
 
-    auto* shift = new QGroupBox(QStringLiteral("Shift positions by"), this);
+    auto* shift = new QGroupBox(ResStr(RoomcastStr::SExportShift), this);
     auto* sl = new QGridLayout(shift);
-    const char* names[3] = {"dX", "dY", "dZ"};
     for (int i = 0; i < 3; ++i) {
         FShift[i] = RoomcastExportEdit(shift, -10000, 10000, 2, 0.1, nullptr);
-        auto* l = new QLabel(QString::fromLatin1(names[i]), shift);
+        auto* l = new QLabel(ResStr(RoomcastStr::SExportShiftAxes[i]), shift);
         l->setBuddy(FShift[i]);
         sl->addWidget(l, 0, i);
         sl->addWidget(FShift[i], 1, i);
@@ -151,3 +152,5 @@ void Export_SpeakerLayout(QWidget* aOwner, const TRoomcastDrawElements& aElement
     else if (aRec.OutputType == dst_Clipboard)
         QGuiApplication::clipboard()->setText(text);
 }
+
+} // namespace Roomcast

@@ -15,6 +15,8 @@
 class QRadioButton;
 class TKTNEdit;
 
+namespace Roomcast {
+
 class TForm_Export_Speaker : public TForm_HelpBase
 {
     Q_OBJECT
@@ -44,3 +46,5 @@ void SaveTextFile(const QString& aFileName, const QString& aText);
 /// The export command: nothing for an empty scene; else the dialog, then
 /// the list to the file or the clipboard.
 void Export_SpeakerLayout(QWidget* aOwner, const TRoomcastDrawElements& aElements, TRoomcastExportSpeakerRec& aRec);
+
+} // namespace Roomcast

@@ -34,6 +34,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace Roomcast {
+
 namespace {
 
 struct TRoomcastInputDef
@@ -86,12 +88,7 @@ TForm_Main::TForm_Main(QWidget* owner) : TForm_MainBase(owner)
     });
     Build_Window();
     FActions = new TActions_Main(*this);
-    Init_VenueDim(FDesign.VenueDim);
-    Init_Speaker(FDesign.Speaker);
-    Init_FOH(FDesign.FOH);
-    Init_SR(FDesign.SR);
-    Init_SR(FDesign.SR2);
-    Init_Top(FDesign.Top);
+    FDesign = RoomcastDefaultDesign();
     resize(1180, 940);
 }
 
@@ -113,7 +110,7 @@ void TForm_Main::Build_Window()
     band->setObjectName(QStringLiteral("Panel_Top"));
     band->setStyleSheet(QStringLiteral("#Panel_Top { background: #23384f; }"));
     auto* bandLayout = new QHBoxLayout(band);
-    auto* logo = new QLabel(QStringLiteral("ORVA"), band);
+    auto* logo = new QLabel(ResStr(RoomcastStr::SLogo), band);
     logo->setStyleSheet(QStringLiteral("color: #f0b43c; font: bold 20px;"));
     auto* title = new QLabel(ResStr(RoomcastStr::SDesignAssistant), band);
     title->setStyleSheet(QStringLiteral("color: white; font: 20px;"));
@@ -204,7 +201,7 @@ void TForm_Main::Build_Window()
     auto* cg = new QGridLayout(cov);
     cg->setVerticalSpacing(2);
     cg->setContentsMargins(8, 4, 8, 6);
-    auto* degree = new QLabel(QStringLiteral("Units: Degree"), cov);
+    auto* degree = new QLabel(ResStr(RoomcastStr::SUnitsDegree), cov);
     degree->setStyleSheet(QStringLiteral("color: grey;"));
     cg->addWidget(degree, 0, 0, 1, 6, Qt::AlignRight);
     const char* heads[3] = {RoomcastStr::SHeadFOH, RoomcastStr::SHeadSurrounds, RoomcastStr::SHeadTops};
@@ -372,7 +369,7 @@ void TForm_Main::Show_Inputs()
 {
     const bool internal = FIsInternal;
     FIsInternal = true;
-    FUnitLabel->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    FUnitLabel->setText(ResStr(RoomcastStr::SUnitsPrefix) + LengthUnitName(false));
     for (int i = 0; i < in_Count; ++i) FInputs[i]->SetNumber(*RoomcastInputField(FDesign, i));
     FAudience[FDesign.VenueDim.AudienceType == aud_Standing ? aud_Standing : aud_Seated]->setChecked(true);
     FShowBoxes[show_FOH]->setChecked(FDesign.FOH.IsVisible);
@@ -412,16 +409,13 @@ void TForm_Main::Read_Inputs()
         if (FInputs[i]->GetNumber(v, true)) *RoomcastInputField(FDesign, i) = v;
     }
     Read_ShowBoxes();
-    TRoomcastVenueDimRec& v = FDesign.VenueDim;
-    v.Stage_Width = std::min(v.Stage_Width, v.Width);
-    v.Stage_Height = std::min(v.Stage_Height, v.Height);
-    v.Stage_Floor = std::min(v.Stage_Floor, v.Stage_Height);
+    Clamp_StageToRoom(FDesign.VenueDim);
 }
 
 void TForm_Main::Build_DrawElements()
 {
     FForm_DrawGL->Setup_DrawElements(nullptr);
-    FDrawElements = ::Build_DrawElements(FDesign);
+    FDrawElements = Roomcast::Build_DrawElements(FDesign);
     FForm_DrawGL->Setup_DrawElements(&FDrawElements);
 }
 
@@ -492,16 +486,10 @@ void TForm_Main::NewProject()
     FIsInternal = true;
     FErrorLabel->clear();
     UnitType = RoomcastUnitSetting;
-    FDesign.HasTop = false;
     FForm_DrawGL->NewProject();
     FDrawElements.clear();
     FMemo->clear();
-    Init_VenueDim(FDesign.VenueDim);
-    Init_Speaker(FDesign.Speaker);
-    Init_FOH(FDesign.FOH);
-    Init_SR(FDesign.SR);
-    Init_SR(FDesign.SR2);
-    Init_Top(FDesign.Top);
+    FDesign = RoomcastDefaultDesign();
     Show_Inputs();
     MainFiler().ResetModified(true);
     FIsInternal = false;
@@ -566,7 +554,7 @@ bool TForm_Main::IsForeignProjectFile(const QString& aFileName)
 {
     const QString ext = QFileInfo(aFileName).suffix();
     for (const char* e : {RoomcastStr::SMainProgramExt, RoomcastStr::SMainProgramExtOld})
-        if (ext.compare(QString::fromLatin1(e), Qt::CaseInsensitive) == 0) return true;
+        if (ext.compare(ResStr(e), Qt::CaseInsensitive) == 0) return true;
     // one renamed to ".rmn" is told by its project section
     return IsMainProgramProjectFile(aFileName);
 }
@@ -613,7 +601,7 @@ bool TForm_Main::Execute_Options_Units()
         Show_Inputs();
     }
     RoomcastUnitSetting = UnitType;
-    FUnitLabel->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    FUnitLabel->setText(ResStr(RoomcastStr::SUnitsPrefix) + LengthUnitName(false));
     Start_Timer();
     SetProjectModified();
     return true;
@@ -652,3 +640,5 @@ bool TForm_Main::Drop_Files(const QStringList& aFileNames)
         return false;
     }
 }
+
+} // namespace Roomcast

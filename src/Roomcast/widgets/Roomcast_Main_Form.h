@@ -22,9 +22,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class TKTNEdit;
+
+namespace Roomcast {
+
 class TActions_Main;
 class TForm_DrawGL;
-class TKTNEdit;
 
 class TForm_Main : public TForm_MainBase
 {
@@ -134,3 +137,5 @@ private:
     QLabel* FUnitLabel = nullptr;
     bool FShownOnce = false;
 };
+
+} // namespace Roomcast

@@ -1,6 +1,7 @@
 #include "Roomcast_Print_Form.h"
 
 #include "Roomcast_DrawGL_Form.h"
+#include "Roomcast_ResStr.h"
 
 #include "Platform/widgets/PrintJobWidgets.h"
 #include "W_ProcsForms.h"
@@ -20,9 +21,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace Roomcast {
+
 TForm_Print::TForm_Print(QWidget* owner) : TForm_HelpBase(owner)
 {
-    setWindowTitle(QStringLiteral("Printing"));
+    setWindowTitle(ResStr(RoomcastStr::SPrintCaption));
     setObjectName(QStringLiteral("Form_Print"));
     Set_HelpContext(3200);
     // the printer, page size and orientation of the last run
@@ -47,7 +50,7 @@ TForm_Print::TForm_Print(QWidget* owner) : TForm_HelpBase(owner)
     FPreview->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(FPreview, 1);
     setTabOrder(FPreview, FCombo_Printers);
-    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, QStringLiteral("Help"),
+    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, ResStr(RoomcastStr::SPrintHelp),
                         [] { ShowPrgHelp(4); });
 
     connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
@@ -71,7 +74,7 @@ TForm_Print::~TForm_Print()
 
 QPrinter& TForm_Print::Printer() const { return PrgPrinter(); }
 
-QString TForm_Print::Get_DocTitle() const { return Format(QStringLiteral("%s - %s"), {PrgTitle, FFilename}); }
+QString TForm_Print::Get_DocTitle() const { return Format(ResStr(RoomcastStr::SPrintDocTitle), {PrgTitle, FFilename}); }
 
 void TForm_Print::Set_Params(const QString& aFilename, const QStringList& aVenueDim, const QStringList& aSpeaker,
                              const QStringList& aOutput, TForm_DrawGL* aDrawGLForm)
@@ -95,7 +98,7 @@ void TForm_Print::Add_VenuePrintJob(const QStringList& aVenueDim, const QStringL
     // margins of 20 mm left, 10 mm right, 15 mm top and 10 mm bottom, a
     // header of 20 mm and a footer of 15 mm: the layout's defaults
     job->Layout() = TPrintJobLayout();
-    const QString left = Format(QStringLiteral("%s %s - %s"), {PrgMakerName, PrgTitle, FFilename});
+    const QString left = Format(ResStr(RoomcastStr::SPrintFooterLeft), {PrgMakerName, PrgTitle, FFilename});
     job->Set_OnDraw([left](TCustomPrintJob& j, QPainter& c, int32_t, const QRect& area, TPrintAreaKinds kind) {
         if (kind == pak_Footer) Draw_RoomcastPrintFooter(c, area, left, j.Get_DocPage());
     });
@@ -127,7 +130,7 @@ void TForm_Print::Update_Preview()
 void TForm_Print::Update_Labels()
 {
     FLabel_PageNo->setText(FPreview->Get_PageText());
-    FLabel_Scale->setText(Format(QStringLiteral("Zoom: %d"), {FPreview->Get_ViewScale()}));
+    FLabel_Scale->setText(Format(ResStr(RoomcastStr::SPrintZoom), {FPreview->Get_ViewScale()}));
 }
 
 void TForm_Print::Enable_RoomcastPrintControls(bool aEnable)
@@ -171,3 +174,5 @@ void TForm_Print::Button_Print_Click()
     if (!error.isEmpty()) MsgDlgError(error);
     else if (result == pjr_Failed) MsgDlgError(ResStr(WIStr::SPrinterOffLine));
 }
+
+} // namespace Roomcast

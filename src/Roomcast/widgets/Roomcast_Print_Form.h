@@ -21,9 +21,12 @@ class QPrinter;
 class QPushButton;
 class QSpinBox;
 class QToolBar;
-class TForm_DrawGL;
 class TPrintDestinations;
 class TPrintJobPreview;
+
+namespace Roomcast {
+
+class TForm_DrawGL;
 
 class TForm_Print : public TForm_HelpBase
 {
@@ -78,3 +81,5 @@ private:
     QToolBar* FPreviewToolbar = nullptr;
     TPrintJobPreview* FPreview = nullptr;
 };
+
+} // namespace Roomcast

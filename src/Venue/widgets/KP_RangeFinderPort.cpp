@@ -6,26 +6,22 @@
 #include <QSerialPort>
 
 namespace {
-TKPRangeFinderPort* ThePort = nullptr;
+std::unique_ptr<TKPRangeFinderPort> ThePort;
 }
 
 QString RangeFinderPortName() { return ComPort.trimmed().isEmpty() ? QStringLiteral("COM1") : ComPort.trimmed(); }
 
 TKPRangeFinderPort& TKPRangeFinderPort::Create()
 {
-    if (!ThePort) ThePort = new TKPRangeFinderPort;
+    if (!ThePort) ThePort.reset(new TKPRangeFinderPort);
     return *ThePort;
 }
 
-TKPRangeFinderPort* TKPRangeFinderPort::Existing() { return ThePort; }
+TKPRangeFinderPort* TKPRangeFinderPort::Existing() { return ThePort.get(); }
 
-void TKPRangeFinderPort::Free()
-{
-    delete ThePort;
-    ThePort = nullptr;
-}
+void TKPRangeFinderPort::Free() { ThePort.reset(); }
 
-TKPRangeFinderPort::TKPRangeFinderPort() : FPort(new QSerialPort)
+TKPRangeFinderPort::TKPRangeFinderPort() : FPort(std::make_unique<QSerialPort>())
 {
     FPort->setPortName(RangeFinderPortName());
     FPort->setBaudRate(RangeFinderBaudRate);
@@ -33,11 +29,11 @@ TKPRangeFinderPort::TKPRangeFinderPort() : FPort(new QSerialPort)
     FPort->setStopBits(QSerialPort::OneStop);
     FPort->setParity(QSerialPort::NoParity);
     FPort->setFlowControl(QSerialPort::NoFlowControl);
-    QObject::connect(FPort, &QSerialPort::readyRead, [this] {
+    QObject::connect(FPort.get(), &QSerialPort::readyRead, [this] {
         const QByteArray data = FPort->readAll();
         if (FOnRxChar && !data.isEmpty()) FOnRxChar(data);
     });
-    QObject::connect(FPort, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+    QObject::connect(FPort.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
         if (e == QSerialPort::NoError) return;
         const QString reason = FPort->errorString();
         // a device that went away closes the port
@@ -46,11 +42,7 @@ TKPRangeFinderPort::TKPRangeFinderPort() : FPort(new QSerialPort)
     });
 }
 
-TKPRangeFinderPort::~TKPRangeFinderPort()
-{
-    Reset_Procs();
-    delete FPort;
-}
+TKPRangeFinderPort::~TKPRangeFinderPort() { Reset_Procs(); }
 
 QString TKPRangeFinderPort::Name() const { return FPort->portName(); }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QSerialPort;
 
@@ -41,11 +42,12 @@ public:
     QSerialPort& Port() const { return *FPort; }
 
 private:
+    friend struct std::default_delete<TKPRangeFinderPort>;
     TKPRangeFinderPort();
     ~TKPRangeFinderPort();
     void Error(const QString& aText);
 
-    QSerialPort* FPort = nullptr;
+    std::unique_ptr<QSerialPort> FPort;
     TProc FOnAfterOpen, FOnAfterClose;
     TDataProc FOnRxChar;
     TTextProc FOnError;

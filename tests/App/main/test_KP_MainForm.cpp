@@ -6,6 +6,7 @@
 #include "LocalHttpServer.h"
 #include "MainFormTestUtils.h"
 #include "ModalWindow.h"
+#include "PdfPages.h"
 #include "Screenshot.h"
 
 #include "KP_Annot.h"
@@ -860,11 +861,7 @@ namespace {
 /// set its pages are left there as pictures too.
 QStringList ReadBackPdf(const QString& aPdf, const QString& aPictureName)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), aPdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext (poppler-utils) is installed by scripts/setup";
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    const QStringList pages = PdfPageTexts(aPdf);
     const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), aPdf,

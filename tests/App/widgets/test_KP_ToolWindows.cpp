@@ -188,6 +188,10 @@ TEST_F(KP_ToolWindows, PositionsListEverySystemAndASelectionTellsTheMainWindow)
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("6"));
     EXPECT_EQ(grid->item(1, 11)->text(), QStringLiteral("G2"));
     EXPECT_EQ(grid->item(2, 11)->text(), QString());
+    // the first column reads every label whole
+    for (int r = 0; r < grid->rowCount(); ++r)
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->item(r, 0)->text()), grid->columnWidth(0) - 6)
+            << grid->item(r, 0)->text().toStdString();
     ShowAndShoot(Windows->SpeakerPositions(), "tool_speaker_positions");
 
     Main->Take();
@@ -226,8 +230,16 @@ QWidget* PosType(QTableWidget& aGrid, int aRow, int aColumn, const QString& aTex
     aGrid.setCurrentCell(aRow, aColumn, QItemSelectionModel::NoUpdate);
     aGrid.edit(aGrid.model()->index(aRow, aColumn));
     QCoreApplication::processEvents();
+    // the cell's editor: the focus widget where the window has the focus,
+    // else the open editor in the grid (another test's window on the shared
+    // display may have taken the activation)
     QWidget* editor = QApplication::focusWidget();
-    if (!editor || !aGrid.viewport()->isAncestorOf(editor)) return nullptr;
+    if (!editor || !aGrid.viewport()->isAncestorOf(editor)) {
+        editor = nullptr;
+        for (QWidget* w : aGrid.viewport()->findChildren<QWidget*>())
+            if (w->isVisible() && w->parentWidget() == aGrid.viewport()) editor = w;
+    }
+    if (!editor) return nullptr;
     if (auto* line = editor->findChild<QLineEdit*>()) line->clear();
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->clear();
     QTest::keyClicks(editor, aText);

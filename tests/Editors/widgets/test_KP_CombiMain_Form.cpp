@@ -10,6 +10,7 @@
 #include "KP_System_CombiArray.h"
 #include "KP_System_SingleSpeaker.h"
 #include "KP_Venue.h"
+#include "Platform/FileSystem.h"
 #include "Platform/List.h"
 #include "W_Stream.h"
 
@@ -48,8 +49,19 @@ struct TCombiFixture : ::testing::Test
     std::unique_ptr<TForm_SpeakerCombiMain> Form;
     int32_t Next = 0;
 
-    TCombiFixture() { EnsureTestApp<QApplication>(); TForm_SpeakerBase::Reset_Placement(); }
-    ~TCombiFixture() override { SetCombiConfigPicker({}); }
+    TCombiFixture()
+    {
+        EnsureTestApp<QApplication>();
+        TForm_SpeakerBase::Reset_Placement();
+        // the configurations' drawings lie beside the program, as data/ holds them
+        Catalogue();
+        SetProgramFilePathOverride(QStringLiteral(SP_SOURCE_DIR "/data/sonaplan"));
+    }
+    ~TCombiFixture() override
+    {
+        SetCombiConfigPicker({});
+        SetProgramFilePathOverride(QString());
+    }
     TForm_CombiAcouBase* Open(const char* aID, int32_t aConfig = -1)
     {
         Form.reset();
@@ -146,6 +158,35 @@ TEST_F(TCombiFixture, ThePickersOfferTheirCodesAndCancelOrEscapeChangeNothing)
     int32_t code = -1;
     f.Get_Param(code);
     EXPECT_EQ(code, 4);
+}
+
+TEST_F(TCombiFixture, EveryPaneOfThePickersAndEveryPageShowsTheConfigurationsDrawing)
+{
+    struct TCase
+    {
+        const char* ID;
+        TCombiPickerKinds Kind;
+    };
+    for (const TCase c : {TCase{"Combi_eTqeNJ_Flown", cpk_eTq}, TCase{"Combi_eTqeNJ_Stacked", cpk_eTq},
+                          TCase{"Combi_HPG_Flown", cpk_HPF}, TCase{"Combi_HPG_Stacked", cpk_HPS},
+                          TCase{"Combi_VortaPlus_Flown", cpk_VPF}, TCase{"Combi_VortaPlus_Stacked", cpk_VPS}}) {
+        SCOPED_TRACE(c.ID);
+        TKPSystemCombiArray sys(CatalogueProduct<TKPProtoCombiArray>(c.ID), &Catalogue());
+        TForm_Combi_Config picker(nullptr, c.Kind);
+        picker.Load_Pictures(sys);
+        for (const TCombiPickerEntry& e : CombiPickerEntries(c.Kind)) {
+            const QLabel* pane = picker.Get_Picture(e.Code);
+            ASSERT_NE(pane, nullptr);
+            EXPECT_FALSE(pane->pixmap().isNull()) << e.Code;
+            // the page shows the drawing of its configuration
+            Open(c.ID, e.Code);
+            EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("Image_Drawing"))->pixmap().isNull()) << e.Code;
+        }
+    }
+    // the caption of the vertical coverage choice of the VP pages
+    auto* vp = dynamic_cast<TForm_CombiVPSpeakerAcou*>(Open("Combi_VortaPlus_Flown"));
+    ASSERT_NE(vp, nullptr);
+    EXPECT_EQ(vp->Get_Radio_CovVert()->title(), QStringLiteral("Vertical (bottom to top)"));
 }
 
 TEST_F(TCombiFixture, TheVPPairTakesItsIndicesByMounting)

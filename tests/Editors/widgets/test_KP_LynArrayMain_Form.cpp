@@ -24,6 +24,7 @@
 #include "WI_CtrlsWidgets.h"
 
 #include "DrawTestSystem.h"
+#include "EditorPageChecks.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
 #include "TestApp.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -186,6 +188,15 @@ TEST_F(TEditorFixture, TheTimerAppliesQuantitiesAndTheGridReadsTopDown)
     EXPECT_EQ(grid->item(2, 2)->text(), angle);
     ScreenshotPages(f.get(), f->Get_Pages(), QStringLiteral("lynarray_editor"));
     EXPECT_EQ(Sys->Get_NumSpeakers(), 4);   // the live system waits for OK
+}
+
+TEST_F(TEditorFixture, HelpTellsOfThePageOnTheTabShownUnderTheDesignHeading)
+{
+    auto f = Open();
+    auto* design = f->findChild<QGroupBox*>(QStringLiteral("Panel_LynArrayDesign"));
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->title(), QStringLiteral(" LYN ARRAY DESIGN"));
+    ExpectTabHelpContexts(*f, {5200, 5210, 5211});
 }
 
 TEST_F(TEditorFixture, AStackedArrayShowsItsFirstCabinetInTheLastRow)

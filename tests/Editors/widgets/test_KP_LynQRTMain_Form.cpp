@@ -20,6 +20,7 @@
 #include "XG_Graph_Curves.h"
 
 #include "DrawTestSystem.h"
+#include "EditorPageChecks.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
 #include "TestApp.h"
@@ -156,6 +157,8 @@ TEST_F(TQRTEditorFixture, MutingARowMutesItsThreeCabinetsAndOKRepeatsTheMainColu
     }
     EXPECT_EQ(grid->item(1, 7)->checkState(), Qt::Checked);
     ScreenshotPages(f.get(), f->Get_Pages(), QStringLiteral("qrt_cluster_editor"));
+    ExpectLevelLegendTree(*f, 1);
+    ExpectTabHelpContexts(*f, {5200, 5210, 5211});
     // the last typed quantity reaches OK before its timer
     TKTNEdit* k46 = page->Get_NEd_NumSpeaker(kpa_Main);
     int32_t main = 0;

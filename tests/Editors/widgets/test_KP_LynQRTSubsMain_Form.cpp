@@ -19,6 +19,7 @@
 #include "XG_Graph_Curves.h"
 
 #include "DrawTestSystem.h"
+#include "EditorPageChecks.h"
 #include "Screenshot.h"
 #include "TestApp.h"
 
@@ -153,6 +154,8 @@ TEST_F(TQRTSubsEditorFixture, AQuantityChangesEveryColumnAndTheMechanicsShowTheM
     f->Get_Pages()->setCurrentIndex(1);
     QApplication::processEvents();
     ScreenshotPages(f.get(), f->Get_Pages(), QStringLiteral("qrt_subcluster_editor"));
+    ExpectLevelLegendTree(*f, 1);
+    ExpectTabHelpContexts(*f, {5200, 5221, 5211});
     f->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
     ASSERT_EQ(f->result(), QDialog::Accepted);
     f->Get_Param(*live, &Zones);

@@ -16,6 +16,7 @@
 #include "WI_CtrlsWidgets.h"
 
 #include "DrawTestSystem.h"
+#include "EditorPageChecks.h"
 #include "Screenshot.h"
 #include "TestApp.h"
 
@@ -116,6 +117,7 @@ TEST_F(THorizEditorFixture, ANewArrayOpensWithTheSuggestedResolutionAndIsTakenBy
     EXPECT_EQ(page->Get_Label_ContourOK()->text(), QStringLiteral("(needs calculation)"));
     EXPECT_TRUE(page->Get_Label_Info(1)->text().startsWith(QStringLiteral("Center to center: ")));
     ScreenshotPages(f.get(), f->Get_Pages(), QStringLiteral("subhoriz_editor"));
+    ExpectTabHelpContexts(*f, {5200, 5220});
     f->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     f->Get_Param(*live, &Zones);
@@ -188,10 +190,13 @@ TEST_F(THorizEditorFixture, ComputesItsMapStopsOneAndClosesDuringAThird)
     auto f = Open(*live);
     TForm_LynSubsHorizAcou* page = f->Get_Acou();
     SetResolution(page, 1.0);
+    const QSize size = f->size();
     page->Get_Button_StartCalc()->click();
     EXPECT_TRUE(page->Get_Running());
     EXPECT_FALSE(page->Get_Button_StartCalc()->isEnabled());
     ASSERT_TRUE(WaitForEnd(page));
+    // the window keeps the size it had: neither the progress nor the map's legend widen it
+    EXPECT_EQ(f->size(), size);
     EXPECT_TRUE(Boxes.empty()) << (Boxes.empty() ? std::string() : Boxes[0].Text.toStdString());
     EXPECT_TRUE(page->Get_ContourOK());
     EXPECT_TRUE(page->Get_Label_ContourOK()->text().isEmpty());

@@ -20,6 +20,7 @@
 #include "XG_Graph_Curves.h"
 
 #include "DrawTestSystem.h"
+#include "EditorPageChecks.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
 #include "TestApp.h"
@@ -214,6 +215,8 @@ TEST_F(TSubsEditorFixture, TheSideViewCutsTheVenueAndTheDoubleClickOpensTheEdito
     EXPECT_GT(f->Get_Acou()->Get_VerticalIntersections().Count(), 0);
     EXPECT_GT(f->Get_Acou()->Get_Graph_SP()->Get_zLCurveDataList()->Get_NumCurves(), 0);
     Screenshot(f.get(), QStringLiteral("subarray_editor_floor"));
+    ExpectLevelLegendTree(*f, 1);
+    ExpectTabHelpContexts(*f, {5200, 5220, 5211});
     ClickCancel(f.get());
     f.reset();
 
@@ -253,7 +256,7 @@ TEST_F(TSubsEditorFixture, MicrophonesShowLowFrequencySpectraAndComeBackWithTheE
                                     QStringLiteral("&New microphone"), QStringLiteral("&Edit microphone..."),
                                     QStringLiteral("&Delete microphone"), QStringLiteral("&Show SPL contour"),
                                     QStringLiteral("&Update plot"), QStringLiteral("A&uto range"),
-                                    QStringLiteral("Edit &range..."), QStringLiteral("&Copy as picture")}));
+                                    QStringLiteral("&Edit range..."), QStringLiteral("&Copy as picture")}));
 
     // a point shows the spectrum beside the level, on the sub arrays' axis
     points->Create_NewPoint({15, 1.5});

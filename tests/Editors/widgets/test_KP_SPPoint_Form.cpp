@@ -16,15 +16,18 @@
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_BaseWidget.h"
 #include "XG_Graph_Curves.h"
+#include "XG_Curves_LegendTree.h"
 #include "W_Stream.h"
 
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
 #include "TestApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -52,6 +55,25 @@ struct TSPPointFixture : ::testing::Test
         TForm_SpeakerBase::Reset_Placement();
     }
     ~TSPPointFixture() override { SetMessageBoxHook({}); }
+
+    std::unique_ptr<TKPSystemLynArray_Classic> Array;
+    /// A K12 array of aCabinets flown at 9 m, its editor open on the "Speaker" tab.
+    std::unique_ptr<TForm_LynArrayMain> OpenArray(int32_t aCabinets)
+    {
+        Array = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
+        Array->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
+        TKPPosRec pos = Array->Get_Position();
+        pos.P = {0, 0, 9};
+        Array->Set_Position(pos);
+        Array->Setup(false);
+        Systems.Add(Array.get());
+        auto f = std::make_unique<TForm_LynArrayMain>(nullptr, Array->Get_ProtoLynArray(), false);
+        f->Set_Param(*Array, &Systems, &Zones, &Venue, QString());
+        f->show();
+        f->Get_Pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        return f;
+    }
 
     static QStringList CurveLegends(TWGraph_Curves* aGraph)
     {
@@ -98,18 +120,8 @@ TEST_F(TSPPointFixture, ThePointDialogTakesOnlyNumbers)
 
 TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels)
 {
-    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12"));
-    sys->Increment_ArraySpeakers(kpa_Main, 6, -1);
-    TKPPosRec pos = sys->Get_Position();
-    pos.P = {0, 0, 9};
-    sys->Set_Position(pos);
-    sys->Setup(false);
-    Systems.Add(sys.get());
-    TForm_LynArrayMain f(nullptr, sys->Get_ProtoLynArray(), false);
-    f.Set_Param(*sys, &Systems, &Zones, &Venue, QString());
-    f.show();
-    f.Get_Pages()->setCurrentIndex(1);
-    QApplication::processEvents();
+    const auto form = OpenArray(6);
+    TForm_LynArrayMain& f = *form;
     TForm_LynArrayAcou* acou = f.Get_Acou();
     TWGraph_Curves* spectrum = acou->Get_Graph_Spectrum();
 
@@ -121,6 +133,13 @@ TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels
     NewPointByButton(acou, QStringLiteral("35"), QStringLiteral("1.7"));
     ASSERT_EQ(acou->Get_SPPoints().size(), 2u);
     EXPECT_TRUE(CurveLegends(spectrum).contains(QStringLiteral("Mean value")));
+    // each microphone's entry tells its position
+    QStringList shown;
+    TCurveDataListGraph* curves = spectrum->Get_zLCurveDataList();
+    for (int32_t i = 0; i < curves->Get_NumCurves(); ++i)
+        shown << curves->Get_Curve(i)->FormatGraphLegend(false, spectrum->FShowFormulaNames, spectrum->FShowOnlyLegends);
+    EXPECT_TRUE(shown.contains(QStringLiteral("SP, (35, 1.7 m)"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("SP, (20, 1.7 m)"))) << shown.join(QLatin1Char('|')).toStdString();
     Screenshot(&f, QStringLiteral("lynarray_microphones"));
 
     // the newest point comes first; clicks near it select or miss it
@@ -158,6 +177,42 @@ TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels
     acou->findChild<QPushButton*>(QStringLiteral("Button_DeleteSPP"))->click();
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(acou->Get_SPPoints().size(), 1u);
+}
+
+TEST_F(TSPPointFixture, TheLegendsMenuCopiesACurveThatPastesAsTheSameCurve)
+{
+    const auto f = OpenArray(4);
+    TForm_LynArrayAcou* acou = f->Get_Acou();
+    NewPointByButton(acou, QStringLiteral("20"), QStringLiteral("1.7"));
+    TWGTreeview* tree = acou->Get_Legend_SPPoint();
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    // the tree's own pop-up, for the curve chosen in it
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QApplication::processEvents();
+    const std::vector<TCurveDataGraph*> chosen = acou->Get_Graph_Spectrum()->Get_SelectedCurves();
+    ASSERT_EQ(chosen.size(), 1u);
+    QMenu* menu = tree->Get_PopupMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* copy = menu->findChild<QAction*>(QStringLiteral("Action_CopyCurve"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), QStringLiteral("&Copy curve"));
+    copy->trigger();
+
+    // pasted into a curve graph it is the same curve
+    TWGraph_Curves target;
+    target.Set_Size(600, 400);
+    target.Execute_Paste(false, QPoint());
+    std::vector<TCurveDataBase*> pasted;
+    target.Get_AllCurves(pasted, false);
+    ASSERT_EQ(pasted.size(), 1u);
+    const TCurveDataGraph& a = *chosen[0];
+    const auto& b = static_cast<const TCurveDataGraph&>(*pasted[0]);
+    ASSERT_EQ(b.Get_NumPoints(), a.Get_NumPoints());
+    for (int32_t i = 0; i < a.Get_NumPoints(); ++i) {
+        EXPECT_DOUBLE_EQ(b.Get_xAxisValue(i), a.Get_xAxisValue(i)) << i;
+        EXPECT_EQ(b.Get_Value(i, false), a.Get_Value(i, false)) << i;
+    }
+    EXPECT_EQ(b.Get_LegendStrRaw(), a.Get_LegendStrRaw());
 }
 
 TEST_F(TSPPointFixture, MicrophonesComeBackFromTheDialogStateInTheCurrentUnit)

@@ -145,6 +145,9 @@ TEST_F(TWxmFixture, TheMixedStackHasASetupsListPerCabinetSize)
     EXPECT_EQ(Working().Get_SetupIDStr24(), s24->FSetupIdentifierStr);
     EXPECT_EQ(Working().Get_SetupIDStr16(), s16->FSetupIdentifierStr);
     EXPECT_EQ(page->Get_Label_Speaker()->text(), QStringLiteral("Upper: Wxm1-24\r\nLower: Wxm1-16"));
+    // each list shows its chosen setup whole
+    QApplication::processEvents();
+    for (int i : {1, 2}) EXPECT_GE(page->Get_Combo_Setups(i)->width(), page->Get_Combo_Setups(i)->sizeHint().width()) << i;
     Screenshot(Form.get(), QStringLiteral("wxm_editor_mixed"));
     Form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
     ASSERT_EQ(Form->result(), QDialog::Accepted);
@@ -211,7 +214,7 @@ TEST_F(TWxmFixture, TheSideViewMenuShowsTheContourAndATypedRangeStaysUntilAutoRa
                                             QStringLiteral("&New microphone"), QStringLiteral("&Edit microphone..."),
                                             QStringLiteral("&Delete microphone"), QStringLiteral("&Show SPL contour"),
                                             QStringLiteral("&Update plot"), QStringLiteral("A&uto range"),
-                                            QStringLiteral("Edit &range..."), QStringLiteral("&Copy as picture")}));
+                                            QStringLiteral("&Edit range..."), QStringLiteral("&Copy as picture")}));
             menu->close();
             if (aThen) QTimer::singleShot(0, aThen);
             for (QAction* a : menu->actions())
@@ -226,7 +229,7 @@ TEST_F(TWxmFixture, TheSideViewMenuShowsTheContourAndATypedRangeStaysUntilAutoRa
     EXPECT_TRUE(side->Get_Check_ShowContour()->isChecked());
     EXPECT_GT(view->CurveDataList().Get_NumCurves(), 0);
 
-    choose(QStringLiteral("Edit &range..."), [] {
+    choose(QStringLiteral("&Edit range..."), [] {
         auto* dlg = dynamic_cast<TForm_SideViewRange*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         // typed, then applied by the edit's timer

@@ -275,6 +275,9 @@ TEST(XG_CurveDataGraph_Texts, LegendParts)
     EXPECT_EQ(p1, QStringLiteral("leg"));
     EXPECT_EQ(p2, QString());
     EXPECT_EQ(cd->FormatGraphLegend_Hint(), QStringLiteral("Imported, Left ordinate, Hidden, Aborted"));
+    // the producer's extra text stays with the legend alone too
+    cd->Set_ExtStr(QStringLiteral("(2, 1 m)"));
+    EXPECT_EQ(cd->FormatGraphLegend(true, true, true), QStringLiteral("leg, (2, 1 m)"));
 }
 
 TEST(XG_CurveDataGraph_Texts, MarkerReadOut)

@@ -40,17 +40,6 @@
 
 namespace {
 
-/// The texts of a PDF, one string per page.
-QStringList PdfPageTexts(const QString& aPath)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), aPath, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext (poppler-utils) is installed by scripts/setup";
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
-
 /// Pictures of the pages for looking at them, with SP_SCREENSHOT_DIR set.
 void SavePdfPictures(const QString& aPdf, const QString& aName)
 {

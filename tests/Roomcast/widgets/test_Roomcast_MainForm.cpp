@@ -56,6 +56,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace Roomcast;
+
 namespace {
 
 class RoomcastMainForm : public ::testing::Test
