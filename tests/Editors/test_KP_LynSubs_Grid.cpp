@@ -67,16 +67,23 @@ TEST(LynSubsGrid, RowsOfOneSteeringGroupShareTheirShadeAndAngleZeroDelaysNothing
             EXPECT_EQ(rows[i].Number, QString::number(i + 1));
         }
     }
-    // a steered column delays its groups: the text is the system's delay in ms
-    auto steered = Column("LynK12_Subs_Flown", 6, hwsg_By2, 20);
-    const auto rows = LynSubsDelayRows(*steered);
-    EXPECT_EQ(rows[5].Delay, ZahlToStrFixed(steered->Get_IndividualDelay(5) * 1000, 2));
-    EXPECT_NE(rows[0].Delay, rows[5].Delay);
-    EXPECT_EQ(rows[0].Delay, rows[1].Delay);
-    const QStringList lines = LynSubsDelayLines(rows);
+    // a steered column delays its groups, in milliseconds: groups of subs
+    // 0.525 m high, (subs a group) * 0.525 m * sin(angle) / c a group
+    struct Steered { TLynSteeringGroupTypes Group; double Angle; std::vector<const char*> Delays; };
+    const Steered steered[] = {{hwsg_By2, 20, {"2.09", "2.09", "1.05", "1.05", "0", "0"}},
+                               {hwsg_By1, 20, {"2.62", "2.09", "1.57", "1.05", "0.52", "0"}},
+                               {hwsg_By3, 30, {"2.29", "2.29", "2.29", "0", "0", "0"}}};
+    for (const Steered& c : steered) {
+        auto sys = Column("LynK12_Subs_Flown", 6, c.Group, c.Angle);
+        const auto rows = LynSubsDelayRows(*sys);
+        ASSERT_EQ(rows.size(), c.Delays.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].Delay, QString::fromLatin1(c.Delays[i])) << "group " << int(c.Group) << " row " << i + 1;
+    }
+    const QStringList lines = LynSubsDelayLines(LynSubsDelayRows(*Column("LynK12_Subs_Flown", 6, hwsg_By2, 20)));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("#\tDelay/ms\tRadiation type"));
-    EXPECT_EQ(lines[6], QStringLiteral("6\t") + rows[5].Delay + QStringLiteral("\tFR"));
+    EXPECT_EQ(lines[1], QStringLiteral("1\t2.09\tFR"));
 }
 
 TEST(LynSubsGrid, WithoutIndividualMountingEveryRowShowsTheArraysRadiation)

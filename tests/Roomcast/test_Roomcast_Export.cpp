@@ -1,5 +1,6 @@
 #include "RoomcastTestUtils.h"
 #include "TestApp.h"
+#include "TextRecorder.h"
 
 #include "Roomcast_Export.h"
 #include "Roomcast_Print_Utils.h"
@@ -191,6 +192,63 @@ TEST(RoomcastReport, EveryListingLineStaysOnThePageArea)
     small.Update_Pages({2480, 3508}, 300);
     EXPECT_EQ(small.Get_PageCount(), 1);
     EXPECT_EQ(small.Get_TextPointSize(), 10);
+}
+
+
+TEST(RoomcastReport, ThePageSaysTheRoomTheCoveragesAndTheLayout)
+{
+    // what the report writes, read back from the page; rooms whose fields all
+    // differ, at coverage angles where half the angle is not the angle's twin
+    ASSERT_TRUE(EnsureTestApp<QGuiApplication>());
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    struct TCase
+    {
+        double SRHoriz, TopF2R, TopS2S;
+        QStringList Lines;
+    };
+    const TCase cases[] = {
+        {90, 90, 100,
+         {"Venue-Aisle-Front = 2 m", "Venue-Aisle-Sides = 1.5 m", "Venue-Aisle-Rear = 1 m",
+          "Speaker-SR-Horiz = 90 deg", "Speaker-SR-Vert = 60 deg", "Speaker-Top-F2R = 90 deg",
+          "Speaker-Top-S2S = 100 deg", "FOH-Qty = 5", "FOH-Step = 2.5 m", "FOH-Height = 4 m", "SR-Qty-Front = 2",
+          "SR-Qty-Side = 6", "SR-Qty-Rear = 2", "SR-Step-Front = 4.26 m", "SR-Step-Sides = 3.93 m",
+          "SR-Step-Rear = 3.61 m", "SR-Height = 2.5 m", "Top-Qty = 8", "Top-F2R-Step = 4.43 m",
+          "Top-S2S-Step = 4.8 m", "Top-Height = 6 m"}},
+        {100, 100, 90,
+         {"Speaker-SR-Horiz = 100 deg", "Speaker-Top-F2R = 100 deg", "Speaker-Top-S2S = 90 deg",
+          "SR-Step-Front = 4.49 m", "SR-Step-Sides = 4.12 m", "SR-Step-Rear = 3.77 m", "Top-F2R-Step = 4.8 m",
+          "Top-S2S-Step = 4.43 m"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.SRHoriz);
+        TRoomcastDesign d = RoomcastDefaultDesign();
+        d.VenueDim.Aisle_Front = 2;
+        d.VenueDim.Aisle_Rear = 1;
+        d.Speaker.SR_hcov = c.SRHoriz;
+        d.Speaker.Top_f2r_cov = c.TopF2R;
+        d.Speaker.Top_s2s_cov = c.TopS2S;
+        Calc_Layout(d);
+        QStringList venue, speaker, layout;
+        VenueDimToList(d.VenueDim, venue);
+        SpeakerToList(d.Speaker, speaker);
+        LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
+        TKPVenuePrintJob job(venue, speaker, layout, {});
+        const QSize page(827, 1169);
+        job.Update_Pages(page, 100);
+        ASSERT_EQ(job.Get_PageCount(), 1);
+        TTextRecorder paper(page.width(), page.height());
+        {
+            QPainter p(&paper);
+            job.DrawPage(p, 1, 1, page, 100);
+        }
+        const QStringList drawn = paper.LineTexts();
+        for (const QString& line : c.Lines) EXPECT_EQ(drawn.count(line), 1) << line.toStdString();
+        // the titles above their listings
+        const auto row = [&drawn](const char* s) { return drawn.indexOf(QString::fromLatin1(s)); };
+        EXPECT_LT(row("VENUE DIMENSIONS"), row("SPEAKER -6dB COVERAGES"));
+        EXPECT_LT(row("SPEAKER -6dB COVERAGES"), row("LAYOUT"));
+        EXPECT_LT(row("LAYOUT"), drawn.indexOf(QStringLiteral("FOH-Qty = 5")));
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace Roomcast;
 
 namespace {
@@ -23,8 +25,26 @@ TRoomcastProjectRec RoomcastSampleProject()
     p.Design.SR.NoFronts = true;
     p.Design.SR2.IsVisible = false;
     p.Design.Top.IsVisible = false;
-    p.Design.FOH.Qty = 7;
+    // every count and step of its own, so that one read into another's place shows
+    p.Design.FOH = {7, 1.75, 3.25, true};
+    p.Design.SR.FrontQty = 3;
+    p.Design.SR.SideQty = 6;
+    p.Design.SR.RearQty = 4;
+    p.Design.SR.FrontStep = 3.125;
+    p.Design.SR.SideStep = 4.375;
+    p.Design.SR.RearStep = 2.625;
+    p.Design.SR.Height = 2.75;
+    p.Design.SR2.FrontQty = 2;
+    p.Design.SR2.SideQty = 5;
+    p.Design.SR2.RearQty = 1;
+    p.Design.SR2.FrontStep = 5.5;
+    p.Design.SR2.SideStep = 6.25;
+    p.Design.SR2.RearStep = 4.875;
+    p.Design.SR2.Height = 4.125;
     p.Design.Top.TotalQty = 12;
+    p.Design.Top.F2RStep = 5.125;
+    p.Design.Top.S2SStep = 3.375;
+    p.Design.Top.Height = 5.875;
     p.View.EulerAngles = {-200, 170, 40};
     p.View.ShowSet.Include(ast_Room);
     p.View.ShowSet.Include(ast_Audience);
@@ -52,6 +72,8 @@ TEST(RoomcastFiles, ProjectSectionComesBackAsWritten)
     EXPECT_TRUE(q.Design.SR2 == p.Design.SR2);
     EXPECT_EQ(q.Design.Top.TotalQty, 12);
     EXPECT_EQ(q.Design.Top.IsVisible, false);
+    EXPECT_EQ((std::array{q.Design.Top.F2RStep, q.Design.Top.S2SStep, q.Design.Top.Height}),
+              (std::array{5.125, 3.375, 5.875}));
     EXPECT_EQ(q.Design.Top.F2RQty, 4);
     EXPECT_TRUE(q.View.EulerAngles == p.View.EulerAngles);
     EXPECT_EQ(q.View.ShowSet, p.View.ShowSet);
@@ -71,10 +93,11 @@ QByteArray RoomcastOldSection(int32_t aVersion, TKPTextLineBreakStyle aBreak)
     WriteVenueDimRec(*w, p.Design.VenueDim);
     WriteSpeakerRec(*w, p.Design.Speaker);
     WriteFOHRec(*w, p.Design.FOH);
-    // the surround block of version 1 had no NoFronts
+    // the surround block of version 1 had no NoFronts: counts front, side,
+    // rear, steps front, side, rear and the height
     w->WriteBegin(1);
-    for (int i = 0; i < 3; ++i) w->WriteInt(3);
-    for (int i = 0; i < 4; ++i) w->WriteZahl(2.5);
+    for (int32_t n : {3, 4, 5}) w->WriteInt(n);
+    for (double x : {2.5, 3.5, 4.5, 2.25}) w->WriteZahl(x);
     w->WriteBoolean(true);
     w->WriteEnd();
     WriteTopRec(*w, p.Design.Top);
@@ -106,7 +129,9 @@ TEST(RoomcastFiles, OlderSectionsKeepWhatTheyDoNotHold)
         q.Notes = QStringLiteral("kept");
         ReadRoomcastProject(*r, q);
         EXPECT_EQ(q.Unit, c.Unit);
-        EXPECT_EQ(q.Design.SR.FrontQty, 3);
+        const TRoomcastSRRec& sr = q.Design.SR;
+        EXPECT_EQ((std::array{sr.FrontQty, sr.SideQty, sr.RearQty}), (std::array{3, 4, 5}));
+        EXPECT_EQ((std::array{sr.FrontStep, sr.SideStep, sr.RearStep, sr.Height}), (std::array{2.5, 3.5, 4.5, 2.25}));
         EXPECT_TRUE(q.Design.SR.NoFronts); // not in a surround block of version 1
         EXPECT_EQ(q.Notes, QStringLiteral("kept"));
         EXPECT_EQ(q.Export.OutputType, c.HasExport ? dst_Clipboard : dst_File);

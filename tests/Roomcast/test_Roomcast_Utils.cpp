@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 using namespace Roomcast;
@@ -55,6 +56,41 @@ TEST(RoomcastDesign, DefaultSeatedDesignGivesTheProposedLayout)
     EXPECT_NEAR(Get_SR2_Threshold(d.Speaker.SR_vcov), 21.2, 0.05);
     EXPECT_EQ(RoomcastFindSpeakers(scene, ast_SR2), nullptr);
     EXPECT_NEAR(T.x + L / 2, (17 - 2 * d.Top.F2RStep) / 2, 1e-9);
+}
+
+TEST(RoomcastDesign, SpacingsFollowHalfTheCoverageAngle)
+{
+    // at 90 and 100 degrees the sine of half the angle differs from that of
+    // the angle (at the default 120 degrees the two are equal); the front
+    // aisle wider than the rear one tells the front wall from the rear one
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    struct TCase
+    {
+        double SRHoriz, TopF2R, TopS2S;
+        double SideStep, FrontStep, RearStep, F2RStep, S2SStep;
+        int32_t SideQty, F2RQty, S2SQty;
+    };
+    const TCase cases[] = {
+        {90, 90, 100, 3.92551, 4.25736, 3.61194, 4.43070, 4.80000, 6, 4, 2},
+        {100, 100, 90, 4.12312, 4.49302, 3.77177, 4.80000, 4.43070, 6, 4, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.SRHoriz);
+        TRoomcastDesign d = RoomcastDefaultDesign();
+        d.VenueDim.Aisle_Front = 2;
+        d.VenueDim.Aisle_Rear = 1;
+        d.Speaker.SR_hcov = c.SRHoriz;
+        d.Speaker.Top_f2r_cov = c.TopF2R;
+        d.Speaker.Top_s2s_cov = c.TopS2S;
+        Calc_Layout(d);
+        EXPECT_NEAR(d.SR.SideStep, c.SideStep, 5e-5);
+        EXPECT_NEAR(d.SR.FrontStep, c.FrontStep, 5e-5);
+        EXPECT_NEAR(d.SR.RearStep, c.RearStep, 5e-5);
+        EXPECT_EQ((std::array{d.SR.FrontQty, d.SR.SideQty, d.SR.RearQty}), (std::array{2, c.SideQty, 2}));
+        EXPECT_NEAR(d.Top.F2RStep, c.F2RStep, 5e-5);
+        EXPECT_NEAR(d.Top.S2SStep, c.S2SStep, 5e-5);
+        EXPECT_EQ((std::array{d.Top.F2RQty, d.Top.S2SQty}), (std::array{c.F2RQty, c.S2SQty}));
+    }
 }
 
 struct TRoomcastCase

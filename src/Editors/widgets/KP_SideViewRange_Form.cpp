@@ -1,5 +1,6 @@
 #include "KP_SideViewRange_Form.h"
 
+#include "Editors_ResStr.h"
 #include "KP_Common.h"
 #include "KP_SideView_Contour.h"
 #include "W_ProcsForms.h"
@@ -132,12 +133,16 @@ void TForm_SideViewRange::Apply_Range()
     Label_Error->clear();
     if (FChangeSender == NEd_xMin || FChangeSender == NEd_xMax) {
         double lo = 0, hi = 0;
-        // an empty or reversed extent would hide the whole side view
         if (TryStrToZahl(NEd_xMin->text(), lo) && TryStrToZahl(NEd_xMax->text(), hi) && std::isfinite(lo) &&
-            std::isfinite(hi) && lo < hi) {
-            FGraph->Set_xRange({lo, hi});
-            FGraph->UpdateGraphRange(false);
-            if (FOnChanged) FOnChanged(TSideViewRangeChange::Typed);
+            std::isfinite(hi)) {
+            if (lo < hi) {
+                FGraph->Set_xRange({lo, hi});
+                FGraph->UpdateGraphRange(false);
+                if (FOnChanged) FOnChanged(TSideViewRangeChange::Typed);
+            } else {
+                // an empty or reversed extent would hide the whole side view
+                Label_Error->setText(ResStr(EditorStr::SSideViewRangeEmpty));
+            }
         }
     }
     FChangeSender = nullptr;

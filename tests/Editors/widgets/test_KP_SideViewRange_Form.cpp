@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,14 +114,22 @@ TEST_F(TRangeFixture, TheRangeDialogAppliesTypedValuesAndTheRangeStaysUntilAutoR
         QTest::keyClick(dlg->Get_NEd_xMax(), Qt::Key_Tab);
         EXPECT_FALSE(dlg->Get_Timer_Edit()->isActive());
         EXPECT_DOUBLE_EQ(View()->Get_xRange().max, 30);
-        // what is no number, or no extent, changes nothing
-        for (const char* text : {"1,5", "abc", "3"}) {
+        // what is no number changes nothing and says nothing; an extent of
+        // nothing (x-max equal to x-min 5) or a reversed one changes nothing
+        // and says why in the error line, until a good range clears it
+        const auto* error = dlg->findChild<QLabel*>(QStringLiteral("Label_Error"));
+        ASSERT_NE(error, nullptr);
+        const std::pair<const char*, const char*> typed[] = {
+            {"1,5", ""}, {"abc", ""}, {"5", "x-max must be greater than x-min"},
+            {"3", "x-max must be greater than x-min"}, {"30", ""}};
+        for (const auto& [text, message] : typed) {
             dlg->Get_NEd_xMax()->setFocus();
             dlg->Get_NEd_xMax()->selectAll();
             QTest::keyClicks(dlg->Get_NEd_xMax(), QString::fromLatin1(text));
             Fire(dlg->Get_Timer_Edit());
             EXPECT_DOUBLE_EQ(View()->Get_xRange().max, 30) << text;
             EXPECT_DOUBLE_EQ(View()->Get_xRange().min, 5) << text;
+            EXPECT_EQ(error->text(), QString::fromLatin1(message)) << text;
         }
         // a picture to look at only: the edit's cursor blinks
         if (const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR"); !dir.isEmpty() && QDir().mkpath(QString::fromLocal8Bit(dir)))
