@@ -55,6 +55,7 @@ TForm_SideViewRange::TForm_SideViewRange(QWidget* aOwner) : TForm_HelpBase(aOwne
     Label_Error = new QLabel(this);
     Label_Error->setObjectName(QStringLiteral("Label_Error"));
     Label_Error->setStyleSheet(QStringLiteral("color: #C00000;"));
+    Label_Error->setWordWrap(true);
     layout->addWidget(Label_Error);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Close"));
@@ -142,6 +143,7 @@ void TForm_SideViewRange::Apply_Range()
             } else {
                 // an empty or reversed extent would hide the whole side view
                 Label_Error->setText(ResStr(EditorStr::SSideViewRangeEmpty));
+                adjustSize();
             }
         }
     }

@@ -130,10 +130,11 @@ TEST_F(TRangeFixture, TheRangeDialogAppliesTypedValuesAndTheRangeStaysUntilAutoR
             EXPECT_DOUBLE_EQ(View()->Get_xRange().max, 30) << text;
             EXPECT_DOUBLE_EQ(View()->Get_xRange().min, 5) << text;
             EXPECT_EQ(error->text(), QString::fromLatin1(message)) << text;
+            // a picture to look at only, with the error line: the edit's cursor blinks
+            const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
+            if (QByteArray(text) == "5" && !dir.isEmpty() && QDir().mkpath(QString::fromLocal8Bit(dir)))
+                dlg->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sideview_range.png"));
         }
-        // a picture to look at only: the edit's cursor blinks
-        if (const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR"); !dir.isEmpty() && QDir().mkpath(QString::fromLocal8Bit(dir)))
-            dlg->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sideview_range.png"));
         dlg->reject();
     });
     Acou()->Execute_RangeForm();
