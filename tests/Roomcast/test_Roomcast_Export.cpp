@@ -221,13 +221,7 @@ TEST(RoomcastReport, ThePageSaysTheRoomTheCoveragesAndTheLayout)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.SRHoriz);
-        TRoomcastDesign d = RoomcastDefaultDesign();
-        d.VenueDim.Aisle_Front = 2;
-        d.VenueDim.Aisle_Rear = 1;
-        d.Speaker.SR_hcov = c.SRHoriz;
-        d.Speaker.Top_f2r_cov = c.TopF2R;
-        d.Speaker.Top_s2s_cov = c.TopS2S;
-        Calc_Layout(d);
+        const TRoomcastDesign d = RoomcastCoverageDesign(c.SRHoriz, c.TopF2R, c.TopS2S);
         QStringList venue, speaker, layout;
         VenueDimToList(d.VenueDim, venue);
         SpeakerToList(d.Speaker, speaker);

@@ -76,13 +76,7 @@ TEST(RoomcastDesign, SpacingsFollowHalfTheCoverageAngle)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.SRHoriz);
-        TRoomcastDesign d = RoomcastDefaultDesign();
-        d.VenueDim.Aisle_Front = 2;
-        d.VenueDim.Aisle_Rear = 1;
-        d.Speaker.SR_hcov = c.SRHoriz;
-        d.Speaker.Top_f2r_cov = c.TopF2R;
-        d.Speaker.Top_s2s_cov = c.TopS2S;
-        Calc_Layout(d);
+        const TRoomcastDesign d = RoomcastCoverageDesign(c.SRHoriz, c.TopF2R, c.TopS2S);
         EXPECT_NEAR(d.SR.SideStep, c.SideStep, 5e-5);
         EXPECT_NEAR(d.SR.FrontStep, c.FrontStep, 5e-5);
         EXPECT_NEAR(d.SR.RearStep, c.RearStep, 5e-5);
