@@ -15,30 +15,40 @@
 #include "KP_Utils.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
-/// A K family's run: the calculator's lists and its hole into the grid.
-/// The bumper angle and its correction show only with one rigging point.
-template <class TCalc, class TConfig>
-void CalcLynK(TLynMechResult& aResult, TCalc& aCalc, TConfig aOneRigPoint, const TLynClassicMechRec& aSettings,
-              const TKPSystemBase& aSystem,
-              void (*aClusterList)(TChoiceItems&, const TLynClassicMechRec&, const TCalc&, const THWMechSystemQuery*),
-              void (*aLoadList)(TChoiceItems&, const TLynClassicMechRec&, bool, const TCalc&),
-              void (*aAngleList)(TChoiceItems&, const TCalc&))
+/// A family's calculator after Calc and Check: its three lists and its
+/// status. The K families' cluster lists take the system by pointer.
+template <class TCalc, class TClusterList, class TLoadList, class TAngleList>
+void ReportLynFamily(TLynMechResult& aResult, TCalc& aCalc, const TLynClassicMechRec& aSettings,
+                     const TKPSystemBase& aSystem, TClusterList aClusterList, TLoadList aLoadList,
+                     TAngleList aAngleList)
 {
     aCalc.Calc();
     aCalc.Check();
-    aClusterList(aResult.Cluster, aSettings, aCalc, &aSystem);
+    if constexpr (std::is_invocable_v<TClusterList, TChoiceItems&, const TLynClassicMechRec&, const TCalc&,
+                                      const THWMechSystemQuery*>)
+        aClusterList(aResult.Cluster, aSettings, aCalc, &aSystem);
+    else
+        aClusterList(aResult.Cluster, aSettings, aCalc, aSystem);
     aLoadList(aResult.WorkingLoad, aSettings, aSystem.IsFlown(), aCalc);
     aAngleList(aResult.RigAngles, aCalc);
+    aResult.Status = aCalc.LED_Status();
+}
+
+/// A K family's hole into the grid; the bumper angle and its correction
+/// show only with one rigging point.
+template <class TCalc, class TConfig>
+void ShowLynKHole(TLynMechResult& aResult, const TCalc& aCalc, TConfig aOneRigPoint)
+{
     QString hole;
     TConfig config{};
     double angle = 0, delta = 0;
     bool allowed = false;
     aCalc.Get_HoleParams(hole, config, angle, delta, allowed);
     ShowLynKHoleResult(aResult.Grid, hole, config == aOneRigPoint, angle, delta, allowed);
-    aResult.Status = aCalc.LED_Status();
 }
 
 } // namespace
@@ -57,77 +67,54 @@ TLynMechResult CalcLynMechResult(const TKPSystemBase& aSystem, const TLynMechGri
     aSystem.Get_RigAngles(angles);
     TLynArraySpeakerTypeArr types{};
     aSystem.Get_ArrayTypes(types);
-    const bool isFlown = aSystem.IsFlown();
     switch (rec.SupportType) {
     case hms_LynR: {
         SyncLynRConfigWithQB12(r.Grid, rec);
         THWMechCalc_R c(rec, n1, n2, zBump, angles);
-        c.Calc();
-        c.Check();
-        LynRReport_Cluster(r.Cluster, rec, c, aSystem);
-        LynRReport_WorkingLoad(r.WorkingLoad, rec, isFlown, c);
-        LynRReport_AngleSequence(r.RigAngles, c);
-        r.Status = c.LED_Status();
+        ReportLynFamily(r, c, rec, aSystem, LynRReport_Cluster, LynRReport_WorkingLoad, LynRReport_AngleSequence);
         break;
     }
     case hms_LynE: {
         if (Set_LynEMixType(aSystem.Get_LynE_MixedArrType(), rec)) FillLynMechSettingsGrid(r.Grid, rec);
         THWMechCalc_E c(rec, n1, n3, zBump, angles, types);
-        c.Calc();
-        c.Check();
-        LynEReport_Cluster(r.Cluster, rec, c, aSystem);
-        LynEReport_WorkingLoad(r.WorkingLoad, rec, isFlown, c);
-        LynEReport_AngleSequence(r.RigAngles, c);
-        r.Status = c.LED_Status();
+        ReportLynFamily(r, c, rec, aSystem, LynEReport_Cluster, LynEReport_WorkingLoad, LynEReport_AngleSequence);
         break;
     }
     case hms_LynU: {
         THWMechCalc_U c(rec, n1, n2, 0, zBump, angles);
-        c.Calc();
-        c.Check();
-        LynUReport_Cluster(r.Cluster, rec, c, aSystem);
-        LynUReport_WorkingLoad(r.WorkingLoad, rec, isFlown, c);
-        LynUReport_AngleSequence(r.RigAngles, c);
-        r.Status = c.LED_Status();
+        ReportLynFamily(r, c, rec, aSystem, LynUReport_Cluster, LynUReport_WorkingLoad, LynUReport_AngleSequence);
         break;
     }
     case hms_LynR12:
         if (IsLynR12_Fixed(rec)) {
             THWMechCalc_R12F c(rec, n1, n2, n3, zBump, angles, types);
-            c.Calc();
-            c.Check();
-            R12FReport_Cluster(r.Cluster, rec, c, aSystem);
-            R12FReport_WorkingLoad(r.WorkingLoad, rec, isFlown, c);
-            R12FReport_AngleSequence(r.RigAngles, c);
+            ReportLynFamily(r, c, rec, aSystem, R12FReport_Cluster, R12FReport_WorkingLoad, R12FReport_AngleSequence);
             ShowLynR12FixedResult(r.Grid, rec, c.Get_FibumpDeg());
-            r.Status = c.LED_Status();
         } else {
             THWMechCalc_R12T c(rec, n1, n2, n3, zBump, angles, types);
-            c.Calc();
-            c.Check();
-            R12TReport_Cluster(r.Cluster, rec, c, aSystem);
-            R12TReport_WorkingLoad(r.WorkingLoad, rec, isFlown, c);
-            R12TReport_AngleSequence(r.RigAngles, c);
+            ReportLynFamily(r, c, rec, aSystem, R12TReport_Cluster, R12TReport_WorkingLoad, R12TReport_AngleSequence);
             int32_t hole = 0;
             double actual = 0, error = 0;
             c.Get_HoleParams(hole, actual, error);
             ShowLynR12HoleResult(r.Grid, rec, c.GetHole_Status(), hole, actual, error);
-            r.Status = c.LED_Status();
         }
         break;
     case hms_LynK6: {
         THWMechCalc_K6 c(rec, n1, n2, n3, zBump, angles, types);
-        CalcLynK(r, c, hwK6_Rig1, rec, aSystem, FillK6ClusterList, FillK6LoadList, FillK6AngleList);
+        ReportLynFamily(r, c, rec, aSystem, FillK6ClusterList, FillK6LoadList, FillK6AngleList);
+        ShowLynKHole(r, c, hwK6_Rig1);
         break;
     }
     case hms_LynK10: {
         THWMechCalc_K10 c(rec, n1, n2, n3, aSystem.Get_UserRadDirType(), zBump, angles, types);
-        CalcLynK(r, c, hwK10_Rig1, rec, aSystem, FillK10ClusterList, FillK10LoadList, FillK10AngleList);
+        ReportLynFamily(r, c, rec, aSystem, FillK10ClusterList, FillK10LoadList, FillK10AngleList);
+        ShowLynKHole(r, c, hwK10_Rig1);
         break;
     }
     case hms_LynK12: {
         THWMechCalc_K12 c(rec, n1, n2, n3, aSystem.Get_UserRadDirType(), zBump, angles, types);
-        CalcLynK(r, c, hwK12_Rig1, rec, aSystem, FillK12ClusterList, FillK12LoadList, FillK12AngleList);
+        ReportLynFamily(r, c, rec, aSystem, FillK12ClusterList, FillK12LoadList, FillK12AngleList);
+        ShowLynKHole(r, c, hwK12_Rig1);
         break;
     }
     default:

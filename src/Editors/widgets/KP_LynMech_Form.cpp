@@ -6,7 +6,6 @@
 
 #include "Editors_ResStr.h"
 #include "KP_LynMech_Calc.h"
-#include "HW_Mech_KLists.h"
 #include "KP_Common.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
