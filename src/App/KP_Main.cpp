@@ -172,6 +172,7 @@ TKPMain::TKPMain()
     InitContourParamExRec(FContourParamEx);
     InitContourParamRec(FContourParam);
     FAirAbs = AirAbs;
+    FContourRunner = std::make_unique<TKPVenueContourRunner>();
     FDatabase->Set_OnQueryPrototypesInUse([this] { return Has_Systems(); });
     FVenue->OnItemsRemoving = [this](const TList& aItems) { Notify_ItemsRemoving(aItems); };
 }
@@ -537,7 +538,6 @@ void TKPMain::Execute_VenueContour_Start(const TKPContourParamRec& aContourParam
     FContourParam = aContourParam;
     Set_ContourMeshAlpha(FContourParam.Alpha);
     PostToMain(KPMsg_ContourProgress, static_cast<uintptr_t>(-1), 0);
-    FContourCalcStop = false;
 
     TList systems, items;
     Get_UnmutedSystems(systems);
@@ -547,35 +547,26 @@ void TKPMain::Execute_VenueContour_Start(const TKPContourParamRec& aContourParam
     std::vector<TKPVenueItemBase*> itemVector;
     for (int32_t i = 0; i < items.Count(); ++i) itemVector.push_back(items.Get<TKPVenueItemBase>(i));
 
-    FContourThread.reset();   // the previous run has ended: its thread returns at once
-    auto thread = std::make_unique<TKPThread_VenueContours>(
-        false, [this](const QString& S) { ContourCalc_OnError(S); },
+    // the previous run has ended: its thread returns at once; from here on
+    // IsCalculating holds until this run ends
+    FContourRunner->Start(
+        FContourParam, systemVector, itemVector, [this](const QString& S) { ContourCalc_OnError(S); },
         [this](const TGraphRangeRec& aRE, const TContourLevelsRec& aLevels) { ContourCalc_OnReady(aRE, aLevels); },
         [this](int32_t aStage, int32_t aNumStages, int32_t aPercent, bool& aStop) {
             ContourCalc_OnProgress(aStage, aNumStages, aPercent, aStop);
         });
-    // From Set_Params on IsCalculating holds until the run ends.
-    thread->Set_Params(FContourParam, systemVector, itemVector);
-    FContourThread = std::move(thread);
-    FContourThread->Start();
     SetProjectModified();
 }
 
-void TKPMain::Execute_VenueContour_Stop()
-{
-    FContourCalcStop = true;
-    if (FContourThread) FContourThread->Stop();
-}
+void TKPMain::Execute_VenueContour_Stop() { FContourRunner->Stop(); }
+
+bool TKPMain::Get_ContourCalcStop() const { return FContourRunner->Get_StopRequested(); }
 
 void TKPMain::Execute_VenueContour_StopAndWait()
 {
-    if (!FContourThread) return;
     FContourCalcQuiet = true;
-    Execute_VenueContour_Stop();
-    FContourThread->WaitFor();
-    FContourThread.reset();
+    FContourRunner->StopAndWait();
     FContourCalcQuiet = false;
-    FContourCalcStop = false;
 }
 
 void TKPMain::ContourTransparency_Change(double aAlpha)
@@ -587,16 +578,15 @@ void TKPMain::ContourTransparency_Change(double aAlpha)
 
 void TKPMain::Contours_ResetValues() { FVenue->Contours_ResetValues(); }
 
-void TKPMain::ContourCalc_OnProgress(int32_t aStage, int32_t /*aNumStages*/, int32_t aPercent, bool& aStop)
+void TKPMain::ContourCalc_OnProgress(int32_t aStage, int32_t /*aNumStages*/, int32_t aPercent, bool& /*aStop*/)
 {
+    // a stop reaches the run through the runner: the flag stays as the run hands it
     if (FWindowServices != nullptr && FWindowServices->MainWindowReady())
         PostToMain(KPMsg_ContourProgress, static_cast<uintptr_t>(aStage), aPercent);
-    aStop = FContourCalcStop;
 }
 
 void TKPMain::ContourCalc_OnError(const QString& aMsg)
 {
-    FContourCalcStop = false;
     FVenue->Contours_ResetValues();
     PostToMain(KPMsg_ContourProgress, 0, 0);
     PostToMain(KPMsg_Redraw, 0, 0);
@@ -605,7 +595,6 @@ void TKPMain::ContourCalc_OnError(const QString& aMsg)
 
 void TKPMain::ContourCalc_OnReady(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels)
 {
-    FContourCalcStop = false;
     PostToMain(KPMsg_ContourProgress, 0, 0);
     if (FWindowServices != nullptr) FWindowServices->ContourCalc_Ready(aRE, aContourLevels);
     PostToMain(KPMsg_Redraw, 0, 0);

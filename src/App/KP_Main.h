@@ -44,7 +44,7 @@ class TKPSpeakerPos;
 class TKPSpeakerPositions;
 class TKPSystemBase;
 class TKPSystemAlt;
-class TKPThread_VenueContours;
+class TKPVenueContourRunner;
 class TKPUndoList;
 class TKPVenue;
 class TKPVenueItemBase;
@@ -305,7 +305,8 @@ public:
     const TKPContourParamRec& Get_ContourParam() const { return FContourParam; }
     TKPAirAbsRec& Get_AirAbs() { return FAirAbs; }
     TKPExportSpeakerRec& Get_ExportSpeaker() { return FExportSpeaker; }
-    bool Get_ContourCalcStop() const { return FContourCalcStop; }
+    /// A stop was asked of the map run going.
+    bool Get_ContourCalcStop() const;
 
     // ------------------------------------------------------------ speaker positions, texts and DXF
     /// The DXF lines of the selected systems (aOnlySelSystems; none selected:
@@ -365,9 +366,8 @@ private:
     TObjList FRCItems;   ///< legacy items: never filled, written as an empty list
     TKPContourParamRec FContourParam;
     TKPContourParamExRec FContourParamEx;
-    bool FContourCalcStop = false;
     bool FContourCalcQuiet = false;   ///< the run ends because the project goes: no abort message
-    std::unique_ptr<TKPThread_VenueContours> FContourThread;   ///< the last map run, ended or running
+    std::unique_ptr<TKPVenueContourRunner> FContourRunner;   ///< the map runs of the project
     TKPAirAbsRec FAirAbs;
     TKPExportSpeakerRec FExportSpeaker;
     TKPWindowServices* FWindowServices = nullptr;

@@ -454,3 +454,43 @@ void TKPThread_VenueContours::Calc_ContourValues()
     }
     Free_SubThreads();
 }
+
+// ================================================================ TKPVenueContourRunner
+
+TKPVenueContourRunner::~TKPVenueContourRunner() { StopAndWait(); }
+
+void TKPVenueContourRunner::Start(const TKPContourParamRec& aContourParam, const std::vector<TKPSystemBase*>& aSystems,
+                                  const std::vector<TKPVenueItemBase*>& aVenueItems,
+                                  TKPContourCalcSyn_Error aErrorProc, TKPContourCalcSyn_Ready aReadyProc,
+                                  TKPContourCalcSyn_ShowProgress aShowProgressProc)
+{
+    StopAndWait();
+    auto thread = std::make_unique<TKPThread_VenueContours>(false, std::move(aErrorProc), std::move(aReadyProc),
+                                                            std::move(aShowProgressProc));
+    thread->Set_ThreadPriority(FThreadPriority);
+    thread->Set_Params(aContourParam, aSystems, aVenueItems);
+    FThread = std::move(thread);
+    FThread->Start();
+}
+
+void TKPVenueContourRunner::Stop()
+{
+    if (Get_Running()) FThread->Stop();
+}
+
+void TKPVenueContourRunner::StopAndWait()
+{
+    if (!FThread) return;
+    if (!FThread->Get_Finished()) {
+        FThread->Stop();
+        FThread->WaitFor();
+    }
+    FThread.reset();
+}
+
+bool TKPVenueContourRunner::Get_Running() const
+{
+    return FThread != nullptr && FThread->Get_Started() && !FThread->Get_Finished();
+}
+
+bool TKPVenueContourRunner::Get_StopRequested() const { return Get_Running() && FThread->Get_StopRequested(); }

@@ -83,6 +83,9 @@ public:
     /// system allows it: a window that waits for the end must not wait on
     /// threads that get the processor only when nothing else wants it.
     void Stop();
+    /// Any thread: a stop was asked for (by Stop, Terminate or the progress
+    /// callback's flag).
+    bool Get_StopRequested() const { return FStop.load(); }
     /// Any thread: raises "The process has been aborted" once a stop was
     /// asked for; 0 restarts the stage's count, otherwise aCount is added.
     void Step_Progress(int32_t aCount);
@@ -138,4 +141,45 @@ private:
     std::vector<std::unique_ptr<TKPSubThread_VenueContours>> FSubThreads;   ///< changed under FSubThreadsMutex
     std::vector<std::unique_ptr<TKPStageThread_VenueContours>> FStageThreads;   ///< changed under FSubThreadsMutex
     std::mutex FSubThreadsMutex;
+};
+
+/// The owner of one host's map runs (the project's, an editor page's with
+/// its own venue), GUI thread only. One run at a time: Start runs a new
+/// master thread with the host's callbacks, Stop hands the request to the
+/// running thread, StopAndWait ends it. The callbacks reach the host while
+/// the run goes and while the runner waits for it; the runner goes before
+/// what they use, since destroying it stops a run still going and waits.
+class TKPVenueContourRunner
+{
+public:
+    TKPVenueContourRunner() = default;
+    ~TKPVenueContourRunner();
+    TKPVenueContourRunner(const TKPVenueContourRunner&) = delete;
+    TKPVenueContourRunner& operator=(const TKPVenueContourRunner&) = delete;
+
+    /// The priority of the runs started from now on (idle unless set).
+    void Set_ThreadPriority(TThreadPriority aValue) { FThreadPriority = aValue; }
+    /// Starts a run over the systems and planes (Set_Params of the thread:
+    /// IsCalculating holds from here until the run's last callback has
+    /// returned). The run before is freed first; a host starts only after
+    /// that run has reported its end, else it is stopped and waited for.
+    void Start(const TKPContourParamRec& aContourParam, const std::vector<TKPSystemBase*>& aSystems,
+               const std::vector<TKPVenueItemBase*>& aVenueItems, TKPContourCalcSyn_Error aErrorProc,
+               TKPContourCalcSyn_Ready aReadyProc, TKPContourCalcSyn_ShowProgress aShowProgressProc);
+    /// Asks the running run to stop: it ends at its next step through the
+    /// error callback. Nothing without a run going.
+    void Stop();
+    /// Stops a run still going and waits for its end, serving its callbacks
+    /// meanwhile; then frees it.
+    void StopAndWait();
+    /// A run has started and its thread has not ended yet.
+    bool Get_Running() const;
+    /// A stop was asked of the run going.
+    bool Get_StopRequested() const;
+    /// The last run, ended or running; null before the first and after StopAndWait.
+    const TKPThread_VenueContours* Get_Thread() const { return FThread.get(); }
+
+private:
+    std::unique_ptr<TKPThread_VenueContours> FThread;   ///< the last run, ended or running
+    TThreadPriority FThreadPriority = tpIdle;
 };

@@ -2,7 +2,10 @@
 
 #include "HW_Utils.h"
 #include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
+
+#include <new>
 
 int32_t HorizAngleIndexOf(const TZahlVector& aAngles, double aAngle)
 {
@@ -52,3 +55,15 @@ void FillCardioTypeCombo(TChoiceItems& aCombo)
 }
 
 QString WedgeMaxStr(int32_t aMax) { return Format(QString::fromLatin1(SpeakerPageStr::SWedgeMax), {aMax}); }
+
+bool RunPreviewStep(const std::function<void()>& aStep)
+{
+    try {
+        aStep();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class TChoiceItems;
 
@@ -50,3 +51,10 @@ void FillCardioTypeCombo(TChoiceItems& aCombo);
 
 /// "(max n)" of the wedge page.
 QString WedgeMaxStr(int32_t aMax);
+
+/// Runs one step of a 3D preview's set-up (building, placing or setting up
+/// the preview's own copy of the system). What such a step may raise, an
+/// exception of ours or memory running out, is taken here: the result is
+/// false and the preview shows less, the page stays usable. Anything else
+/// is a programming error and passes on.
+bool RunPreviewStep(const std::function<void()>& aStep);

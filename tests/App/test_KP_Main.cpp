@@ -696,12 +696,16 @@ TEST_F(KP_Main, MapStartIsRefusedWhileOneRunsOrWhenTheUserAbortsAtACollision)
 
 TEST_F(KP_Main, MapCallbacksReachTheMainWindow)
 {
-    bool stop = true;
+    // the stop flag stays as the run hands it: a stop reaches the run through the runner
+    bool stop = false;
     Doc->ContourCalc_OnProgress(2, 3, 40, stop);
     EXPECT_FALSE(stop);
-    Doc->Execute_VenueContour_Stop();
+    stop = true;
     Doc->ContourCalc_OnProgress(2, 3, 41, stop);
     EXPECT_TRUE(stop);
+    // without a run going a stop asks nothing
+    Doc->Execute_VenueContour_Stop();
+    EXPECT_FALSE(Doc->Get_ContourCalcStop());
     Doc->ContourCalc_OnReady(TGraphRangeRec(), TContourLevelsRec());
     EXPECT_FALSE(Doc->Get_ContourCalcStop());
     EXPECT_EQ(Services.ReadyCalls, 1);

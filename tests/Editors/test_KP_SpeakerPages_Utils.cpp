@@ -1,13 +1,17 @@
 // The choices of the simple editor pages: the angle a horizontal array
 // shows, the rotation controls per axial-rotation kind, the horn pictures
-// and the cardioid arrangements.
+// and the cardioid arrangements, and what a 3D preview's step takes.
 
 #include "KP_SpeakerPages_Utils.h"
 
 #include "HW_Utils.h"
 #include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
 
 TEST(SpeakerPagesUtils, AHorizontalArrayShowsTheFirstAllowedAngleNotBelowItsOwn)
 {
@@ -61,4 +65,16 @@ TEST(SpeakerPagesUtils, HornPicturesArrangementsAndTheWedgeLimit)
     EXPECT_EQ(c.Object(3), int32_t(cst_Cardio3));
     EXPECT_EQ(c.Text(2), QStringLiteral("Cardio SBS L"));
     EXPECT_EQ(WedgeMaxStr(7), QStringLiteral("(max 7)"));
+}
+
+TEST(SpeakerPagesUtils, APreviewStepTakesWhatAPreviewRaisesAndPassesProgrammingErrors)
+{
+    bool ran = false;
+    EXPECT_TRUE(RunPreviewStep([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(RunPreviewStep([] { throw Exception(QStringLiteral("no cabinet data")); }));
+    EXPECT_FALSE(RunPreviewStep([] { throw ERangeError(); }));
+    EXPECT_FALSE(RunPreviewStep([] { throw std::bad_alloc(); }));
+    EXPECT_THROW(RunPreviewStep([] { throw std::logic_error("page on another kind of system"); }), std::logic_error);
+    EXPECT_THROW(RunPreviewStep([] { throw std::out_of_range("index"); }), std::out_of_range);
 }

@@ -81,11 +81,7 @@ void TForm_CardioSubAcou::showEvent(QShowEvent* e)
     // the preview shows the arrangement the page shows, also after a visit to another tab
     if (auto* p = dynamic_cast<TKPSystemCardioSub*>(FSystemForDrawing.get())) {
         p->Set_Params(static_cast<TCardioSubTypes>(std::max(Combo_CardioType->currentIndex(), 0)), p->Get_SetupIDStr());
-        try {
-            p->Setup(false);
-        } catch (...) {
-            // the preview stays as it is
-        }
+        RunPreviewStep([p] { p->Setup(false); });   // else the preview stays as it is
     }
     // the group extends to one side of its origin: twice the scene frames three subs
     Embed_Preview(2);

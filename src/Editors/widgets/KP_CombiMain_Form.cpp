@@ -173,15 +173,14 @@ TKPPosRec TForm_CombiAcouBase::Preview_Position() const { return TKPPosRec{}; }
 void TForm_CombiAcouBase::Renew_Preview(const TKPPosRec& aPos)
 {
     if (FSystemForDrawing == nullptr || FSpeakerSystem == nullptr) return;
-    try {
+    // a preview that cannot follow shows what it had
+    RunPreviewStep([this, &aPos] {
         FForm_DrawGL->Setup_DrawElements(nullptr);
         FSystemForDrawing->AssignItem(*FSpeakerSystem, true);
         FSystemForDrawing->Set_IsDialog(true);
         FSystemForDrawing->Set_Position(aPos);
         FSystemForDrawing->Setup(false);
-    } catch (...) {
-        // the preview shows what it had
-    }
+    });
 }
 
 void TForm_CombiAcouBase::showEvent(QShowEvent* e)
@@ -191,10 +190,7 @@ void TForm_CombiAcouBase::showEvent(QShowEvent* e)
     Build_PreviewSystem();
     if (FSystemForDrawing != nullptr) {
         FSystemForDrawing->Set_Position(Preview_Position());
-        try {
-            FSystemForDrawing->Setup(false);
-        } catch (...) {
-        }
+        RunPreviewStep([this] { FSystemForDrawing->Setup(false); });
     }
     Embed_Preview(FPreviewScale);
     QApplication::restoreOverrideCursor();

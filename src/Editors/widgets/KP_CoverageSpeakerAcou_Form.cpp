@@ -226,7 +226,7 @@ void TForm_CoverageSpeakerAcou::Apply_Rotation()
             Update_Preview();
         }
     } catch (const std::exception& ex) {
-        Panel_Error->setText(QString::fromLocal8Bit(ex.what()));
+        Panel_Error->setText(ExceptionText(ex));
     }
     FApplying = false;
 }

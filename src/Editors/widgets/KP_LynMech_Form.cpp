@@ -5,20 +5,12 @@
 #include "WI_Edit_Form.h"
 
 #include "Editors_ResStr.h"
-#include "HW_Mech_E.h"
-#include "HW_Mech_K10.h"
-#include "HW_Mech_K12.h"
-#include "HW_Mech_K6.h"
-#include "HW_Mech_KLists.h"
-#include "HW_Mech_R.h"
-#include "HW_Mech_R12F.h"
-#include "HW_Mech_R12Lists.h"
-#include "HW_Mech_R12T.h"
-#include "HW_Mech_U.h"
+#include "KP_LynMech_Calc.h"
 #include "KP_Common.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
 #include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
@@ -560,141 +552,22 @@ void TForm_LynMech::CalcLynMech()
     Panel_Mech_Left->show();
     Panel_Mech_Mid->show();
     Panel_MechRightPics->show();
-    const double zBump = LengthToSI(FLynSystem->Get_Position().P.z);
-    TLynClassicMechRec rec = FLynSystem->Get_MechSettings();
     Grid_MechSet->show();
-    ReadLynMechSettingsGrid(FGrid, rec);
-    int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-    FLynSystem->Get_NumSpeakerPrototypes(n1, n2, n3, n4);
-    TLynRigAngleArr angles{};
-    FLynSystem->Get_RigAngles(angles);
-    TLynArraySpeakerTypeArr types{};
-    TChoiceItems a1, a2, a3;
-    const bool isFlown = FLynSystem->IsFlown();
-    int32_t status = -1;
+    TLynClassicMechRec rec = FLynSystem->Get_MechSettings();
+    TLynMechResult result;
     try {
-        switch (rec.SupportType) {
-        case hms_LynR: {
-            SyncLynRConfigWithQB12(FGrid, rec);
-            THWMechCalc_R c(rec, n1, n2, zBump, angles);
-            c.Calc();
-            c.Check();
-            LynRReport_Cluster(a1, rec, c, *FLynSystem);
-            LynRReport_WorkingLoad(a2, rec, isFlown, c);
-            LynRReport_AngleSequence(a3, c);
-            status = c.LED_Status();
-            break;
-        }
-        case hms_LynE: {
-            FLynSystem->Get_ArrayTypes(types);
-            if (Set_LynEMixType(FLynSystem->Get_LynE_MixedArrType(), rec)) FillLynMechSettingsGrid(FGrid, rec);
-            THWMechCalc_E c(rec, n1, n3, zBump, angles, types);
-            c.Calc();
-            c.Check();
-            LynEReport_Cluster(a1, rec, c, *FLynSystem);
-            LynEReport_WorkingLoad(a2, rec, isFlown, c);
-            LynEReport_AngleSequence(a3, c);
-            status = c.LED_Status();
-            break;
-        }
-        case hms_LynU: {
-            THWMechCalc_U c(rec, n1, n2, 0, zBump, angles);
-            c.Calc();
-            c.Check();
-            LynUReport_Cluster(a1, rec, c, *FLynSystem);
-            LynUReport_WorkingLoad(a2, rec, isFlown, c);
-            LynUReport_AngleSequence(a3, c);
-            status = c.LED_Status();
-            break;
-        }
-        case hms_LynR12: {
-            FLynSystem->Get_ArrayTypes(types);
-            if (IsLynR12_Fixed(rec)) {
-                THWMechCalc_R12F c(rec, n1, n2, n3, zBump, angles, types);
-                c.Calc();
-                c.Check();
-                R12FReport_Cluster(a1, rec, c, *FLynSystem);
-                R12FReport_WorkingLoad(a2, rec, isFlown, c);
-                R12FReport_AngleSequence(a3, c);
-                ShowLynR12FixedResult(FGrid, rec, c.Get_FibumpDeg());
-                status = c.LED_Status();
-            } else {
-                THWMechCalc_R12T c(rec, n1, n2, n3, zBump, angles, types);
-                c.Calc();
-                c.Check();
-                R12TReport_Cluster(a1, rec, c, *FLynSystem);
-                R12TReport_WorkingLoad(a2, rec, isFlown, c);
-                R12TReport_AngleSequence(a3, c);
-                int32_t hole = 0;
-                double actual = 0, error = 0;
-                c.Get_HoleParams(hole, actual, error);
-                ShowLynR12HoleResult(FGrid, rec, c.GetHole_Status(), hole, actual, error);
-                status = c.LED_Status();
-            }
-            break;
-        }
-        case hms_LynK6: {
-            FLynSystem->Get_ArrayTypes(types);
-            THWMechCalc_K6 c(rec, n1, n2, n3, zBump, angles, types);
-            c.Calc();
-            c.Check();
-            FillK6ClusterList(a1, rec, c, FLynSystem);
-            FillK6LoadList(a2, rec, isFlown, c);
-            FillK6AngleList(a3, c);
-            QString hole;
-            THWLynK6ConfigTypes config{};
-            double angle = 0, delta = 0;
-            bool ok = false;
-            c.Get_HoleParams(hole, config, angle, delta, ok);
-            ShowLynKHoleResult(FGrid, hole, config == hwK6_Rig1, angle, delta, ok);
-            status = c.LED_Status();
-            break;
-        }
-        case hms_LynK10: {
-            FLynSystem->Get_ArrayTypes(types);
-            THWMechCalc_K10 c(rec, n1, n2, n3, FLynSystem->Get_UserRadDirType(), zBump, angles, types);
-            c.Calc();
-            c.Check();
-            FillK10ClusterList(a1, rec, c, FLynSystem);
-            FillK10LoadList(a2, rec, isFlown, c);
-            FillK10AngleList(a3, c);
-            QString hole;
-            THWLynK10ConfigTypes config{};
-            double angle = 0, delta = 0;
-            bool ok = false;
-            c.Get_HoleParams(hole, config, angle, delta, ok);
-            ShowLynKHoleResult(FGrid, hole, config == hwK10_Rig1, angle, delta, ok);
-            status = c.LED_Status();
-            break;
-        }
-        case hms_LynK12: {
-            FLynSystem->Get_ArrayTypes(types);
-            THWMechCalc_K12 c(rec, n1, n2, n3, FLynSystem->Get_UserRadDirType(), zBump, angles, types);
-            c.Calc();
-            c.Check();
-            FillK12ClusterList(a1, rec, c, FLynSystem);
-            FillK12LoadList(a2, rec, isFlown, c);
-            FillK12AngleList(a3, c);
-            QString hole;
-            THWLynK12ConfigTypes config{};
-            double angle = 0, delta = 0;
-            bool ok = false;
-            c.Get_HoleParams(hole, config, angle, delta, ok);
-            ShowLynKHoleResult(FGrid, hole, config == hwK12_Rig1, angle, delta, ok);
-            status = c.LED_Status();
-            break;
-        }
-        default:
-            break;
-        }
+        result = CalcLynMechResult(*FLynSystem, FGrid, rec);
     } catch (const std::exception& e) {
         Show_NoCalc();
-        MsgDlgError(QString::fromUtf8(e.what()));
+        MsgDlgError(ExceptionText(e));
         return;
     }
-    Show_Lists(a1, a2, a3);
+    FGrid = std::move(result.Grid);
+    Show_Lists(result.Cluster, result.WorkingLoad, result.RigAngles);
     Show_Grid();
-    Set_TabImage(LynMechTabImage(status));
+    Set_TabImage(result.TabImage());
+    int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+    FLynSystem->Get_NumSpeakerPrototypes(n1, n2, n3, n4);
     LoadClassicMechPicture(n1, n2, n3, n4, rec, FLynSystem->Get_UserRadDirType(), FPicture, FFilePath_MechPics);
     Show_Picture();
     FLynSystem->Set_MechSettings(rec);

@@ -1,13 +1,13 @@
 #include "KP_LynQRTMech_Form.h"
 
 #include "HW_Mech_Pictures.h"
-#include "HW_Mech_QRT.h"
 #include "KP_Common.h"
-#include "KP_DrawGL_Composite.h"
+#include "KP_LynMech_Calc.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_LynClusterBase_QRT.h"
 #include "KP_Utils.h"
 #include "Platform/ChoiceItems.h"
+#include "Platform/Exception.h"
 #include "W_ProcsForms.h"
 
 #include <QLabel>
@@ -123,44 +123,21 @@ void TForm_LynQRTMech::CalcQRTMech(bool aSubOnly)
     Label_Mode->setText(QStringLiteral("B=%1, C=%2")
                             .arg(FQRTClusterSystem->Get_BumperMode())
                             .arg(FQRTClusterSystem->Get_MechConfigCase()));
-    const double zBump = LengthToSI(FQRTClusterSystem->Get_Position().P.z);
     LoadQRTModePicture(rec, columns, downOnly, aSubOnly, FPicture, FFilePath_MechPics);
     Show_Picture();
     Grid_MechSet->show();
-    TChoiceItems a1, a2, a3;
-    int32_t status = -1;
+    TLynMechResult result;
     try {
-        std::unique_ptr<THWMechCalc_QRT> calc;
-        if (aSubOnly) {
-            calc = THWMechCalc_QRT::Create_Subs(rec, FQRTClusterSystem->Get_NumSpeakers(), columns, zBump);
-        } else {
-            int32_t nMain = 0, nDown = 0, nBass = 0, nSub = 0;
-            FQRTClusterSystem->Get_NumSpeakerPrototypes(nMain, nDown, nBass, nSub);
-            TLynRigAngleArr angles{};
-            TLynRigModeArr modes{};
-            TLynArraySpeakerTypeArr types{};
-            if (const auto* draw = dynamic_cast<const TKPDrawGL_LynCluster_QRT*>(FQRTClusterSystem->Get_DrawElement()))
-                draw->Get_RigAngles(angles, modes);
-            FQRTClusterSystem->Get_MainArraySpeakerTypes(types);
-            calc = std::make_unique<THWMechCalc_QRT>(rec, nMain, nBass, nSub, nDown, columns, zBump, angles, modes,
-                                                     types);
-        }
-        calc->Calc();
-        QRTReport_Cluster(a1, *calc, *FQRTClusterSystem);
-        QRTReport_WorkingLoad(a2, *calc, *FQRTClusterSystem);
-        QRTReport_AngleSequence(a3, *calc);
-        if (!ShowQRTRigPointPosition(FGrid, rec, calc->Get_Flexa_Position(), calc->Get_LWB_Position()) && !aSubOnly &&
-            !ShowQRTBumperHoleRow(FGrid, calc->FBumperMode, calc->Get_LBumpHole()))
-            BlankQRTGridRow(FGrid);
-        status = calc->LED_Status();
+        result = CalcQRTMechResult(*FQRTClusterSystem, FGrid, rec, aSubOnly);
     } catch (const std::exception& e) {
         Show_NoCalc();
-        MsgDlgError(QString::fromUtf8(e.what()));
+        MsgDlgError(ExceptionText(e));
         return;
     }
-    Show_Lists(a1, a2, a3);
+    FGrid = std::move(result.Grid);
+    Show_Lists(result.Cluster, result.WorkingLoad, result.RigAngles);
     Show_Grid();
-    Set_TabImage(LynMechTabImage(status));
+    Set_TabImage(result.TabImage());
 }
 
 bool TForm_LynQRTMech::Grid_CanEdit(int32_t aRow) const

@@ -77,6 +77,7 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     setObjectName(QStringLiteral("Form_LynSubsHorizAcou"));
     Set_HelpContext(5220);
     FVenue = std::make_unique<TKPVenue>();
+    FRunner = std::make_unique<TKPVenueContourRunner>();
     InitHorizSubPageRec(FContourParams);
     // the page's map is drawn opaque, on a light background
     FOldWhiteOnBlack = IsWhiteOnBlackActive;
@@ -326,7 +327,6 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
 TForm_LynSubsHorizAcou::~TForm_LynSubsHorizAcou()
 {
     Execute_VenueContour_Kill();
-    FThread.reset();
     IsWhiteOnBlackActive = FOldWhiteOnBlack;
     Set_ContourMeshAlpha(FOldMeshAlpha);
 }
@@ -611,7 +611,7 @@ bool TForm_LynSubsHorizAcou::Apply_PendingEdit(bool aFinal)
         if (waits) FChangeSender = sender;
         else if (refused) FEntryRefused = true;
     } catch (const std::exception& e) {
-        Panel_Err->setText(QString::fromUtf8(e.what()));
+        Panel_Err->setText(ExceptionText(e));
     }
     return true;
 }
@@ -670,11 +670,11 @@ void TForm_LynSubsHorizAcou::Execute_StartCalc()
     std::vector<TKPSystemBase*> systems{FSystem};
     std::vector<TKPVenueItemBase*> planes;
     for (int32_t i = 0; i < items.Count(); ++i) planes.push_back(items.Get<TKPVenueItemBase>(i));
-    FContourCalcStop = false;
-    FThread.reset();   // the previous run has ended
-    // the thread reaches the page only through queued calls, which go with the page
-    auto thread = std::make_unique<TKPThread_VenueContours>(
-        false,
+    // the previous run has ended; the thread reaches the page only through
+    // queued calls, which go with the page
+    FRunning = true;
+    FRunner->Start(
+        HorizSubContourParams(FContourParams), systems, planes,
         [this](const QString& aMsg) {
             QMetaObject::invokeMethod(this, [this, aMsg] {
                 FVenue->Contours_ResetValues();
@@ -693,15 +693,10 @@ void TForm_LynSubsHorizAcou::Execute_StartCalc()
                 Mark_ContourOK();
             }, Qt::QueuedConnection);
         },
-        [this](int32_t aStage, int32_t, int32_t aPercent, bool& aStop) {
+        [this](int32_t aStage, int32_t, int32_t aPercent, bool&) {
             QMetaObject::invokeMethod(this, [this, aStage, aPercent] { Show_Progress(aStage, aPercent); },
                                       Qt::QueuedConnection);
-            aStop = FContourCalcStop.load();
         });
-    thread->Set_Params(HorizSubContourParams(FContourParams), systems, planes);
-    FThread = std::move(thread);
-    FRunning = true;
-    FThread->Start();
 }
 
 void TForm_LynSubsHorizAcou::Show_Progress(int32_t aStage, int32_t aPercent)
@@ -723,15 +718,13 @@ void TForm_LynSubsHorizAcou::Show_Progress(int32_t aStage, int32_t aPercent)
 void TForm_LynSubsHorizAcou::Calc_Ended()
 {
     FRunning = false;
-    FContourCalcStop = false;
     Show_Progress(0, 0);
 }
 
 void TForm_LynSubsHorizAcou::Execute_StopCalc()
 {
-    if (FRunning && FThread) {
-        FContourCalcStop = true;
-        FThread->Stop();
+    if (FRunning) {
+        FRunner->Stop();
     } else {
         Enable_CalcControls(false);
     }
@@ -746,17 +739,13 @@ void TForm_LynSubsHorizAcou::Execute_ClearContour()
     Mark_NeedsCalculation(true);
 }
 
+const TKPThread_VenueContours* TForm_LynSubsHorizAcou::Get_Thread() const { return FRunner->Get_Thread(); }
+
 void TForm_LynSubsHorizAcou::Execute_VenueContour_Kill()
 {
-    if (!FThread) return;
-    if (!FThread->Get_Finished()) {
-        FClosing = true;
-        FContourCalcStop = true;
-        FThread->Stop();
-        // the thread's calls to the GUI thread are served while it ends
-        FThread->WaitFor();
-    }
-    FThread.reset();
+    // the thread's calls to the GUI thread are served while it ends
+    if (FRunner->Get_Running()) FClosing = true;
+    FRunner->StopAndWait();
     FRunning = false;
 }
 

@@ -18,7 +18,6 @@
 
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 
 class QComboBox;
@@ -31,6 +30,7 @@ class TForm_DrawGL;
 class TKPProtoLynArray;
 class TKPSystemLynArraySubs_Horiz;
 class TKPThread_VenueContours;
+class TKPVenueContourRunner;
 class TKTNEdit;
 
 class TForm_LynSubsHorizAcou : public TForm_HelpBaseT<QWidget>
@@ -68,7 +68,8 @@ public:
     bool Get_ContourOK() const { return FContourOK; }
     const TKPContourParamHorizSubsRec& Get_ContourParams() const { return FContourParams; }
     TKPVenue& Get_Venue() const { return *FVenue; }
-    TKPThread_VenueContours* Get_Thread() const { return FThread.get(); }
+    /// The last map run of the page, ended or running; null once the page has let it go.
+    const TKPThread_VenueContours* Get_Thread() const;
 
     TKTNEdit* Get_NEd(const char* aName) const;
     QComboBox* Get_Combo(const char* aName) const;
@@ -108,9 +109,7 @@ private:
     TKPSystemLynArraySubs_Horiz* FSystem = nullptr;
     std::unique_ptr<TKPVenue> FVenue;
     TKPContourParamHorizSubsRec FContourParams;
-    std::unique_ptr<TKPThread_VenueContours> FThread;
-    /// The stop request the next progress report hands to the thread.
-    std::atomic<bool> FContourCalcStop{false};
+    std::unique_ptr<TKPVenueContourRunner> FRunner;
     bool FRunning = false;
     bool FClosing = false;
     bool FContourOK = false;

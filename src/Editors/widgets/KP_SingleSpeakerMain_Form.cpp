@@ -440,7 +440,7 @@ void TForm_SimSpeakerAcou::Apply_Rotation()
             Update_Preview();
         }
     } catch (const std::exception& ex) {
-        Panel_Error->setText(QString::fromLocal8Bit(ex.what()));
+        Panel_Error->setText(ExceptionText(ex));
     }
     FApplying = false;
 }

@@ -1,6 +1,7 @@
 #include "KP_SpeakerAcouBase_Form.h"
 
 #include "KP_DrawGL_Form.h"
+#include "KP_SpeakerPages_Utils.h"
 #include "KP_Prototype_Items.h"
 #include "KP_System_Base.h"
 #include "KP_System_CardioSubs.h"
@@ -145,7 +146,8 @@ void TForm_SpeakerAcouBaseGL::Build_PreviewSystem()
     if (FForm_DrawGL != nullptr) FForm_DrawGL->Setup_DrawElements(nullptr);
     FSystemForDrawing.reset();
     if (FSpeakerSystem == nullptr) return;
-    try {
+    // a preview that cannot be built stays empty
+    RunPreviewStep([this] {
         std::unique_ptr<TKPSystemBase> p = Create_PreviewSystem();
         if (p == nullptr) return;
         p->AssignItem(*FSpeakerSystem, true);
@@ -156,10 +158,7 @@ void TForm_SpeakerAcouBaseGL::Build_PreviewSystem()
         p->Set_Position(pos);
         p->Setup(false);
         FSystemForDrawing = std::move(p);
-    } catch (...) {
-        // the preview stays empty; the page is still usable
-        FSystemForDrawing.reset();
-    }
+    });
 }
 
 void TForm_SpeakerAcouBaseGL::Embed_Preview(double aScaleFactor)
@@ -186,11 +185,7 @@ void TForm_SpeakerAcouBaseGL::Update_Preview()
 {
     if (FForm_DrawGL == nullptr || FSystemForDrawing == nullptr) return;
     FForm_DrawGL->Setup_DrawElements(nullptr);
-    try {
-        FSystemForDrawing->Setup(false);
-    } catch (...) {
-        return;   // the view stays empty
-    }
+    if (!RunPreviewStep([this] { FSystemForDrawing->Setup(false); })) return;   // the view stays empty
     TList elements;
     if (FSystemForDrawing->Get_DrawElement() != nullptr) elements.Add(FSystemForDrawing->Get_DrawElement());
     FForm_DrawGL->Setup_DrawElements(&elements);
