@@ -59,81 +59,6 @@ const TQRTClusterHangSet QRTArrangements[4] = {
 
 const QColor QRTGridGrey(0xF5, 0xF5, 0xF5);
 
-/// The angle cell's editors: the rig's angles as a drop-down list, the
-/// bumper angle typed.
-class TQRTRigAngleDelegate : public QStyledItemDelegate
-{
-public:
-    explicit TQRTRigAngleDelegate(TForm_LynQRTAcou* aPage) : QStyledItemDelegate(aPage), FPage(aPage) {}
-
-    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
-                          const QModelIndex& aIndex) const override
-    {
-        if (aIndex.column() != qrc_Angle) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
-        const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
-        if (cab == nullptr) return nullptr;
-        if (FPage->CabinetOfRow(aIndex.row()) != 0 && cab->Has_Rig()) {
-            auto* combo = new QComboBox(aParent);
-            QStringList angles;
-            cab->Get_RigToPrev()->Get_Angles_Dialog(angles);
-            combo->addItems(angles);
-            combo->setMaxVisibleItems(std::max<int>(int(angles.size()), 1));
-            return combo;
-        }
-        auto* edit = new QLineEdit(aParent);
-        edit->setObjectName(QStringLiteral("Edit_BumperAngle"));
-        return edit;
-    }
-    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            combo->setCurrentText(aIndex.data().toString());
-            if (combo->property("AppliesAtOnce").toBool()) return;
-            combo->setProperty("AppliesAtOnce", true);
-            auto* self = const_cast<TQRTRigAngleDelegate*>(this);
-            QObject::connect(combo, &QComboBox::currentIndexChanged, self, [self, combo](int) {
-                Q_EMIT self->commitData(combo);
-                Q_EMIT self->closeEditor(combo);
-            });
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(aEditor)) {
-            edit->setText(aIndex.data().toString());
-            edit->selectAll();
-            return;
-        }
-        QStyledItemDelegate::setEditorData(aEditor, aIndex);
-    }
-    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            if (combo->currentText() != aIndex.data().toString())
-                FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(aEditor)) {
-            const QString refusal = FPage->Check_BumperAngle(edit->text());
-            if (refusal.isEmpty()) {
-                double v = 0;
-                TryStrToZahl(edit->text(), v);
-                FPage->Grid_AngleChosen(aIndex.row(), -1, v);
-            } else {
-                QTimer::singleShot(0, FPage, [refusal] { MsgDlgError(refusal); });
-            }
-            return;
-        }
-        QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
-    }
-
-private:
-    const TKPSystemLynSpeaker* Cabinet(int32_t aRow) const
-    {
-        TKPSystemLynCluster_QRT* sys = FPage->Get_System();
-        return sys != nullptr ? sys->Get_ArraySpeaker(qrth_Main, FPage->CabinetOfRow(aRow)) : nullptr;
-    }
-    TForm_LynQRTAcou* FPage;
-};
-
 TKTNEdit* QRTQuantityEdit(QWidget* aOwner, const QString& aName)
 {
     auto* e = new TKTNEdit(aOwner);
@@ -148,8 +73,10 @@ TKTNEdit* QRTQuantityEdit(QWidget* aOwner, const QString& aName)
 
 } // namespace
 
-TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
+TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
 {
+    // the quantities of the roles wait and apply together
+    FOneEditAtATime = false;
     setObjectName(QStringLiteral("Form_LynQRTAcou"));
     Set_HelpContext(5210);
     auto* outer = new QHBoxLayout(this);
@@ -194,7 +121,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
         qg->addWidget(FLabel[role], row, 0);
         qg->addWidget(FNEd[role], row, 1);
         qg->addWidget(FCombo_Setup[role], row++, 2);
-        FNEd[role]->AA_OnChangeEx = [this](void*, bool aBySpin) { Start_EditTimer(aBySpin); };
+        FNEd[role]->AA_OnChangeEx = [this, role](void*, bool aBySpin) { Start_EditTimer(FNEd[role], aBySpin); };
         connect(FCombo_Setup[role], &QComboBox::currentIndexChanged, this, [this, role](int aIndex) {
             if (FIsInternal || FSystem == nullptr) return;
             QString id;
@@ -227,7 +154,25 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
     Grid_RigAngles->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
-    Grid_RigAngles->setItemDelegate(new TQRTRigAngleDelegate(this));
+    {
+        // the bumper (vertical) angle of the first cabinet is typed
+        TLynRigAngleCells cells;
+        cells.AngleColumn = qrc_Angle;
+        cells.Cabinet = [this](int32_t aRow) -> const TKPSystemLynSpeaker* {
+            return FSystem != nullptr ? FSystem->Get_ArraySpeaker(qrth_Main, CabinetOfRow(aRow)) : nullptr;
+        };
+        cells.Rig = [this](int32_t aRow, const TKPSystemLynSpeaker& aCab) -> const TKPProtoLynRig* {
+            return CabinetOfRow(aRow) != 0 && aCab.Has_Rig() ? aCab.Get_RigToPrev() : nullptr;
+        };
+        cells.MaxVisibleAngles = 0;
+        cells.TypedAngleName = QStringLiteral("Edit_BumperAngle");
+        cells.TypedAngleText = [](const QModelIndex& aIndex) { return aIndex.data().toString(); };
+        cells.Check_TypedAngle = [this](const QString& aText) { return Check_BumperAngle(aText); };
+        cells.AngleChosen = [this](int32_t aRow, int32_t aIndex, double aAngle) {
+            Grid_AngleChosen(aRow, aIndex, aAngle);
+        };
+        Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this, std::move(cells)));
+    }
     const int widths[qrc_Count] = {26, 48, 52, 48, 62, 52, 66, 40};
     for (int c = 0; c < qrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
     Grid_RigAngles->horizontalHeader()->setSectionResizeMode(qrc_Main, QHeaderView::Stretch);
@@ -318,23 +263,18 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({520, 440});
+}
 
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
-    Timer_Edit->setSingleShot(true);
-    connect(Timer_Edit, &QTimer::timeout, this, [this] {
-        Timer_Edit->stop();
-        if (FIsInternal || Check_FreezeCalc->isChecked()) return;
-        if (Apply_Quantities(false)) Update_Array(true, true, true);
-    });
+void TForm_LynQRTAcou::Edit_TimerRanOut()
+{
+    if (Check_FreezeCalc->isChecked()) return;
+    if (Apply_Quantities(false)) Update_Array(true, true, true);
 }
 
 void TForm_LynQRTAcou::Set_Param(TKPSystemLynCluster_QRT* aSystem, TKPVenue* aVenue)
 {
+    Open_Param(aVenue);
     FSystem = aSystem;
-    FVenue = aVenue;
-    Timer_Edit->stop();
-    FQuantityPending = false;
     Show_Param();
 }
 
@@ -396,24 +336,15 @@ void TForm_LynQRTAcou::Electronics_Changed()
     FPoints->Recalc();
 }
 
-void TForm_LynQRTAcou::Start_EditTimer(bool aBySpin)
+bool TForm_LynQRTAcou::Apply_Edit(TKTNEdit*, bool aFinal)
 {
-    if (FIsInternal) return;
-    FQuantityPending = true;
-    Timer_Edit->start(aBySpin ? 500 : 1000);
-}
-
-bool TForm_LynQRTAcou::Apply_PendingEdit()
-{
-    Timer_Edit->stop();
-    if (!FQuantityPending) return false;
-    if (Apply_Quantities(true)) Update_Array(true, true, true);
+    if (Apply_Quantities(aFinal)) Update_Array(true, true, true);
     return true;
 }
 
 bool TForm_LynQRTAcou::Apply_Quantities(bool aFinal)
 {
-    FQuantityPending = false;
+    FChangeSender = nullptr;
     if (FSystem == nullptr) return false;
     int32_t before[4] = {};
     FSystem->Get_NumSpeakerPrototypes(before[kpa_Main], before[kpa_Down], before[kpa_Bass], before[kpa_Sub]);
@@ -424,7 +355,7 @@ bool TForm_LynQRTAcou::Apply_Quantities(bool aFinal)
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
         if (!FNEd[role]->isEnabled()) continue;
         if (TakeEditNumber(*FNEd[role], wanted[role], before[role], aFinal)) continue;
-        if (!aFinal && FNEd[role]->Get_Error() == if_Blank) FQuantityPending = true;
+        if (!aFinal && FNEd[role]->Get_Error() == if_Blank) FChangeSender = FNEd[role];
         else FEntryRefused = true;
     }
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub})
@@ -756,36 +687,6 @@ void TForm_LynQRTMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* a
     // the live cluster rebuilds its side columns from the main one
     aSystem.AfterLoadProject();
 }
-
-void TForm_LynQRTMain::DialogStreamWriter(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(1);
-    // the side view, the level and spectrum graphs, the level quantity,
-    // the points and whether the spectrum is shown
-    StreamWriter_SideViewBlock(S, *FAcou->Get_SideView(), *FAcou->Get_Graph_SP(), *FAcou->Get_SPPointsPanel());
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamReader(S);
-    S.ReadBegin(1);
-    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_SPL);
-    FMech->DialogStreamReader(S);
-    S.ReadEnd();
-    const TLynSPTypes level = stored.Level;
-    if (QComboBox* c = FAcou->Get_Combo_SPType(); c->findData(int(level)) >= 0) {
-        FAcou->Get_SideView()->Set_SPType(level);
-        c->setCurrentIndex(c->findData(int(level)));
-    }
-    FAcou->Get_SPPointsPanel()->Apply_Points(std::move(stored.Points), stored.ShowPoints);
-    // positions stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
-    FUnitType = UnitType;
-}
-
 
 // ================================================================ printing
 

@@ -35,11 +35,9 @@ TForm_LynQRTSubsAcou::TForm_LynQRTSubsAcou(QWidget* aParent) : TForm_LynSubsAcou
 
 void TForm_LynQRTSubsAcou::Set_Param(TKPSystemLynClusterSubs_QRT* aSystem, TKPVenue* aVenue)
 {
+    Open_Param(aVenue);
     FClusterSystem = aSystem;
     FPageSystem = aSystem;
-    FVenue = aVenue;
-    Timer_Edit->stop();
-    FChangeSender = nullptr;
     Show_Param();
 }
 
@@ -88,6 +86,9 @@ TForm_SpeakerLynQRTSubsMain::TForm_SpeakerLynQRTSubsMain(QWidget* aOwner, TKPPro
     FSystem = std::make_unique<TKPSystemLynClusterSubs_QRT>(aProtoType);
     Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+    // the mechanics page's state is stored from version 2 on
+    FPagesStateVersion = 2;
+    FMechStateSince = 2;
 }
 
 void TForm_SpeakerLynQRTSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
@@ -101,28 +102,6 @@ void TForm_SpeakerLynQRTSubsMain::Set_Param(TKPSystemBase& aSystem, const TList*
     FMech->Set_Param(cluster, aFilePath_MechPics);
     FIsInternal = false;
 }
-
-void TForm_SpeakerLynQRTSubsMain::DialogStreamWriter(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(2);
-    FAcou->DialogStreamWriter(S);
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_SpeakerLynQRTSubsMain::DialogStreamReader(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamReader(S);
-    const int32_t v = S.ReadBegin(2);
-    FAcou->DialogStreamReader(S);
-    if (v >= 2) FMech->DialogStreamReader(S);
-    S.ReadEnd();
-    // positions stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
-    FUnitType = UnitType;
-}
-
 
 // ================================================================ printing
 

@@ -72,11 +72,12 @@ QComboBox* HorizCombo(QWidget* aOwner, const char* aName, const QStringList& aIt
 
 } // namespace
 
-TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
+TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_LynSubsHorizAcou"));
     Set_HelpContext(5220);
-    FVenue = std::make_unique<TKPVenue>();
+    FOwnVenue = std::make_unique<TKPVenue>();
+    FVenue = FOwnVenue.get();
     InitHorizSubPageRec(FContourParams);
     // the page's map is drawn opaque, on a light background
     FOldWhiteOnBlack = IsWhiteOnBlackActive;
@@ -264,13 +265,6 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     connect(Button_StopCalc, &QPushButton::clicked, this, [this] { Execute_StopCalc(); });
     connect(Button_ClearContour, &QPushButton::clicked, this, [this] { Execute_ClearContour(); });
 
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
-    Timer_Edit->setSingleShot(true);
-    connect(Timer_Edit, &QTimer::timeout, this, [this] {
-        Timer_Edit->stop();
-        if (!FIsInternal) Apply_PendingEdit(false);
-    });
     for (TKTNEdit* e : {NEd_NumSpeakers, NEd_NumRows, NEd_ArraySize, NEd_BeamWidth, NEd_SteeringAngle, NEd_Resolution}) {
         e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
         e->installEventFilter(this);
@@ -547,20 +541,9 @@ void TForm_LynSubsHorizAcou::Mark_ContourOK()
     Label_ContourOK->clear();
 }
 
-void TForm_LynSubsHorizAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
+bool TForm_LynSubsHorizAcou::Apply_Edit(TKTNEdit* sender, bool aFinal)
 {
-    if (FIsInternal) return;
-    if (FChangeSender != nullptr && FChangeSender != aSender) Apply_PendingEdit();
-    FChangeSender = aSender;
-    Timer_Edit->start(aBySpin ? 500 : 1000);
-}
-
-bool TForm_LynSubsHorizAcou::Apply_PendingEdit(bool aFinal)
-{
-    Timer_Edit->stop();
-    TKTNEdit* sender = FChangeSender;
-    FChangeSender = nullptr;
-    if (sender == nullptr || FSystem == nullptr) return false;
+    if (FSystem == nullptr) return false;
     Panel_Err->clear();
     // the value is taken, or refused and the field shows the system's
     // again; a field emptied while typing waits for the next digits
@@ -631,9 +614,7 @@ bool TForm_LynSubsHorizAcou::ResolutionValid(bool aShowError)
 bool TForm_LynSubsHorizAcou::CanClose_Edits()
 {
     // a refused value keeps the window open: the field shows the system's again
-    FEntryRefused = false;
-    Apply_PendingEdit();
-    return !FEntryRefused && ResolutionValid(true);
+    return TForm_LynAcouBase::CanClose_Edits() && ResolutionValid(true);
 }
 
 // ================================================================ the map

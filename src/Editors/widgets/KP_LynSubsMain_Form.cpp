@@ -47,7 +47,7 @@ QColor WindowsColor(uint32_t aValue) { return QColor(int(aValue & 0xFF), int((aV
 
 } // namespace
 
-TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
+TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_LynSubsAcou"));
     Set_HelpContext(5220);
@@ -182,14 +182,6 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget
         if (ShowSelectedSetupLegend(FSetupItems, aIndex, hint)) Combo_Setups->setToolTip(hint);
         Update_Array(true, true, true);
     });
-
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
-    Timer_Edit->setSingleShot(true);
-    connect(Timer_Edit, &QTimer::timeout, this, [this] {
-        Timer_Edit->stop();
-        if (!FIsInternal) Apply_PendingEdit(false);
-    });
 }
 
 TForm_LynSubsAcou::~TForm_LynSubsAcou() = default;
@@ -201,11 +193,9 @@ TLynSPTypes TForm_LynSubsAcou::SPTypeValue() const
 
 void TForm_LynSubsAcou::Set_Param(TKPSystemLynArraySubs_Classic* aSystem, TKPVenue* aVenue)
 {
+    Open_Param(aVenue);
     FSystem = aSystem;
     FPageSystem = aSystem;
-    FVenue = aVenue;
-    Timer_Edit->stop();
-    FChangeSender = nullptr;
     Show_Param();
 }
 
@@ -297,21 +287,9 @@ void TForm_LynSubsAcou::Electronics_Changed()
     FPoints->Recalc();
 }
 
-void TForm_LynSubsAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
+bool TForm_LynSubsAcou::Apply_Edit(TKTNEdit* sender, bool aFinal)
 {
-    if (FIsInternal) return;
-    // a change of the other edit applies the waiting one first
-    if (FChangeSender != nullptr && FChangeSender != aSender) Apply_PendingEdit();
-    FChangeSender = aSender;
-    Timer_Edit->start(aBySpin ? 500 : 1000);
-}
-
-bool TForm_LynSubsAcou::Apply_PendingEdit(bool aFinal)
-{
-    Timer_Edit->stop();
-    TKTNEdit* sender = FChangeSender;
-    FChangeSender = nullptr;
-    if (sender == nullptr || FPageSystem == nullptr) return false;
+    if (FPageSystem == nullptr) return false;
     const bool keep = FIsInternal;
     FIsInternal = true;
     // the value is taken, or refused and the field shows the system's
@@ -464,6 +442,9 @@ TForm_SpeakerLynSubsMain::TForm_SpeakerLynSubsMain(QWidget* aOwner, TKPProtoLynA
     FSystem = std::make_unique<TKPSystemLynArraySubs_Classic>(aProtoType);
     Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+    // the mechanics page's state is stored from version 2 on
+    FPagesStateVersion = 2;
+    FMechStateSince = 2;
 }
 
 void TForm_SpeakerLynSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
@@ -475,49 +456,6 @@ void TForm_SpeakerLynSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aS
     FMech->Set_Param(FSystem.get(), aFilePath_MechPics);
     FIsInternal = false;
 }
-
-void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)
-{
-    // the side view, the level and spectrum graphs, the level quantity,
-    // the points and whether the spectrum is shown
-    StreamWriter_SideViewBlock(S, *FSideView, *FGraph_SP, *FPoints);
-}
-
-void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
-{
-    // the graphs are drawn anew from the system: their streams are read
-    // past; nothing changes unless the whole block reads
-    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_dBLF);
-    if (const int i = Combo_SPType->findData(int(stored.Level)); i >= 0) {
-        FSideView->Set_SPType(stored.Level);
-        FIsInternal = true;
-        Combo_SPType->setCurrentIndex(i);
-        FIsInternal = false;
-    }
-    FPoints->Apply_Points(std::move(stored.Points), stored.ShowPoints);
-}
-
-void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(2);
-    FAcou->DialogStreamWriter(S);
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamReader(S);
-    const int32_t v = S.ReadBegin(2);
-    FAcou->DialogStreamReader(S);
-    if (v >= 2) FMech->DialogStreamReader(S);
-    S.ReadEnd();
-    // positions stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
-    FUnitType = UnitType;
-}
-
 
 // ================================================================ printing
 
