@@ -3,6 +3,7 @@
 #include "HW_Utils.h"
 #include "Platform/ChoiceItems.h"
 #include "Platform/SysUtils.h"
+#include "W_Strings.h"
 
 int32_t HorizAngleIndexOf(const TZahlVector& aAngles, double aAngle)
 {
@@ -23,10 +24,10 @@ TAxialRotationControls AxialRotationControls(TKPAxialRotationTypes aType)
 QString AxialRotationInfoStr(TKPAxialRotationTypes aType)
 {
     switch (aType) {
-    case axr_None: return QString::fromLatin1(SpeakerPageStr::SNoAxialRotation);
-    case axr_Cross: return QString::fromLatin1(SpeakerPageStr::SAxialRotationCross);
-    case axr_Continuous: return QString::fromLatin1(SpeakerPageStr::SAxialRotationContinuous);
-    case axr_Inverse: return QString::fromLatin1(SpeakerPageStr::SAxialRotationInverse);
+    case axr_None: return ResStr(SpeakerPageStr::SNoAxialRotation);
+    case axr_Cross: return ResStr(SpeakerPageStr::SAxialRotationCross);
+    case axr_Continuous: return ResStr(SpeakerPageStr::SAxialRotationContinuous);
+    case axr_Inverse: return ResStr(SpeakerPageStr::SAxialRotationInverse);
     }
     return QString();
 }
@@ -51,4 +52,4 @@ void FillCardioTypeCombo(TChoiceItems& aCombo)
     aCombo.AddObject(QStringLiteral("Cardio SBS R+L"), cst_Cardio3);
 }
 
-QString WedgeMaxStr(int32_t aMax) { return Format(QString::fromLatin1(SpeakerPageStr::SWedgeMax), {aMax}); }
+QString WedgeMaxStr(int32_t aMax) { return Format(ResStr(SpeakerPageStr::SWedgeMax), {aMax}); }

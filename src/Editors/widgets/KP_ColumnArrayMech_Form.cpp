@@ -1,5 +1,7 @@
 #include "KP_ColumnArrayMech_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "HW_Mech_KLists.h"
 #include "HW_Mech_Utils.h"
 #include "KP_LynMech_Form.h"
@@ -60,7 +62,7 @@ public:
 TForm_ColumnArrayMech::TForm_ColumnArrayMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
 {
     setObjectName(QStringLiteral("Form_ColumnArrayMech"));
-    setWindowTitle(QStringLiteral("Mechanics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SMechanics));
     Set_HelpContext(5221);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

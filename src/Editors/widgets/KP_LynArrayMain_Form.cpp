@@ -1,5 +1,6 @@
 #include "KP_LynArrayMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_GridRowDrag.h"
 #include "KP_LynMech_Form.h"
 #include "KP_LynSubsMain_Form.h"
@@ -101,14 +102,14 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     auto* leftPanel = new QGroupBox(ResStr(EditorStr::SLynArrayHeading), splitter);
     leftPanel->setObjectName(QStringLiteral("Panel_LynArrayDesign"));
     auto* layout = new QVBoxLayout(leftPanel);
-    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), leftPanel);
+    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
     auto* qg = new QGridLayout(quantities);
     NEd_NumSpeaker_Down = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Down");
     NEd_NumSpeaker_Main = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Main");
     NEd_NumSpeaker_Bass = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Bass");
-    Label_Down = new QLabel(QStringLiteral("Down"), quantities);
-    Label_Main = new QLabel(QStringLiteral("Main"), quantities);
-    Label_Bass = new QLabel(QStringLiteral("Bass"), quantities);
+    Label_Down = new QLabel(ResStr(EditorsWidgetsStr::SDown), quantities);
+    Label_Main = new QLabel(ResStr(EditorsWidgetsStr::SMain), quantities);
+    Label_Bass = new QLabel(ResStr(EditorsWidgetsStr::SBass), quantities);
     int row = 1;   // row 0 holds the column heads
     for (auto [label, edit] : {std::pair{Label_Main, NEd_NumSpeaker_Main}, std::pair{Label_Down, NEd_NumSpeaker_Down},
                                std::pair{Label_Bass, NEd_NumSpeaker_Bass}}) {
@@ -119,7 +120,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
         edit->AA_OnChangeEx = [this, edit](void*, bool aBySpin) { Start_EditTimer(edit, aBySpin); };
     }
     // the setup (controller preset) of each role beside its quantity
-    qg->addWidget(new QLabel(QStringLiteral("Setups"), quantities), 0, 2);
+    qg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSetups), quantities), 0, 2);
     Combo_Setup_Main = new QComboBox(quantities);
     Combo_Setup_Down = new QComboBox(quantities);
     Combo_Setup_Bass = new QComboBox(quantities);
@@ -135,7 +136,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
         connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int) { Combo_Setup_Change(r); });
     }
     qg->setColumnStretch(2, 1);
-    Label_Unlimited = new QLabel(QStringLiteral("Allow Unlimited Speakers"), quantities);
+    Label_Unlimited = new QLabel(ResStr(EditorsWidgetsStr::SAllowUnlimitedSpeakers), quantities);
     Label_Unlimited->setObjectName(QStringLiteral("Label_Unlimited"));
     Label_Unlimited->setVisible(AllowLynUnlimitedSpeakers);
     qg->addWidget(Label_Unlimited, 4, 0, 1, 3);
@@ -145,10 +146,10 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     {
         // the side of the high-frequency section, for cabinets that have one
         auto* hf = new QHBoxLayout;
-        Label_HFPosition = new QLabel(QStringLiteral("HF Position"), quantities);
-        Radio_RadDirLeft = new QRadioButton(QStringLiteral("Left"), quantities);
+        Label_HFPosition = new QLabel(ResStr(EditorsWidgetsStr::SHFPosition), quantities);
+        Radio_RadDirLeft = new QRadioButton(ResStr(EditorsWidgetsStr::SLeft), quantities);
         Radio_RadDirLeft->setObjectName(QStringLiteral("Radio_RadDirLeft"));
-        Radio_RadDirRight = new QRadioButton(QStringLiteral("Right"), quantities);
+        Radio_RadDirRight = new QRadioButton(ResStr(EditorsWidgetsStr::SRight), quantities);
         Radio_RadDirRight->setObjectName(QStringLiteral("Radio_RadDirRight"));
         hf->addWidget(Label_HFPosition);
         hf->addWidget(Radio_RadDirLeft);
@@ -172,9 +173,9 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     Grid_RigAngles = new QTableWidget(leftPanel);
     Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
     Grid_RigAngles->setColumnCount(lrc_Count);
-    Grid_RigAngles->setHorizontalHeaderLabels(
-        {QStringLiteral("#"), QStringLiteral("Speakers"), QStringLiteral("Angle"), QStringLiteral("Step"),
-         QStringLiteral("Hor Cov"), QStringLiteral("Mute")});
+    Grid_RigAngles->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SSpeakers),
+                                               ResStr(EditorsWidgetsStr::SAngle), ResStr(EditorsWidgetsStr::SStep),
+                                               ResStr(EditorsWidgetsStr::SHorCov), ResStr(EditorsWidgetsStr::SMute)});
     Grid_RigAngles->verticalHeader()->hide();
     Grid_RigAngles->setShowGrid(false);
     Grid_RigAngles->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -222,18 +223,20 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
             std::function<void()> Run;
         };
         const TEntry entries[] = {
-            {"Insert speaker", QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
-            {"Remove speaker", QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
+            {EditorsWidgetsStr::SInsertSpeaker, QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
+            {EditorsWidgetsStr::SRemoveSpeaker, QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
             {nullptr, {}, {}},
-            {"Move towards bumper", QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Grid_MoveSpeaker(true); }},
-            {"Move away from bumper", QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { Grid_MoveSpeaker(false); }},
+            {EditorsWidgetsStr::SMoveTowardsBumper, QKeySequence(Qt::CTRL | Qt::Key_Up),
+             [this] { Grid_MoveSpeaker(true); }},
+            {EditorsWidgetsStr::SMoveAwayFromBumper, QKeySequence(Qt::CTRL | Qt::Key_Down),
+             [this] { Grid_MoveSpeaker(false); }},
         };
         for (const TEntry& e : entries) {
             auto* a = new QAction(Grid_RigAngles);
             if (e.Text == nullptr) {
                 a->setSeparator(true);
             } else {
-                a->setText(QString::fromLatin1(e.Text));
+                a->setText(ResStr(e.Text));
                 a->setShortcut(e.Key);
                 a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
                 connect(a, &QAction::triggered, this, e.Run);
@@ -252,7 +255,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
         FSideView->Update_GridBitmap();
     });
 
-    auto* rightPanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), splitter);
+    auto* rightPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), splitter);
     auto* right = new QVBoxLayout(rightPanel);
     const TLynSideViewParts view =
         LynSideViewParts(this, rightPanel, right, 250, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
@@ -275,7 +278,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     plot->addLayout(level.Plots);
     Combo_SPType = LynSPTypeCombo(plotPanel, false);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
+    Check_FreezeCalc = new QCheckBox(ResStr(EditorsWidgetsStr::SFreezeCalculations), plotPanel);
     Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
     auto* plotBar = new QHBoxLayout;
     plotBar->addWidget(Combo_SPType);
@@ -562,7 +565,7 @@ void TForm_LynArrayAcou::Fill_Grid()
                 selected = std::clamp(cab->Get_XPRIndex(), 0, 1);
                 text = sp->Get_XPRStr(selected);
             } else if (cab->Has_IndividualCardio()) {
-                options = {QStringLiteral("FR"), QStringLiteral("BA")};
+                options = {ResStr(EditorsWidgetsStr::SFR), ResStr(EditorsWidgetsStr::SBA)};
                 selected = cab->Get_IndividualCardioType() == inc_BA ? 1 : 0;
                 text = sp->Get_IndividualCardioStr(cab->Get_IndividualCardioType());
             } else if (cab->Has_CoverageHorizArr()) {
@@ -639,7 +642,7 @@ QString TForm_LynArrayAcou::Check_SiteAngle(const QString& aText) const
     const TMinMaxRec range = proto->Get_MaxAngle_Vert();
     if (v < range.min || v > range.max)
         return Format(ResStr(EditorStr::SVertAngleRange),
-                      {AngleToStr(range.min) + QStringLiteral("...") + AngleToStr(range.max)});
+                      {AngleToStr(range.min) + ResStr(EditorsWidgetsStr::SRangeSeparator) + AngleToStr(range.max)});
     return QString();
 }
 
@@ -804,9 +807,9 @@ void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
         QStringList cells;
         for (int c = lrc_Number; c <= lrc_HorCov; ++c) cells << text(r, c);
         const TKPSystemLynSpeaker* cab = FSystem != nullptr ? FSystem->Get_ArraySpeaker(CabinetOfRow(r)) : nullptr;
-        const QString mute = cab == nullptr ? QString()
-                             : cab->Get_IsItemMute() ? QStringLiteral("true")
-                                                     : QStringLiteral("false");
+        const QString mute = cab == nullptr          ? QString()
+                             : cab->Get_IsItemMute() ? ResStr(EditorsWidgetsStr::STrue)
+                                                     : ResStr(EditorsWidgetsStr::SFalse);
         aStringList << cells.join(QLatin1Char('\t')) + QLatin1Char('\t') + mute;
     }
 }

@@ -1,5 +1,6 @@
 #include "KP_LynQRTMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_GridRowDrag.h"
 #include "KP_NumberEdits.h"
 #include "KP_Print_Utils.h"
@@ -83,14 +84,15 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     outer->addWidget(splitter);
 
-    auto* leftPanel = new QGroupBox(QStringLiteral(" QRT CLUSTER DESIGN"), splitter);
+    auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SQRTClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
-    auto* arrangement = new QGroupBox(QStringLiteral("Cluster arrangement"), leftPanel);
+    auto* arrangement = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterArrangement), leftPanel);
     auto* ag = new QGridLayout(arrangement);
     Radio_ClusterArrangement = new QButtonGroup(this);
-    const char* names[4] = {"Single", "Bass left + right       ", "Bass left", "Bass right"};
+    const char* names[4] = {EditorsWidgetsStr::SSingle, EditorsWidgetsStr::SBassLeftRight, EditorsWidgetsStr::SBassLeft,
+                            EditorsWidgetsStr::SBassRight};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QRadioButton(QString::fromLatin1(names[i]).trimmed(), arrangement);
+        auto* b = new QRadioButton(ResStr(names[i]).trimmed(), arrangement);
         b->setObjectName(QStringLiteral("Radio_Arrangement_%1").arg(i));
         Radio_ClusterArrangement->addButton(b, i);
         ag->addWidget(b, i / 2, i % 2);
@@ -102,17 +104,18 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     });
     left->addWidget(arrangement);
 
-    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), leftPanel);
+    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
     auto* qg = new QGridLayout(quantities);
-    const char* roleNames[4] = {"K46", "K28", "V112", "R118"};
+    const char* roleNames[4] = {EditorsWidgetsStr::SK46, EditorsWidgetsStr::SK28, EditorsWidgetsStr::SV112,
+                                EditorsWidgetsStr::SR118};
     const char* editNames[4] = {"NEd_NumSpeaker_Main", "NEd_NumSpeaker_Down", "NEd_NumSpeaker_Bass",
                                 "NEd_NumSpeaker_Sub"};
     const char* comboNames[4] = {"Combo_Setup_Main", "Combo_Setup_Down", "Combo_Setup_Bass", "Combo_Setup_Sub"};
-    qg->addWidget(new QLabel(QStringLiteral("Setups"), quantities), 0, 2);
+    qg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSetups), quantities), 0, 2);
     // the roles in the order main, bass, down, sub
     int row = 1;
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
-        FLabel[role] = new QLabel(QString::fromLatin1(roleNames[role]), quantities);
+        FLabel[role] = new QLabel(ResStr(roleNames[role]), quantities);
         FNEd[role] = QRTQuantityEdit(quantities, QString::fromLatin1(editNames[role]));
         FCombo_Setup[role] = new QComboBox(quantities);
         FCombo_Setup[role]->setObjectName(QString::fromLatin1(comboNames[role]));
@@ -136,17 +139,17 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     Label_Xover = new QLabel(leftPanel);
     Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
     left->addWidget(Label_Xover);
-    Label_AllowUnlimited = new QLabel(QStringLiteral("Allow Unlimited Speakers"), leftPanel);
+    Label_AllowUnlimited = new QLabel(ResStr(EditorsWidgetsStr::SAllowUnlimitedSpeakers), leftPanel);
     Label_AllowUnlimited->setStyleSheet(QStringLiteral("color: red;"));
     left->addWidget(Label_AllowUnlimited);
 
     Grid_RigAngles = new QTableWidget(leftPanel);
     Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
     Grid_RigAngles->setColumnCount(qrc_Count);
-    Grid_RigAngles->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Left"), QStringLiteral("Main"),
-                                               QStringLiteral("Right"), QStringLiteral("Angle"),
-                                               QStringLiteral("Step "), QStringLiteral("Hor Cov"),
-                                               QStringLiteral("Mute")});
+    Grid_RigAngles->setHorizontalHeaderLabels(
+        {ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SLeft), ResStr(EditorsWidgetsStr::SMain),
+         ResStr(EditorsWidgetsStr::SRight), ResStr(EditorsWidgetsStr::SAngle), ResStr(EditorsWidgetsStr::SStepSpaced),
+         ResStr(EditorsWidgetsStr::SHorCov), ResStr(EditorsWidgetsStr::SMute)});
     Grid_RigAngles->verticalHeader()->hide();
     Grid_RigAngles->verticalHeader()->setDefaultSectionSize(21);
     Grid_RigAngles->setShowGrid(false);
@@ -191,13 +194,13 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
             });
     left->addWidget(Grid_RigAngles, 1);
     {
-        auto* insert = new QAction(QStringLiteral("Insert speaker"), Grid_RigAngles);
+        auto* insert = new QAction(ResStr(EditorsWidgetsStr::SInsertSpeaker), Grid_RigAngles);
         insert->setShortcut(QKeySequence(Qt::Key_Insert));
-        auto* remove = new QAction(QStringLiteral("Remove speaker"), Grid_RigAngles);
+        auto* remove = new QAction(ResStr(EditorsWidgetsStr::SRemoveSpeaker), Grid_RigAngles);
         remove->setShortcut(QKeySequence(Qt::Key_Delete));
-        auto* towards = new QAction(QStringLiteral("Move towards bumper"), Grid_RigAngles);
+        auto* towards = new QAction(ResStr(EditorsWidgetsStr::SMoveTowardsBumper), Grid_RigAngles);
         towards->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
-        auto* away = new QAction(QStringLiteral("Move away from bumper"), Grid_RigAngles);
+        auto* away = new QAction(ResStr(EditorsWidgetsStr::SMoveAwayFromBumper), Grid_RigAngles);
         away->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
         auto* separator = new QAction(Grid_RigAngles);
         separator->setSeparator(true);
@@ -218,7 +221,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
     right->setContentsMargins(0, 0, 0, 0);
-    auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
+    auto* sidePanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
     const TLynSideViewParts view =
         LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
@@ -240,7 +243,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     plot->addLayout(level.Plots, 1);
     Combo_SPType = LynSPTypeCombo(plotPanel, false);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
+    Check_FreezeCalc = new QCheckBox(ResStr(EditorsWidgetsStr::SFreezeCalculations), plotPanel);
     Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
     auto* plotBar = new QHBoxLayout;
     plotBar->addWidget(Combo_SPType);
@@ -558,7 +561,7 @@ QString TForm_LynQRTAcou::Check_BumperAngle(const QString& aText) const
     const TMinMaxRec range = proto->Get_MaxAngle_Vert();
     if (v < range.min || v > range.max)
         return Format(ResStr(EditorStr::SVertAngleRange),
-                      {AngleToStr(range.min) + QStringLiteral("...") + AngleToStr(range.max)});
+                      {AngleToStr(range.min) + ResStr(EditorsWidgetsStr::SRangeSeparator) + AngleToStr(range.max)});
     return QString();
 }
 
@@ -642,7 +645,7 @@ QStringList TForm_LynQRTAcou::Print_RigAngles() const
     QStringList lines;
     QStringList header;
     for (int c = 0; c < qrc_Mute; ++c) header << Grid_RigAngles->horizontalHeaderItem(c)->text();
-    header << QStringLiteral("Mute");
+    header << ResStr(EditorsWidgetsStr::SMute);
     lines << header.join(QLatin1Char('\t'));
     for (int r = 0; r < Grid_RigAngles->rowCount(); ++r) {
         QStringList cells;
@@ -651,7 +654,9 @@ QStringList TForm_LynQRTAcou::Print_RigAngles() const
             cells << (item != nullptr ? item->text() : QString());
         }
         const TKPSystemLynSpeaker* cab = RowCabinets(r)[0];
-        cells << (cab == nullptr ? QString() : cab->Get_IsItemMute() ? QStringLiteral("true") : QStringLiteral("false"));
+        cells << (cab == nullptr          ? QString()
+                  : cab->Get_IsItemMute() ? ResStr(EditorsWidgetsStr::STrue)
+                                          : ResStr(EditorsWidgetsStr::SFalse));
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines;

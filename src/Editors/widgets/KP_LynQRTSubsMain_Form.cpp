@@ -1,5 +1,7 @@
 #include "KP_LynQRTSubsMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_Print_Utils.h"
 #include "KP_LynQRTMech_Form.h"
 
@@ -25,10 +27,10 @@ TForm_LynQRTSubsAcou::TForm_LynQRTSubsAcou(QWidget* aParent) : TForm_LynSubsAcou
     setObjectName(QStringLiteral("Form_LynQRTSubsAcou"));
     Set_HelpContext(5221);
     Combo_RadType->setObjectName(QStringLiteral("Combo_ClusterSubsType"));
-    Label_RadType->setText(QStringLiteral("Cluster type"));
+    Label_RadType->setText(ResStr(EditorsWidgetsStr::SClusterType));
     // the delays only: the columns' mounting follows the cluster type
     Grid_Delays->setColumnCount(2);
-    Grid_Delays->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Delay/ms")});
+    Grid_Delays->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SDelayMs)});
     Grid_Delays->setColumnWidth(0, 40);
     Grid_Delays->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }

@@ -1,5 +1,7 @@
 #include "KP_LynSubsMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_Print_Utils.h"
 #include "KP_LynMech_Form.h"
 #include "KP_NumberEdits.h"
@@ -55,18 +57,18 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     outer->addWidget(splitter);
 
-    auto* leftPanel = new QGroupBox(QStringLiteral(" CLUSTER DESIGN"), splitter);
+    auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
     auto* g = new QGridLayout;
     int row = 0;
-    Label_RadType = new QLabel(QStringLiteral("Radiation type"), leftPanel);
+    Label_RadType = new QLabel(ResStr(EditorsWidgetsStr::SRadiationType), leftPanel);
     Combo_RadType = new QComboBox(leftPanel);
     Combo_RadType->setObjectName(QStringLiteral("Combo_RadType"));
     g->addWidget(Label_RadType, row, 0);
     g->addWidget(Combo_RadType, row++, 1);
     Combo_SteeringGroupType = new QComboBox(leftPanel);
     Combo_SteeringGroupType->setObjectName(QStringLiteral("Combo_SteeringGroupType"));
-    g->addWidget(new QLabel(QStringLiteral("Steering group type"), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringGroupType), leftPanel), row, 0);
     g->addWidget(Combo_SteeringGroupType, row++, 1);
     NEd_NumSpeakers = new TKTNEdit(leftPanel);
     NEd_NumSpeakers->setObjectName(QStringLiteral("NEd_NumSpeakers"));
@@ -74,21 +76,21 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
     NEd_NumSpeakers->Set_Range(1, 1000);
     NEd_NumSpeakers->SetAA_Decimals(0);
     NEd_NumSpeakers->SetAA_SpinLinStep(1);
-    g->addWidget(new QLabel(QStringLiteral("Quantity of speakers"), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel), row, 0);
     g->addWidget(NEd_NumSpeakers, row++, 1);
     NEd_SteeringAngle = new TKTNEdit(leftPanel);
     NEd_SteeringAngle->setObjectName(QStringLiteral("NEd_SteeringAngle"));
     NEd_SteeringAngle->Set_Range(-90, 90);
     NEd_SteeringAngle->SetAA_Decimals(2);
     NEd_SteeringAngle->SetAA_SpinLinStep(1);
-    g->addWidget(new QLabel(QStringLiteral("Steering angle"), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringAngle), leftPanel), row, 0);
     g->addWidget(NEd_SteeringAngle, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("deg"), leftPanel), row++, 2);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), leftPanel), row++, 2);
     Combo_Setups = new QComboBox(leftPanel);
     Combo_Setups->setObjectName(QStringLiteral("Combo_Setups"));
     Combo_Setups->setMaxVisibleItems(16);
     SetupsComboFitsItems(Combo_Setups);
-    auto* setupLabel = new QLabel(QStringLiteral("&Setup"), leftPanel);
+    auto* setupLabel = new QLabel(ResStr(EditorsWidgetsStr::SSetupAcc), leftPanel);
     setupLabel->setBuddy(Combo_Setups);
     g->addWidget(setupLabel, row, 0);
     g->addWidget(Combo_Setups, row++, 1, 1, 2);
@@ -103,8 +105,8 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
     Grid_Delays = new QTableWidget(leftPanel);
     Grid_Delays->setObjectName(QStringLiteral("Grid_Delays"));
     Grid_Delays->setColumnCount(lsc_Count);
-    Grid_Delays->setHorizontalHeaderLabels(
-        {QStringLiteral("#"), QStringLiteral("Delay/ms"), QStringLiteral("Radiation type")});
+    Grid_Delays->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SDelayMs),
+                                            ResStr(EditorsWidgetsStr::SRadiationType)});
     Grid_Delays->verticalHeader()->hide();
     Grid_Delays->setShowGrid(false);
     Grid_Delays->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -120,7 +122,7 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
     right->setContentsMargins(0, 0, 0, 0);
-    auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
+    auto* sidePanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
     const TLynSideViewParts view =
         LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FPageSystem; }, &FCutList);
@@ -383,10 +385,10 @@ void TForm_LynSubsAcou::Fill_DelayGrid()
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(4, 0, 4, 0);
         auto* group = new QButtonGroup(w);
-        const char* texts[] = {"FR", "BA"};
+        const char* texts[] = {EditorsWidgetsStr::SFR, EditorsWidgetsStr::SBA};
         for (int k = 0; k < 2; ++k) {
-            auto* b = new QRadioButton(QString::fromLatin1(texts[k]), w);
-            b->setObjectName(QString::fromLatin1(texts[k]));
+            auto* b = new QRadioButton(ResStr(texts[k]), w);
+            b->setObjectName(b->text());
             b->setChecked(d.Cardio == k);
             b->setEnabled(!IsCalculating);
             group->addButton(b, k);
@@ -406,7 +408,7 @@ void TForm_LynSubsAcou::Grid_RadioClick(int32_t aRow, int32_t aIndex)
     const int32_t sub = LynSubsSubOfRow(aRow, FSystem->Get_NumSpeakers(), FSystem->IsStacked());
     FSystem->Set_IndividualCardioSpeaker(sub, aIndex == 1 ? inc_BA : inc_FR);
     if (QTableWidgetItem* item = Grid_Delays->item(aRow - 1, lsc_Radiation))
-        item->setText(QString::fromLatin1(aIndex == 1 ? "BA" : "FR"));
+        item->setText(ResStr(aIndex == 1 ? EditorsWidgetsStr::SBA : EditorsWidgetsStr::SFR));
     Update_Array(true, false, false);
 }
 
