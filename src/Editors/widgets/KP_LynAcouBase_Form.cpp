@@ -1,23 +1,32 @@
 #include "KP_LynAcouBase_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "KP_DrawGL_ArrayBase.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SideView_Contour.h"
+#include "KP_SideView_Utils.h"
 #include "KP_System_LynSpeaker.h"
 #include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
+#include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
 #include "XG_Graph_BaseWidget.h"
 #include "XG_Graph_Curves.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 // ================================================================ the page base
 
@@ -30,6 +39,14 @@ TForm_LynAcouBase::TForm_LynAcouBase(QWidget* aParent) : TForm_HelpBaseT<QWidget
         Timer_Edit->stop();
         if (!FIsInternal) Edit_TimerRanOut();
     });
+}
+
+QSplitter* TForm_LynAcouBase::Make_PageSplitter()
+{
+    auto* outer = new QHBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(splitter);
+    return splitter;
 }
 
 void TForm_LynAcouBase::Open_Param(TKPVenue* aVenue)
@@ -64,6 +81,43 @@ bool TForm_LynAcouBase::CanClose_Edits()
     return !FEntryRefused;
 }
 
+void TForm_LynAcouBase::Calc_Cuts(const TKPDrawElement* aRadiator, TKPDrawGL_ArrayBase* aDraw)
+{
+    FCutList.Clear();
+    FCuts.Clear();
+    if (aRadiator == nullptr || aDraw == nullptr || FVenue == nullptr) return;
+    aDraw->Reset_RadBeamParams();
+    T3Vector P0T, P0B, NVT, NVB;
+    if (!aRadiator->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
+    Make_SideViewCuts(*FVenue, aDraw, P0T, P0B, NVT, NVB, FCuts, FCutList);
+}
+
+QCheckBox* TForm_LynAcouBase::Make_LevelBar(QGroupBox* aPlotPanel, QVBoxLayout* aPlot,
+                                            std::function<TKPSystemBase*()> aSystem)
+{
+    Combo_SPType = LynSPTypeCombo(aPlotPanel, false);
+    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
+    auto* freeze = new QCheckBox(ResStr(EditorsWidgetsStr::SFreezeCalculations), aPlotPanel);
+    freeze->setObjectName(QStringLiteral("Check_FreezeCalc"));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(Combo_SPType);
+    bar->addStretch(1);
+    bar->addWidget(freeze);
+    aPlot->addLayout(bar);
+    connect(freeze, &QCheckBox::toggled, this, [this](bool aFrozen) {
+        if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
+    });
+    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this, aSystem](int) {
+        const TKPSystemBase* system = aSystem();
+        if (FIsInternal || system == nullptr) return;
+        const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
+        FSideView->Set_SPType(type);
+        Calc_SideViewLevelCurves(*system, type, &FCutList, *FGraph_SP);
+        FSideView->Calc_SPContour(false);
+    });
+    return freeze;
+}
+
 void TForm_LynAcouBase::StreamWriter_SideView(TWStreamer& S)
 {
     StreamWriter_SideViewBlock(S, *FSideView, *FGraph_SP, *FPoints);
@@ -80,6 +134,19 @@ void TForm_LynAcouBase::StreamReader_SideView(TWStreamer& S, TLynSPTypes aLevel)
         FIsInternal = keep;
     }
     FPoints->Apply_Points(std::move(stored.Points), stored.ShowPoints);
+}
+
+TKTNEdit* LynQuantityEdit(QWidget* aOwner, const QString& aName, int aMinWidth, int aMaxWidth)
+{
+    auto* e = new TKTNEdit(aOwner);
+    e->setObjectName(aName);
+    e->SetAA_IsInteger(true);
+    e->Set_Range(0, 1000);
+    e->SetAA_Decimals(0);
+    e->SetAA_SpinLinStep(1);
+    e->setMinimumWidth(aMinWidth);
+    e->setMaximumWidth(aMaxWidth);
+    return e;
 }
 
 // ================================================================ the rig-angle grid's editors

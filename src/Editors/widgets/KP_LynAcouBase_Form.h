@@ -19,8 +19,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QSplitter;
+class QVBoxLayout;
 class QTimer;
+class TKPDrawElement;
+class TKPDrawGL_ArrayBase;
 class TKPProtoLynRig;
+class TKPSystemBase;
 class TKPSystemLynSpeaker;
 class TKPVenue;
 class TKTNEdit;
@@ -56,6 +62,9 @@ public:
     TList& Get_VerticalIntersections() { return FCutList; }
 
 protected:
+    /// The splitter between the page's design (left) and its views
+    /// (right), filling the page.
+    QSplitter* Make_PageSplitter();
     /// What every page's Set_Param does first: the venue kept, the timer
     /// stopped and no edit waiting.
     void Open_Param(TKPVenue* aVenue);
@@ -69,6 +78,16 @@ protected:
     virtual bool Apply_Edit(TKTNEdit* aSender, bool aFinal) = 0;
     /// The timer ran out (not while the page fills its controls).
     virtual void Edit_TimerRanOut() { Apply_PendingEdit(false); }
+
+    /// The cuts of the venue by the vertical coverage of aRadiator (nil:
+    /// none), which ends the beams of aDraw's cabinets.
+    void Calc_Cuts(const TKPDrawElement* aRadiator, TKPDrawGL_ArrayBase* aDraw);
+    /// Below the level graph of a line array's page: the level quantity
+    /// (SPL at first) and "Freeze calculations", returned. While frozen the
+    /// costly recalculations and the typed quantities wait; thawed, what
+    /// waits is applied once. A new level quantity redraws the level curves
+    /// and the contour of aSystem's side view.
+    QCheckBox* Make_LevelBar(QGroupBox* aPlotPanel, QVBoxLayout* aPlot, std::function<TKPSystemBase*()> aSystem);
 
     /// The side view's block of the dialog state: the side view, the level
     /// and spectrum graphs, the level quantity, the points and whether the
@@ -95,6 +114,9 @@ protected:
     QCheckBox* Check_ShowContour = nullptr;
     QComboBox* Combo_SPType = nullptr;
 };
+
+/// The field of a role's quantity of cabinets.
+TKTNEdit* LynQuantityEdit(QWidget* aOwner, const QString& aName, int aMinWidth, int aMaxWidth = QWIDGETSIZE_MAX);
 
 /// What the rig-angle grid of a page edits and where: the angle column
 /// (the rig's angles as a drop-down list, or the array's own angle typed),

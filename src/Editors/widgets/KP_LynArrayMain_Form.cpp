@@ -75,19 +75,6 @@ namespace {
 
 enum TLynRigColumns { lrc_Number, lrc_Speakers, lrc_Angle, lrc_Step, lrc_HorCov, lrc_Mute, lrc_Count };
 
-TKTNEdit* LynAcouQuantityEdit(QWidget* aOwner, const char* aName)
-{
-    auto* e = new TKTNEdit(aOwner);
-    e->setObjectName(QString::fromLatin1(aName));
-    e->SetAA_IsInteger(true);
-    e->Set_Range(0, 1000);
-    e->SetAA_Decimals(0);
-    e->SetAA_SpinLinStep(1);
-    e->setMinimumWidth(70);
-    e->setMaximumWidth(90);
-    return e;
-}
-
 } // namespace
 
 TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
@@ -96,17 +83,15 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     FOneEditAtATime = false;
     setObjectName(QStringLiteral("Form_LynArrayAcou"));
     Set_HelpContext(5210);
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
     auto* leftPanel = new QGroupBox(ResStr(EditorStr::SLynArrayHeading), splitter);
     leftPanel->setObjectName(QStringLiteral("Panel_LynArrayDesign"));
     auto* layout = new QVBoxLayout(leftPanel);
     auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
     auto* qg = new QGridLayout(quantities);
-    NEd_NumSpeaker_Down = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Down");
-    NEd_NumSpeaker_Main = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Main");
-    NEd_NumSpeaker_Bass = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Bass");
+    NEd_NumSpeaker_Down = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Down"), 70, 90);
+    NEd_NumSpeaker_Main = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Main"), 70, 90);
+    NEd_NumSpeaker_Bass = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Bass"), 70, 90);
     Label_Down = new QLabel(ResStr(EditorsWidgetsStr::SDown), quantities);
     Label_Main = new QLabel(ResStr(EditorsWidgetsStr::SMain), quantities);
     Label_Bass = new QLabel(ResStr(EditorsWidgetsStr::SBass), quantities);
@@ -276,27 +261,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     FGraph_SP = level.Graph;
     Legend_SP = level.Legend;
     plot->addLayout(level.Plots);
-    Combo_SPType = LynSPTypeCombo(plotPanel, false);
-    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    Check_FreezeCalc = new QCheckBox(ResStr(EditorsWidgetsStr::SFreezeCalculations), plotPanel);
-    Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
-    auto* plotBar = new QHBoxLayout;
-    plotBar->addWidget(Combo_SPType);
-    plotBar->addStretch(1);
-    plotBar->addWidget(Check_FreezeCalc);
-    plot->addLayout(plotBar);
-    // frozen, the costly recalculations and the quantities wait; thawed,
-    // what waits is applied once
-    connect(Check_FreezeCalc, &QCheckBox::toggled, this, [this](bool aFrozen) {
-        if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
-    });
-    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (FIsInternal || FSystem == nullptr) return;
-        const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
-        FSideView->Set_SPType(type);
-        Calc_SideViewLevelCurves(*FSystem, type, &FCutList, *FGraph_SP);
-        FSideView->Calc_SPContour(false);
-    });
+    Check_FreezeCalc = Make_LevelBar(plotPanel, plot, [this]() -> TKPSystemBase* { return FSystem; });
     right->addWidget(plotPanel, 1);
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);

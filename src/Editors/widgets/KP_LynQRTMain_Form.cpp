@@ -60,18 +60,6 @@ const TQRTClusterHangSet QRTArrangements[4] = {
 
 const QColor QRTGridGrey(0xF5, 0xF5, 0xF5);
 
-TKTNEdit* QRTQuantityEdit(QWidget* aOwner, const QString& aName)
-{
-    auto* e = new TKTNEdit(aOwner);
-    e->setObjectName(aName);
-    e->SetAA_IsInteger(true);
-    e->Set_Range(0, 1000);
-    e->SetAA_Decimals(0);
-    e->SetAA_SpinLinStep(1);
-    e->setMinimumWidth(80);
-    return e;
-}
-
 } // namespace
 
 TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
@@ -80,9 +68,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     FOneEditAtATime = false;
     setObjectName(QStringLiteral("Form_LynQRTAcou"));
     Set_HelpContext(5210);
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
 
     auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SQRTClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
@@ -116,7 +102,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     int row = 1;
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
         FLabel[role] = new QLabel(ResStr(roleNames[role]), quantities);
-        FNEd[role] = QRTQuantityEdit(quantities, QString::fromLatin1(editNames[role]));
+        FNEd[role] = LynQuantityEdit(quantities, QString::fromLatin1(editNames[role]), 80);
         FCombo_Setup[role] = new QComboBox(quantities);
         FCombo_Setup[role]->setObjectName(QString::fromLatin1(comboNames[role]));
         FCombo_Setup[role]->setMaxVisibleItems(16);
@@ -241,26 +227,8 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     QVBoxLayout* plot = level.Layout;
     FGraph_SP = level.Graph;
     plot->addLayout(level.Plots, 1);
-    Combo_SPType = LynSPTypeCombo(plotPanel, false);
-    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    Check_FreezeCalc = new QCheckBox(ResStr(EditorsWidgetsStr::SFreezeCalculations), plotPanel);
-    Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
-    auto* plotBar = new QHBoxLayout;
-    plotBar->addWidget(Combo_SPType);
-    plotBar->addStretch(1);
-    plotBar->addWidget(Check_FreezeCalc);
-    plot->addLayout(plotBar);
+    Check_FreezeCalc = Make_LevelBar(plotPanel, plot, [this]() -> TKPSystemBase* { return FSystem; });
     right->addWidget(plotPanel, 1);
-    connect(Check_FreezeCalc, &QCheckBox::toggled, this, [this](bool aFrozen) {
-        if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
-    });
-    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (FIsInternal || FSystem == nullptr) return;
-        const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
-        FSideView->Set_SPType(type);
-        Calc_SideViewLevelCurves(*FSystem, type, &FCutList, *FGraph_SP);
-        FSideView->Calc_SPContour(false);
-    });
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);
     splitter->setStretchFactor(0, 2);
@@ -435,15 +403,10 @@ void TForm_LynQRTAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify
 
 void TForm_LynQRTAcou::Calc_VerticalIntersections()
 {
-    FCutList.Clear();
-    FCuts.Clear();
+    // the cluster's coverage, the beams of its main column
     TKPDrawElement* cluster = FSystem->Get_DrawElement();
-    auto* draw = cluster != nullptr ? dynamic_cast<TKPDrawGL_ArrayBase*>(cluster->Get_MainDrawElement()) : nullptr;
-    if (draw == nullptr || FVenue == nullptr) return;
-    draw->Reset_RadBeamParams();
-    T3Vector P0T, P0B, NVT, NVB;
-    if (!cluster->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
+    Calc_Cuts(cluster,
+              cluster != nullptr ? dynamic_cast<TKPDrawGL_ArrayBase*>(cluster->Get_MainDrawElement()) : nullptr);
 }
 
 void TForm_LynQRTAcou::Fill_RigAngleGrid()

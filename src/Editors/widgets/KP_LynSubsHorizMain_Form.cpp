@@ -87,9 +87,7 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcou
     FOldMeshAlpha = Get_ContourMeshAlpha();
     Set_ContourMeshAlpha(1);
 
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
     auto* leftPanel = new QWidget(splitter);
     auto* left = new QVBoxLayout(leftPanel);
     left->setContentsMargins(0, 0, 0, 0);

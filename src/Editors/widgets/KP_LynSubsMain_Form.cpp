@@ -53,9 +53,7 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
 {
     setObjectName(QStringLiteral("Form_LynSubsAcou"));
     Set_HelpContext(5220);
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
 
     auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
@@ -343,14 +341,8 @@ void TForm_LynSubsAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotif
 
 void TForm_LynSubsAcou::Calc_VerticalIntersections()
 {
-    FCutList.Clear();
-    FCuts.Clear();
     TKPDrawGL_ArrayBase* draw = DrawArray();
-    if (draw == nullptr || FVenue == nullptr) return;
-    draw->Reset_RadBeamParams();
-    T3Vector P0T, P0B, NVT, NVB;
-    if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
+    Calc_Cuts(draw, draw);
 }
 
 void TForm_LynSubsAcou::Fill_DelayGrid()
