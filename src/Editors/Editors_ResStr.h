@@ -18,7 +18,6 @@ inline constexpr const char* SLynArrayEditRange = "Edit &range...";
 inline constexpr const char* SLynArrayHeading = " LYN ARRAY DESIGN";
 inline constexpr const char* SCovVert = "Vertical (bottom to top)";
 inline constexpr const char* SCovHoriz = "Horizontal (bottom to top)";
-inline constexpr const char* SSideViewRangeEmpty = "x-max must be greater than x-min";
 } // namespace EditorStr
 
 namespace MechPageStr {

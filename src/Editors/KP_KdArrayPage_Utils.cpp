@@ -1,6 +1,7 @@
 #include "KP_KdArrayPage_Utils.h"
 
 #include "Platform/ChoiceItems.h"
+#include "W_Strings.h"
 
 QString KdPickerText(TKPKdArrayConfigTypes aConfig)
 {
@@ -30,7 +31,7 @@ QStringList KdCabinetRowHeaders(TKPKdArrayConfigTypes aConfig)
     case kdc_KD84_2KD84L: return {a, l, l};
     case kdc_KD84L_2KD84_KD84L: return {l, a, a, l};
     case kdc_2KD84_2KD84L: return {a, a, l, l};
-    case kdc_KD84_KDS: return {a, QString::fromLatin1(KdPageStr::SSubRow)};
+    case kdc_KD84_KDS: return {a, ResStr(KdPageStr::SSubRow)};
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "KP_System_LynSpeaker.h"
 #include "W_IniFiles.h"
 #include "Platform/IniFile.h"
+#include "Platform/Exception.h"
 
 #include <QSaveFile>
 
@@ -36,7 +37,7 @@ QString Read_RigAnglesDir()
     try {
         const auto ini = CreatePrgIniFile();
         return ini->ReadString(QString::fromLatin1(RigAnglesSection), QString::fromLatin1(RigAnglesDirKey), QString());
-    } catch (...) {
+    } catch (const Exception&) {
         return QString();   // an unreadable setting opens the dialog in its own default
     }
 }
@@ -47,7 +48,7 @@ void Write_RigAnglesDir(const QString& aFolder)
         const auto ini = CreatePrgIniFile();
         ini->WriteString(QString::fromLatin1(RigAnglesSection), QString::fromLatin1(RigAnglesDirKey), aFolder);
         ini->UpdateFile();
-    } catch (...) {
+    } catch (const Exception&) {
         // the folder is a convenience: the saved list does not depend on it
     }
 }

@@ -8,6 +8,7 @@
 #include "KP_Common.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_Graph_Curves.h"
+#include "Platform/Exception.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -141,7 +142,7 @@ void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, co
         if (aSystem != nullptr) {
             try {
                 Calc_SPPointSpectrum(*aSystem, aPoints[i].Pos, aCuts, aSub, aType, f, l);
-            } catch (...) {
+            } catch (const Exception&) {
                 // a point whose calculation fails keeps an empty curve
                 f.clear();
                 l.clear();

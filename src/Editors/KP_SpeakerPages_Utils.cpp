@@ -4,6 +4,7 @@
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
+#include "W_Strings.h"
 
 #include <new>
 
@@ -26,10 +27,10 @@ TAxialRotationControls AxialRotationControls(TKPAxialRotationTypes aType)
 QString AxialRotationInfoStr(TKPAxialRotationTypes aType)
 {
     switch (aType) {
-    case axr_None: return QString::fromLatin1(SpeakerPageStr::SNoAxialRotation);
-    case axr_Cross: return QString::fromLatin1(SpeakerPageStr::SAxialRotationCross);
-    case axr_Continuous: return QString::fromLatin1(SpeakerPageStr::SAxialRotationContinuous);
-    case axr_Inverse: return QString::fromLatin1(SpeakerPageStr::SAxialRotationInverse);
+    case axr_None: return ResStr(SpeakerPageStr::SNoAxialRotation);
+    case axr_Cross: return ResStr(SpeakerPageStr::SAxialRotationCross);
+    case axr_Continuous: return ResStr(SpeakerPageStr::SAxialRotationContinuous);
+    case axr_Inverse: return ResStr(SpeakerPageStr::SAxialRotationInverse);
     }
     return QString();
 }
@@ -54,7 +55,7 @@ void FillCardioTypeCombo(TChoiceItems& aCombo)
     aCombo.AddObject(QStringLiteral("Cardio SBS R+L"), cst_Cardio3);
 }
 
-QString WedgeMaxStr(int32_t aMax) { return Format(QString::fromLatin1(SpeakerPageStr::SWedgeMax), {aMax}); }
+QString WedgeMaxStr(int32_t aMax) { return Format(ResStr(SpeakerPageStr::SWedgeMax), {aMax}); }
 
 bool RunPreviewStep(const std::function<void()>& aStep)
 {

@@ -5,6 +5,7 @@
 #include "KP_MainForm.h"
 #include "KP_MainForm_Images.h"
 #include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerEditors.h"
 #include "KP_RigAngles_Form.h"
 #include "KP_SpeakerImport_Form.h"
 #include "KP_Speaker_NewLyn_Form.h"

@@ -6,6 +6,7 @@
 #include "KP_PrintMsg_Form.h"
 #include "KP_SmallDialogs_Form.h"
 #include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerEditors.h"
 #include "KP_SpeakerDuplicate_Form.h"
 #include "KP_Speaker_Export_Form.h"
 #include "KP_System_Base.h"

@@ -1,5 +1,7 @@
 #include "KP_CardioSubMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SpeakerPages_Utils.h"
@@ -24,18 +26,18 @@ TForm_CardioSubAcou::TForm_CardioSubAcou(QWidget* aParent) : TForm_SpeakerAcouBa
     outer->addLayout(col);
     outer->addWidget(Panel_DrawGL, 1);
 
-    auto* conf = new QGroupBox(QStringLiteral("Configuration"), this);
+    auto* conf = new QGroupBox(ResStr(EditorsWidgetsStr::SConfiguration), this);
     auto* cl = new QGridLayout(conf);
     Combo_CardioType = new QComboBox(conf);
     Combo_CardioType->setObjectName(QStringLiteral("Combo_CardioType"));
-    cl->addWidget(CaptionFor(Combo_CardioType, QStringLiteral("&Cardio type")), 0, 0);
+    cl->addWidget(CaptionFor(Combo_CardioType, ResStr(EditorsWidgetsStr::SCardioType)), 0, 0);
     cl->addWidget(Combo_CardioType, 0, 1);
     col->addWidget(conf);
 
-    auto* setups = new QGroupBox(QStringLiteral("Setups"), this);
+    auto* setups = new QGroupBox(ResStr(EditorsWidgetsStr::SSetups), this);
     auto* sl = new QGridLayout(setups);
     FCombo_Setups = SpeakerPageSetupsCombo(setups);
-    sl->addWidget(CaptionFor(FCombo_Setups, QStringLiteral("&Setup")), 0, 0);
+    sl->addWidget(CaptionFor(FCombo_Setups, ResStr(EditorsWidgetsStr::SSetupAcc)), 0, 0);
     sl->addWidget(FCombo_Setups, 0, 1);
     Label_Xover = new QLabel(setups);
     Label_Xover->setObjectName(QStringLiteral("Label_Xover"));

@@ -1,5 +1,7 @@
 #include "KP_ColumnArrayMech_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "HW_Mech_KLists.h"
 #include "HW_Mech_Utils.h"
 #include "KP_LynMech_Form.h"
@@ -9,6 +11,7 @@
 #include "Platform/ChoiceItems.h"
 #include "Platform/SysColors.h"
 #include "W_Stream.h"
+#include "Platform/Exception.h"
 
 #include <QIcon>
 #include <QListWidget>
@@ -60,7 +63,7 @@ public:
 TForm_ColumnArrayMech::TForm_ColumnArrayMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
 {
     setObjectName(QStringLiteral("Form_ColumnArrayMech"));
-    setWindowTitle(QStringLiteral("Mechanics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SMechanics));
     Set_HelpContext(5221);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +109,7 @@ void TForm_ColumnArrayMech::Setup_Mech()
             it->setData(Qt::UserRole, lines.Object(i));
         }
         Set_TabSheet_Mech_LED(ok ? 1 : 2);
-    } catch (...) {
+    } catch (const Exception&) {
         Set_TabSheet_Mech_LED(-1);
     }
 }

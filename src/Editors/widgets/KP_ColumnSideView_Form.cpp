@@ -1,5 +1,7 @@
 #include "KP_ColumnSideView_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_LynSPPoints_Panel.h"
 
 #include "KP_DrawGL_ArrayBase.h"
@@ -20,7 +22,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(QStringLiteral(" SIDE VIEW"), aParent)
+TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), aParent)
 {
     setObjectName(QStringLiteral("Panel_SideViewFrame"));
     auto* rl = new QVBoxLayout(this);

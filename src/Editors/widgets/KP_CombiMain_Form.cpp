@@ -1,5 +1,6 @@
 #include "KP_CombiMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "Editors_ResStr.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_CombiArray.h"
@@ -60,7 +61,7 @@ TForm_Combi_Config::TForm_Combi_Config(QWidget* aOwner, TCombiPickerKinds aKind)
     int k = 0;
     for (const TCombiPickerEntry& e : entries) {
         // only the pictures and the buttons choose: a double click on the frame does nothing
-        auto* g = new QGroupBox(QString::fromLatin1(e.Group), this);
+        auto* g = new QGroupBox(ResStr(e.Group), this);
         g->setObjectName(QStringLiteral("Group_Config%1").arg(e.Code));
         auto* gl = new QVBoxLayout(g);
         auto* pic = new QLabel(g);
@@ -69,7 +70,7 @@ TForm_Combi_Config::TForm_Combi_Config(QWidget* aOwner, TCombiPickerKinds aKind)
         pic->setAlignment(Qt::AlignCenter);
         pic->setProperty("sp_config", e.Code);
         pic->installEventFilter(this);
-        auto* b = new QPushButton(QString::fromLatin1(e.Button), g);
+        auto* b = new QPushButton(ResStr(e.Button), g);
         b->setObjectName(QStringLiteral("Button_Config%1").arg(e.Code));
         b->setAutoDefault(false);
         const int32_t code = e.Code;
@@ -79,7 +80,7 @@ TForm_Combi_Config::TForm_Combi_Config(QWidget* aOwner, TCombiPickerKinds aKind)
         grid->addWidget(g, k / columns, k % columns);
         ++k;
     }
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(ResStr(EditorsWidgetsStr::SCancel), this);
     cancel->setObjectName(QStringLiteral("Button_Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     grid->addWidget(cancel, (k + columns - 1) / columns, columns - 1, Qt::AlignRight);
@@ -139,7 +140,7 @@ TForm_CombiAcouBase::TForm_CombiAcouBase(QWidget* aParent) : TForm_SpeakerAcouBa
     FColumn = new QVBoxLayout;
     outer->addLayout(FColumn);
     outer->addWidget(Panel_DrawGL, 1);
-    auto* conf = new QGroupBox(QStringLiteral("Configuration"), this);
+    auto* conf = new QGroupBox(ResStr(EditorsWidgetsStr::SConfiguration), this);
     auto* cl = new QGridLayout(conf);
     Image_Drawing = new QLabel(conf);
     Image_Drawing->setObjectName(QStringLiteral("Image_Drawing"));
@@ -151,7 +152,7 @@ TForm_CombiAcouBase::TForm_CombiAcouBase(QWidget* aParent) : TForm_SpeakerAcouBa
     bold.setBold(true);
     Label_Speaker->setFont(bold);
     Label_Speaker->setWordWrap(true);
-    Button_Config = new QPushButton(QStringLiteral("Configurations..."), conf);
+    Button_Config = new QPushButton(ResStr(EditorsWidgetsStr::SConfigurationsDots), conf);
     Button_Config->setObjectName(QStringLiteral("Button_Config"));
     Button_Config->setAutoDefault(false);
     cl->addWidget(Image_Drawing, 0, 0, 2, 1);
@@ -225,7 +226,8 @@ void TForm_CombiAcouBase::Fill_SetupLists()
         FSetupLabels[size_t(r)]->setEnabled(!items.empty());
         if (const TKPSystemSingleSpeaker* m = c->Get_Speaker(CombiRoles[r], 0))
             if (m->Get_ProtoType() != nullptr)
-                FSetupLabels[size_t(r)]->setText(QStringLiteral("Setups ") + m->Get_ProtoType()->Get_NameStr());
+                FSetupLabels[size_t(r)]->setText(ResStr(EditorsWidgetsStr::SSetupsSpaced) +
+                                                 m->Get_ProtoType()->Get_NameStr());
     }
     // the lists one below the other as wide as the widest
     int width = 0;
@@ -281,8 +283,8 @@ void TForm_CombiAcouBase::DialogStreamReader(TWStreamer& S)
 static QGroupBox* CombiSetupsGroup(TForm_CombiAcouBase* aPage, std::initializer_list<TCombiSpeakerTypes> aRoles,
                                    std::array<QComboBox*, 3>& aCombos, std::array<QLabel*, 3>& aLabels, QLabel*& aXover)
 {
-    static const char* const names[3] = {"SF", "LF", "HF"};
-    auto* g = new QGroupBox(QStringLiteral("Setups"), aPage);
+    static const char* const names[3] = {EditorsWidgetsStr::SSF, EditorsWidgetsStr::SLF, EditorsWidgetsStr::SHF};
+    auto* g = new QGroupBox(ResStr(EditorsWidgetsStr::SSetups), aPage);
     auto* l = new QGridLayout(g);
     int row = 0;
     for (TCombiSpeakerTypes r : aRoles) {
@@ -292,7 +294,7 @@ static QGroupBox* CombiSetupsGroup(TForm_CombiAcouBase* aPage, std::initializer_
         c->setMinimumWidth(0);
         SetupsComboFitsItems(c);
         c->setObjectName(QStringLiteral("Combo_Setups_%1").arg(QLatin1String(names[r])));
-        auto* label = new QLabel(QStringLiteral("Setups "), g);
+        auto* label = new QLabel(ResStr(EditorsWidgetsStr::SSetupsSpaced), g);
         label->setWordWrap(true);
         label->setObjectName(QStringLiteral("Label_Setups_%1").arg(QLatin1String(names[r])));
         label->setBuddy(c);
@@ -312,24 +314,24 @@ static QGroupBox* CombiSetupsGroup(TForm_CombiAcouBase* aPage, std::initializer_
 TForm_CombiSpeakerAcou::TForm_CombiSpeakerAcou(QWidget* aParent) : TForm_CombiAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_CombiSpeakerAcou"));
-    setWindowTitle(QStringLiteral("Coverage Speaker Acoustics"));
-    auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
+    setWindowTitle(ResStr(EditorsWidgetsStr::SCoverageSpeakerAcoustics));
+    auto* arr = new QGroupBox(ResStr(EditorsWidgetsStr::SArrangement), this);
     auto* al = new QGridLayout(arr);
     Combo_Angle = new QComboBox(arr);
     Combo_Angle->setObjectName(QStringLiteral("Combo_Angle"));
     Combo_IndivCardio = new QComboBox(arr);
     Combo_IndivCardio->setObjectName(QStringLiteral("Combo_IndivCardio"));
-    Check_SwapRadSide = new QCheckBox(QStringLiteral("Swap left/right"), arr);
+    Check_SwapRadSide = new QCheckBox(ResStr(EditorsWidgetsStr::SSwapLeftRight), arr);
     Check_SwapRadSide->setObjectName(QStringLiteral("Check_SwapRadSide"));
-    al->addWidget(CaptionFor(Combo_Angle, QStringLiteral("&Angle of HF-unit")), 0, 0);
+    al->addWidget(CaptionFor(Combo_Angle, ResStr(EditorsWidgetsStr::SAngleOfHFUnit)), 0, 0);
     al->addWidget(Combo_Angle, 0, 1);
-    al->addWidget(CaptionFor(Combo_IndivCardio, QStringLiteral("&Directivity of subs")), 1, 0);
+    al->addWidget(CaptionFor(Combo_IndivCardio, ResStr(EditorsWidgetsStr::SDirectivityOfSubs)), 1, 0);
     al->addWidget(Combo_IndivCardio, 1, 1);
     al->addWidget(Check_SwapRadSide, 2, 1);
     FColumn->addWidget(arr);
-    auto* cov = new QGroupBox(QStringLiteral("Coverage"), this);
+    auto* cov = new QGroupBox(ResStr(EditorsWidgetsStr::SCoverage), this);
     auto* cvl = new QVBoxLayout(cov);
-    Label_CovInfo = new QLabel(QStringLiteral("Seen from vertical position: bottom-top x left-right"), cov);
+    Label_CovInfo = new QLabel(ResStr(EditorsWidgetsStr::SCoverageSeenVertically), cov);
     Radio_Coverage = new TSpeakerRadioGroup(QString(), 2, cov);
     Radio_Coverage->setObjectName(QStringLiteral("Radio_Coverage"));
     Radio_Coverage->setFlat(true);
@@ -489,8 +491,8 @@ void TForm_CombiSpeakerAcou::Get_PrintParameter(QString& aConfigStr, QString& aA
 TForm_CombiVPSpeakerAcou::TForm_CombiVPSpeakerAcou(QWidget* aParent) : TForm_CombiAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_CombiVPSpeakerAcou"));
-    setWindowTitle(QStringLiteral("Vorta Plus Speaker Acoustics"));
-    auto* cov = new QGroupBox(QStringLiteral("Coverage"), this);
+    setWindowTitle(ResStr(EditorsWidgetsStr::SVortaPlusSpeakerAcoustics));
+    auto* cov = new QGroupBox(ResStr(EditorsWidgetsStr::SCoverage), this);
     auto* cvl = new QVBoxLayout(cov);
     Radio_CovVert = new TSpeakerRadioGroup(ResStr(EditorStr::SCovVert), 2, cov);
     Radio_CovVert->setObjectName(QStringLiteral("Radio_CovVert"));
@@ -541,7 +543,7 @@ void TForm_CombiVPSpeakerAcou::Setup_CoverageRadios()
             const TKPVPCovHorizSet pairs = VPCoverageFlagsToSet(hs);
             for (int32_t t = int32_t(vpch_120_60_120); t <= int32_t(vpch_60_120_90); ++t)
                 if (pairs.Contains(static_cast<TKPVPCovHorizTypes>(t)))
-                    horiz.AddObject(QString::fromLatin1(VPCovHorizTypeStrs[size_t(t)]), t);
+                    horiz.AddObject(ResStr(VPCovHorizTypeStrs[size_t(t)]), t);
             if (vert.Count() > 0) vert.Set_Enabled(0, false);
         } else {
             sp->Get_CoverageAngleStrsVP(hv_Horiz, horiz);
@@ -669,7 +671,7 @@ void TForm_CombiVPSpeakerAcou::Get_PrintParameter(QString& aConfigStr, QString& 
     const TChoiceItems& horiz = Radio_CovHoriz->Items();
     const QString v = vert.Get_ItemIndex() >= 0 ? vert.Text(vert.Get_ItemIndex()) : QString();
     const QString h = horiz.Get_ItemIndex() >= 0 ? horiz.Text(horiz.Get_ItemIndex()) : QString();
-    aCoverageStr = Format(QString::fromLatin1(SpeakerPageStr::SVPCoverage), {v, h});
+    aCoverageStr = Format(ResStr(SpeakerPageStr::SVPCoverage), {v, h});
 }
 
 // ================================================================ the window

@@ -1,5 +1,7 @@
 #include "KP_CoverageSpeakerAcou_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_Items.h"
 #include "KP_SpeakerPages_Utils.h"
@@ -23,8 +25,9 @@
 
 namespace {
 
-const char* const CoverageButtonCaptions[6] = {"&Up", "&Left 90deg", "&Right -90deg", "Up&side", "Monitor &Far",
-                                               "&Monitor Near"};
+const char* const CoverageButtonCaptions[6] = {EditorsWidgetsStr::SUp,         EditorsWidgetsStr::SLeft90deg,
+                                               EditorsWidgetsStr::SRight90deg, EditorsWidgetsStr::SUpside,
+                                               EditorsWidgetsStr::SMonitorFar, EditorsWidgetsStr::SMonitorNear};
 const char* const CoverageButtonNames[6] = {"Button_Up", "Button_Left", "Button_Right", "Button_Upside",
                                             "Button_MonitorFar", "Button_MonitorNear"};
 constexpr double CoverageRotationOfButton[4] = {0, 90, -90, 180};
@@ -36,13 +39,13 @@ constexpr double CoverageRotationOfButton[4] = {0, 90, -90, 180};
 TForm_CoverageSpeakerAcou::TForm_CoverageSpeakerAcou(QWidget* aParent) : TForm_SpeakerAcouBaseGL(aParent)
 {
     setObjectName(QStringLiteral("Form_CoverageSpeakerAcou"));
-    setWindowTitle(QStringLiteral("Coverage Speaker Acoustics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SCoverageSpeakerAcoustics));
     auto* outer = new QHBoxLayout(this);
     auto* col = new QVBoxLayout;
     outer->addLayout(col);
     outer->addWidget(Panel_DrawGL, 1);
 
-    auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
+    auto* arr = new QGroupBox(ResStr(EditorsWidgetsStr::SArrangement), this);
     auto* al = new QVBoxLayout(arr);
     Panel_Error = new QLabel(arr);
     Panel_Error->setObjectName(QStringLiteral("Panel_Error"));
@@ -53,10 +56,10 @@ TForm_CoverageSpeakerAcou::TForm_CoverageSpeakerAcou(QWidget* aParent) : TForm_S
     rl->setContentsMargins(0, 0, 0, 0);
     NEd_Rotation = SpeakerPageRotationEdit(Panel_Rotation);
     NEd_Rotation->Set_ErrMsgPanel(Panel_Error);
-    rl->addWidget(CaptionFor(NEd_Rotation, QStringLiteral("&Angle of axial rotation")), 0, 0);
+    rl->addWidget(CaptionFor(NEd_Rotation, ResStr(EditorsWidgetsStr::SAngleOfAxialRotation)), 0, 0);
     rl->addWidget(NEd_Rotation, 0, 1, 1, 2);
     for (int i = 0; i < 6; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(CoverageButtonCaptions[i]), Panel_Rotation);
+        auto* b = new QPushButton(ResStr(CoverageButtonCaptions[i]), Panel_Rotation);
         b->setObjectName(QString::fromLatin1(CoverageButtonNames[i]));
         rl->addWidget(b, 1 + i / 2, 1 + i % 2);
         FButtons[size_t(i)] = b;
@@ -73,23 +76,23 @@ TForm_CoverageSpeakerAcou::TForm_CoverageSpeakerAcou(QWidget* aParent) : TForm_S
     pl->setContentsMargins(0, 0, 0, 0);
     Radio_Arrangement = new TSpeakerRadioGroup(QString(), 2, Panel_Arrangement);
     Radio_Arrangement->setObjectName(QStringLiteral("Radio_Arrangement"));
-    Radio_Arrangement->Items().AddObject(QStringLiteral("Horizontal"), 0);
-    Radio_Arrangement->Items().AddObject(QStringLiteral("Vertical"), 1);
+    Radio_Arrangement->Items().AddObject(ResStr(EditorsWidgetsStr::SHorizontal), 0);
+    Radio_Arrangement->Items().AddObject(ResStr(EditorsWidgetsStr::SVertical), 1);
     Radio_Arrangement->Rebuild();
     pl->addWidget(Radio_Arrangement);
     al->addWidget(Panel_Arrangement);
     col->addWidget(arr);
 
-    auto* cov = new QGroupBox(QStringLiteral("Coverage"), this);
+    auto* cov = new QGroupBox(ResStr(EditorsWidgetsStr::SCoverage), this);
     auto* cl = new QVBoxLayout(cov);
-    Label_CoverageSeen = new QLabel(QString::fromLatin1(SpeakerPageStr::SCoverageSeen), cov);
+    Label_CoverageSeen = new QLabel(ResStr(SpeakerPageStr::SCoverageSeen), cov);
     Radio_Coverage = new TSpeakerRadioGroup(QString(), 2, cov);
     Radio_Coverage->setObjectName(QStringLiteral("Radio_Coverage"));
     Radio_Coverage->setFlat(true);
     cl->addWidget(Label_CoverageSeen);
     cl->addWidget(Radio_Coverage);
     col->addWidget(cov);
-    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("&Setup"), FCombo_Setups, Label_Xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, ResStr(EditorsWidgetsStr::SSetupAcc), FCombo_Setups, Label_Xover));
     col->addStretch(1);
 
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -276,22 +279,22 @@ void TForm_CoverageSpeakerAcou::DialogStreamReader(TWStreamer& S)
 TForm_SingleSpeakerVPAcou::TForm_SingleSpeakerVPAcou(QWidget* aParent) : TForm_SpeakerAcouBaseGL(aParent)
 {
     setObjectName(QStringLiteral("Form_SingleSpeakerVPAcou"));
-    setWindowTitle(QStringLiteral("Vorta Plus Speaker Acoustics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SVortaPlusSpeakerAcoustics));
     auto* outer = new QHBoxLayout(this);
     auto* col = new QVBoxLayout;
     outer->addLayout(col);
     outer->addWidget(Panel_DrawGL, 1);
-    auto* cov = new QGroupBox(QStringLiteral("Coverage"), this);
+    auto* cov = new QGroupBox(ResStr(EditorsWidgetsStr::SCoverage), this);
     auto* cl = new QVBoxLayout(cov);
-    Radio_CovHoriz = new TSpeakerRadioGroup(QStringLiteral("Horizontal (deg, bottom to top)"), 2, cov);
+    Radio_CovHoriz = new TSpeakerRadioGroup(ResStr(EditorsWidgetsStr::SHorizontalDegBottomToTop), 2, cov);
     Radio_CovHoriz->setObjectName(QStringLiteral("Radio_CovHoriz"));
-    Radio_CovVert = new TSpeakerRadioGroup(QStringLiteral("Vertical (deg)"), 2, cov);
+    Radio_CovVert = new TSpeakerRadioGroup(ResStr(EditorsWidgetsStr::SVerticalDeg), 2, cov);
     Radio_CovVert->setObjectName(QStringLiteral("Radio_CovVert"));
     cl->addWidget(Radio_CovHoriz);
     cl->addWidget(Radio_CovVert);
     col->addWidget(cov);
     QLabel* xover = nullptr;
-    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("Setups K210"), FCombo_Setups, xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, ResStr(EditorsWidgetsStr::SSetupsK210), FCombo_Setups, xover));
     col->addStretch(1);
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!FIsInternal) Update_SetupHint();
@@ -384,7 +387,7 @@ void TForm_SingleSpeakerVPAcou::Get_PrintParameter(QString& aConfigStr, QString&
     VPCoverageIndexOf(RadioSelectedObject(vert), RadioSelectedObject(horiz), 0, index);
     const int32_t hi = index != 0 && horiz.Get_ItemIndex() >= 0 ? horiz.Get_ItemIndex() : 0;
     const QString h = horiz.Count() > 0 ? horiz.Text(hi) : QString();
-    aCoverageStr = Format(QString::fromLatin1(SpeakerPageStr::SVPCoverage), {v, h});
+    aCoverageStr = Format(ResStr(SpeakerPageStr::SVPCoverage), {v, h});
 }
 
 void TForm_SingleSpeakerVPAcou::DialogStreamWriter(TWStreamer& S)

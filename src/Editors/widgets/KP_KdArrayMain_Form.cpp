@@ -1,5 +1,7 @@
 #include "KP_KdArrayMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_ColumnSideView_Form.h"
 #include "KP_DrawGL_ColumnArray.h"
@@ -103,7 +105,7 @@ void SetKdConfigPicker(TKdConfigPickerFunc aFunc) { KdConfigPicker() = std::move
 TForm_KdArrayItem::TForm_KdArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_KdArrayItem"));
-    setWindowTitle(QString::fromLatin1(KdPageStr::SPickerCaption));
+    setWindowTitle(ResStr(KdPageStr::SPickerCaption));
     Set_HelpContext(3110);
     auto* grid = new QGridLayout(this);
     int k = 0;
@@ -124,7 +126,7 @@ TForm_KdArrayItem::TForm_KdArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         texts.push_back(text);
-        auto* b = new QPushButton(QStringLiteral("..."), g);
+        auto* b = new QPushButton(ResStr(EditorsWidgetsStr::SEllipsis), g);
         b->setObjectName(QStringLiteral("Button_Config%1").arg(int(c)));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, c] { Choose(c); });
@@ -147,7 +149,7 @@ TForm_KdArrayItem::TForm_KdArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
         lines = std::max({lines, need.height(), 2 * text->fontMetrics().height()});
     }
     for (QLabel* text : texts) text->setMinimumHeight(lines);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(ResStr(EditorsWidgetsStr::SCancel), this);
     cancel->setObjectName(QStringLiteral("Button_Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     grid->addWidget(cancel, 2, 3, Qt::AlignRight);
@@ -187,7 +189,7 @@ bool Select_KdArrayConfig(QWidget* aOwner, TKPKdArrayConfigTypes& aType)
 TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_KdArrayAcou"));
-    setWindowTitle(QStringLiteral("Kd-Array-Acoustics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SKdArrayAcoustics));
     Set_HelpContext(5221);
     auto* outer = new QHBoxLayout(this);
     auto* splitter = new QSplitter(this);
@@ -196,7 +198,7 @@ TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBas
     auto* left = new QWidget(splitter);
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QLabel(QString::fromLatin1(KdPageStr::SHeader), left);
+    auto* header = new QLabel(ResStr(KdPageStr::SHeader), left);
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
@@ -227,29 +229,29 @@ TForm_KdArrayAcou::TForm_KdArrayAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBas
         cl->addWidget(aControl, row++, 1);
         if (aLabel != nullptr) *aLabel = l;
     };
-    Button_Config = new QPushButton(QStringLiteral("..."), choices);
+    Button_Config = new QPushButton(ResStr(EditorsWidgetsStr::SEllipsis), choices);
     Button_Config->setObjectName(QStringLiteral("Button_Config"));
     Button_Config->setAutoDefault(false);
-    add(QStringLiteral("Configurations"), Button_Config);
+    add(ResStr(EditorsWidgetsStr::SConfigurations), Button_Config);
     Combo_RadType1 = new QComboBox(choices);
     Combo_RadType1->setObjectName(QStringLiteral("Combo_RadType1"));
-    add(QStringLiteral("KD84"), Combo_RadType1);
+    add(ResStr(EditorsWidgetsStr::SKD84), Combo_RadType1);
     Combo_RadType2 = new QComboBox(choices);
     Combo_RadType2->setObjectName(QStringLiteral("Combo_RadType2"));
-    add(QStringLiteral("KD84"), Combo_RadType2, &Label_RadType2);
+    add(ResStr(EditorsWidgetsStr::SKD84), Combo_RadType2, &Label_RadType2);
     Combo_CrossOver = new QComboBox(choices);
     Combo_CrossOver->setObjectName(QStringLiteral("Combo_CrossOver"));
     SetupsComboFitsItems(Combo_CrossOver);
-    add(QStringLiteral("Cross-Over"), Combo_CrossOver);
+    add(ResStr(EditorsWidgetsStr::SCrossOver), Combo_CrossOver);
     Combo_CrossOverSub = new QComboBox(choices);
     Combo_CrossOverSub->setObjectName(QStringLiteral("Combo_CrossOverSub"));
     SetupsComboFitsItems(Combo_CrossOverSub);
-    add(QStringLiteral("Sub"), Combo_CrossOverSub, &Label_CrossOverSub);
+    add(ResStr(EditorsWidgetsStr::SSub), Combo_CrossOverSub, &Label_CrossOverSub);
     Combo_MountingPoint = new QComboBox(choices);
     Combo_MountingPoint->setObjectName(QStringLiteral("Combo_MountingPoint"));
-    Combo_MountingPoint->addItems({QStringLiteral("Top"), QStringLiteral("Bottom")});
-    add(QStringLiteral("Mounting point"), Combo_MountingPoint);
-    Check_UpsideDown = new QCheckBox(QStringLiteral("Upside down"), choices);
+    Combo_MountingPoint->addItems({ResStr(EditorsWidgetsStr::STop), ResStr(EditorsWidgetsStr::SBottom)});
+    add(ResStr(EditorsWidgetsStr::SMountingPoint), Combo_MountingPoint);
+    Check_UpsideDown = new QCheckBox(ResStr(EditorsWidgetsStr::SUpsideDown), choices);
     Check_UpsideDown->setObjectName(QStringLiteral("Check_UpsideDown"));
     cl->addWidget(Check_UpsideDown, row++, 1);
     ll->addWidget(choices);

@@ -1,5 +1,6 @@
 #include "KP_LynArrayMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_GridRowDrag.h"
 #include "KP_LynMech_Form.h"
 #include "KP_LynSubsMain_Form.h"
@@ -10,7 +11,6 @@
 #include "KP_SPPoint_Form.h"
 #include "KP_SideViewRange_Form.h"
 #include "KP_SpeakerAcouBase_Form.h"
-#include "KP_SpeakerEditors.h"
 
 #include "Editors_ResStr.h"
 #include "KP_Common.h"
@@ -75,185 +75,26 @@ namespace {
 
 enum TLynRigColumns { lrc_Number, lrc_Speakers, lrc_Angle, lrc_Step, lrc_HorCov, lrc_Mute, lrc_Count };
 
-/// A "Hor Cov" cell with a radio pair: its two option texts and the chosen one.
-constexpr int LynHorCovOptionsRole = Qt::UserRole + 1;
-constexpr int LynHorCovSelectedRole = Qt::UserRole + 2;
-
-/// Where option aIndex (0 or 1) of a radio pair lies in its cell.
-QRect LynHorCovOptionRect(const QRect& aCell, int aIndex)
-{
-    const int half = aCell.width() / 2;
-    return QRect(aCell.left() + aIndex * half, aCell.top(), aIndex == 0 ? half : aCell.width() - half,
-                 aCell.height());
-}
-
-TKTNEdit* LynAcouQuantityEdit(QWidget* aOwner, const char* aName)
-{
-    auto* e = new TKTNEdit(aOwner);
-    e->setObjectName(QString::fromLatin1(aName));
-    e->SetAA_IsInteger(true);
-    e->Set_Range(0, 1000);
-    e->SetAA_Decimals(0);
-    e->SetAA_SpinLinStep(1);
-    e->setMinimumWidth(70);
-    e->setMaximumWidth(90);
-    return e;
-}
-
 } // namespace
 
-/// The editors of the rig-angle grid: the rig's angles as a drop-down list,
-/// the site angle of the array as a spin box.
-class TLynRigAngleDelegate : public QStyledItemDelegate
+TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
 {
-public:
-    TLynRigAngleDelegate(TForm_LynArrayAcou* aPage) : QStyledItemDelegate(aPage), FPage(aPage) {}
-
-    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
-                          const QModelIndex& aIndex) const override
-    {
-        if (aIndex.column() == lrc_HorCov) {
-            const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
-            if (cab == nullptr || !cab->Has_CoverageHorizArr() || IsCalculating) return nullptr;
-            auto* combo = new QComboBox(aParent);
-            combo->setObjectName(QStringLiteral("Combo_HorCov"));
-            QStringList coverages;
-            cab->Get_CoverageHorizStrs(&coverages);
-            while (!coverages.isEmpty() && coverages.last().isEmpty()) coverages.removeLast();
-            combo->addItems(coverages);
-            combo->setMaxVisibleItems(16);
-            return combo;
-        }
-        if (aIndex.column() != lrc_Angle) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
-        const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
-        if (cab == nullptr) return nullptr;
-        if (const TKPProtoLynRig* rig = cab->Get_RigToPrev()) {
-            auto* combo = new QComboBox(aParent);
-            QStringList angles;
-            rig->Get_Angles_Dialog(angles);
-            combo->addItems(angles);
-            combo->setMaxVisibleItems(16);
-            return combo;
-        }
-        // the site angle is typed; its check names what is wrong
-        auto* edit = new QLineEdit(aParent);
-        edit->setObjectName(QStringLiteral("Edit_SiteAngle"));
-        return edit;
-    }
-    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            combo->setCurrentText(aIndex.data().toString());
-            // an angle chosen from the list applies at once
-            if (combo->property("AppliesAtOnce").toBool()) return;
-            combo->setProperty("AppliesAtOnce", true);
-            auto* self = const_cast<TLynRigAngleDelegate*>(this);
-            QObject::connect(combo, &QComboBox::currentIndexChanged, self, [self, combo](int) {
-                Q_EMIT self->commitData(combo);
-                Q_EMIT self->closeEditor(combo);
-            });
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit != nullptr && aIndex.column() == lrc_Angle) {
-            edit->setText(ZahlToStrFixed(FPage->FSystem->Get_Position().A.a, 2));
-            edit->selectAll();
-            return;
-        }
-        QStyledItemDelegate::setEditorData(aEditor, aIndex);
-    }
-    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            if (combo->currentText().compare(aIndex.data().toString().trimmed(), Qt::CaseInsensitive) == 0) return;
-            if (aIndex.column() == lrc_HorCov) FPage->Grid_HorCovChosen(aIndex.row(), combo->currentIndex());
-            else FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit != nullptr && aIndex.column() == lrc_Angle) {
-            const QString refusal = FPage->Check_SiteAngle(edit->text());
-            if (refusal.isEmpty()) {
-                double v = 0;
-                TryStrToZahl(edit->text(), v);
-                FPage->Grid_AngleChosen(aIndex.row(), -1, v);
-            } else {
-                // not while the editor closes
-                QTimer::singleShot(0, FPage, [refusal] { MsgDlgError(refusal); });
-            }
-            return;
-        }
-        QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
-    }
-
-    void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
-    {
-        const QStringList options = aIndex.data(LynHorCovOptionsRole).toStringList();
-        if (aIndex.column() != lrc_HorCov || options.size() != 2) {
-            QStyledItemDelegate::paint(aPainter, aOption, aIndex);
-            return;
-        }
-        // the cell as the view draws it, without its text, then the pair
-        QStyleOptionViewItem o(aOption);
-        initStyleOption(&o, aIndex);
-        o.text.clear();
-        const QWidget* w = aOption.widget;
-        QStyle* style = w != nullptr ? w->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &o, aPainter, w);
-        const int selected = aIndex.data(LynHorCovSelectedRole).toInt();
-        const int size = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
-        for (int k = 0; k < 2; ++k) {
-            const QRect r = LynHorCovOptionRect(aOption.rect, k).adjusted(2, 0, 0, 0);
-            QStyleOptionButton b;
-            b.rect = QRect(r.left(), r.center().y() - size / 2, size, size);
-            b.state = QStyle::State_Enabled | (k == selected ? QStyle::State_On : QStyle::State_Off);
-            style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &b, aPainter, w);
-            aPainter->save();
-            aPainter->setPen(o.palette.color((o.state & QStyle::State_Selected) != 0 ? QPalette::HighlightedText
-                                                                                     : QPalette::Text));
-            aPainter->drawText(r.adjusted(size + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, options[k]);
-            aPainter->restore();
-        }
-    }
-    bool editorEvent(QEvent* aEvent, QAbstractItemModel* aModel, const QStyleOptionViewItem& aOption,
-                     const QModelIndex& aIndex) override
-    {
-        if (aIndex.column() == lrc_HorCov && aIndex.data(LynHorCovOptionsRole).toStringList().size() == 2) {
-            if (aEvent->type() == QEvent::MouseButtonRelease) {
-                const auto* e = static_cast<QMouseEvent*>(aEvent);
-                const int k = LynHorCovOptionRect(aOption.rect, 0).contains(e->position().toPoint()) ? 0 : 1;
-                FPage->Grid_HorCovRadioClick(aIndex.row(), k);
-                return true;
-            }
-            if (aEvent->type() == QEvent::MouseButtonDblClick) return true;
-        }
-        return QStyledItemDelegate::editorEvent(aEvent, aModel, aOption, aIndex);
-    }
-
-private:
-    const TKPSystemLynSpeaker* Cabinet(int32_t aRow) const
-    {
-        return FPage->FSystem != nullptr ? FPage->FSystem->Get_ArraySpeaker(FPage->CabinetOfRow(aRow)) : nullptr;
-    }
-    TForm_LynArrayAcou* FPage;
-};
-
-TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
-{
+    // the quantities of the roles wait and apply together
+    FOneEditAtATime = false;
     setObjectName(QStringLiteral("Form_LynArrayAcou"));
     Set_HelpContext(5210);
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
     auto* leftPanel = new QGroupBox(ResStr(EditorStr::SLynArrayHeading), splitter);
     leftPanel->setObjectName(QStringLiteral("Panel_LynArrayDesign"));
     auto* layout = new QVBoxLayout(leftPanel);
-    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), leftPanel);
+    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
     auto* qg = new QGridLayout(quantities);
-    NEd_NumSpeaker_Down = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Down");
-    NEd_NumSpeaker_Main = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Main");
-    NEd_NumSpeaker_Bass = LynAcouQuantityEdit(quantities, "NEd_NumSpeaker_Bass");
-    Label_Down = new QLabel(QStringLiteral("Down"), quantities);
-    Label_Main = new QLabel(QStringLiteral("Main"), quantities);
-    Label_Bass = new QLabel(QStringLiteral("Bass"), quantities);
+    NEd_NumSpeaker_Down = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Down"), 70, 90);
+    NEd_NumSpeaker_Main = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Main"), 70, 90);
+    NEd_NumSpeaker_Bass = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Bass"), 70, 90);
+    Label_Down = new QLabel(ResStr(EditorsWidgetsStr::SDown), quantities);
+    Label_Main = new QLabel(ResStr(EditorsWidgetsStr::SMain), quantities);
+    Label_Bass = new QLabel(ResStr(EditorsWidgetsStr::SBass), quantities);
     int row = 1;   // row 0 holds the column heads
     for (auto [label, edit] : {std::pair{Label_Main, NEd_NumSpeaker_Main}, std::pair{Label_Down, NEd_NumSpeaker_Down},
                                std::pair{Label_Bass, NEd_NumSpeaker_Bass}}) {
@@ -261,10 +102,10 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidg
         label->setWordWrap(true);
         qg->addWidget(label, row, 0);
         qg->addWidget(edit, row++, 1);
-        edit->AA_OnChangeEx = [this](void*, bool aBySpin) { NEd_NumSpeaker_OnChangeEx(aBySpin); };
+        edit->AA_OnChangeEx = [this, edit](void*, bool aBySpin) { Start_EditTimer(edit, aBySpin); };
     }
     // the setup (controller preset) of each role beside its quantity
-    qg->addWidget(new QLabel(QStringLiteral("Setups"), quantities), 0, 2);
+    qg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSetups), quantities), 0, 2);
     Combo_Setup_Main = new QComboBox(quantities);
     Combo_Setup_Down = new QComboBox(quantities);
     Combo_Setup_Bass = new QComboBox(quantities);
@@ -280,7 +121,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidg
         connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int) { Combo_Setup_Change(r); });
     }
     qg->setColumnStretch(2, 1);
-    Label_Unlimited = new QLabel(QStringLiteral("Allow Unlimited Speakers"), quantities);
+    Label_Unlimited = new QLabel(ResStr(EditorsWidgetsStr::SAllowUnlimitedSpeakers), quantities);
     Label_Unlimited->setObjectName(QStringLiteral("Label_Unlimited"));
     Label_Unlimited->setVisible(AllowLynUnlimitedSpeakers);
     qg->addWidget(Label_Unlimited, 4, 0, 1, 3);
@@ -290,10 +131,10 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidg
     {
         // the side of the high-frequency section, for cabinets that have one
         auto* hf = new QHBoxLayout;
-        Label_HFPosition = new QLabel(QStringLiteral("HF Position"), quantities);
-        Radio_RadDirLeft = new QRadioButton(QStringLiteral("Left"), quantities);
+        Label_HFPosition = new QLabel(ResStr(EditorsWidgetsStr::SHFPosition), quantities);
+        Radio_RadDirLeft = new QRadioButton(ResStr(EditorsWidgetsStr::SLeft), quantities);
         Radio_RadDirLeft->setObjectName(QStringLiteral("Radio_RadDirLeft"));
-        Radio_RadDirRight = new QRadioButton(QStringLiteral("Right"), quantities);
+        Radio_RadDirRight = new QRadioButton(ResStr(EditorsWidgetsStr::SRight), quantities);
         Radio_RadDirRight->setObjectName(QStringLiteral("Radio_RadDirRight"));
         hf->addWidget(Label_HFPosition);
         hf->addWidget(Radio_RadDirLeft);
@@ -317,15 +158,33 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidg
     Grid_RigAngles = new QTableWidget(leftPanel);
     Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
     Grid_RigAngles->setColumnCount(lrc_Count);
-    Grid_RigAngles->setHorizontalHeaderLabels(
-        {QStringLiteral("#"), QStringLiteral("Speakers"), QStringLiteral("Angle"), QStringLiteral("Step"),
-         QStringLiteral("Hor Cov"), QStringLiteral("Mute")});
+    Grid_RigAngles->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SSpeakers),
+                                               ResStr(EditorsWidgetsStr::SAngle), ResStr(EditorsWidgetsStr::SStep),
+                                               ResStr(EditorsWidgetsStr::SHorCov), ResStr(EditorsWidgetsStr::SMute)});
     Grid_RigAngles->verticalHeader()->hide();
     Grid_RigAngles->setShowGrid(false);
     Grid_RigAngles->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
-    Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this));
+    {
+        TLynRigAngleCells cells;
+        cells.AngleColumn = lrc_Angle;
+        cells.HorCovColumn = lrc_HorCov;
+        cells.Cabinet = [this](int32_t aRow) -> const TKPSystemLynSpeaker* {
+            return FSystem != nullptr ? FSystem->Get_ArraySpeaker(CabinetOfRow(aRow)) : nullptr;
+        };
+        cells.Rig = [](int32_t, const TKPSystemLynSpeaker& aCab) { return aCab.Get_RigToPrev(); };
+        // the site angle of the array is typed
+        cells.TypedAngleName = QStringLiteral("Edit_SiteAngle");
+        cells.TypedAngleText = [this](const QModelIndex&) { return ZahlToStrFixed(FSystem->Get_Position().A.a, 2); };
+        cells.Check_TypedAngle = [this](const QString& aText) { return Check_SiteAngle(aText); };
+        cells.AngleChosen = [this](int32_t aRow, int32_t aIndex, double aAngle) {
+            Grid_AngleChosen(aRow, aIndex, aAngle);
+        };
+        cells.HorCovChosen = [this](int32_t aRow, int32_t aIndex) { Grid_HorCovChosen(aRow, aIndex); };
+        cells.HorCovRadioClick = [this](int32_t aRow, int32_t aIndex) { Grid_HorCovRadioClick(aRow, aIndex); };
+        Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this, std::move(cells)));
+    }
     // a row is dragged by its "#" or "Speakers" cell
     new TGridRowDrag(Grid_RigAngles, {lrc_Number, lrc_Speakers},
                      [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
@@ -349,18 +208,20 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidg
             std::function<void()> Run;
         };
         const TEntry entries[] = {
-            {"Insert speaker", QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
-            {"Remove speaker", QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
+            {EditorsWidgetsStr::SInsertSpeaker, QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
+            {EditorsWidgetsStr::SRemoveSpeaker, QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
             {nullptr, {}, {}},
-            {"Move towards bumper", QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Grid_MoveSpeaker(true); }},
-            {"Move away from bumper", QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { Grid_MoveSpeaker(false); }},
+            {EditorsWidgetsStr::SMoveTowardsBumper, QKeySequence(Qt::CTRL | Qt::Key_Up),
+             [this] { Grid_MoveSpeaker(true); }},
+            {EditorsWidgetsStr::SMoveAwayFromBumper, QKeySequence(Qt::CTRL | Qt::Key_Down),
+             [this] { Grid_MoveSpeaker(false); }},
         };
         for (const TEntry& e : entries) {
             auto* a = new QAction(Grid_RigAngles);
             if (e.Text == nullptr) {
                 a->setSeparator(true);
             } else {
-                a->setText(QString::fromLatin1(e.Text));
+                a->setText(ResStr(e.Text));
                 a->setShortcut(e.Key);
                 a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
                 connect(a, &QAction::triggered, this, e.Run);
@@ -379,7 +240,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidg
         FSideView->Update_GridBitmap();
     });
 
-    auto* rightPanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), splitter);
+    auto* rightPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), splitter);
     auto* right = new QVBoxLayout(rightPanel);
     const TLynSideViewParts view =
         LynSideViewParts(this, rightPanel, right, 250, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
@@ -400,43 +261,20 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_HelpBaseT<QWidg
     FGraph_SP = level.Graph;
     Legend_SP = level.Legend;
     plot->addLayout(level.Plots);
-    Combo_SPType = LynSPTypeCombo(plotPanel, false);
-    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
-    Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
-    auto* plotBar = new QHBoxLayout;
-    plotBar->addWidget(Combo_SPType);
-    plotBar->addStretch(1);
-    plotBar->addWidget(Check_FreezeCalc);
-    plot->addLayout(plotBar);
-    // frozen, the costly recalculations and the quantities wait; thawed,
-    // what waits is applied once
-    connect(Check_FreezeCalc, &QCheckBox::toggled, this, [this](bool aFrozen) {
-        if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
-    });
-    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (FIsInternal || FSystem == nullptr) return;
-        const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
-        FSideView->Set_SPType(type);
-        Calc_SideViewLevelCurves(*FSystem, type, &FCutList, *FGraph_SP);
-        FSideView->Calc_SPContour(false);
-    });
+    Check_FreezeCalc = Make_LevelBar(plotPanel, plot, [this]() -> TKPSystemBase* { return FSystem; });
     right->addWidget(plotPanel, 1);
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({440, 520});
+}
 
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
-    Timer_Edit->setSingleShot(true);
-    connect(Timer_Edit, &QTimer::timeout, this, [this] {
-        Timer_Edit->stop();
-        if (FIsInternal || Check_FreezeCalc->isChecked()) return;
-        Apply_Quantities(false);
-        Update_Array(true, true);
-    });
+void TForm_LynArrayAcou::Edit_TimerRanOut()
+{
+    if (Check_FreezeCalc->isChecked()) return;
+    Apply_Quantities(false);
+    Update_Array(true, true);
 }
 
 TKTNEdit* TForm_LynArrayAcou::Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const
@@ -450,11 +288,9 @@ TKTNEdit* TForm_LynArrayAcou::Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) co
 
 void TForm_LynArrayAcou::Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue* aVenue)
 {
+    Open_Param(aVenue);
     FSystem = aSystem;
-    FVenue = aVenue;
     FIsInternal = true;
-    Timer_Edit->stop();
-    FQuantityPending = false;
     Setup_Quantities();
     Setup_SetupsCombos();
     Show_Setups();
@@ -563,25 +399,16 @@ void TForm_LynArrayAcou::Setup_Quantities()
     FIsInternal = keep;
 }
 
-void TForm_LynArrayAcou::NEd_NumSpeaker_OnChangeEx(bool aBySpin)
+bool TForm_LynArrayAcou::Apply_Edit(TKTNEdit*, bool aFinal)
 {
-    if (FIsInternal) return;
-    FQuantityPending = true;
-    Timer_Edit->start(aBySpin ? 500 : 1000);
-}
-
-bool TForm_LynArrayAcou::Apply_PendingEdit()
-{
-    Timer_Edit->stop();
-    if (!FQuantityPending) return false;
-    Apply_Quantities(true);
+    Apply_Quantities(aFinal);
     Update_Array(true, true);
     return true;
 }
 
 void TForm_LynArrayAcou::Apply_Quantities(bool aFinal)
 {
-    FQuantityPending = false;
+    FChangeSender = nullptr;
     if (FSystem == nullptr) return;
     const TLynArraySpeakerTypes roles[] = {kpa_Main, kpa_Down, kpa_Bass};
     int32_t before[3] = {}, wanted[3] = {};
@@ -597,7 +424,7 @@ void TForm_LynArrayAcou::Apply_Quantities(bool aFinal)
         TKTNEdit* e = Get_NEd_NumSpeaker(roles[i]);
         if (e->isHidden()) continue;
         if (!TakeEditNumber(*e, wanted[i], before[i], aFinal)) {
-            if (!aFinal && e->Get_Error() == if_Blank) FQuantityPending = true;
+            if (!aFinal && e->Get_Error() == if_Blank) FChangeSender = e;
             else FEntryRefused = true;
             continue;
         }
@@ -621,14 +448,6 @@ void TForm_LynArrayAcou::Apply_Quantities(bool aFinal)
         FIsInternal = false;
         MsgDlgError(e.Message());
     }
-}
-
-bool TForm_LynArrayAcou::CanClose_Edits()
-{
-    // a refused quantity keeps the window open: the field shows the array's again
-    FEntryRefused = false;
-    Apply_PendingEdit();
-    return !FEntryRefused;
 }
 
 int32_t TForm_LynArrayAcou::RowOfCabinet(int32_t aIndex) const
@@ -711,7 +530,7 @@ void TForm_LynArrayAcou::Fill_Grid()
                 selected = std::clamp(cab->Get_XPRIndex(), 0, 1);
                 text = sp->Get_XPRStr(selected);
             } else if (cab->Has_IndividualCardio()) {
-                options = {QStringLiteral("FR"), QStringLiteral("BA")};
+                options = {ResStr(EditorsWidgetsStr::SFR), ResStr(EditorsWidgetsStr::SBA)};
                 selected = cab->Get_IndividualCardioType() == inc_BA ? 1 : 0;
                 text = sp->Get_IndividualCardioStr(cab->Get_IndividualCardioType());
             } else if (cab->Has_CoverageHorizArr()) {
@@ -788,7 +607,7 @@ QString TForm_LynArrayAcou::Check_SiteAngle(const QString& aText) const
     const TMinMaxRec range = proto->Get_MaxAngle_Vert();
     if (v < range.min || v > range.max)
         return Format(ResStr(EditorStr::SVertAngleRange),
-                      {AngleToStr(range.min) + QStringLiteral("...") + AngleToStr(range.max)});
+                      {AngleToStr(range.min) + ResStr(EditorsWidgetsStr::SRangeSeparator) + AngleToStr(range.max)});
     return QString();
 }
 
@@ -927,19 +746,10 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
 
 // ================================================================ printing
 
-QString TForm_LynArrayAcou::SPTypeStr() const { return Combo_SPType->currentText(); }
-
 void TForm_LynArrayAcou::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
 {
     PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas,
                       [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
-}
-
-void TForm_LynArrayAcou::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                                          int32_t aLineHeight, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
 }
 
 void TForm_LynArrayAcou::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
@@ -962,9 +772,9 @@ void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
         QStringList cells;
         for (int c = lrc_Number; c <= lrc_HorCov; ++c) cells << text(r, c);
         const TKPSystemLynSpeaker* cab = FSystem != nullptr ? FSystem->Get_ArraySpeaker(CabinetOfRow(r)) : nullptr;
-        const QString mute = cab == nullptr ? QString()
-                             : cab->Get_IsItemMute() ? QStringLiteral("true")
-                                                     : QStringLiteral("false");
+        const QString mute = cab == nullptr          ? QString()
+                             : cab->Get_IsItemMute() ? ResStr(EditorsWidgetsStr::STrue)
+                                                     : ResStr(EditorsWidgetsStr::SFalse);
         aStringList << cells.join(QLatin1Char('\t')) + QLatin1Char('\t') + mute;
     }
 }
@@ -972,15 +782,11 @@ void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
 // ================================================================ the window
 
 TForm_LynArrayMain::TForm_LynArrayMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter)
-    : TForm_SpeakerBase(aOwner, aIsForPrinter)
+    : TForm_LynPagesBase(aOwner, aIsForPrinter)
 {
     setObjectName(QStringLiteral("Form_LynArrayMain"));
     FSystem = std::make_unique<TKPSystemLynArray_Classic>(aProtoType);
-    FAcou = new TForm_LynArrayAcou(this);
-    Set_PageWidget(1, FAcou);
-    FMech = new TForm_LynMech(this);
-    Set_PageWidget(2, FMech);
-    FMech->Set_TabSheet(Get_Pages(), 2);
+    Make_Pages();
     // the site angle typed in the grid is the system's vertical angle
     FAcou->OnAngleChanged = [this] { VerticalAngle_Changed(); };
 }
@@ -995,78 +801,20 @@ void TForm_LynArrayMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems
     FIsInternal = false;
 }
 
-bool TForm_LynArrayMain::CanClose_Edits()
-{
-    if (!TForm_SpeakerBase::CanClose_Edits()) return false;
-    return FAcou->CanClose_Edits();
-}
-
-void TForm_LynArrayMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups)
-{
-    FAcou->Get_Param();
-    FMech->Get_Param();
-    TForm_SpeakerBase::Get_Param(aSystem, aGroups);
-    aSystem.AssignItem(*FSystem, false);
-}
-
 void TForm_LynArrayMain::PageControl_Change(int aIndex)
 {
-    if (!FIsInternal) FAcou->Apply_PendingEdit();
-    TForm_SpeakerBase::PageControl_Change(aIndex);
+    TForm_LynPagesBase::PageControl_Change(aIndex);
     if (FIsInternal) return;
     FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), FVenue);
     // quantities, rig angles or the height may have changed on the other tabs
     FMech->Setup_Mech();
 }
 
-void TForm_LynArrayMain::DialogStreamWriter(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(1);
-    FAcou->DialogStreamWriter(S);
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_LynArrayMain::DialogStreamReader(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamReader(S);
-    S.ReadBegin(1);
-    FAcou->DialogStreamReader(S);
-    FMech->DialogStreamReader(S);
-    S.ReadEnd();
-    // positions stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) {
-        FAcou->Convert_Units(UnitType, FUnitType);
-        FUnitType = UnitType;
-    }
-}
-
-void TForm_LynArrayMain::Reset_GPSModified_Electronics()
-{
-    TForm_SpeakerBase::Reset_GPSModified_Electronics();
-    FAcou->Electronics_Changed();
-}
-
-void TForm_LynArrayMain::Set_GPSModified_Position(bool aValue)
-{
-    TForm_SpeakerBase::Set_GPSModified_Position(aValue);
-    if (aValue) FMech->PositionHasChanged();
-}
-
 bool TForm_LynArrayMain::ShowSPPoints() const { return FAcou->ShowSPPoints(); }
-
-QString TForm_LynArrayMain::SPTypeStr() const { return FAcou->SPTypeStr(); }
 
 void TForm_LynArrayMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
 {
     FAcou->Print_SideView(aRect, aVoff, aCanvas);
-}
-
-void TForm_LynArrayMain::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                                          int32_t aLineHeight, QPainter& aCanvas)
-{
-    FAcou->Print_SideViewSP(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
 void TForm_LynArrayMain::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
@@ -1082,59 +830,4 @@ void TForm_LynArrayMain::Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aS
                                     QImage* aPicture) const
 {
     FMech->Print_Mech(aStringList1, aStringList2, aStringList_Settings, aStringList_RigAngles, aPicture);
-}
-
-// ================================================================ opening an editor
-
-std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem,
-                                                             bool aIsForPrinter)
-{
-    switch (aSystem.Get_SystemType()) {
-    case kps_LynArray:
-        if (auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base()))
-            return std::make_unique<TForm_LynArrayMain>(aOwner, proto, aIsForPrinter);
-        return nullptr;
-    case kps_LynSubArray:
-        if (auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base()))
-            return std::make_unique<TForm_SpeakerLynSubsMain>(aOwner, proto, aIsForPrinter);
-        return nullptr;
-    case kps_LynSubHorizArray:
-        if (auto* proto = dynamic_cast<TKPProtoLynArray*>(aSystem.Get_Prototype_Base()))
-            return std::make_unique<TForm_SpeakerLynSubsHorizMain>(aOwner, proto, aIsForPrinter);
-        return nullptr;
-    case kps_QRTCluster:
-        if (auto* proto = dynamic_cast<TKPProtoLynCluster*>(aSystem.Get_Prototype_Base()))
-            return std::make_unique<TForm_LynQRTMain>(aOwner, proto, aIsForPrinter);
-        return nullptr;
-    case kps_QRTClusterSubs:
-        if (auto* proto = dynamic_cast<TKPProtoLynCluster*>(aSystem.Get_Prototype_Base()))
-            return std::make_unique<TForm_SpeakerLynQRTSubsMain>(aOwner, proto, aIsForPrinter);
-        return nullptr;
-    default:
-        // the page editors of the other kinds; a kind without one keeps what it was built with
-        return Create_SpeakerPageEditor(aOwner, aSystem, aIsForPrinter);
-    }
-}
-
-bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder,
-                                bool aIsNew)
-{
-    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(aOwner, aSystem, false);
-    if (form == nullptr) return true;
-    form->Set_IsNewSystem(aIsNew);
-    form->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
-    if (form->exec() != QDialog::Accepted) return false;
-    form->Get_Param(aSystem, &aZones);
-    return true;
-}
-
-std::unique_ptr<TForm_SpeakerBase> Create_SystemPrintWindow(TKPSystemBase& aSystem, TKPGroupSpeakersList* aZones,
-                                                            TKPVenue* aVenue, const QString& aMechPicsFolder)
-{
-    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(nullptr, aSystem, true);
-    if (form == nullptr) return nullptr;
-    form->Set_Param(aSystem, nullptr, aZones, aVenue, aMechPicsFolder);
-    form->show();   // off screen: the pages are laid out for their pictures
-    return form;
 }

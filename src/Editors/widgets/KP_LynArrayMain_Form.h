@@ -5,7 +5,8 @@
 // roles (applied by a short timer, so that spinning stays fluid) and the
 // rig-angle grid, cabinet by cabinet from the top of the array.
 
-#include "KP_SpeakerBase_Form.h"
+#include "KP_LynAcouBase_Form.h"
+#include "KP_LynPages_Form.h"
 
 #include "KP_LynSPPoints_Panel.h"
 #include "KP_SideView_SPP.h"
@@ -40,29 +41,20 @@ class TChoiceItems;
 class QImage;
 class QPainter;
 
-class TForm_LynArrayAcou : public TForm_HelpBaseT<QWidget>
+class TForm_LynArrayAcou : public TForm_LynAcouBase
 {
 public:
     explicit TForm_LynArrayAcou(QWidget* aParent);
 
     void Set_Param(TKPSystemLynArray_Classic* aSystem, TKPVenue* aVenue);
     /// A quantity typed or spun but not applied yet is applied first.
-    bool CanClose_Edits();
     void Get_Param() { Apply_PendingEdit(); }
-    /// Applies a pending quantity edit at once (the timer stopped); true
-    /// when one was pending.
-    bool Apply_PendingEdit();
 
-    QTimer* Get_Timer_Edit() const { return Timer_Edit; }
     QTableWidget* Get_Grid_RigAngles() const { return Grid_RigAngles; }
-    TLynSideView_Contour* Get_SideView() const { return FSideView; }
-    TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
     QCheckBox* Get_Check_ShowContour() const { return Check_ShowContour; }
-    QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
     QCheckBox* Get_Check_FreezeCalc() const { return Check_FreezeCalc; }
     /// The cuts of the venue by the array's vertical coverage.
     void Calc_VerticalIntersections();
-    TList& Get_VerticalIntersections() { return FCutList; }
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const;
     /// "HF Position": the side the high-frequency section radiates to, shown
     /// only for cabinets that have one.
@@ -70,7 +62,7 @@ public:
     /// "active x-over", "passive x-over" or nothing, after the electronics.
     QLabel* Get_Label_Xover() const { return Label_Xover; }
     /// The electronics on the "GPS" tab changed: the label and the predictions follow.
-    void Electronics_Changed();
+    void Electronics_Changed() override;
     /// The setups of a role (Main, Down or Bass), beside its quantity.
     QComboBox* Get_Combo_Setup(TLynArraySpeakerTypes aRole) const;
     /// A click on option aIndex of the "Hor Cov" radio pair of a grid row:
@@ -97,8 +89,6 @@ public:
     /// The points, newest first.
     const std::vector<TLynSPPoint>& Get_SPPoints() const { return FPoints->Get_SPPoints(); }
     TWGraph_Curves* Get_Graph_Spectrum() const { return FPoints->Get_Graph_Spectrum(); }
-    /// The microphones' part of the page, shared with the other side-view pages.
-    TLynSPPointsPanel* Get_SPPointsPanel() const { return FPoints; }
     TWGraph_BaseWidget* Get_SideViewWindow() const { return FSideViewWindow; }
     /// A new point at aPos (display units), the only one selected, with its spectrum.
     void Create_NewPoint(const T2Vector& aPos) { FPoints->Create_NewPoint(aPos); }
@@ -143,13 +133,8 @@ public:
     /// is shown beside the level graph (off at first).
     bool ShowSPPoints() const { return FPoints->ShowSPPoints(); }
     void Set_ShowSPPoints(bool aValue) { FPoints->Set_ShowSPPoints(aValue); }
-    /// The text of the level quantity chosen for the pressure plot.
-    QString SPTypeStr() const;
     /// The side view with its points, in its aspect ratio below aVoff in aGraphRect.
     void Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas);
-    /// The level graph placed so, then its curve legends in aLegRect.
-    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
-                          QPainter& aCanvas);
     /// The spectrum graph of the points placed so, then its legends.
     void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
                                int32_t aLineHeight, QPainter& aCanvas);
@@ -157,6 +142,11 @@ public:
     /// "Angle", "Step" and "Hor Cov" joined by tabs, then a tab and "Mute"
     /// (header), "true" or "false" (cabinet rows) or nothing.
     void Print_RigAngles(QStringList& aStringList) const;
+
+protected:
+    bool Apply_Edit(TKTNEdit* aSender, bool aFinal) override;
+    /// Also after the calculations thawed: what waited is applied once.
+    void Edit_TimerRanOut() override;
 
 private:
     void Setup_Quantities();
@@ -173,20 +163,8 @@ private:
     /// The level curves, the contour and the points after a change that
     /// leaves the array's geometry as it is.
     void Recalc_Acoustics();
-    void NEd_NumSpeaker_OnChangeEx(bool aBySpin);
 
     TKPSystemLynArray_Classic* FSystem = nullptr;
-    TKPVenue* FVenue = nullptr;
-    bool FIsInternal = false;
-    bool FQuantityPending = false;   ///< a quantity typed or spun, not applied yet
-    bool FEntryRefused = false;      ///< a quantity was refused since CanClose_Edits began
-    TObjListOf<TLynVenueInterSectionVert> FCuts;
-    TList FCutList;
-    TLynSideView_Contour* FSideView = nullptr;
-    TWGraph_BaseWidget* FSideViewWindow = nullptr;
-    TWGraph_Curves* FGraph_SP = nullptr;
-    QCheckBox* Check_ShowContour = nullptr;
-    QComboBox* Combo_SPType = nullptr;
     QCheckBox* Check_FreezeCalc = nullptr;
     TKTNEdit* NEd_NumSpeaker_Down = nullptr;
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
@@ -198,34 +176,24 @@ private:
     QLabel* Label_Unlimited = nullptr;
     QComboBox *Combo_Setup_Main = nullptr, *Combo_Setup_Down = nullptr, *Combo_Setup_Bass = nullptr;
     TKPSetupListItems FSetupItems[3];   ///< per role: Main, Down, Bass
-    QTimer* Timer_Edit = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
-    TLynSPPointsPanel* FPoints = nullptr;
     TWGTreeview* Legend_SP = nullptr;
-
-    friend class TLynRigAngleDelegate;
 };
 
-class TForm_LynArrayMain : public TForm_SpeakerBase
+class TForm_LynArrayMain : public TForm_LynPagesBase<TForm_LynArrayAcou, TForm_LynMech>
 {
 public:
     TForm_LynArrayMain(QWidget* aOwner, TKPProtoLynArray* aProtoType, bool aIsForPrinter);
 
     void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
                    const QString& aFilePath_MechPics) override;
-    void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
-    bool CanClose_Edits() override;
-    TForm_LynArrayAcou* Get_Acou() const { return FAcou; }
-    TForm_LynMech* Get_Mech() const { return FMech; }
 
     // ------------------------------------------------------------ printing
     // The line-array print job draws its pages through these, on a window
     // made by Create_SystemPrintWindow.
     bool ShowSPPoints() const override;
-    QString SPTypeStr() const override;
+    /// The side view with its sound-pressure points.
     void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override;
-    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
-                          QPainter& aCanvas) override;
     void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
                                int32_t aLineHeight, QPainter& aCanvas) override;
     void Print_RigAngles(QStringList& aStringList) const override;
@@ -234,13 +202,9 @@ public:
                     QStringList* aStringList_RigAngles, QImage* aPicture) const override;
 
 protected:
+    /// The "Speaker" page shows the array again and the mechanics follow,
+    /// whatever changed on the other tabs.
     void PageControl_Change(int aIndex) override;
-    void Set_GPSModified_Position(bool aValue) override;
-    void Reset_GPSModified_Electronics() override;
-    void DialogStreamReader(TWStreamer& S) override;
-    void DialogStreamWriter(TWStreamer& S) override;
-
-private:
-    TForm_LynArrayAcou* FAcou = nullptr;
-    TForm_LynMech* FMech = nullptr;
+    /// A new position reaches both pages through PageControl_Change.
+    void Reset_GPSModified_Position() override { TForm_SpeakerBase::Reset_GPSModified_Position(); }
 };

@@ -1,5 +1,6 @@
 #include "KP_LynMech_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_Utils.h"
 #include "W_Files.h"
 #include "WI_Edit_Form.h"
@@ -259,7 +260,7 @@ QIcon MechTrafficLight(int32_t aIndex)
 TForm_LynMech::TForm_LynMech(QWidget* aOwner) : TForm_HelpBaseT<QWidget>(aOwner)
 {
     setObjectName(QStringLiteral("Form_LynMech"));
-    setWindowTitle(QStringLiteral("Mechanics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SMechanics));
     Set_HelpContext(5211);
     setAutoFillBackground(true);
     QPalette pal = palette();

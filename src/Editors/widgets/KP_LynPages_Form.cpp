@@ -1,5 +1,6 @@
 #include "KP_LynPages_Form.h"
 
+#include "KP_LynArrayMain_Form.h"
 #include "KP_LynMech_Form.h"
 #include "KP_LynQRTMain_Form.h"
 #include "KP_LynQRTMech_Form.h"
@@ -8,6 +9,8 @@
 #include "KP_Print_Utils.h"
 #include "KP_SideView_Contour.h"
 #include "KP_System_Base.h"
+#include "KP_Common.h"
+#include "W_Stream.h"
 #include "XG_Graph_Curves.h"
 
 #include <QComboBox>
@@ -55,6 +58,29 @@ void TForm_LynPagesBase<TAcou, TMech>::Print_SideViewSP(const TIntRect& aGraphRe
     PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *this->FAcou->Get_Graph_SP());
 }
 
+template <class TAcou, class TMech>
+void TForm_LynPagesBase<TAcou, TMech>::DialogStreamWriter(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamWriter(S);
+    S.WriteBegin(FPagesStateVersion);
+    this->FAcou->DialogStreamWriter(S);
+    this->FMech->DialogStreamWriter(S);
+    S.WriteEnd();
+}
+
+template <class TAcou, class TMech>
+void TForm_LynPagesBase<TAcou, TMech>::DialogStreamReader(TWStreamer& S)
+{
+    TForm_SpeakerBase::DialogStreamReader(S);
+    const int32_t v = S.ReadBegin(FPagesStateVersion);
+    this->FAcou->DialogStreamReader(S);
+    if (v >= FMechStateSince) this->FMech->DialogStreamReader(S);
+    S.ReadEnd();
+    if (this->FUnitType != UnitType) this->FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, this->FUnitType);
+    this->FUnitType = UnitType;
+}
+
+template class TForm_LynPagesBase<TForm_LynArrayAcou, TForm_LynMech>;
 template class TForm_LynPagesBase<TForm_LynSubsAcou, TForm_LynMech>;
 template class TForm_LynPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>;
 template class TForm_LynPagesBase<TForm_LynQRTSubsAcou, TForm_LynQRTMech>;

@@ -24,8 +24,20 @@ public:
 
 protected:
     void PageControl_Change(int aIndex) override;
+    /// The dialog state of both pages in one block of version
+    /// FPagesStateVersion; the mechanics page's part is read from version
+    /// FMechStateSince on. Point positions stored in another unit system
+    /// are shown in the current one.
+    void DialogStreamWriter(TWStreamer& S) override;
+    void DialogStreamReader(TWStreamer& S) override;
+
+    int32_t FPagesStateVersion = 1;
+    int32_t FMechStateSince = 1;
 };
 
+class TForm_LynArrayAcou;
+
+extern template class TForm_LynPagesBase<TForm_LynArrayAcou, TForm_LynMech>;
 extern template class TForm_LynPagesBase<TForm_LynSubsAcou, TForm_LynMech>;
 extern template class TForm_LynPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>;
 extern template class TForm_LynPagesBase<TForm_LynQRTSubsAcou, TForm_LynQRTMech>;

@@ -1,5 +1,6 @@
 #include "KP_LynQRTMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_GridRowDrag.h"
 #include "KP_NumberEdits.h"
 #include "KP_Print_Utils.h"
@@ -59,111 +60,25 @@ const TQRTClusterHangSet QRTArrangements[4] = {
 
 const QColor QRTGridGrey(0xF5, 0xF5, 0xF5);
 
-/// The angle cell's editors: the rig's angles as a drop-down list, the
-/// bumper angle typed.
-class TQRTRigAngleDelegate : public QStyledItemDelegate
-{
-public:
-    explicit TQRTRigAngleDelegate(TForm_LynQRTAcou* aPage) : QStyledItemDelegate(aPage), FPage(aPage) {}
-
-    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
-                          const QModelIndex& aIndex) const override
-    {
-        if (aIndex.column() != qrc_Angle) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
-        const TKPSystemLynSpeaker* cab = Cabinet(aIndex.row());
-        if (cab == nullptr) return nullptr;
-        if (FPage->CabinetOfRow(aIndex.row()) != 0 && cab->Has_Rig()) {
-            auto* combo = new QComboBox(aParent);
-            QStringList angles;
-            cab->Get_RigToPrev()->Get_Angles_Dialog(angles);
-            combo->addItems(angles);
-            combo->setMaxVisibleItems(std::max<int>(int(angles.size()), 1));
-            return combo;
-        }
-        auto* edit = new QLineEdit(aParent);
-        edit->setObjectName(QStringLiteral("Edit_BumperAngle"));
-        return edit;
-    }
-    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            combo->setCurrentText(aIndex.data().toString());
-            if (combo->property("AppliesAtOnce").toBool()) return;
-            combo->setProperty("AppliesAtOnce", true);
-            auto* self = const_cast<TQRTRigAngleDelegate*>(this);
-            QObject::connect(combo, &QComboBox::currentIndexChanged, self, [self, combo](int) {
-                Q_EMIT self->commitData(combo);
-                Q_EMIT self->closeEditor(combo);
-            });
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(aEditor)) {
-            edit->setText(aIndex.data().toString());
-            edit->selectAll();
-            return;
-        }
-        QStyledItemDelegate::setEditorData(aEditor, aIndex);
-    }
-    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
-            if (combo->currentText() != aIndex.data().toString())
-                FPage->Grid_AngleChosen(aIndex.row(), combo->currentIndex(), 0);
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(aEditor)) {
-            const QString refusal = FPage->Check_BumperAngle(edit->text());
-            if (refusal.isEmpty()) {
-                double v = 0;
-                TryStrToZahl(edit->text(), v);
-                FPage->Grid_AngleChosen(aIndex.row(), -1, v);
-            } else {
-                QTimer::singleShot(0, FPage, [refusal] { MsgDlgError(refusal); });
-            }
-            return;
-        }
-        QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
-    }
-
-private:
-    const TKPSystemLynSpeaker* Cabinet(int32_t aRow) const
-    {
-        TKPSystemLynCluster_QRT* sys = FPage->Get_System();
-        return sys != nullptr ? sys->Get_ArraySpeaker(qrth_Main, FPage->CabinetOfRow(aRow)) : nullptr;
-    }
-    TForm_LynQRTAcou* FPage;
-};
-
-TKTNEdit* QRTQuantityEdit(QWidget* aOwner, const QString& aName)
-{
-    auto* e = new TKTNEdit(aOwner);
-    e->setObjectName(aName);
-    e->SetAA_IsInteger(true);
-    e->Set_Range(0, 1000);
-    e->SetAA_Decimals(0);
-    e->SetAA_SpinLinStep(1);
-    e->setMinimumWidth(80);
-    return e;
-}
-
 } // namespace
 
-TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
+TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
 {
+    // the quantities of the roles wait and apply together
+    FOneEditAtATime = false;
     setObjectName(QStringLiteral("Form_LynQRTAcou"));
     Set_HelpContext(5210);
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
 
-    auto* leftPanel = new QGroupBox(QStringLiteral(" QRT CLUSTER DESIGN"), splitter);
+    auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SQRTClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
-    auto* arrangement = new QGroupBox(QStringLiteral("Cluster arrangement"), leftPanel);
+    auto* arrangement = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterArrangement), leftPanel);
     auto* ag = new QGridLayout(arrangement);
     Radio_ClusterArrangement = new QButtonGroup(this);
-    const char* names[4] = {"Single", "Bass left + right       ", "Bass left", "Bass right"};
+    const char* names[4] = {EditorsWidgetsStr::SSingle, EditorsWidgetsStr::SBassLeftRight, EditorsWidgetsStr::SBassLeft,
+                            EditorsWidgetsStr::SBassRight};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QRadioButton(QString::fromLatin1(names[i]).trimmed(), arrangement);
+        auto* b = new QRadioButton(ResStr(names[i]).trimmed(), arrangement);
         b->setObjectName(QStringLiteral("Radio_Arrangement_%1").arg(i));
         Radio_ClusterArrangement->addButton(b, i);
         ag->addWidget(b, i / 2, i % 2);
@@ -175,18 +90,19 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
     });
     left->addWidget(arrangement);
 
-    auto* quantities = new QGroupBox(QStringLiteral("Quantity of speakers"), leftPanel);
+    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
     auto* qg = new QGridLayout(quantities);
-    const char* roleNames[4] = {"K46", "K28", "V112", "R118"};
+    const char* roleNames[4] = {EditorsWidgetsStr::SK46, EditorsWidgetsStr::SK28, EditorsWidgetsStr::SV112,
+                                EditorsWidgetsStr::SR118};
     const char* editNames[4] = {"NEd_NumSpeaker_Main", "NEd_NumSpeaker_Down", "NEd_NumSpeaker_Bass",
                                 "NEd_NumSpeaker_Sub"};
     const char* comboNames[4] = {"Combo_Setup_Main", "Combo_Setup_Down", "Combo_Setup_Bass", "Combo_Setup_Sub"};
-    qg->addWidget(new QLabel(QStringLiteral("Setups"), quantities), 0, 2);
+    qg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSetups), quantities), 0, 2);
     // the roles in the order main, bass, down, sub
     int row = 1;
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
-        FLabel[role] = new QLabel(QString::fromLatin1(roleNames[role]), quantities);
-        FNEd[role] = QRTQuantityEdit(quantities, QString::fromLatin1(editNames[role]));
+        FLabel[role] = new QLabel(ResStr(roleNames[role]), quantities);
+        FNEd[role] = LynQuantityEdit(quantities, QString::fromLatin1(editNames[role]), 80);
         FCombo_Setup[role] = new QComboBox(quantities);
         FCombo_Setup[role]->setObjectName(QString::fromLatin1(comboNames[role]));
         FCombo_Setup[role]->setMaxVisibleItems(16);
@@ -194,7 +110,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
         qg->addWidget(FLabel[role], row, 0);
         qg->addWidget(FNEd[role], row, 1);
         qg->addWidget(FCombo_Setup[role], row++, 2);
-        FNEd[role]->AA_OnChangeEx = [this](void*, bool aBySpin) { Start_EditTimer(aBySpin); };
+        FNEd[role]->AA_OnChangeEx = [this, role](void*, bool aBySpin) { Start_EditTimer(FNEd[role], aBySpin); };
         connect(FCombo_Setup[role], &QComboBox::currentIndexChanged, this, [this, role](int aIndex) {
             if (FIsInternal || FSystem == nullptr) return;
             QString id;
@@ -209,17 +125,17 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
     Label_Xover = new QLabel(leftPanel);
     Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
     left->addWidget(Label_Xover);
-    Label_AllowUnlimited = new QLabel(QStringLiteral("Allow Unlimited Speakers"), leftPanel);
+    Label_AllowUnlimited = new QLabel(ResStr(EditorsWidgetsStr::SAllowUnlimitedSpeakers), leftPanel);
     Label_AllowUnlimited->setStyleSheet(QStringLiteral("color: red;"));
     left->addWidget(Label_AllowUnlimited);
 
     Grid_RigAngles = new QTableWidget(leftPanel);
     Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
     Grid_RigAngles->setColumnCount(qrc_Count);
-    Grid_RigAngles->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Left"), QStringLiteral("Main"),
-                                               QStringLiteral("Right"), QStringLiteral("Angle"),
-                                               QStringLiteral("Step "), QStringLiteral("Hor Cov"),
-                                               QStringLiteral("Mute")});
+    Grid_RigAngles->setHorizontalHeaderLabels(
+        {ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SLeft), ResStr(EditorsWidgetsStr::SMain),
+         ResStr(EditorsWidgetsStr::SRight), ResStr(EditorsWidgetsStr::SAngle), ResStr(EditorsWidgetsStr::SStepSpaced),
+         ResStr(EditorsWidgetsStr::SHorCov), ResStr(EditorsWidgetsStr::SMute)});
     Grid_RigAngles->verticalHeader()->hide();
     Grid_RigAngles->verticalHeader()->setDefaultSectionSize(21);
     Grid_RigAngles->setShowGrid(false);
@@ -227,7 +143,25 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
     Grid_RigAngles->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
-    Grid_RigAngles->setItemDelegate(new TQRTRigAngleDelegate(this));
+    {
+        // the bumper (vertical) angle of the first cabinet is typed
+        TLynRigAngleCells cells;
+        cells.AngleColumn = qrc_Angle;
+        cells.Cabinet = [this](int32_t aRow) -> const TKPSystemLynSpeaker* {
+            return FSystem != nullptr ? FSystem->Get_ArraySpeaker(qrth_Main, CabinetOfRow(aRow)) : nullptr;
+        };
+        cells.Rig = [this](int32_t aRow, const TKPSystemLynSpeaker& aCab) -> const TKPProtoLynRig* {
+            return CabinetOfRow(aRow) != 0 && aCab.Has_Rig() ? aCab.Get_RigToPrev() : nullptr;
+        };
+        cells.MaxVisibleAngles = 0;
+        cells.TypedAngleName = QStringLiteral("Edit_BumperAngle");
+        cells.TypedAngleText = [](const QModelIndex& aIndex) { return aIndex.data().toString(); };
+        cells.Check_TypedAngle = [this](const QString& aText) { return Check_BumperAngle(aText); };
+        cells.AngleChosen = [this](int32_t aRow, int32_t aIndex, double aAngle) {
+            Grid_AngleChosen(aRow, aIndex, aAngle);
+        };
+        Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this, std::move(cells)));
+    }
     const int widths[qrc_Count] = {26, 48, 52, 48, 62, 52, 66, 40};
     for (int c = 0; c < qrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
     Grid_RigAngles->horizontalHeader()->setSectionResizeMode(qrc_Main, QHeaderView::Stretch);
@@ -246,13 +180,13 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
             });
     left->addWidget(Grid_RigAngles, 1);
     {
-        auto* insert = new QAction(QStringLiteral("Insert speaker"), Grid_RigAngles);
+        auto* insert = new QAction(ResStr(EditorsWidgetsStr::SInsertSpeaker), Grid_RigAngles);
         insert->setShortcut(QKeySequence(Qt::Key_Insert));
-        auto* remove = new QAction(QStringLiteral("Remove speaker"), Grid_RigAngles);
+        auto* remove = new QAction(ResStr(EditorsWidgetsStr::SRemoveSpeaker), Grid_RigAngles);
         remove->setShortcut(QKeySequence(Qt::Key_Delete));
-        auto* towards = new QAction(QStringLiteral("Move towards bumper"), Grid_RigAngles);
+        auto* towards = new QAction(ResStr(EditorsWidgetsStr::SMoveTowardsBumper), Grid_RigAngles);
         towards->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
-        auto* away = new QAction(QStringLiteral("Move away from bumper"), Grid_RigAngles);
+        auto* away = new QAction(ResStr(EditorsWidgetsStr::SMoveAwayFromBumper), Grid_RigAngles);
         away->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
         auto* separator = new QAction(Grid_RigAngles);
         separator->setSeparator(true);
@@ -273,7 +207,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
     right->setContentsMargins(0, 0, 0, 0);
-    auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
+    auto* sidePanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
     const TLynSideViewParts view =
         LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
@@ -293,48 +227,25 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(
     QVBoxLayout* plot = level.Layout;
     FGraph_SP = level.Graph;
     plot->addLayout(level.Plots, 1);
-    Combo_SPType = LynSPTypeCombo(plotPanel, false);
-    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    Check_FreezeCalc = new QCheckBox(QStringLiteral("&Freeze calculations"), plotPanel);
-    Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
-    auto* plotBar = new QHBoxLayout;
-    plotBar->addWidget(Combo_SPType);
-    plotBar->addStretch(1);
-    plotBar->addWidget(Check_FreezeCalc);
-    plot->addLayout(plotBar);
+    Check_FreezeCalc = Make_LevelBar(plotPanel, plot, [this]() -> TKPSystemBase* { return FSystem; });
     right->addWidget(plotPanel, 1);
-    connect(Check_FreezeCalc, &QCheckBox::toggled, this, [this](bool aFrozen) {
-        if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
-    });
-    connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (FIsInternal || FSystem == nullptr) return;
-        const auto type = static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt());
-        FSideView->Set_SPType(type);
-        Calc_SideViewLevelCurves(*FSystem, type, &FCutList, *FGraph_SP);
-        FSideView->Calc_SPContour(false);
-    });
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({520, 440});
+}
 
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
-    Timer_Edit->setSingleShot(true);
-    connect(Timer_Edit, &QTimer::timeout, this, [this] {
-        Timer_Edit->stop();
-        if (FIsInternal || Check_FreezeCalc->isChecked()) return;
-        if (Apply_Quantities(false)) Update_Array(true, true, true);
-    });
+void TForm_LynQRTAcou::Edit_TimerRanOut()
+{
+    if (Check_FreezeCalc->isChecked()) return;
+    if (Apply_Quantities(false)) Update_Array(true, true, true);
 }
 
 void TForm_LynQRTAcou::Set_Param(TKPSystemLynCluster_QRT* aSystem, TKPVenue* aVenue)
 {
+    Open_Param(aVenue);
     FSystem = aSystem;
-    FVenue = aVenue;
-    Timer_Edit->stop();
-    FQuantityPending = false;
     Show_Param();
 }
 
@@ -396,24 +307,15 @@ void TForm_LynQRTAcou::Electronics_Changed()
     FPoints->Recalc();
 }
 
-void TForm_LynQRTAcou::Start_EditTimer(bool aBySpin)
+bool TForm_LynQRTAcou::Apply_Edit(TKTNEdit*, bool aFinal)
 {
-    if (FIsInternal) return;
-    FQuantityPending = true;
-    Timer_Edit->start(aBySpin ? 500 : 1000);
-}
-
-bool TForm_LynQRTAcou::Apply_PendingEdit()
-{
-    Timer_Edit->stop();
-    if (!FQuantityPending) return false;
-    if (Apply_Quantities(true)) Update_Array(true, true, true);
+    if (Apply_Quantities(aFinal)) Update_Array(true, true, true);
     return true;
 }
 
 bool TForm_LynQRTAcou::Apply_Quantities(bool aFinal)
 {
-    FQuantityPending = false;
+    FChangeSender = nullptr;
     if (FSystem == nullptr) return false;
     int32_t before[4] = {};
     FSystem->Get_NumSpeakerPrototypes(before[kpa_Main], before[kpa_Down], before[kpa_Bass], before[kpa_Sub]);
@@ -424,7 +326,7 @@ bool TForm_LynQRTAcou::Apply_Quantities(bool aFinal)
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
         if (!FNEd[role]->isEnabled()) continue;
         if (TakeEditNumber(*FNEd[role], wanted[role], before[role], aFinal)) continue;
-        if (!aFinal && FNEd[role]->Get_Error() == if_Blank) FQuantityPending = true;
+        if (!aFinal && FNEd[role]->Get_Error() == if_Blank) FChangeSender = FNEd[role];
         else FEntryRefused = true;
     }
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub})
@@ -501,15 +403,10 @@ void TForm_LynQRTAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify
 
 void TForm_LynQRTAcou::Calc_VerticalIntersections()
 {
-    FCutList.Clear();
-    FCuts.Clear();
+    // the cluster's coverage, the beams of its main column
     TKPDrawElement* cluster = FSystem->Get_DrawElement();
-    auto* draw = cluster != nullptr ? dynamic_cast<TKPDrawGL_ArrayBase*>(cluster->Get_MainDrawElement()) : nullptr;
-    if (draw == nullptr || FVenue == nullptr) return;
-    draw->Reset_RadBeamParams();
-    T3Vector P0T, P0B, NVT, NVB;
-    if (!cluster->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
+    Calc_Cuts(cluster,
+              cluster != nullptr ? dynamic_cast<TKPDrawGL_ArrayBase*>(cluster->Get_MainDrawElement()) : nullptr);
 }
 
 void TForm_LynQRTAcou::Fill_RigAngleGrid()
@@ -627,7 +524,7 @@ QString TForm_LynQRTAcou::Check_BumperAngle(const QString& aText) const
     const TMinMaxRec range = proto->Get_MaxAngle_Vert();
     if (v < range.min || v > range.max)
         return Format(ResStr(EditorStr::SVertAngleRange),
-                      {AngleToStr(range.min) + QStringLiteral("...") + AngleToStr(range.max)});
+                      {AngleToStr(range.min) + ResStr(EditorsWidgetsStr::SRangeSeparator) + AngleToStr(range.max)});
     return QString();
 }
 
@@ -711,7 +608,7 @@ QStringList TForm_LynQRTAcou::Print_RigAngles() const
     QStringList lines;
     QStringList header;
     for (int c = 0; c < qrc_Mute; ++c) header << Grid_RigAngles->horizontalHeaderItem(c)->text();
-    header << QStringLiteral("Mute");
+    header << ResStr(EditorsWidgetsStr::SMute);
     lines << header.join(QLatin1Char('\t'));
     for (int r = 0; r < Grid_RigAngles->rowCount(); ++r) {
         QStringList cells;
@@ -720,7 +617,9 @@ QStringList TForm_LynQRTAcou::Print_RigAngles() const
             cells << (item != nullptr ? item->text() : QString());
         }
         const TKPSystemLynSpeaker* cab = RowCabinets(r)[0];
-        cells << (cab == nullptr ? QString() : cab->Get_IsItemMute() ? QStringLiteral("true") : QStringLiteral("false"));
+        cells << (cab == nullptr          ? QString()
+                  : cab->Get_IsItemMute() ? ResStr(EditorsWidgetsStr::STrue)
+                                          : ResStr(EditorsWidgetsStr::SFalse));
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines;
@@ -756,36 +655,6 @@ void TForm_LynQRTMain::Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* a
     // the live cluster rebuilds its side columns from the main one
     aSystem.AfterLoadProject();
 }
-
-void TForm_LynQRTMain::DialogStreamWriter(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(1);
-    // the side view, the level and spectrum graphs, the level quantity,
-    // the points and whether the spectrum is shown
-    StreamWriter_SideViewBlock(S, *FAcou->Get_SideView(), *FAcou->Get_Graph_SP(), *FAcou->Get_SPPointsPanel());
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_LynQRTMain::DialogStreamReader(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamReader(S);
-    S.ReadBegin(1);
-    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_SPL);
-    FMech->DialogStreamReader(S);
-    S.ReadEnd();
-    const TLynSPTypes level = stored.Level;
-    if (QComboBox* c = FAcou->Get_Combo_SPType(); c->findData(int(level)) >= 0) {
-        FAcou->Get_SideView()->Set_SPType(level);
-        c->setCurrentIndex(c->findData(int(level)));
-    }
-    FAcou->Get_SPPointsPanel()->Apply_Points(std::move(stored.Points), stored.ShowPoints);
-    // positions stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
-    FUnitType = UnitType;
-}
-
 
 // ================================================================ printing
 

@@ -7,6 +7,7 @@
 // the side view with the level along the venue; on the "Mechanics" tab the
 // QRT rigging page.
 
+#include "KP_LynAcouBase_Form.h"
 #include "KP_LynPages_Form.h"
 
 #include "HW_Rad.h"
@@ -35,7 +36,7 @@ class TLynSideView_Contour;
 class TWGraph_Curves;
 class TWGraph_BaseWidget;
 
-class TForm_LynQRTAcou : public TForm_HelpBaseT<QWidget>
+class TForm_LynQRTAcou : public TForm_LynAcouBase
 {
 public:
     explicit TForm_LynQRTAcou(QWidget* aParent);
@@ -43,16 +44,11 @@ public:
     void Set_Param(TKPSystemLynCluster_QRT* aSystem, TKPVenue* aVenue);
     /// A quantity typed or spun but not applied yet is applied first.
     void Get_Param() { Apply_PendingEdit(); }
-    /// A refused quantity keeps the window open (the field shows the cluster's again).
-    bool CanClose_Edits()
-    {
-        FEntryRefused = false;
-        Apply_PendingEdit();
-        return !FEntryRefused;
-    }
-    bool Apply_PendingEdit();
-    void Electronics_Changed();
-    void Position_Changed() { Update_Array(true, true, false); }
+    /// The page's dialog state: the side view's block.
+    void DialogStreamWriter(TWStreamer& S) { StreamWriter_SideView(S); }
+    void DialogStreamReader(TWStreamer& S) { StreamReader_SideView(S, sp_SPL); }
+    void Electronics_Changed() override;
+    void Position_Changed() override { Update_Array(true, true, false); }
     /// The grid as lines of text, header first; the mute as "true"/"false".
     QStringList Print_RigAngles() const;
     /// Called after an edit that the mechanics page follows.
@@ -81,15 +77,12 @@ public:
     TKTNEdit* Get_NEd_NumSpeaker(TLynArraySpeakerTypes aRole) const { return FNEd[aRole]; }
     QComboBox* Get_Combo_Setup(TLynArraySpeakerTypes aRole) const { return FCombo_Setup[aRole]; }
     QTableWidget* Get_Grid_RigAngles() const { return Grid_RigAngles; }
-    QTimer* Get_Timer_Edit() const { return Timer_Edit; }
     QCheckBox* Get_Check_FreezeCalc() const { return Check_FreezeCalc; }
-    TLynSideView_Contour* Get_SideView() const { return FSideView; }
-    TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
-    /// The microphones of the side view, their spectra and the side view's menu.
-    TLynSPPointsPanel* Get_SPPointsPanel() const { return FPoints; }
-    QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
-    TList& Get_VerticalIntersections() { return FCutList; }
     TKPSystemLynCluster_QRT* Get_System() const { return FSystem; }
+
+protected:
+    bool Apply_Edit(TKTNEdit* aSender, bool aFinal) override;
+    void Edit_TimerRanOut() override;
 
 private:
     void Show_Param();
@@ -103,17 +96,10 @@ private:
     void Fill_RigAngleGrid();
     void Update_RigSteps();
     void Select_Row(int32_t aRow);
-    void Start_EditTimer(bool aBySpin);
     /// The row's main, left and right cabinets (nil where a column does not hang).
     std::array<TKPSystemLynSpeaker*, 3> RowCabinets(int32_t aRow) const;
 
     TKPSystemLynCluster_QRT* FSystem = nullptr;
-    TKPVenue* FVenue = nullptr;
-    bool FIsInternal = false;
-    bool FQuantityPending = false;
-    bool FEntryRefused = false;   ///< a quantity was refused since CanClose_Edits began
-    TObjListOf<TLynVenueInterSectionVert> FCuts;
-    TList FCutList;
     std::array<TKPSetupListItems, 4> FSetupItems;
 
     QButtonGroup* Radio_ClusterArrangement = nullptr;
@@ -123,14 +109,7 @@ private:
     QLabel* Label_Xover = nullptr;
     QLabel* Label_AllowUnlimited = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
-    TLynSideView_Contour* FSideView = nullptr;
-    TWGraph_BaseWidget* FSideViewWindow = nullptr;
-    QCheckBox* Check_ShowContour = nullptr;
     QCheckBox* Check_FreezeCalc = nullptr;
-    TWGraph_Curves* FGraph_SP = nullptr;
-    TLynSPPointsPanel* FPoints = nullptr;
-    QComboBox* Combo_SPType = nullptr;
-    QTimer* Timer_Edit = nullptr;
 };
 
 class TForm_LynQRTMain : public TForm_LynPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>
@@ -142,11 +121,6 @@ public:
                    const QString& aFilePath_MechPics) override;
     void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
 
-protected:
-    void DialogStreamReader(TWStreamer& S) override;
-    void DialogStreamWriter(TWStreamer& S) override;
-
-public:
     // ------------------------------------------------------------ printing
     void Print_RigAngles(QStringList& aStringList) const override;
     void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,

@@ -1,5 +1,7 @@
 #include "KP_LynQRTMech_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "HW_Mech_Pictures.h"
 #include "KP_Common.h"
 #include "KP_LynMech_Calc.h"
@@ -120,7 +122,7 @@ void TForm_LynQRTMech::CalcQRTMech(bool aSubOnly)
     FQRTClusterSystem->Set_QRTMechSettings(rec);
     const TQRTGridKind kind = Kind();
     FillQRTMechSettingsGrid(FGrid, kind, rec);
-    Label_Mode->setText(QStringLiteral("B=%1, C=%2")
+    Label_Mode->setText(ResStr(EditorsWidgetsStr::SModeBC)
                             .arg(FQRTClusterSystem->Get_BumperMode())
                             .arg(FQRTClusterSystem->Get_MechConfigCase()));
     LoadQRTModePicture(rec, columns, downOnly, aSubOnly, FPicture, FFilePath_MechPics);

@@ -1,5 +1,7 @@
 #include "KP_LynQRTSubsMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_Print_Utils.h"
 #include "KP_LynQRTMech_Form.h"
 
@@ -25,21 +27,19 @@ TForm_LynQRTSubsAcou::TForm_LynQRTSubsAcou(QWidget* aParent) : TForm_LynSubsAcou
     setObjectName(QStringLiteral("Form_LynQRTSubsAcou"));
     Set_HelpContext(5221);
     Combo_RadType->setObjectName(QStringLiteral("Combo_ClusterSubsType"));
-    Label_RadType->setText(QStringLiteral("Cluster type"));
+    Label_RadType->setText(ResStr(EditorsWidgetsStr::SClusterType));
     // the delays only: the columns' mounting follows the cluster type
     Grid_Delays->setColumnCount(2);
-    Grid_Delays->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Delay/ms")});
+    Grid_Delays->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SDelayMs)});
     Grid_Delays->setColumnWidth(0, 40);
     Grid_Delays->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void TForm_LynQRTSubsAcou::Set_Param(TKPSystemLynClusterSubs_QRT* aSystem, TKPVenue* aVenue)
 {
+    Open_Param(aVenue);
     FClusterSystem = aSystem;
     FPageSystem = aSystem;
-    FVenue = aVenue;
-    Timer_Edit->stop();
-    FChangeSender = nullptr;
     Show_Param();
 }
 
@@ -88,6 +88,9 @@ TForm_SpeakerLynQRTSubsMain::TForm_SpeakerLynQRTSubsMain(QWidget* aOwner, TKPPro
     FSystem = std::make_unique<TKPSystemLynClusterSubs_QRT>(aProtoType);
     Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+    // the mechanics page's state is stored from version 2 on
+    FPagesStateVersion = 2;
+    FMechStateSince = 2;
 }
 
 void TForm_SpeakerLynQRTSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
@@ -101,28 +104,6 @@ void TForm_SpeakerLynQRTSubsMain::Set_Param(TKPSystemBase& aSystem, const TList*
     FMech->Set_Param(cluster, aFilePath_MechPics);
     FIsInternal = false;
 }
-
-void TForm_SpeakerLynQRTSubsMain::DialogStreamWriter(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(2);
-    FAcou->DialogStreamWriter(S);
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_SpeakerLynQRTSubsMain::DialogStreamReader(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamReader(S);
-    const int32_t v = S.ReadBegin(2);
-    FAcou->DialogStreamReader(S);
-    if (v >= 2) FMech->DialogStreamReader(S);
-    S.ReadEnd();
-    // positions stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
-    FUnitType = UnitType;
-}
-
 
 // ================================================================ printing
 

@@ -42,11 +42,6 @@ public:
     void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
                    const QString& aFilePath_MechPics) override;
 
-protected:
-    void DialogStreamReader(TWStreamer& S) override;
-    void DialogStreamWriter(TWStreamer& S) override;
-
-public:
     // ------------------------------------------------------------ printing
     void Print_Delays(QStringList& aStringList) const override;
     void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,

@@ -1,5 +1,6 @@
 #include "KP_LynSPPoints_Panel.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_SPPoint_Form.h"
 #include "KP_SideViewRange_Form.h"
 
@@ -199,11 +200,11 @@ void TLynSPPointsPanel::Place_PlotColumns(QHBoxLayout* aPlots, QWidget* aLevelWi
 QHBoxLayout* TLynSPPointsPanel::Make_ButtonBar(QWidget* aParent)
 {
     auto* bar = new QHBoxLayout;
-    auto* buttonNew = new QPushButton(QStringLiteral("&New microphone..."), aParent);
+    auto* buttonNew = new QPushButton(ResStr(EditorsWidgetsStr::SNewMicrophoneDots), aParent);
     buttonNew->setObjectName(QStringLiteral("Button_NewSPP"));
-    auto* buttonEdit = new QPushButton(QStringLiteral("&Edit microphone..."), aParent);
+    auto* buttonEdit = new QPushButton(ResStr(EditorsWidgetsStr::SEditMicrophone), aParent);
     buttonEdit->setObjectName(QStringLiteral("Button_EditSPP"));
-    auto* buttonDelete = new QPushButton(QStringLiteral("&Delete microphone"), aParent);
+    auto* buttonDelete = new QPushButton(ResStr(EditorsWidgetsStr::SDeleteMicrophone), aParent);
     buttonDelete->setObjectName(QStringLiteral("Button_DeleteSPP"));
     for (QPushButton* b : {buttonNew, buttonEdit, buttonDelete}) {
         b->setAutoDefault(false);
@@ -220,37 +221,37 @@ void TLynSPPointsPanel::Exec_SideViewMenu(const QPoint& aAt)
 {
     QMenu menu(FPage);
     auto* group = new QActionGroup(&menu);
-    QAction* show = menu.addAction(QStringLiteral("&Show spectrum"), this, [this] {
+    QAction* show = menu.addAction(ResStr(EditorsWidgetsStr::SShowSpectrum), this, [this] {
         // shown already: a new microphone
         if (FShowSPPoints) Execute_SPPointNew();
         else Set_ShowSPPoints(true);
     });
-    QAction* hide = menu.addAction(QStringLiteral("&Hide spectrum"), this, [this] { Set_ShowSPPoints(false); });
+    QAction* hide = menu.addAction(ResStr(EditorsWidgetsStr::SHideSpectrum), this, [this] { Set_ShowSPPoints(false); });
     for (QAction* a : {show, hide}) {
         a->setCheckable(true);
         group->addAction(a);
     }
     (FShowSPPoints ? show : hide)->setChecked(true);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("&New microphone"), this, [this] { Execute_SPPointNew(); });
-    menu.addAction(QStringLiteral("&Edit microphone..."), this, [this] { Execute_SPPointEdit(); });
-    menu.addAction(QStringLiteral("&Delete microphone"), this, [this] { Execute_SPPointDelete(); });
+    menu.addAction(ResStr(EditorsWidgetsStr::SNewMicrophone), this, [this] { Execute_SPPointNew(); });
+    menu.addAction(ResStr(EditorsWidgetsStr::SEditMicrophone), this, [this] { Execute_SPPointEdit(); });
+    menu.addAction(ResStr(EditorsWidgetsStr::SDeleteMicrophone), this, [this] { Execute_SPPointDelete(); });
     menu.addSeparator();
-    QAction* contour = menu.addAction(QStringLiteral("&Show SPL contour"));
+    QAction* contour = menu.addAction(ResStr(EditorsWidgetsStr::SShowSPLContour));
     contour->setCheckable(true);
     if (Check_ShowContour != nullptr) {
         contour->setChecked(Check_ShowContour->isChecked());
         connect(contour, &QAction::toggled, Check_ShowContour, &QCheckBox::setChecked);
     }
-    menu.addAction(QStringLiteral("&Update plot"), this, [this] {
+    menu.addAction(ResStr(EditorsWidgetsStr::SUpdatePlot), this, [this] {
         FSideView->Execute_UpdateContour(false);
         FSideViewWindow->update();
         FSPPointsLayer->update();
     });
-    menu.addAction(QStringLiteral("A&uto range"), this, [this] { Execute_AutoRange(); });
+    menu.addAction(ResStr(EditorsWidgetsStr::SAutoRange), this, [this] { Execute_AutoRange(); });
     menu.addAction(FRangeMenuText.isEmpty() ? ResStr(EditorStr::SEditRange) : FRangeMenuText, this,
                    [this] { Execute_RangeForm(); });
-    menu.addAction(QStringLiteral("&Copy as picture"), this, [this] {
+    menu.addAction(ResStr(EditorsWidgetsStr::SCopyAsPicture), this, [this] {
         // as it is seen, with the microphones of their layer
         QGuiApplication::clipboard()->setImage(FSideViewWindow->grab().toImage());
     });
@@ -292,7 +293,7 @@ void TLynSPPointsPanel::Draw_SPPoints(QPainter& aCanvas) const
     const QRect area = QRect(topLeft, bottomRight).normalized().adjusted(4, 2, -4, -2);
     aCanvas.setPen(Qt::black);
     aCanvas.drawText(area, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-                     SPPointReadoutStr(QStringLiteral("SP"), sel->Pos));
+                     SPPointReadoutStr(ResStr(EditorsWidgetsStr::SSP), sel->Pos));
 }
 
 void TLynSPPointsPanel::Calc_SP_AllPoints()
@@ -581,7 +582,7 @@ TLynSideViewParts LynSideViewParts(QWidget* aPage, QWidget* aParent, QBoxLayout*
     aLayout->addWidget(parts.Window, 1);
     parts.Points = new TLynSPPointsPanel(aPage, parts.SideView, parts.Window, aSystem, cuts);
     aLayout->addLayout(parts.Points->Make_ButtonBar(aParent));
-    parts.ShowContour = new QCheckBox(QStringLiteral("&Show SPL contour"), aParent);
+    parts.ShowContour = new QCheckBox(ResStr(EditorsWidgetsStr::SShowSPLContour), aParent);
     parts.ShowContour->setObjectName(QStringLiteral("Check_ShowContour"));
     parts.Points->Set_ShowContourBox(parts.ShowContour);
     aLayout->addWidget(parts.ShowContour);

@@ -1,5 +1,7 @@
 #include "KP_LynSubsHorizMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_Common.h"
 #include "KP_NumberEdits.h"
 #include "KP_DrawGL_Form.h"
@@ -36,14 +38,14 @@
 
 namespace {
 
-const char* const IndivCardioNames[] = {"All to the front",
-                                        "All to the back",
-                                        "Alt row by row starting FR",
-                                        "Alt row by row starting BA",
-                                        "Alt column by column starting FR",
-                                        "Alt column by column starting BA",
-                                        "Alt speaker by speaker starting FR",
-                                        "Alt speaker by speaker starting BA"};
+const char* const IndivCardioNames[] = {EditorsWidgetsStr::SAllToTheFront,
+                                        EditorsWidgetsStr::SAllToTheBack,
+                                        EditorsWidgetsStr::SAltRowByRowStartingFR,
+                                        EditorsWidgetsStr::SAltRowByRowStartingBA,
+                                        EditorsWidgetsStr::SAltColumnByColumnStartingFR,
+                                        EditorsWidgetsStr::SAltColumnByColumnStartingBA,
+                                        EditorsWidgetsStr::SAltSpeakerBySpeakerStartingFR,
+                                        EditorsWidgetsStr::SAltSpeakerBySpeakerStartingBA};
 
 QColor HorizShade(uint32_t aValue)
 {
@@ -72,11 +74,12 @@ QComboBox* HorizCombo(QWidget* aOwner, const char* aName, const QStringList& aIt
 
 } // namespace
 
-TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
+TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_LynSubsHorizAcou"));
     Set_HelpContext(5220);
-    FVenue = std::make_unique<TKPVenue>();
+    FOwnVenue = std::make_unique<TKPVenue>();
+    FVenue = FOwnVenue.get();
     FRunner = std::make_unique<TKPVenueContourRunner>();
     InitHorizSubPageRec(FContourParams);
     // the page's map is drawn opaque, on a light background
@@ -85,70 +88,71 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     FOldMeshAlpha = Get_ContourMeshAlpha();
     Set_ContourMeshAlpha(1);
 
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
     auto* leftPanel = new QWidget(splitter);
     auto* left = new QVBoxLayout(leftPanel);
     left->setContentsMargins(0, 0, 0, 0);
-    auto* settings = new QGroupBox(QStringLiteral(" CLUSTER DESIGN"), leftPanel);
+    auto* settings = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterDesignHeading), leftPanel);
     Panel_Settings = settings;
     auto* g = new QGridLayout(settings);
     int row = 0;
     auto caption = [&](const char* aText, int aColumn) {
-        auto* l = new QLabel(QString::fromLatin1(aText), settings);
+        auto* l = new QLabel(ResStr(aText), settings);
         g->addWidget(l, row, aColumn);
         return l;
     };
     NEd_NumSpeakers = HorizEdit(settings, "NEd_NumSpeakers", 1, 1000, 0, 1, true);
     NEd_NumRows = HorizEdit(settings, "NEd_NumRows", 1, HorizSubMaxRows, 0, 1, true);
-    caption("&Qty units", 0)->setBuddy(NEd_NumSpeakers);
+    caption(EditorsWidgetsStr::SQtyUnits, 0)->setBuddy(NEd_NumSpeakers);
     g->addWidget(NEd_NumSpeakers, row, 1);
-    caption("Qty rows", 2);
+    caption(EditorsWidgetsStr::SQtyRows, 2);
     g->addWidget(NEd_NumRows, row++, 3);
     Combo_SpeakerRadType = HorizCombo(settings, "Combo_SpeakerRadType");
     Combo_IndividualCardioType = HorizCombo(settings, "Combo_IndividualCardioType");
-    Label_Radiation = caption("&Radiation", 0);
+    Label_Radiation = caption(EditorsWidgetsStr::SRadiationAcc, 0);
     g->addWidget(Combo_SpeakerRadType, row, 1);
     g->addWidget(Combo_IndividualCardioType, row++, 2, 1, 2);
-    Combo_PosAnchor = HorizCombo(settings, "Combo_PosAnchor",
-                                 {QStringLiteral("Center"), QStringLiteral("Left"), QStringLiteral("Right")});
+    Combo_PosAnchor = HorizCombo(
+        settings, "Combo_PosAnchor",
+        {ResStr(EditorsWidgetsStr::SCenter), ResStr(EditorsWidgetsStr::SLeft), ResStr(EditorsWidgetsStr::SRight)});
     Combo_Setups = HorizCombo(settings, "Combo_Setups");
     Combo_Setups->setMaxVisibleItems(16);
     SetupsComboFitsItems(Combo_Setups);
-    caption("&Array position", 0)->setBuddy(Combo_PosAnchor);
+    caption(EditorsWidgetsStr::SArrayPosition, 0)->setBuddy(Combo_PosAnchor);
     g->addWidget(Combo_PosAnchor, row, 1);
-    caption("Setup", 2);
+    caption(EditorsWidgetsStr::SSetup, 2);
     g->addWidget(Combo_Setups, row++, 3);
     Label_Xover = new QLabel(settings);
     Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
     g->addWidget(Label_Xover, row++, 3);
     Combo_SizeInputType =
         HorizCombo(settings, "Combo_SizeInputType",
-                   {QStringLiteral("Array length"), QStringLiteral("Center to center"), QStringLiteral("Side to side")});
+                   {ResStr(EditorsWidgetsStr::SArrayLength), ResStr(EditorsWidgetsStr::SCenterToCenter),
+                    ResStr(EditorsWidgetsStr::SSideToSide)});
     NEd_ArraySize = HorizEdit(settings, "NEd_ArraySize", 0.001, 1e15, 2, 1, false);
     NEd_ArraySize->SetAA_Spin(sed_log);
     Label_SizeUnit = new QLabel(settings);
-    caption("Array &size", 0)->setBuddy(Combo_SizeInputType);
+    caption(EditorsWidgetsStr::SArraySize, 0)->setBuddy(Combo_SizeInputType);
     g->addWidget(Combo_SizeInputType, row, 1);
     g->addWidget(NEd_ArraySize, row, 2);
     g->addWidget(Label_SizeUnit, row++, 3);
     Combo_SteeringGroupType = HorizCombo(settings, "Combo_SteeringGroupType", LynSubsSteeringGroupEntries(hwsg_By4));
-    caption("&Paralleled by", 0)->setBuddy(Combo_SteeringGroupType);
+    caption(EditorsWidgetsStr::SParalleledBy, 0)->setBuddy(Combo_SteeringGroupType);
     g->addWidget(Combo_SteeringGroupType, row, 1);
     // how the beam follows the contour: kept hidden, the page steers curved
-    Combo_SteeringMode = HorizCombo(settings, "Combo_SteeringMode",
-                                    {QStringLiteral("Contour curved"), QStringLiteral("Contour flat")});
+    Combo_SteeringMode =
+        HorizCombo(settings, "Combo_SteeringMode",
+                   {ResStr(EditorsWidgetsStr::SContourCurved), ResStr(EditorsWidgetsStr::SContourFlat)});
     Combo_SteeringMode->hide();
     g->addWidget(Combo_SteeringMode, row++, 2, 1, 2);
     NEd_BeamWidth = HorizEdit(settings, "NEd_BeamWidth", -90, 90, 2, 1, false);
     NEd_SteeringAngle = HorizEdit(settings, "NEd_SteeringAngle", -90, 90, 2, 1, false);
-    caption("Beam &width", 0)->setBuddy(NEd_BeamWidth);
+    caption(EditorsWidgetsStr::SBeamWidth, 0)->setBuddy(NEd_BeamWidth);
     g->addWidget(NEd_BeamWidth, row, 1);
-    caption("Beam steering", 2);
+    caption(EditorsWidgetsStr::SBeamSteering, 2);
     auto* steer = new QHBoxLayout;
     steer->addWidget(NEd_SteeringAngle);
-    steer->addWidget(new QLabel(QStringLiteral("deg"), settings));
+    steer->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), settings));
     g->addLayout(steer, row++, 3);
     for (QLabel*& l : FInfo) {
         l = new QLabel(settings);
@@ -165,13 +169,13 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     left->addWidget(settings);
-    auto* delays = new QGroupBox(QStringLiteral(" DELAYS"), leftPanel);
+    auto* delays = new QGroupBox(ResStr(EditorsWidgetsStr::SDelaysHeading), leftPanel);
     auto* dl = new QVBoxLayout(delays);
     Grid_Delays = new QTableWidget(delays);
     Grid_Delays->setObjectName(QStringLiteral("Grid_Delays"));
     Grid_Delays->setColumnCount(3);
-    Grid_Delays->setHorizontalHeaderLabels(
-        {QStringLiteral("#"), QStringLiteral("Delay/ms"), QStringLiteral("Radiation type")});
+    Grid_Delays->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SDelayMs),
+                                            ResStr(EditorsWidgetsStr::SRadiationType)});
     Grid_Delays->verticalHeader()->hide();
     Grid_Delays->setShowGrid(false);
     Grid_Delays->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -185,7 +189,7 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
     right->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QGroupBox(QStringLiteral(" TOP VIEW"), rightPanel);
+    auto* top = new QGroupBox(ResStr(EditorsWidgetsStr::STopViewHeading), rightPanel);
     auto* tl = new QVBoxLayout(top);
     FForm_DrawGL = new TForm_DrawGL(top, true);
     FForm_DrawGL->setObjectName(QStringLiteral("DrawGL_TopView"));
@@ -203,35 +207,36 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     Label_Resolution_Default = new QLabel(rightPanel);
     Label_Resolution_Default->setObjectName(QStringLiteral("Label_Resolution_Default"));
     Combo_SPLMax = HorizCombo(rightPanel, "Combo_SPLMax",
-                              {QStringLiteral("Auto"), QStringLiteral("140"), QStringLiteral("130"), QStringLiteral("120"),
-                               QStringLiteral("110"), QStringLiteral("100"), QStringLiteral("90"), QStringLiteral("80")});
+                              {ResStr(EditorsWidgetsStr::SAuto), QStringLiteral("140"), QStringLiteral("130"),
+                               QStringLiteral("120"), QStringLiteral("110"), QStringLiteral("100"),
+                               QStringLiteral("90"), QStringLiteral("80")});
     Combo_SPLRange = HorizCombo(rightPanel, "Combo_SPLRange",
-                                {QStringLiteral("Auto"), QStringLiteral("120"), QStringLiteral("100"), QStringLiteral("80"),
-                                 QStringLiteral("60"), QStringLiteral("50"), QStringLiteral("40"), QStringLiteral("30"),
-                                 QStringLiteral("20")});
+                                {ResStr(EditorsWidgetsStr::SAuto), QStringLiteral("120"), QStringLiteral("100"),
+                                 QStringLiteral("80"), QStringLiteral("60"), QStringLiteral("50"), QStringLiteral("40"),
+                                 QStringLiteral("30"), QStringLiteral("20")});
     auto mapCaption = [&](const char* aText, QWidget* aBuddy, int r, int c) {
-        auto* l = new QLabel(QString::fromLatin1(aText), rightPanel);
+        auto* l = new QLabel(ResStr(aText), rightPanel);
         l->setBuddy(aBuddy);
         map->addWidget(l, r, c);
     };
-    mapCaption("&Frequency", Combo_FrequType, 0, 0);
+    mapCaption(EditorsWidgetsStr::SFrequency, Combo_FrequType, 0, 0);
     map->addWidget(Combo_FrequType, 0, 1);
-    mapCaption("&Resolution", NEd_Resolution, 1, 0);
+    mapCaption(EditorsWidgetsStr::SResolution, NEd_Resolution, 1, 0);
     map->addWidget(NEd_Resolution, 1, 1);
     map->addWidget(Label_Resolution_Default, 1, 2, 1, 2);
-    mapCaption("&SPL Max", Combo_SPLMax, 0, 2);
+    mapCaption(EditorsWidgetsStr::SSPLMax, Combo_SPLMax, 0, 2);
     map->addWidget(Combo_SPLMax, 0, 3);
-    map->addWidget(new QLabel(QStringLiteral("dB"), rightPanel), 0, 4);
-    mapCaption("R&ange", Combo_SPLRange, 2, 0);
+    map->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDB), rightPanel), 0, 4);
+    mapCaption(EditorsWidgetsStr::SRangeAcc, Combo_SPLRange, 2, 0);
     map->addWidget(Combo_SPLRange, 2, 1);
-    map->addWidget(new QLabel(QStringLiteral("dB"), rightPanel), 2, 2);
+    map->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDB), rightPanel), 2, 2);
     right->addLayout(map);
     auto* bar = new QHBoxLayout;
-    Button_StartCalc = new QPushButton(QStringLiteral("&Start Calculation"), rightPanel);
+    Button_StartCalc = new QPushButton(ResStr(EditorsWidgetsStr::SStartCalculation), rightPanel);
     Button_StartCalc->setObjectName(QStringLiteral("Button_StartCalc"));
-    Button_StopCalc = new QPushButton(QStringLiteral("S&top"), rightPanel);
+    Button_StopCalc = new QPushButton(ResStr(EditorsWidgetsStr::SStop), rightPanel);
     Button_StopCalc->setObjectName(QStringLiteral("Button_StopCalc"));
-    Button_ClearContour = new QPushButton(QStringLiteral("Clear Contour"), rightPanel);
+    Button_ClearContour = new QPushButton(ResStr(EditorsWidgetsStr::SClearContour), rightPanel);
     Button_ClearContour->setObjectName(QStringLiteral("Button_ClearContour"));
     for (QPushButton* b : {Button_StartCalc, Button_StopCalc, Button_ClearContour}) {
         b->setAutoDefault(false);
@@ -243,9 +248,9 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     // the bar takes the room left beside the buttons: shown, it widens nothing
     ProgressStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ProgressStatus->hide();
-    Label_Calc_Stage = new QLabel(QStringLiteral("0 of 3"), rightPanel);
+    Label_Calc_Stage = new QLabel(ResStr(EditorsWidgetsStr::SStageNoneOf3), rightPanel);
     Label_Calc_Stage->hide();
-    Label_ContourOK = new QLabel(QStringLiteral("(needs calculation)"), rightPanel);
+    Label_ContourOK = new QLabel(ResStr(EditorsWidgetsStr::SNeedsCalculation), rightPanel);
     Label_ContourOK->setObjectName(QStringLiteral("Label_ContourOK"));
     bar->addStretch(1);
     right->addLayout(bar);
@@ -265,13 +270,6 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_HelpBas
     connect(Button_StopCalc, &QPushButton::clicked, this, [this] { Execute_StopCalc(); });
     connect(Button_ClearContour, &QPushButton::clicked, this, [this] { Execute_ClearContour(); });
 
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
-    Timer_Edit->setSingleShot(true);
-    connect(Timer_Edit, &QTimer::timeout, this, [this] {
-        Timer_Edit->stop();
-        if (!FIsInternal) Apply_PendingEdit(false);
-    });
     for (TKTNEdit* e : {NEd_NumSpeakers, NEd_NumRows, NEd_ArraySize, NEd_BeamWidth, NEd_SteeringAngle, NEd_Resolution}) {
         e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
         e->installEventFilter(this);
@@ -367,7 +365,8 @@ double TForm_LynSubsHorizAcou::DefaultResolution() const
 
 void TForm_LynSubsHorizAcou::Update_DefaultResolution()
 {
-    Label_Resolution_Default->setText(QStringLiteral("Default: %1").arg(LengthToStr(DefaultResolution(), true)));
+    Label_Resolution_Default->setText(
+        ResStr(EditorsWidgetsStr::SDefaultResolution).arg(LengthToStr(DefaultResolution(), true)));
 }
 
 void TForm_LynSubsHorizAcou::Show_Param()
@@ -393,18 +392,18 @@ void TForm_LynSubsHorizAcou::Show_Param()
     const bool radChoice = !set.IsEmpty() && !(set == TKPRadiationSet{kprad_Omni});
     Combo_SpeakerRadType->setEnabled(radChoice);
     Combo_SpeakerRadType->setVisible(radChoice);
-    if (radChoice) Label_Radiation->setText(QStringLiteral("&Directivity"));
+    if (radChoice) Label_Radiation->setText(ResStr(EditorsWidgetsStr::SDirectivity));
     Combo_IndividualCardioType->clear();
     const TKPProtoLynArray* proto = FSystem->Get_ProtoType();
     const TKPIndivCardioClusterSet cardio =
         proto != nullptr && proto->Has_IndividualCardio() ? proto->Get_IndivCardioClusterSet() : TKPIndivCardioClusterSet{};
     for (uint32_t t = incc_AllFR; t <= incc_AltOneByOneBA; ++t)
         if (cardio.Contains(TKPIndivCardioClusterTypes(t)))
-            Combo_IndividualCardioType->addItem(QString::fromLatin1(IndivCardioNames[t]), int(t));
+            Combo_IndividualCardioType->addItem(ResStr(IndivCardioNames[t]), int(t));
     const bool cardioChoice = Combo_IndividualCardioType->count() > 0;
     Combo_IndividualCardioType->setEnabled(cardioChoice);
     Combo_IndividualCardioType->setVisible(cardioChoice);
-    if (cardioChoice) Label_Radiation->setText(QStringLiteral("Cardio FR-BA"));
+    if (cardioChoice) Label_Radiation->setText(ResStr(EditorsWidgetsStr::SCardioFRBA));
     Label_Radiation->setVisible(radChoice || cardioChoice);
     FSetupItems.clear();
     if (sp != nullptr) FillSetupsList(&sp->Get_Setups(), FSetupItems);
@@ -426,7 +425,7 @@ void TForm_LynSubsHorizAcou::Show_Param()
     NEd_NumSpeakers->SetNumber(n);
     if (p.NumStacked > HorizSubMaxRows) {
         NEd_NumRows->Set_Range(1, p.NumStacked);
-        MsgDlgInfo(QStringLiteral("Please note, maximum number of rows should not exceed 3"));
+        MsgDlgInfo(ResStr(EditorsWidgetsStr::SMaxRowsNote));
     } else {
         NEd_NumRows->Set_Range(1, HorizSubMaxRows);
     }
@@ -523,9 +522,9 @@ void TForm_LynSubsHorizAcou::Update_InfoLabels()
 {
     double length = 0, sampling = 0, cab = 0, limit = 0;
     FSystem->Get_ReportParams(length, sampling, cab, limit);
-    FInfo[0]->setText(QStringLiteral("Array length: %1").arg(LengthToStr(length, true)));
-    FInfo[1]->setText(QStringLiteral("Center to center: %1").arg(LengthToStr(sampling, true)));
-    FInfo[2]->setText(QStringLiteral("Side to side: %1").arg(LengthToStr(cab, true)));
+    FInfo[0]->setText(ResStr(EditorsWidgetsStr::SArrayLengthInfo).arg(LengthToStr(length, true)));
+    FInfo[1]->setText(ResStr(EditorsWidgetsStr::SCenterToCenterInfo).arg(LengthToStr(sampling, true)));
+    FInfo[2]->setText(ResStr(EditorsWidgetsStr::SSideToSideInfo).arg(LengthToStr(cab, true)));
     // overlapping units: the gap and the quantity say so
     const bool overlap = !(cab > 0 || FSystem->Get_NumSpeakers() <= 1);
     FInfo[2]->setStyleSheet(overlap ? QStringLiteral("color: maroon;") : QStringLiteral("color: gray;"));
@@ -538,7 +537,7 @@ void TForm_LynSubsHorizAcou::Mark_NeedsCalculation(bool aModified)
 {
     FModified = aModified;
     FContourOK = false;
-    Label_ContourOK->setText(QStringLiteral("(needs calculation)"));
+    Label_ContourOK->setText(ResStr(EditorsWidgetsStr::SNeedsCalculation));
 }
 
 void TForm_LynSubsHorizAcou::Mark_ContourOK()
@@ -547,20 +546,9 @@ void TForm_LynSubsHorizAcou::Mark_ContourOK()
     Label_ContourOK->clear();
 }
 
-void TForm_LynSubsHorizAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
+bool TForm_LynSubsHorizAcou::Apply_Edit(TKTNEdit* sender, bool aFinal)
 {
-    if (FIsInternal) return;
-    if (FChangeSender != nullptr && FChangeSender != aSender) Apply_PendingEdit();
-    FChangeSender = aSender;
-    Timer_Edit->start(aBySpin ? 500 : 1000);
-}
-
-bool TForm_LynSubsHorizAcou::Apply_PendingEdit(bool aFinal)
-{
-    Timer_Edit->stop();
-    TKTNEdit* sender = FChangeSender;
-    FChangeSender = nullptr;
-    if (sender == nullptr || FSystem == nullptr) return false;
+    if (FSystem == nullptr) return false;
     Panel_Err->clear();
     // the value is taken, or refused and the field shows the system's
     // again; a field emptied while typing waits for the next digits
@@ -631,9 +619,7 @@ bool TForm_LynSubsHorizAcou::ResolutionValid(bool aShowError)
 bool TForm_LynSubsHorizAcou::CanClose_Edits()
 {
     // a refused value keeps the window open: the field shows the system's again
-    FEntryRefused = false;
-    Apply_PendingEdit();
-    return !FEntryRefused && ResolutionValid(true);
+    return TForm_LynAcouBase::CanClose_Edits() && ResolutionValid(true);
 }
 
 // ================================================================ the map
@@ -705,7 +691,7 @@ void TForm_LynSubsHorizAcou::Show_Progress(int32_t aStage, int32_t aPercent)
     if (aStage >= 1) {
         ProgressStatus->setValue(aPercent);
         ProgressStatus->show();
-        Label_Calc_Stage->setText(QStringLiteral("%1 of 3").arg(aStage));
+        Label_Calc_Stage->setText(ResStr(EditorsWidgetsStr::SStageOf3).arg(aStage));
         Label_Calc_Stage->show();
     } else {
         ProgressStatus->setValue(0);

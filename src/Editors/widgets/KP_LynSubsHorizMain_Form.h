@@ -10,6 +10,7 @@
 // maps; closing the window while its map runs stops it and waits for the
 // thread before the window goes.
 
+#include "KP_LynAcouBase_Form.h"
 #include "KP_SpeakerBase_Form.h"
 
 #include "KP_LynSubsHoriz_Page.h"
@@ -33,7 +34,7 @@ class TKPThread_VenueContours;
 class TKPVenueContourRunner;
 class TKTNEdit;
 
-class TForm_LynSubsHorizAcou : public TForm_HelpBaseT<QWidget>
+class TForm_LynSubsHorizAcou : public TForm_LynAcouBase
 {
 public:
     explicit TForm_LynSubsHorizAcou(QWidget* aParent);
@@ -46,11 +47,8 @@ public:
     void Get_Param();
     /// The resolution must be valid (its edit shows why not).
     bool CanClose_Edits();
-    void Electronics_Changed() { Update_XOverLabel(); }
-    void Position_Changed();
-    /// The waiting edit into the system; aFinal false: its timer ran out and
-    /// an emptied field may still be typed into.
-    bool Apply_PendingEdit(bool aFinal = true);
+    void Electronics_Changed() override { Update_XOverLabel(); }
+    void Position_Changed() override;
     void DialogStreamWriter(TWStreamer& S);
     void DialogStreamReader(TWStreamer& S);
     QStringList Print_Delays() const;
@@ -81,12 +79,12 @@ public:
     QLabel* Get_Label_Err() const { return Panel_Err; }
     QLabel* Get_Label_Info(int aIndex) const { return FInfo[aIndex]; }
     QTableWidget* Get_Grid_Delays() const { return Grid_Delays; }
-    QTimer* Get_Timer_Edit() const { return Timer_Edit; }
     TForm_DrawGL* Get_DrawGL() const { return FForm_DrawGL; }
 
 protected:
     /// Leaving an edit whose change waits applies it at once.
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+    bool Apply_Edit(TKTNEdit* aSender, bool aFinal) override;
 
 private:
     void Show_Param();
@@ -103,22 +101,18 @@ private:
     void Enable_CalcControls(bool aRunning);
     void Show_Progress(int32_t aStage, int32_t aPercent);
     void Calc_Ended();
-    void Start_EditTimer(TKTNEdit* aSender, bool aBySpin);
     bool ResolutionValid(bool aShowError);
 
     TKPSystemLynArraySubs_Horiz* FSystem = nullptr;
-    std::unique_ptr<TKPVenue> FVenue;
+    std::unique_ptr<TKPVenue> FOwnVenue;   ///< the copy FVenue points to
     TKPContourParamHorizSubsRec FContourParams;
     std::unique_ptr<TKPVenueContourRunner> FRunner;
     bool FRunning = false;
     bool FClosing = false;
     bool FContourOK = false;
     bool FModified = false;
-    bool FIsInternal = false;
     bool FOldWhiteOnBlack = false;
     double FOldMeshAlpha = 1;
-    TKTNEdit* FChangeSender = nullptr;
-    bool FEntryRefused = false;   ///< a value was refused since CanClose_Edits began
     TKPSetupListItems FSetupItems;
 
     QWidget* Panel_Settings = nullptr;
@@ -137,7 +131,6 @@ private:
     QPushButton *Button_StartCalc = nullptr, *Button_StopCalc = nullptr, *Button_ClearContour = nullptr;
     QProgressBar* ProgressStatus = nullptr;
     QLabel *Label_Calc_Stage = nullptr, *Label_ContourOK = nullptr;
-    QTimer* Timer_Edit = nullptr;
 };
 
 class TForm_SpeakerLynSubsHorizMain : public TForm_SpeakerBase

@@ -1,5 +1,7 @@
 #include "KP_LynSubsMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_Print_Utils.h"
 #include "KP_LynMech_Form.h"
 #include "KP_NumberEdits.h"
@@ -47,26 +49,24 @@ QColor WindowsColor(uint32_t aValue) { return QColor(int(aValue & 0xFF), int((aV
 
 } // namespace
 
-TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget>(aParent)
+TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_LynSubsAcou"));
     Set_HelpContext(5220);
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    QSplitter* splitter = Make_PageSplitter();
 
-    auto* leftPanel = new QGroupBox(QStringLiteral(" CLUSTER DESIGN"), splitter);
+    auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
     auto* g = new QGridLayout;
     int row = 0;
-    Label_RadType = new QLabel(QStringLiteral("Radiation type"), leftPanel);
+    Label_RadType = new QLabel(ResStr(EditorsWidgetsStr::SRadiationType), leftPanel);
     Combo_RadType = new QComboBox(leftPanel);
     Combo_RadType->setObjectName(QStringLiteral("Combo_RadType"));
     g->addWidget(Label_RadType, row, 0);
     g->addWidget(Combo_RadType, row++, 1);
     Combo_SteeringGroupType = new QComboBox(leftPanel);
     Combo_SteeringGroupType->setObjectName(QStringLiteral("Combo_SteeringGroupType"));
-    g->addWidget(new QLabel(QStringLiteral("Steering group type"), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringGroupType), leftPanel), row, 0);
     g->addWidget(Combo_SteeringGroupType, row++, 1);
     NEd_NumSpeakers = new TKTNEdit(leftPanel);
     NEd_NumSpeakers->setObjectName(QStringLiteral("NEd_NumSpeakers"));
@@ -74,21 +74,21 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget
     NEd_NumSpeakers->Set_Range(1, 1000);
     NEd_NumSpeakers->SetAA_Decimals(0);
     NEd_NumSpeakers->SetAA_SpinLinStep(1);
-    g->addWidget(new QLabel(QStringLiteral("Quantity of speakers"), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel), row, 0);
     g->addWidget(NEd_NumSpeakers, row++, 1);
     NEd_SteeringAngle = new TKTNEdit(leftPanel);
     NEd_SteeringAngle->setObjectName(QStringLiteral("NEd_SteeringAngle"));
     NEd_SteeringAngle->Set_Range(-90, 90);
     NEd_SteeringAngle->SetAA_Decimals(2);
     NEd_SteeringAngle->SetAA_SpinLinStep(1);
-    g->addWidget(new QLabel(QStringLiteral("Steering angle"), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringAngle), leftPanel), row, 0);
     g->addWidget(NEd_SteeringAngle, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("deg"), leftPanel), row++, 2);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), leftPanel), row++, 2);
     Combo_Setups = new QComboBox(leftPanel);
     Combo_Setups->setObjectName(QStringLiteral("Combo_Setups"));
     Combo_Setups->setMaxVisibleItems(16);
     SetupsComboFitsItems(Combo_Setups);
-    auto* setupLabel = new QLabel(QStringLiteral("&Setup"), leftPanel);
+    auto* setupLabel = new QLabel(ResStr(EditorsWidgetsStr::SSetupAcc), leftPanel);
     setupLabel->setBuddy(Combo_Setups);
     g->addWidget(setupLabel, row, 0);
     g->addWidget(Combo_Setups, row++, 1, 1, 2);
@@ -103,8 +103,8 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget
     Grid_Delays = new QTableWidget(leftPanel);
     Grid_Delays->setObjectName(QStringLiteral("Grid_Delays"));
     Grid_Delays->setColumnCount(lsc_Count);
-    Grid_Delays->setHorizontalHeaderLabels(
-        {QStringLiteral("#"), QStringLiteral("Delay/ms"), QStringLiteral("Radiation type")});
+    Grid_Delays->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SDelayMs),
+                                            ResStr(EditorsWidgetsStr::SRadiationType)});
     Grid_Delays->verticalHeader()->hide();
     Grid_Delays->setShowGrid(false);
     Grid_Delays->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -120,7 +120,7 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget
     auto* rightPanel = new QWidget(splitter);
     auto* right = new QVBoxLayout(rightPanel);
     right->setContentsMargins(0, 0, 0, 0);
-    auto* sidePanel = new QGroupBox(QStringLiteral(" SIDE VIEW"), rightPanel);
+    auto* sidePanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), rightPanel);
     auto* side = new QVBoxLayout(sidePanel);
     const TLynSideViewParts view =
         LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FPageSystem; }, &FCutList);
@@ -182,14 +182,6 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_HelpBaseT<QWidget
         if (ShowSelectedSetupLegend(FSetupItems, aIndex, hint)) Combo_Setups->setToolTip(hint);
         Update_Array(true, true, true);
     });
-
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setObjectName(QStringLiteral("Timer_Edit"));
-    Timer_Edit->setSingleShot(true);
-    connect(Timer_Edit, &QTimer::timeout, this, [this] {
-        Timer_Edit->stop();
-        if (!FIsInternal) Apply_PendingEdit(false);
-    });
 }
 
 TForm_LynSubsAcou::~TForm_LynSubsAcou() = default;
@@ -201,11 +193,9 @@ TLynSPTypes TForm_LynSubsAcou::SPTypeValue() const
 
 void TForm_LynSubsAcou::Set_Param(TKPSystemLynArraySubs_Classic* aSystem, TKPVenue* aVenue)
 {
+    Open_Param(aVenue);
     FSystem = aSystem;
     FPageSystem = aSystem;
-    FVenue = aVenue;
-    Timer_Edit->stop();
-    FChangeSender = nullptr;
     Show_Param();
 }
 
@@ -297,21 +287,9 @@ void TForm_LynSubsAcou::Electronics_Changed()
     FPoints->Recalc();
 }
 
-void TForm_LynSubsAcou::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
+bool TForm_LynSubsAcou::Apply_Edit(TKTNEdit* sender, bool aFinal)
 {
-    if (FIsInternal) return;
-    // a change of the other edit applies the waiting one first
-    if (FChangeSender != nullptr && FChangeSender != aSender) Apply_PendingEdit();
-    FChangeSender = aSender;
-    Timer_Edit->start(aBySpin ? 500 : 1000);
-}
-
-bool TForm_LynSubsAcou::Apply_PendingEdit(bool aFinal)
-{
-    Timer_Edit->stop();
-    TKTNEdit* sender = FChangeSender;
-    FChangeSender = nullptr;
-    if (sender == nullptr || FPageSystem == nullptr) return false;
+    if (FPageSystem == nullptr) return false;
     const bool keep = FIsInternal;
     FIsInternal = true;
     // the value is taken, or refused and the field shows the system's
@@ -363,14 +341,8 @@ void TForm_LynSubsAcou::Update_Array(bool aSetup, bool aRebuildGrid, bool aNotif
 
 void TForm_LynSubsAcou::Calc_VerticalIntersections()
 {
-    FCutList.Clear();
-    FCuts.Clear();
     TKPDrawGL_ArrayBase* draw = DrawArray();
-    if (draw == nullptr || FVenue == nullptr) return;
-    draw->Reset_RadBeamParams();
-    T3Vector P0T, P0B, NVT, NVB;
-    if (!draw->Get_RadVectorsVert(P0T, P0B, NVT, NVB)) return;
-    Make_SideViewCuts(*FVenue, draw, P0T, P0B, NVT, NVB, FCuts, FCutList);
+    Calc_Cuts(draw, draw);
 }
 
 void TForm_LynSubsAcou::Fill_DelayGrid()
@@ -405,10 +377,10 @@ void TForm_LynSubsAcou::Fill_DelayGrid()
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(4, 0, 4, 0);
         auto* group = new QButtonGroup(w);
-        const char* texts[] = {"FR", "BA"};
+        const char* texts[] = {EditorsWidgetsStr::SFR, EditorsWidgetsStr::SBA};
         for (int k = 0; k < 2; ++k) {
-            auto* b = new QRadioButton(QString::fromLatin1(texts[k]), w);
-            b->setObjectName(QString::fromLatin1(texts[k]));
+            auto* b = new QRadioButton(ResStr(texts[k]), w);
+            b->setObjectName(b->text());
             b->setChecked(d.Cardio == k);
             b->setEnabled(!IsCalculating);
             group->addButton(b, k);
@@ -428,7 +400,7 @@ void TForm_LynSubsAcou::Grid_RadioClick(int32_t aRow, int32_t aIndex)
     const int32_t sub = LynSubsSubOfRow(aRow, FSystem->Get_NumSpeakers(), FSystem->IsStacked());
     FSystem->Set_IndividualCardioSpeaker(sub, aIndex == 1 ? inc_BA : inc_FR);
     if (QTableWidgetItem* item = Grid_Delays->item(aRow - 1, lsc_Radiation))
-        item->setText(QString::fromLatin1(aIndex == 1 ? "BA" : "FR"));
+        item->setText(ResStr(aIndex == 1 ? EditorsWidgetsStr::SBA : EditorsWidgetsStr::SFR));
     Update_Array(true, false, false);
 }
 
@@ -464,6 +436,9 @@ TForm_SpeakerLynSubsMain::TForm_SpeakerLynSubsMain(QWidget* aOwner, TKPProtoLynA
     FSystem = std::make_unique<TKPSystemLynArraySubs_Classic>(aProtoType);
     Make_Pages();
     FAcou->OnArrayChanged = [this] { FMech->Setup_Mech(); };
+    // the mechanics page's state is stored from version 2 on
+    FPagesStateVersion = 2;
+    FMechStateSince = 2;
 }
 
 void TForm_SpeakerLynSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups,
@@ -475,49 +450,6 @@ void TForm_SpeakerLynSubsMain::Set_Param(TKPSystemBase& aSystem, const TList* aS
     FMech->Set_Param(FSystem.get(), aFilePath_MechPics);
     FIsInternal = false;
 }
-
-void TForm_LynSubsAcou::DialogStreamWriter(TWStreamer& S)
-{
-    // the side view, the level and spectrum graphs, the level quantity,
-    // the points and whether the spectrum is shown
-    StreamWriter_SideViewBlock(S, *FSideView, *FGraph_SP, *FPoints);
-}
-
-void TForm_LynSubsAcou::DialogStreamReader(TWStreamer& S)
-{
-    // the graphs are drawn anew from the system: their streams are read
-    // past; nothing changes unless the whole block reads
-    TLynStoredSideView stored = StreamReader_SideViewBlock(S, sp_dBLF);
-    if (const int i = Combo_SPType->findData(int(stored.Level)); i >= 0) {
-        FSideView->Set_SPType(stored.Level);
-        FIsInternal = true;
-        Combo_SPType->setCurrentIndex(i);
-        FIsInternal = false;
-    }
-    FPoints->Apply_Points(std::move(stored.Points), stored.ShowPoints);
-}
-
-void TForm_SpeakerLynSubsMain::DialogStreamWriter(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamWriter(S);
-    S.WriteBegin(2);
-    FAcou->DialogStreamWriter(S);
-    FMech->DialogStreamWriter(S);
-    S.WriteEnd();
-}
-
-void TForm_SpeakerLynSubsMain::DialogStreamReader(TWStreamer& S)
-{
-    TForm_SpeakerBase::DialogStreamReader(S);
-    const int32_t v = S.ReadBegin(2);
-    FAcou->DialogStreamReader(S);
-    if (v >= 2) FMech->DialogStreamReader(S);
-    S.ReadEnd();
-    // positions stored in another unit system are shown in the current one
-    if (FUnitType != UnitType) FAcou->Get_SPPointsPanel()->Convert_Units(UnitType, FUnitType);
-    FUnitType = UnitType;
-}
-
 
 // ================================================================ printing
 

@@ -7,6 +7,7 @@
 // with the level along it; on the "Mechanics" tab the rigging page of the
 // line arrays.
 
+#include "KP_LynAcouBase_Form.h"
 #include "KP_LynPages_Form.h"
 
 #include "HW_Rad.h"
@@ -33,7 +34,7 @@ class TWGraph_Curves;
 class TWGraph_BaseWidget;
 struct TKPSetupListItem;
 
-class TForm_LynSubsAcou : public TForm_HelpBaseT<QWidget>
+class TForm_LynSubsAcou : public TForm_LynAcouBase
 {
 public:
     explicit TForm_LynSubsAcou(QWidget* aParent);
@@ -42,40 +43,23 @@ public:
     void Set_Param(TKPSystemLynArraySubs_Classic* aSystem, TKPVenue* aVenue);
     /// A quantity or angle typed or spun but not applied yet is applied first.
     void Get_Param() { Apply_PendingEdit(); }
-    /// A refused value keeps the window open (the field shows the system's again).
-    bool CanClose_Edits()
-    {
-        FEntryRefused = false;
-        Apply_PendingEdit();
-        return !FEntryRefused;
-    }
-    /// Applies the pending numeric edit at once (timer stopped); true when one was pending.
-    /// aFinal false: its timer ran out and an emptied field may still be typed into.
-    bool Apply_PendingEdit(bool aFinal = true);
-    void Electronics_Changed();
-    void Position_Changed() { Update_Array(false, true, false); }
+    void Electronics_Changed() override;
+    void Position_Changed() override { Update_Array(false, true, false); }
     /// The delay grid as lines of text, header first.
     QStringList Print_Delays() const;
     /// The page's dialog state: the side view, the graphs and the level quantity.
-    void DialogStreamWriter(TWStreamer& S);
-    void DialogStreamReader(TWStreamer& S);
+    void DialogStreamWriter(TWStreamer& S) { StreamWriter_SideView(S); }
+    void DialogStreamReader(TWStreamer& S) { StreamReader_SideView(S, sp_dBLF); }
     /// Called after an edit that the mechanics page follows.
     std::function<void()> OnArrayChanged;
 
     QComboBox* Get_Combo_RadType() const { return Combo_RadType; }
     QComboBox* Get_Combo_SteeringGroupType() const { return Combo_SteeringGroupType; }
     QComboBox* Get_Combo_Setups() const { return Combo_Setups; }
-    QComboBox* Get_Combo_SPType() const { return Combo_SPType; }
     TKTNEdit* Get_NEd_NumSpeakers() const { return NEd_NumSpeakers; }
     TKTNEdit* Get_NEd_SteeringAngle() const { return NEd_SteeringAngle; }
     QTableWidget* Get_Grid_Delays() const { return Grid_Delays; }
-    QTimer* Get_Timer_Edit() const { return Timer_Edit; }
     QLabel* Get_Label_Xover() const { return Label_Xover; }
-    TLynSideView_Contour* Get_SideView() const { return FSideView; }
-    TWGraph_Curves* Get_Graph_SP() const { return FGraph_SP; }
-    TList& Get_VerticalIntersections() { return FCutList; }
-    /// The microphones of the side view, their spectra and the side view's menu.
-    TLynSPPointsPanel* Get_SPPointsPanel() const { return FPoints; }
 
 protected:
     /// What the page shows of the system it edits; a page of another kind of
@@ -104,7 +88,7 @@ protected:
     void Update_Array(bool aSetup, bool aRebuildGrid, bool aNotify);
     void Calc_VerticalIntersections();
     void Fill_DelayGrid();
-    void Start_EditTimer(TKTNEdit* aSender, bool aBySpin);
+    bool Apply_Edit(TKTNEdit* aSender, bool aFinal) override;
     void Grid_RadioClick(int32_t aRow, int32_t aIndex);
     void Grid_RowChanged(int32_t aRow);
     void Update_XOverLabel();
@@ -112,12 +96,6 @@ protected:
 
     TKPSystemLynArraySubs_Classic* FSystem = nullptr;
     TKPSystemBase* FPageSystem = nullptr;   ///< the edited system, whatever its kind
-    TKPVenue* FVenue = nullptr;
-    bool FIsInternal = false;
-    TKTNEdit* FChangeSender = nullptr;   ///< the edit whose change waits for the timer
-    bool FEntryRefused = false;   ///< a value was refused since CanClose_Edits began
-    TObjListOf<TLynVenueInterSectionVert> FCuts;
-    TList FCutList;
     std::vector<TKPSetupListItem> FSetupItems;
 
     QComboBox* Combo_RadType = nullptr;
@@ -128,13 +106,6 @@ protected:
     QComboBox* Combo_Setups = nullptr;
     QLabel* Label_Xover = nullptr;
     QTableWidget* Grid_Delays = nullptr;
-    TLynSideView_Contour* FSideView = nullptr;
-    TWGraph_BaseWidget* FSideViewWindow = nullptr;
-    QCheckBox* Check_ShowContour = nullptr;
-    TWGraph_Curves* FGraph_SP = nullptr;
-    QComboBox* Combo_SPType = nullptr;
-    QTimer* Timer_Edit = nullptr;
-    TLynSPPointsPanel* FPoints = nullptr;
 };
 
 class TForm_SpeakerLynSubsMain : public TForm_LynPagesBase<TForm_LynSubsAcou, TForm_LynMech>
@@ -145,11 +116,6 @@ public:
     void Set_Param(TKPSystemBase& aSystem, const TList* aSystems, TKPGroupSpeakersList* aGroups, TKPVenue* aVenue,
                    const QString& aFilePath_MechPics) override;
 
-protected:
-    void DialogStreamReader(TWStreamer& S) override;
-    void DialogStreamWriter(TWStreamer& S) override;
-
-public:
     // ------------------------------------------------------------ printing
     void Print_Delays(QStringList& aStringList) const override;
 };

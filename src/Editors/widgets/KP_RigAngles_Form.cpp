@@ -1,5 +1,7 @@
 #include "KP_RigAngles_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_Filer.h"
 #include "KP_RigAngles_List.h"
 #include "W_ProcsForms.h"
@@ -19,7 +21,7 @@
 TForm_RigAngles::TForm_RigAngles(QWidget* aOwner) : TForm_HelpBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_RigAngles"));
-    setWindowTitle(QStringLiteral("Rig Angles"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SRigAngles));
     Set_HelpContext(5160);
     resize(682, 336);
     auto* layout = new QVBoxLayout(this);
@@ -40,10 +42,10 @@ TForm_RigAngles::TForm_RigAngles(QWidget* aOwner) : TForm_HelpBase(aOwner)
     Memo->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(Memo, 1);
 
-    Action_Copy = new QAction(QStringLiteral("&Copy"), this);
+    Action_Copy = new QAction(ResStr(EditorsWidgetsStr::SCopy), this);
     Action_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     Action_Copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Action_Save = new QAction(QStringLiteral("&Save..."), this);
+    Action_Save = new QAction(ResStr(EditorsWidgetsStr::SSave), this);
     Action_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Action_Save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(Action_Copy);
@@ -88,7 +90,7 @@ void TForm_RigAngles::Execute_Save()
 {
     TKPFileDialogRequest r;
     r.Kind = kfd_SaveFile;
-    r.Filter = QStringLiteral("Text files (*.txt)|*.txt|Any files (*.*)|*.*");
+    r.Filter = ResStr(EditorsWidgetsStr::STextFilesTxtTxtAnyFiles);
     r.DefaultExt = QStringLiteral("txt");
     r.InitialDir = Read_RigAnglesDir();
     if (!RunKPFileDialog(r) || r.FileName.isEmpty()) return;

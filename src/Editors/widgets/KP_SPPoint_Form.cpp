@@ -1,5 +1,6 @@
 #include "KP_SPPoint_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_Common.h"
 #include "W_ProcsForms.h"
 #include "W_ResStr.h"
@@ -18,23 +19,23 @@
 TForm_SPPoint::TForm_SPPoint(QWidget* aOwner) : TForm_HelpBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_SPPoint"));
-    setWindowTitle(QStringLiteral("SP Point"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SSPPoint));
     setWindowFlags(windowFlags() | Qt::Tool);
     Set_HelpContext(5100);
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("Position"), this);
+    auto* group = new QGroupBox(ResStr(EditorsWidgetsStr::SPosition), this);
     auto* form = new QFormLayout(group);
     NEd_x = new QLineEdit(group);
     NEd_x->setObjectName(QStringLiteral("NEd_x"));
     NEd_y = new QLineEdit(group);
     NEd_y->setObjectName(QStringLiteral("NEd_y"));
-    auto* lx = new QLabel(QStringLiteral("&Horizontal value"), group);
+    auto* lx = new QLabel(ResStr(EditorsWidgetsStr::SHorizontalValue), group);
     lx->setBuddy(NEd_x);
-    auto* ly = new QLabel(QStringLiteral("&Vertical value"), group);
+    auto* ly = new QLabel(ResStr(EditorsWidgetsStr::SVerticalValue), group);
     ly->setBuddy(NEd_y);
     form->addRow(lx, NEd_x);
     form->addRow(ly, NEd_y);
-    form->addRow(new QLabel(QStringLiteral("Units: ") + LengthUnitName(false), group));
+    form->addRow(new QLabel(ResStr(EditorsWidgetsStr::SUnits) + LengthUnitName(false), group));
     layout->addWidget(group);
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);

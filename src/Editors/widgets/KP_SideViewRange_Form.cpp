@@ -1,6 +1,6 @@
 #include "KP_SideViewRange_Form.h"
 
-#include "Editors_ResStr.h"
+#include "EditorsWidgets_ResStr.h"
 #include "KP_Common.h"
 #include "KP_SideView_Contour.h"
 #include "W_ProcsForms.h"
@@ -24,7 +24,7 @@ constexpr int32_t SideViewRangeHelpContext = 5250;
 TForm_SideViewRange::TForm_SideViewRange(QWidget* aOwner) : TForm_HelpBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_SideViewRange"));
-    setWindowTitle(QStringLiteral("Range"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SRange));
     setWindowFlags(windowFlags() | Qt::Tool);
     Set_HelpContext(SideViewRangeHelpContext);
     auto* layout = new QVBoxLayout(this);
@@ -33,9 +33,9 @@ TForm_SideViewRange::TForm_SideViewRange(QWidget* aOwner) : TForm_HelpBase(aOwne
     NEd_xMin->setObjectName(QStringLiteral("NEd_xMin"));
     NEd_xMax = new QLineEdit(this);
     NEd_xMax->setObjectName(QStringLiteral("NEd_xMax"));
-    auto* lmin = new QLabel(QStringLiteral("x-m&in"), this);
+    auto* lmin = new QLabel(ResStr(EditorsWidgetsStr::SXMin), this);
     lmin->setBuddy(NEd_xMin);
-    auto* lmax = new QLabel(QStringLiteral("x-m&ax"), this);
+    auto* lmax = new QLabel(ResStr(EditorsWidgetsStr::SXMax), this);
     lmax->setBuddy(NEd_xMax);
     form->addRow(lmin, NEd_xMin);
     form->addRow(lmax, NEd_xMax);
@@ -43,9 +43,9 @@ TForm_SideViewRange::TForm_SideViewRange(QWidget* aOwner) : TForm_HelpBase(aOwne
     Label_Units = new QLabel(this);
     layout->addWidget(Label_Units);
     auto* row = new QHBoxLayout;
-    Button_AutoRange = new QPushButton(QStringLiteral("&Auto Range"), this);
+    Button_AutoRange = new QPushButton(ResStr(EditorsWidgetsStr::SAutoRangeAcc), this);
     Button_AutoRange->setObjectName(QStringLiteral("Button_AutoRange"));
-    Button_UpdateContour = new QPushButton(QStringLiteral("&Update Contour"), this);
+    Button_UpdateContour = new QPushButton(ResStr(EditorsWidgetsStr::SUpdateContour), this);
     Button_UpdateContour->setObjectName(QStringLiteral("Button_UpdateContour"));
     for (QPushButton* b : {Button_AutoRange, Button_UpdateContour}) {
         b->setAutoDefault(false);
@@ -58,7 +58,7 @@ TForm_SideViewRange::TForm_SideViewRange(QWidget* aOwner) : TForm_HelpBase(aOwne
     Label_Error->setWordWrap(true);
     layout->addWidget(Label_Error);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Close"));
+    buttons->button(QDialogButtonBox::Close)->setText(ResStr(EditorsWidgetsStr::SClose));
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &TForm_SideViewRange::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowPrgHelp(SideViewRangeHelpContext); });
@@ -104,7 +104,7 @@ void TForm_SideViewRange::Set_Param(TLynSideView_Contour* aGraph, std::function<
     FIsInternal = true;
     FGraph = aGraph;
     FOnChanged = std::move(aOnChanged);
-    Label_Units->setText(QStringLiteral("Coordinates in ") + LengthUnitName(false));
+    Label_Units->setText(ResStr(EditorsWidgetsStr::SCoordinatesIn) + LengthUnitName(false));
     Show_Range();
     Label_Error->clear();
     FIsInternal = false;
@@ -142,7 +142,7 @@ void TForm_SideViewRange::Apply_Range()
                 if (FOnChanged) FOnChanged(TSideViewRangeChange::Typed);
             } else {
                 // an empty or reversed extent would hide the whole side view
-                Label_Error->setText(ResStr(EditorStr::SSideViewRangeEmpty));
+                Label_Error->setText(ResStr(EditorsWidgetsStr::SSideViewRangeEmpty));
                 adjustSize();
             }
         }

@@ -1,5 +1,7 @@
 #include "KP_SingleSpeakerMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_CoverageSpeakerAcou_Form.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_Prototype_Items.h"
@@ -26,13 +28,14 @@
 namespace {
 
 constexpr double SingleRotationOfButton[4] = {0, 90, -90, 180};
-const char* const SingleRotationCaptions[4] = {"&Up", "&Left 90deg", "&Right -90deg", "Up&side"};
+const char* const SingleRotationCaptions[4] = {EditorsWidgetsStr::SUp, EditorsWidgetsStr::SLeft90deg,
+                                               EditorsWidgetsStr::SRight90deg, EditorsWidgetsStr::SUpside};
 const char* const SingleRotationNames[4] = {"Button_Up", "Button_Left", "Button_Right", "Button_Upside"};
 
 /// The group of setups with the crossover label below the combo.
 QGroupBox* SingleSetupsGroup(QWidget* aPage, QComboBox*& aCombo, QLabel*& aXover)
 {
-    QGroupBox* g = SpeakerPageSetupsGroup(aPage, QStringLiteral("&Setup"), aCombo, aXover);
+    QGroupBox* g = SpeakerPageSetupsGroup(aPage, ResStr(EditorsWidgetsStr::SSetupAcc), aCombo, aXover);
     g->setObjectName(QStringLiteral("Group_Setups"));
     return g;
 }
@@ -104,19 +107,19 @@ QPixmap AsymHornPicture(int32_t aIndex, const QSize& aSize)
 TForm_SingleSpeakerAcou::TForm_SingleSpeakerAcou(QWidget* aParent) : TForm_SpeakerAcouBase(aParent)
 {
     setObjectName(QStringLiteral("Form_SingleSpeakerAcou"));
-    setWindowTitle(QStringLiteral("Single Speaker Acoustics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SSingleSpeakerAcoustics));
     auto* outer = new QHBoxLayout(this);
     auto* col = new QVBoxLayout;
     outer->addLayout(col);
     outer->addStretch(1);
 
-    auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
+    auto* arr = new QGroupBox(ResStr(EditorsWidgetsStr::SArrangement), this);
     auto* al = new QGridLayout(arr);
     NEd_Rotation = SpeakerPageRotationEdit(arr);
-    al->addWidget(CaptionFor(NEd_Rotation, QStringLiteral("&Angle of axial rotation")), 0, 0);
+    al->addWidget(CaptionFor(NEd_Rotation, ResStr(EditorsWidgetsStr::SAngleOfAxialRotation)), 0, 0);
     al->addWidget(NEd_Rotation, 0, 1, 1, 2);
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(SingleRotationCaptions[i]), arr);
+        auto* b = new QPushButton(ResStr(SingleRotationCaptions[i]), arr);
         b->setObjectName(QString::fromLatin1(SingleRotationNames[i]));
         al->addWidget(b, 1 + i / 2, 1 + i % 2);
         connect(b, &QPushButton::clicked, this, [this, i] {
@@ -129,12 +132,12 @@ TForm_SingleSpeakerAcou::TForm_SingleSpeakerAcou(QWidget* aParent) : TForm_Speak
     al->addWidget(Label_RotationInfo, 3, 0, 1, 3);
     col->addWidget(arr);
 
-    Group_Radiation = new QGroupBox(QStringLiteral("Radiation"), this);
+    Group_Radiation = new QGroupBox(ResStr(EditorsWidgetsStr::SRadiation), this);
     Group_Radiation->setObjectName(QStringLiteral("Group_Radiation"));
     auto* rl = new QGridLayout(Group_Radiation);
     Combo_RadType = new QComboBox(Group_Radiation);
     Combo_RadType->setObjectName(QStringLiteral("Combo_RadType"));
-    Label_RadType = CaptionFor(Combo_RadType, QStringLiteral("Radiation &configuration of single speaker"));
+    Label_RadType = CaptionFor(Combo_RadType, ResStr(EditorsWidgetsStr::SRadiationConfigurationOfSingleSpeaker));
     rl->addWidget(Label_RadType, 0, 0);
     rl->addWidget(Combo_RadType, 0, 1);
     Radio_XPR = new QGroupBox(Group_Radiation);
@@ -147,33 +150,34 @@ TForm_SingleSpeakerAcou::TForm_SingleSpeakerAcou(QWidget* aParent) : TForm_Speak
     Radio_XPR1->setObjectName(QStringLiteral("Radio_XPR1"));
     xl->addWidget(Radio_XPR0);
     xl->addWidget(Radio_XPR1);
-    Label_XPR = new QLabel(QStringLiteral("&Hor Cov"), Group_Radiation);
+    Label_XPR = new QLabel(ResStr(EditorsWidgetsStr::SHorCovAcc), Group_Radiation);
     Label_XPR->setBuddy(Radio_XPR0);
     rl->addWidget(Label_XPR, 1, 0);
     rl->addWidget(Radio_XPR, 1, 1);
     Combo_IndivCardio = new QComboBox(Group_Radiation);
     Combo_IndivCardio->setObjectName(QStringLiteral("Combo_IndivCardio"));
-    Combo_IndivCardio->addItems({QStringLiteral("Omni/Front"), QStringLiteral("Rear")});
-    Label_IndivCardio = CaptionFor(Combo_IndivCardio, QStringLiteral("&Settings for cardioidal arrangement"));
+    Combo_IndivCardio->addItems({ResStr(EditorsWidgetsStr::SOmniFront), ResStr(EditorsWidgetsStr::SRear)});
+    Label_IndivCardio = CaptionFor(Combo_IndivCardio, ResStr(EditorsWidgetsStr::SSettingsForCardioidalArrangement));
     rl->addWidget(Label_IndivCardio, 2, 0);
     rl->addWidget(Combo_IndivCardio, 2, 1);
     col->addWidget(Group_Radiation);
 
-    Group_AsymHorn = new QGroupBox(QStringLiteral("Asymmetrical horn orientation"), this);
+    Group_AsymHorn = new QGroupBox(ResStr(EditorsWidgetsStr::SAsymmetricalHornOrientation), this);
     Group_AsymHorn->setObjectName(QStringLiteral("Group_AsymHorn"));
     auto* hl = new QGridLayout(Group_AsymHorn);
-    auto* text = new QLabel(
-        QStringLiteral("The horn is mounted is such a way, that the narrow beamwidth is at the:"), Group_AsymHorn);
+    auto* text =
+        new QLabel(ResStr(EditorsWidgetsStr::SHornMountingNote), Group_AsymHorn);
     text->setWordWrap(true);
     hl->addWidget(text, 0, 0, 1, 3);
     Image_Horn = new QLabel(Group_AsymHorn);
     Image_Horn->setObjectName(QStringLiteral("Image_Horn"));
     Image_Horn->setFixedSize(96, 96);
     hl->addWidget(Image_Horn, 1, 1, 3, 1, Qt::AlignCenter);
-    const char* const hornCaptions[4] = {"To&p", "R&ight", "Bo&ttom", "L&eft"};
+    const char* const hornCaptions[4] = {EditorsWidgetsStr::STopAcc, EditorsWidgetsStr::SRightAcc,
+                                         EditorsWidgetsStr::SBottomAcc, EditorsWidgetsStr::SLeftAcc};
     const char* const hornNames[4] = {"Radio_HornTop", "Radio_HornRight", "Radio_HornBottom", "Radio_HornLeft"};
     for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(QString::fromLatin1(hornCaptions[i]), Group_AsymHorn);
+        auto* r = new QRadioButton(ResStr(hornCaptions[i]), Group_AsymHorn);
         r->setObjectName(QString::fromLatin1(hornNames[i]));
         FHornRadios[size_t(i)] = r;
         connect(r, &QRadioButton::toggled, this, [this](bool aOn) {
@@ -184,7 +188,7 @@ TForm_SingleSpeakerAcou::TForm_SingleSpeakerAcou(QWidget* aParent) : TForm_Speak
     hl->addWidget(FHornRadios[3], 2, 0);
     hl->addWidget(FHornRadios[1], 2, 2);
     hl->addWidget(FHornRadios[2], 3, 0);
-    hl->addWidget(new QLabel(QStringLiteral("(before axial rotation. \"Top\" is default)"), Group_AsymHorn), 4, 0, 1, 3);
+    hl->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SBeforeAxialRotationTopIsDefault), Group_AsymHorn), 4, 0, 1, 3);
     col->addWidget(Group_AsymHorn);
 
     col->addWidget(SingleSetupsGroup(this, FCombo_Setups, Label_Xover));
@@ -363,16 +367,16 @@ bool TSpeakerRotationTimer::IsPending() const { return FTimer->isActive(); }
 TForm_SimSpeakerAcou::TForm_SimSpeakerAcou(QWidget* aParent) : TForm_SpeakerAcouBaseGL(aParent)
 {
     setObjectName(QStringLiteral("Form_SimSpeakerAcou"));
-    setWindowTitle(QStringLiteral("Simulated Speaker Acoustics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SSimulatedSpeakerAcoustics));
     auto* outer = new QHBoxLayout(this);
     auto* col = new QVBoxLayout;
     outer->addLayout(col);
     outer->addWidget(Panel_DrawGL, 1);
 
-    auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
+    auto* arr = new QGroupBox(ResStr(EditorsWidgetsStr::SArrangement), this);
     auto* al = new QGridLayout(arr);
     NEd_Rotation = SpeakerPageRotationEdit(arr);
-    al->addWidget(CaptionFor(NEd_Rotation, QStringLiteral("&Angle of axial rotation")), 0, 0);
+    al->addWidget(CaptionFor(NEd_Rotation, ResStr(EditorsWidgetsStr::SAngleOfAxialRotation)), 0, 0);
     al->addWidget(NEd_Rotation, 0, 1, 1, 2);
     Panel_Error = new QLabel(arr);
     Panel_Error->setObjectName(QStringLiteral("Panel_Error"));
@@ -380,7 +384,7 @@ TForm_SimSpeakerAcou::TForm_SimSpeakerAcou(QWidget* aParent) : TForm_SpeakerAcou
     al->addWidget(Panel_Error, 1, 0, 1, 3);
     NEd_Rotation->Set_ErrMsgPanel(Panel_Error);
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(SingleRotationCaptions[i]), arr);
+        auto* b = new QPushButton(ResStr(SingleRotationCaptions[i]), arr);
         b->setObjectName(QString::fromLatin1(SingleRotationNames[i]));
         al->addWidget(b, 2 + i / 2, 1 + i % 2);
         connect(b, &QPushButton::clicked, this, [this, i] { NEd_Rotation->SetNumber(SingleRotationOfButton[i]); });

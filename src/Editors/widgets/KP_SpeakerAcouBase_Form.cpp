@@ -1,5 +1,7 @@
 #include "KP_SpeakerAcouBase_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_DrawGL_Form.h"
 #include "KP_SpeakerPages_Utils.h"
 #include "KP_Prototype_Items.h"
@@ -308,7 +310,7 @@ void SetupsComboFitsItems(QComboBox* aCombo)
 
 QGroupBox* SpeakerPageSetupsGroup(QWidget* aPage, const QString& aCaption, QComboBox*& aCombo, QLabel*& aXover)
 {
-    auto* g = new QGroupBox(QStringLiteral("Setups"), aPage);
+    auto* g = new QGroupBox(ResStr(EditorsWidgetsStr::SSetups), aPage);
     auto* l = new QGridLayout(g);
     aCombo = SpeakerPageSetupsCombo(g);
     auto* caption = new QLabel(aCaption, g);

@@ -1,5 +1,6 @@
 #include "KP_SpeakerBase_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "Editors_ResStr.h"
 #include "KP_Groups.h"
 #include "KP_NumberEdits.h"
@@ -107,18 +108,18 @@ TForm_SpeakerBase::TForm_SpeakerBase(QWidget* aOwner, bool aIsForPrinter)
     auto* gps = new QWidget(FPages);
     gps->setObjectName(QStringLiteral("Tab_GPS"));
     Build_GPS(gps);
-    FPages->addTab(gps, QStringLiteral("GPS"));
-    for (const char* name : {"Speaker", "Mechanics"}) {
+    FPages->addTab(gps, ResStr(EditorsWidgetsStr::SGPS));
+    for (const char* name : {EditorsWidgetsStr::SSpeaker, EditorsWidgetsStr::SMechanics}) {
         auto* tab = new QWidget(FPages);
         tab->setObjectName(QStringLiteral("Tab_%1").arg(QLatin1String(name)));
         new QVBoxLayout(tab);
         tab->layout()->setContentsMargins(0, 0, 0, 0);
-        FPages->addTab(tab, QString::fromLatin1(name));
+        FPages->addTab(tab, ResStr(name));
     }
     layout->addWidget(FPages, 1);
 
     auto* box = new QDialogButtonBox(this);
-    Button_OK = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    Button_OK = box->addButton(ResStr(EditorsWidgetsStr::SOK), QDialogButtonBox::AcceptRole);
     Button_OK->setObjectName(QStringLiteral("Button_OK"));
     box->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Button_Cancel"));
     box->addButton(QDialogButtonBox::Help);
@@ -142,58 +143,59 @@ void TForm_SpeakerBase::Build_GPS(QWidget* aPage)
     auto* left = new QVBoxLayout;
     grid->addLayout(left, 0, 0);
 
-    auto* position = new QGroupBox(QStringLiteral("Position"), aPage);
+    auto* position = new QGroupBox(ResStr(EditorsWidgetsStr::SPosition), aPage);
     auto* pg = new QGridLayout(position);
     const double big = 1e15;
     NEd_x = SpeakerBaseEdit(position, "NEd_x", -big, big, 4, 0.1);
     NEd_y = SpeakerBaseEdit(position, "NEd_y", -big, big, 4, 0.1);
     NEd_z = SpeakerBaseEdit(position, "NEd_z", -big, big, 4, 0.1);
-    const std::pair<const char*, TKTNEdit*> pos[] = {{"Depth, x", NEd_x}, {"Horiz, y", NEd_y}, {"Height, z", NEd_z}};
+    const std::pair<const char*, TKTNEdit*> pos[] = {
+        {EditorsWidgetsStr::SDepthX, NEd_x}, {EditorsWidgetsStr::SHorizY, NEd_y}, {EditorsWidgetsStr::SHeightZ, NEd_z}};
     int row = 0;
     for (const auto& [caption, e] : pos) {
-        pg->addWidget(new QLabel(QString::fromUtf8(caption), position), row, 0);
+        pg->addWidget(new QLabel(ResStr(caption), position), row, 0);
         pg->addWidget(e, row++, 1);
     }
     Label_Units = new QLabel(position);
     pg->addWidget(Label_Units, row, 0, 1, 2);
     left->addWidget(position);
 
-    auto* rotations = new QGroupBox(QStringLiteral("Rotations"), aPage);
+    auto* rotations = new QGroupBox(ResStr(EditorsWidgetsStr::SRotations), aPage);
     auto* rg = new QGridLayout(rotations);
     NEd_a = SpeakerBaseEdit(rotations, "NEd_a", -90, 90, 2, 1);
     NEd_b = SpeakerBaseEdit(rotations, "NEd_b", -360, 360, 2, 1);
-    rg->addWidget(new QLabel(QStringLiteral("Vert angle"), rotations), 0, 0);
+    rg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SVertAngle), rotations), 0, 0);
     rg->addWidget(NEd_a, 0, 1);
-    rg->addWidget(new QLabel(QStringLiteral("deg"), rotations), 0, 2);
-    rg->addWidget(new QLabel(QStringLiteral("Horiz angle"), rotations), 1, 0);
+    rg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), rotations), 0, 2);
+    rg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SHorizAngle), rotations), 1, 0);
     rg->addWidget(NEd_b, 1, 1);
-    rg->addWidget(new QLabel(QStringLiteral("deg"), rotations), 1, 2);
+    rg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), rotations), 1, 2);
     left->addWidget(rotations);
 
-    auto* elec = new QGroupBox(QStringLiteral("Electronics"), aPage);
+    auto* elec = new QGroupBox(ResStr(EditorsWidgetsStr::SElectronics), aPage);
     auto* eg = new QGridLayout(elec);
     NEd_Gain = SpeakerBaseEdit(elec, "NEd_Gain", -100, 100, 3, 0.1);
     NEd_DelayTime = SpeakerBaseEdit(elec, "NEd_DelayTime", 0, 1e6, 2, 0.1);
     NEd_DelayDistance = SpeakerBaseEdit(elec, "NEd_DelayDistance", 0, 1e6, 2, 0.1);
-    Radio_DelayTime = new QRadioButton(QStringLiteral("Delay as time"), elec);
+    Radio_DelayTime = new QRadioButton(ResStr(EditorsWidgetsStr::SDelayAsTime), elec);
     Radio_DelayTime->setObjectName(QStringLiteral("Radio_DelaySpecType_Time"));
-    Radio_DelayDistance = new QRadioButton(QStringLiteral("Delay as distance"), elec);
+    Radio_DelayDistance = new QRadioButton(ResStr(EditorsWidgetsStr::SDelayAsDistance), elec);
     Radio_DelayDistance->setObjectName(QStringLiteral("Radio_DelaySpecType_Distance"));
-    eg->addWidget(new QLabel(QStringLiteral("Attenuation"), elec), 0, 0);
+    eg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SAttenuation), elec), 0, 0);
     eg->addWidget(NEd_Gain, 0, 1);
-    eg->addWidget(new QLabel(QStringLiteral("dB"), elec), 0, 2);
+    eg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDB), elec), 0, 2);
     eg->addWidget(Radio_DelayTime, 1, 0);
     eg->addWidget(NEd_DelayTime, 1, 1);
-    eg->addWidget(new QLabel(QStringLiteral("milli seconds"), elec), 1, 2);
+    eg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SMilliSeconds), elec), 1, 2);
     eg->addWidget(Radio_DelayDistance, 2, 0);
     eg->addWidget(NEd_DelayDistance, 2, 1);
     Label_DelayDistanceUnit = new QLabel(elec);
     eg->addWidget(Label_DelayDistanceUnit, 2, 2);
-    Check_Mute = new QCheckBox(QStringLiteral("Mute this system"), elec);
+    Check_Mute = new QCheckBox(ResStr(EditorsWidgetsStr::SMuteThisSystem), elec);
     Check_Mute->setObjectName(QStringLiteral("Check_Mute"));
-    Check_Invert = new QCheckBox(QStringLiteral("Invert phase"), elec);
+    Check_Invert = new QCheckBox(ResStr(EditorsWidgetsStr::SInvertPhase), elec);
     Check_Invert->setObjectName(QStringLiteral("Check_Invert"));
-    Check_ActiveXover = new QCheckBox(QStringLiteral("Active &x-over"), elec);
+    Check_ActiveXover = new QCheckBox(ResStr(EditorsWidgetsStr::SActiveXOver), elec);
     Check_ActiveXover->setObjectName(QStringLiteral("Check_ActiveXover"));
     eg->addWidget(Check_Mute, 3, 0, 1, 3);
     eg->addWidget(Check_Invert, 4, 0, 1, 3);
@@ -210,11 +212,13 @@ void TForm_SpeakerBase::Build_GPS(QWidget* aPage)
     Combo_Group->setObjectName(QStringLiteral("Combo_Group"));
     Combo_Color = new QPushButton(ident);
     Combo_Color->setObjectName(QStringLiteral("Combo_Color"));
-    const std::pair<const char*, QWidget*> idents[] = {
-        {"Name", Ed_Name}, {"Info", Ed_Info}, {"Zone", Combo_Group}, {"Color", Combo_Color}};
+    const std::pair<const char*, QWidget*> idents[] = {{EditorsWidgetsStr::SName, Ed_Name},
+                                                       {EditorsWidgetsStr::SInfo, Ed_Info},
+                                                       {EditorsWidgetsStr::SZone, Combo_Group},
+                                                       {EditorsWidgetsStr::SColor, Combo_Color}};
     row = 0;
     for (const auto& [caption, w] : idents) {
-        ig->addWidget(new QLabel(QString::fromUtf8(caption), ident), row, 0);
+        ig->addWidget(new QLabel(ResStr(caption), ident), row, 0);
         ig->addWidget(w, row++, 1);
     }
     left->addWidget(ident);
@@ -244,7 +248,7 @@ void TForm_SpeakerBase::Build_GPS(QWidget* aPage)
             if (!FIsInternal) Set_GPSModified_Electronics(true);
         });
     connect(Combo_Color, &QPushButton::clicked, this, [this] {
-        const QColor c = QColorDialog::getColor(ColorToQColor(FColor), this, QStringLiteral("Color"));
+        const QColor c = QColorDialog::getColor(ColorToQColor(FColor), this, ResStr(EditorsWidgetsStr::SColor));
         if (!c.isValid()) return;
         FColor = SpeakerBaseColorValue(c);
         SpeakerBaseSetColorButton(Combo_Color, FColor);
@@ -354,7 +358,7 @@ void TForm_SpeakerBase::Set_Param(TKPSystemBase& aSystem, const TList* aSystems,
     Radio_DelayTime->setChecked(e.DelaySpecType == dsp_Time);
     Radio_DelayDistance->setChecked(e.DelaySpecType == dsp_Distance);
     Update_DelayEnabling();
-    Label_Units->setText(QStringLiteral("Units: ") + LengthUnitName(false));
+    Label_Units->setText(ResStr(EditorsWidgetsStr::SUnits) + LengthUnitName(false));
     Label_DelayDistanceUnit->setText(LengthUnitName(false));
     FGPSModified_Position = false;
     FGPSModified_Electronics = false;

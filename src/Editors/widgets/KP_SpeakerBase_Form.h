@@ -149,22 +149,3 @@ protected:
     /// The product picture shown on the "GPS" tab (null when none).
     QImage Get_ProductPicture() const;
 };
-
-/// The editor of the system's kind, modal over aOwner; true after OK, when
-/// the edited system is back in aSystem. A kind without an editor window
-/// keeps the system as it is (true). aIsNew: the system was just placed
-/// and goes with Cancel (the window asks before a change is thrown away).
-bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
-                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder,
-                                bool aIsNew = false);
-
-/// A new editor window of the system's kind for its prototype (owned by
-/// aOwner when one is given); nil for a kind without an editor window.
-std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem,
-                                                             bool aIsForPrinter);
-/// The print-mode editor window of a system, as the print jobs use it: made
-/// without owner, filled with the system (no coincidence check), shown off
-/// screen so that every page is laid out; its Print_ operations draw the
-/// system's report pages. Nil for a kind without an editor window.
-std::unique_ptr<TForm_SpeakerBase> Create_SystemPrintWindow(TKPSystemBase& aSystem, TKPGroupSpeakersList* aZones,
-                                                            TKPVenue* aVenue, const QString& aMechPicsFolder);

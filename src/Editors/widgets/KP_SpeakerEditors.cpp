@@ -2,52 +2,83 @@
 
 #include "KP_CardioSubMain_Form.h"
 #include "KP_CombiMain_Form.h"
-#include "KP_Prototype_CombiArray.h"
 #include "KP_KdArrayMain_Form.h"
+#include "KP_LynArrayMain_Form.h"
+#include "KP_LynQRTMain_Form.h"
+#include "KP_LynQRTSubsMain_Form.h"
+#include "KP_LynSubsHorizMain_Form.h"
+#include "KP_LynSubsMain_Form.h"
+#include "KP_SingleSpeakerMain_Form.h"
+#include "KP_SpeakerFanMain_Form.h"
+#include "KP_WxmArrayMain_Form.h"
+
+#include "KP_Prototype_Cluster.h"
+#include "KP_Prototype_CombiArray.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_KdArray.h"
 #include "KP_Prototype_LynArray.h"
-#include "KP_SingleSpeakerMain_Form.h"
-#include "KP_SpeakerFanMain_Form.h"
 #include "KP_Prototype_WxmArray.h"
 #include "KP_System_Base.h"
-#include "KP_WxmArrayMain_Form.h"
 
-std::unique_ptr<TForm_SpeakerBase> Create_SpeakerPageEditor(QWidget* aOwner, TKPSystemBase& aSystem,
-                                                            bool aIsForPrinter)
+namespace {
+
+using TEditorMaker = std::unique_ptr<TForm_SpeakerBase> (*)(QWidget* aOwner, TKPPrototype* aProto,
+                                                            bool aIsForPrinter);
+
+/// The editor window TForm on a prototype of class TProto; nil for a
+/// prototype of another class.
+template <class TForm, class TProto>
+std::unique_ptr<TForm_SpeakerBase> MakeEditor(QWidget* aOwner, TKPPrototype* aProto, bool aIsForPrinter)
 {
-    TKPPrototype* proto = aSystem.Get_Prototype_Base();
-    switch (aSystem.Get_SystemType()) {
-    case kps_LynHorizArray:
-        if (auto* p = dynamic_cast<TKPProtoLynArray*>(proto))
-            return std::make_unique<TForm_SpeakerLynHorizMain>(aOwner, p, aIsForPrinter);
-        break;
-    case kps_WedgeArray:
-        if (auto* p = dynamic_cast<TKPProtoSpeaker*>(proto))
-            return std::make_unique<TForm_SpeakerWedgeMain>(aOwner, p, aIsForPrinter);
-        break;
-    case kps_SingleSpeaker:
-        if (auto* p = dynamic_cast<TKPProtoSpeaker*>(proto))
-            return std::make_unique<TForm_SpeakerSingleSpeakerMain>(aOwner, p, aIsForPrinter);
-        break;
-    case kps_CardioSub:
-        if (auto* p = dynamic_cast<TKPProtoCardioSub*>(proto))
-            return std::make_unique<TForm_CardioSubMain>(aOwner, p, aIsForPrinter);
-        break;
-    case kps_KdArray:
-        if (auto* p = dynamic_cast<TKPProtoKdArray*>(proto))
-            return std::make_unique<TForm_KdArrayMain>(aOwner, p, aIsForPrinter);
-        break;
-    case kps_WxmArray:
-        if (auto* p = dynamic_cast<TKPProtoWxmArray*>(proto))
-            return std::make_unique<TForm_WxmArrayMain>(aOwner, p, aIsForPrinter);
-        break;
-    case kps_CombiArray:
-        if (auto* p = dynamic_cast<TKPProtoCombiArray*>(proto))
-            return std::make_unique<TForm_SpeakerCombiMain>(aOwner, p, aIsForPrinter);
-        break;
-    default:
-        break;
-    }
+    if (auto* p = dynamic_cast<TProto*>(aProto)) return std::make_unique<TForm>(aOwner, p, aIsForPrinter);
     return nullptr;
+}
+
+/// The editor window of each system kind, in the kinds' order.
+const TEditorMaker SystemEditors[KPSystemTypeCount] = {
+    /* kps_LynArray         */ MakeEditor<TForm_LynArrayMain, TKPProtoLynArray>,
+    /* kps_SingleSpeaker    */ MakeEditor<TForm_SpeakerSingleSpeakerMain, TKPProtoSpeaker>,
+    /* kps_LynHorizArray    */ MakeEditor<TForm_SpeakerLynHorizMain, TKPProtoLynArray>,
+    /* kps_LynSubArray      */ MakeEditor<TForm_SpeakerLynSubsMain, TKPProtoLynArray>,
+    /* kps_WedgeArray       */ MakeEditor<TForm_SpeakerWedgeMain, TKPProtoSpeaker>,
+    /* kps_QRTCluster       */ MakeEditor<TForm_LynQRTMain, TKPProtoLynCluster>,
+    /* kps_QRTClusterSubs   */ MakeEditor<TForm_SpeakerLynQRTSubsMain, TKPProtoLynCluster>,
+    /* kps_LynSubHorizArray */ MakeEditor<TForm_SpeakerLynSubsHorizMain, TKPProtoLynArray>,
+    /* kps_KdArray          */ MakeEditor<TForm_KdArrayMain, TKPProtoKdArray>,
+    /* kps_WxmArray         */ MakeEditor<TForm_WxmArrayMain, TKPProtoWxmArray>,
+    /* kps_CombiArray       */ MakeEditor<TForm_SpeakerCombiMain, TKPProtoCombiArray>,
+    /* kps_CardioSub        */ MakeEditor<TForm_CardioSubMain, TKPProtoCardioSub>,
+};
+
+} // namespace
+
+std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem,
+                                                             bool aIsForPrinter)
+{
+    const uint32_t kind = aSystem.Get_SystemType();
+    if (kind >= uint32_t(KPSystemTypeCount)) return nullptr;
+    return SystemEditors[kind](aOwner, aSystem.Get_Prototype_Base(), aIsForPrinter);
+}
+
+bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
+                                TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder,
+                                bool aIsNew)
+{
+    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(aOwner, aSystem, false);
+    if (form == nullptr) return true;
+    form->Set_IsNewSystem(aIsNew);
+    form->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
+    if (form->exec() != QDialog::Accepted) return false;
+    form->Get_Param(aSystem, &aZones);
+    return true;
+}
+
+std::unique_ptr<TForm_SpeakerBase> Create_SystemPrintWindow(TKPSystemBase& aSystem, TKPGroupSpeakersList* aZones,
+                                                            TKPVenue* aVenue, const QString& aMechPicsFolder)
+{
+    std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(nullptr, aSystem, true);
+    if (form == nullptr) return nullptr;
+    form->Set_Param(aSystem, nullptr, aZones, aVenue, aMechPicsFolder);
+    form->show();   // off screen: the pages are laid out for their pictures
+    return form;
 }

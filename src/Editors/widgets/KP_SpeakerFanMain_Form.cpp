@@ -1,5 +1,6 @@
 #include "KP_SpeakerFanMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
 #include "KP_NumberEdits.h"
 #include "KP_Prototype_Items.h"
 #include "KP_Prototype_LynArray.h"
@@ -54,21 +55,21 @@ TForm_LynHorizAcou::TForm_LynHorizAcou(QWidget* aParent) : TForm_SpeakerAcouBase
 {
     setObjectName(QStringLiteral("Form_LynHorizAcou"));
     Set_HelpContext(FanPageHelpContext);
-    QVBoxLayout* col = FanPageColumn(this, QStringLiteral(" LYN HORIZONTAL ARRAY DESIGN"));
+    QVBoxLayout* col = FanPageColumn(this, ResStr(EditorsWidgetsStr::SLynHorizArrayDesignHeading));
 
-    auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
+    auto* arr = new QGroupBox(ResStr(EditorsWidgetsStr::SArrangement), this);
     auto* al = new QGridLayout(arr);
     Combo_HorizAngles = new QComboBox(arr);
     Combo_HorizAngles->setObjectName(QStringLiteral("Combo_HorizAngles"));
     Combo_HorizAngles->setMaxVisibleItems(16);
     NEd_NumSpeaker = SpeakerPageQuantityEdit(arr, "NEd_NumSpeaker", 1, 1000);
-    al->addWidget(CaptionFor(Combo_HorizAngles, QStringLiteral("&Angle of arrangement")), 0, 0);
+    al->addWidget(CaptionFor(Combo_HorizAngles, ResStr(EditorsWidgetsStr::SAngleOfArrangement)), 0, 0);
     al->addWidget(Combo_HorizAngles, 0, 1);
-    al->addWidget(CaptionFor(NEd_NumSpeaker, QStringLiteral("&Quantity of speakers")), 1, 0);
+    al->addWidget(CaptionFor(NEd_NumSpeaker, ResStr(EditorsWidgetsStr::SQuantityOfSpeakersAcc)), 1, 0);
     al->addWidget(NEd_NumSpeaker, 1, 1);
     col->addWidget(arr);
 
-    auto* rad = new QGroupBox(QStringLiteral("Radiation"), this);
+    auto* rad = new QGroupBox(ResStr(EditorsWidgetsStr::SRadiation), this);
     rad->setObjectName(QStringLiteral("Group_Radiation"));
     auto* rl = new QHBoxLayout(rad);
     Radio_XPR = new QGroupBox(rad);
@@ -81,14 +82,14 @@ TForm_LynHorizAcou::TForm_LynHorizAcou(QWidget* aParent) : TForm_SpeakerAcouBase
     Radio_XPR1->setObjectName(QStringLiteral("Radio_XPR1"));
     xl->addWidget(Radio_XPR0);
     xl->addWidget(Radio_XPR1);
-    Label_XPR = new QLabel(QStringLiteral("&Hor Cov"), rad);
+    Label_XPR = new QLabel(ResStr(EditorsWidgetsStr::SHorCovAcc), rad);
     Label_XPR->setObjectName(QStringLiteral("Label_XPR"));
     Label_XPR->setBuddy(Radio_XPR0);
     rl->addWidget(Label_XPR);
     rl->addWidget(Radio_XPR, 1);
     col->addWidget(rad);
 
-    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("&Setup"), FCombo_Setups, Label_Xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, ResStr(EditorsWidgetsStr::SSetupAcc), FCombo_Setups, Label_Xover));
     col->addStretch(1);
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!FIsInternal) Update_SetupHint();
@@ -115,7 +116,8 @@ void TForm_LynHorizAcou::Set_Param(TKPSystemBase* aSystem, TKPVenue* aVenue)
     const TKPProtoSpeaker* sp = sys->Get_Prototype_Speaker();
     Fill_SetupsCombo(sp != nullptr ? &sp->Get_Setups() : nullptr);
     Combo_HorizAngles->clear();
-    for (double a : FHorizAngles) Combo_HorizAngles->addItem(QString::number(a, 'g', 6) + QStringLiteral(" deg"));
+    for (double a : FHorizAngles)
+        Combo_HorizAngles->addItem(QString::number(a, 'g', 6) + ResStr(EditorsWidgetsStr::SDegSpaced));
     SpeakerPageShowXover(Label_Xover, sys);
     Show_Setup(sys->Get_SetupIDStr());
     Show_Angle(angle);
@@ -172,17 +174,17 @@ TForm_WedgeAcou::TForm_WedgeAcou(QWidget* aParent) : TForm_SpeakerAcouBase(aPare
 {
     setObjectName(QStringLiteral("Form_WedgeAcou"));
     Set_HelpContext(FanPageHelpContext);
-    QVBoxLayout* col = FanPageColumn(this, QStringLiteral(" ARRAY DESIGN"));
-    auto* arr = new QGroupBox(QStringLiteral("Arrangement"), this);
+    QVBoxLayout* col = FanPageColumn(this, ResStr(EditorsWidgetsStr::SArrayDesignHeading));
+    auto* arr = new QGroupBox(ResStr(EditorsWidgetsStr::SArrangement), this);
     auto* al = new QGridLayout(arr);
     NEd_NumSpeaker = SpeakerPageQuantityEdit(arr, "NEd_NumSpeaker", 1, 1000);
-    Label_NumSpeaker_Max = new QLabel(QString::fromLatin1(SpeakerPageStr::SWedgeMax), arr);
+    Label_NumSpeaker_Max = new QLabel(ResStr(SpeakerPageStr::SWedgeMax), arr);
     Label_NumSpeaker_Max->setObjectName(QStringLiteral("Label_NumSpeaker_Max"));
-    al->addWidget(CaptionFor(NEd_NumSpeaker, QStringLiteral("&Quantity of speakers")), 0, 0);
+    al->addWidget(CaptionFor(NEd_NumSpeaker, ResStr(EditorsWidgetsStr::SQuantityOfSpeakersAcc)), 0, 0);
     al->addWidget(NEd_NumSpeaker, 0, 1);
     al->addWidget(Label_NumSpeaker_Max, 0, 2);
     col->addWidget(arr);
-    col->addWidget(SpeakerPageSetupsGroup(this, QStringLiteral("&Setup"), FCombo_Setups, Label_Xover));
+    col->addWidget(SpeakerPageSetupsGroup(this, ResStr(EditorsWidgetsStr::SSetupAcc), FCombo_Setups, Label_Xover));
     col->addStretch(1);
     FCombo_Setups->view()->setMinimumWidth(300);
     connect(FCombo_Setups, &QComboBox::currentIndexChanged, this, [this](int) {

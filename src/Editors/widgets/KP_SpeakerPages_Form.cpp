@@ -2,6 +2,7 @@
 
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_KdArrayMain_Form.h"
+#include "KP_LynArrayMain_Form.h"
 #include "KP_LynMech_Form.h"
 #include "KP_LynQRTMain_Form.h"
 #include "KP_LynQRTMech_Form.h"
@@ -41,6 +42,7 @@ void TForm_SpeakerPagesBase<TAcou, TMech>::Set_GPSModified_Position(bool aValue)
     if (aValue) FMech->PositionHasChanged();
 }
 
+template class TForm_SpeakerPagesBase<TForm_LynArrayAcou, TForm_LynMech>;
 template class TForm_SpeakerPagesBase<TForm_LynSubsAcou, TForm_LynMech>;
 template class TForm_SpeakerPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>;
 template class TForm_SpeakerPagesBase<TForm_LynQRTSubsAcou, TForm_LynQRTMech>;

@@ -27,6 +27,7 @@ protected:
     TMech* FMech = nullptr;
 };
 
+class TForm_LynArrayAcou;
 class TForm_LynSubsAcou;
 class TForm_LynQRTAcou;
 class TForm_LynQRTSubsAcou;
@@ -37,6 +38,7 @@ class TForm_KdArrayMech;
 class TForm_WxmAcou;
 class TForm_WxmMech;
 
+extern template class TForm_SpeakerPagesBase<TForm_LynArrayAcou, TForm_LynMech>;
 extern template class TForm_SpeakerPagesBase<TForm_LynSubsAcou, TForm_LynMech>;
 extern template class TForm_SpeakerPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>;
 extern template class TForm_SpeakerPagesBase<TForm_LynQRTSubsAcou, TForm_LynQRTMech>;

@@ -1,5 +1,7 @@
 #include "KP_Speaker_NewLyn_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_Database.h"
 #include "KP_Prototype_Base.h"
 #include "KP_Prototype_Items.h"
@@ -23,11 +25,11 @@ constexpr int32_t NewLynHelpContext = 5120;
 TForm_Speaker_NewLyn::TForm_Speaker_NewLyn(QWidget* aOwner) : TForm_HelpBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_Speaker_NewLyn"));
-    setWindowTitle(QStringLiteral("Create a New System"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SCreateANewSystem));
     Set_HelpContext(NewLynHelpContext);
     auto* layout = new QVBoxLayout(this);
 
-    auto* top = new QGroupBox(QStringLiteral("Selected speaker"), this);
+    auto* top = new QGroupBox(ResStr(EditorsWidgetsStr::SSelectedSpeaker), this);
     auto* topLayout = new QVBoxLayout(top);
     FFrame = new QWidget(top);
     FFrame->setObjectName(QStringLiteral("Panel_Speaker"));
@@ -35,7 +37,7 @@ TForm_Speaker_NewLyn::TForm_Speaker_NewLyn(QWidget* aOwner) : TForm_HelpBase(aOw
     auto* frameLayout = new QHBoxLayout(FFrame);
     FSeriesImage = new QLabel(FFrame);
     FSeriesImage->setObjectName(QStringLiteral("Image_Series"));
-    FSpeakerName = new QLabel(QStringLiteral("(Speaker name)"), FFrame);
+    FSpeakerName = new QLabel(ResStr(EditorsWidgetsStr::SSpeakerName), FFrame);
     FSpeakerName->setObjectName(QStringLiteral("Label_SpeakerName"));
     FSpeakerName->setAlignment(Qt::AlignCenter);
     QFont bold = FSpeakerName->font();

@@ -1,5 +1,7 @@
 #include "KP_WxmArrayMain_Form.h"
 
+#include "EditorsWidgets_ResStr.h"
+#include "W_Strings.h"
 #include "KP_ColumnArrayMech_Form.h"
 #include "KP_ColumnSideView_Form.h"
 #include "KP_Prototype_WxmArray.h"
@@ -40,15 +42,16 @@ struct TWxmPickerGroup
     const char* Text;
 };
 
-const TWxmPickerGroup WxmGroups8[] = {{"Group_8", wxmc_8, "One Wxm1-8"}, {"Group_8sbs", wxmc_8sbs, "Two Wxm1-8"}};
-const TWxmPickerGroup WxmGroups16[] = {{"Group_16sbs", wxmc_16sbs, "Two Wxm1-16"},
-                                       {"Group_16", wxmc_16, "One Wxm1-16"},
-                                       {"Group_16sta", wxmc_16sta, "Two Wxm1-16"},
-                                       {"Group_1624sta", wxmc_1624sta, "One Wxm1-24 and one Wxm1-16"}};
-const TWxmPickerGroup WxmGroups24[] = {{"Group_24", wxmc_24, "One Wxm1-24"},
-                                       {"Group_24sbs", wxmc_24sbs, "Two Wxm1-24"},
-                                       {"Group_24sta", wxmc_24sta, "Two Wxm1-24"},
-                                       {"Group2_1624sta", wxmc_1624sta, "One Wxm1-24 and one Wxm1-16"}};
+const TWxmPickerGroup WxmGroups8[] = {{"Group_8", wxmc_8, EditorsWidgetsStr::SOneWxm18},
+                                      {"Group_8sbs", wxmc_8sbs, EditorsWidgetsStr::STwoWxm18}};
+const TWxmPickerGroup WxmGroups16[] = {{"Group_16sbs", wxmc_16sbs, EditorsWidgetsStr::STwoWxm116},
+                                       {"Group_16", wxmc_16, EditorsWidgetsStr::SOneWxm116},
+                                       {"Group_16sta", wxmc_16sta, EditorsWidgetsStr::STwoWxm116},
+                                       {"Group_1624sta", wxmc_1624sta, EditorsWidgetsStr::SOneWxm124AndOneWxm116}};
+const TWxmPickerGroup WxmGroups24[] = {{"Group_24", wxmc_24, EditorsWidgetsStr::SOneWxm124},
+                                       {"Group_24sbs", wxmc_24sbs, EditorsWidgetsStr::STwoWxm124},
+                                       {"Group_24sta", wxmc_24sta, EditorsWidgetsStr::STwoWxm124},
+                                       {"Group2_1624sta", wxmc_1624sta, EditorsWidgetsStr::SOneWxm124AndOneWxm116}};
 
 } // namespace
 
@@ -96,7 +99,7 @@ void SetWxmConfigPicker(TWxmConfigPickerFunc aFunc) { WxmConfigPicker() = std::m
 TForm_WxmArrayItem::TForm_WxmArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_WxmArrayItem"));
-    setWindowTitle(QStringLiteral("Tesmar Wxm Configurations"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::STesmarWxmConfigurations));
     Set_HelpContext(3110);
     auto* layout = new QVBoxLayout(this);
     FTabs = new QTabWidget(this);
@@ -116,11 +119,11 @@ TForm_WxmArrayItem::TForm_WxmArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
             pic->setAlignment(Qt::AlignCenter);
             pic->setProperty("sp_config", int(g.Config));
             pic->installEventFilter(this);
-            auto* text = new QLabel(QString::fromLatin1(g.Text), box);
+            auto* text = new QLabel(ResStr(g.Text), box);
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             text->setMinimumHeight(2 * text->fontMetrics().height());
-            auto* b = new QPushButton(QStringLiteral("..."), box);
+            auto* b = new QPushButton(ResStr(EditorsWidgetsStr::SEllipsis), box);
             b->setObjectName(QString::fromLatin1(g.Name).replace(QStringLiteral("Group"), QStringLiteral("Button")));
             b->setAutoDefault(false);
             const TKPWxmArrayConfigTypes c = g.Config;
@@ -134,11 +137,11 @@ TForm_WxmArrayItem::TForm_WxmArrayItem(QWidget* aOwner) : TForm_HelpBase(aOwner)
         row->addStretch(1);
         FTabs->addTab(page, aTitle);
     };
-    addTab(QStringLiteral("Wxm1-8"), WxmGroups8, 2);
-    addTab(QStringLiteral("Wxm1-16"), WxmGroups16, 4);
-    addTab(QStringLiteral("Wxm1-24"), WxmGroups24, 4);
+    addTab(ResStr(EditorsWidgetsStr::SWxm18), WxmGroups8, 2);
+    addTab(ResStr(EditorsWidgetsStr::SWxm116), WxmGroups16, 4);
+    addTab(ResStr(EditorsWidgetsStr::SWxm124), WxmGroups24, 4);
     layout->addWidget(FTabs);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(ResStr(EditorsWidgetsStr::SCancel), this);
     cancel->setObjectName(QStringLiteral("Button_Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel, 0, Qt::AlignRight);
@@ -193,7 +196,7 @@ bool Select_WxmArrayConfig(QWidget* aOwner, TKPWxmArrayConfigTypes& aType)
 TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner)
 {
     setObjectName(QStringLiteral("Form_WxmAcou"));
-    setWindowTitle(QStringLiteral("Wxm-Acoustics"));
+    setWindowTitle(ResStr(EditorsWidgetsStr::SWxmAcoustics));
     Set_HelpContext(5221);
     auto* outer = new QHBoxLayout(this);
     auto* splitter = new QSplitter(this);
@@ -201,7 +204,7 @@ TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner
     auto* left = new QWidget(splitter);
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QLabel(QStringLiteral(" CLUSTER DESIGN"), left);
+    auto* header = new QLabel(ResStr(EditorsWidgetsStr::SClusterDesignHeading), left);
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
@@ -220,14 +223,14 @@ TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner
 
     auto* choices = new QGroupBox(left);
     auto* cl = new QGridLayout(choices);
-    Button_Config = new QPushButton(QStringLiteral("Configurations..."), choices);
+    Button_Config = new QPushButton(ResStr(EditorsWidgetsStr::SConfigurationsDots), choices);
     Button_Config->setObjectName(QStringLiteral("Button_Config"));
     Button_Config->setAutoDefault(false);
     cl->addWidget(Button_Config, 0, 1);
     Combo_RadType = new QComboBox(choices);
     Combo_RadType->setObjectName(QStringLiteral("Combo_RadType"));
-    Combo_RadType->addItems({QStringLiteral("Normal"), QStringLiteral("Wide")});
-    auto* rl = new QLabel(QStringLiteral("Radiation"), choices);
+    Combo_RadType->addItems({ResStr(EditorsWidgetsStr::SNormal), ResStr(EditorsWidgetsStr::SWide)});
+    auto* rl = new QLabel(ResStr(EditorsWidgetsStr::SRadiation), choices);
     rl->setBuddy(Combo_RadType);
     cl->addWidget(rl, 1, 0);
     cl->addWidget(Combo_RadType, 1, 1);
@@ -236,22 +239,22 @@ TForm_WxmAcou::TForm_WxmAcou(QWidget* aOwner) : TForm_ColumnArrayAcouBase(aOwner
     cl->addWidget(Label_RadHint, 2, 1);
     Combo_MountingPoint = new QComboBox(choices);
     Combo_MountingPoint->setObjectName(QStringLiteral("Combo_MountingPoint"));
-    Combo_MountingPoint->addItems({QStringLiteral("Top"), QStringLiteral("Bottom")});
-    auto* ml = new QLabel(QStringLiteral("Mounting point"), choices);
+    Combo_MountingPoint->addItems({ResStr(EditorsWidgetsStr::STop), ResStr(EditorsWidgetsStr::SBottom)});
+    auto* ml = new QLabel(ResStr(EditorsWidgetsStr::SMountingPoint), choices);
     ml->setBuddy(Combo_MountingPoint);
     cl->addWidget(ml, 3, 0);
     cl->addWidget(Combo_MountingPoint, 3, 1);
     Combo_Setups1 = new QComboBox(choices);
     Combo_Setups1->setObjectName(QStringLiteral("Combo_Setups1"));
     SetupsComboFitsItems(Combo_Setups1);
-    Label_Setups1 = new QLabel(QStringLiteral("Setups"), choices);
+    Label_Setups1 = new QLabel(ResStr(EditorsWidgetsStr::SSetups), choices);
     Label_Setups1->setBuddy(Combo_Setups1);
     cl->addWidget(Label_Setups1, 4, 0);
     cl->addWidget(Combo_Setups1, 4, 1);
     Combo_Setups2 = new QComboBox(choices);
     Combo_Setups2->setObjectName(QStringLiteral("Combo_Setups2"));
     SetupsComboFitsItems(Combo_Setups2);
-    Label_Setups2 = new QLabel(QStringLiteral("Setups of Wxm-16"), choices);
+    Label_Setups2 = new QLabel(ResStr(EditorsWidgetsStr::SSetupsOfWxm16), choices);
     Label_Setups2->setBuddy(Combo_Setups2);
     cl->addWidget(Label_Setups2, 5, 0);
     cl->addWidget(Combo_Setups2, 5, 1);
@@ -316,7 +319,7 @@ void TForm_WxmAcou::Show_Config()
     fill(Combo_Setups2, FSetups2, proto != nullptr && mixed ? proto->Get_Setups(16) : nullptr);
     Combo_Setups2->setVisible(mixed);
     Label_Setups2->setVisible(mixed);
-    Label_Setups1->setText(mixed ? QStringLiteral("Setups of Wxm-24") : QStringLiteral("Setups"));
+    Label_Setups1->setText(mixed ? ResStr(EditorsWidgetsStr::SSetupsOfWxm24) : ResStr(EditorsWidgetsStr::SSetups));
     // the left column may have grown with the lists: the splitter gives it the room
     if (auto* splitter = findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly)) splitter->refresh();
 }

@@ -5,6 +5,7 @@
 
 #include "KP_LynArrayMain_Form.h"
 #include "KP_LynMech_Form.h"
+#include "KP_SpeakerEditors.h"
 
 #include "KP_Common.h"
 #include "KP_Groups.h"

@@ -7,6 +7,7 @@
 
 #include "KP_Groups.h"
 #include "KP_LynMech_Form.h"
+#include "KP_SpeakerEditors.h"
 #include "KP_LynSubs_Grid.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArraySubs_Classic.h"

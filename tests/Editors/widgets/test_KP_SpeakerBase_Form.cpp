@@ -11,6 +11,7 @@
 #include "KP_LynQRTMech_Form.h"
 #include "KP_LynQRTSubsMain_Form.h"
 #include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerEditors.h"
 
 #include "Editors_ResStr.h"
 #include "KP_Groups.h"

@@ -4,6 +4,7 @@
 // coverage choice of a cabinet without one, the values taken over only
 // on OK, and the double click's dispatch to these windows.
 
+#include "KP_SpeakerEditors.h"
 #include "KP_SpeakerFanMain_Form.h"
 
 #include "KP_Groups.h"
