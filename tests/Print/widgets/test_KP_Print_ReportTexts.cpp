@@ -10,6 +10,7 @@
 #include "KP_DialogServices.h"
 #include "KP_Groups.h"
 #include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerEditors.h"
 #include "KP_System_Base.h"
 #include "KP_System_LynArraySubs_Classic.h"
 #include "KP_System_LynArraySubs_Horiz.h"
