@@ -189,48 +189,92 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
         PBFinishBlock<D, L>(a, g, b + i * W, sumRe[i], sumIm[i], Absorb == pba_ByReference);
 }
 
-/// NB blocks of W bands from band b by the expansion of order aOrder (the
-/// highest any of them needs; a higher one is as exact), aC[n] = M_n / n!,
-/// their chains side by side (the kernel runs one: neighbouring blocks'
-/// orders differ too much to share one).
-template <int W, int G, int NB, bool Fused>
-[[gnu::always_inline]] inline void PBSeriesBlocks(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b,
+/// Whether any of the blocks of G bands in the V bands from band b absorbs.
+template <int V, int G>
+[[gnu::always_inline]] inline bool PBAnyAbsorbs(const TPBKernelArgs& a, int32_t b)
+{
+    bool any = false;
+    for (int32_t m = 0; m < V / G; ++m) any = any || a.AirBlock[b / G + m] != 0;
+    return any;
+}
+
+/// NB vectors of V bands from the bands aBand[i] by the expansion, all of
+/// order aOrder (the highest any of them needs; a higher one is as exact),
+/// aC[n] = M_n / n!, in lockstep. Each sum is split by the parity of its
+/// orders, P(s) = E(s^2) + s O(s^2), so that every vector runs two chains
+/// of Horner steps of half the length: with NB vectors 2 NB chains hide the
+/// latency of each step's two dependent fused multiply-adds.
+template <int V, int G, int NB, bool Fused>
+[[gnu::always_inline]] inline void PBSeriesBlocks(const TPBKernelArgs& a, const TPBGeometry& g, const int32_t* aBand,
                                                   const double* aC, int32_t aOrder)
 {
-    using D = typename TBandVec<W>::D;
-    using L = typename TBandVec<W>::L;
-    D k[NB], sr[NB], pr[NB], pi[NB];
+    using D = typename TBandVec<V>::D;
+    using L = typename TBandVec<V>::L;
+    D ur[NB], ui[NB], er[NB], ei[NB], odr[NB], odi[NB];
     for (int i = 0; i < NB; ++i) {
-        D air;
-        BandLoad(a.K + b + i * W, k[i]);
-        BandLoad(a.Air + b + i * W, air);
-        sr[i] = -air;
-        pr[i] = D{} + aC[aOrder];
-        pi[i] = D{};
+        D k, air;
+        BandLoad(a.K + aBand[i], k);
+        BandLoad(a.Air + aBand[i], air);
+        const D sr = -air;
+        // u = s^2, s = -air + j k
+        ur[i] = sr * sr - k * k;
+        ui[i] = (sr + sr) * k;
+        er[i] = ei[i] = odr[i] = odi[i] = D{};
     }
-    // P = sum_n c_n s^n by Horner's rule, s = -air + j k
-    for (int32_t n = aOrder - 1; n >= 0; --n) {
-        const double c = aC[n];
+    // E = sum_m c_2m u^m, O = sum_m c_2m+1 u^m by Horner's rule (a
+    // coefficient beyond aOrder is 0)
+    for (int32_t m = aOrder / 2; m >= 0; --m) {
+        const double ce = aC[2 * m], co = 2 * m + 1 <= aOrder ? aC[2 * m + 1] : 0.0;
         for (int i = 0; i < NB; ++i) {
-            const D tr = (pr[i] * sr[i] + c) - pi[i] * k[i];
-            pi[i] = pr[i] * k[i] + pi[i] * sr[i];
-            pr[i] = tr;
+            const D tr = (er[i] * ur[i] + ce) - ei[i] * ui[i];
+            ei[i] = er[i] * ui[i] + ei[i] * ur[i];
+            er[i] = tr;
+            const D to = (odr[i] * ur[i] + co) - odi[i] * ui[i];
+            odi[i] = odr[i] * ui[i] + odi[i] * ur[i];
+            odr[i] = to;
         }
     }
     for (int i = 0; i < NB; ++i) {
-        // times e^(s r_c) e^(j phi)
-        const int32_t bi = b + i * W;
-        D phi, sn, cs;
+        const int32_t bi = aBand[i];
+        D k, air, phi, sn, cs;
+        BandLoad(a.K + bi, k);
+        BandLoad(a.Air + bi, air);
         BandLoad(a.Phi + bi, phi);
-        BandSinCos<D, L, Fused>(k[i] * g.RefDist + phi, sn, cs);
-        if (a.AirBlock[bi / G]) {
+        const D sr = -air;
+        // P = E + s O
+        const D pr = er[i] + (sr * odr[i] - k * odi[i]);
+        const D pi = ei[i] + (sr * odi[i] + k * odr[i]);
+        // times e^(s r_c) e^(j phi)
+        BandSinCos<D, L, Fused>(k * g.RefDist + phi, sn, cs);
+        if (PBAnyAbsorbs<V, G>(a, bi)) {
             D e;
-            BandExpNeg<D, L>(sr[i] * g.RefDist, e);
+            BandExpNeg<D, L>(sr * g.RefDist, e);
             sn *= e;
             cs *= e;
         }
-        PBFinishBlock<D, L>(a, g, bi, cs * pr[i] - sn * pi[i], sn * pr[i] + cs * pi[i], false);
+        PBFinishBlock<D, L>(a, g, bi, cs * pr - sn * pi, sn * pr + cs * pi, false);
     }
+}
+
+/// The expanded vectors of V bands from the bands aBand[0 .. aCount - 1]
+/// (orders aOrder[...]), NB neighbours at a time at the highest order of
+/// them (neighbours need orders close to each other).
+template <int V, int G, bool Fused>
+[[gnu::always_inline]] inline void PBSeriesRun(const TPBKernelArgs& a, const TPBGeometry& g, const int32_t* aBand,
+                                               const int32_t* aOrder, int32_t aCount, const double* aC)
+{
+    // the chains of three lockstep vectors take 18 of the 32 registers of
+    // AVX-512, those of two 12 of the 16 of AVX2
+    constexpr int NB = sizeof(typename TBandVec<V>::D) == 64 ? 3 : 2;
+    const auto highest = [&](int32_t i, int32_t n) {
+        int32_t o = aOrder[i];
+        for (int32_t m = 1; m < n; ++m) o = aOrder[i + m] > o ? aOrder[i + m] : o;
+        return o;
+    };
+    int32_t i = 0;
+    for (; i + NB <= aCount; i += NB) PBSeriesBlocks<V, G, NB, Fused>(a, g, aBand + i, aC, highest(i, NB));
+    if (aCount - i == 2) PBSeriesBlocks<V, G, 2, Fused>(a, g, aBand + i, aC, highest(i, 2));
+    if (aCount - i == 1) PBSeriesBlocks<V, G, 1, Fused>(a, g, aBand + i, aC, aOrder[i]);
 }
 
 /// 1 / n! for n <= PBMaxOrder.
@@ -291,11 +335,12 @@ template <int W, int G, int NB, bool Weighted, bool Fused>
         PBDirectBlocks<W, NB, Weighted, pba_PerPoint, Fused>(a, g, b);
 }
 
-/// Every block of G bands: the expanded ones one by one, the direct ones NB
-/// at a time where NB neighbours are direct and absorb alike. With W = 2 G
-/// (8 bands a vector, decided in blocks of 4) a direct pair of blocks that
-/// starts at an even block is one vector; the expansion and a direct block
-/// alone take a vector of G.
+/// Every block of G bands: the expanded ones gathered into vectors of W
+/// bands where a vector's blocks are all expanded (else G), those summed
+/// side by side; the direct ones NB at a time where NB neighbours are
+/// direct and absorb alike. With W = 2 G (8 bands a vector, decided in
+/// blocks of 4) a direct pair of blocks that starts at an even block is one
+/// vector; a direct block alone takes a vector of G.
 template <int W, int G, int NB, bool Weighted, bool Fused>
 [[gnu::always_inline]] inline void PBAccumulateAll(const TPBKernelArgs& a, const TPBGeometry& g)
 {
@@ -312,12 +357,25 @@ template <int W, int G, int NB, bool Weighted, bool Fused>
             if (!direct(i + m) || a.AirBlock[i + m] != a.AirBlock[i]) return false;
         return true;
     };
+    // the expanded vectors of W and of G bands: their first bands and orders
+    int32_t wideBand[64], wideOrder[64], narrowBand[64], narrowOrder[64];
+    int32_t wide = 0, narrow = 0;
     int32_t i = 0;
     while (i < blocks) {
         if (!direct(i)) {
-            // one by one: neighbours need orders too different to share one
-            PBSeriesBlocks<G, G, 1, Fused>(a, g, i * G, c, g.Order[i]);
-            ++i;
+            if (per == 1) {
+                wideBand[wide] = i * G;
+                wideOrder[wide++] = g.Order[i];
+                ++i;
+            } else if (i % per == 0 && i + 1 < blocks && !direct(i + 1)) {
+                wideBand[wide] = i * G;
+                wideOrder[wide++] = g.Order[i] > g.Order[i + 1] ? g.Order[i] : g.Order[i + 1];
+                i += 2;
+            } else {
+                narrowBand[narrow] = i * G;
+                narrowOrder[narrow++] = g.Order[i];
+                ++i;
+            }
         } else if (i % per == 0 && directRun(i, NB * per)) {
             PBDirectRun<W, G, NB, Weighted, Fused>(a, g, i * G);
             i += NB * per;
@@ -329,6 +387,9 @@ template <int W, int G, int NB, bool Weighted, bool Fused>
             ++i;
         }
     }
+    if (wide > 0) PBSeriesRun<W, G, Fused>(a, g, wideBand, wideOrder, wide, c);
+    if constexpr (per == 2)
+        if (narrow > 0) PBSeriesRun<G, G, Fused>(a, g, narrowBand, narrowOrder, narrow, c);
 }
 
 /// The call's geometry: distances, their spread and the blocks' orders.
