@@ -55,7 +55,9 @@ struct TPBKernelArgs
     /// Nil, or per radiation point j the complex weights of every band at
     /// WRe[j * NumBands + b], WIm[...] (such sources are summed directly).
     const double *WRe = nullptr, *WIm = nullptr;
-    double *AccRe, *AccIm;
+    /// Per band of the sum its term (each set once; the blocks beyond are
+    /// left as they were).
+    double *OutRe, *OutIm;
 };
 
 /// The loop for 2, 4 and 8 bands per vector; the caller picks one the
@@ -120,14 +122,14 @@ struct TPBGeometry
     int32_t MaxOrder = -1;
 };
 
-/// Adds (a_re + j a_im) (sumRe - j sumIm) times the directivity and
-/// obstruction factor (and e^(-air RefDist) with aRefAbsorb) to the block's
-/// accumulators.
+/// Sets the block's bands of OutRe, OutIm to (a_re + j a_im) (sumRe - j
+/// sumIm) times the directivity and obstruction factor (and e^(-air
+/// RefDist) with aRefAbsorb).
 template <class D, class L>
 [[gnu::always_inline]] inline void PBFinishBlock(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b, const D& sumRe,
                                                  const D& sumIm, bool aRefAbsorb)
 {
-    D are, aim, fac, accRe, accIm;
+    D are, aim, fac;
     BandLoad(a.AmpRe + b, are);
     BandLoad(a.AmpIm + b, aim);
     BandLoad(a.Fac + b, fac);
@@ -137,10 +139,8 @@ template <class D, class L>
         BandExpNeg<D, L>(-(air * g.RefDist), e);
         fac *= e;
     }
-    BandLoad(a.AccRe + b, accRe);
-    BandLoad(a.AccIm + b, accIm);
-    BandStore(a.AccRe + b, accRe + (are * sumRe + aim * sumIm) * fac);
-    BandStore(a.AccIm + b, accIm + (aim * sumRe - are * sumIm) * fac);
+    BandStore(a.OutRe + b, (are * sumRe + aim * sumIm) * fac);
+    BandStore(a.OutIm + b, (aim * sumRe - are * sumIm) * fac);
 }
 
 /// NB blocks of W bands from band b summed directly, in lockstep.
@@ -277,25 +277,53 @@ template <int V, int G, bool Fused>
     if (aCount - i == 1) PBSeriesBlocks<V, G, 1, Fused>(a, g, aBand + i, aC, aOrder[i]);
 }
 
-/// 1 / n! for n <= PBMaxOrder.
-inline constexpr std::array<double, PBMaxOrder + 1> PBInvFactorials = [] {
-    std::array<double, PBMaxOrder + 1> f{};
+/// 1 / n! for n < PBMaxOrder + 8 (the orders up to PBMaxOrder in whole
+/// vectors of 8).
+inline constexpr std::array<double, PBMaxOrder + 8> PBInvFactorials = [] {
+    std::array<double, PBMaxOrder + 8> f{};
     double fact = 1;
-    for (int32_t n = 0; n <= PBMaxOrder; ++n) {
+    for (int32_t n = 0; n < PBMaxOrder + 8; ++n) {
         if (n > 1) fact *= n;
         f[size_t(n)] = 1.0 / fact;
     }
     return f;
 }();
 
-/// The expansion's coefficients M_n / n! for n <= aOrder: four vectors of
-/// radiation points at a time, whose chains of powers run side by side.
+/// The sums of the lanes of v[0 .. W - 1], in one vector: pairs of lanes
+/// added, then pairs of pairs, by shuffles of whole vectors.
+template <int W, class D>
+[[gnu::always_inline]] inline D PBLaneSums(const D* v)
+{
+    if constexpr (W == 8) {
+        D s[4], t[2];
+        for (int k = 0; k < 4; ++k)
+            s[k] = __builtin_shufflevector(v[2 * k], v[2 * k + 1], 0, 8, 2, 10, 4, 12, 6, 14) +
+                   __builtin_shufflevector(v[2 * k], v[2 * k + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+        for (int k = 0; k < 2; ++k)
+            t[k] = __builtin_shufflevector(s[2 * k], s[2 * k + 1], 0, 1, 8, 9, 4, 5, 12, 13) +
+                   __builtin_shufflevector(s[2 * k], s[2 * k + 1], 2, 3, 10, 11, 6, 7, 14, 15);
+        return __builtin_shufflevector(t[0], t[1], 0, 1, 2, 3, 8, 9, 10, 11) +
+               __builtin_shufflevector(t[0], t[1], 4, 5, 6, 7, 12, 13, 14, 15);
+    } else if constexpr (W == 4) {
+        const D s0 = __builtin_shufflevector(v[0], v[1], 0, 4, 2, 6) + __builtin_shufflevector(v[0], v[1], 1, 5, 3, 7);
+        const D s1 = __builtin_shufflevector(v[2], v[3], 0, 4, 2, 6) + __builtin_shufflevector(v[2], v[3], 1, 5, 3, 7);
+        return __builtin_shufflevector(s0, s1, 0, 1, 4, 5) + __builtin_shufflevector(s0, s1, 2, 3, 6, 7);
+    } else {
+        return __builtin_shufflevector(v[0], v[1], 0, 2) + __builtin_shufflevector(v[0], v[1], 1, 3);
+    }
+}
+
+/// The expansion's coefficients M_n / n! for n <= aOrder, at aC[0 ..
+/// aOrder rounded up to a whole number of W]: four vectors of radiation
+/// points at a time, whose chains of powers run side by side, the lanes of
+/// W orders summed at once.
 template <int W>
 [[gnu::always_inline]] inline void PBMoments(const TPBKernelArgs&, const TPBGeometry& g, int32_t aOrder, double* aC)
 {
     using D = typename TBandVec<W>::D;
-    D m[PBMaxOrder + 1];
-    for (int32_t n = 0; n <= aOrder; ++n) m[n] = D{};
+    const int32_t orders = (aOrder + W) / W * W;
+    D m[PBMaxOrder + 8];
+    for (int32_t n = 0; n < orders; ++n) m[n] = D{};
     int32_t j = 0;
     for (; j + 4 * W <= g.NumPadded; j += 4 * W) {
         D p[4], d[4];
@@ -317,10 +345,10 @@ template <int W>
             p *= d;
         }
     }
-    for (int32_t n = 0; n <= aOrder; ++n) {
-        double s = 0;
-        for (int i = 0; i < W; ++i) s += m[n][i];
-        aC[n] = s * PBInvFactorials[size_t(n)];
+    for (int32_t n = 0; n < orders; n += W) {
+        D f;
+        BandLoad(PBInvFactorials.data() + n, f);
+        BandStore(aC + n, PBLaneSums<W>(m + n) * f);
     }
 }
 
@@ -346,7 +374,7 @@ template <int W, int G, int NB, bool Weighted, bool Fused>
 {
     static_assert(G == W || 2 * G == W, "a vector is one block or two");
     constexpr int32_t per = W / G;   // blocks a vector
-    double c[PBMaxOrder + 1];
+    double c[PBMaxOrder + 8];
     if (!Weighted && g.MaxOrder >= 0) PBMoments<W>(a, g, g.MaxOrder, c);
     const int32_t blocks = (a.NumBandsUsed + G - 1) / G;
     const auto direct = [&](int32_t i) { return Weighted || g.Order[i] < 0; };
@@ -438,22 +466,24 @@ template <int W>
     constexpr int32_t G = PBBlockBands(W);
     const int32_t blocks = (a.NumBandsUsed + G - 1) / G;
     g.MaxOrder = -1;
-    for (int32_t i = 0; i < blocks; ++i) {
-        const double x = a.BlockSMax[i] * spread;
-        int32_t order = -1;
-        if (a.WRe == nullptr && x <= limits[PBMaxOrder]) {
-            int32_t lo2 = 0, hi2 = PBMaxOrder;   // the first order whose limit reaches x
-            while (lo2 < hi2) {
-                const int32_t mid = (lo2 + hi2) / 2;
-                if (limits[mid] < x)
-                    lo2 = mid + 1;
-                else
-                    hi2 = mid;
-            }
-            order = lo2;
+    if (a.WRe != nullptr) {
+        for (int32_t i = 0; i < blocks; ++i) g.Order[i] = -1;
+        return;
+    }
+    // per block the first order whose limit reaches x = |s| max|d_j|, the
+    // count of the limits below x, for W blocks at once
+    using L = typename TBandVec<W>::L;
+    for (int32_t i0 = 0; i0 < blocks; i0 += W) {
+        D x = D{};
+        for (int32_t i = 0; i < W && i0 + i < blocks; ++i) x[i] = a.BlockSMax[i0 + i] * spread;
+        L below = L{};
+        for (int32_t o = 0; o <= PBMaxOrder; ++o) below -= (D{} + limits[o]) < x;   // true is -1
+        const L converges = x <= limits[PBMaxOrder];   // false also for no number
+        const L order = (below & converges) | ~converges;   // -1: summed directly
+        for (int32_t i = 0; i < W && i0 + i < blocks; ++i) {
+            g.Order[i0 + i] = int8_t(order[i]);
+            g.MaxOrder = int32_t(order[i]) > g.MaxOrder ? int32_t(order[i]) : g.MaxOrder;
         }
-        g.Order[i] = int8_t(order);
-        g.MaxOrder = order > g.MaxOrder ? order : g.MaxOrder;
     }
 }
 
