@@ -425,14 +425,27 @@ template <int W>
 [[gnu::always_inline]] inline void PBGeometry(const TPBKernelArgs& a, TPBGeometry& g)
 {
     using D = typename TBandVec<W>::D;
-    const int32_t n = a.NumRad, padded = n > 0 ? (n + 7) & ~7 : 8;
-    for (int32_t j = 0; j < 8; ++j) g.Dist[j] = 0.5;   // a whole vector even of a source without points
-    for (int32_t j = 0; j < n; ++j) {
-        const double dx = a.RadX[j] - a.P[0], dy = a.RadY[j] - a.P[1], dz = a.RadZ[j] - a.P[2];
+    const int32_t n = a.NumRad, padded = n > 0 ? (n + 7) & ~7 : 8, whole = n & ~7;
+    const auto distance = [&](double aX, double aY, double aZ) {
+        const double dx = aX - a.P[0], dy = aY - a.P[1], dz = aZ - a.P[2];
         const double r = __builtin_sqrt(dx * dx + dy * dy + dz * dz) * a.ToSI;
-        g.Dist[j] = r >= 0.5 ? r : 0.5;   // also a distance that is no number
+        return r >= 0.5 ? r : 0.5;   // also a distance that is no number
+    };
+    for (int32_t j = 0; j < whole; ++j) g.Dist[j] = distance(a.RadX[j], a.RadY[j], a.RadZ[j]);
+    if (n == 0) {
+        for (int32_t j = 0; j < 8; ++j) g.Dist[j] = 0.5;   // a whole vector even of a source without points
+    } else if (whole < padded) {
+        // the last 8 in vector steps too, from a copy of their points; the
+        // first point beyond the last
+        double x[8], y[8], z[8];
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t j = whole + i < n ? whole + i : 0;
+            x[i] = a.RadX[j];
+            y[i] = a.RadY[j];
+            z[i] = a.RadZ[j];
+        }
+        for (int32_t i = 0; i < 8; ++i) g.Dist[whole + i] = distance(x[i], y[i], z[i]);
     }
-    for (int32_t j = n > 0 ? n : 1; j < padded; ++j) g.Dist[j] = g.Dist[0];
     D lo, hi;
     BandLoad(g.Dist, lo);
     hi = lo;
