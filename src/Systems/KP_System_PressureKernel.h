@@ -321,9 +321,8 @@ template <int W>
 [[gnu::always_inline]] inline void PBMoments(const TPBKernelArgs&, const TPBGeometry& g, int32_t aOrder, double* aC)
 {
     using D = typename TBandVec<W>::D;
-    const int32_t orders = (aOrder + W) / W * W;
-    D m[PBMaxOrder + 8];
-    for (int32_t n = 0; n < orders; ++n) m[n] = D{};
+    D m[PBMaxOrder + 1];
+    bool set = true;   // the first vectors set the sums (no clearing before)
     int32_t j = 0;
     for (; j + 4 * W <= g.NumPadded; j += 4 * W) {
         D p[4], d[4];
@@ -332,23 +331,27 @@ template <int W>
             BandLoad(g.Delta + j + i * W, d[i]);
         }
         for (int32_t n = 0; n <= aOrder; ++n) {
-            m[n] += (p[0] + p[1]) + (p[2] + p[3]);
+            const D t = (p[0] + p[1]) + (p[2] + p[3]);
+            m[n] = set ? t : m[n] + t;
             for (int i = 0; i < 4; ++i) p[i] *= d[i];
         }
+        set = false;
     }
     for (; j < g.NumPadded; j += W) {
         D p, d;
         BandLoad(g.InvDist + j, p);
         BandLoad(g.Delta + j, d);
         for (int32_t n = 0; n <= aOrder; ++n) {
-            m[n] += p;
+            m[n] = set ? p : m[n] + p;
             p *= d;
         }
+        set = false;
     }
-    for (int32_t n = 0; n < orders; n += W) {
-        D f;
+    for (int32_t n = 0; n <= aOrder; n += W) {
+        D v[W], f;
+        for (int i = 0; i < W; ++i) v[i] = n + i <= aOrder ? m[n + i] : D{};
         BandLoad(PBInvFactorials.data() + n, f);
-        BandStore(aC + n, PBLaneSums<W>(m + n) * f);
+        BandStore(aC + n, PBLaneSums<W>(v) * f);
     }
 }
 
@@ -461,12 +464,17 @@ template <int W>
         rMax = hi[i] > rMax ? hi[i] : rMax;
     }
     const double rc = 0.5 * (rMin + rMax);
-    for (int32_t j = 0; j < padded; ++j) {
-        const bool real = j < n;
-        g.InvDist[j] = real ? 1.0 / g.Dist[j] : 0.0;
-        g.Delta[j] = real ? g.Dist[j] - rc : 0.0;
-        if (!real) g.Dist[j] = 0;
+    for (int32_t j = 0; j < whole; ++j) {
+        g.InvDist[j] = 1.0 / g.Dist[j];
+        g.Delta[j] = g.Dist[j] - rc;
     }
+    if (whole < padded)
+        for (int32_t j = whole; j < whole + 8; ++j) {   // zero beyond the last point, in fixed steps
+            const bool real = j < n;
+            g.InvDist[j] = real ? 1.0 / g.Dist[j] : 0.0;
+            g.Delta[j] = real ? g.Dist[j] - rc : 0.0;
+            g.Dist[j] = real ? g.Dist[j] : 0.0;
+        }
     g.NumPadded = padded;
     g.RefDist = rc;
     // The radiation points of a cabinet lie close together: the absorption
