@@ -143,50 +143,62 @@ template <class D, class L>
     BandStore(a.OutIm + b, (aim * sumRe - are * sumIm) * fac);
 }
 
-/// NB blocks of W bands from band b summed directly, in lockstep.
+/// NB blocks of W bands from band b summed directly, in lockstep; a block
+/// alone takes two radiation points at a time into two sums, so that two
+/// chains of the sine's steps are in flight where one would wait on the
+/// other.
 template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
 [[gnu::always_inline]] inline void PBDirectBlocks(const TPBKernelArgs& a, const TPBGeometry& g, int32_t b)
 {
     using D = typename TBandVec<W>::D;
     using L = typename TBandVec<W>::L;
-    D k[NB], phi[NB], air[NB], sumRe[NB], sumIm[NB];
+    constexpr int P = NB == 1 ? 2 : 1;   // radiation points side by side
+    D k[NB], phi[NB], air[NB], sumRe[NB][P], sumIm[NB][P];
     for (int i = 0; i < NB; ++i) {
         BandLoad(a.K + b + i * W, k[i]);
         BandLoad(a.Phi + b + i * W, phi[i]);
         BandLoad(a.Air + b + i * W, air[i]);
-        sumRe[i] = D{};
-        sumIm[i] = D{};
+        for (int q = 0; q < P; ++q) sumRe[i][q] = sumIm[i][q] = D{};
     }
-    for (int32_t j = 0; j < a.NumRad; ++j) {
+    const auto term = [&](int32_t j, int i, D& aRe, D& aIm) __attribute__((always_inline)) {
         const double r = g.Dist[j], w = g.InvDist[j];
-        for (int i = 0; i < NB; ++i) {
-            D sn, cs;
-            BandSinCos<D, L, Fused>(k[i] * r + phi[i], sn, cs);
-            D wgt = D{} + w;
-            if constexpr (Absorb == pba_PerPoint) {
-                D e;
-                BandExpNeg<D, L>(air[i] * -r, e);
-                wgt *= e;
-            } else if constexpr (Absorb == pba_ByReference) {
-                D e;
-                PBExpSmall(air[i] * g.Delta[j], e);
-                wgt *= e;
-            }
-            if constexpr (Weighted) {
-                // (w_re + j w_im) (cos - j sin) = re - j im
-                D wr, wi;
-                BandLoad(a.WRe + size_t(j) * size_t(a.NumBands) + size_t(b + i * W), wr);
-                BandLoad(a.WIm + size_t(j) * size_t(a.NumBands) + size_t(b + i * W), wi);
-                sumRe[i] += (wr * cs + wi * sn) * wgt;
-                sumIm[i] += (wr * sn - wi * cs) * wgt;
-            } else {
-                sumRe[i] += cs * wgt;
-                sumIm[i] += sn * wgt;
-            }
+        D sn, cs;
+        BandSinCos<D, L, Fused>(k[i] * r + phi[i], sn, cs);
+        D wgt = D{} + w;
+        if constexpr (Absorb == pba_PerPoint) {
+            D e;
+            BandExpNeg<D, L>(air[i] * -r, e);
+            wgt *= e;
+        } else if constexpr (Absorb == pba_ByReference) {
+            D e;
+            PBExpSmall(air[i] * g.Delta[j], e);
+            wgt *= e;
         }
+        if constexpr (Weighted) {
+            // (w_re + j w_im) (cos - j sin) = re - j im
+            D wr, wi;
+            BandLoad(a.WRe + size_t(j) * size_t(a.NumBands) + size_t(b + i * W), wr);
+            BandLoad(a.WIm + size_t(j) * size_t(a.NumBands) + size_t(b + i * W), wi);
+            aRe += (wr * cs + wi * sn) * wgt;
+            aIm += (wr * sn - wi * cs) * wgt;
+        } else {
+            aRe += cs * wgt;
+            aIm += sn * wgt;
+        }
+    };
+    int32_t j = 0;
+    for (; j + P <= a.NumRad; j += P)
+        for (int q = 0; q < P; ++q)
+            for (int i = 0; i < NB; ++i) term(j + q, i, sumRe[i][q], sumIm[i][q]);
+    for (; j < a.NumRad; ++j)
+        for (int i = 0; i < NB; ++i) term(j, i, sumRe[i][0], sumIm[i][0]);
+    for (int i = 0; i < NB; ++i) {
+        for (int q = 1; q < P; ++q) {
+            sumRe[i][0] += sumRe[i][q];
+            sumIm[i][0] += sumIm[i][q];
+        }
+        PBFinishBlock<D, L>(a, g, b + i * W, sumRe[i][0], sumIm[i][0], Absorb == pba_ByReference);
     }
-    for (int i = 0; i < NB; ++i)
-        PBFinishBlock<D, L>(a, g, b + i * W, sumRe[i], sumIm[i], Absorb == pba_ByReference);
 }
 
 /// Whether any of the blocks of G bands in the V bands from band b absorbs.
