@@ -81,22 +81,32 @@ namespace PBDetail {
 
 /// How a block of bands takes air absorption: not at all, by an exponential
 /// per radiation point, or by the exponential at the reference distance
-/// times e^(-air Delta) of each point.
-enum TPBAbsorb { pba_None, pba_PerPoint, pba_ByReference };
+/// times e^(-air Delta) of each point (by a short series, or where |air
+/// Delta| is smaller still by a shorter one).
+enum TPBAbsorb { pba_None, pba_PerPoint, pba_ByReference, pba_ByReferenceShort };
 
 /// The largest |air Delta| for which PBExpSmall is e^(-x) to below a unit in
 /// the last place: its first term left out, x^9 / 9!, is 5.4e-18 there.
 constexpr double PBSmallExpLimit = 0.05;
+/// The same for PBExpSmall<5>: x^6 / 6! is below 2.2e-17 there.
+constexpr double PBShortExpLimit = 0.005;
 
-/// e^(-x) for |x| <= PBSmallExpLimit by its Taylor series up to x^8.
-template <class D>
+/// e^(-x) for |x| <= PBSmallExpLimit by its Taylor series up to x^8 (up to
+/// x^5 for |x| <= PBShortExpLimit with Degree 5).
+template <class D, int Degree = 8>
 [[gnu::always_inline]] inline void PBExpSmall(const D& x, D& e)
 {
+    static_assert(Degree == 8 || Degree == 5, "the series of PBSmallExpLimit or PBShortExpLimit");
     const D y = -x;
-    D p = D{} + 1.0 / 40320.0;
-    p = p * y + 1.0 / 5040.0;
-    p = p * y + 1.0 / 720.0;
-    p = p * y + 1.0 / 120.0;
+    D p;
+    if constexpr (Degree == 8) {
+        p = D{} + 1.0 / 40320.0;
+        p = p * y + 1.0 / 5040.0;
+        p = p * y + 1.0 / 720.0;
+        p = p * y + 1.0 / 120.0;
+    } else {
+        p = D{} + 1.0 / 120.0;
+    }
     p = p * y + 1.0 / 24.0;
     p = p * y + 1.0 / 6.0;
     p = p * y + 0.5;
@@ -118,6 +128,7 @@ struct TPBGeometry
     /// Delta is small enough for every band that e^(-air Delta) is a short
     /// series (PBSmallExpLimit).
     bool ByReference = false;
+    bool ByReferenceShort = false;   ///< even by the shorter series (PBShortExpLimit)
     int8_t Order[64];   ///< per block of PBBlockBands(W) bands
     int32_t MaxOrder = -1;
 };
@@ -169,9 +180,9 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
             D e;
             BandExpNeg<D, L>(air[i] * -r, e);
             wgt *= e;
-        } else if constexpr (Absorb == pba_ByReference) {
+        } else if constexpr (Absorb == pba_ByReference || Absorb == pba_ByReferenceShort) {
             D e;
-            PBExpSmall(air[i] * g.Delta[j], e);
+            PBExpSmall<D, Absorb == pba_ByReference ? 8 : 5>(air[i] * g.Delta[j], e);
             wgt *= e;
         }
         if constexpr (Weighted) {
@@ -197,7 +208,8 @@ template <int W, int NB, bool Weighted, TPBAbsorb Absorb, bool Fused>
             sumRe[i][0] += sumRe[i][q];
             sumIm[i][0] += sumIm[i][q];
         }
-        PBFinishBlock<D, L>(a, g, b + i * W, sumRe[i][0], sumIm[i][0], Absorb == pba_ByReference);
+        PBFinishBlock<D, L>(a, g, b + i * W, sumRe[i][0], sumIm[i][0],
+                            Absorb == pba_ByReference || Absorb == pba_ByReferenceShort);
     }
 }
 
@@ -372,6 +384,8 @@ template <int W, int G, int NB, bool Weighted, bool Fused>
 {
     if (!a.AirBlock[b / G])
         PBDirectBlocks<W, NB, Weighted, pba_None, Fused>(a, g, b);
+    else if (g.ByReferenceShort)
+        PBDirectBlocks<W, NB, Weighted, pba_ByReferenceShort, Fused>(a, g, b);
     else if (g.ByReference)
         PBDirectBlocks<W, NB, Weighted, pba_ByReference, Fused>(a, g, b);
     else
@@ -494,6 +508,7 @@ template <int W>
     // a short series gives in place of an exponential per point and band.
     const double spread = 0.5 * (rMax - rMin);
     g.ByReference = a.AirMax * spread <= PBSmallExpLimit;
+    g.ByReferenceShort = a.AirMax * spread <= PBShortExpLimit;
     // the blocks whose expansion about rc converges to the last place
     const double* limits = PBSeriesLimits();
     constexpr int32_t G = PBBlockBands(W);
