@@ -11,14 +11,18 @@
 //
 // A block of bands is summed one of two ways:
 // - directly: per radiation point j and band one sine, cosine (and, where
-//   the air absorbs, exponential), two or three blocks in lockstep;
+//   the air absorbs, exponential), two or three blocks in lockstep, or a
+//   block alone two radiation points at a time;
 // - by the expansion about the reference distance r_c of the point's
 //   radiation distances r_j = r_c + d_j: with s = -air + i k,
 //       sum_j w_j e^(s r_j) = e^(s r_c) sum_n s^n M_n / n!,
 //   M_n = sum_j w_j d_j^n, taken once per (point, source) for all bands;
 //   exact but for the remainder after order N, which the order chosen per
 //   block keeps below 1e-16 of M_0 (PBSeriesLimits). One sine and cosine
-//   per band then replace one per radiation point.
+//   per band then replace one per radiation point. The expanded blocks run
+//   side by side in vectors of the full width, each polynomial as two
+//   Horner chains (even and odd orders), so that the latency of a chain's
+//   steps is hidden as the direct sum's is.
 // The distances themselves are taken in the same units, in vector steps.
 
 #include "KP_BandMath.h"
