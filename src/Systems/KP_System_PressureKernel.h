@@ -418,9 +418,11 @@ template <int W, int G, int NB, bool Weighted, bool Fused>
             if (!direct(i + m) || a.AirBlock[i + m] != a.AirBlock[i]) return false;
         return true;
     };
-    // the expanded vectors of W and of G bands: their first bands and orders
-    int32_t wideBand[64], wideOrder[64], narrowBand[64], narrowOrder[64];
-    int32_t wide = 0, narrow = 0;
+    // the expanded vectors of W and of G bands: their first bands and
+    // orders; the direct runs: their first blocks and kinds (0: NB vectors
+    // of W bands, 1: one of W, 2: one of G)
+    int32_t wideBand[64], wideOrder[64], narrowBand[64], narrowOrder[64], runBlock[64], runKind[64];
+    int32_t wide = 0, narrow = 0, runs = 0;
     int32_t i = 0;
     while (i < blocks) {
         if (!direct(i)) {
@@ -438,19 +440,33 @@ template <int W, int G, int NB, bool Weighted, bool Fused>
                 ++i;
             }
         } else if (i % per == 0 && directRun(i, NB * per)) {
-            PBDirectRun<W, G, NB, Weighted, Fused>(a, g, i * G);
+            runBlock[runs] = i;
+            runKind[runs++] = 0;
             i += NB * per;
         } else if (i % per == 0 && directRun(i, per)) {
-            PBDirectRun<W, G, 1, Weighted, Fused>(a, g, i * G);
+            runBlock[runs] = i;
+            runKind[runs++] = 1;
             i += per;
         } else {
-            PBDirectRun<G, G, 1, Weighted, Fused>(a, g, i * G);
+            runBlock[runs] = i;
+            runKind[runs++] = 2;
             ++i;
         }
     }
+    // the expansion first: the direct sums after it fill the pipes while
+    // its last chains finish
     if (wide > 0) PBSeriesRun<W, G, Fused>(a, g, wideBand, wideOrder, wide, c);
     if constexpr (per == 2)
         if (narrow > 0) PBSeriesRun<G, G, Fused>(a, g, narrowBand, narrowOrder, narrow, c);
+    for (int32_t r = 0; r < runs; ++r) {
+        const int32_t b = runBlock[r] * G;
+        if (runKind[r] == 0)
+            PBDirectRun<W, G, NB, Weighted, Fused>(a, g, b);
+        else if (runKind[r] == 1)
+            PBDirectRun<W, G, 1, Weighted, Fused>(a, g, b);
+        else
+            PBDirectRun<G, G, 1, Weighted, Fused>(a, g, b);
+    }
 }
 
 /// The call's geometry: distances, their spread and the blocks' orders.
