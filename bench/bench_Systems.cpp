@@ -16,9 +16,10 @@
 // the sum of 1 / r), which shows a limit that cuts corners.
 //
 // BM_KernelVsLimit: the program's sum and the limit at the same width in
-// alternating rounds, five of each in one run: their times per (radiation
-// point, band) term, the ratio kernel / limit (least, median, largest of the
-// rounds' pairs) and the load of the machine while they ran.
+// five rounds of one run, each round over the grid in parts of 240 points,
+// the kernel's and the limit's in turn: their processor times per
+// (radiation point, band) term, the ratio kernel / limit (least, median,
+// largest of the rounds) and the load of the machine while they ran.
 //
 // BM_PressureBandsKind: the same prepared sum on one thread for one system
 // of each kind next to each other (a K12 array of 16 cabinets, a standard
@@ -72,11 +73,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdlib.h>
+#include <time.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -313,6 +314,15 @@ TSpread Spread(std::vector<double> aValues)
     return {aValues.front(), aValues[aValues.size() / 2], aValues.back()};
 }
 
+/// The processor time of the calling thread, seconds: what a round costs
+/// without the time other programs of a busy machine take the core away.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 /// The load of the machine over the last minute, as the system counts it.
 double LoadAverage()
 {
@@ -320,12 +330,15 @@ double LoadAverage()
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
-/// The program's sum and the limit at state.range(0) bands per vector, in
-/// turn, five rounds each on one thread over the whole grid: the time of a
+/// The program's sum and the limit at state.range(0) bands per vector on
+/// one thread, five rounds over the whole grid, each in parts of 240 points
+/// taken by the kernel and the limit in turn: the processor time of a
 /// (radiation point, band) term of each (kernel_ns, limit_ns: the medians)
-/// and the ratio kernel / limit of each round's pair (ratio_min, ratio,
-/// ratio_max), with the load of the machine while they ran. Rounds in turn
-/// keep a drift of the machine's speed out of the ratio.
+/// and the ratio kernel / limit of each round (ratio_min, ratio,
+/// ratio_max), with the load of the machine while they ran. Parts of a few
+/// milliseconds in turn keep a drift of the machine's speed (its clock,
+/// other programs on the core's sibling) out of the ratio, and the
+/// processor time the time other programs take the core away.
 void BM_KernelVsLimit(benchmark::State& state)
 {
     const int32_t width = int32_t(state.range(0));
@@ -338,10 +351,6 @@ void BM_KernelVsLimit(benchmark::State& state)
     for (const auto& sys : s.Systems) bands.Add_LynArray(*sys);
     bands.Set_VectorWidth(width);
     const double terms = double(s.RadTermsPerPoint()) * double(s.Points.size());
-    using TClock = std::chrono::steady_clock;
-    const auto seconds = [](TClock::time_point a, TClock::time_point b) {
-        return std::chrono::duration<double>(b - a).count();
-    };
     std::vector<double> kernel, limit, ratio;
     double total = 0;
     for (auto _ : state) {
@@ -349,13 +358,21 @@ void BM_KernelVsLimit(benchmark::State& state)
         limit.clear();
         ratio.clear();
         for (int32_t round = 0; round < 5; ++round) {
-            const TClock::time_point t0 = TClock::now();
-            total += SumBands(bands, s.Points, 0, s.Points.size());
-            const TClock::time_point t1 = TClock::now();
-            total += SumLimit(width, 0, s.Points.size());
-            const TClock::time_point t2 = TClock::now();
-            kernel.push_back(seconds(t0, t1) / terms * 1e9);
-            limit.push_back(seconds(t1, t2) / terms * 1e9);
+            // the grid in parts of 240 points, the kernel's and the limit's
+            // in turn: both see the machine as it was within milliseconds
+            double tk = 0, tl = 0;
+            for (size_t first = 0; first < s.Points.size(); first += 240) {
+                const size_t last = std::min(first + 240, s.Points.size());
+                const double t0 = ThreadSeconds();
+                total += SumBands(bands, s.Points, first, last);
+                const double t1 = ThreadSeconds();
+                total += SumLimit(width, first, last);
+                const double t2 = ThreadSeconds();
+                tk += t1 - t0;
+                tl += t2 - t1;
+            }
+            kernel.push_back(tk / terms * 1e9);
+            limit.push_back(tl / terms * 1e9);
             ratio.push_back(kernel.back() / limit.back());
         }
         benchmark::DoNotOptimize(total);

@@ -125,9 +125,11 @@ constexpr int32_t DirBandsMaxBallons = 256;
 DirBandsExponent(const double* aLevels, const int32_t* aK1, const int32_t* aK2, const double* aShare,
                  const int64_t* aHas2, int32_t b, __m256d& aInRange)
 {
-    const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const __m256d x1 = _mm256_mask_i32gather_pd(zero, aLevels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(aK1 + b)), all, 8);
-    const __m256d x2 = _mm256_mask_i32gather_pd(zero, aLevels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(aK2 + b)), all, 8);
+    // single loads, not gathers: the levels were stored just before, and a
+    // gather waits for such stores to reach the cache where a load takes
+    // them from the store buffer
+    const __m256d x1 = _mm256_setr_pd(aLevels[aK1[b]], aLevels[aK1[b + 1]], aLevels[aK1[b + 2]], aLevels[aK1[b + 3]]);
+    const __m256d x2 = _mm256_setr_pd(aLevels[aK2[b]], aLevels[aK2[b + 1]], aLevels[aK2[b + 2]], aLevels[aK2[b + 3]]);
     const __m256d d = DirBandsRounded(_mm256_mul_pd(_mm256_loadu_pd(aShare + b), _mm256_sub_pd(x2, x1)));
     const __m256d has2 = _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aHas2 + b)));
     const __m256d x = _mm256_blendv_pd(x1, _mm256_add_pd(x1, d), has2);

@@ -582,7 +582,7 @@ bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, cons
     if (s.NumRad <= 0) return false;
 
     // geometry once for all bands
-    alignas(64) double fac[MaxBands];   // directivity times obstruction
+    alignas(64) double fac[MaxBands + 8];   // directivity times obstruction
     if (aPolar != nullptr)
         s.Draw->Get_Directivity_Bands_Polar(*s.Dir, *aPolar, fac);
     else if (s.Kd != nullptr)
@@ -596,7 +596,7 @@ bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, cons
         s.Draw->Get_Directivity_Bands(*s.Dir, aP, s.Cardio, s.IB, fac);
     else
         s.Draw->Get_Directivity_LynArray_Bands(*s.Dir, aP, fac);
-    for (int32_t b = nb; b < nbp; ++b) fac[b] = 0;
+    for (int32_t b = 0; b < 8; ++b) fac[nb + b] = 0;   // the padding (fewer than 8), in fixed stores
     if (aScene != nullptr && !aScene->IsEmpty()) {
         TKPObstructionCrossings crossings;
         aScene->Find_Crossings(aOwnMesh, s.Base, aP, crossings);
@@ -605,8 +605,7 @@ bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, cons
             for (int32_t b = 0; b < nb; ++b) fac[b] *= crossings.Factor(FK[size_t(b)]);
     }
 
-    alignas(64) double accRe[MaxBands], accIm[MaxBands];
-    for (int32_t b = 0; b < nbp; ++b) accRe[b] = accIm[b] = 0;
+    alignas(64) double termRe[MaxBands], termIm[MaxBands];   // every band set by the loop
     TPBKernelArgs args;
     args.RadX = FRadX.data() + s.RadFirst;
     args.RadY = FRadY.data() + s.RadFirst;
@@ -629,8 +628,8 @@ bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, cons
         args.WRe = FWRe.data() + s.WeightFirst;
         args.WIm = FWIm.data() + s.WeightFirst;
     }
-    args.AccRe = accRe;
-    args.AccIm = accIm;
+    args.OutRe = termRe;
+    args.OutIm = termIm;
     const size_t wi = PBBlockBands(FWidth) == 4 ? 1 : 0;
     args.AirBlock = FAirBlocks[wi].data();
     args.BlockSMax = FBlockSMax[wi].data();
@@ -646,8 +645,8 @@ bool TKPPressureBands::Add_Source(const TSource& s, const T3Vector* aPolar, cons
     default: PBKernel2(args); break;
     }
     for (int32_t b = 0; b < nb; ++b) {
-        aRe[b] += accRe[b];
-        aIm[b] += accIm[b];
+        aRe[b] += termRe[b];
+        aIm[b] += termIm[b];
     }
     return true;
 }
