@@ -376,7 +376,9 @@ TEST(ContourRangeDialog, IsoGridUnderAspectRatioSizingAsksFirst)
             EXPECT_EQ(f.YPage.NEd_Iso->isVisibleTo(&f), on);
             EXPECT_EQ(f.YPage.Check_Shift->isEnabled(), !on);
             EXPECT_EQ(f.YPage.Button_Full->isEnabled(), !on);
-            if (on) Screenshot(&f, QStringLiteral("contour_range_y_iso"));
+            if (on)
+                Screenshot(&f, c.Sizing == gsz_Window ? QStringLiteral("contour_range_y_iso_window")
+                                                      : QStringLiteral("contour_range_y_iso"));
         });
     }
 }
