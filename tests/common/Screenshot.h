@@ -25,17 +25,20 @@
 /// really paints wrong still fails, only later.
 inline QImage SettledShot(QWidget* aWidget, const QString& aName)
 {
-    if (RenewingControlImages() && aWidget->isVisible() && !aWidget->isActiveWindow()) {
-        // a new control image shows the window active, as the comparison
-        // below asks it to be
+    if (RenewingControlImages()) {
+        // A new control image shows the window settled, as the comparison
+        // below waits for it: active, and its pending layouts and paintings done.
         const QPointer<QWidget> guard(aWidget);
-        aWidget->window()->activateWindow();
-        const QDeadlineTimer deadline(3000);
-        while (guard && !aWidget->isActiveWindow() && !deadline.hasExpired()) {
+        if (aWidget->isVisible() && !aWidget->isActiveWindow()) aWidget->window()->activateWindow();
+        const QDeadlineTimer active(3000);
+        while (guard && aWidget->isVisible() && !aWidget->isActiveWindow() && !active.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(10);
         }
-        QCoreApplication::processEvents();
+        for (int i = 0; guard && i < 6; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(30);
+        }
         if (!guard) return QImage();
     }
     QImage shot = aWidget->grab().toImage();
