@@ -23,18 +23,27 @@
 /// again, the window asked to become active and the events run in between,
 /// for up to three seconds before the difference counts. A window that
 /// really paints wrong still fails, only later.
+/// Asks the window of aWidget to become active and runs the events until it
+/// is, for up to three seconds; false when the widget went away meanwhile.
+inline bool ActivateForShot(QWidget* aWidget)
+{
+    const QPointer<QWidget> guard(aWidget);
+    if (aWidget->isVisible() && !aWidget->isActiveWindow()) aWidget->window()->activateWindow();
+    const QDeadlineTimer active(3000);
+    while (guard && aWidget->isVisible() && !aWidget->isActiveWindow() && !active.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return !guard.isNull();
+}
+
 inline QImage SettledShot(QWidget* aWidget, const QString& aName)
 {
     if (RenewingControlImages()) {
         // A new control image shows the window settled, as the comparison
         // below waits for it: active, and its pending layouts and paintings done.
         const QPointer<QWidget> guard(aWidget);
-        if (aWidget->isVisible() && !aWidget->isActiveWindow()) aWidget->window()->activateWindow();
-        const QDeadlineTimer active(3000);
-        while (guard && aWidget->isVisible() && !aWidget->isActiveWindow() && !active.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(10);
-        }
+        ActivateForShot(aWidget);
         for (int i = 0; guard && i < 6; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(30);
@@ -85,10 +94,14 @@ inline void ScreenshotOfTheMoment(QWidget* aWidget, const QString& aName)
 #include <QTabWidget>
 
 /// Takes aForm once per visible page of aPages as <name>_<n>, the page
-/// shown before coming back afterwards.
+/// shown before coming back afterwards. The window is made active first:
+/// a page's edit that takes the focus from the page change selects its
+/// text, one that gets it back with the activation later does not.
 inline void ScreenshotPages(QWidget* aForm, QTabWidget* aPages, const QString& aName)
 {
     if (!aForm || !aPages) return;
+    if (qgetenv("SP_SCREENSHOT_DIR").isEmpty() && !RenewingControlImages() && !ComparingControlImages()) return;
+    if (!ActivateForShot(aForm)) return;
     const int shown = aPages->currentIndex();
     for (int i = 0; i < aPages->count(); ++i) {
         if (!aPages->isTabVisible(i)) continue;
