@@ -94,14 +94,11 @@ inline void ScreenshotOfTheMoment(QWidget* aWidget, const QString& aName)
 #include <QTabWidget>
 
 /// Takes aForm once per visible page of aPages as <name>_<n>, the page
-/// shown before coming back afterwards. The window is made active first:
-/// a page's edit that takes the focus from the page change selects its
-/// text, one that gets it back with the activation later does not.
+/// shown before coming back afterwards.
 inline void ScreenshotPages(QWidget* aForm, QTabWidget* aPages, const QString& aName)
 {
     if (!aForm || !aPages) return;
     if (qgetenv("SP_SCREENSHOT_DIR").isEmpty() && !RenewingControlImages() && !ComparingControlImages()) return;
-    if (!ActivateForShot(aForm)) return;
     const int shown = aPages->currentIndex();
     for (int i = 0; i < aPages->count(); ++i) {
         if (!aPages->isTabVisible(i)) continue;

@@ -510,7 +510,12 @@ TEST(ContourLegendsDialog, ShowsTheLevelNoteAndWritesLegendsOnOk)
                                                                    "visible because Bode-Type is set to dB-Level."));
                                           EXPECT_EQ(f.Edit_zLegend->text(), QStringLiteral("SPL"));
                                           EXPECT_FALSE(f.PageControl->isTabVisible(0)) << "no caption host";
-                                          if (c.Note) ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_legends_page"));
+                                          if (c.Note) {
+                                              // active first: the z legend then gets its focus back from
+                                              // the page change, never from an activation coming later
+                                              ActivateForShot(&f);
+                                              ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_legends_page"));
+                                          }
                                           f.Edit_zLegend->setText(QStringLiteral("  Level  "));
                                           f.Edit_xLegend->setText(QStringLiteral("Range"));
                                           f.DialogButtons->button(QDialogButtonBox::Ok)->click();
