@@ -232,8 +232,13 @@ function(sp_add_test name)
   # The environment goes in through env(1), later entries winning, so ENV can
   # override the defaults. (gtest_discover_tests of CMake 3.25 passes only the
   # first entry of a list to the ENVIRONMENT test property.)
-  set_target_properties(${name} PROPERTIES
-    CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
+  # FONTCONFIG_FILE (tests/CMakeLists.txt) shows the tests the fonts of the
+  # control images only.
+  set(_env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8)
+  if(SP_TEST_FONTCONFIG_FILE)
+    list(APPEND _env FONTCONFIG_FILE=${SP_TEST_FONTCONFIG_FILE})
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${_env};${ARG_ENV}")
   # A test that hangs fails after SP_TEST_TIMEOUT seconds instead of holding the run.
   if(SP_BUILD_FUZZ)
     # The sanitizer build runs each program once, as one test: a process

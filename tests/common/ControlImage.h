@@ -5,7 +5,10 @@
 // test when more pixels differ than a small budget allows, writing the
 // picture and a difference image (the mismatches in red over the faded
 // picture) beside each other for looking at them. A picture without a
-// control image is not compared.
+// control image fails too, naming the command that takes it; a picture
+// whose looks depend on the moment (the activation, the focus frame, the
+// clock) is taken with ScreenshotOfTheMoment (Screenshot.h), which is never
+// compared.
 //
 // Renewing on purpose: run the tests with SP_RENEW_CONTROL_IMAGES=1; every
 // picture the run takes is written as its control image. Look at the new
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 /// How a picture differs from its control image.
 struct TControlImageDiff
@@ -94,6 +98,22 @@ inline QString ControlImageFailureDir()
     return dir.isEmpty() ? QDir::tempPath() + QStringLiteral("/sp_control_images") : QString::fromLocal8Bit(dir);
 }
 
+/// The command that (re)takes the control images of the running test: CTest
+/// runs it alone with SP_RENEW_CONTROL_IMAGES=1 (the cases of a
+/// value-parameterized test all together).
+inline std::string RenewControlImagesCommand()
+{
+    std::string pattern = ".";
+    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        std::string name = info->name();
+        const std::string::size_type slash = name.rfind('/');
+        pattern = "^" + std::string(info->test_suite_name()) + "\\.";
+        pattern += slash == std::string::npos ? name + "$" : name.substr(0, slash + 1);
+    }
+    return "SP_RENEW_CONTROL_IMAGES=1 xvfb-run -a -s \"-screen 0 1280x1024x24 -noreset\" ctest --test-dir build -R '" +
+           pattern + "'";
+}
+
 /// Holds aImage against the control image aName (see above).
 inline void CheckControlImage(const QImage& aImage, const QString& aName)
 {
@@ -104,7 +124,14 @@ inline void CheckControlImage(const QImage& aImage, const QString& aName)
         aImage.save(path);
         return;
     }
-    if (!QFile::exists(path) || !ComparingControlImages()) return;
+    if (!ComparingControlImages()) return;
+    if (!QFile::exists(path)) {
+        ADD_FAILURE() << "the picture " << aName.toStdString() << " has no control image " << path.toStdString()
+                      << "; take it with " << RenewControlImagesCommand()
+                      << ", look at it, and commit it (a picture whose looks depend on the moment is taken"
+                      << " with ScreenshotOfTheMoment instead)";
+        return;
+    }
     const TControlImageDiff d = CompareControlImage(aImage, QImage(path));
     if (d.Matches()) return;
     const QString dir = ControlImageFailureDir();
@@ -118,5 +145,6 @@ inline void CheckControlImage(const QImage& aImage, const QString& aName)
                   << (d.SameSize ? std::to_string(d.Mismatches) + " pixels differ, " + std::to_string(d.Budget) + " may"
                                  : std::string("its size differs"))
                   << "; the picture is " << shown.toStdString() << ", the difference " << diff.toStdString()
-                  << " (SP_RENEW_CONTROL_IMAGES=1 renews the control image when the change is meant)";
+                  << " (when the change is meant, renew the control image with " << RenewControlImagesCommand()
+                  << " and look at it)";
 }

@@ -2,6 +2,8 @@
 // Pictures of the windows under test: Screenshot holds the widget against
 // its control image (ControlImage.h) and, with the environment variable
 // SP_SCREENSHOT_DIR set, saves it as <dir>/<name>.png for looking at it.
+// ScreenshotOfTheMoment only saves it: for a window whose looks depend on
+// the moment it is taken.
 
 #include "ControlImage.h"
 
@@ -21,8 +23,33 @@
 /// again, the window asked to become active and the events run in between,
 /// for up to three seconds before the difference counts. A window that
 /// really paints wrong still fails, only later.
+/// Asks the window of aWidget to become active and runs the events until it
+/// is, for up to three seconds; false when the widget went away meanwhile.
+inline bool ActivateForShot(QWidget* aWidget)
+{
+    const QPointer<QWidget> guard(aWidget);
+    if (aWidget->isVisible() && !aWidget->isActiveWindow()) aWidget->window()->activateWindow();
+    const QDeadlineTimer active(3000);
+    while (guard && aWidget->isVisible() && !aWidget->isActiveWindow() && !active.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return !guard.isNull();
+}
+
 inline QImage SettledShot(QWidget* aWidget, const QString& aName)
 {
+    if (RenewingControlImages()) {
+        // A new control image shows the window settled, as the comparison
+        // below waits for it: active, and its pending layouts and paintings done.
+        const QPointer<QWidget> guard(aWidget);
+        ActivateForShot(aWidget);
+        for (int i = 0; guard && i < 6; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(30);
+        }
+        if (!guard) return QImage();
+    }
     QImage shot = aWidget->grab().toImage();
     if (RenewingControlImages() || !ComparingControlImages() || !HasControlImage(aName)) return shot;
     const QImage control(ControlImagePath(aName));
@@ -43,13 +70,25 @@ inline void Screenshot(QWidget* aWidget, const QString& aName)
 {
     if (!aWidget) return;
     const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
-    if (dir.isEmpty() && !RenewingControlImages() && !HasControlImage(aName)) return;
+    if (dir.isEmpty() && !RenewingControlImages() && !ComparingControlImages()) return;
     const QImage shot = SettledShot(aWidget, aName);
     if (!dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + aName + QStringLiteral(".png"));
     }
     CheckControlImage(shot, aName);
+}
+
+/// A picture without a control image, saved as <dir>/<name>.png when
+/// SP_SCREENSHOT_DIR is set: for a window whose looks depend on the moment
+/// (the file dialog's dates, the free memory, the activation that another
+/// test's window on the shared display can take and with it the focus frame).
+inline void ScreenshotOfTheMoment(QWidget* aWidget, const QString& aName)
+{
+    const QByteArray dir = qgetenv("SP_SCREENSHOT_DIR");
+    if (!aWidget || dir.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    aWidget->grab().toImage().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + aName + QStringLiteral(".png"));
 }
 
 #include <QTabWidget>
@@ -59,9 +98,7 @@ inline void Screenshot(QWidget* aWidget, const QString& aName)
 inline void ScreenshotPages(QWidget* aForm, QTabWidget* aPages, const QString& aName)
 {
     if (!aForm || !aPages) return;
-    if (qgetenv("SP_SCREENSHOT_DIR").isEmpty() && !RenewingControlImages() &&
-        !HasControlImage(aName + QStringLiteral("_0")) && !HasControlImage(aName + QStringLiteral("_1")))
-        return;
+    if (qgetenv("SP_SCREENSHOT_DIR").isEmpty() && !RenewingControlImages() && !ComparingControlImages()) return;
     const int shown = aPages->currentIndex();
     for (int i = 0; i < aPages->count(); ++i) {
         if (!aPages->isTabVisible(i)) continue;

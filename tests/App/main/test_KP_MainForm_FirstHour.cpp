@@ -283,6 +283,7 @@ TEST_F(KP_FirstHour, MapsSavedWithTheProjectComeBackWithLegendSwitchAndReadout)
     // the read-out answers where one clicks, with the level the map holds there
     ExpectReadoutOnTheMap(ReadoutSomewhere(), "the view as saved");
     EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+    MainFormProcess(5);   // the tool bar follows the click
     Screenshot(&Form(), QStringLiteral("first_hour_saved_map_reopened"));
 
     // saved with the switch off: no map, the switch off
@@ -385,6 +386,7 @@ TEST_F(KP_FirstHour, TheReadoutNamesThePointOnThePlaneInEveryView)
         MainFormProcess(3);
         ExpectReadoutOnTheMap(ReadoutSomewhere(), c.Name);
     }
+    MainFormProcess(5);   // the tool bar follows the click
     Screenshot(&Form(), QStringLiteral("first_hour_readout"));
 }
 

@@ -278,7 +278,7 @@ TEST_F(KP_SmallDialogs, AboutShowsVersionSystemMemoryAndOpenGL)
                     .match(form.OpenGLLabel()->text())
                     .hasMatch())
         << form.OpenGLLabel()->text().toStdString();
-    Screenshot(&form, QStringLiteral("About"));
+    ScreenshotOfTheMoment(&form, QStringLiteral("About"));   // the free memory and the system of the moment
     form.Pages()->setCurrentIndex(1);
     Screenshot(&form, QStringLiteral("AboutContact"));
 

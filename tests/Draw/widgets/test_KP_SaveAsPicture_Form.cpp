@@ -100,8 +100,11 @@ TEST_F(SaveAsPictureFormTest, AFactorThatDoesNotReadKeepsTheDialogOpen)
     {
         const char* Name;
         const char* Typed;
+        const char* Picture;
     };
-    const Case cases[] = {{"below the limits", "0"}, {"above the limits", "11"}, {"not a number", "--"}};
+    const Case cases[] = {{"below the limits", "0", "save_as_picture_factor_range"},
+                          {"above the limits", "11", "save_as_picture_factor_range"},
+                          {"not a number", "--", "save_as_picture_factor_error"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TForm_SaveAsPicture f;
@@ -114,7 +117,7 @@ TEST_F(SaveAsPictureFormTest, AFactorThatDoesNotReadKeepsTheDialogOpen)
                 auto* prop = qobject_cast<TForm_EditProp*>(w);
                 if (!prop || !prop->isVisible()) return false;
                 told = true;
-                Screenshot(prop, QStringLiteral("save_as_picture_factor_error"));
+                Screenshot(prop, QString::fromLatin1(c.Picture));
                 prop->accept();
                 return true;
             },

@@ -622,7 +622,7 @@ TEST_F(RoomcastMainForm, AboutNamesVersionSystemAndMemory)
             EXPECT_EQ(f->VersionLabel()->text(), QStringLiteral("2.1.1 b13 - 64"));
             EXPECT_FALSE(f->OSLabel()->text().isEmpty());
             EXPECT_FALSE(f->MemoryLabel()->text().isEmpty());
-            Screenshot(f, QStringLiteral("roomcast_about"));
+            ScreenshotOfTheMoment(f, QStringLiteral("roomcast_about"));   // the free memory and the system of the moment
             f->reject();
             return true;
         },

@@ -91,7 +91,7 @@ TEST_F(VenueFilerWidgets, OpenDialogReadsTheChosenFileAndKeepsTheEntry)
             EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFile);
             EXPECT_EQ(QDir(dlg->directory()).absolutePath(), QDir(FDir.path()).absolutePath());
             dlg->selectNameFilter(dlg->nameFilters().at(3));   // 3D Systems
-            Screenshot(dlg, QStringLiteral("venue_open_dialog"));
+            ScreenshotOfTheMoment(dlg, QStringLiteral("venue_open_dialog"));   // a temporary folder and its dates
             TypeNameAndAccept(dlg, stl);
             return true;
         },
@@ -148,7 +148,8 @@ TEST_F(VenueFilerWidgets, ExportDialogAddsTheExtensionOfItsKind)
                 if (!dlg) return false;
                 EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
                 entry = dlg->selectedNameFilter();
-                Screenshot(dlg, QStringLiteral("venue_export_dialog_") + QString::fromLatin1(c.file));
+                // a temporary folder and its dates
+                ScreenshotOfTheMoment(dlg, QStringLiteral("venue_export_dialog_") + QString::fromLatin1(c.file));
                 TypeNameAndAccept(dlg, QStringLiteral("hall"));
                 return true;
             },

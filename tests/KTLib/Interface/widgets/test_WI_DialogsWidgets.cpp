@@ -78,7 +78,7 @@ TEST_F(DialogsTest, TheCaptionEditorTrimsOnOkAndKeepsOnCancel)
                 if (!form) return false;
                 shown = form->Edit()->text();
                 form->Edit()->setText(QString::fromUtf8(c.Typed));
-                Screenshot(form, QStringLiteral("caption_editor"));
+                Screenshot(form, QStringLiteral("caption_editor_") + QString::fromUtf8(c.Name));
                 return Click(form, QString::fromUtf8(c.Button));
             },
             &QApplication::activeModalWidget);
@@ -142,7 +142,7 @@ TEST_F(DialogsTest, TheAboutBoxAndTheFileProtectionDialog)
             version = form->VersionLabel()->text();
             EXPECT_FALSE(form->OSLabel()->text().isEmpty());
             EXPECT_TRUE(form->MemoryLabel()->text().endsWith(QStringLiteral("MBytes")));
-            Screenshot(form, QStringLiteral("about"));
+            ScreenshotOfTheMoment(form, QStringLiteral("about"));   // the free memory and the system of the moment
             return Click(form, QStringLiteral("OK"));
         },
         &QApplication::activeModalWidget);
@@ -168,7 +168,7 @@ TEST_F(DialogsTest, TheAboutBoxAndTheFileProtectionDialog)
                 if (!form) return false;
                 for (QLabel* l : form->findChildren<QLabel*>()) text += l->text() + QLatin1Char('\n');
                 form->ClaimBox()->setChecked(c.Tick);
-                Screenshot(form, QStringLiteral("file_protection"));
+                Screenshot(form, c.Tick ? QStringLiteral("file_protection_claimed") : QStringLiteral("file_protection"));
                 return Click(form, QString::fromUtf8(c.Button));
             },
             &QApplication::activeModalWidget);
@@ -250,7 +250,7 @@ TEST_F(DialogsTest, ASaveDialogTakesANewFileAndTheFiltersKeepTheirEntries)
             EXPECT_EQ(dlg->fileMode(), QFileDialog::AnyFile);
             EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
             EXPECT_EQ(dlg->nameFilters(), (QStringList{"Projects (*.orva3) (*.orva3 *.ORVA3)", "All (*.*) (*)"}));
-            Screenshot(dlg, QStringLiteral("save_dialog"));
+            ScreenshotOfTheMoment(dlg, QStringLiteral("save_dialog"));   // a temporary folder and its dates
             dlg->selectFile(folder + QStringLiteral("/New hall"));
             QMetaObject::invokeMethod(dlg, "accept");
             return true;

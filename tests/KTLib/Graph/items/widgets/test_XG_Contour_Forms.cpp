@@ -376,7 +376,9 @@ TEST(ContourRangeDialog, IsoGridUnderAspectRatioSizingAsksFirst)
             EXPECT_EQ(f.YPage.NEd_Iso->isVisibleTo(&f), on);
             EXPECT_EQ(f.YPage.Check_Shift->isEnabled(), !on);
             EXPECT_EQ(f.YPage.Button_Full->isEnabled(), !on);
-            if (on) Screenshot(&f, QStringLiteral("contour_range_y_iso"));
+            if (on)
+                Screenshot(&f, c.Sizing == gsz_Window ? QStringLiteral("contour_range_y_iso_window")
+                                                      : QStringLiteral("contour_range_y_iso"));
         });
     }
 }
@@ -508,7 +510,12 @@ TEST(ContourLegendsDialog, ShowsTheLevelNoteAndWritesLegendsOnOk)
                                                                    "visible because Bode-Type is set to dB-Level."));
                                           EXPECT_EQ(f.Edit_zLegend->text(), QStringLiteral("SPL"));
                                           EXPECT_FALSE(f.PageControl->isTabVisible(0)) << "no caption host";
-                                          if (c.Note) ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_legends_page"));
+                                          if (c.Note) {
+                                              // active first: the z legend then gets its focus back from
+                                              // the page change, never from an activation coming later
+                                              ActivateForShot(&f);
+                                              ScreenshotPages(&f, f.PageControl, QStringLiteral("contour_legends_page"));
+                                          }
                                           f.Edit_zLegend->setText(QStringLiteral("  Level  "));
                                           f.Edit_xLegend->setText(QStringLiteral("Range"));
                                           f.DialogButtons->button(QDialogButtonBox::Ok)->click();

@@ -232,7 +232,9 @@ TEST(CurvesRangeDialog, IsoGridAsksForWindowSizingAndLocksTheRange)
             EXPECT_EQ(f.zL.Button_Full1->isEnabled(), !on);
             EXPECT_EQ(f.zL.Check_Shift->isEnabled(), !on);
             EXPECT_EQ(f.zL.NEd_Iso->isVisibleTo(&f), on);
-            if (on) Screenshot(&f, QStringLiteral("curves_range_iso"));
+            if (on)
+                Screenshot(&f, k.Sizing == gsz_Window ? QStringLiteral("curves_range_iso_window")
+                                                      : QStringLiteral("curves_range_iso"));
         });
         const auto log = HeadlessMsgBox::Log();
         ASSERT_EQ(log.size(), 1u);
