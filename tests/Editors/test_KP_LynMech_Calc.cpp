@@ -124,8 +124,7 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
              EXPECT_EQ(r.LynRNumQB12, 2);
              EXPECT_EQ(r.LynRConfigType, hwlr_ClusterPlusQB);
          }},
-        // the E editor's control image: four cabinets, one motor and an extension, an 80 cm bridle
-        // (the lists as the window opens, before the 50 cm typed into the grid is calculated)
+        // the E editor's window as it opens: four cabinets, one motor and an extension, an 80 cm bridle
         {"E with one motor", "LynE", 4, hms_LynE,
          [](TLynClassicMechRec& r) {
              r.LynEBumperTopType = hwbt_Motor1Ext1;

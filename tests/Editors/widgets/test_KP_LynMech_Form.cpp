@@ -212,6 +212,15 @@ TEST_F(TMechFixture, BridleBelowFiftyCentimetresIsRefused)
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Cell(mech, 1), QStringLiteral("50"));
     EXPECT_DOUBLE_EQ(f->Get_System().Get_MechSettings().LynEBridleLength, 0.5);
+    // the picture shows the lists of the shorter bridle, once they are calculated
+    const auto listsSay = [mech](const QString& aText) {
+        for (QListWidget* l : {mech->Get_Listbox_Mech1(), mech->Get_Listbox_Mech2()})
+            for (int i = 0; i < l->count(); ++i)
+                if (l->item(i)->text().contains(aText)) return true;
+        return false;
+    };
+    QTRY_VERIFY(listsSay(QStringLiteral("9.46 m")));
+    EXPECT_FALSE(listsSay(QStringLiteral("9.77 m")));
     Screenshot(f.get(), QStringLiteral("lynarray_mechanics_e"));
 }
 
