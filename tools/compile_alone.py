@@ -149,7 +149,6 @@ class Unit:
         self.cmake_pch, self.cwd, self.out = cmake_pch, cwd, out
         self.closure = None
         self.order = []
-        self.public = set()
         self.regular = False
         self.pch = None
 
@@ -183,14 +182,13 @@ class Unit:
                 seen.add(f)
                 order.append(f)
                 visit(f)
-        self.closure, self.order, self.public = seen, order, seen
+        self.closure, self.order = seen, order
 
 
 class IncludePaths:
     """Reads and resolves the includes of our files."""
 
-    def __init__(self, compiler, build):
-        self.build = str(build)
+    def __init__(self, compiler):
         r = subprocess.run([compiler, '-x', 'c++', '-std=c++20', '-E', '-v', '-'], input='',
                            capture_output=True, text=True)
         lines = r.stderr.splitlines()
@@ -260,26 +258,16 @@ class IncludePaths:
         return self._resolved[key]
 
 
-def parse_tree(text, tu):
-    """Files of a clang -H listing as real paths, in order of first
-    appearance, and those that the unit or one of our files includes."""
-    closure, order, public = set(), [], set()
-    stack = [os.path.realpath(tu)]
-    for line in text.splitlines():
-        m = re.match(r'^(\.+) (.*)$', line)
-        if not m:
-            continue
-        depth = len(m.group(1))
-        path = os.path.realpath(m.group(2))
-        del stack[depth:]
-        parent = stack[-1]
-        if parent == stack[0] or str(ROOT) in parent and '/alone_check/' not in parent:
-            public.add(path)
-        stack.append(path)
-        if path not in closure:
-            closure.add(path)
-            order.append(path)
-    return closure, order, public
+def included_files(compiler_args, hxx, cwd):
+    """The files a header includes, as real paths, and those it includes
+    itself, from the preprocessor's listing (-H); None when it fails."""
+    r = subprocess.run(compiler_args + ['-x', 'c++-header', '-E', '-H', '-o', os.devnull, str(hxx)],
+                       cwd=cwd, capture_output=True, text=True)
+    if r.returncode != 0:
+        return None, None, r.stderr
+    files = {os.path.realpath(m.group(2)) for m in re.finditer(r'^(\.+) (.*)$', r.stderr, re.M)}
+    direct = {os.path.realpath(m.group(1)) for m in re.finditer(r'^\. (.*)$', r.stderr, re.M)}
+    return files, direct, ''
 
 
 class SharedPch:
@@ -292,6 +280,7 @@ class SharedPch:
         self.args = members[0].args
         self.cwd = members[0].cwd
         self.files = None
+        self.roots = set()
 
     def command(self):
         return self.args + ['-Xclang', '-fpch-instantiate-templates', '-x', 'c++-header', str(self.hxx),
@@ -308,12 +297,10 @@ class SharedPch:
                 best, size = set(common), k * len(common)
         common = best
         subjects = {os.path.realpath(u.subject) for u in self.members}
-        public = set().union(*(u.public for u in self.members))
         roots = []
         for u in self.members:
             for f in u.order:
-                if f in common and f in public and f not in subjects and f not in roots \
-                        and not f.endswith('.cpp'):
+                if f in common and f not in subjects and f not in roots and not f.endswith('.cpp'):
                     roots.append(f)
         if not roots:
             return
@@ -321,12 +308,7 @@ class SharedPch:
         text = ''.join(f'#include "{f}"\n' for f in roots)
         if not self.hxx.exists() or self.hxx.read_text() != text:
             self.hxx.write_text(text)
-        r = subprocess.run(self.args + ['-x', 'c++-header', '-E', '-H', '-o', os.devnull, str(self.hxx)],
-                           cwd=self.cwd, capture_output=True, text=True)
-        if r.returncode != 0:
-            return
-        files, _, _ = parse_tree(r.stderr, self.hxx)
-        self.files = files
+        self.files, _, _ = included_files(self.args, self.hxx, self.cwd)
 
 
 class SystemPch:
@@ -353,12 +335,9 @@ class SystemPch:
         text = ''.join(f'#include <{x}>\n' for x in names)
         if not self.hxx.exists() or self.hxx.read_text() != text:
             self.hxx.write_text(text)
-        r = subprocess.run(self.args + ['-x', 'c++-header', '-E', '-H', '-o', os.devnull, str(self.hxx)],
-                           cwd=self.cwd, capture_output=True, text=True)
-        if r.returncode != 0:
-            sys.exit(f'compile_alone: the system headers {names} do not compile:\n{r.stderr}')
-        self.files, _, _ = parse_tree(r.stderr, self.hxx)
-        self.roots = {os.path.realpath(m.group(1)) for m in re.finditer(r'^\. (.*)$', r.stderr, re.M)}
+        self.files, self.roots, err = included_files(self.args, self.hxx, self.cwd)
+        if self.files is None:
+            sys.exit(f'compile_alone: the system headers {names} do not compile:\n{err}')
 
     def command(self):
         return self.args + ['-Xclang', '-fpch-instantiate-templates', '-x', 'c++-header', str(self.hxx),
@@ -454,8 +433,7 @@ def main():
             tu.write_text(text)
         header_units.append((h, tu, header_flags(s[1]), s[4]))
 
-    # Every unit preprocessed once: the files it includes, and those it or
-    # one of our headers names in an include (which may be included alone).
+    # What every unit includes, read from our files.
     units = []
     for h, tu, args, cwd in header_units:
         units.append(Unit('header', h, tu, args, [], cwd, None))
@@ -463,7 +441,7 @@ def main():
         units.append(Unit('source', f, f, args, pch, cwd, out))
     if opt.only:
         units = [u for u in units if re.search(opt.only, str(u.subject.relative_to(ROOT)))]
-    paths = IncludePaths(units[0].args[0], build)
+    paths = IncludePaths(units[0].args[0])
     for u in units:
         u.scan(paths)
 
