@@ -256,6 +256,7 @@ TEST_F(TKdFixture, TheValueTypeComesBackAndAnOlderWindowBlockWithoutMechanicsRea
 // read from a saved window state) and plots nothing until it has one.
 TEST(ColumnSideView, TheValueTypeChangesBeforeTheEditorHasItsSystem)
 {
+    EnsureTestApp<QApplication>();
     TColumnSideView side(nullptr);
     QComboBox* type = side.Get_Combo_SPType();
     type->setCurrentIndex(type->findData(int(sp_4k)));
