@@ -53,6 +53,7 @@ TColumnSideView::TColumnSideView(QWidget* aParent) : QGroupBox(ResStr(EditorsWid
     connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
         if (FIsInternal) return;
         FSideView->Set_SPType(static_cast<TLynSPTypes>(Combo_SPType->currentData().toInt()));
+        if (FSystem == nullptr) return; // nothing to plot before the editor has its system
         Calc_SideViewLevelCurves(*FSystem, FSideView->Get_SPType(), &FCutList, *FGraph_SP);
         FSideView->Calc_SPContour(false);
     });

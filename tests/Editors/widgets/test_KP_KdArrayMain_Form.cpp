@@ -252,6 +252,19 @@ TEST_F(TKdFixture, TheValueTypeComesBackAndAnOlderWindowBlockWithoutMechanicsRea
     EXPECT_EQ(Form->Get_Mech()->Get_Listbox()->item(0)->text(), QStringLiteral("//CAUTION"));
 }
 
+// A page keeps the value type chosen before its editor has a system (a page
+// read from a saved window state) and plots nothing until it has one.
+TEST(ColumnSideView, TheValueTypeChangesBeforeTheEditorHasItsSystem)
+{
+    EnsureTestApp<QApplication>();
+    TColumnSideView side(nullptr);
+    QComboBox* type = side.Get_Combo_SPType();
+    type->setCurrentIndex(type->findData(int(sp_4k)));
+    EXPECT_EQ(side.Get_SideView()->Get_SPType(), sp_4k);
+    type->setCurrentIndex(type->findData(int(sp_1k)));
+    EXPECT_EQ(side.Get_SideView()->Get_SPType(), sp_1k);
+}
+
 TEST_F(TKdFixture, OverAFloorTheSideViewCutsItAndTheLevelRunsAlongIt)
 {
     Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(

@@ -13,6 +13,7 @@
 #include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
 #include "Platform/MsgBox.h"
+#include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"

@@ -16,6 +16,7 @@
 #include "KP_Venue.h"
 #include "KP_VenueItemQuad.h"
 #include "Platform/MsgBox.h"
+#include "W_Strings.h"
 #include "XG_Graph_BaseWidget.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Curves_LegendTree.h"

@@ -1,0 +1,533 @@
+#!/usr/bin/env python3
+"""Checks that every source and every header compiles on its own.
+
+Reads the compile commands of a clang build folder configured without unity
+batches (CMAKE_EXPORT_COMPILE_COMMANDS=ON, SP_UNITY_BUILD=OFF) and runs the
+compiler over each source alone, and over each header alone (a unit that
+only includes it), with the flags of its target, as a syntax-only pass: the
+front end sees everything a missing include would break, and no code is
+generated. A header or source that leans on what a neighbour in its batch or
+its includer happened to include before it fails here.
+
+    python3 tools/compile_alone.py build/alone [-j N] [--only REGEX]
+
+Parsing the same includes again for each of some thousand units would cost
+most of the check, so a unit is checked behind a precompiled header of
+includes that it includes itself anyway: for the units of the same flags
+(one target's), the includes most of them share; for a header left over,
+a few system headers (Qt, GoogleTest) when its own includes bring them in.
+That changes nothing the unit's own code sees, as long as all its includes
+come before its code: a unit with code or a definition before an include,
+or whose own file is in the precompiled header, is checked without one.
+The includes themselves are checked the same way, each on its own. A source
+without such a header is checked with the precompiled header that its
+target uses in the build (sp_pch_lib or sp_pch_test, built first); its
+scan reads that header as text, so a shared one holds it too.
+
+The units run through ninja in <build>/alone_check, so a second run checks
+again only what changed. Exit status 1 when a unit fails.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import pathlib
+import re
+import shlex
+import subprocess
+import sys
+
+# The system headers that headers are checked behind, precompiled: each a
+# set that a header's includes must bring in whole. The largest that fits
+# is taken.
+PCH_CANDIDATES = {
+    'core': ['QtCore/QString'],
+    'gui': ['QtGui/QImage'],
+    'widgets': ['QtWidgets/QWidget'],
+    'test': ['gtest/gtest.h', 'QtCore/QString'],
+    'testwidgets': ['gtest/gtest.h', 'QtWidgets/QWidget'],
+}
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+PCH_ARG = re.compile(r'^-(include-pch|include)$')
+
+
+def split_command(entry):
+    """Returns (args without -c, -o <out>, the source and CMake's
+    precompiled header, the output, the CMake precompiled-header args)."""
+    if 'arguments' in entry:
+        args = list(entry['arguments'])
+    else:
+        args = shlex.split(entry['command'])
+    out = None
+    kept = []
+    pch = []
+    i = 0
+    src = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+    while i < len(args):
+        a = args[i]
+        if a == '-o':
+            out = args[i + 1]
+            i += 2
+            continue
+        if a == '-c':
+            i += 1
+            continue
+        if a == '-Winvalid-pch':
+            pch.append(a)
+            i += 1
+            continue
+        if a == '-Xclang' and i + 3 < len(args) and PCH_ARG.match(args[i + 1]):
+            pch += args[i:i + 4]
+            i += 4
+            continue
+        if i > 0 and os.path.normpath(os.path.join(entry['directory'], a)) == src:
+            i += 1
+            continue
+        kept.append(a)
+        i += 1
+    return kept, out, pch
+
+
+def header_flags(args):
+    """The flags of a header's unit: the target's, without optimisation and
+    debug options (a syntax check generates no code, and the precompiled
+    headers of the check are built with the same options)."""
+    return [a for a in args if not re.match(r'^-(O|g)', a)]
+
+
+def defines(args):
+    return {a for a in args if a.startswith('-D')}
+
+
+def pch_allowed(args):
+    # Target options and sanitizers change what a precompiled header must
+    # match: such units are checked without one.
+    return not any(a.startswith('-m') or a.startswith('-fsanitize') for a in args)
+
+
+def strip_comments(text):
+    text = re.sub(r'/\*.*?\*/', lambda m: '\n' * m.group(0).count('\n'), text, flags=re.S)
+    return re.sub(r'//[^\n]*', '', text)
+
+
+def includes_come_first(path):
+    """True when the file has no code and no definition of its own before
+    its last include (the include guard and #pragma once aside)."""
+    seen_code = False
+    guard = None
+    for line in strip_comments(path.read_text(errors='replace')).splitlines():
+        s = line.strip()
+        if not s:
+            continue
+        m = re.match(r'#\s*(\w+)\s*(.*)', s)
+        if not m:
+            seen_code = True
+            continue
+        word, rest = m.group(1), m.group(2).strip()
+        if word == 'include':
+            if seen_code:
+                return False
+        elif word == 'ifndef' and guard is None:
+            guard = rest
+        elif word == 'define' and guard is not None and rest == guard:
+            guard = ''
+        elif word in ('if', 'ifdef', 'ifndef', 'elif', 'else', 'endif') or \
+                (word == 'pragma' and rest == 'once'):
+            pass
+        else:
+            seen_code = True
+    return True
+
+
+class Unit:
+    """One source or header unit of the check."""
+
+    def __init__(self, kind, subject, tu, args, cmake_pch, cwd, out):
+        self.kind, self.subject, self.tu, self.args = kind, subject, tu, args
+        self.cmake_pch, self.cwd, self.out = cmake_pch, cwd, out
+        self.closure = None
+        self.order = []
+        self.regular = False
+        self.pch = None
+
+    def scan(self, paths):
+        """The includes of the unit, read from the text of our files: our
+        files that it reaches and the system headers that they name, in
+        order of first appearance. An include under a condition does not
+        count (it may be left out), nor what system headers include."""
+        self.regular = includes_come_first(pathlib.Path(self.subject))
+        quote, angle = paths.search(self.args)
+        start = []
+        for i, a in enumerate(self.cmake_pch):
+            if a == '-include' and i + 2 < len(self.cmake_pch):
+                start.append(self.cmake_pch[i + 2])  # read as text, like the build does
+        start.append(str(self.tu))
+        seen, order = set(), []
+
+        def visit(f):
+            for is_angle, name in paths.includes(f):
+                r = paths.resolve(name, is_angle, os.path.dirname(f), quote, angle)
+                if r is None or r in seen:
+                    continue
+                seen.add(r)
+                order.append(r)
+                if paths.ours(r):
+                    visit(r)
+
+        for f in start:
+            f = os.path.realpath(f)
+            if f not in seen:
+                seen.add(f)
+                order.append(f)
+                visit(f)
+        self.closure, self.order = seen, order
+
+
+class IncludePaths:
+    """Reads and resolves the includes of our files."""
+
+    def __init__(self, compiler):
+        r = subprocess.run([compiler, '-x', 'c++', '-std=c++20', '-E', '-v', '-'], input='',
+                           capture_output=True, text=True)
+        lines = r.stderr.splitlines()
+        self.builtin = []
+        if '#include <...> search starts here:' in lines:
+            i = lines.index('#include <...> search starts here:') + 1
+            while i < len(lines) and not lines[i].startswith('End of search list'):
+                self.builtin.append(lines[i].strip())
+                i += 1
+        self._includes = {}
+        self._resolved = {}
+
+    def search(self, args):
+        quote, angle = [], []
+        for i, a in enumerate(args):
+            if a in ('-I', '-isystem', '-iquote') and i + 1 < len(args):
+                kind, d = a, args[i + 1]
+            elif a.startswith('-I') and len(a) > 2:
+                kind, d = '-I', a[2:]
+            else:
+                continue
+            quote.append(d)
+            if kind != '-iquote':
+                angle.append(d)
+        return tuple(quote), tuple(angle + self.builtin)
+
+    def ours(self, path):
+        return path.startswith(str(ROOT) + '/')
+
+    def includes(self, f):
+        if f not in self._includes:
+            found = []
+            depth, guard = 0, None
+            try:
+                text = strip_comments(pathlib.Path(f).read_text(errors='replace'))
+            except OSError:
+                text = ''
+            for line in text.splitlines():
+                m = re.match(r'\s*#\s*(\w+)\s*(.*)', line)
+                if not m:
+                    continue
+                word, rest = m.group(1), m.group(2).strip()
+                if word in ('if', 'ifdef', 'ifndef'):
+                    if word == 'ifndef' and guard is None and depth == 0 and f.endswith('.h'):
+                        guard = rest
+                    depth += 1
+                elif word == 'endif':
+                    depth -= 1
+                elif word == 'include' and depth <= (1 if guard else 0):
+                    m2 = re.match(r'([<"])([^>"]+)[>"]', rest)
+                    if m2:
+                        found.append((m2.group(1) == '<', m2.group(2)))
+            self._includes[f] = found
+        return self._includes[f]
+
+    def resolve(self, name, is_angle, here, quote, angle):
+        key = (name, is_angle, here if not is_angle else '', quote if not is_angle else (), angle)
+        if key not in self._resolved:
+            dirs = ([] if is_angle else [here] + list(quote)) + list(angle)
+            r = None
+            for d in dirs:
+                c = os.path.join(d, name)
+                if os.path.isfile(c):
+                    r = os.path.realpath(c)
+                    break
+            self._resolved[key] = r
+        return self._resolved[key]
+
+
+def included_files(compiler_args, hxx, cwd):
+    """The files a header includes, as real paths, and those it includes
+    itself, from the preprocessor's listing (-H); None when it fails."""
+    r = subprocess.run(compiler_args + ['-x', 'c++-header', '-E', '-H', '-o', os.devnull, str(hxx)],
+                       cwd=cwd, capture_output=True, text=True)
+    if r.returncode != 0:
+        return None, None, r.stderr
+    files = {os.path.realpath(m.group(2)) for m in re.finditer(r'^(\.+) (.*)$', r.stderr, re.M)}
+    direct = {os.path.realpath(m.group(1)) for m in re.finditer(r'^\. (.*)$', r.stderr, re.M)}
+    return files, direct, ''
+
+
+class SharedPch:
+    """The includes that most units of a group share, precompiled with the
+    group's flags."""
+
+    def __init__(self, base, members):
+        self.hxx, self.pch = base.with_suffix('.hxx'), base.with_suffix('.pch')
+        self.members = members
+        self.args = members[0].args
+        self.cwd = members[0].cwd
+        self.files = None
+        self.roots = set()
+
+    def command(self):
+        return self.args + ['-Xclang', '-fpch-instantiate-templates', '-x', 'c++-header', str(self.hxx),
+                            '-o', str(self.pch)]
+
+    def prepare(self):
+        # The members that share the most: taken in order of their number
+        # of includes, as long as the files saved in all grow.
+        ranked = sorted(self.members, key=lambda u: -len(u.closure))
+        common, best, size = None, None, 0
+        for k, u in enumerate(ranked, 1):
+            common = set(u.closure) if common is None else common & u.closure
+            if k * len(common) > size:
+                best, size = set(common), k * len(common)
+        common = best
+        subjects = {os.path.realpath(u.subject) for u in self.members}
+        roots = []
+        for u in self.members:
+            for f in u.order:
+                if f in common and f not in subjects and f not in roots and not f.endswith('.cpp'):
+                    roots.append(f)
+        if not roots:
+            return
+        self.roots = set(roots)
+        text = ''.join(f'#include "{f}"\n' for f in roots)
+        if not self.hxx.exists() or self.hxx.read_text() != text:
+            self.hxx.write_text(text)
+        self.files, _, _ = included_files(self.args, self.hxx, self.cwd)
+
+
+class SystemPch:
+    """A precompiled copy of some system headers (PCH_CANDIDATES), built
+    with the defines that every header unit has."""
+
+    def __init__(self, base, names, header_units):
+        self.hxx, self.pch = base.with_suffix('.hxx'), base.with_suffix('.pch')
+        self.cwd = str(base.parent)
+        common = set.intersection(*(defines(u[2]) for u in header_units))
+        if any(x.startswith('gtest/') for x in names):
+            # GoogleTest's configuration comes from the command line of its users.
+            common |= {d for u in header_units for d in defines(u[2]) if d.startswith('-DGTEST_')}
+        self.defines = common
+        isystem = []
+        for u in header_units:
+            a = u[2]
+            for i, x in enumerate(a):
+                if x == '-isystem' and a[i + 1] not in isystem:
+                    isystem.append(a[i + 1])
+        std = [a for a in header_units[0][2] if a.startswith('-std=')]
+        self.args = [header_units[0][2][0]] + std + ['-fPIC'] + sorted(common) + \
+            [y for d in isystem for y in ('-isystem', d)]
+        text = ''.join(f'#include <{x}>\n' for x in names)
+        if not self.hxx.exists() or self.hxx.read_text() != text:
+            self.hxx.write_text(text)
+        self.files, self.roots, err = included_files(self.args, self.hxx, self.cwd)
+        if self.files is None:
+            sys.exit(f'compile_alone: the system headers {names} do not compile:\n{err}')
+
+    def command(self):
+        return self.args + ['-Xclang', '-fpch-instantiate-templates', '-x', 'c++-header', str(self.hxx),
+                            '-o', str(self.pch)]
+
+    def fits(self, u):
+        return self.roots <= u.closure and self.defines <= defines(u.args)
+
+
+def ninja_escape(s):
+    return s.replace('$', '$$').replace(' ', '$ ').replace(':', '$:')
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    ap.add_argument('build', help='build folder with compile_commands.json')
+    ap.add_argument('-j', type=int, default=os.cpu_count() or 2)
+    ap.add_argument('--only', metavar='REGEX', help='check only the units whose path matches')
+    opt = ap.parse_args()
+    build = pathlib.Path(opt.build).resolve()
+    work = build / 'alone_check'
+    (work / 'headers').mkdir(parents=True, exist_ok=True)
+    (work / 'pch').mkdir(parents=True, exist_ok=True)
+    entries = json.loads((build / 'compile_commands.json').read_text())
+
+    # Sources: everything of ours that the build compiles, but generated
+    # units (resources, moc) and the precompiled-header donors.
+    sources = []
+    cmake_pch_targets = set()
+    for e in entries:
+        f = pathlib.Path(os.path.normpath(os.path.join(e['directory'], e['file'])))
+        if build in f.parents or ROOT not in f.parents or f.parent == ROOT / 'cmake':
+            continue
+        args, out, pch = split_command(e)
+        if pch:
+            m = re.search(r'CMakeFiles/(sp_pch_\w+)\.dir/', ' '.join(pch))
+            if m:
+                cmake_pch_targets.add(m.group(1))
+        sources.append((f, args, out, pch, e['directory']))
+    if not sources:
+        sys.exit(f'compile_alone: no sources in {build}/compile_commands.json')
+
+    # Headers: each with the flags of a source that includes it, one of its
+    # own folder first; a header that only headers include takes the flags
+    # of such a header; one that nothing includes, those of a source of its
+    # folder (or of the build's precompiled header that includes it).
+    # The fuzz targets' headers belong to the sanitizer build.
+    headers = sorted(p for d in ('src', 'tests', 'bench') for p in (ROOT / d).rglob('*.h')
+                     if (ROOT / 'tests' / 'fuzz') not in p.parents)
+    include_re = re.compile(r'#\s*include\s*"(?:[^"]*/)?([^"/]+\.h)"')
+    includers = {}
+    for s in sources:
+        for name in set(include_re.findall(s[0].read_text(errors='replace'))):
+            includers.setdefault(name, []).append(s)
+    header_includes = {h: set(include_re.findall(h.read_text(errors='replace'))) for h in headers}
+    flags_of = {}
+    for h in headers:
+        cands = includers.get(h.name, [])
+        same = [c for c in cands if c[0].parent == h.parent]
+        if same or cands:
+            flags_of[h] = (same or cands)[0]
+    changed = True
+    while changed:
+        changed = False
+        for h in headers:
+            if h in flags_of:
+                continue
+            for g in headers:
+                if g in flags_of and h.name in header_includes[g]:
+                    flags_of[h] = flags_of[g]
+                    changed = True
+                    break
+    for h in headers:
+        if h in flags_of:
+            continue
+        same = [s for s in sources if s[0].parent == h.parent]
+        pch = [s for s in sources if str(h) in ' '.join(s[3]) or
+               any(str(h) in open(a, errors='replace').read() for a in s[3] if a.endswith('.hxx'))]
+        if same or pch:
+            flags_of[h] = (same or pch)[0]
+    unchecked = []
+    header_units = []
+    for h in headers:
+        s = flags_of.get(h)
+        if s is None:
+            unchecked.append(h)
+            continue
+        rel = h.relative_to(ROOT)
+        tu = work / 'headers' / rel.with_suffix('.cpp')
+        tu.parent.mkdir(parents=True, exist_ok=True)
+        text = f'#include "{h}"\n'
+        if not tu.exists() or tu.read_text() != text:
+            tu.write_text(text)
+        header_units.append((h, tu, header_flags(s[1]), s[4]))
+
+    # What every unit includes, read from our files.
+    units = []
+    for h, tu, args, cwd in header_units:
+        units.append(Unit('header', h, tu, args, [], cwd, None))
+    for f, args, out, pch, cwd in sources:
+        units.append(Unit('source', f, f, args, pch, cwd, out))
+    if opt.only:
+        units = [u for u in units if re.search(opt.only, str(u.subject.relative_to(ROOT)))]
+    paths = IncludePaths(units[0].args[0])
+    for u in units:
+        u.scan(paths)
+
+    # One precompiled header for each set of units with the same flags: the
+    # includes that most of them share. A unit takes it when it includes
+    # all of it, does not hold its own file and has its includes first;
+    # the others are checked as the build compiles them (sources) or
+    # behind a precompiled copy of Qt or GoogleTest (headers, see above),
+    # else without one.
+    groups = {}
+    for u in units:
+        if u.closure is not None and u.regular and pch_allowed(u.args):
+            groups.setdefault((u.kind, tuple(u.args)), []).append(u)
+    pchs = []
+    for (kind, _), members in sorted(groups.items(), key=lambda g: g[1][0].subject):
+        if len(members) < 3:
+            continue
+        pchs.append(SharedPch(work / 'pch' / f'group{len(pchs)}', members))
+    with concurrent.futures.ThreadPoolExecutor(max(1, opt.j)) as pool:
+        list(pool.map(lambda p: p.prepare(), pchs))
+    for p in pchs:
+        for u in p.members:
+            if p.files and p.roots <= u.closure and os.path.realpath(u.subject) not in p.files:
+                u.pch = p
+    # Headers left over: behind the system headers of theirs.
+    sys_pch = {}
+    for name, hs in PCH_CANDIDATES.items():
+        sys_pch[name] = SystemPch(work / 'pch' / name, hs, header_units)
+    for u in units:
+        if u.kind != 'header' or u.pch or u.closure is None or not u.regular or not pch_allowed(u.args):
+            continue
+        best = None
+        for p in sys_pch.values():
+            if p.fits(u) and (best is None or len(p.files) > len(best.files)):
+                best = p
+        u.pch = best
+
+    # The ninja file: one stamp per unit.
+    lines = [
+        'ninja_required_version = 1.10',
+        'rule pch',
+        '  command = $cmd',
+        '  description = precompiled $out',
+        'rule check',
+        '  command = $cmd -fsyntax-only -MD -MF $out.d -MT $out && touch $out',
+        '  depfile = $out.d',
+        '  deps = gcc',
+        '  description = alone $what',
+    ]
+    used = []
+    for u in units:
+        if u.pch and u.pch not in used:
+            used.append(u.pch)
+    for p in used:
+        lines += [f'build {ninja_escape(str(p.pch))}: pch {ninja_escape(str(p.hxx))}',
+                  f'  cmd = cd {shlex.quote(p.cwd)} && {shlex.join(p.command())}']
+    for u in units:
+        if u.kind == 'header':
+            stamp = work / 'stamps' / 'headers' / u.subject.relative_to(ROOT).with_suffix('.ok')
+        else:
+            stamp = work / 'stamps' / 'sources' / (u.out + '.ok')
+        if u.pch:
+            cmd = u.args + ['-include-pch', str(u.pch.pch), str(u.tu)]
+            implicit = ' | ' + ninja_escape(str(u.pch.pch))
+        else:
+            cmd = u.args + u.cmake_pch + [str(u.tu)]
+            implicit = ''
+        lines += [f'build {ninja_escape(str(stamp))}: check {ninja_escape(str(u.tu))}{implicit}',
+                  f'  cmd = cd {shlex.quote(u.cwd)} && {shlex.join(cmd)}',
+                  f'  what = {ninja_escape(str(u.subject.relative_to(ROOT)))}']
+    (work / 'build.ninja').write_text('\n'.join(lines) + '\n')
+
+    shared = sum(1 for u in units if isinstance(u.pch, SharedPch))
+    system = sum(1 for u in units if isinstance(u.pch, SystemPch))
+    print(f'compile_alone: {len(sources)} sources and {len(header_units)} headers; '
+          f'{shared} behind the includes their group shares ({len(pchs)} groups), '
+          f'{system} headers behind Qt or GoogleTest only, the rest as they stand', flush=True)
+    for h in unchecked:
+        print(f'compile_alone: {h.relative_to(ROOT)} is included by no source of the build: not checked')
+    # The build's own precompiled headers, which the sources use.
+    if cmake_pch_targets:
+        subprocess.run(['cmake', '--build', str(build), '--parallel', str(opt.j), '--target',
+                        *sorted(cmake_pch_targets)], check=True, stdout=subprocess.DEVNULL)
+    r = subprocess.run(['ninja', '-C', str(work), '-k', '0', '-j', str(opt.j)])
+    return 1 if r.returncode else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
