@@ -817,8 +817,13 @@ TEST_F(KP_MainForm, ClosingWhileAMapRunsStopsItFirst)
     // not even reach its second stage for a long while. The window closes
     // then in whichever stage the run is; the run's end may not wait on idle
     // time either.
-    WaitUntil([this] { return Form().Label_Calc_Stage()->text().startsWith(QStringLiteral("2 ")); },
+    WaitUntil([this] { return !IsCalculating || Form().Label_Calc_Stage()->text().startsWith(QStringLiteral("2 ")); },
               [] { MainFormProcess(); }, 20000);
+    if (!IsCalculating) {
+        // the sums may end between two looks of a busy test: the window
+        // closes then in the first stage of a new run
+        Form().Button_ContourRun()->click();
+    }
     ASSERT_TRUE(IsCalculating) << "the map still runs: " << Form().Label_Calc_Stage()->text().toStdString() << " " << MessageTexts().join(QLatin1Char('|')).toStdString();
     HeadlessMsgBox::QueueAnswer(mrNo);   // the map's start marked the project modified
     EXPECT_TRUE(Form().close());
