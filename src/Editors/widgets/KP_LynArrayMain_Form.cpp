@@ -102,7 +102,8 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
         label->setWordWrap(true);
         qg->addWidget(label, row, 0);
         qg->addWidget(edit, row++, 1);
-        edit->AA_OnChangeEx = [this, edit](void*, bool aBySpin) { Start_EditTimer(edit, aBySpin); };
+        auto* field = edit;   // a lambda captures a variable, not a structured binding
+        field->AA_OnChangeEx = [this, field](void*, bool aBySpin) { Start_EditTimer(field, aBySpin); };
     }
     // the setup (controller preset) of each role beside its quantity
     qg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSetups), quantities), 0, 2);
