@@ -49,7 +49,7 @@ QPushButton* ParamButton(const char* aText, const char* aName, QWidget* aParent)
 
 TForm_VenuePlane_Params::TForm_VenuePlane_Params(QWidget* aOwner, const char* aCaption, uint32_t aMsg,
                                                  bool aAllAudiences, bool aColor, bool aNew)
-    : TForm_VenuePlaneBase(aOwner), FMsg(aMsg), FAllAudiences(aAllAudiences), FColor(aColor), FNew(aNew)
+    : TForm_VenuePlaneBase(aOwner), FMsg(aMsg), FAllAudiences(aAllAudiences), FColor(aColor)
 {
     setWindowTitle(ResStr(aCaption));
     auto* main = new QVBoxLayout(this);

@@ -64,7 +64,7 @@ private:
     int IndexOfAudience(TKPAudienceTypes aType) const;
 
     uint32_t FMsg;
-    bool FAllAudiences, FColor, FNew;
+    bool FAllAudiences, FColor;
     QLineEdit* FEdit_Name = nullptr;
     QComboBox* FCombo_Audience = nullptr;
     QLabel* FLabel_Alpha = nullptr;
