@@ -223,6 +223,19 @@ TEST_F(KP_ToolWindows, PositionsListEverySystemAndASelectionTellsTheMainWindow)
 
 namespace {
 
+/// The grid's open cell editor: the focus widget where the window has the
+/// focus, else the editor open in the grid (another test's window on the
+/// shared display may have taken the activation); null without one.
+QWidget* PosOpenEditor(QTableWidget& aGrid)
+{
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && aGrid.viewport()->isAncestorOf(editor)) return editor;
+    editor = nullptr;
+    for (QWidget* w : aGrid.viewport()->findChildren<QWidget*>())
+        if (w->isVisible() && w->parentWidget() == aGrid.viewport()) editor = w;
+    return editor;
+}
+
 /// Opens the cell's editor, types the text over its contents and presses Return.
 QWidget* PosType(QTableWidget& aGrid, int aRow, int aColumn, const QString& aText)
 {
@@ -230,15 +243,7 @@ QWidget* PosType(QTableWidget& aGrid, int aRow, int aColumn, const QString& aTex
     aGrid.setCurrentCell(aRow, aColumn, QItemSelectionModel::NoUpdate);
     aGrid.edit(aGrid.model()->index(aRow, aColumn));
     QCoreApplication::processEvents();
-    // the cell's editor: the focus widget where the window has the focus,
-    // else the open editor in the grid (another test's window on the shared
-    // display may have taken the activation)
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || !aGrid.viewport()->isAncestorOf(editor)) {
-        editor = nullptr;
-        for (QWidget* w : aGrid.viewport()->findChildren<QWidget*>())
-            if (w->isVisible() && w->parentWidget() == aGrid.viewport()) editor = w;
-    }
+    QWidget* editor = PosOpenEditor(aGrid);
     if (!editor) return nullptr;
     if (auto* line = editor->findChild<QLineEdit*>()) line->clear();
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->clear();
@@ -318,7 +323,9 @@ TEST_F(KP_ToolWindows, PositionsEditsWriteTheSystemAndPostTheirKind)
     EXPECT_TRUE(form.IsEditing()) << "the editor stays open";
     EXPECT_EQ(A->Get_Electronics().Attenuation, att);
     EXPECT_TRUE(PosChanges(*Main).empty());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QWidget* open = PosOpenEditor(*grid);
+    ASSERT_NE(open, nullptr) << "the editor stays open";
+    QTest::keyClick(open, Qt::Key_Escape);
     HeadlessMsgBox::Clear();
     Screenshot(&form, QStringLiteral("tool_speaker_positions_edited"));
 
@@ -375,7 +382,9 @@ TEST_F(KP_ToolWindows, PositionsDelayInputSwitchesToDistance)
     ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
     EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QStringLiteral("Delay-Distance should be >= 0"));
     EXPECT_TRUE(form.IsEditing()) << "the editor stays open";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QWidget* open = PosOpenEditor(*grid);
+    ASSERT_NE(open, nullptr) << "the editor stays open";
+    QTest::keyClick(open, Qt::Key_Escape);
     HeadlessMsgBox::Clear();
 
     // a real error box takes the focus from the editor: it is shown once and the editor stays
@@ -397,7 +406,7 @@ TEST_F(KP_ToolWindows, PositionsDelayInputSwitchesToDistance)
     SetMessageBoxHook(nullptr);
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(form.IsEditing());
-    if (QWidget* editor = QApplication::focusWidget()) QTest::keyClick(editor, Qt::Key_Escape);
+    if (QWidget* editor = PosOpenEditor(*grid)) QTest::keyClick(editor, Qt::Key_Escape);
     form.Cell_DoubleClick(0, pgc_DelayTime);
     EXPECT_EQ(form.Get_DelayInput(), dsp_Time);
     EXPECT_EQ(A->Get_Electronics().DelaySpecType, dsp_Time);
