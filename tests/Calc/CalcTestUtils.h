@@ -33,6 +33,24 @@ inline std::unique_ptr<TKPSystemLynArray_Classic> CalcTestArray(double x, double
     return sys;
 }
 
+/// A direct-sound map of the third-octave band at 1 kHz, pink noise, all
+/// planes, with triangles of aEdgeLength.
+inline TKPContourParamRec CalcTestMapParams(double aEdgeLength = 2)
+{
+    TKPContourParamRec p;
+    InitContourParamRec(p);
+    p.AnalysisType = cat_DirectSound;
+    p.DirectSoundType = cdst_FrequBands;
+    p.DirectSoundFrequBandIntType = cdsi_Oct3;
+    p.Frequ = 1000;
+    p.EdgeLength = aEdgeLength;
+    p.IncludeType = cit_All;
+    p.DirectSoundSignalType = cdsst_PinkNoise268;
+    p.DirectSoundSPLStepType = cdsss_6;
+    p.AmplStepType = cast_100;
+    return p;
+}
+
 /// A seated floor from (x0, y0) to (x1, y1) at height 0.
 inline std::unique_ptr<TKPVenueItemQuad> CalcTestFloor(double x0, double y0, double x1, double y1)
 {

@@ -11,22 +11,6 @@
 
 namespace {
 
-TKPContourParamRec RunnerParams(double aEdgeLength)
-{
-    TKPContourParamRec p;
-    InitContourParamRec(p);
-    p.AnalysisType = cat_DirectSound;
-    p.DirectSoundType = cdst_FrequBands;
-    p.DirectSoundFrequBandIntType = cdsi_Oct3;
-    p.Frequ = 1000;
-    p.EdgeLength = aEdgeLength;
-    p.IncludeType = cit_All;
-    p.DirectSoundSignalType = cdsst_PinkNoise268;
-    p.DirectSoundSPLStepType = cdsss_6;
-    p.AmplStepType = cast_100;
-    return p;
-}
-
 /// A host: an array over two floors, the runner and what its callbacks saw.
 struct TRunnerHost : ::testing::Test
 {
@@ -54,7 +38,7 @@ struct TRunnerHost : ::testing::Test
     void Start(double aEdgeLength)
     {
         Runner->Start(
-            RunnerParams(aEdgeLength), {Sys.get()}, {A.get(), B.get()},
+            CalcTestMapParams(aEdgeLength), {Sys.get()}, {A.get(), B.get()},
             [this](const QString& S) {
                 ++Errors;
                 Error = S;

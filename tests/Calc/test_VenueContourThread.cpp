@@ -17,26 +17,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-TKPContourParamRec MapParams()
-{
-    TKPContourParamRec p;
-    InitContourParamRec(p);
-    p.AnalysisType = cat_DirectSound;
-    p.DirectSoundType = cdst_FrequBands;
-    p.DirectSoundFrequBandIntType = cdsi_Oct3;
-    p.Frequ = 1000;
-    p.EdgeLength = 2;
-    p.IncludeType = cit_All;
-    p.DirectSoundSignalType = cdsst_PinkNoise268;
-    p.DirectSoundSPLStepType = cdsss_6;
-    p.AmplStepType = cast_100;
-    return p;
-}
-
-} // namespace
-
 TEST(VenueContourThread, ChunksOfMeshes)
 {
     struct Case
@@ -81,7 +61,7 @@ TEST(VenueContourThread, ColourScaleAndLevels)
                           {"arrival time", cat_ArrivalTime_Tops, cdssr_Auto, {0.2, 0.9}, 10, 1, 0.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TKPContourParamRec p = MapParams();
+        TKPContourParamRec p = CalcTestMapParams();
         p.AnalysisType = c.analysis;
         p.DirectSoundSPLMaxType = cdssm_Auto;
         p.DirectSoundSPLRangeType = c.span;
@@ -122,7 +102,7 @@ TEST(VenueContourThread, RefusedRuns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TCalcTestRun run;
-        run.Run(MapParams(), c.systems, {floor.get()});
+        run.Run(CalcTestMapParams(), c.systems, {floor.get()});
         EXPECT_EQ(run.Errors, 1);
         EXPECT_EQ(run.Ready, 0);
         EXPECT_EQ(run.Error, QString::fromUtf8(c.message));
@@ -136,7 +116,7 @@ TEST(VenueContourThread, APlaneThatDoesNotMeshFailsTheRunOnAnyWorker)
     // the second floor is far too large for the edge length: its mesh stays empty
     auto sys = CalcTestArray(0, 0);
     auto fine = CalcTestFloor(5, -5, 15, 5), huge = CalcTestFloor(0, -1000, 2000, 1000);
-    TKPContourParamRec p = MapParams();
+    TKPContourParamRec p = CalcTestMapParams();
     p.EdgeLength = 0.5;
     for (int32_t workers : {1, 3}) {
         SCOPED_TRACE(workers);
@@ -209,7 +189,7 @@ TEST(VenueContourThread, OnePlaneOnManyWorkersEqualsOneWorker)
 {
     auto sys = CalcTestArray(0, 0, 6);
     auto floor = CalcTestFloor(5, -15, 35, 15);
-    TKPContourParamRec p = MapParams();
+    TKPContourParamRec p = CalcTestMapParams();
     p.EdgeLength = 1;
     std::vector<double> one, oneContours;
     for (int32_t workers : {1, 4}) {
@@ -253,7 +233,7 @@ TEST(VenueContourThread, MapEqualsTheDirectSum)
     auto near = CalcTestFloor(5, -10, 15, 10), far = CalcTestFloor(15, -10, 30, 10);
     const std::vector<TKPSystemBase*> systems{left.get(), right.get()};
     const std::vector<TKPVenueItemBase*> items{near.get(), far.get()};
-    TKPContourParamRec p = MapParams();
+    TKPContourParamRec p = CalcTestMapParams();
     p.DirectSoundSPLHeadroom = 6;
 
     const T3Vector sidePoint{12, 1, 1.2};
@@ -334,7 +314,7 @@ TEST(VenueContourThread, StopInTheMiddleOfARun)
 {
     auto sys = CalcTestArray(0, 0, 8);
     auto a = CalcTestFloor(5, -20, 25, 0), b = CalcTestFloor(5, 0, 25, 20);
-    TKPContourParamRec p = MapParams();
+    TKPContourParamRec p = CalcTestMapParams();
     p.EdgeLength = 0.5;
     struct TCase
     {
@@ -370,7 +350,7 @@ TEST(VenueContourThread, AReadyCallbackThatFailsIsReportedThroughTheErrorCallbac
 {
     auto sys = CalcTestArray(0, 0, 8);
     auto a = CalcTestFloor(5, -5, 15, 5);
-    TKPContourParamRec p = MapParams();
+    TKPContourParamRec p = CalcTestMapParams();
     p.EdgeLength = 1;
     TCalcTestRun run;
     run.OnReady = [] { throw Exception(QStringLiteral("the window could not take the map")); };
@@ -385,7 +365,7 @@ TEST(VenueContourThread, AFailureNobodyTakesIsLoggedNotShown)
 {
     auto sys = CalcTestArray(0, 0, 8);
     auto a = CalcTestFloor(5, -5, 15, 5);
-    TKPContourParamRec p = MapParams();
+    TKPContourParamRec p = CalcTestMapParams();
     p.EdgeLength = 1;
     static QStringList warnings;
     warnings.clear();
@@ -439,7 +419,7 @@ TEST(VenueContourThread, ArrivalTimeCoherence)
             own.back()->Set_Electronics(e);
             systems.push_back(own.back().get());
         }
-        TKPContourParamRec p = MapParams();
+        TKPContourParamRec p = CalcTestMapParams();
         p.AnalysisType = cat_ArrivalTime_Tops;
         const TKPContourSums sums(p, systems, 1, nullptr, nullptr, nullptr);
         TKPTimeArrivalParamArr scratch;

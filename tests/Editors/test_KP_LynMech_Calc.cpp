@@ -22,6 +22,7 @@
 #include "KP_System_LynCluster_QRT.h"
 #include "KP_Utils.h"
 
+#include "CatalogueLineArray.h"
 #include "DrawTestSystem.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,6 @@
 #include <functional>
 
 namespace {
-
-std::unique_ptr<TKPSystemLynArray_Classic> MechArray(const char* aProduct, int32_t aCabinets)
-{
-    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>(aProduct));
-    sys->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
-    TKPPosRec pos = sys->Get_Position();
-    pos.P = {0, 0, 9};
-    sys->Set_Position(pos);
-    sys->Setup(false);
-    return sys;
-}
 
 /// The grid as the page fills it from the system's settings.
 TLynMechGrid PageGrid(const TKPSystemBase& aSystem, TLynClassicMechRec& aRec)
@@ -190,7 +180,7 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
     };
     for (const TFamilyCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto sys = MechArray(c.Product, c.Cabinets);
+        auto sys = CatalogueLineArray(c.Product, c.Cabinets);
         TLynClassicMechRec rec = sys->Get_MechSettings();
         ASSERT_EQ(rec.SupportType, c.Family);
         if (c.Settings) c.Settings(rec);
@@ -225,7 +215,7 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
 
 TEST(LynMechCalc, WithoutAFamilyNothingIsCalculated)
 {
-    auto sys = MechArray("LynK12", 4);
+    auto sys = CatalogueLineArray("LynK12", 4);
     TLynClassicMechRec rec = sys->Get_MechSettings();
     rec.SupportType = hms_None;
     TLynMechGrid grid;

@@ -15,6 +15,7 @@
 #include "Platform/MsgBox.h"
 #include "WI_CtrlsWidgets.h"
 
+#include "CatalogueLineArray.h"
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
 #include "TestApp.h"
@@ -49,14 +50,7 @@ namespace {
 
 std::unique_ptr<TKPSystemLynArray_Classic> MechTestArray(const char* aProduct, int32_t aCabinets)
 {
-    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>(aProduct));
-    sys->Set_NameStr(QStringLiteral("Main L"));
-    sys->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
-    TKPPosRec pos = sys->Get_Position();
-    pos.P = {0, 0, 9};
-    sys->Set_Position(pos);
-    sys->Setup(false);
-    return sys;
+    return CatalogueLineArray(aProduct, aCabinets, QStringLiteral("Main L"));
 }
 
 struct TMechFixture : ::testing::Test
