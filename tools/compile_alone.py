@@ -483,7 +483,11 @@ def main():
     lines = [
         'ninja_required_version = 1.10',
         'rule pch',
-        '  command = $cmd',
+        # a change of any file the header reaches builds it anew: a unit
+        # behind a stale one would fail on the change, not on its includes
+        '  command = $cmd -MD -MF $out.d -MT $out',
+        '  depfile = $out.d',
+        '  deps = gcc',
         '  description = precompiled $out',
         'rule check',
         '  command = $cmd -fsyntax-only -MD -MF $out.d -MT $out && touch $out',
