@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -134,7 +135,7 @@ QString quotedStr(const QString& s)
 /// End (exclusive) of the longest number at position from: sign, digits with
 /// an optional "." and decimals, and an exponent only when it is complete.
 /// Returns from when no digit is there.
-qsizetype scanNumber(const QString& s, qsizetype from)
+qsizetype scanNumber(QStringView s, qsizetype from)
 {
     const qsizetype n = s.size();
     qsizetype i = from;
@@ -164,14 +165,33 @@ locale_t cLocale()
 
 /// Converts a text that scanNumber accepted whole. Overflow fails; underflow
 /// gives the nearest representable value (0 or a subnormal).
-bool convertNumber(const QString& s, double& v)
+bool convertNumber(QStringView s, double& v)
 {
-    const QByteArray b = s.toLatin1();
-    const char* p = b.constData();
+    // The text is ASCII (scanNumber took it), so its characters are its
+    // bytes. Most numbers of the data files are short: they convert from
+    // the stack, correctly rounded like strtod; what from_chars leaves (an
+    // exponent beyond the range, odd forms) goes through strtod.
+    std::array<char, 64> small;
+    QByteArray large;
+    char* p = small.data();
+    if (s.size() >= qsizetype(small.size())) {
+        large.resize(s.size());
+        p = large.data();
+    }
+    for (qsizetype i = 0; i < s.size(); ++i) p[i] = char(s[i].unicode());
+    p[s.size()] = '\0';
+    const char* const last = p + s.size();
+    const char* first = p + (*p == '+' ? 1 : 0);
+    double r = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, r);
+    if (ec == std::errc() && ptr == last && std::isfinite(r)) {
+        v = r;
+        return true;
+    }
     char* end = nullptr;
     errno = 0;
-    const double r = strtod_l(p, &end, cLocale());
-    if (end != p + b.size()) return false;
+    r = strtod_l(p, &end, cLocale());
+    if (end != last) return false;
     if (errno == ERANGE && std::isinf(r)) return false;
     if (!std::isfinite(r)) return false;
     v = r;
@@ -180,15 +200,18 @@ bool convertNumber(const QString& s, double& v)
 
 /// A plain number text: blanks around it allowed, "NAN" and "INF" with an
 /// optional sign for infinity.
-bool parseZahl(const QString& text, double& v)
+bool parseZahl(QStringView text, double& v)
 {
-    const QString s = trimCtrl(text);
+    qsizetype b = 0, e = text.size();
+    while (b < e && IsBlankOrControl(text[b])) ++b;
+    while (e > b && IsBlankOrControl(text[e - 1])) --e;
+    const QStringView s = text.mid(b, e - b);
     if (s.isEmpty()) return false;
     if (s.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) {
         v = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    QString t = s;
+    QStringView t = s;
     double sign = 1;
     if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
         if (t.at(0) == QLatin1Char('-')) sign = -1;

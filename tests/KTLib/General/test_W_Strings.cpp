@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -482,6 +483,25 @@ TEST_F(W_StringsGerman, PlainNumbers)
     EXPECT_EQ(v, 2.25);
     EXPECT_TRUE(IsZahlText(QStringLiteral("+7")));
     EXPECT_FALSE(IsZahlText(QStringLiteral("7 7")));
+
+    // every text reads to the double that the C library's reader (in the C
+    // locale, whatever the program's) rounds it to: short and long, signed,
+    // at the ends of the range and below it
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const char* const exact[] = {"0.1", "+7.25", "-0", "1e-320", "4.9e-324", "2.2250738585072011e-308",
+                                 "1.7976931348623157e308", "9007199254740993", "123.456e-7",
+                                 "0.000000000000000000000000000000000000000000000000000000000000000000000001234567",
+                                 "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899"};
+    for (const char* t : exact) {
+        double want = strtod_l(t, nullptr, c);
+        double got = std::nan("");
+        EXPECT_TRUE(TryStrToZahl(QString::fromLatin1(t), got)) << t;
+        EXPECT_EQ(got, want) << t;
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << t;
+    }
+    EXPECT_THROW(StrToZahl(QStringLiteral("+1e999")), EConvertError);
+    EXPECT_THROW(StrToZahl(QStringLiteral("++1")), EConvertError);
+    freelocale(c);
 
     EXPECT_TRUE(IsNumberText(QStringLiteral("  nan ")));
     EXPECT_TRUE(IsNumberText(QStringLiteral(".a")));
