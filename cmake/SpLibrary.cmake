@@ -16,6 +16,13 @@ set(SP_PCH_TEST_HEADERS <gtest/gtest.h> <QtCore/QString> <QtCore/QStringList>
 # light optimisation: their own code is checking code, the libraries they
 # test keep the release flags.
 set(SP_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
+# In the sanitizer build the tests' own code is still checked by both
+# sanitizers, but unoptimised and without the fuzzers' coverage
+# instrumentation, which nothing there reads: optimising instrumented test
+# code took three quarters of that build's test compile time.
+if(SP_BUILD_FUZZ)
+  set(SP_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O0 -g1> -fno-sanitize=fuzzer-no-link)
+endif()
 set(SP_BENCH_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-g1>)
 # The libraries, too, carry line tables only in the optimised build with
 # debug information: full debug information of optimised code helps little
