@@ -24,6 +24,18 @@ without such a header is checked with the precompiled header that its
 target uses in the build (sp_pch_lib or sp_pch_test, built first); its
 scan reads that header as text, so a shared one holds it too.
 
+A precompiled header costs as much as several units, so a group's is built
+only when enough of its units take it (MIN_PCH_USERS). Headers and sources
+of one target share it: the check runs without the optimisation and debug
+options, which change nothing a missing include would break.
+
+    python3 tools/compile_alone.py build/alone --compiled-alone build
+
+names build folders (with compile_commands.json) whose compilations already
+show some sources alone: a source compiled as a unit of its own, or first
+in a unity batch (nothing of ours before it but the precompiled header that
+the check gives it too), is not checked again.
+
 The units run through ninja in <build>/alone_check, so a second run checks
 again only what changed. Exit status 1 when a unit fails.
 """
@@ -48,6 +60,10 @@ PCH_CANDIDATES = {
     'test': ['gtest/gtest.h', 'QtCore/QString'],
     'testwidgets': ['gtest/gtest.h', 'QtWidgets/QWidget'],
 }
+
+# A group's precompiled header is built only for so many units that take it:
+# building it costs about as much as checking eight units behind it saves.
+MIN_PCH_USERS = 8
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PCH_ARG = re.compile(r'^-(include-pch|include)$')
@@ -277,7 +293,7 @@ class SharedPch:
     def __init__(self, base, members):
         self.hxx, self.pch = base.with_suffix('.hxx'), base.with_suffix('.pch')
         self.members = members
-        self.args = members[0].args
+        self.args = header_flags(members[0].args)
         self.cwd = members[0].cwd
         self.files = None
         self.roots = set()
@@ -286,15 +302,18 @@ class SharedPch:
         return self.args + ['-Xclang', '-fpch-instantiate-templates', '-x', 'c++-header', str(self.hxx),
                             '-o', str(self.pch)]
 
-    def prepare(self):
+    def prepare(self, paths):
         # The members that share the most: taken in order of their number
-        # of includes, as long as the files saved in all grow.
+        # of includes, as long as the files saved in all grow, and never
+        # fewer than pay for the header.
         ranked = sorted(self.members, key=lambda u: -len(u.closure))
         common, best, size = None, None, 0
         for k, u in enumerate(ranked, 1):
             common = set(u.closure) if common is None else common & u.closure
-            if k * len(common) > size:
+            if k >= MIN_PCH_USERS and k * len(common) > size:
                 best, size = set(common), k * len(common)
+        if best is None:
+            return
         common = best
         subjects = {os.path.realpath(u.subject) for u in self.members}
         roots = []
@@ -305,7 +324,19 @@ class SharedPch:
         if not roots:
             return
         self.roots = set(roots)
-        text = ''.join(f'#include "{f}"\n' for f in roots)
+        # A system header keeps its name in angle brackets: included by its
+        # path, it would count as one of ours and warn like one.
+        _, angle = paths.search(self.args)
+        system_dirs = [os.path.realpath(d) + '/' for d in angle]
+
+        def line(f):
+            if not paths.ours(f):
+                for d in system_dirs:
+                    if f.startswith(d):
+                        return f'#include <{f[len(d):]}>\n'
+            return f'#include "{f}"\n'
+
+        text = ''.join(line(f) for f in roots)
         if not self.hxx.exists() or self.hxx.read_text() != text:
             self.hxx.write_text(text)
         self.files, _, _ = included_files(self.args, self.hxx, self.cwd)
@@ -347,6 +378,30 @@ class SystemPch:
         return self.roots <= u.closure and self.defines <= defines(u.args)
 
 
+UNITY_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def compiled_alone(build):
+    """The sources that the build compiles with nothing of ours before them:
+    units of their own and the first source of each unity batch."""
+    path = build / 'compile_commands.json'
+    if not path.exists():
+        sys.exit(f'compile_alone: {path} is missing (configure with CMAKE_EXPORT_COMPILE_COMMANDS=ON)')
+    shown = set()
+    for e in json.loads(path.read_text()):
+        f = pathlib.Path(os.path.normpath(os.path.join(e['directory'], e['file'])))
+        if build in f.parents:
+            if f.parent.name != 'Unity':
+                continue  # generated: moc, resources
+            first = UNITY_INCLUDE.search(f.read_text(errors='replace'))
+            if not first:
+                continue
+            f = pathlib.Path(os.path.normpath(first.group(1)))
+        if ROOT in f.parents:
+            shown.add(str(f))
+    return shown
+
+
 def ninja_escape(s):
     return s.replace('$', '$$').replace(' ', '$ ').replace(':', '$:')
 
@@ -356,6 +411,8 @@ def main():
     ap.add_argument('build', help='build folder with compile_commands.json')
     ap.add_argument('-j', type=int, default=os.cpu_count() or 2)
     ap.add_argument('--only', metavar='REGEX', help='check only the units whose path matches')
+    ap.add_argument('--compiled-alone', metavar='BUILD', action='append', default=[],
+                    help='a build folder whose compilations show some sources alone already')
     opt = ap.parse_args()
     build = pathlib.Path(opt.build).resolve()
     work = build / 'alone_check'
@@ -441,6 +498,11 @@ def main():
         units.append(Unit('source', f, f, args, pch, cwd, out))
     if opt.only:
         units = [u for u in units if re.search(opt.only, str(u.subject.relative_to(ROOT)))]
+    shown = set()
+    for b in opt.compiled_alone:
+        shown |= compiled_alone(pathlib.Path(b).resolve())
+    skipped = sum(1 for u in units if u.kind == 'source' and str(u.subject) in shown)
+    units = [u for u in units if u.kind != 'source' or str(u.subject) not in shown]
     paths = IncludePaths(units[0].args[0])
     for u in units:
         u.scan(paths)
@@ -454,17 +516,19 @@ def main():
     groups = {}
     for u in units:
         if u.closure is not None and u.regular and pch_allowed(u.args):
-            groups.setdefault((u.kind, tuple(u.args)), []).append(u)
+            groups.setdefault(tuple(header_flags(u.args)), []).append(u)
     pchs = []
-    for (kind, _), members in sorted(groups.items(), key=lambda g: g[1][0].subject):
-        if len(members) < 3:
+    for _, members in sorted(groups.items(), key=lambda g: g[1][0].subject):
+        if len(members) < MIN_PCH_USERS:
             continue
         pchs.append(SharedPch(work / 'pch' / f'group{len(pchs)}', members))
     with concurrent.futures.ThreadPoolExecutor(max(1, opt.j)) as pool:
-        list(pool.map(lambda p: p.prepare(), pchs))
+        list(pool.map(lambda p: p.prepare(paths), pchs))
     for p in pchs:
-        for u in p.members:
-            if p.files and p.roots <= u.closure and os.path.realpath(u.subject) not in p.files:
+        users = [u for u in p.members
+                 if p.files and p.roots <= u.closure and os.path.realpath(u.subject) not in p.files]
+        if len(users) >= MIN_PCH_USERS:
+            for u in users:
                 u.pch = p
     # Headers left over: behind the system headers of theirs.
     sys_pch = {}
@@ -508,7 +572,7 @@ def main():
         else:
             stamp = work / 'stamps' / 'sources' / (u.out + '.ok')
         if u.pch:
-            cmd = u.args + ['-include-pch', str(u.pch.pch), str(u.tu)]
+            cmd = header_flags(u.args) + ['-include-pch', str(u.pch.pch), str(u.tu)]
             implicit = ' | ' + ninja_escape(str(u.pch.pch))
         else:
             cmd = u.args + u.cmake_pch + [str(u.tu)]
@@ -520,6 +584,8 @@ def main():
 
     shared = sum(1 for u in units if isinstance(u.pch, SharedPch))
     system = sum(1 for u in units if isinstance(u.pch, SystemPch))
+    if opt.compiled_alone:
+        print(f'compile_alone: {skipped} sources compiled alone in {", ".join(opt.compiled_alone)}', flush=True)
     print(f'compile_alone: {len(sources)} sources and {len(header_units)} headers; '
           f'{shared} behind the includes their group shares ({len(pchs)} groups), '
           f'{system} headers behind Qt or GoogleTest only, the rest as they stand', flush=True)
