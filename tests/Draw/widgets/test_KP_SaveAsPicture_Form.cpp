@@ -75,6 +75,8 @@ TEST_F(SaveAsPictureFormTest, ShowsTheSettingsAndHandsBackWhatWasChosen)
     EXPECT_TRUE(f.Label_Factor->isEnabled());
     f.Radio_Format_PNG->click();
     SaveAsPicTypeFactor(f.NEd_Factor, QStringLiteral("5"));
+    // the picture without the blinking caret, which the moment decides
+    f.NEd_Factor->clearFocus();
     Screenshot(&f, QStringLiteral("save_as_picture_specified"));
     SaveAsPicButton(f, QDialogButtonBox::Ok)->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
