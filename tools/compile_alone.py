@@ -29,12 +29,14 @@ only when enough of its units take it (MIN_PCH_USERS). Headers and sources
 of one target share it: the check runs without the optimisation and debug
 options, which change nothing a missing include would break.
 
-    python3 tools/compile_alone.py build/alone --compiled-alone build
+    python3 tools/compile_alone.py build/alone --compiled-alone build \
+        --compiled-alone build/sanitize
 
 names build folders (with compile_commands.json) whose compilations already
 show some sources alone: a source compiled as a unit of its own, or first
 in a unity batch (nothing of ours before it but the precompiled header that
-the check gives it too), is not checked again.
+the check gives it too), is not checked again when clang also compiles it
+in one of them (a GCC build alone would let pass what only clang refuses).
 
 The units run through ninja in <build>/alone_check, so a second run checks
 again only what changed. Exit status 1 when a unit fails.
@@ -382,24 +384,30 @@ UNITY_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
 def compiled_alone(build):
-    """The sources that the build compiles with nothing of ours before them:
-    units of their own and the first source of each unity batch."""
+    """What the build compiles: the sources with nothing of ours before them
+    (units of their own and the first source of each unity batch), all
+    sources, and whether clang compiles them."""
     path = build / 'compile_commands.json'
     if not path.exists():
         sys.exit(f'compile_alone: {path} is missing (configure with CMAKE_EXPORT_COMPILE_COMMANDS=ON)')
-    shown = set()
+    alone, every, clang = set(), set(), False
     for e in json.loads(path.read_text()):
+        args = e['arguments'] if 'arguments' in e else shlex.split(e['command'])
+        clang = clang or any('clang' in os.path.basename(a) for a in args[:3])
         f = pathlib.Path(os.path.normpath(os.path.join(e['directory'], e['file'])))
         if build in f.parents:
             if f.parent.name != 'Unity':
                 continue  # generated: moc, resources
-            first = UNITY_INCLUDE.search(f.read_text(errors='replace'))
-            if not first:
-                continue
-            f = pathlib.Path(os.path.normpath(first.group(1)))
-        if ROOT in f.parents:
-            shown.add(str(f))
-    return shown
+            members = [pathlib.Path(os.path.normpath(m))
+                       for m in UNITY_INCLUDE.findall(f.read_text(errors='replace'))]
+            members = [m for m in members if ROOT in m.parents]
+            if members:
+                alone.add(str(members[0]))
+            every |= {str(m) for m in members}
+        elif ROOT in f.parents:
+            alone.add(str(f))
+            every.add(str(f))
+    return alone, every, clang
 
 
 def ninja_escape(s):
@@ -498,9 +506,15 @@ def main():
         units.append(Unit('source', f, f, args, pch, cwd, out))
     if opt.only:
         units = [u for u in units if re.search(opt.only, str(u.subject.relative_to(ROOT)))]
-    shown = set()
+    # A source compiled alone by a build needs no check of its own, when
+    # clang compiles it too (in any build): clang finds what GCC lets pass.
+    shown, by_clang = set(), set()
     for b in opt.compiled_alone:
-        shown |= compiled_alone(pathlib.Path(b).resolve())
+        alone, every, clang = compiled_alone(pathlib.Path(b).resolve())
+        shown |= alone
+        if clang:
+            by_clang |= every
+    shown &= by_clang
     skipped = sum(1 for u in units if u.kind == 'source' and str(u.subject) in shown)
     units = [u for u in units if u.kind != 'source' or str(u.subject) not in shown]
     paths = IncludePaths(units[0].args[0])
