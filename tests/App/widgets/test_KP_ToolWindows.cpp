@@ -236,6 +236,15 @@ QWidget* PosOpenEditor(QTableWidget& aGrid)
     return editor;
 }
 
+/// The editor the tree shows in one of its cells, or nullptr: the focus
+/// widget is none while another window holds the activation.
+QWidget* CellEditor(const QTreeWidget* aTree)
+{
+    for (QWidget* w : aTree->viewport()->findChildren<QWidget*>())
+        if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))) return w;
+    return nullptr;
+}
+
 /// Opens the cell's editor, types the text over its contents and presses Return.
 QWidget* PosType(QTableWidget& aGrid, int aRow, int aColumn, const QString& aText)
 {
@@ -677,9 +686,8 @@ TEST_F(KP_ToolWindows, ZonesInPlaceEditsReportTheirChange)
     EXPECT_FALSE(form.SpinFrame()->isVisible()) << "not on a speaker row";
     form.Tree()->editItem(zoneItem->child(0), gct_Attenuation);
     ToolProcess();
-    QWidget* editor = QApplication::focusWidget();
+    QWidget* editor = CellEditor(form.Tree());
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(form.Tree()->viewport()->isAncestorOf(editor));
     static_cast<QLineEdit*>(editor)->clear();
     QTest::keyClicks(editor, QStringLiteral("7.5"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -1166,13 +1174,7 @@ TEST_F(KP_ToolWindowsPlanes, InPlaceEditsWriteTrimmedTextsAndReportThem)
 
 namespace {
 
-/// Whether the tree shows an editor in one of its cells.
-bool CellEditorOpen(const QTreeWidget* aTree)
-{
-    for (const QWidget* w : aTree->viewport()->findChildren<QWidget*>())
-        if (w->isVisible() && (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w))) return true;
-    return false;
-}
+bool CellEditorOpen(const QTreeWidget* aTree) { return CellEditor(aTree) != nullptr; }
 
 } // namespace
 
@@ -1204,8 +1206,7 @@ TEST_F(KP_ToolWindowsPlanes, ReturnAndTabEndAnInPlaceEditWithoutOpeningAnEditor)
         Flush(*Main);
         tree->editItem(RowOf(Floor), c.Column);
         ToolProcess();
-        ASSERT_TRUE(CellEditorOpen(tree));
-        QWidget* editor = QApplication::focusWidget();
+        QWidget* editor = CellEditor(tree);
         ASSERT_NE(editor, nullptr);
         if (c.Typed) {
             auto* edit = qobject_cast<QLineEdit*>(editor);
