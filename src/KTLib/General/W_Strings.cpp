@@ -101,13 +101,15 @@ int clampDigits(int d)
     return std::min(d, 18);
 }
 
-QString trimCtrl(const QString& s)
+QStringView trimCtrl(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && IsBlankOrControl(s.at(b))) ++b;
     while (e > b && IsBlankOrControl(s.at(e - 1))) --e;
     return s.mid(b, e - b);
 }
+
+QString trimCtrl(const QString& s) { return trimCtrl(QStringView(s)).toString(); }
 
 /// Fixed notation; a value that rounds to zero carries no minus sign.
 QString fixedText(double v, int decimals)
@@ -202,10 +204,7 @@ bool convertNumber(QStringView s, double& v)
 /// optional sign for infinity.
 bool parseZahl(QStringView text, double& v)
 {
-    qsizetype b = 0, e = text.size();
-    while (b < e && IsBlankOrControl(text[b])) ++b;
-    while (e > b && IsBlankOrControl(text[e - 1])) --e;
-    const QStringView s = text.mid(b, e - b);
+    const QStringView s = trimCtrl(text);
     if (s.isEmpty()) return false;
     if (s.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) {
         v = std::numeric_limits<double>::quiet_NaN();
