@@ -98,6 +98,9 @@ TEST_F(TRangeFixture, TheRangeDialogAppliesTypedValuesAndTheRangeStaysUntilAutoR
         auto* dlg = dynamic_cast<TForm_SideViewRange*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         ran = true;
+        // leaving an edit by Tab moves the focus only in the active window
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Range"));
         EXPECT_EQ(dlg->Get_NEd_xMin()->text(), ZahlToStrFixed(autoX.min, 2));
         // typed and waited for: applied when the timer fires, a second on
