@@ -12,12 +12,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 namespace {
 
 using SpkDataFile::FileNameOnly;
 using SpkDataFile::ReadDataNumber;
 using SpkDataFile::SameKeyword;
+
+/// The fields of a line as CommaTextToList splits it, into aFields: parts of
+/// the line itself where it holds no quote (the data rows, read without a
+/// string of their own for each number), else of aQuoted, which holds them.
+void LineFields(QStringView aLine, QList<QStringView>& aFields, QStringList& aQuoted)
+{
+    aFields.clear();
+    if (aLine.contains(u'"')) {
+        aQuoted = CommaTextToList(aLine.toString());
+        for (const QString& f : std::as_const(aQuoted)) aFields.append(f);
+        return;
+    }
+    ForEachPlainCommaItem(aLine, [&](int32_t, QStringView aField) { aFields.append(aField); });
+}
 
 /// The angle reduced into 0 <= a < 360.
 double ReduceTo360(double a)
@@ -58,7 +74,7 @@ int32_t Get_BallonFileType(const QStringList& aLines)
 
 bool IsBallonDataLine(const QString& aLine)
 {
-    const QString s = aLine.trimmed();
+    const QStringView s = QStringView(aLine).trimmed();
     if (s.isEmpty()) return false;
     const QChar c = s[0];
     return c != u'#' && c != u',' && c != u';';
@@ -82,14 +98,14 @@ TKPBallonDataItem::TKPBallonDataItem(TKPBallonData* aBallonData, int32_t aAngleS
     FMatrix.assign(size_t(FNumPhiRows) * size_t(FNumThetaCols), 0.0);
 }
 
-void TKPBallonDataItem::LineToMatrix(int32_t aRow, const QStringList& aLine)
+void TKPBallonDataItem::LineToMatrix(int32_t aRow, std::span<const QStringView> aLine)
 {
     const QString name = FBallonData ? FBallonData->FDataFilename : QString();
-    if (aLine.size() != FNumThetaCols)
+    if (qsizetype(aLine.size()) != FNumThetaCols)
         throw Exception(Format(ResStr(SpkStr::SBallonColumns), {name, FNumThetaCols, int(aLine.size())}));
     if (aRow < 0 || aRow >= FNumPhiRows) throw Exception(Format(ResStr(SpkStr::SBallonRows), {name, FNumPhiRows}));
     const size_t base = size_t(aRow) * size_t(FNumThetaCols);
-    for (int32_t c = 0; c < FNumThetaCols; ++c) FMatrix[base + size_t(c)] = -ReadDataNumber(aLine[c]);
+    for (int32_t c = 0; c < FNumThetaCols; ++c) FMatrix[base + size_t(c)] = -ReadDataNumber(aLine[size_t(c)]);
 }
 
 double TKPBallonDataItem::Get_Directivity(const T3Vector& aSphericalCoord, bool aRotHoriz,
@@ -154,11 +170,19 @@ void TKPBallonData::ReadFile_Ease_xhn(const QStringList& aLines)
     double frequency = 0, sensitivity = 0;
     TKPBallonDataItem* ballon = nullptr;
     int32_t row = 0;
+    QList<QStringView> f;
+    QStringList quoted;
+    QString changed;
     for (const QString& raw : aLines) {
         if (!IsBallonDataLine(raw)) continue;
-        QString line = raw;
-        line.replace(u'?', u'"');
-        const QStringList f = CommaTextToList(line);
+        // a question mark stands for a double quote
+        QStringView line = raw;
+        if (raw.contains(u'?')) {
+            changed = raw;
+            changed.replace(u'?', u'"');
+            line = changed;
+        }
+        LineFields(line, f, quoted);
         const qsizetype n = f.size();
         if (!(hasFileType && hasFormat)) {
             if (n == 2 && SameKeyword(f[0], "FileType") && SameKeyword(f[1], "Speaker Types")) hasFileType = true;
@@ -172,9 +196,9 @@ void TKPBallonData::ReadFile_Ease_xhn(const QStringList& aLines)
             sensitivity = ReadDataNumber(f[1]);
             if (inBlock) ballon->FSensitivity = sensitivity;
         } else if (n == 2 && SameKeyword(f[0], "SpeakerName")) {
-            FSpeakerName = f[1];
+            FSpeakerName = f[1].toString();
         } else if (!inBlock) {
-            if (n == 2 && SameKeyword(f[0], "DataGood") && StrToInt(f[1]) == 1) {
+            if (n == 2 && SameKeyword(f[0], "DataGood") && StrToInt(f[1].toString()) == 1) {
                 ballon = Open_Ballon(frequency, sensitivity);
                 row = 0;
                 inBlock = true;
@@ -183,7 +207,7 @@ void TKPBallonData::ReadFile_Ease_xhn(const QStringList& aLines)
             inBlock = false;
             ballon = nullptr;
         } else {
-            if (row >= 0 && row < ballon->FNumPhiRows) ballon->LineToMatrix(row, f.mid(1));
+            if (row >= 0 && row < ballon->FNumPhiRows) ballon->LineToMatrix(row, std::span(f).subspan(1));
             ++row;
         }
     }
@@ -194,13 +218,16 @@ void TKPBallonData::ReadFile_Catt_sdn(const QStringList& aLines)
     FAngleStep = 10;
     TKPBallonDataItem* ballon = nullptr;
     int32_t row = 0;
+    QList<QStringView> f;
+    QStringList quoted;
     for (const QString& raw : aLines) {
         if (!IsBallonDataLine(raw) || !IsNumberText(raw)) continue;
-        const QStringList f = CommaTextToList(Clean_CattLine(raw));
+        const QString line = Clean_CattLine(raw);
+        LineFields(line, f, quoted);
         if (f.size() == 1) {
             double frequency = 0;
-            if (!TryReadUnitValue(f[0], ut_Eng, false, frequency) || !std::isfinite(frequency))
-                throw Exception(Format(ResStr(SpkStr::SBallonFrequency), {FDataFilename, f[0]}));
+            if (!TryReadUnitValue(f[0].toString(), ut_Eng, false, frequency) || !std::isfinite(frequency))
+                throw Exception(Format(ResStr(SpkStr::SBallonFrequency), {FDataFilename, f[0].toString()}));
             ballon = Open_Ballon(frequency, 0);
             row = 0;
         } else if (f.size() == 19 && ballon) {

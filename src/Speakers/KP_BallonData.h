@@ -19,10 +19,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class TKPBallonData;
@@ -57,7 +59,7 @@ public:
     /// value of 6 is a level of -6 dB). Raises the column message for a field
     /// count other than the columns of the grid, EConvertError for a text
     /// that is no finite number, and the row message for a row outside the grid.
-    void LineToMatrix(int32_t aRow, const QStringList& aLine);
+    void LineToMatrix(int32_t aRow, std::span<const QStringView> aLine);
 
     /// The level in dB in a direction: aSphericalCoord holds the polar angle
     /// theta (y, 0 to 180 off the axis) and the azimuth phi (z, about the

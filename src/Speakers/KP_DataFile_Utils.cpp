@@ -16,12 +16,12 @@ QString FileNameOnly(const QString& aPath)
     return aPath.mid(k + 1);
 }
 
-bool SameKeyword(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool SameKeyword(QStringView a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-double ReadDataNumber(const QString& s)
+double ReadDataNumber(QStringView s)
 {
     const double v = StrToZahl(s.trimmed());
-    if (!std::isfinite(v)) throw EConvertError(Format(ResStr(WStr::SNotAFloat), {s}));
+    if (!std::isfinite(v)) throw EConvertError(Format(ResStr(WStr::SNotAFloat), {s.toString()}));
     return v;
 }
 

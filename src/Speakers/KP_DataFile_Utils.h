@@ -4,6 +4,7 @@
 // and case files): bare file names, keywords and numbers.
 
 #include <QString>
+#include <QStringView>
 
 namespace SpkDataFile {
 
@@ -11,9 +12,9 @@ namespace SpkDataFile {
 QString FileNameOnly(const QString& aPath);
 
 /// A keyword of a data file, compared without regard to case.
-bool SameKeyword(const QString& a, const char* b);
+bool SameKeyword(QStringView a, const char* b);
 
 /// A number of a data file: "." as decimal separator, finite; EConvertError otherwise.
-double ReadDataNumber(const QString& s);
+double ReadDataNumber(QStringView s);
 
 } // namespace SpkDataFile

@@ -95,37 +95,11 @@ TDoubleVector ImportCtrl_StrToVector(const QString& aValue, int32_t aLineIndex)
     return v;
 }
 
-/// The items of a text without quotes as CommaTextToList splits it, as
-/// parts of the text: aItem(index, item) for each. Returns their count.
-template <typename F>
-int32_t ForEachPlainItem(QStringView aText, F aItem)
-{
-    const qsizetype n = aText.size();
-    qsizetype i = 0;
-    int32_t count = 0;
-    const auto skipBlanks = [&] {
-        while (i < n && IsBlankOrControl(aText[i])) ++i;
-    };
-    skipBlanks();
-    while (i < n) {
-        const qsizetype from = i;
-        while (i < n && !IsBlankOrControl(aText[i]) && aText[i] != u',') ++i;
-        aItem(count++, aText.sliced(from, i - from));
-        skipBlanks();
-        if (i < n && aText[i] == u',') {
-            ++i;
-            skipBlanks();
-            if (i == n) aItem(count++, QStringView());
-        }
-    }
-    return count;
-}
-
 /// The number of items of a data row.
 int32_t ImportCtrl_ItemCount(QStringView aText)
 {
     if (aText.contains(u'"')) return ImportCtrl_ItemCount(aText.toString());
-    return ForEachPlainItem(aText, [](int32_t, QStringView) {});
+    return ForEachPlainCommaItem(aText, [](int32_t, QStringView) {});
 }
 
 /// An item of a row as a number, as ImportCtrl_ToNumber.
@@ -154,7 +128,7 @@ void ImportCtrl_ParseRow(QStringView aText, int32_t aLineIndex, int32_t aCount, 
     // one pass: the count decides first, then the first item that is no number
     QStringView bad;
     bool anyBad = false;
-    const int32_t count = ForEachPlainItem(aText, [&](int32_t aIndex, QStringView aItem) {
+    const int32_t count = ForEachPlainCommaItem(aText, [&](int32_t aIndex, QStringView aItem) {
         if (anyBad || aIndex > aCount) return;
         double v = 0;
         if (!TryStrToFloat(aItem, v)) {

@@ -103,10 +103,11 @@ int clampDigits(int d)
 
 QStringView trimCtrl(QStringView s)
 {
+    const char16_t* d = s.utf16();
     qsizetype b = 0, e = s.size();
-    while (b < e && IsBlankOrControl(s.at(b))) ++b;
-    while (e > b && IsBlankOrControl(s.at(e - 1))) --e;
-    return s.mid(b, e - b);
+    while (b < e && IsBlankOrControl(d[b])) ++b;
+    while (e > b && IsBlankOrControl(d[e - 1])) --e;
+    return s.sliced(b, e - b);
 }
 
 QString trimCtrl(const QString& s) { return trimCtrl(QStringView(s)).toString(); }
@@ -139,21 +140,23 @@ QString quotedStr(const QString& s)
 /// Returns from when no digit is there.
 qsizetype scanNumber(QStringView s, qsizetype from)
 {
+    const char16_t* d = s.utf16();
     const qsizetype n = s.size();
+    const auto digit = [d](qsizetype k) { return d[k] >= u'0' && d[k] <= u'9'; };
     qsizetype i = from;
-    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
+    if (i < n && (d[i] == u'+' || d[i] == u'-')) ++i;
     int digits = 0;
-    while (i < n && IsDigitChar(s.at(i))) { ++i; ++digits; }
-    if (i < n && s.at(i) == QLatin1Char('.')) {
+    while (i < n && digit(i)) { ++i; ++digits; }
+    if (i < n && d[i] == u'.') {
         ++i;
-        while (i < n && IsDigitChar(s.at(i))) { ++i; ++digits; }
+        while (i < n && digit(i)) { ++i; ++digits; }
     }
     if (digits == 0) return from;
-    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+    if (i < n && (d[i] == u'e' || d[i] == u'E')) {
         qsizetype j = i + 1;
-        if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-'))) ++j;
+        if (j < n && (d[j] == u'+' || d[j] == u'-')) ++j;
         int ed = 0;
-        while (j < n && IsDigitChar(s.at(j))) { ++j; ++ed; }
+        while (j < n && digit(j)) { ++j; ++ed; }
         if (ed > 0) i = j;
     }
     return i;
@@ -180,7 +183,8 @@ bool convertNumber(QStringView s, double& v)
         large.resize(s.size());
         p = large.data();
     }
-    for (qsizetype i = 0; i < s.size(); ++i) p[i] = char(s[i].unicode());
+    const char16_t* d = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) p[i] = char(d[i]);
     p[s.size()] = '\0';
     const char* const last = p + s.size();
     const char* first = p + (*p == '+' ? 1 : 0);
@@ -206,6 +210,8 @@ bool parseZahl(QStringView text, double& v)
 {
     const QStringView s = trimCtrl(text);
     if (s.isEmpty()) return false;
+    // (no text that is a number whole is "NAN" or "INF")
+    if (scanNumber(s, 0) == s.size()) return convertNumber(s, v);
     if (s.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) {
         v = std::numeric_limits<double>::quiet_NaN();
         return true;
@@ -220,8 +226,7 @@ bool parseZahl(QStringView text, double& v)
         v = sign * std::numeric_limits<double>::infinity();
         return true;
     }
-    if (scanNumber(s, 0) != s.size()) return false;
-    return convertNumber(s, v);
+    return false;
 }
 
 bool parseInt32(const QString& text, int32_t& v)
@@ -882,15 +887,15 @@ bool TryReadUnitValue(const QString& s, TUnitTypes u, bool allowBlank, double& v
 
 // ---------------------------------------------------------------- number input
 
-double StrToZahl(const QString& s, bool tolerant)
+double StrToZahl(QStringView s, bool tolerant)
 {
     double v = 0;
     if (parseZahl(s, v)) return v;
     if (tolerant) return WConst::NoValue;
-    throw EConvertError(Format(ResStr(WStr::SNotAFloat), {s}));
+    throw EConvertError(Format(ResStr(WStr::SNotAFloat), {s.toString()}));
 }
 
-bool TryStrToZahl(const QString& s, double& value)
+bool TryStrToZahl(QStringView s, double& value)
 {
     double v = 0;
     if (!parseZahl(s, v)) return false;

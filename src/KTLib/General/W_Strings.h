@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <bitset>
 #include <initializer_list>
@@ -148,8 +149,8 @@ bool TryReadUnitValue(const QString& s, TUnitTypes u, bool allowBlank, double& v
 /// A plain number ("." decimal separator, blanks around it allowed, "NAN" and
 /// "INF"). Strictly a bad text raises EConvertError; tolerantly it gives
 /// WConst::NoValue.
-double StrToZahl(const QString& s, bool tolerant = false);
-bool TryStrToZahl(const QString& s, double& value);
+double StrToZahl(QStringView s, bool tolerant = false);
+bool TryStrToZahl(QStringView s, double& value);
 bool IsZahlText(const QString& s);
 bool IsNumberText(const QString& s);
 bool StartsLikeNumber(const QString& s);
