@@ -119,7 +119,8 @@ function(sp_own_unit lib)
   set_source_files_properties(${ARGN} TARGET_DIRECTORY ${lib} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...] [NOMAIN])
+# sp_add_test(<name> DIR <folder> LIBS <targets>... [ENV <var=value>...] [NOMAIN]
+#             [SANITIZE] [SANITIZED_SECONDS <s>])
 #   One GoogleTest program per test folder; each test case becomes one CTest test
 #   with a time-out of SP_TEST_TIMEOUT seconds (in the sanitizer build, the
 #   logic test programs only, each one test as a whole).
@@ -133,8 +134,12 @@ set(SP_TEST_TIMEOUT 120 CACHE STRING "Seconds after which one test case counts a
 # change under it.
 # SANITIZE: a program of windows that the sanitizer build runs as well (on
 # the display, with the libraries it needs built there for it).
+# SANITIZED_SECONDS: about how long the whole program takes in the sanitizer
+# build (its CTest COST there), for the long ones: CTest starts them first,
+# and scripts/test splits the programs of windows among its displays by it
+# while the folder has no times of its own yet.
 function(sp_add_test name)
-  cmake_parse_arguments(ARG "NOMAIN;SANITIZE" "DIR;LOCK" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NOMAIN;SANITIZE" "DIR;LOCK;SANITIZED_SECONDS" "LIBS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -186,6 +191,9 @@ function(sp_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     math(EXPR _timeout "${SP_TEST_TIMEOUT} * 10")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
+    if(ARG_SANITIZED_SECONDS)
+      set_tests_properties(${name} PROPERTIES COST ${ARG_SANITIZED_SECONDS})
+    endif()
     if("QT_QPA_PLATFORM=xcb" IN_LIST ARG_ENV)
       set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-display LABELS x11)
     endif()
