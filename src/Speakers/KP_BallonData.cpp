@@ -207,7 +207,10 @@ void TKPBallonData::ReadFile_Ease_xhn(const QStringList& aLines)
             inBlock = false;
             ballon = nullptr;
         } else {
-            if (row >= 0 && row < ballon->FNumPhiRows) ballon->LineToMatrix(row, std::span(f).subspan(1));
+            // (a row of control characters only has no field, not even the angle)
+            const std::span<const QStringView> values =
+                n > 0 ? std::span<const QStringView>(f).subspan(1) : std::span<const QStringView>();
+            if (row >= 0 && row < ballon->FNumPhiRows) ballon->LineToMatrix(row, values);
             ++row;
         }
     }

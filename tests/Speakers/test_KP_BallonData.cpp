@@ -276,6 +276,8 @@ TEST(KP_BallonData, EaseHeaderAndBodyRules)
     EXPECT_EQ(d.FSpeakerName, QStringLiteral("A B"));
     EXPECT_EQ(d.Get_Ballon(0)->Get_Value(71, 36), -3);
     EXPECT_THROW(d.ReadFile_Ease_xhn({"Format,three"}), EConvertError);
+    // a body row of control characters only has no field at all: the columns' message
+    EXPECT_THROW(d.ReadFile_Ease_xhn({"Format,3", "FileType,\"Speaker Types\"", "DataGood,1", "\x01\x02"}), Exception);
 }
 
 TEST(KP_BallonData, CattFile)
