@@ -6,8 +6,9 @@
 #include <functional>
 #include <thread>
 
-/// Calls aStep (by default a yield) until aDone is true; false when aDone is
-/// still false after aTimeoutMs milliseconds.
+/// Calls aStep (if any) until aDone is true, a millisecond apart; false when
+/// aDone is still false after aTimeoutMs milliseconds. (Spinning instead
+/// would take a core from the threads waited for, on a machine with few.)
 inline bool WaitUntil(const std::function<bool()>& aDone, const std::function<void()>& aStep = {},
                       int aTimeoutMs = 20000)
 {
@@ -15,7 +16,7 @@ inline bool WaitUntil(const std::function<bool()>& aDone, const std::function<vo
     while (!aDone()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         if (aStep) aStep();
-        else std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
