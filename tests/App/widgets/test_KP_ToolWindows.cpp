@@ -694,6 +694,9 @@ TEST_F(KP_ToolWindows, ZonesInPlaceEditsReportTheirChange)
     ToolProcess();
     EXPECT_DOUBLE_EQ(A->Get_Electronics().Attenuation, 7.5);
     EXPECT_EQ(zoneItem->child(0)->text(gct_Attenuation), LevelToStr(7.5, false));
+    // the spin buttons follow the tree's focus, which only an active window has
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.Tree()->setFocus();
     form.Tree()->setCurrentItem(zoneItem, gct_Attenuation);
     ToolProcess();

@@ -13,6 +13,7 @@
 
 #include "Screenshot.h"
 #include "TestApp.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -95,7 +96,8 @@ struct TDropWindows
     ~TDropWindows() { SetPasteCurvesDialog({}); }
     static bool WaitExposed(QWidget& w)
     {
-        for (int i = 0; i < 500 && !w.windowHandle()->isExposed(); ++i) QApplication::processEvents();
+        // (by the clock: a number of rounds passes in no time on a loaded machine)
+        WaitUntil([&w] { return w.windowHandle()->isExposed(); }, [] { QApplication::processEvents(); }, 10000);
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         return w.windowHandle()->isExposed();
     }
