@@ -142,7 +142,7 @@ qsizetype scanNumber(QStringView s, qsizetype from)
 {
     const char16_t* d = s.utf16();
     const qsizetype n = s.size();
-    const auto digit = [d](qsizetype k) { return d[k] >= u'0' && d[k] <= u'9'; };
+    const auto digit = [d](qsizetype k) { return IsDigitChar(d[k]); };
     qsizetype i = from;
     if (i < n && (d[i] == u'+' || d[i] == u'-')) ++i;
     int digits = 0;
