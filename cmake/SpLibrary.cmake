@@ -23,12 +23,14 @@ set(SP_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
 if(SP_BUILD_FUZZ)
   set(SP_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O0 -g1> -fno-sanitize=fuzzer-no-link)
 endif()
-set(SP_BENCH_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-g1>)
 # The libraries, too, carry line tables only in the optimised build with
 # debug information: full debug information of optimised code helps little
 # in a debugger (that is what the Debug build is for) and costs a fifth of
 # the compile time and much of the link time of every test program.
 set(SP_LIB_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
+# Benchmarks measure the libraries' code as the program runs it, and share
+# the libraries' precompiled header: the same flags.
+set(SP_BENCH_COMPILE_OPTIONS ${SP_LIB_COMPILE_OPTIONS})
 
 # Only the targets whose headers declare Qt meta-objects run moc.
 function(sp_automoc_if_needed name)

@@ -22,7 +22,10 @@ or whose own file is in the precompiled header, is checked without one.
 The includes themselves are checked the same way, each on its own. A source
 without such a header is checked with the precompiled header that its
 target uses in the build (sp_pch_lib or sp_pch_test, built first); its
-scan reads that header as text, so a shared one holds it too.
+scan reads that header as text, so a shared one holds it too. Units of a
+group that share more than its header, most often the sources and headers
+of one folder, are checked behind a chained header of what they share on
+top of it, where that saves more parsing than it costs.
 
 A precompiled header costs as much as several units, so a group's is built
 only when enough of its units take it (MIN_PCH_USERS). Headers and sources
@@ -288,6 +291,19 @@ def included_files(compiler_args, hxx, cwd):
     return files, direct, ''
 
 
+def include_line(paths, args, f):
+    """The include of a file in a precompiled header's text. A system header
+    keeps its name in angle brackets: included by its path, it would count
+    as one of ours and warn like one."""
+    if not paths.ours(f):
+        _, angle = paths.search(args)
+        for d in angle:
+            d = os.path.realpath(d) + '/'
+            if f.startswith(d):
+                return f'#include <{f[len(d):]}>\n'
+    return f'#include "{f}"\n'
+
+
 class SharedPch:
     """The includes that most units of a group share, precompiled with the
     group's flags."""
@@ -326,22 +342,80 @@ class SharedPch:
         if not roots:
             return
         self.roots = set(roots)
-        # A system header keeps its name in angle brackets: included by its
-        # path, it would count as one of ours and warn like one.
-        _, angle = paths.search(self.args)
-        system_dirs = [os.path.realpath(d) + '/' for d in angle]
-
-        def line(f):
-            if not paths.ours(f):
-                for d in system_dirs:
-                    if f.startswith(d):
-                        return f'#include <{f[len(d):]}>\n'
-            return f'#include "{f}"\n'
-
-        text = ''.join(line(f) for f in roots)
+        text = ''.join(include_line(paths, self.args, f) for f in roots)
         if not self.hxx.exists() or self.hxx.read_text() != text:
             self.hxx.write_text(text)
         self.files, _, _ = included_files(self.args, self.hxx, self.cwd)
+
+
+class ClusterPch:
+    """More of the includes of some units of a group, precompiled on top of
+    the group's header (a chained precompiled header): the includes that
+    all of them share beyond it."""
+
+    def __init__(self, base, group, roots, members):
+        self.hxx, self.pch = base.with_suffix('.hxx'), base.with_suffix('.pch')
+        self.group, self.roots, self.members = group, roots, members
+        self.args, self.cwd = group.args, group.cwd
+        self.files = None
+
+    def command(self):
+        return self.args + ['-include-pch', str(self.group.pch), '-Xclang', '-fpch-instantiate-templates',
+                            '-x', 'c++-header', str(self.hxx), '-o', str(self.pch)]
+
+    def prepare(self, paths):
+        text = ''.join(include_line(paths, self.args, f) for f in self.roots)
+        if not self.hxx.exists() or self.hxx.read_text() != text:
+            self.hxx.write_text(text)
+        self.files, _, _ = included_files(self.args, self.hxx, self.cwd)
+
+
+# A chained header costs a little more than parsing its includes once
+# (writing it, and each of its units reading it): a cluster pays where it
+# saves more than that.
+CLUSTER_COST = 1.2
+# Clusters that save less than parsing about so many bytes are not worth a
+# header of their own.
+CLUSTER_MIN_SAVING = 1_000_000
+
+
+def clusters(group, users, weight):
+    """Splits the units behind a group's header into clusters that share
+    more includes: greedily, the cluster that saves the most parsing first.
+    A unit's rest is what it reaches beyond the group's header (not its own
+    file, nor another member's subject); a cluster's header holds what the
+    rests of all its members share."""
+    subjects = {os.path.realpath(u.subject) for u in group.members}
+    rest = {}
+    for u in users:
+        r = [f for f in u.order if f not in group.files and f not in subjects and not f.endswith('.cpp')]
+        if r:
+            rest[u] = r
+    sets = {u: set(r) for u, r in rest.items()}
+    size = {u: sum(weight(f) for f in s) for u, s in sets.items()}
+    remaining = sorted(rest, key=lambda u: -size[u])
+    found = []
+    while len(remaining) >= 2:
+        best = (CLUSTER_MIN_SAVING, None)
+        for seed in remaining[:40]:
+            mine = sets[seed]
+            others = sorted((v for v in remaining if v is not seed),
+                            key=lambda v: -sum(weight(f) for f in mine & sets[v]))
+            common, members = set(mine), [seed]
+            for v in others:
+                common &= sets[v]
+                members.append(v)
+                saving = (len(members) - CLUSTER_COST) * sum(weight(f) for f in common)
+                if saving > best[0]:
+                    best = (saving, list(members), set(common))
+                if not common:
+                    break
+        if best[1] is None:
+            break
+        _, members, common = best
+        found.append(([f for f in rest[members[0]] if f in common], members))
+        remaining = [u for u in remaining if u not in members]
+    return found
 
 
 class SystemPch:
@@ -544,6 +618,62 @@ def main():
         if len(users) >= MIN_PCH_USERS:
             for u in users:
                 u.pch = p
+    # Within a group, units that share more than its header: behind a
+    # chained header of what they share. What a system header weighs is
+    # what it reaches beyond the group's header, as its text names it (an
+    # estimate: what it includes under a condition does not count).
+    own_size = {}
+
+    def size_of(f):
+        if f not in own_size:
+            try:
+                own_size[f] = os.path.getsize(f)
+            except OSError:
+                own_size[f] = 0
+        return own_size[f]
+
+    reach = {}
+
+    def reach_of(f, angle):
+        if f not in reach:
+            found, todo = {f}, [f]
+            while todo:
+                g = todo.pop()
+                for is_angle, name in paths.includes(g):
+                    r = paths.resolve(name, is_angle, os.path.dirname(g), (), angle)
+                    if r is not None and r not in found:
+                        found.add(r)
+                        todo.append(r)
+            reach[f] = found
+        return reach[f]
+
+    cpchs = []
+    for p in pchs:
+        users = [u for u in units if u.pch is p]
+        if not users:
+            continue
+
+        angle = paths.search(p.args)[1]
+
+        weights = {}
+
+        def weight(f, p=p, angle=angle, weights=weights):
+            if f not in weights:
+                if paths.ours(f):
+                    weights[f] = size_of(f)
+                else:
+                    weights[f] = sum(size_of(x) for x in reach_of(f, angle) if x not in p.files)
+            return weights[f]
+
+        for roots, members in clusters(p, users, weight):
+            cpchs.append(ClusterPch(work / 'pch' / f'cluster{len(cpchs)}', p, roots, members))
+    with concurrent.futures.ThreadPoolExecutor(max(1, opt.j)) as pool:
+        list(pool.map(lambda c: c.prepare(paths), cpchs))
+    for c in cpchs:
+        if c.files:
+            for u in c.members:
+                if os.path.realpath(u.subject) not in c.files:
+                    u.pch = c
     # Headers left over: behind the system headers of theirs.
     sys_pch = {}
     for name, hs in PCH_CANDIDATES.items():
@@ -572,13 +702,35 @@ def main():
         '  depfile = $out.d',
         '  deps = gcc',
         '  description = alone $what',
+        # Clang's chained precompiled headers lose a macro of the header
+        # below now and then (libstdc++'s __N behind some of Qt's headers),
+        # which only ever breaks a unit: a chained header that does not
+        # build is left empty, and a unit that fails behind one is checked
+        # again behind its group's header, where its errors are the real ones.
+        'rule chained_pch',
+        '  command = $cmd -MD -MF $out.d -MT $out 2>/dev/null || { echo "$out: $in" > $out.d; : > $out; }',
+        '  depfile = $out.d',
+        '  deps = gcc',
+        '  description = precompiled $out',
+        'rule chained_check',
+        '  command = { $cmd -fsyntax-only -MD -MF $out.d -MT $out; } 2>/dev/null || '
+        '{ $fallback -fsyntax-only -MD -MF $out.d -MT $out; } && touch $out',
+        '  depfile = $out.d',
+        '  deps = gcc',
+        '  description = alone $what',
     ]
     used = []
     for u in units:
         if u.pch and u.pch not in used:
             used.append(u.pch)
+    for p in list(used):
+        if isinstance(p, ClusterPch) and p.group not in used:
+            used.append(p.group)
     for p in used:
-        lines += [f'build {ninja_escape(str(p.pch))}: pch {ninja_escape(str(p.hxx))}',
+        rule, chained = 'pch', ''
+        if isinstance(p, ClusterPch):
+            rule, chained = 'chained_pch', ' | ' + ninja_escape(str(p.group.pch))
+        lines += [f'build {ninja_escape(str(p.pch))}: {rule} {ninja_escape(str(p.hxx))}{chained}',
                   f'  cmd = cd {shlex.quote(p.cwd)} && {shlex.join(p.command())}']
     for u in units:
         if u.kind == 'header':
@@ -591,17 +743,25 @@ def main():
         else:
             cmd = u.args + u.cmake_pch + [str(u.tu)]
             implicit = ''
-        lines += [f'build {ninja_escape(str(stamp))}: check {ninja_escape(str(u.tu))}{implicit}',
+        rule, fallback = 'check', []
+        if isinstance(u.pch, ClusterPch):
+            rule = 'chained_check'
+            group_cmd = header_flags(u.args) + ['-include-pch', str(u.pch.group.pch), str(u.tu)]
+            fallback = [f'  fallback = cd {shlex.quote(u.cwd)} && {shlex.join(group_cmd)}']
+        lines += [f'build {ninja_escape(str(stamp))}: {rule} {ninja_escape(str(u.tu))}{implicit}',
                   f'  cmd = cd {shlex.quote(u.cwd)} && {shlex.join(cmd)}',
+                  *fallback,
                   f'  what = {ninja_escape(str(u.subject.relative_to(ROOT)))}']
     (work / 'build.ninja').write_text('\n'.join(lines) + '\n')
 
-    shared = sum(1 for u in units if isinstance(u.pch, SharedPch))
+    shared = sum(1 for u in units if isinstance(u.pch, (SharedPch, ClusterPch)))
+    chained = sum(1 for u in units if isinstance(u.pch, ClusterPch))
     system = sum(1 for u in units if isinstance(u.pch, SystemPch))
     if opt.compiled_alone:
         print(f'compile_alone: {skipped} sources compiled alone in {", ".join(opt.compiled_alone)}', flush=True)
     print(f'compile_alone: {len(sources)} sources and {len(header_units)} headers; '
           f'{shared} behind the includes their group shares ({len(pchs)} groups), '
+          f'{chained} of them behind more that they share with a few ({len(cpchs)} clusters), '
           f'{system} headers behind Qt or GoogleTest only, the rest as they stand', flush=True)
     for h in unchecked:
         print(f'compile_alone: {h.relative_to(ROOT)} is included by no source of the build: not checked')
