@@ -122,7 +122,7 @@ void TDrawCurve::Paint_Spikes(QPainter& Canvas, int32_t SelMode, bool IsExternal
 
 void TDrawCurve::Draw_Symbols(QPainter& Canvas, const TCurveColorRec& Entry)
 {
-    const int32_t s = std::max(FPenWidth + 2, 3);
+    const int32_t s = int32_t(std::clamp<int64_t>(int64_t(FPenWidth) + 2, 3, INT32_MAX));
     Canvas.setBrush(QBrush(ColorToQColor(FBKGroundColor), Qt::SolidPattern));
     Canvas.setPen(QPen(ColorToQColor(FColor), 1, Qt::SolidLine));
     auto symbol = [&](int32_t i) { DrawCurveSymbol(Canvas, Entry.Symbol, FCurveLine[size_t(i)], s); };
@@ -136,11 +136,13 @@ void TDrawCurve::Draw_Symbols(QPainter& Canvas, const TCurveColorRec& Entry)
     case gsd_Right: symbol(FCount - 1); break;
     default: {
         const int64_t k = FSymbolDensity == gsd_Narrow ? 2 : FSymbolDensity == gsd_Medium ? 10 : 50;
-        const int64_t d2 = (k * s) * (k * s);
+        // in floating point: a pen width or points out of any sensible range
+        // must not overflow the squares
+        const double step = double(k) * s, d2 = step * step;
         QPoint last(-100, -100);
         for (int32_t i = 0; i < FCount; ++i) {
             const QPoint p = FCurveLine[size_t(i)];
-            const int64_t dx = p.x() - last.x(), dy = p.y() - last.y();
+            const double dx = double(p.x()) - last.x(), dy = double(p.y()) - last.y();
             if (dx * dx + dy * dy > d2) symbol(i), last = p;
         }
     }
