@@ -291,17 +291,24 @@ def included_files(compiler_args, hxx, cwd):
     return files, direct, ''
 
 
-def include_line(paths, args, f):
-    """The include of a file in a precompiled header's text. A system header
-    keeps its name in angle brackets: included by its path, it would count
-    as one of ours and warn like one."""
-    if not paths.ours(f):
-        _, angle = paths.search(args)
-        for d in angle:
-            d = os.path.realpath(d) + '/'
-            if f.startswith(d):
-                return f'#include <{f[len(d):]}>\n'
-    return f'#include "{f}"\n'
+def write_header(paths, args, roots, hxx, cwd):
+    """Writes the text of a precompiled header that includes the roots (when
+    it changed) and returns the files it reaches. A system header keeps its
+    name in angle brackets: included by its path, it would count as one of
+    ours and warn like one."""
+    system_dirs = [os.path.realpath(d) + '/' for d in paths.search(args)[1]]
+
+    def line(f):
+        if not paths.ours(f):
+            for d in system_dirs:
+                if f.startswith(d):
+                    return f'#include <{f[len(d):]}>\n'
+        return f'#include "{f}"\n'
+
+    text = ''.join(line(f) for f in roots)
+    if not hxx.exists() or hxx.read_text() != text:
+        hxx.write_text(text)
+    return included_files(args, hxx, cwd)[0]
 
 
 class SharedPch:
@@ -342,10 +349,7 @@ class SharedPch:
         if not roots:
             return
         self.roots = set(roots)
-        text = ''.join(include_line(paths, self.args, f) for f in roots)
-        if not self.hxx.exists() or self.hxx.read_text() != text:
-            self.hxx.write_text(text)
-        self.files, _, _ = included_files(self.args, self.hxx, self.cwd)
+        self.files = write_header(paths, self.args, roots, self.hxx, self.cwd)
 
 
 class ClusterPch:
@@ -364,10 +368,7 @@ class ClusterPch:
                             '-x', 'c++-header', str(self.hxx), '-o', str(self.pch)]
 
     def prepare(self, paths):
-        text = ''.join(include_line(paths, self.args, f) for f in self.roots)
-        if not self.hxx.exists() or self.hxx.read_text() != text:
-            self.hxx.write_text(text)
-        self.files, _, _ = included_files(self.args, self.hxx, self.cwd)
+        self.files = write_header(paths, self.args, self.roots, self.hxx, self.cwd)
 
 
 # A chained header costs a little more than parsing its includes once
