@@ -107,12 +107,12 @@ function(sp_add_library name)
     endif()
   endforeach()
   add_library(${name} STATIC ${_src} ${_hdr} ${_qrc})
-  # Library sources compile eight to a unit as well, which halves a clean
+  # Library sources compile in batches as well, which halves a clean
   # build: each source spends much of its time on the headers it shares with
   # its neighbours. File-local helpers (anonymous namespace, static) therefore
   # need names of their own in the library; a helper that two sources need
   # goes into a header.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SP_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SP_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${SP_UNITY_BATCH_SIZE})
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${SP_LIB_COMPILE_OPTIONS})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
@@ -185,12 +185,12 @@ function(sp_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   sp_test_flags(${name})
-  # Test sources compile eight to a unit: each source alone spends much of its
+  # Test sources compile in batches: each source alone spends much of its
   # time on what they all share (the test framework, Qt, the headers under
   # test). Helpers in a source's anonymous namespace therefore need names of
   # their own in the program; a shared helper goes into a header. (GCC warns
   # of such helpers as if they came from headers.)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SP_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SP_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${SP_UNITY_BATCH_SIZE})
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   file(GLOB _hdr CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
   sp_automoc_if_needed(${name} ${_src} ${_hdr})

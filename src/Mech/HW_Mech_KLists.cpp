@@ -14,7 +14,7 @@
 
 namespace {
 
-using S = THWMechKStatusSet;
+using KStatus = THWMechKStatusSet;
 
 /// What tells the lists of one family from another's.
 struct TKListFamily
@@ -75,7 +75,7 @@ void FillClusterList(TChoiceItems& aList, const TLynClassicMechRec& aSettings, c
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
     if (!aSystem || !AddClassicClusterHead(aList, *aSystem)) return;
-    THWMechLineWriter<S> w(aList, c.Get_KStatus(), KWarningStatusSet);
+    THWMechLineWriter<KStatus> w(aList, c.Get_KStatus(), KWarningStatusSet);
     THWMechGeometryLines g;
     g.Angle = aSystem->Get_MechPositionAngle();
     g.LowerAngle = c.Get_LowerCabinetAngle();
@@ -95,8 +95,8 @@ void FillClusterList(TChoiceItems& aList, const TLynClassicMechRec& aSettings, c
     g.Mass = c.FMcluster;
     g.FrontShare = c.FMcluster_rp2;
     g.RearShare = c.FMcluster_rp1;
-    AddMechGeometryLines(g, MechGeometrySink(w, S{hwmsK_FrontRigNotTensionNearly, hwmsK_FrontRigNotTension},
-                                             S{hwmsK_RearRigNotTensionNearly, hwmsK_RearRigNotTension}));
+    AddMechGeometryLines(g, MechGeometrySink(w, KStatus{hwmsK_FrontRigNotTensionNearly, hwmsK_FrontRigNotTension},
+                                                   KStatus{hwmsK_RearRigNotTensionNearly, hwmsK_RearRigNotTension}));
     w.Line(PercentLine(ResStr(SQRTWLBumperR), c.FWL_Frp), true, {hwmsK_Overload_Frp});
     w.Line(PercentLine(ResStr(SKWLFrontS2v), c.FWL_S2v_max), false, {hwmsK_Overload_S2v});
     w.Line(PercentLine(ResStr(SKWLFrontS2h), c.FWL_S2h_max), false, {hwmsK_Overload_S2h});
@@ -109,12 +109,12 @@ void FillLoadList(TChoiceItems& aList, const TLynClassicMechRec& aSettings, bool
 {
     TChoiceUpdateGuard guard(aList);
     aList.Clear();
-    const S st = c.Get_KStatus();
+    const KStatus st = c.Get_KStatus();
     if (st.Contains(hwmsK_CalcError)) aList.AddObject(ResStr(SCalcError), 100);
     if (aIsFlown) {
         aList.AddObject(ResStr(SWLHeading), 0);
         aList.AddObject(ResStr(f.Heading), 0);
-        THWMechLineWriter<S> w(aList, st);
+        THWMechLineWriter<KStatus> w(aList, st);
         w.Line(ResStr(SWLPercent4) + ZahlToStrFixed(c.FWL, 0), false, {hwmsK_OverLoadArray});
         w.Line(ResStr(SWLSafetyFactor) + ZahlToStrFixed(c.FSF, 1), true, {hwmsK_SafetyFactorArray});
         aList.AddObject(QStringLiteral(" "), 0);
@@ -124,7 +124,7 @@ void FillLoadList(TChoiceItems& aList, const TLynClassicMechRec& aSettings, bool
     aList.AddObject(ResStr(aSettings.WindType == hww_None ? SWithWind : SWithoutWindForces), 0);
     std::vector<std::pair<bool, const char*>> messages;
     for (const auto& [member, text] : f.Messages) messages.push_back({st.Contains(member), text});
-    AddMechStatusMessages(aList, st == S{hwmsK_OK}, st.IsEmpty(), messages);
+    AddMechStatusMessages(aList, st == KStatus{hwmsK_OK}, st.IsEmpty(), messages);
 }
 
 void FillAngleList(TChoiceItems& aList, const THWMechCalc_KBase& c)

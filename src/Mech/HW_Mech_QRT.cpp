@@ -18,10 +18,7 @@ namespace {
 
 constexpr double DegToRad = 0.017453292519943295;
 constexpr double RadToDeg = 57.29577951308232;
-const QString Blank = QStringLiteral(" ");
-
-THWGCRec operator+(const THWGCRec& a, const THWGCRec& b) { return {a.x + b.x, a.z + b.z}; }
-THWGCRec operator*(const THWGCRec& a, double f) { return {a.x * f, a.z * f}; }
+const QString QRTBlank = QStringLiteral(" ");
 THWGCRec GCOf(const T3Vector& v) { return {v.x, v.z}; }
 
 /// The two debug lines of a point: "<name>.x"/"X<label>" and "<name>.z"/"Z<label>".
@@ -1096,7 +1093,7 @@ void QRTReport_Cluster(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, const 
         w.Line(ResStr(MechStr::SQRTFrontWeight) + MassToStr(aCalc.FMcluster_rp1), false, front);
         w.Line(ResStr(MechStr::SQRTRearWeight) + MassToStr(aCalc.FMcluster_rp2), true, rear);
     }
-    w.Line(Blank);
+    w.Line(QRTBlank);
     if (aCalc.FBumperMode < 0) {
         w.Line(ResStr(MechStr::SQRTNotSupported));
     } else {
@@ -1129,7 +1126,7 @@ void QRTReport_Cluster(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, const 
                    {hwmqrt_S2bt_Overload});
         }
     }
-    w.Line(Blank);
+    w.Line(QRTBlank);
 }
 
 void QRTReport_WorkingLoad(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, const THWMechSystemQuery& aSystem)
@@ -1150,7 +1147,7 @@ void QRTReport_WorkingLoad(TChoiceItems& aList, const THWMechCalc_QRT& aCalc, co
         w.Line(ResStr(MechStr::SWLPercent4) + ZahlToStrFixed(aCalc.FWL_QRT, 0), false, {hwmqrt_OverLoadCluster});
         w.Line(ResStr(MechStr::SWLSafetyFactor) + ZahlToStrFixed(aCalc.FSF_QRT, 1), true,
                {hwmqrt_SafetyFactorCluster});
-        aList.AddObject(Blank, 0);
+        aList.AddObject(QRTBlank, 0);
     }
     AddMechCautionLines(aList, !aCalc.IsQRTOneRigPoint(), false);
     if (!support) return;

@@ -13,14 +13,6 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace {
-
-
-THWGCRec operator+(const THWGCRec& a, const THWGCRec& b) { return {a.x + b.x, a.z + b.z}; }
-THWGCRec operator*(const THWGCRec& a, double f) { return {a.x * f, a.z * f}; }
-
-} // namespace
-
 // ================================================================ parts
 
 THWMechCalc_Data::THWMechCalc_Data(const T3DimRec& aDim, double aMass, const THWGCRec& aGC)

@@ -280,6 +280,8 @@ bool IsLynEBridleLengthValid(double aLength);
 /// The signed bumper-to-top angle in degrees; 0 for an unknown sign.
 double LynR12BumpToTopAngle(THWLynR12AngleTypes aStep, THWLynR12AngleDirTypes aDir);
 inline double WeightOfMass(double m) { return m * 10; }
+inline THWGCRec operator+(const THWGCRec& a, const THWGCRec& b) { return {a.x + b.x, a.z + b.z}; }
+inline THWGCRec operator*(const THWGCRec& a, double f) { return {a.x * f, a.z * f}; }
 /// (x c - z s, x s + z c).
 THWGCRec RotateGC(const THWGCRec& aPoint, double c, double s);
 THWGCRec RotateGCAngle(const THWGCRec& aPoint, double aAngle);

@@ -9,6 +9,12 @@
 
 inline constexpr uint32_t SysColorFlag = 0x80000000u;
 
+// The system colour numbers the programs name.
+inline constexpr int SysColorWindow = 5;
+inline constexpr int SysColorWindowText = 8;
+inline constexpr int SysColorHighlight = 13;
+inline constexpr int SysColorHighlightText = 14;
+
 inline constexpr bool IsSystemColor(uint32_t c) { return (c & 0xFF000000u) == SysColorFlag; }
 inline constexpr uint32_t SystemColor(int index) { return SysColorFlag | (uint32_t(index) & 0xFFu); }
 

@@ -1588,10 +1588,6 @@ constexpr uint32_t ColorGray = 0x808080;
 constexpr uint32_t ColorMaroon = 0x000080;
 constexpr uint32_t ColorGreen = 0x008000;
 constexpr uint32_t ColorLightGray = 0xCCCCCC;   // 204, 204, 204
-constexpr int SysColorWindow = 5;
-constexpr int SysColorWindowText = 8;
-constexpr int SysColorHighlight = 13;
-constexpr int SysColorHighlightText = 14;
 
 /// The speaker-item clipboard format, registered once when the program starts.
 const bool sSpeakerClipboardFormatReady =

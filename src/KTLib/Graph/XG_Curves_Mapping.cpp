@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr double LigScale = 0.1;
-constexpr int32_t PixelClamp = 32000;
-
 int32_t ToPixel(double pos, int32_t aFallback)
 {
     if (!IsIntRange(pos)) return aFallback; // NaN and infinities too

@@ -974,8 +974,6 @@ int32_t MulDivInt(int32_t a, int32_t b, int32_t c)
 }
 
 namespace {
-constexpr double LigScale = 0.1;
-constexpr int32_t PixelClamp = 32000;
 
 int32_t PositionToPixel(double pos, int32_t aFallback)
 {
@@ -1541,17 +1539,17 @@ void AddScalingLines(const TCurveScaleValueRec& v, const TCurveScalePhaseRec& p,
 // ---------------------------------------------------------------- user legend texts
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
+const QString LegendLineBreak = QStringLiteral("\r\n");
 }
 
 bool EndsWithCRLF(const QString& s)
 {
-    return s.size() >= 2 && s.endsWith(CRLF);
+    return s.size() >= 2 && s.endsWith(LegendLineBreak);
 }
 
 QString AsUserLegend(const QString& s)
 {
-    return EndsWithCRLF(s) ? s : s + CRLF;
+    return EndsWithCRLF(s) ? s : s + LegendLineBreak;
 }
 
 QString StripUserLegendMark(const QString& s)
@@ -1564,7 +1562,7 @@ QString LegendDisplayText(const QString& s, const QString& aFallback)
     if (s.isEmpty()) return aFallback;
     const bool user = EndsWithCRLF(s);
     QString r = s;
-    const int i = r.indexOf(CRLF);
+    const int i = r.indexOf(LegendLineBreak);
     // the closing mark of a user legend is no line break of its own
     if (i >= 0 && !(user && i == r.size() - 2)) r.replace(i, 2, QStringLiteral("; "));
     if (EndsWithCRLF(r)) r.chop(2);
@@ -1579,7 +1577,7 @@ void AppendLegendLine(const QString& aLine, QString& aText)
         return;
     }
     if (aText.isEmpty()) aText = aLine;
-    else aText += CRLF + aLine;
+    else aText += LegendLineBreak + aLine;
 }
 
 QString SanitizeCurveName(const QString& s)

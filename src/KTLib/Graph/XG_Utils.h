@@ -764,6 +764,11 @@ inline bool IsBallonType(TGraphTypes t) { return t == gt_Ballon; }
 // scale 0.1 with the record's LigShift as offset). Invalid ranges never fail:
 // they give the range's first value or the start of the pixel range.
 
+/// The signed-log scale of the graphs' axes.
+inline constexpr double LigScale = 0.1;
+/// Pixel positions are clamped to -PixelClamp .. PixelClamp.
+inline constexpr int32_t PixelClamp = 32000;
+
 /// The value at pixel column x (direction 0 over GR.Left .. GR.Right).
 double PixelToValueX(int32_t x, const TGraphRangeRec& r);
 /// The value at pixel row y (direction 1 over GR.Top .. GR.Bottom).

@@ -24,10 +24,6 @@ constexpr uint32_t ColorMaroon = 0x000080;
 constexpr uint32_t ColorNavy = 0x800000;
 constexpr uint32_t ColorGreen = 0x008000;
 constexpr uint32_t ColorOlive = 0x008080;
-constexpr int SysColorWindow = 5;
-constexpr int SysColorWindowText = 8;
-constexpr int SysColorHighlight = 13;
-constexpr int SysColorHighlightText = 14;
 
 constexpr int32_t MinDropDownRows = 8;
 

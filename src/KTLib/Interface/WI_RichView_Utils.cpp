@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr int SysColorWindowText = 8;
 
 TCurveLegendDrawer& legendDrawer()
 {

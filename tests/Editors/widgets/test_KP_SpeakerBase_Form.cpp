@@ -57,7 +57,7 @@
 
 namespace {
 
-QByteArray SystemBytes(TKPSystemBase& aSystem)
+QByteArray SpeakerSystemBytes(TKPSystemBase& aSystem)
 {
     auto S = TWStreamer::Create_Memory();
     aSystem.StreamWriter(*S, false);
@@ -490,7 +490,7 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
         TKTNEdit* edit = Edit(f.get(), c.Field);
         ASSERT_NE(edit, nullptr);
         const QString shown = edit->text();
-        const QByteArray before = SystemBytes(f->Get_System());
+        const QByteArray before = SpeakerSystemBytes(f->Get_System());
         QStringList said;
         int windows = 0;
         WhenModalShows(
@@ -516,7 +516,7 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
         if (c.Message != nullptr) EXPECT_EQ(message, QString::fromLatin1(c.Message)) << said.join(QLatin1Char('|')).toStdString();
         else EXPECT_TRUE(message.startsWith(QStringLiteral("Entered values are out of range  --> "))) << message.toStdString();
         EXPECT_EQ(edit->text(), shown);
-        EXPECT_EQ(SystemBytes(f->Get_System()), before);
+        EXPECT_EQ(SpeakerSystemBytes(f->Get_System()), before);
         EXPECT_TRUE(f->isVisible());   // a refused number keeps the window open
         // the field as it is now is taken by OK
         Click(f.get(), "Button_OK");

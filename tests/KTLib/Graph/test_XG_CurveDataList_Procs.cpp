@@ -1,5 +1,6 @@
 // The processing window applied to curve lists and the bound curves of a y band.
 
+#include "CurvePointsTestUtils.h"
 #include "XG_CurveDataList_Procs.h"
 #include "XG_CurveDataListGraph.h"
 
@@ -38,13 +39,6 @@ struct WindowHost : TCurveGraphHost
         return false;
     }
 };
-
-std::vector<double> Abscissas(const TCurveDataBase& c)
-{
-    std::vector<double> r;
-    for (int i = 0; i < c.Get_NumPoints(); ++i) r.push_back(c.Get_xAxisValue(i));
-    return r;
-}
 
 TEST(XG_CurveDataList_Procs, CurvesAreCutToTheWindow)
 {

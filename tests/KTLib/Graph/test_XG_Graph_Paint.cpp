@@ -23,9 +23,9 @@
 namespace {
 
 // the grid colours of the test style (hue 0 and 80 at full saturation)
-const uint32_t Red = HSLToColor(0, 240, 120);
-const uint32_t Green = HSLToColor(80, 240, 120);
-constexpr uint32_t Blue = 0xFF0000; // 0x00BBGGRR
+const uint32_t PaintRed = HSLToColor(0, 240, 120);
+const uint32_t PaintGreen = HSLToColor(80, 240, 120);
+constexpr uint32_t PaintBlue = 0xFF0000; // 0x00BBGGRR
 
 TGraphStepRec Step(double lin)
 {
@@ -106,7 +106,7 @@ TEST(XG_Graph_Paint, PictureShowsGridLabelsAndCurveWhereTheMappingPutsThem)
     };
     g.FOnDrawSketch = [&](void*, QPainter& c, const TIntRect&, QPoint) {
         const TGraphRangeRec RX = g.Get_xRangeEx(), RY = yRecord();
-        c.setPen(QPen(ColorToQColor(Blue), 3));
+        c.setPen(QPen(ColorToQColor(PaintBlue), 3));
         c.drawLine(ValueToPixelX(0, RX), ValueToPixelY(0, RY), ValueToPixelX(100, RX), ValueToPixelY(100, RY));
     };
     g.SizeAll();
@@ -126,11 +126,11 @@ TEST(XG_Graph_Paint, PictureShowsGridLabelsAndCurveWhereTheMappingPutsThem)
     // the odd ones, nothing between them
     for (double v : {20.0, 40.0, 60.0, 80.0}) {
         const int x = ValueToPixelX(v, RX) - P.left();
-        EXPECT_TRUE(IsColor(img.pixel(x, lowY), Red)) << v;
+        EXPECT_TRUE(IsColor(img.pixel(x, lowY), PaintRed)) << v;
         EXPECT_TRUE(IsColor(img.pixel(x + 3, lowY), 0xFFFFFF)) << v;
     }
     for (double v : {10.0, 30.0, 90.0})
-        EXPECT_TRUE(IsColor(img.pixel(ValueToPixelX(v, RX) - P.left(), lowY), Green))
+        EXPECT_TRUE(IsColor(img.pixel(ValueToPixelX(v, RX) - P.left(), lowY), PaintGreen))
             << v;
     // the numbers stand below the graph at their ticks
     const int hNum = g.Get_FontHeight(glg_Numbers);
@@ -140,14 +140,14 @@ TEST(XG_Graph_Paint, PictureShowsGridLabelsAndCurveWhereTheMappingPutsThem)
     EXPECT_EQ(InkIn(img, x55 - 2, L.NumLeg.Bottom - P.top(), x55 + 2, L.NumLeg.Bottom - P.top() + hNum), 0);
     // the curve passes through (30, 30) and (70, 70)
     for (double v : {30.0, 70.0})
-        EXPECT_TRUE(IsColor(img.pixel(ValueToPixelX(v, RX) - P.left(), ValueToPixelY(v, RY) - P.top()), Blue)) << v;
+        EXPECT_TRUE(IsColor(img.pixel(ValueToPixelX(v, RX) - P.left(), ValueToPixelY(v, RY) - P.top()), PaintBlue)) << v;
 
     // the vector picture draws the same at the same place
     QImage vec(P.width(), P.height(), QImage::Format_RGB32);
     vec.fill(Qt::white);
     g.Picture_Metafile(vec, {}, {});
-    EXPECT_TRUE(IsColor(vec.pixel(ValueToPixelX(40, RX) - P.left(), lowY), Red));
-    EXPECT_TRUE(IsColor(vec.pixel(ValueToPixelX(50, RX) - P.left(), midY), Blue));
+    EXPECT_TRUE(IsColor(vec.pixel(ValueToPixelX(40, RX) - P.left(), lowY), PaintRed));
+    EXPECT_TRUE(IsColor(vec.pixel(ValueToPixelX(50, RX) - P.left(), midY), PaintBlue));
 }
 
 TEST(XG_Graph_Paint, SubGridUnderTransparentParentIsNotDrawn)
@@ -162,15 +162,15 @@ TEST(XG_Graph_Paint, SubGridUnderTransparentParentIsNotDrawn)
     EXPECT_EQ(g.Get_DrawGridList_Sub1()->Count(), 0);
     TBitmap32 pic;
     g.Picture_Bitmap32(pic, {}, {});
-    EXPECT_EQ(CountColor(pic.Image(), Green), 0);
-    EXPECT_EQ(CountColor(pic.Image(), Red), 0);
+    EXPECT_EQ(CountColor(pic.Image(), PaintGreen), 0);
+    EXPECT_EQ(CountColor(pic.Image(), PaintRed), 0);
 
     // with the parent shown, the sub grid comes back
     g.StyleGrid().GridLineHSLs[ggl_GraphGrid0].PaintType = gp_Opaque;
     g.Get_XAxis()->Set_Step(Step(5)); // main every 10, sub 1 on the fives
     g.SizeAll();
     g.Picture_Bitmap32(pic, {}, {});
-    EXPECT_GT(CountColor(pic.Image(), Red), 0);
+    EXPECT_GT(CountColor(pic.Image(), PaintRed), 0);
 }
 
 TEST(XG_Graph_Paint, ColoursOfTheStyle)
@@ -228,7 +228,7 @@ TEST(XG_Graph_Paint, PictureOfAGraphWithoutLegendsHasTheSizeOfItsFrame)
     g.Picture_Bitmap32(pic, {}, {});
     const TGraphRangeRec RX = g.Get_xRangeEx();
     const int y = g.Get_GraphRects().Graph.Bottom - 12 - P.top();
-    EXPECT_TRUE(IsColor(pic.Image().pixel(ValueToPixelX(20, RX) - P.left(), y), Red));
+    EXPECT_TRUE(IsColor(pic.Image().pixel(ValueToPixelX(20, RX) - P.left(), y), PaintRed));
     EXPECT_TRUE(IsColor(pic.Image().pixel(ValueToPixelX(20, RX) - P.left() + 3, y), 0xFFFFFF));
 }
 
@@ -248,7 +248,7 @@ TEST(XG_Graph_Paint, ScreenPaintCopiesTheStaticLayer)
     const TGraphRangeRec RX = g.Get_xRangeEx();
     const TGraphRectRec& L = g.Get_GraphRects();
     const int midY = (L.Graph.Top + L.Graph.Bottom) / 2;
-    EXPECT_TRUE(IsColor(screen.pixel(ValueToPixelX(20, RX), midY), Red));
+    EXPECT_TRUE(IsColor(screen.pixel(ValueToPixelX(20, RX), midY), PaintRed));
     EXPECT_TRUE(IsColor(screen.pixel(2, 2), g.Get_BkGroundColor(gbk_BkGround).C));
 
     // Update_GridBitmap repaints the layer and asks the window for a repaint

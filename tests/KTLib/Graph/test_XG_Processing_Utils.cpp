@@ -1,3 +1,4 @@
+#include "CurvePointsTestUtils.h"
 #include "XG_CurveDataBase.h"
 #include "XG_Processing_Utils.h"
 
@@ -94,13 +95,6 @@ std::unique_ptr<TCurveDataBase> Ramp(bool isVector)
     for (int i = 0; i <= 10; ++i) c->Point_Add(i, 2.0 * i, isVector ? i : 0);
     c->Check_Curve();
     return c;
-}
-
-std::vector<double> Abscissas(const TCurveDataBase& c)
-{
-    std::vector<double> r;
-    for (int i = 0; i < c.Get_NumPoints(); ++i) r.push_back(c.Get_xAxisValue(i));
-    return r;
 }
 
 TEST(XG_Processing_Utils, CutCurveToRange)
