@@ -16,8 +16,6 @@
 
 namespace {
 
-/// The desktop's colour of disabled text.
-constexpr int KPImagesSysColorGrayText = 17;
 const QColor KPImagesSilver(192, 192, 192);
 const QColor KPImagesSkyBlue(166, 202, 240);
 
@@ -100,7 +98,7 @@ void TDataModule_MainForm_Images::Main_ListBox_Prototypes_DrawItem(const TKPSpea
     const int32_t nameRight = speaker->FImageListIndex >= 0 ? pictureLeft - 4 : inner.right() + 1;
     const QString name = Get_ItemName(*speaker);
     const QColor textColor =
-        ColorToQColor(aState.ListEnabled ? TextColor() : SystemColor(KPImagesSysColorGrayText));
+        ColorToQColor(aState.ListEnabled ? TextColor() : SystemColor(SysColorGrayText));
 
     if (speaker->FIsBeginOfSeries) {
         if (aIndex > 0) aCanvas.drawLine(aRect.left(), aRect.top(), aRect.right(), aRect.top());

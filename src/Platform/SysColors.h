@@ -14,6 +14,8 @@ inline constexpr int SysColorWindow = 5;
 inline constexpr int SysColorWindowText = 8;
 inline constexpr int SysColorHighlight = 13;
 inline constexpr int SysColorHighlightText = 14;
+inline constexpr int SysColorBtnFace = 15;
+inline constexpr int SysColorGrayText = 17;
 
 inline constexpr bool IsSystemColor(uint32_t c) { return (c & 0xFF000000u) == SysColorFlag; }
 inline constexpr uint32_t SystemColor(int index) { return SysColorFlag | (uint32_t(index) & 0xFFu); }

@@ -34,7 +34,6 @@
 
 namespace {
 
-
 TCurveLegendDrawer& legendDrawer()
 {
     static TCurveLegendDrawer drawer;

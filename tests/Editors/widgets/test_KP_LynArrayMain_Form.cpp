@@ -27,6 +27,7 @@
 #include "EditorPageChecks.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
+#include "SystemBytes.h"
 #include "TestApp.h"
 
 #include <QApplication>
@@ -56,13 +57,6 @@ std::unique_ptr<TKPSystemLynArray_Classic> EditorTestArray(const QString& aName,
     sys->Set_Position(pos);
     sys->Setup(false);
     return sys;
-}
-
-QByteArray SystemBytes(TKPSystemBase& aSystem)
-{
-    auto S = TWStreamer::Create_Memory();
-    aSystem.StreamWriter(*S, false);
-    return BytesOf(*S);
 }
 
 struct TEditorFixture : ::testing::Test

@@ -25,6 +25,7 @@
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
+#include "SystemBytes.h"
 #include "TestApp.h"
 
 #include <QApplication>
@@ -49,13 +50,6 @@ std::unique_ptr<TKPSystemLynArray_Classic> PrintTestArray(const char* aProduct, 
     sys->Set_Position(pos);
     sys->Setup(false);
     return sys;
-}
-
-QByteArray PrintSystemBytes(TKPSystemBase& aSystem)
-{
-    auto S = TWStreamer::Create_Memory();
-    aSystem.StreamWriter(*S, false);
-    return BytesOf(*S);
 }
 
 /// The smallest rectangle holding every pixel that is not white; empty when none.
@@ -103,7 +97,7 @@ TEST_F(TPrintFixture, APrintWindowIsLaidOutButNeverAppearsAndLeavesTheSystem)
 {
     auto sys = PrintTestArray("LynK12", 4);
     sys->Get_ArraySpeaker(1)->Set_IsItemMute(true);
-    const QByteArray before = PrintSystemBytes(*sys);
+    const QByteArray before = SystemBytes(*sys);
     auto window = PrintWindow(*sys);
     auto* f = dynamic_cast<TForm_LynArrayMain*>(window.get());
     ASSERT_NE(f, nullptr);
@@ -114,7 +108,7 @@ TEST_F(TPrintFixture, APrintWindowIsLaidOutButNeverAppearsAndLeavesTheSystem)
     // the pages were laid out at that size: the side view has room
     EXPECT_GT(f->Get_Acou()->Get_SideViewWindow()->width(), 300);
     window.reset();
-    EXPECT_EQ(PrintSystemBytes(*sys), before);
+    EXPECT_EQ(SystemBytes(*sys), before);
 
     // without zones or venue it still prints
     EXPECT_NE(Create_SystemPrintWindow(*sys, nullptr, nullptr, QString()), nullptr);

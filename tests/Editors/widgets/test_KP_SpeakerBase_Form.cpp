@@ -37,6 +37,7 @@
 #include "ModalWindow.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
+#include "SystemBytes.h"
 #include "TestApp.h"
 
 #include <QAbstractButton>
@@ -56,13 +57,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray SpeakerSystemBytes(TKPSystemBase& aSystem)
-{
-    auto S = TWStreamer::Create_Memory();
-    aSystem.StreamWriter(*S, false);
-    return BytesOf(*S);
-}
 
 template <class T>
 std::unique_ptr<T> Placed(std::unique_ptr<T> aSystem, double aHeight)
@@ -490,7 +484,7 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
         TKTNEdit* edit = Edit(f.get(), c.Field);
         ASSERT_NE(edit, nullptr);
         const QString shown = edit->text();
-        const QByteArray before = SpeakerSystemBytes(f->Get_System());
+        const QByteArray before = SystemBytes(f->Get_System());
         QStringList said;
         int windows = 0;
         WhenModalShows(
@@ -516,7 +510,7 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
         if (c.Message != nullptr) EXPECT_EQ(message, QString::fromLatin1(c.Message)) << said.join(QLatin1Char('|')).toStdString();
         else EXPECT_TRUE(message.startsWith(QStringLiteral("Entered values are out of range  --> "))) << message.toStdString();
         EXPECT_EQ(edit->text(), shown);
-        EXPECT_EQ(SpeakerSystemBytes(f->Get_System()), before);
+        EXPECT_EQ(SystemBytes(f->Get_System()), before);
         EXPECT_TRUE(f->isVisible());   // a refused number keeps the window open
         // the field as it is now is taken by OK
         Click(f.get(), "Button_OK");

@@ -22,6 +22,7 @@
 #include "ModalWindow.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
+#include "SystemBytes.h"
 #include "TestApp.h"
 
 #include <QApplication>
@@ -35,13 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray FanSystemBytes(TKPSystemBase& aSystem)
-{
-    auto S = TWStreamer::Create_Memory();
-    aSystem.StreamWriter(*S, false);
-    return BytesOf(*S);
-}
 
 /// The cabinet's side angles for the test's time.
 struct TCabinetAngleGuard
@@ -139,7 +133,7 @@ TEST_F(TFanFixture, TheWedgeLimitFollowsTheCabinetAngleAndOKHoldsIt)
 TEST_F(TFanFixture, TheWedgeTakesItsValuesOnlyOnOK)
 {
     auto live = TestWedge(2);
-    const QByteArray before = FanSystemBytes(*live);
+    const QByteArray before = SystemBytes(*live);
     {
         TForm_SpeakerWedgeMain f(nullptr, live->Get_ProtoType(), false);
         Open(f, *live);
@@ -148,7 +142,7 @@ TEST_F(TFanFixture, TheWedgeTakesItsValuesOnlyOnOK)
         EXPECT_EQ(static_cast<TKPSystemWedgeArray&>(f.Get_System()).Get_NumSpeakers(), 2);
         f.reject();
     }
-    EXPECT_EQ(FanSystemBytes(*live), before);
+    EXPECT_EQ(SystemBytes(*live), before);
 
     TForm_SpeakerWedgeMain f(nullptr, live->Get_ProtoType(), false);
     Open(f, *live);
@@ -187,7 +181,7 @@ TEST_F(TFanFixture, TheHorizontalArrayWithoutCoverageChoiceWritesIndexZeroOnOK)
 {
     auto live = TestHorizArray(3, 10);
     ASSERT_FALSE(CatalogueSpeaker("K6B")->Has_XPR());
-    const QByteArray before = FanSystemBytes(*live);
+    const QByteArray before = SystemBytes(*live);
     TForm_SpeakerLynHorizMain f(nullptr, live->Get_ProtoType(), false);
     Open(f, *live);
     TForm_LynHorizAcou* page = f.Get_Acou();
@@ -196,7 +190,7 @@ TEST_F(TFanFixture, TheHorizontalArrayWithoutCoverageChoiceWritesIndexZeroOnOK)
     EXPECT_EQ(page->Get_Combo_HorizAngles()->itemText(3), QStringLiteral("15 deg"));
     page->Get_Combo_HorizAngles()->setCurrentIndex(3);
     page->Get_NEd_NumSpeaker()->setText(QStringLiteral("5"));
-    EXPECT_EQ(FanSystemBytes(*live), before);
+    EXPECT_EQ(SystemBytes(*live), before);
     f.Get_Pages()->setCurrentIndex(1);
     Screenshot(&f, QStringLiteral("horizarray_editor"));
     ClickOK(&f);

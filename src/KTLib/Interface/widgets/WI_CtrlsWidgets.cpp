@@ -31,8 +31,6 @@ namespace {
 
 bool CtrlHeld(Qt::KeyboardModifiers m) { return m & Qt::ControlModifier; }
 
-constexpr int SysColorBtnFace = 15;
-
 } // namespace
 
 // ================================================================ TKTCustomEdit
