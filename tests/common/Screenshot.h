@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QDir>
 #include <QPointer>
 #include <QString>
@@ -50,6 +51,9 @@ inline QImage SettledShot(QWidget* aWidget, const QString& aName)
         }
         if (!guard) return QImage();
     }
+    // Pending layouts first: a widget shown or hidden just now is placed by
+    // a posted layout request, and a grab before it shows the old places.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QImage shot = aWidget->grab().toImage();
     if (RenewingControlImages() || !ComparingControlImages() || !HasControlImage(aName)) return shot;
     const QImage control(ControlImagePath(aName));
