@@ -31,6 +31,12 @@ set(SP_LIB_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
 # Benchmarks measure the libraries' code as the program runs it, and share
 # the libraries' precompiled header: the same flags.
 set(SP_BENCH_COMPILE_OPTIONS ${SP_LIB_COMPILE_OPTIONS})
+# In the sanitizer build a window or OpenGL library serves the sanitized
+# window tests only, which no fuzz target links: it goes without the fuzzers'
+# coverage counters and unoptimised, as the tests' own code does (half its
+# compile time there; both sanitizers check every access of unoptimised code
+# as they do of optimised code, and windows spend their time in Qt).
+set(SP_WIN_SANITIZE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O0> -fno-sanitize=fuzzer-no-link)
 
 # Only the targets whose headers declare Qt meta-objects run moc.
 function(sp_automoc_if_needed name)
@@ -57,7 +63,7 @@ function(sp_pch_donor_lib)
   target_link_libraries(${_donor} PRIVATE Qt6::Core Qt6::Gui)
   target_compile_options(${_donor} PRIVATE ${SP_LIB_COMPILE_OPTIONS})
   if(_donor STREQUAL "sp_pch_win")
-    target_compile_options(${_donor} PRIVATE -fno-sanitize=fuzzer-no-link)
+    target_compile_options(${_donor} PRIVATE ${SP_WIN_SANITIZE_OPTIONS})
   endif()
   target_precompile_headers(${_donor} PRIVATE ${SP_PCH_LIB_HEADERS})
 endfunction()
@@ -118,14 +124,13 @@ function(sp_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   sp_automoc_if_needed(${name} ${_hdr})
   # In the sanitizer build, a window or OpenGL library is there for the
-  # sanitized window tests only: no fuzz target links it, so it goes without
-  # the fuzzers' coverage counters (a tenth of its compile time there), still
-  # checked by both sanitizers.
+  # sanitized window tests only (SP_WIN_SANITIZE_OPTIONS), still checked by
+  # both sanitizers.
   set(_donor sp_pch_lib)
   if(SP_BUILD_FUZZ)
     sp_is_logic(${name} _logic)
     if(NOT _logic)
-      target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+      target_compile_options(${name} PRIVATE ${SP_WIN_SANITIZE_OPTIONS})
       set(_donor sp_pch_win)
     endif()
   endif()
