@@ -27,6 +27,11 @@ group that share more than its header, most often the sources and headers
 of one folder, are checked behind a chained header of what they share on
 top of it, where that saves more parsing than it costs.
 
+A header that a source includes first, before any code, is checked by that
+source's check (here or in a build that compiles it alone) when nothing
+comes before the header there but what the header includes itself anyway:
+the header's code then sees what it would see alone.
+
 A precompiled header costs as much as several units, so a group's is built
 only when enough of its units take it (MIN_PCH_USERS). Headers and sources
 of one target share it: the check runs without the optimisation and debug
@@ -485,6 +490,76 @@ def compiled_alone(build):
     return alone, every, clang
 
 
+FIRST_INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def first_include(paths, u):
+    """The file that the unit's first line of code includes, or None when
+    its first line is no include."""
+    for line in strip_comments(pathlib.Path(u.subject).read_text(errors='replace')).splitlines():
+        if not line.strip():
+            continue
+        m = FIRST_INCLUDE.match(line)
+        if not m:
+            return None
+        quote, angle = paths.search(u.args)
+        return paths.resolve(m.group(2), m.group(1) == '<', os.path.dirname(str(u.subject)), quote, angle)
+    return None
+
+
+def cmake_pch_roots(paths, u):
+    """What the build's precompiled header of a source includes (read from
+    its text, as the build reads it)."""
+    roots = []
+    quote, angle = paths.search(u.args)
+    for i, a in enumerate(u.cmake_pch):
+        if a == '-include' and i + 2 < len(u.cmake_pch):
+            hxx = u.cmake_pch[i + 2]
+            for is_angle, name in paths.includes(os.path.realpath(hxx)):
+                r = paths.resolve(name, is_angle, os.path.dirname(hxx), quote, angle)
+                roots.append(r)
+    return roots
+
+
+def headers_covered_by_sources(paths, units, shown_units):
+    """The header units whose check a source's check (in this pass, or its
+    compilation alone in a build) already is: the source's first include is
+    the header, the flags are the header's, the header has its includes
+    first, and everything of the source's precompiled header (or the build's)
+    is among the header's own includes. What the header's code uses is then
+    declared before it in both, and a header it includes is checked on its
+    own."""
+    def pch_roots(u, pch_of_build):
+        if pch_of_build or u.pch is None:
+            return cmake_pch_roots(paths, u)
+        p = u.pch
+        roots = set(p.roots)
+        if isinstance(p, ClusterPch):
+            roots |= p.group.roots
+        expanded = []
+        for r in roots:
+            if r.endswith('/cmake_pch.hxx'):
+                for is_angle, name in paths.includes(r):
+                    quote, angle = paths.search(p.args)
+                    expanded.append(paths.resolve(name, is_angle, os.path.dirname(r), quote, angle))
+            else:
+                expanded.append(r)
+        return expanded
+
+    headers = {os.path.realpath(u.subject): u for u in units
+               if u.kind == 'header' and u.closure is not None and u.regular}
+    covered = set()
+    for u, of_build in [(u, False) for u in units if u.kind == 'source'] + [(u, True) for u in shown_units]:
+        first = first_include(paths, u)
+        h = headers.get(first) if first else None
+        if h is None or h in covered or header_flags(u.args) != header_flags(h.args):
+            continue
+        roots = pch_roots(u, of_build)
+        if all(r is not None and r in h.closure for r in roots):
+            covered.add(h)
+    return covered
+
+
 def ninja_escape(s):
     return s.replace('$', '$$').replace(' ', '$ ').replace(':', '$:')
 
@@ -591,6 +666,7 @@ def main():
             by_clang |= every
     shown &= by_clang
     skipped = sum(1 for u in units if u.kind == 'source' and str(u.subject) in shown)
+    shown_units = [u for u in units if u.kind == 'source' and str(u.subject) in shown]
     units = [u for u in units if u.kind != 'source' or str(u.subject) not in shown]
     paths = IncludePaths(units[0].args[0])
     for u in units:
@@ -688,6 +764,13 @@ def main():
                 best = p
         u.pch = best
 
+    # Headers that a source includes first: that source's check is the
+    # header's, when nothing comes before the header there but what the
+    # header includes itself anyway (its precompiled header's roots), and
+    # the header's own includes come before its code.
+    covered = headers_covered_by_sources(paths, units, shown_units)
+    units = [u for u in units if u not in covered]
+
     # The ninja file: one stamp per unit.
     lines = [
         'ninja_required_version = 1.10',
@@ -760,6 +843,7 @@ def main():
     system = sum(1 for u in units if isinstance(u.pch, SystemPch))
     if opt.compiled_alone:
         print(f'compile_alone: {skipped} sources compiled alone in {", ".join(opt.compiled_alone)}', flush=True)
+    print(f'compile_alone: {len(covered)} headers checked by the source that includes them first', flush=True)
     print(f'compile_alone: {len(sources)} sources and {len(header_units)} headers; '
           f'{shared} behind the includes their group shares ({len(pchs)} groups), '
           f'{chained} of them behind more that they share with a few ({len(cpchs)} clusters), '
