@@ -173,12 +173,15 @@ TEST_F(KP_MainFormVenue, LegendCaptionAndStatusFollowTheMapAfterAStopAPlaneEditA
 
     RunMap();
     WhenModalShows(
-        [](QWidget* w) {
+        [this](QWidget* w) {
             auto* form = dynamic_cast<TForm_VenueScale*>(w);
             if (!form || !form->isVisible()) return false;
             form->findChild<TKTNEdit*>(QStringLiteral("NEd_X"))->setText(QStringLiteral("2"));
             form->Button_Apply()->click();
-            MainFormProcess(3);
+            // Apply posts its message to the main window: the dialog stays
+            // open until the main window has taken it
+            EXPECT_TRUE(WaitUntil([this] { return Doc().Get_Venue().Get_DataScale().Offset.x == 2; },
+                                  [] { MainFormProcess(); }));
             form->reject();
             return true;
         },
