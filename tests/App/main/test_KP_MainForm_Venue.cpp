@@ -186,6 +186,10 @@ TEST_F(KP_MainFormVenue, LegendCaptionAndStatusFollowTheMapAfterAStopAPlaneEditA
             return true;
         },
         QApplication::activeModalWidget);
+    // the commands left off while the map ran are on again once the window
+    // next updates them (its idle update): as the menu shows them then
+    Actions().Update_All();
+    ASSERT_TRUE(Act(am_Venue_Scale)->isEnabled());
     Act(am_Venue_Scale)->trigger();
     MainFormProcess(5);
     EXPECT_DOUBLE_EQ(Doc().Get_Venue().Get_DataScale().Offset.x, 2);

@@ -336,6 +336,10 @@ TEST_F(KP_ToolWindows, PositionsEditsWriteTheSystemAndPostTheirKind)
     ASSERT_NE(open, nullptr) << "the editor stays open";
     QTest::keyClick(open, Qt::Key_Escape);
     HeadlessMsgBox::Clear();
+    // Escape gives the focus back to the grid; where the window had lost the
+    // activation meanwhile (a busy display), it gets it back with the grid
+    // focused, as after Escape
+    grid->setFocus();
     Screenshot(&form, QStringLiteral("tool_speaker_positions_edited"));
 
     // the mute box and the zone column
