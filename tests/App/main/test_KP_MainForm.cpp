@@ -682,8 +682,12 @@ TEST_F(KP_MainForm, ANewUserPlacesALineArrayComputesAMapSavesAndIsAskedOnClosing
             if (auto* combo = grid->viewport()->findChild<QComboBox*>()) {
                 combo->setCurrentIndex(std::min(3, combo->count() - 1));
                 chosenAngle = combo->currentText();
-                combo->setFocus();   // the picture shows the open cell's edit, whichever widget had the focus
             }
+            QApplication::processEvents();
+            // The chosen angle closes the cell's edit, and the focus it had
+            // goes on to a neighbour or back to the grid depending on the
+            // moment: the picture shows it in the grid, where it was typed.
+            grid->setFocus();
             QApplication::processEvents();
             Screenshot(editor, QStringLiteral("new_user_editor"));
             editor->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
