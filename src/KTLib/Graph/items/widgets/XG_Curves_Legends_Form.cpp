@@ -9,7 +9,6 @@
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -144,7 +143,9 @@ public:
     void StopEditing()
     {
         if (!IsEditing()) return;
-        QWidget* editor = QApplication::focusWidget();
+        // the grid's own focus child: the editor, whether or not the
+        // dialog is the active window at this moment
+        QWidget* editor = focusWidget();
         if (editor == nullptr || !viewport()->isAncestorOf(editor)) return;
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
