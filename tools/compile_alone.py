@@ -178,6 +178,12 @@ class Unit:
         self.regular = False
         self.pch = None
 
+    def build_pch_headers(self):
+        """The precompiled headers that the build gives the unit, to be read
+        as text, as the build reads them."""
+        return [self.cmake_pch[i + 2] for i, a in enumerate(self.cmake_pch)
+                if a == '-include' and i + 2 < len(self.cmake_pch)]
+
     def scan(self, paths):
         """The includes of the unit, read from the text of our files: our
         files that it reaches and the system headers that they name, in
@@ -185,11 +191,7 @@ class Unit:
         count (it may be left out), nor what system headers include."""
         self.regular = includes_come_first(pathlib.Path(self.subject))
         quote, angle = paths.search(self.args)
-        start = []
-        for i, a in enumerate(self.cmake_pch):
-            if a == '-include' and i + 2 < len(self.cmake_pch):
-                start.append(self.cmake_pch[i + 2])  # read as text, like the build does
-        start.append(str(self.tu))
+        start = self.build_pch_headers() + [str(self.tu)]
         seen, order = set(), []
 
         def visit(f):
@@ -507,18 +509,13 @@ def first_include(paths, u):
     return None
 
 
-def cmake_pch_roots(paths, u):
-    """What the build's precompiled header of a source includes (read from
-    its text, as the build reads it)."""
-    roots = []
-    quote, angle = paths.search(u.args)
-    for i, a in enumerate(u.cmake_pch):
-        if a == '-include' and i + 2 < len(u.cmake_pch):
-            hxx = u.cmake_pch[i + 2]
-            for is_angle, name in paths.includes(os.path.realpath(hxx)):
-                r = paths.resolve(name, is_angle, os.path.dirname(hxx), quote, angle)
-                roots.append(r)
-    return roots
+def included_roots(paths, f, args):
+    """The files that f includes itself, resolved with the search paths of
+    args (None for one not found)."""
+    f = os.path.realpath(f)
+    quote, angle = paths.search(args)
+    return [paths.resolve(name, is_angle, os.path.dirname(f), quote, angle)
+            for is_angle, name in paths.includes(f)]
 
 
 def headers_covered_by_sources(paths, units, shown_units):
@@ -531,7 +528,7 @@ def headers_covered_by_sources(paths, units, shown_units):
     own."""
     def pch_roots(u, pch_of_build):
         if pch_of_build or u.pch is None:
-            return cmake_pch_roots(paths, u)
+            return [r for hxx in u.build_pch_headers() for r in included_roots(paths, hxx, u.args)]
         p = u.pch
         roots = set(p.roots)
         if isinstance(p, ClusterPch):
@@ -539,9 +536,7 @@ def headers_covered_by_sources(paths, units, shown_units):
         expanded = []
         for r in roots:
             if r.endswith('/cmake_pch.hxx'):
-                for is_angle, name in paths.includes(r):
-                    quote, angle = paths.search(p.args)
-                    expanded.append(paths.resolve(name, is_angle, os.path.dirname(r), quote, angle))
+                expanded += included_roots(paths, r, p.args)
             else:
                 expanded.append(r)
         return expanded

@@ -10,8 +10,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QThread>
