@@ -36,8 +36,10 @@ void TKPSystemSpeakerSimplePrintJob::Draw_SpeakerInfo(QPainter& aCanvas, const T
     Draw_InfoLine(aCanvas, R, y, QStringLiteral("Axial rotation"), AngleToStr(rotCab));
     if (!FSystem.Get_AsymHornSet().IsEmpty()) Draw_InfoLine(aCanvas, R, y, QStringLiteral("Horn rotation"), AngleToStr(rotHorn));
     if (auto* single = dynamic_cast<const TKPSystemSingleSpeaker*>(&FSystem)) {
+        // the list, not the answer: that only tells whether an entry is a range
         TChoiceItems coverages;
-        if (single->Get_SingleSpeakerType() == csp_Coax && single->Get_CoverageAngleStrs(coverages) && !coverages.IsEmpty()) {
+        if (single->Get_SingleSpeakerType() == csp_Coax) single->Get_CoverageAngleStrs(coverages);
+        if (!coverages.IsEmpty()) {
             const int32_t i = std::clamp(single->Get_CoverageIndex(), 0, coverages.Count() - 1);
             Draw_InfoLine(aCanvas, R, y, QStringLiteral("Coverage"), coverages.Text(i));
             Draw_InfoLine(aCanvas, R, y, QStringLiteral("(seen from speaker, b-t x l-r)"), QString());

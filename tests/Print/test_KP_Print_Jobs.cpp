@@ -1,7 +1,8 @@
 // The report jobs drawn headless on pictures: the text job's pages, the
 // frame of every page (header and footer) through a whole document, the
 // venue page's picture on portrait and landscape pages, the top of a
-// system's report and the job list's texts.
+// system's report, the job list's texts, and the single speaker's page read
+// back from its PDF.
 
 #include "KP_Print_Frame.h"
 #include "KP_Print_JobFactory.h"
@@ -590,5 +591,99 @@ TEST(SpeakerPrintJobs, TheSpeakerSectionHoldsWhatTheSpeakerHas)
         const TIntRect s = simple->Get_RSpeakerInfo();
         EXPECT_EQ(s.Top, simple->Get_RPos().Bottom) << c.Name;
         EXPECT_NEAR(s.Bottom - s.Top, (lines + 1) * LH, 3) << c.Name;
+    }
+}
+
+#include "KP_System_SingleSpeaker.h"
+
+namespace {
+
+/// The rest of the line of a PDF page's text after aLabel, its runs of
+/// blanks made one; "-" when no line holds the label. A label of the left
+/// column is followed by its value; one of the right column ends its line.
+QString PdfLineAfter(const QString& aPage, const QString& aLabel)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (QString line : aPage.split(QLatin1Char('\n'))) {
+        line = line.replace(blanks, QStringLiteral(" ")).trimmed();
+        const qsizetype at = line.indexOf(aLabel);
+        if (at >= 0 && (at == 0 || line[at - 1] == QLatin1Char(' ')))
+            return line.mid(at + aLabel.size()).trimmed();
+    }
+    return QStringLiteral("-");
+}
+
+} // namespace
+
+// What the single speaker's page says, read back from the PDF against the
+// system: the state of its electronics and the lines of its speaker
+// section, each only when the speaker has what it reports.
+TEST(SpeakerPrintJobs, TheSingleSpeakersPageSaysItsStateAndItsSpeaker)
+{
+    EnsureTestApp();
+    struct TCase
+    {
+        const char* Name;
+        const char* ID;
+        bool Mute, Invert;
+        double Rotation;
+        TKPAsymHornTypes Horn;
+        int32_t XPR;
+        std::vector<std::pair<const char*, const char*>> Lines;   ///< label, the rest of its line; "-" for none
+    };
+    const TCase cases[] = {
+        // the P12 turns across (90 deg steps); its horn narrow at the bottom is turned by 180 deg
+        {"muted P12 with its horn turned over", "P12", true, false, 90, ash_NarrowBottom, 0,
+         {{"Status", "Mute"}, {"Axial rotation", "90 deg"}, {"Horn rotation", "180 deg"}, {"Coverage", "-"},
+          {"Hor Cov", "-"}}},
+        {"P12 in phase with a symmetric horn", "P12", false, false, 0, ash_Sym, 0,
+         {{"Status", "Activated"}, {"Axial rotation", "0 deg"}, {"Horn rotation", "0 deg"}}},
+        // the K12's horizontal coverage: its dispersion of 90 deg or the XPR setting of 120 deg
+        {"inverted K12 on its XPR coverage", "K12", false, true, 0, ash_Sym, 1,
+         {{"Status", "Activated (phase inverted)"}, {"Hor Cov", "120"}, {"Horn rotation", "-"}, {"Coverage", "-"}}},
+        {"K12 on its own dispersion", "K12", false, false, 0, ash_Sym, 0, {{"Hor Cov", "90"}}},
+        // a coaxial speaker names its coverage and how it is seen; muted wins over inverted
+        {"muted and inverted coaxial H12", "H12", true, true, 0, ash_Sym, 0,
+         {{"Status", "Mute"}, {"Coverage", "60x40"}, {"(seen from speaker, b-t x l-r)", ""}, {"Hor Cov", "-"}}},
+        {"plain subwoofer", "S118", false, false, 0, ash_Sym, 0,
+         {{"Status", "Activated"}, {"Axial rotation", "0 deg"}, {"Horn rotation", "-"}, {"Coverage", "-"},
+          {"Hor Cov", "-"}}},
+    };
+    QTemporaryDir dir;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto sys = NewSystemOfKind(kps_SingleSpeaker, QString::fromLatin1(c.ID), Catalogue());
+        auto* single = dynamic_cast<TKPSystemSingleSpeaker*>(sys.get());
+        ASSERT_NE(single, nullptr);
+        double rotation = 0;
+        TKPAxialRotationTypes axial{};
+        TKPRadiationTypes radiation{};
+        int32_t xpr = 0;
+        TKPIndividualCardioTypes cardio{};
+        TKPAsymHornTypes horn{};
+        single->Get_Param(rotation, axial, radiation, xpr, cardio, horn);
+        single->Set_Param(c.Rotation, radiation, c.XPR, cardio, c.Horn, single->Get_SetupIDStr());
+        TKPElectronicsRec e = single->Get_Electronics();
+        e.Mute = c.Mute;
+        e.Invert = c.Invert;
+        single->Set_Electronics(e);
+        single->Setup(false);
+        TFakePrintForm form(std::move(sys));
+        auto job = Create_SystemPrintJob(form);
+        ASSERT_NE(job, nullptr);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.ID) + QStringLiteral(".pdf"));
+        {
+            TMultiPrintJob doc;
+            doc.Add_Job(job.get());
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(300);
+            ASSERT_TRUE(doc.Print(writer, false));
+        }
+        const QStringList pages = PdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(PdfLineAfter(pages[0], QStringLiteral("SPEAKER")), QString()) << "the section's heading";
+        for (const auto& [label, rest] : c.Lines)
+            EXPECT_EQ(PdfLineAfter(pages[0], QString::fromUtf8(label)), QString::fromUtf8(rest)) << label;
     }
 }
