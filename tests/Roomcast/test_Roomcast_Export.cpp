@@ -245,4 +245,64 @@ TEST(RoomcastReport, ThePageSaysTheRoomTheCoveragesAndTheLayout)
     }
 }
 
+// In feet the page says every length in feet: the room as typed, and the
+// computed lengths converted from metres. A hall of 70 x 40 x 30 ft whose
+// fields all differ, at the coverages of the metric page above; worked by
+// hand from the room in metres (its lengths times 0.3048), e.g. the FOH step
+// 32 ft / 4 gaps = 8 ft and the surround height 1.2 m + 1.3 m = 8.2 ft.
+TEST(RoomcastReport, ThePageInFeetSaysEveryLengthInFeet)
+{
+    ASSERT_TRUE(EnsureTestApp<QGuiApplication>());
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Feet);
+    TRoomcastDesign d = RoomcastDefaultDesign();
+    TRoomcastVenueDimRec& v = d.VenueDim;
+    v.Length = 70;
+    v.Width = 40;
+    v.Height = 30;
+    v.Stage_Width = 32;
+    v.Stage_Floor = 3;
+    v.Stage_Height = 14;
+    v.Aisle_Front = 6;
+    v.Aisle_Sides = 5;
+    v.Aisle_Rear = 3;
+    d.Speaker.SR_hcov = 90;
+    d.Speaker.Top_f2r_cov = 90;
+    d.Speaker.Top_s2s_cov = 100;
+    Calc_Layout(d);
+    ASSERT_TRUE(d.HasTop) << "the hall needs the upper layer: its lines are in the listing";
+    QStringList venue, speaker, layout;
+    VenueDimToList(d.VenueDim, venue);
+    SpeakerToList(d.Speaker, speaker);
+    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
+    TKPVenuePrintJob job(venue, speaker, layout, {});
+    const QSize page(827, 1169);
+    job.Update_Pages(page, 100);
+    ASSERT_EQ(job.Get_PageCount(), 1);
+    TTextRecorder paper(page.width(), page.height());
+    {
+        QPainter p(&paper);
+        job.DrawPage(p, 1, 1, page, 100);
+    }
+    const QStringList drawn = paper.LineTexts();
+    const QStringList lengths{
+        "Venue-Length = 70 ft",    "Venue-Width = 40 ft",      "Venue-Height = 30 ft",     "Venue-Stage-Width = 32 ft",
+        "Venue-Stage-Floor = 3 ft", "Venue-Stage-Depth = 6 ft", "Venue-Aisle-Front = 6 ft", "Venue-Aisle-Sides = 5 ft",
+        "Venue-Aisle-Rear = 3 ft",  "FOH-Step = 8 ft",          "FOH-Height = 14 ft",       "SR-Step-Front = 13.76 ft",
+        "SR-Step-Sides = 13.09 ft", "SR-Step-Rear = 11.83 ft",  "SR-Height = 8.2 ft",       "SR2-Step-Front = 22.06 ft",
+        "SR2-Step-Sides = 21.66 ft", "SR2-Step-Rear = 20.92 ft", "SR2-Height = 19.1 ft",    "Top-F2R-Step = 24.06 ft",
+        "Top-Height = 30 ft"};
+    for (const QString& line : lengths) EXPECT_EQ(drawn.count(line), 1) << line.toStdString();
+    const QStringList counts{"FOH-Qty = 5",      "SR-Qty-Front = 2",  "SR-Qty-Side = 6", "SR-Qty-Rear = 2",
+                             "SR2-Qty-Front = 2", "SR2-Qty-Side = 3", "SR2-Qty-Rear = 2", "Top-Qty = 3"};
+    for (const QString& line : counts) EXPECT_EQ(drawn.count(line), 1) << line.toStdString();
+    // nothing else of the listings: no length in metres, no spacing of a single row of tops
+    int32_t listed = 0;
+    for (const QString& line : drawn) {
+        if (!line.contains(QStringLiteral(" = "))) continue;
+        ++listed;
+        EXPECT_FALSE(line.endsWith(QStringLiteral(" m"))) << line.toStdString();
+    }
+    EXPECT_EQ(listed, lengths.size() + counts.size() + speaker.size());
+}
+
 } // namespace

@@ -277,6 +277,59 @@ TEST(RoomcastDesign, SingleSpeakersSitOnTheCentreLines)
     EXPECT_FALSE(Is_SR2_Needed(-1, 100, 0, 2.5, 60));
 }
 
+// A room typed in feet is the same room as in metres: a sweep of rooms
+// across the upper layer's threshold, each designed in both units, gives the
+// same quantities, the same spacings and the same decision on the upper layer.
+TEST(RoomcastDesign, ARoomInFeetIsDesignedAsTheSameRoomInMetres)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    int32_t withL2 = 0, withoutL2 = 0;
+    for (const double length : {12.0, 24.0, 45.0})
+        for (const double width : {8.0, 17.5, 32.0})
+            for (const double height : {3.5, 6.0, 9.5, 14.0, 21.0})
+                for (const TRoomcastAudienceTypes audience : {aud_Seated, aud_Standing}) {
+                    SCOPED_TRACE(testing::Message() << length << " x " << width << " x " << height << " m, audience "
+                                                    << audience);
+                    TRoomcastDesign metres = RoomcastDefaultDesign();
+                    TRoomcastVenueDimRec& v = metres.VenueDim;
+                    v.Length = length;
+                    v.Width = width;
+                    v.Height = height;
+                    v.Stage_Width = 0.6 * width;
+                    v.Stage_Height = 0.5 * height;
+                    v.Aisle_Front = 2.5;
+                    v.Aisle_Sides = 1.25;
+                    v.Aisle_Rear = 0.75;
+                    v.AudienceType = audience;
+                    TRoomcastDesign feet = metres;
+                    for (double* x : {&feet.VenueDim.Length, &feet.VenueDim.Width, &feet.VenueDim.Height,
+                                      &feet.VenueDim.Stage_Width, &feet.VenueDim.Stage_Floor,
+                                      &feet.VenueDim.Stage_Height, &feet.VenueDim.Stage_Depth,
+                                      &feet.VenueDim.Aisle_Front, &feet.VenueDim.Aisle_Sides,
+                                      &feet.VenueDim.Aisle_Rear})
+                        *x /= 0.3048;
+                    UnitType = kpu_Meter;
+                    Calc_Layout(metres);
+                    UnitType = kpu_Feet;
+                    Calc_Layout(feet);
+                    (metres.HasTop ? withL2 : withoutL2) += 1;
+                    EXPECT_EQ(feet.HasTop, metres.HasTop);
+                    EXPECT_EQ(feet.FOH.Qty, metres.FOH.Qty);
+                    EXPECT_NEAR(feet.FOH.Step, metres.FOH.Step, 1e-9) << "computed lengths stay in metres";
+                    for (const auto& [f, m] : {std::pair{&feet.SR, &metres.SR}, std::pair{&feet.SR2, &metres.SR2}}) {
+                        EXPECT_EQ((std::array<int32_t, 3>{f->FrontQty, f->SideQty, f->RearQty}),
+                                  (std::array<int32_t, 3>{m->FrontQty, m->SideQty, m->RearQty}));
+                        EXPECT_NEAR(f->SideStep, m->SideStep, 1e-9);
+                        EXPECT_NEAR(f->Height, m->Height, 1e-9);
+                    }
+                    EXPECT_EQ((std::array<int32_t, 2>{feet.Top.F2RQty, feet.Top.S2SQty}),
+                              (std::array<int32_t, 2>{metres.Top.F2RQty, metres.Top.S2SQty}));
+                    EXPECT_NEAR(feet.Top.F2RStep, metres.Top.F2RStep, 1e-9);
+                }
+    EXPECT_GT(withL2, 10) << "the sweep reaches rooms that need the upper layer";
+    EXPECT_GT(withoutL2, 10) << "and rooms that do not";
+}
+
 TEST(RoomcastDesign, UnitsConvertThereAndBack)
 {
     TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Feet);

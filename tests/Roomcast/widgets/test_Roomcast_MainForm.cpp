@@ -654,6 +654,35 @@ TEST_F(RoomcastMainForm, FeetWithConversionKeepTheRoom)
     EXPECT_TRUE(Form().MainFiler().Get_Modified());
 }
 
+// A hall typed in feet shows every computed length in feet: the hall of the
+// report page in feet (test_Roomcast_Export.cpp), its figures worked by hand
+// from the room in metres.
+TEST_F(RoomcastMainForm, AHallTypedInFeetShowsItsLayoutInFeet)
+{
+    RoomcastUnitSetting = kpu_Feet;   // a new project starts in feet
+    Form().MainFiler().ResetModified(false);
+    ASSERT_TRUE(Form().Execute_New());
+    ASSERT_EQ(UnitType, kpu_Feet);
+    const std::pair<TForm_Main::TInputs, const char*> typed[] = {
+        {TForm_Main::in_VenueLength, "70"}, {TForm_Main::in_VenueWidth, "40"},  {TForm_Main::in_VenueHeight, "30"},
+        {TForm_Main::in_StageWidth, "32"},  {TForm_Main::in_StageFloor, "3"},   {TForm_Main::in_StageHeight, "14"},
+        {TForm_Main::in_AisleFront, "6"},   {TForm_Main::in_AisleSide, "5"},    {TForm_Main::in_AisleRear, "3"},
+        {TForm_Main::in_SR_hcov, "90"},     {TForm_Main::in_Top_f2r_cov, "90"}, {TForm_Main::in_Top_s2s_cov, "100"}};
+    for (const auto& [input, text] : typed) Type(input, QString::fromLatin1(text));
+    Form().Timer_Timer();
+    ASSERT_TRUE(Form().Design().HasTop);
+    const std::pair<TForm_Main::TResults, const char*> shown[] = {
+        {TForm_Main::res_FOHqty, "5"},          {TForm_Main::res_FOHstep, "8 ft"},
+        {TForm_Main::res_FOHz, "14 ft"},        {TForm_Main::res_SR_FrontStep, "13.76 ft"},
+        {TForm_Main::res_SR_SideStep, "13.09 ft"}, {TForm_Main::res_SR_RearStep, "11.83 ft"},
+        {TForm_Main::res_SR_z, "8.2 ft"},       {TForm_Main::res_SR2_FrontStep, "22.06 ft"},
+        {TForm_Main::res_SR2_SideStep, "21.66 ft"}, {TForm_Main::res_SR2_RearStep, "20.92 ft"},
+        {TForm_Main::res_SR2_z, "19.1 ft"},     {TForm_Main::res_Top_Qty, "3"},
+        {TForm_Main::res_Top_f2r_step, "24.06 ft"}, {TForm_Main::res_Top_s2s_step, ""},
+        {TForm_Main::res_Top_Height, "30 ft"}};
+    for (const auto& [result, text] : shown) EXPECT_EQ(Result(result), QString::fromLatin1(text)) << result;
+}
+
 TEST_F(RoomcastMainForm, ProjectsOpenInTheUnitTheyHold)
 {
     // an older project: the main program's project string and a section of version 1, without unit
