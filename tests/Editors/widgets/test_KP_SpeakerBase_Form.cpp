@@ -3,7 +3,8 @@
 // Mechanics tab opens no list, Cancel on a changed new system asks first,
 // a window without the remembered tab opens on its first one, every
 // numeric field takes its number or refuses it and shows the system's
-// value again, and a red light shows its reason.
+// value again, a red light shows its reason, and the chosen colour and the
+// phase are what OK stores apart from the mute.
 
 #include "KP_LynArrayMain_Form.h"
 #include "KP_LynMech_Form.h"
@@ -559,4 +560,63 @@ TEST_F(TEditorWindowFixture, AMechanicsPageWithARedLightShowsItsReasonWhenItOpen
     // the list as the page opens (the picture beside it is the rigging picture's own)
     Screenshot(list, QStringLiteral("qrt_mech_red_reason"));
     f->reject();
+}
+
+// ------------------------------------------------------------ what OK stores
+
+#include "GlobalGuard.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+
+// The colour chosen in the "GPS" tab's colour dialog and the "Invert phase"
+// box each reach the system on OK, whatever the "Mute this system" box says.
+TEST_F(TEditorWindowFixture, OKStoresTheChosenColourAndThePhaseApartFromTheMute)
+{
+    TGlobalGuard<bool> invertShown(ShowInvertPhase, true);
+    struct TCase
+    {
+        const char* Name;
+        bool Mute, Invert;
+        QColor Chosen;
+        uint32_t Stored;   ///< the colour value: red in the lowest byte
+    };
+    const TCase cases[] = {{"inverted and sounding", false, true, QColor(0x20, 0x80, 0xC0), 0xC08020},
+                           {"muted in phase", true, false, QColor(0xC0, 0x40, 0x10), 0x1040C0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto live = Wedge();
+        TKPElectronicsRec e = live->Get_Electronics();
+        e.Mute = !c.Mute;
+        e.Invert = !c.Invert;
+        live->Set_Electronics(e);
+        live->Set_Color(0x00FF00);
+        {
+            auto f = Open(*live, 0);
+            WhenModalShows(
+                [&c](QWidget* w) {
+                    auto* d = qobject_cast<QColorDialog*>(w);
+                    if (d == nullptr) return false;
+                    d->setCurrentColor(c.Chosen);
+                    d->accept();
+                    return true;
+                },
+                QApplication::activeModalWidget);
+            Click(f.get(), "Combo_Color");
+            for (const auto& [box, checked] : {std::pair{"Check_Mute", c.Mute}, std::pair{"Check_Invert", c.Invert}}) {
+                auto* check = f->findChild<QCheckBox*>(QLatin1String(box));
+                ASSERT_NE(check, nullptr) << box;
+                ASSERT_TRUE(check->isVisible()) << box;
+                EXPECT_NE(check->isChecked(), checked) << box << " shows the system's state";
+                QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+                EXPECT_EQ(check->isChecked(), checked) << box;
+            }
+            Click(f.get(), "Button_OK");
+            ASSERT_EQ(f->result(), QDialog::Accepted);
+            f->Get_Param(*live, &Zones);
+        }
+        EXPECT_EQ(live->Get_Color(), c.Stored);
+        EXPECT_EQ(live->Get_Electronics().Mute, c.Mute);
+        EXPECT_EQ(live->Get_Electronics().Invert, c.Invert);
+    }
 }
