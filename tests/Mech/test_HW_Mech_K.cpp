@@ -123,6 +123,45 @@ TEST(HW_Mech_K, WindFromTheFrontPushesTheCurvedArrayBack)
     }
 }
 
+// The link loads of a column of four cabinets in wind at 72 km/h (325 N/m2
+// times the cabinet width: q per metre of height), worked by hand from the
+// sums of the loads from the bottom up. Straight in rear wind, the top row
+// carries the column: S1 = (4 G xgc + q L^2 4^2 / 2) / lever, S2v = (4 G - S1) / 2,
+// S2h = 4 q L / 2 (K12 4 x 340 N at 0.114 m, lever 0.355 m: 10.07 %, 4.72 %,
+// 21.11 % of the allowed loads). Curved (bumper -4 deg, splays 2, 3 and 5
+// deg) in front wind and secured from below, each row is worked the same way
+// at its own tilt, with its splay in the lever rule.
+TEST(HW_Mech_K, LinkLoadsOfAColumnInWind)
+{
+    struct Case
+    {
+        const char* name;
+        TKFamily family;
+        bool curved;
+        double wlS1, wlS2v, wlS2h;   // percent of the allowed loads
+    };
+    const Case cases[] = {
+        {"K12 straight", kf_K12, false, 10.0724153, 4.7249437, 21.112},
+        {"K12 curved", kf_K12, true, 7.0109101, 9.6377794, 8.5876431},
+        {"K10 straight", kf_K10, false, 9.2739454, 7.0890819, 17.5968},
+        {"K10 curved", kf_K10, true, 6.6018510, 10.7103483, 7.7427705},
+        {"K6 straight", kf_K6, false, 11.6839301, 5.1905465, 9.38366},
+        {"K6 curved", kf_K6, true, 7.7088202, 9.2082697, 4.4963639},
+    };
+    for (const Case& c : cases) {
+        TClassicCatalogSystem s =
+            KArray(c.family, {.Main = 4}, c.curved ? std::vector<double>{-4, 2, 3, 5} : std::vector<double>{0, 0, 0, 0});
+        s.Settings.WindType = c.curved ? hww_front : hww_rear;
+        s.Settings.WindSpeedType = hwws_72;
+        s.Settings.SecType = c.curved ? hws_FromBottom : hws_Not;
+        auto k = KChecked(c.family, s);
+        ASSERT_FALSE(k->Status_CalcError) << c.name;
+        EXPECT_NEAR(k->FWL_S1_max, c.wlS1, 1e-6) << c.name;
+        EXPECT_NEAR(k->FWL_S2v_max, c.wlS2v, 1e-6) << c.name;
+        EXPECT_NEAR(k->FWL_S2h_max, c.wlS2h, 1e-6) << c.name;
+    }
+}
+
 // The K6 sub bumper is an element of its own: the main cabinets move one
 // place down with their angles.
 TEST(HW_Mech_K, K6MixedArrayHoldsTheSubBumper)

@@ -325,6 +325,30 @@ TEST(HW_Mech_QRT, EveryQuantityLimitIsTested)
     }
 }
 
+// The FLEXA bumper tilts up to 25 deg either way; past that the working-load
+// list says so in red and the light turns red.
+TEST(HW_Mech_QRT, TheFlexaBumperTiltedPastItsLimitIsRed)
+{
+    const TQRTColumn column{.Main = 6};
+    const QString warning = QString::fromUtf8("FLEXA BUMPER ANGLE LIMITED TO +/-25°");
+    for (const auto& [angle, past] : {std::pair{25.0, false}, std::pair{-25.0, false}, std::pair{25.5, true},
+                                       std::pair{-26.0, true}, std::pair{40.0, true}}) {
+        SCOPED_TRACE(angle);
+        auto calc = QRTCalc(QRTSettings(hwqrt_FlexaBumper), column, 1, {angle});
+        calc->Calc();
+        ASSERT_FALSE(calc->FStatus_CalcError);
+        EXPECT_EQ(calc->FStatus.Contains(hwmqrt_FlexaBumper_Fibump), past);
+        TChoiceItems load;
+        QRTReport_WorkingLoad(load, *calc, TQRTCatalogSystem(Flown, column));
+        const int32_t line = int32_t(ChoiceTexts(load).indexOf(warning));
+        EXPECT_EQ(line >= 0, past);
+        if (past) {
+            EXPECT_EQ(std::abs(load.Object(line)), 100);
+            EXPECT_EQ(calc->LED_Status(), 0);
+        }
+    }
+}
+
 TEST(HW_Mech_QRT, K28RigAngleRules)
 {
     struct Case

@@ -172,6 +172,52 @@ TEST(HW_Mech_R12, FixedWindActsOnEachCabinetsOwnHeight)
     EXPECT_NEAR(k->S1[0], std::hypot(A, 0.25 * Wc), 1e-9);
 }
 
+// The connecting-point loads of a column of four R1210 in wind at 72 km/h,
+// worked by hand from the sums of the loads from the bottom up. Straight in
+// rear wind (325 N/m2 over 0.697 m, Wc = W x 0.345 m a cabinet), the top
+// cabinet carries the column: Fx = 4 Wc, Fz = 4 G, M = 4 G xgc + Wc 0.345 m 4^2 / 2,
+// A = (M - 0.0634 Fz - 0.142 Fx) / 0.208, S1 = |(A, Fx / 4)|, S2 = |(Fz / 2 - A, Fx / 4)|.
+// Curved (-4 deg at the top, rig angles 2, 3 and 5 deg) in front wind and
+// secured from below, each cabinet at its own tilt. The touring bumper takes
+// the wind on 0.675 m and splits each link as its own model says.
+TEST(HW_Mech_R12, ConnectingPointLoadsOfAColumnInWind)
+{
+    struct Case
+    {
+        const char* name;
+        THWLynR12ConfigTypes config;
+        bool curved;
+        double wlS1, wlS2v, wlS2h;   // percent of the allowed loads; S2 in wlS2v for the fixed bumper
+    };
+    const Case cases[] = {
+        {"fixed, straight", hw12c_FixedRigid, false, 10.5827243, 4.4253429, 0},
+        {"fixed, curved", hw12c_FixedRigid, true, 7.7037175, 2.4367403, 0},
+        {"touring, straight", hw12c_Rig2, false, 12.7785705, 2.3450558, 7.5684375},
+        {"touring, curved", hw12c_Rig2, true, 8.8426993, 4.0030891, 8.3764389},
+    };
+    for (const Case& c : cases) {
+        TClassicCatalogSystem s = R12(c.config, {.Main = 4}, c.curved ? std::vector<double>{-4, 2, 3, 5}
+                                                                    : std::vector<double>{0, 0, 0, 0});
+        s.Settings.WindType = c.curved ? hww_front : hww_rear;
+        s.Settings.WindSpeedType = hwws_72;
+        s.Settings.SecType = c.curved ? hws_FromBottom : hws_Not;
+        if (c.config == hw12c_FixedRigid) {
+            auto k = R12FCalc(s);
+            k->Calc();
+            ASSERT_FALSE(k->Status_CalcError) << c.name;
+            EXPECT_NEAR(k->WL_S1, c.wlS1, 1e-6) << c.name;
+            EXPECT_NEAR(k->WL_S2, c.wlS2v, 1e-6) << c.name;
+        } else {
+            auto k = R12TCalc(s);
+            k->Calc();
+            ASSERT_FALSE(k->Status_CalcError) << c.name;
+            EXPECT_NEAR(k->WL_S1, c.wlS1, 1e-6) << c.name;
+            EXPECT_NEAR(k->WL_S2v, c.wlS2v, 1e-6) << c.name;
+            EXPECT_NEAR(k->WL_S2h, c.wlS2h, 1e-6) << c.name;
+        }
+    }
+}
+
 TEST(HW_Mech_R12, WithoutWindTheRiggingPointsCarryTheCluster)
 {
     for (THWLynR12ConfigTypes config : {hw12c_FixedCable, hw12c_Rig2}) {

@@ -157,6 +157,45 @@ TEST(KP_System_LynArray, LimitsRaiseAndLeaveTheArrayUnchanged)
     }
 }
 
+// Bass cabinets count toward the array's total: the K12 array takes 24
+// units, of them at most 24 K12 and 12 XQ18, so 20 K12 and 5 XQ18 are one
+// too many though each kind is within its own limit. The refusal names the
+// limits of the array (mixed: a K12 with an XQ18) and both reasons.
+TEST(KP_System_LynArray, BassCabinetsCountTowardTheArraysLimit)
+{
+    const QString expected = LimitsMessagePrefix() + QStringLiteral("  K12 line-array element: Nmax = 24\r\n"
+                                                                    "  XQ18 flown subwoofer: Nmax = 12\r\n"
+                                                                    "  Total array: Nmax = 24\r\n"
+                                                                    "  Too many units in Lyn-Array\r\n"
+                                                                    "  Total length of Lyn-Array exceeded\r\n");
+    struct Case
+    {
+        const char* name;
+        int32_t main, bass;                 // in the array
+        TLynArraySpeakerTypes role;         // added
+        int32_t added;
+    };
+    const Case cases[] = {{"five XQ18 to twenty K12", 20, 0, kpa_Bass, 5},
+                          {"a K12 to nineteen K12 and five XQ18", 19, 5, kpa_Main, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sys = MainArray("LynK12", c.main);
+        if (c.bass > 0) sys->Increment_ArraySpeakers(kpa_Bass, c.bass, -1);
+        const auto before = Cabinets(*sys);
+        try {
+            sys->Increment_ArraySpeakers(c.role, c.added, -1);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), expected);
+        }
+        EXPECT_EQ(Cabinets(*sys), before);
+    }
+    // one fewer fits
+    auto sys = MainArray("LynK12", 20);
+    sys->Increment_ArraySpeakers(kpa_Bass, 4, -1);
+    EXPECT_EQ(sys->Get_NumSpeakers(), 24);
+}
+
 TEST(KP_System_LynArray, RemovingAndMoving)
 {
     auto sys = MainArray("LynK6", 4);
