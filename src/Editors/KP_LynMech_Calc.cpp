@@ -8,6 +8,7 @@
 #include "HW_Mech_R12Lists.h"
 #include "HW_Mech_R12T.h"
 #include "HW_Mech_U.h"
+#include "HW_Mech_Utils.h"
 #include "KP_DrawGL_Composite.h"
 #include "KP_QRTMech_Grid.h"
 #include "KP_System_Base.h"
@@ -154,4 +155,14 @@ TLynMechResult CalcQRTMechResult(const TKPSystemLynClusterBase_QRT& aSystem, con
         BlankQRTGridRow(r.Grid);
     r.Status = calc->LED_Status();
     return r;
+}
+
+TLynMechResult CalcQRTMechPage(TKPSystemLynClusterBase_QRT& aSystem, TLynMechGrid& aGrid, bool aSubOnly)
+{
+    // the rules first: what the calculator sees is what the grid shows
+    TLynQRTMechRec rec = aSystem.Get_QRTMechSettings();
+    Calc_QRTRiggingMode(aSystem.Get_NumArrays(), !aSubOnly && aSystem.IsDownOnly(), aSubOnly, rec);
+    aSystem.Set_QRTMechSettings(rec);
+    FillQRTMechSettingsGrid(aGrid, QRTGridKindOf(aSystem), rec);
+    return CalcQRTMechResult(aSystem, aGrid, rec, aSubOnly);
 }

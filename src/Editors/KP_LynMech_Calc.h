@@ -46,3 +46,10 @@ TLynMechResult CalcLynMechResult(const TKPSystemBase& aSystem, const TLynMechGri
 /// the calculator raises.
 TLynMechResult CalcQRTMechResult(const TKPSystemLynClusterBase_QRT& aSystem, const TLynMechGrid& aGrid,
                                  const TLynQRTMechRec& aSettings, bool aSubOnly);
+
+/// What a QRT cluster's Mechanics page does at each calculation: the rigging
+/// rules normalise the cluster's settings (Calc_QRTRiggingMode, as its
+/// sub-only and down-only kind asks), which the cluster keeps, aGrid shows
+/// the normalised values, and CalcQRTMechResult runs on them. Raises what the
+/// calculator raises; the cluster and aGrid hold the normalised settings then.
+TLynMechResult CalcQRTMechPage(TKPSystemLynClusterBase_QRT& aSystem, TLynMechGrid& aGrid, bool aSubOnly);

@@ -1,19 +1,12 @@
 // The Mechanics pages' calculation without a window: for each rigging
 // family of the classic line arrays and for the QRT clusters, the three
 // result lists, the results in the grid and the tab's light. The figures
-// are those the editor windows show (their control images); where no
-// window shows any, the light is the family calculator's own verdict.
+// are those the editor windows show (their control images) or, for the
+// families no window test shows, worked by hand from the families' tables.
 
 #include "KP_LynMech_Calc.h"
 
-#include "HW_Mech_E.h"
-#include "HW_Mech_K10.h"
-#include "HW_Mech_K12.h"
-#include "HW_Mech_K6.h"
-#include "HW_Mech_R.h"
-#include "HW_Mech_R12F.h"
-#include "HW_Mech_R12T.h"
-#include "HW_Mech_U.h"
+#include "HW_Mech_Utils.h"
 #include "KP_Prototype_Base.h"
 #include "KP_Prototype_Cluster.h"
 #include "KP_Prototype_LynArray.h"
@@ -52,15 +45,6 @@ QString LineValue(const TChoiceItems& aList, const QString& aCaption)
     return QStringLiteral("-");
 }
 
-/// The light of a calculator run on its own.
-template <class TCalc>
-int32_t Verdict(TCalc& aCalc)
-{
-    aCalc.Calc();
-    aCalc.Check();
-    return LynMechTabImage(aCalc.LED_Status());
-}
-
 struct TFigure
 {
     const char* Caption;
@@ -76,23 +60,9 @@ struct TFamilyCase
     std::function<void(TLynClassicMechRec&)> Settings;   ///< before the grid is filled
     std::function<void(TLynMechGrid&)> PendingEdit;      ///< typed into the grid, not yet stored
     std::vector<TFigure> Cluster, WorkingLoad;           ///< figures the window shows
-    std::function<int32_t(const TKPSystemBase&, const TLynClassicMechRec&)> Light;   ///< else green
     std::function<void(const TLynMechGrid&)> GridResult;
     std::function<void(const TLynClassicMechRec&)> Used = nullptr;   ///< the settings the calculation used
 };
-
-TLynRigAngleArr Angles(const TKPSystemBase& s)
-{
-    TLynRigAngleArr a{};
-    s.Get_RigAngles(a);
-    return a;
-}
-TLynArraySpeakerTypeArr Types(const TKPSystemBase& s)
-{
-    TLynArraySpeakerTypeArr t{};
-    s.Get_ArrayTypes(t);
-    return t;
-}
 
 } // namespace
 
@@ -107,7 +77,6 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
          {{"Cluster weight (M)", "183 kg"}, {"Weight on front rigging point (M2)", "101.88 kg"},
           {"Cluster height (H)", "1.51 m"}},
          {{"% allowed working load (safety factor 1.5)", "22"}, {"Safety factor for 100% allowed working load", "6.8"}},
-         nullptr,
          [](const TLynMechGrid& g) { EXPECT_EQ(g.Value(0), QStringLiteral("QB12 link bar")); },
          // the typed count took part, and the link bar with it
          [](const TLynClassicMechRec& r) {
@@ -124,59 +93,68 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
          {{"Cluster weight (M)", "298.4 kg"}, {"Bridle front leg to bumper angle", "75.28 deg"},
           {"Rigging point height", "9.77 m"}},
          {{"% allowed working load (safety factor 4)", "30"}, {"Safety factor for 100% allowed working load", "13.3"}},
-         nullptr, nullptr, [](const TLynClassicMechRec& r) { EXPECT_DOUBLE_EQ(r.LynEBridleLength, 0.8); }},
-        {"U", "LynU", 6, hms_LynU, nullptr, nullptr, {}, {},
-         [](const TKPSystemBase& s, const TLynClassicMechRec& r) {
-             int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-             s.Get_NumSpeakerPrototypes(n1, n2, n3, n4);
-             THWMechCalc_U c(r, n1, n2, 0, 9, Angles(s));
-             return Verdict(c);
-         },
+         nullptr, [](const TLynClassicMechRec& r) { EXPECT_DOUBLE_EQ(r.LynEBridleLength, 0.8); }},
+        // six cabinets in a straight column (every angle 0) 9 m up, in the families' own set-ups,
+        // without wind; the rigging points carry the cluster in the shares of its centre of gravity
+        // U: 6 x 53 kg, the 20 deg Tolving bumper 98 kg, the beam and the chain 29.4 kg; its centre
+        // 0.541 m behind the front point of 1.766 m; the chain's force 1.364 kN / 0.9566 at 44.0 deg
+        {"U", "LynU", 6, hms_LynU, nullptr, nullptr,
+         {{"Cluster weight (M)", "445.4 kg"}, {"Weight on front rigging point (M2)", "308.99 kg"},
+          {"Applied load on bumper configuration front point R2", "3.09 kN"},
+          {"Applied load on Tolving chain", "1.43 kN"},
+          {"Applied min/max loads on U4805 rear point S1", "-2.24 kN / 0 kN"}},
+         // the front point: 4 x 3.09 kN / 72 kN
+         {{"% allowed working load (safety factor 4)", "17"}, {"Safety factor for 100% allowed working load", "23.3"}},
          nullptr},
+        // R12 on one motor: 6 x 32.578 kg and the 20 kg bumper on hole 19 of 35 (0.1325 m, above the
+        // centre at 0.1270 m); the bumper's rear link carries the column's moment 238.7 Nm / 0.576 m,
+        // the Y-Arc under the top cabinet 5 x 325.78 N / 2 less 198.9 Nm / 0.632 m
         {"R12 touring", "LynR12", 6, hms_LynR12,
-         [](TLynClassicMechRec& r) { r.LynR12ConfigType = hw12c_Rig1; }, nullptr, {}, {},
-         [](const TKPSystemBase& s, const TLynClassicMechRec& r) {
-             int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-             s.Get_NumSpeakerPrototypes(n1, n2, n3, n4);
-             THWMechCalc_R12T c(r, n1, n2, n3, 9, Angles(s), Types(s));
-             return Verdict(c);
-         },
-         // one rigging point: the hole and its angles
-         [](const TLynMechGrid& g) { EXPECT_TRUE(g.Value(1).startsWith(QStringLiteral("# "))) << g.Value(1).toStdString(); }},
+         [](TLynClassicMechRec& r) { r.LynR12ConfigType = hw12c_Rig1; }, nullptr,
+         {{"Cluster weight (M)", "215.47 kg"}, {"Applied force on bumper rigging point R", "2.15 kN"},
+          {"Applied force on bumper rear connecting point Sb1", "0.41 kN"},
+          {"Applied force on Y-Arc front connecting point S2v", "0.5 kN"}},
+         // the rigging point: 4 x 2.155 kN / 27.2 kN
+         {{"% allowed working load (safety factor 4)", "32"}, {"Safety factor for 100% allowed working load", "12.5"}},
+         // the hole two steps behind the middle one, turning the array by -0.3 deg
+         [](const TLynMechGrid& g) {
+             EXPECT_EQ(g.Value(1), QStringLiteral("# 2"));
+             EXPECT_EQ(g.Value(2), QStringLiteral("-0.3 deg"));
+         }},
+        // R12 fixed rigid: 6 x 34.05 kg and the 14.5 kg bumper; about the front fixation the rear one
+        // takes (2043 N x 0.1147 m + 145 N x 0.1492 m) / 0.32 m; the plates under the top cabinet
+        // 5 x 340.5 N / 2 less (195.8 Nm - 0.0634 m x 1702.5 N) / 0.208 m
         {"R12 fixed rigid", "LynR12", 6, hms_LynR12,
-         [](TLynClassicMechRec& r) { r.LynR12ConfigType = hw12c_FixedRigid; }, nullptr, {}, {},
-         [](const TKPSystemBase& s, const TLynClassicMechRec& r) {
-             int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-             s.Get_NumSpeakerPrototypes(n1, n2, n3, n4);
-             THWMechCalc_R12F c(r, n1, n2, n3, 9, Angles(s), Types(s));
-             return Verdict(c);
-         },
-         [](const TLynMechGrid& g) { EXPECT_TRUE(g.Value(3).endsWith(QStringLiteral("deg"))) << g.Value(3).toStdString(); }},
-        {"K6", "LynK6", 6, hms_LynK6, nullptr, nullptr, {}, {},
-         [](const TKPSystemBase& s, const TLynClassicMechRec& r) {
-             int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-             s.Get_NumSpeakerPrototypes(n1, n2, n3, n4);
-             THWMechCalc_K6 c(r, n1, n2, n3, 9, Angles(s), Types(s));
-             return Verdict(c);
-         },
-         [](const TLynMechGrid& g) { EXPECT_FALSE(g.Value(3).trimmed().isEmpty()); }},
-        {"K10", "LynK10", 6, hms_LynK10, nullptr, nullptr, {}, {},
-         [](const TKPSystemBase& s, const TLynClassicMechRec& r) {
-             int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-             s.Get_NumSpeakerPrototypes(n1, n2, n3, n4);
-             THWMechCalc_K10 c(r, n1, n2, n3, s.Get_UserRadDirType(), 9, Angles(s), Types(s));
-             return Verdict(c);
-         },
-         [](const TLynMechGrid& g) { EXPECT_FALSE(g.Value(3).trimmed().isEmpty()); }},
-        // the array of the K12 editor's window test (its light is not the grey of no calculation)
-        {"K12", "LynK12", 6, hms_LynK12, nullptr, nullptr, {}, {},
-         [](const TKPSystemBase& s, const TLynClassicMechRec& r) {
-             int32_t n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-             s.Get_NumSpeakerPrototypes(n1, n2, n3, n4);
-             THWMechCalc_K12 c(r, n1, n2, n3, s.Get_UserRadDirType(), 9, Angles(s), Types(s));
-             return Verdict(c);
-         },
-         [](const TLynMechGrid& g) { EXPECT_FALSE(g.Value(3).trimmed().isEmpty()); }},
+         [](TLynClassicMechRec& r) { r.LynR12ConfigType = hw12c_FixedRigid; }, nullptr,
+         {{"Cluster weight (M)", "218.8 kg"}, {"Applied force on bumper rear fixation point R1", "0.8 kN"},
+          {"Applied force on bumper front fixation point R2", "0.29 kN"},
+          {"Applied force on plates front connecting point S2", "0.43 kN"}},
+         // the rear fixation: 4 x 0.8 kN / 41.2 kN
+         {{"% allowed working load (safety factor 4)", "8"}, {"Safety factor for 100% allowed working load", "50"}},
+         [](const TLynMechGrid& g) { EXPECT_EQ(g.Value(3), QStringLiteral("0 deg")); }},
+        // the K families' top link: S1 = 6 G xgc / lever, S2v = (6 G - S1) / 2
+        // K6: 6 x 9.7 kg and the touring bumper without extension 9 kg; S1 = 6 x 97 N x 0.067 m / 0.213 m
+        {"K6", "LynK6", 6, hms_LynK6, nullptr, nullptr,
+         {{"Cluster weight (M)", "67.2 kg"}, {"Weight on front rigging point (M2)", "55.36 kg"},
+          {"Bumper rigging point R", "31 %"}, {"Cabinet front connection S2v", "20 %"},
+          {"Cabinet rear  connection S1", "7 %"}},
+         {{"% allowed working load (safety factor 4)", "31"}, {"Safety factor for 100% allowed working load", "12.9"}},
+         [](const TLynMechGrid& g) { EXPECT_EQ(g.Value(3), QStringLiteral("#A  #N")); }},
+        // K10: 6 x 21 kg and the touring bumper with the rear extension 27 kg; lever 0.315 m
+        {"K10", "LynK10", 6, hms_LynK10, nullptr, nullptr,
+         {{"Cluster weight (M)", "153 kg"}, {"Weight on front rigging point (M2)", "124.65 kg"},
+          {"Bumper rigging point R", "44 %"}, {"Cabinet front connection S2v", "23 %"},
+          {"Cabinet rear  connection S1", "6 %"}},
+         {{"% allowed working load (safety factor 4)", "44"}, {"Safety factor for 100% allowed working load", "9.1"}},
+         [](const TLynMechGrid& g) { EXPECT_EQ(g.Value(3), QStringLiteral("#A  #Q")); }},
+        // K12: 6 x 34 kg and the touring bumper with the rear extension 31.8 kg; lever 0.355 m; the
+        // bumper's points carry 4 x 2.358 kN of 20 kN
+        {"K12", "LynK12", 6, hms_LynK12, nullptr, nullptr,
+         {{"Cluster weight (M)", "235.8 kg"}, {"Weight on front rigging point (M2)", "193.91 kg"},
+          {"Bumper rigging point R", "47 %"}, {"Cabinet front connection S2v", "22 %"},
+          {"Cabinet rear  connection S1", "6 %"}},
+         {{"% allowed working load (safety factor 4)", "47"}, {"Safety factor for 100% allowed working load", "8.5"}},
+         [](const TLynMechGrid& g) { EXPECT_EQ(g.Value(3), QStringLiteral("#A  #T")); }},
     };
     for (const TFamilyCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -202,10 +180,8 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
             EXPECT_EQ(LineValue(r.Cluster, QString::fromUtf8(f.Caption)), QString::fromUtf8(f.Value)) << f.Caption;
         for (const TFigure& f : c.WorkingLoad)
             EXPECT_EQ(LineValue(r.WorkingLoad, QString::fromUtf8(f.Caption)), QString::fromUtf8(f.Value)) << f.Caption;
-        // the light: green where the window shows it, else the calculator's own
-        const int32_t light = c.Light ? c.Light(*sys, used) : 0;
-        EXPECT_EQ(r.TabImage(), light);
-        EXPECT_NE(r.TabImage(), 2) << "a family calculates";
+        // the light: every figure within its limits and both rigging points well in tension
+        EXPECT_EQ(r.TabImage(), 0) << "green";
         if (c.GridResult) c.GridResult(r.Grid);
         if (c.Used) c.Used(used);
         for (int32_t row = 0; row < grid.RowCount(); ++row)
@@ -243,24 +219,22 @@ std::unique_ptr<TKPSystemLynCluster_QRT> MechCluster(const char* aHangset)
     return sys;
 }
 
-/// The page's steps before the calculation: the rigging rules, then the
-/// grid from the settings; with aMode the user's choice of rigging mode.
+/// The page opened on the cluster: its grid from the cluster's settings,
+/// with aMode the user's choice of rigging mode in it, then the page's
+/// calculation.
 TLynMechResult QRTPageRun(TKPSystemLynCluster_QRT& aSystem, const QString& aMode)
 {
     const TQRTGridKind kind = QRTGridKindOf(aSystem);
-    TLynQRTMechRec rec = aSystem.Get_QRTMechSettings();
-    Calc_QRTRiggingMode(aSystem.Get_NumArrays(), aSystem.IsDownOnly(), false, rec);
     TLynMechGrid grid;
-    SetupQRTMechSettingsGrid(grid, kind, rec);
-    FillQRTMechSettingsGrid(grid, kind, rec);
+    SetupQRTMechSettingsGrid(grid, kind, aSystem.Get_QRTMechSettings());
+    FillQRTMechSettingsGrid(grid, kind, aSystem.Get_QRTMechSettings());
     if (!aMode.isEmpty()) {
         grid.Set_Value(0, aMode);
+        TLynQRTMechRec rec = aSystem.Get_QRTMechSettings();
         ApplyQRTGridComboChange(grid, 0, kind, rec);
-        Calc_QRTRiggingMode(aSystem.Get_NumArrays(), aSystem.IsDownOnly(), false, rec);
-        FillQRTMechSettingsGrid(grid, kind, rec);
+        aSystem.Set_QRTMechSettings(rec);
     }
-    aSystem.Set_QRTMechSettings(rec);
-    return CalcQRTMechResult(aSystem, grid, rec, false);
+    return CalcQRTMechPage(aSystem, grid, false);
 }
 
 } // namespace

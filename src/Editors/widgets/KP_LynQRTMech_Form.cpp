@@ -114,28 +114,28 @@ void TForm_LynQRTMech::CalcQRTMech(bool aSubOnly)
     Panel_Mech_Left->show();
     Panel_Mech_Mid->show();
     Panel_MechRightPics->show();
-    const int32_t columns = FQRTClusterSystem->Get_NumArrays();
-    const bool downOnly = !aSubOnly && FQRTClusterSystem->IsDownOnly();
-    // the rules first: what the calculator sees is what the grid shows
-    TLynQRTMechRec rec = FQRTClusterSystem->Get_QRTMechSettings();
-    Calc_QRTRiggingMode(columns, downOnly, aSubOnly, rec);
-    FQRTClusterSystem->Set_QRTMechSettings(rec);
-    const TQRTGridKind kind = Kind();
-    FillQRTMechSettingsGrid(FGrid, kind, rec);
+    TLynMechResult result;
+    bool failed = false;
+    QString error;
+    try {
+        result = CalcQRTMechPage(*FQRTClusterSystem, FGrid, aSubOnly);
+    } catch (const std::exception& e) {
+        failed = true;
+        error = ExceptionText(e);
+    }
+    // the settings the rules normalised, kept by the cluster also when the calculation failed
     Label_Mode->setText(ResStr(EditorsWidgetsStr::SModeBC)
                             .arg(FQRTClusterSystem->Get_BumperMode())
                             .arg(FQRTClusterSystem->Get_MechConfigCase()));
-    LoadQRTModePicture(rec, columns, downOnly, aSubOnly, FPicture, FFilePath_MechPics);
-    Show_Picture();
-    Grid_MechSet->show();
-    TLynMechResult result;
-    try {
-        result = CalcQRTMechResult(*FQRTClusterSystem, FGrid, rec, aSubOnly);
-    } catch (const std::exception& e) {
+    if (failed) {
         Show_NoCalc();
-        MsgDlgError(ExceptionText(e));
+        MsgDlgError(error);
         return;
     }
+    LoadQRTModePicture(FQRTClusterSystem->Get_QRTMechSettings(), FQRTClusterSystem->Get_NumArrays(),
+                       !aSubOnly && FQRTClusterSystem->IsDownOnly(), aSubOnly, FPicture, FFilePath_MechPics);
+    Show_Picture();
+    Grid_MechSet->show();
     FGrid = std::move(result.Grid);
     Show_Lists(result.Cluster, result.WorkingLoad, result.RigAngles);
     Show_Grid();
