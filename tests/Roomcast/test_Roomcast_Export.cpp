@@ -195,6 +195,25 @@ TEST(RoomcastReport, EveryListingLineStaysOnThePageArea)
 }
 
 
+/// The lines the one-page report of a computed design writes.
+QStringList RoomcastReportLines(const TRoomcastDesign& d)
+{
+    QStringList venue, speaker, layout;
+    VenueDimToList(d.VenueDim, venue);
+    SpeakerToList(d.Speaker, speaker);
+    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
+    TKPVenuePrintJob job(venue, speaker, layout, {});
+    const QSize page(827, 1169);
+    job.Update_Pages(page, 100);
+    EXPECT_EQ(job.Get_PageCount(), 1);
+    TTextRecorder paper(page.width(), page.height());
+    {
+        QPainter p(&paper);
+        job.DrawPage(p, 1, 1, page, 100);
+    }
+    return paper.LineTexts();
+}
+
 TEST(RoomcastReport, ThePageSaysTheRoomTheCoveragesAndTheLayout)
 {
     // what the report writes, read back from the page; rooms whose fields all
@@ -221,21 +240,7 @@ TEST(RoomcastReport, ThePageSaysTheRoomTheCoveragesAndTheLayout)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.SRHoriz);
-        const TRoomcastDesign d = RoomcastCoverageDesign(c.SRHoriz, c.TopF2R, c.TopS2S);
-        QStringList venue, speaker, layout;
-        VenueDimToList(d.VenueDim, venue);
-        SpeakerToList(d.Speaker, speaker);
-        LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
-        TKPVenuePrintJob job(venue, speaker, layout, {});
-        const QSize page(827, 1169);
-        job.Update_Pages(page, 100);
-        ASSERT_EQ(job.Get_PageCount(), 1);
-        TTextRecorder paper(page.width(), page.height());
-        {
-            QPainter p(&paper);
-            job.DrawPage(p, 1, 1, page, 100);
-        }
-        const QStringList drawn = paper.LineTexts();
+        const QStringList drawn = RoomcastReportLines(RoomcastCoverageDesign(c.SRHoriz, c.TopF2R, c.TopS2S));
         for (const QString& line : c.Lines) EXPECT_EQ(drawn.count(line), 1) << line.toStdString();
         // the titles above their listings
         const auto row = [&drawn](const char* s) { return drawn.indexOf(QString::fromLatin1(s)); };
@@ -270,20 +275,7 @@ TEST(RoomcastReport, ThePageInFeetSaysEveryLengthInFeet)
     d.Speaker.Top_s2s_cov = 100;
     Calc_Layout(d);
     ASSERT_TRUE(d.HasTop) << "the hall needs the upper layer: its lines are in the listing";
-    QStringList venue, speaker, layout;
-    VenueDimToList(d.VenueDim, venue);
-    SpeakerToList(d.Speaker, speaker);
-    LayoutToList(d.FOH, d.SR, d.SR2, d.Top, d.HasTop, layout);
-    TKPVenuePrintJob job(venue, speaker, layout, {});
-    const QSize page(827, 1169);
-    job.Update_Pages(page, 100);
-    ASSERT_EQ(job.Get_PageCount(), 1);
-    TTextRecorder paper(page.width(), page.height());
-    {
-        QPainter p(&paper);
-        job.DrawPage(p, 1, 1, page, 100);
-    }
-    const QStringList drawn = paper.LineTexts();
+    const QStringList drawn = RoomcastReportLines(d);
     const QStringList lengths{
         "Venue-Length = 70 ft",    "Venue-Width = 40 ft",      "Venue-Height = 30 ft",     "Venue-Stage-Width = 32 ft",
         "Venue-Stage-Floor = 3 ft", "Venue-Stage-Depth = 6 ft", "Venue-Aisle-Front = 6 ft", "Venue-Aisle-Sides = 5 ft",
@@ -295,14 +287,15 @@ TEST(RoomcastReport, ThePageInFeetSaysEveryLengthInFeet)
     const QStringList counts{"FOH-Qty = 5",      "SR-Qty-Front = 2",  "SR-Qty-Side = 6", "SR-Qty-Rear = 2",
                              "SR2-Qty-Front = 2", "SR2-Qty-Side = 3", "SR2-Qty-Rear = 2", "Top-Qty = 3"};
     for (const QString& line : counts) EXPECT_EQ(drawn.count(line), 1) << line.toStdString();
-    // nothing else of the listings: no length in metres, no spacing of a single row of tops
+    // nothing else of the listings but the six coverages: no length in metres,
+    // no spacing of a single row of tops
     int32_t listed = 0;
     for (const QString& line : drawn) {
         if (!line.contains(QStringLiteral(" = "))) continue;
         ++listed;
         EXPECT_FALSE(line.endsWith(QStringLiteral(" m"))) << line.toStdString();
     }
-    EXPECT_EQ(listed, lengths.size() + counts.size() + speaker.size());
+    EXPECT_EQ(listed, lengths.size() + counts.size() + 6);
 }
 
 } // namespace
