@@ -85,10 +85,13 @@ void MoveFormType(QWidget* aEdit, const QString& aText)
 
 void MoveFormDeliver() { QCoreApplication::processEvents(); }
 
+/// The dialog as the user has it in front of them: exposed and the active
+/// window (its focus frame shown), whatever window a test before showed.
 bool MoveFormExposed(QWidget* aWidget)
 {
-    return WaitUntil([&] { return aWidget->isVisible() && !aWidget->visibleRegion().isEmpty(); },
-                     [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+    const bool exposed = WaitUntil([&] { return aWidget->isVisible() && !aWidget->visibleRegion().isEmpty(); },
+                                   [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+    return exposed && ActivateForShot(aWidget);
 }
 
 class KP_ItemMoveForm : public ::testing::Test
@@ -147,6 +150,9 @@ TEST_F(KP_ItemMoveForm, SpeakerMovesFromItsPlaceAtOpeningAndComesBack)
         EXPECT_FALSE(form.AboutCenterBox()->isVisible()) << "one system";
         EXPECT_FALSE(form.UndoButton()->isEnabled());
 
+        // from empty fields and the box unchecked, whatever an earlier use left in them
+        form.ClearButton()->click();
+        form.SpeakerAngleBox()->setChecked(false);
         MoveFormType(form.OffsetEdit(0), QStringLiteral("1"));
         EXPECT_TRUE(form.UndoButton()->isEnabled()) << "a click into a field";
         MoveFormType(form.AngleEdit(), QStringLiteral("90"));
@@ -246,6 +252,8 @@ TEST_F(KP_ItemMoveForm, SeveralSpeakersTurnAboutTheirCentre)
     EXPECT_FALSE(form.NameEdit()->isEnabled());
     EXPECT_TRUE(form.NameEdit()->text().isEmpty());
     EXPECT_TRUE(form.AboutCenterBox()->isVisible());
+    // the group turns, the speakers keep their own angles (an earlier use may have checked the box)
+    form.SpeakerAngleBox()->setChecked(false);
     MoveFormType(form.AngleEdit(), QStringLiteral("180"));
     form.AboutCenterBox()->click();
     Screenshot(&form, QStringLiteral("MovingSpeakerGroup"));
