@@ -11,19 +11,18 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QString>
 #include <QThread>
 #include <QWidget>
 
-/// The display is shared by the tests running side by side, so a window
-/// under test can lose the activation (and with it the focus frame) to
-/// another test's window, or be caught between two of its own updates on a
-/// busy machine. A picture that differs from its control image is taken
-/// again, the window asked to become active and the events run in between,
-/// for up to three seconds before the difference counts. A window that
-/// really paints wrong still fails, only later.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 /// Asks the window of aWidget to become active and runs the events until it
 /// is, for up to three seconds; false when the widget went away meanwhile.
 inline bool ActivateForShot(QWidget* aWidget)
@@ -38,6 +37,36 @@ inline bool ActivateForShot(QWidget* aWidget)
     return !guard.isNull();
 }
 
+/// One line for a picture that was taken again: on the test's error output
+/// and, when SP_CONTROL_IMAGE_RETRY_LOG names a file, appended to it, so that
+/// a whole run's retries can be counted.
+inline void LogRetriedShot(const QString& aName, int aGrabs, qint64 aMilliseconds, bool aMatched)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString test = info != nullptr ? QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') +
+                                               QString::fromUtf8(info->name())
+                                         : QStringLiteral("(no test)");
+    const QString line = QStringLiteral("control image taken again: %1 %2, %3 more grabs in %4 ms, %5\n")
+                             .arg(test, aName)
+                             .arg(aGrabs)
+                             .arg(aMilliseconds)
+                             .arg(aMatched ? QStringLiteral("matched") : QStringLiteral("still differs"));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    const QString log = qEnvironmentVariable("SP_CONTROL_IMAGE_RETRY_LOG");
+    if (log.isEmpty()) return;
+    QFile f(log);
+    if (f.open(QIODevice::Append | QIODevice::Text)) f.write(line.toUtf8());
+}
+
+/// The display is shared by the tests running side by side, so a window
+/// under test can lose the activation (and with it the focus frame) to
+/// another test's window, or be caught between two of its own updates on a
+/// busy machine. A picture that differs from its control image is taken
+/// again, the window asked to become active and the events run in between,
+/// for up to three seconds before the difference counts. A window that
+/// really paints wrong still fails, only later; one whose first painting is
+/// wrong passes, so every picture taken again is logged with its test
+/// (LogRetriedShot), and a count that rises shows it.
 inline QImage SettledShot(QWidget* aWidget, const QString& aName)
 {
     if (RenewingControlImages()) {
@@ -59,14 +88,20 @@ inline QImage SettledShot(QWidget* aWidget, const QString& aName)
     const QImage control(ControlImagePath(aName));
     const QPointer<QWidget> guard(aWidget);
     const QDeadlineTimer deadline(3000);
-    while (!CompareControlImage(shot, control).Matches() && !deadline.hasExpired()) {
+    QElapsedTimer taken;
+    taken.start();
+    int grabs = 0;
+    bool matched = false;
+    while (!(matched = CompareControlImage(shot, control).Matches()) && !deadline.hasExpired()) {
         if (aWidget->isVisible() && !aWidget->isActiveWindow()) aWidget->window()->activateWindow();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(30);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (!guard) break;
         shot = aWidget->grab().toImage();
+        ++grabs;
     }
+    if (grabs > 0) LogRetriedShot(aName, grabs, taken.elapsed(), matched);
     return shot;
 }
 
