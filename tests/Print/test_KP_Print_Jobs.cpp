@@ -596,6 +596,9 @@ TEST(SpeakerPrintJobs, TheSpeakerSectionHoldsWhatTheSpeakerHas)
 
 #include "KP_System_SingleSpeaker.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 /// The rest of the line of a PDF page's text after aLabel, its runs of
