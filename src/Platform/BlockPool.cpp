@@ -93,10 +93,78 @@ void TBlockPool::PushFront(TChunk* c) noexcept
     c->InRoom = true;
 }
 
+namespace {
+
+/// The batches of the running thread, the innermost first.
+thread_local TBlockPool::TThreadBatch* ThreadBatches = nullptr;
+
+} // namespace
+
+TBlockPool::TThreadBatch::TThreadBatch(TBlockPool& aPool) : FPool(aPool), FOuter(ThreadBatches)
+{
+    ThreadBatches = this;
+}
+
+TBlockPool::TThreadBatch::~TThreadBatch()
+{
+    ThreadBatches = FOuter;
+    if (FCount == 0) return;
+    std::lock_guard<std::mutex> lock(FPool.FLock);
+    // the last in hand first: the pool hands them out again in the order they came
+    for (size_t i = 0; i < FCount; ++i) FPool.FreeLocked(FBlocks[i]);
+    FCount = 0;
+}
+
+void* TBlockPool::TThreadBatch::Take()
+{
+    if (FCount == 0) {
+        // held in reverse, so that they are handed out in the pool's order
+        constexpr size_t n = Capacity / 2;
+        size_t got = 0;
+        {
+            std::lock_guard<std::mutex> lock(FPool.FLock);
+            try {
+                for (; got < n; ++got) FBlocks[n - 1 - got] = FPool.AllocateLocked();
+            } catch (const std::bad_alloc&) {
+                if (got == 0) throw;
+            }
+        }
+        for (size_t i = 0; i < got; ++i) FBlocks[i] = FBlocks[n - got + i];
+        FCount = got;
+    }
+    return FBlocks[--FCount];
+}
+
+void TBlockPool::TThreadBatch::Give(void* aBlock) noexcept
+{
+    if (FCount == Capacity) {
+        // the blocks freed longest ago go back, the latest stay at hand
+        constexpr size_t n = Capacity / 2;
+        std::lock_guard<std::mutex> lock(FPool.FLock);
+        for (size_t i = 0; i < n; ++i) FPool.FreeLocked(FBlocks[i]);
+        for (size_t i = n; i < Capacity; ++i) FBlocks[i - n] = FBlocks[i];
+        FCount = Capacity - n;
+    }
+    FBlocks[FCount++] = aBlock;
+}
+
+TBlockPool::TThreadBatch* TBlockPool::Batch() const noexcept
+{
+    for (TThreadBatch* b = ThreadBatches; b != nullptr; b = b->FOuter)
+        if (&b->FPool == this) return b;
+    return nullptr;
+}
+
 void* TBlockPool::Allocate()
 {
     if (SP_POOL_PASSTHROUGH || FBlocksPerChunk == 0) return ::operator new(FBlockSize);
+    if (TThreadBatch* b = Batch()) return b->Take();
     std::lock_guard<std::mutex> lock(FLock);
+    return AllocateLocked();
+}
+
+void* TBlockPool::AllocateLocked()
+{
     TChunk* c = FRoom;
     if (!c) {
         // a chunk handed back lazily holds either its old bytes or zeros:
@@ -134,8 +202,17 @@ void TBlockPool::Free(void* aBlock) noexcept
         ::operator delete(aBlock);
         return;
     }
-    auto* c = reinterpret_cast<TChunk*>(reinterpret_cast<uintptr_t>(aBlock) & ~(uintptr_t(ChunkSize) - 1));
+    if (TThreadBatch* b = Batch()) {
+        b->Give(aBlock);
+        return;
+    }
     std::lock_guard<std::mutex> lock(FLock);
+    FreeLocked(aBlock);
+}
+
+void TBlockPool::FreeLocked(void* aBlock) noexcept
+{
+    auto* c = reinterpret_cast<TChunk*>(reinterpret_cast<uintptr_t>(aBlock) & ~(uintptr_t(ChunkSize) - 1));
     *static_cast<void**>(aBlock) = c->FreeList;
     c->FreeList = aBlock;
     --c->Used;

@@ -26,6 +26,33 @@ public:
     void* Allocate();
     void Free(void* aBlock) noexcept;
 
+    /// While it lives, the blocks its thread takes from the pool and gives
+    /// back go through a store of its own, which meets the pool's lock once
+    /// per many blocks instead of once per block: for a thread that builds
+    /// or frees a whole mesh while other threads do the same with theirs.
+    /// Made and destroyed on one thread, innermost first, before its pool
+    /// goes; on destruction every block it still holds goes back to the
+    /// pool. Blocks taken inside may be freed outside and the other way
+    /// round, on any thread.
+    class TThreadBatch
+    {
+    public:
+        explicit TThreadBatch(TBlockPool& aPool);
+        ~TThreadBatch();
+        TThreadBatch(const TThreadBatch&) = delete;
+        TThreadBatch& operator=(const TThreadBatch&) = delete;
+
+    private:
+        friend class TBlockPool;
+        static constexpr size_t Capacity = 256;
+        void* Take();
+        void Give(void* aBlock) noexcept;
+        TBlockPool& FPool;
+        TThreadBatch* FOuter = nullptr; ///< the thread's batch made before this one
+        size_t FCount = 0;
+        void* FBlocks[Capacity];
+    };
+
     size_t BlockSize() const { return FBlockSize; }
     /// Chunks held from the system (for tests), without the ones handed back lazily.
     size_t ChunkCount() const;
@@ -38,6 +65,10 @@ public:
 
 private:
     struct TChunk;
+    /// The thread's batch of this pool, null without one.
+    TThreadBatch* Batch() const noexcept;
+    void* AllocateLocked();
+    void FreeLocked(void* aBlock) noexcept;
     void Unlink(TChunk* c) noexcept;
     void PushFront(TChunk* c) noexcept;
 

@@ -1,5 +1,6 @@
-// Blocks of one size over large chunks: reuse, the chunks given back, and
-// classes whose objects come from a pool.
+// Blocks of one size over large chunks: reuse, the chunks given back, the
+// batches of threads that build side by side, and classes whose objects
+// come from a pool.
 #include "Platform/BlockPool.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,6 +84,65 @@ TEST(BlockPool, ChunksHandedBackLazilyServeTheNextLargeRoundWithFreshBlocks)
         EXPECT_EQ(pool.LazyChunkCount(), 12u);
 #endif
     }
+}
+
+TEST(BlockPool, ThreadBatchesHandOutEachBlockOnceAndGiveEverythingBack)
+{
+    if (!TBlockPool::Pooling()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
+    TBlockPool pool(256), other(64);
+    const size_t perChunk = (TBlockPool::ChunkSize - 64) / 256;
+    // threads with batches of both pools side by side, each writing its own
+    // mark into its blocks; half of each thread's blocks are freed by the
+    // next thread, outside its batches
+    constexpr int threads = 6;
+    const size_t each = perChunk * 2 + 77;
+    std::vector<std::vector<void*>> blocks(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            TBlockPool::TThreadBatch batch(pool), otherBatch(other);
+            std::vector<void*> small;
+            for (size_t i = 0; i < each; ++i) {
+                blocks[size_t(t)].push_back(pool.Allocate());
+                std::memset(blocks[size_t(t)].back(), t + 1, 256);
+                small.push_back(other.Allocate());
+            }
+            for (void* b : small) other.Free(b);
+        });
+    for (std::thread& th : workers) th.join();
+    std::set<void*> seen;
+    bool marked = true;
+    for (int t = 0; t < threads; ++t)
+        for (void* b : blocks[size_t(t)]) {
+            EXPECT_TRUE(seen.insert(b).second);
+            const auto* bytes = static_cast<unsigned char*>(b);
+            marked = marked && bytes[0] == t + 1 && bytes[255] == t + 1;
+        }
+    EXPECT_TRUE(marked) << "no block was handed to two threads";
+    workers.clear();
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            TBlockPool::TThreadBatch batch(pool);
+            std::vector<void*>& mine = blocks[size_t(t)];
+            for (size_t i = 0; i < mine.size(); i += 2) pool.Free(mine[i]);
+        });
+    for (std::thread& th : workers) th.join();
+    for (auto& mine : blocks)
+        for (size_t i = 1; i < mine.size(); i += 2) pool.Free(mine[i]);
+    // everything is back: only the spare chunks stay
+    EXPECT_EQ(pool.ChunkCount(), 8u);
+    EXPECT_LE(other.ChunkCount(), 8u);
+
+    // a batch on a fresh chunk hands its blocks out in the chunk's order
+    TBlockPool fresh(256);
+    std::vector<void*> inOrder;
+    {
+        TBlockPool::TThreadBatch batch(fresh);
+        for (int i = 0; i < 300; ++i) inOrder.push_back(fresh.Allocate());
+    }
+    EXPECT_TRUE(std::is_sorted(inOrder.begin(), inOrder.end(), std::less<void*>()));
+    for (void* b : inOrder) fresh.Free(b);
+    EXPECT_EQ(fresh.ChunkCount(), 1u);
 }
 
 struct TPooledThing
