@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <unordered_map>
@@ -408,10 +409,12 @@ void TVenueContourElement::Factury_Contours(const TContourLevelsRec& aLevels)
         FContourObjects.shrink_to_fit();
         return;
     }
-    // counted first, so that the triangles take one allocation of their size
+    // counted first, so that the triangles take one allocation of their
+    // size; a map made again mostly fits the array of the map before
     size_t n = 0;
     Contour_Pieces(aLevels, N, [&](const T3Vector&, const T3Vector&, const T3Vector&, uint32_t) { ++n; });
-    if (FContourObjects.capacity() != n) TVenueContourObjects().swap(FContourObjects);
+    if (const size_t room = FContourObjects.capacity(); room < n || room > 2 * n)
+        TVenueContourObjects().swap(FContourObjects);
     FContourObjects.reserve(n);
     Contour_Pieces(aLevels, N, [&](const T3Vector& a, const T3Vector& b, const T3Vector& c, uint32_t aColor) {
         FContourObjects.push_back({{ColorTo3Vector(aColor), {a, b, c}}});
@@ -523,11 +526,42 @@ TVenueContours::TVenueContours(TKPSimBaseItem* aVenueItem) : FVenueItem(aVenueIt
 
 TVenueContours::~TVenueContours() = default;
 
-void TVenueContours::Set_EdgeLength(double aValue) { FEdgeLength = aValue > 0 ? aValue : DefaultContourEdgeLength(); }
+namespace {
+
+double MeshEdgeLength(double aValue) { return aValue > 0 ? aValue : DefaultContourEdgeLength(); }
+
+} // namespace
+
+void TVenueContours::Set_EdgeLength(double aValue) { FEdgeLength = MeshEdgeLength(aValue); }
 
 void TVenueContours::Setup_Vertices(int32_t aIndex, const TTriRec& aTri)
 {
+    FMeshed = false;
     FOrgElements.Add(std::make_unique<TVenueContourElement>(aIndex, aTri));
+}
+
+bool TVenueContours::IsMeshedAt(double aEdgeLength) const
+{
+    // bit for bit: the same length in other bits could cut otherwise
+    return FMeshed &&
+           std::bit_cast<uint64_t>(MeshEdgeLength(aEdgeLength)) == std::bit_cast<uint64_t>(FMeshedEdgeLength);
+}
+
+void TVenueContours::Clear_ForCalculation()
+{
+    for (int32_t i = 0; i < FWorkElements.Count(); ++i) {
+        TVenueContourElement* e = FWorkElements.Get(i);
+        // the arrays keep their memory: the next contours mostly need as much
+        e->FContourObjects.clear();
+        e->FImmersiveCountSpeakers.clear();
+        e->FMeanValue = 0;
+    }
+    for (int32_t i = 0; i < FPoints.Count(); ++i) {
+        TVenueContourPoint* p = FPoints.Get(i);
+        p->FieldValue = 0;
+        p->IsValid = false;
+    }
+    FVenueImmersiveCounts.Clear();
 }
 
 void TVenueContours::Split_Element(TVenueContourElement* aOrg, const TTriRec& aTri)
@@ -666,6 +700,10 @@ int64_t EstimateContourMeshElements(const TTriRec& aTri, double aEdgeLength)
 
 void TVenueContours::Setup_Mesh(double aEdgeLength)
 {
+    FMeshed = false;
+    // other threads mesh their planes meanwhile: this thread's elements and
+    // points come in batches, not one by one through the pools' locks
+    TBlockPool::TThreadBatch elements(TVenueContourElement::BlockPool()), points(TVenueContourPoint::BlockPool());
     Set_EdgeLength(aEdgeLength);
     // a mesh no map could hold is refused before it takes the memory
     int64_t estimate = 0;
@@ -695,6 +733,8 @@ void TVenueContours::Setup_Mesh(double aEdgeLength)
         }
     }
     Create_Points(); // with every element's area and mean
+    FMeshedEdgeLength = FEdgeLength;
+    FMeshed = true;
 }
 
 void TVenueContours::Split_Pieces(TVenueContourElement* aOrg, int32_t aK)
@@ -721,6 +761,8 @@ void TVenueContours::Split_Pieces(TVenueContourElement* aOrg, int32_t aK)
 
 void TVenueContours::Reset_Total()
 {
+    FMeshed = false;
+    TBlockPool::TThreadBatch elements(TVenueContourElement::BlockPool()), points(TVenueContourPoint::BlockPool());
     FWorkElements.Clear();
     FOrgElements.Clear();
     FPoints.Clear();

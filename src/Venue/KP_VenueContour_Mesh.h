@@ -10,12 +10,13 @@
 // outline edge record of the obstruction test.
 //
 // Threads: the map's master thread marks the mesh as processing
-// (Set_IsProcessing) before its workers run; the workers build the meshes
-// (one worker per mesh), write the point values, speaker lists and labels
-// and build the contour triangles (each worker its own elements) without a
-// lock; the master clears the mark once they have ended, which publishes
-// everything written before. The GUI thread draws and queries a mesh only
-// while IsValid holds.
+// (Set_IsProcessing) before its workers run; the workers build the meshes,
+// or ready those of the map before (one worker per mesh; each takes its
+// elements and points from the pools in batches of its own), write the
+// point values, speaker lists and labels and build the contour triangles
+// (each worker its own elements) without a lock; the master clears the
+// mark once they have ended, which publishes everything written before.
+// The GUI thread draws and queries a mesh only while IsValid holds.
 
 #include "KP_Utils.h"
 #include "W_Procs.h"
@@ -208,6 +209,15 @@ public:
     /// overflows raises "Overflow in venue contour-plot auto-mesher." (the
     /// elements made so far stay).
     void Setup_Mesh(double aEdgeLength);
+    /// Setup_Mesh built this mesh at aEdgeLength (0 or below: the default
+    /// mesh edge length) and only values have changed it since: building it
+    /// again from the same original triangles would give it again.
+    bool IsMeshedAt(double aEdgeLength) const;
+    /// A mesh Setup_Mesh built, readied for a calculation as it stood when
+    /// just built: every point without a value, no contour triangles, speaker
+    /// lists or labels, every mean 0. The elements, points and areas stay;
+    /// so does the processing mark.
+    void Clear_ForCalculation();
     void Reset_Total();
     void Reset_Values();
     /// Marks the mesh as worked on by a calculation (release: values written
@@ -260,6 +270,8 @@ private:
     TObjListOf<TVenueImmersiveCountItem> FVenueImmersiveCounts;
     int32_t FNumBiFu = 0;
     double FEdgeLength = 0;
+    double FMeshedEdgeLength = 0;   ///< the edge length Setup_Mesh built the mesh at, while FMeshed
+    bool FMeshed = false;           ///< built by Setup_Mesh from the original elements it holds
     std::atomic<bool> FIsProcessing{false};
 };
 

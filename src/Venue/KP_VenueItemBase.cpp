@@ -15,6 +15,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 
@@ -23,6 +25,28 @@ namespace {
 constexpr int32_t VenueItemVersion = 2;
 
 QImage Rotated(const QImage& aImage, double aDegrees) { return aImage.transformed(QTransform().rotate(aDegrees)); }
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+bool SameBits(const TTriRec& a, const TTriRec& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!SameBits(a[i].x, b[i].x) || !SameBits(a[i].y, b[i].y) || !SameBits(a[i].z, b[i].z)) return false;
+    return true;
+}
+
+/// The mesh was built at aEdgeLength from the audience triangles, bit for
+/// bit and in their order: meshing them again would build it again.
+bool IsMeshOf(const TVenueContours& aMesh, const TKPVITriList& aTris, double aEdgeLength)
+{
+    const TObjListOf<TVenueContourElement>& org = aMesh.Get_OrgElements();
+    if (!aMesh.IsMeshedAt(aEdgeLength) || org.Count() != aTris.Count()) return false;
+    for (int32_t i = 0; i < org.Count(); ++i) {
+        const TVenueContourElement* e = org.Get(i);
+        if (e->Get_OrgElementIndex() != i || !SameBits(e->Get_Tri(), aTris.Get(i)->Get_TriAudience())) return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -336,9 +360,15 @@ bool TKPVenueItemBase::Get_PosOfRay(const TRayRec& aRay, T3Vector& aP) const
 
 void TKPVenueItemBase::Setup_ContourMesh(double aEdgeLength)
 {
+    // the plane and the edge length as at the last mesh: the mesh is used
+    // again, only its values cleared
+    TVenueContours* made = MadeContours();
+    if (made != nullptr && IsAudienceActive(false) && IsMeshOf(*made, FTris, aEdgeLength)) {
+        made->Clear_ForCalculation();
+        return;
+    }
     // a mesh the map thread rebuilds stays marked, so that the GUI thread
     // does not draw it half built
-    const TVenueContours* made = MadeContours();
     const bool processing = made != nullptr && made->Get_IsProcessing();
     Contours_Reset_Total();
     if (processing) Get_VenueContours().Set_IsProcessing(true);

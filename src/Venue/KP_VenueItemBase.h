@@ -120,7 +120,9 @@ public:
     /// many planes that are never meshed). Safe to call from several threads.
     TVenueContours& Get_VenueContours() const;
     /// For an active audience the audience triangles meshed at aEdgeLength;
-    /// a failure leaves the plane without a mesh and is not passed on.
+    /// a failure leaves the plane without a mesh and is not passed on. The
+    /// mesh built before from the same triangles at the same length is used
+    /// again (TVenueContours::Clear_ForCalculation).
     void Setup_ContourMesh(double aEdgeLength);
     /// About how many working triangles Setup_ContourMesh would make (0 for
     /// a plane that is no active audience).

@@ -110,6 +110,8 @@ struct TCalcTestRun
         t.Set_ThreadPriority(tpNormal);   // the test machine is shared: no starving at idle priority
         t.Set_Params(aParam, aSystems, aItems);
         t.Start();
+        // the callbacks served as they come (waiting alone serves them every 5 ms)
+        while (!t.Get_Finished()) TThread::CheckSynchronize(1);
         t.WaitFor();
         NumSubThreads = keep;
     }

@@ -1,21 +1,27 @@
 // The map calculation through its master thread: the checks before a run,
 // the chunks of meshes per worker, the colour scale and levels, a small
-// SPL map against the direct sum, a stop in the middle of a run, and the
-// arrival-time coherence and blend of the workers' sums.
+// SPL map against the direct sum, a stop in the middle of a run, a map made
+// again over the meshes of the map before against one from scratch, and
+// the arrival-time coherence and blend of the workers' sums.
 
 #include "CalcTestUtils.h"
 
+#include "KP_Coverage.h"
 #include "KP_System_PressureBands.h"
 #include "Platform/Exception.h"
 #include "Platform/MsgBox.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueContour_SubThread.h"
+#include "MeshTestImage.h"
 #include "W_Math0.h"
 #include "W_Math2.h"
 #include "W_Physics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 TEST(VenueContourThread, ChunksOfMeshes)
 {
@@ -343,6 +349,99 @@ TEST(VenueContourThread, StopInTheMiddleOfARun)
         EXPECT_FALSE(a->Get_VenueContours().Get_IsProcessing());
         // the systems may change again
         EXPECT_NO_THROW(sys->Set_Position(sys->Get_Position()));
+    }
+}
+
+TEST(VenueContourThread, AMapMadeAgainEqualsAMapMadeFromScratch)
+{
+    auto sys = CalcTestArray(0, 0), other = CalcTestArray(0, 8);
+    // a drawn array whose coverage the planes take, for the immersive count
+    TTestSystem covering;
+    covering.Set_NameStr(QStringLiteral("Main"));
+    covering.Pos.P = {0, 0, 8};
+    covering.Pos.A.a = -30;
+    covering.Set_Cabinets(CatalogueSpeaker("K12"), {0, 2, 5});
+    TKPDrawGL_LynArray& coveringArray = covering.Build();
+    using TPlanes = std::vector<std::unique_ptr<TKPVenueItemQuad>>;
+    const auto items = [](const TPlanes& f) {
+        std::vector<TKPVenueItemBase*> r;
+        for (const auto& plane : f) r.push_back(plane.get());
+        return r;
+    };
+    const auto makePlanes = [&] {
+        TPlanes f;
+        f.push_back(CalcTestFloor(5, -10, 15, 0));
+        f.push_back(CalcTestFloor(5, 0, 20, 10));
+        f.push_back(CalcTestFloor(15, -10, 25, 0));
+        for (auto& plane : f) {
+            plane->Coverage_Setup(&coveringArray);
+            plane->Coverage_Calc(&coveringArray, items(f));
+        }
+        return f;
+    };
+    const TKPContourParamRec spl = CalcTestMapParams(1);
+    TKPContourParamRec immersive = spl, coarser = spl;
+    immersive.AnalysisType = cat_Immersive;
+    coarser.EdgeLength = 1.5;
+    using TChange = std::function<void(TPlanes&)>;
+    struct Case
+    {
+        const char* name;
+        TKPContourParamRec first, again;        ///< the map before and the map made again
+        std::vector<TKPSystemBase*> systems;    ///< of the map made again
+        TChange change;                         ///< the planes' change, made on the planes from scratch too
+        bool stoppedBetween;                    ///< a run stopped at its contours comes between the two
+        std::vector<bool> reused;               ///< the planes whose meshes are used again
+    };
+    const Case cases[] = {
+        {"the planes as they were, other systems", spl, spl, {sys.get(), other.get()}, nullptr, false,
+         {true, true, true}},
+        {"one plane raised", spl, spl, {sys.get()}, [](TPlanes& f) { f[1]->Offset_Height(0.25); }, false,
+         {true, false, true}},
+        {"one plane set up again", spl, spl, {sys.get()}, [](TPlanes& f) { f[2]->Setup(false); }, false,
+         {true, true, false}},
+        {"another edge length", spl, coarser, {sys.get()}, nullptr, false, {false, false, false}},
+        {"after a stopped run", spl, spl, {sys.get()}, nullptr, true, {true, true, true}},
+        {"the immersive count after a level map", spl, immersive, {sys.get()}, nullptr, false, {true, true, true}},
+        {"a level map after the immersive count", immersive, spl, {sys.get()}, nullptr, false, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPlanes again = makePlanes(), scratch = makePlanes();
+        {
+            TCalcTestRun run;
+            run.Run(c.first, {sys.get()}, items(again), 3);
+            ASSERT_EQ(run.Errors, 0) << run.Error.toStdString();
+        }
+        std::vector<int64_t> firstIDs;
+        for (const auto& plane : again) firstIDs.push_back(plane->Get_VenueContours().Get_Point(0)->ID);
+        if (c.stoppedBetween) {
+            TCalcTestRun stopped;
+            stopped.OnProgress = [](int32_t aStage, int32_t) { return aStage == 3; };
+            stopped.Run(c.again, {other.get()}, items(again), 3);
+            ASSERT_EQ(stopped.Error, QStringLiteral("The process has been aborted"));
+        }
+        if (c.change) {
+            c.change(again);
+            c.change(scratch);
+        }
+        TCalcTestRun madeAgain, fromScratch;
+        madeAgain.Run(c.again, c.systems, items(again), 3);
+        fromScratch.Run(c.again, c.systems, items(scratch), 3);
+        ASSERT_EQ(madeAgain.Errors + fromScratch.Errors, 0) << madeAgain.Error.toStdString();
+        EXPECT_EQ(madeAgain.RE.R.min, fromScratch.RE.R.min);
+        EXPECT_EQ(madeAgain.RE.R.max, fromScratch.RE.R.max);
+        EXPECT_EQ(madeAgain.Levels.Ls, fromScratch.Levels.Ls);
+        for (size_t i = 0; i < again.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TVenueContours& mesh = again[i]->Get_VenueContours();
+            EXPECT_EQ(mesh.Get_Point(0)->ID == firstIDs[i], c.reused[i]) << "used again, not meshed again";
+            ExpectSameMeshImage(MeshTestImage(mesh), MeshTestImage(scratch[i]->Get_VenueContours()));
+            EXPECT_TRUE(mesh.HasValidValues());
+        }
+        if (c.again.AnalysisType == cat_Immersive) {
+            EXPECT_GT(again[0]->Get_VenueContours().Get_ImmersiveCounts().Count(), 0) << "labels made";
+        }
     }
 }
 

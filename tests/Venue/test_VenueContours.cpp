@@ -1,7 +1,8 @@
 // The result mesh: bisection and shared points, the overflow of a huge
 // triangle, levels from the Rainbow map, contour objects, the value under a
-// position, the processing mark, immersive labels, the stream section and
-// the planes' draw element (vertex pick names, labels, dragging).
+// position, the processing mark, immersive labels, a mesh used again for a
+// new map, the stream section and the planes' draw element (vertex pick
+// names, labels, dragging).
 #include "KP_DrawGL_VenueItem.h"
 #include "KP_VenueContour_Mesh.h"
 #include "KP_VenueItemPoly.h"
@@ -10,11 +11,15 @@
 #include "W_Math2.h"
 #include "W_OpenGL.h"
 
+#include "MeshTestImage.h"
 #include "TestChecks.h"
 #include "W_Stream.h"
 #include "XG_ContourColors.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -289,6 +294,62 @@ TEST(VenueContours, ContourObjectsValueOnPosAndProcessingMark)
     m.Reset_Values();
     EXPECT_TRUE(m.IsValid());
     EXPECT_FALSE(m.HasValidValues());
+}
+
+TEST(VenueContours, AMeshIsUsedAgainOnlyAsItsMeshingLeftIt)
+{
+    TVenueContours fresh(nullptr), used(nullptr);
+    MeshSquare(fresh, 2, 0.5);
+    MeshSquare(used, 2, 0.5);
+    EXPECT_TRUE(used.IsMeshedAt(0.5));
+    EXPECT_FALSE(used.IsMeshedAt(0.25));
+    EXPECT_FALSE(used.IsMeshedAt(std::nextafter(0.5, 1.0))) << "bit for bit";
+
+    // a map on it: values, contour triangles, speaker lists
+    for (int32_t i = 0; i < used.Get_Points().Count(); ++i) {
+        used.Get_Point(i)->FieldValue = 10 * used.Get_Point(i)->P0.x;
+        used.Get_Point(i)->IsValid = i % 7 != 0;
+    }
+    used.Get_WorkElement(3)->Add_ImmersiveCountSpeaker(nullptr);
+    used.Factury_Contours(Levels({2, 5, 8}));
+    ASSERT_TRUE(used.Get_Points().Count() > 0 && used.Get_WorkElement(3)->Get_ContourObjects().size() > 0);
+    used.Set_IsProcessing(true);
+    used.Clear_ForCalculation();
+    EXPECT_TRUE(used.Get_IsProcessing()) << "the calculation's mark stays";
+    used.Set_IsProcessing(false);
+    ExpectSameMeshImage(MeshTestImage(used), MeshTestImage(fresh));
+    EXPECT_TRUE(used.IsMeshedAt(0.5));
+
+    // what builds or reads a mesh otherwise makes it one to build again
+    struct Case
+    {
+        const char* name;
+        std::function<void(TVenueContours&)> change;
+    };
+    const Case cases[] = {
+        {"a triangle added", [](TVenueContours& m) { m.Setup_Vertices(2, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}); }},
+        {"emptied", [](TVenueContours& m) { m.Reset_Total(); }},
+        {"read from a stream",
+         [](TVenueContours& m) {
+             auto S = TWStreamer::Create_Memory();
+             m.StreamWriter(*S, true);
+             S->Reset();
+             m.StreamReader(*S);
+             m.AfterLoadProject();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVenueContours m(nullptr);
+        MeshSquare(m, 2, 0.5);
+        c.change(m);
+        EXPECT_FALSE(m.IsMeshedAt(0.5));
+    }
+    // no edge length: the default one
+    TVenueContours byDefault(nullptr);
+    MeshSquare(byDefault, 2, 0);
+    EXPECT_TRUE(byDefault.IsMeshedAt(-1));
+    EXPECT_TRUE(byDefault.IsMeshedAt(DefaultContourEdgeLength()));
 }
 
 TEST(VenueContours, StatisticsAndStreamRoundTrip)

@@ -1,7 +1,7 @@
 // The map calculation under ThreadSanitizer: a master and four workers
 // compute an SPL map of two arrays over three floors while this (the GUI)
 // thread answers the progress callback and computes a side view; then a
-// run that is stopped. The program fails on any data race, on a run that
+// run over the same meshes that is stopped, and one that meshes anew. The program fails on any data race, on a run that
 // does not end with exactly one of its callbacks, and on a map without
 // values.
 #include "Platform/FileSystem.h"
@@ -61,12 +61,20 @@ int main()
     param.DirectSoundType = cdst_FrequBands;
     param.DirectSoundFrequBandIntType = cdsi_Oct1;
     param.Frequ = 1000;
-    param.EdgeLength = 0.7;
     param.DirectSoundSPLHeadroom = 3;
     param.Shadowing = true;
     NumSubThreads = 4;   // one more than floors: it helps the others from the start
 
-    for (bool stopIt : {false, true}) {
+    // a whole run, a stopped one over the same meshes, and a whole one at
+    // another edge length, whose workers free the meshes and build them anew
+    struct TRun
+    {
+        bool Stop;
+        double Edge;
+    };
+    for (const TRun run : {TRun{false, 0.7}, TRun{true, 0.7}, TRun{false, 0.8}}) {
+        const bool stopIt = run.Stop;
+        param.EdgeLength = run.Edge;
         int ready = 0, errors = 0, progress = 0;
         QString message;
         double side = 0;
