@@ -1,9 +1,13 @@
 // The whole map through the master thread: two K12 arrays of 16 cabinets
 // of the shipped catalogue (32 sources), a broadband map in third-octave
 // bands, over 20 floors meshed to about 160,000 points, with 1, 2, 4
-// and 8 workers. Each iteration is one run: meshing, the sums, the colour
-// scale and the contours. The counters give the points, the bands and the
-// (point, source, band) terms of one run.
+// and 8 workers. Each iteration is one run: meshing (the meshes of the run
+// before, used again), the sums, the colour scale and the contours. The
+// counters give the points, the bands and the (point, source, band) terms
+// of one run.
+//
+// BM_MapRemesh: the meshing of those floors when it must run (another edge
+// length), on 1 and 8 workers.
 //
 // BM_MixedMap: a map over one system of each kind the workers sum on their
 // all-band path side by side (a K12 array of 8 cabinets, a standard
@@ -129,6 +133,9 @@ void RunMapOnce(const TKPContourParamRec& aParam, const std::vector<TKPSystemBas
     t.Set_ThreadPriority(tpNormal);
     t.Set_Params(aParam, aSystems, aItems);
     t.Start();
+    // the progress reports served as they come, as a window's event loop
+    // serves them (waiting for the thread alone looks at them every 5 ms)
+    while (!t.Get_Finished()) TThread::CheckSynchronize(1);
     t.WaitFor();
     const TClock::time_point end = TClock::now();
     for (int32_t i = 1; i <= 3; ++i) {
@@ -187,6 +194,37 @@ void BM_WholeMap(benchmark::State& state)
     RunMapRuns(state, s.Param, s.SystemList, s.ItemList, 32.0);
 }
 BENCHMARK(BM_WholeMap)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+/// Meshing that must run: the planes of BM_WholeMap meshed anew in every
+/// run on state.range(0) workers, the edge length changed from one run to
+/// the next (0.16 and 0.17 m), in an immersive-count map, whose sums are
+/// next to nothing without coverage patches. mesh_s is the meshing stage
+/// (the old meshes freed and the new ones built), points the points of the
+/// last run.
+void BM_MapRemesh(benchmark::State& state)
+{
+    TMapScene& s = MapScene();
+    const int32_t keep = NumSubThreads;
+    NumSubThreads = int32_t(state.range(0));
+    TKPContourParamRec param = s.Param;
+    param.AnalysisType = cat_Immersive;
+    int32_t errors = 0, runs = 0;
+    double meshSeconds = 0, stages[4];
+    for (auto _ : state) {
+        param.EdgeLength = param.EdgeLength == 0.16 ? 0.17 : 0.16;
+        RunMapOnce(param, s.SystemList, s.ItemList, stages, errors);
+        meshSeconds += stages[1];
+        ++runs;
+    }
+    NumSubThreads = keep;
+    if (errors > 0) state.SkipWithError("the map failed");
+    int64_t points = 0;
+    for (const TKPVenueItemBase* f : s.ItemList) points += f->Get_VenueContours().Get_Points().Count();
+    state.counters["workers"] = double(state.range(0));
+    state.counters["points"] = double(points);
+    state.counters["mesh_s"] = meshSeconds / std::max(runs, 1);
+}
+BENCHMARK(BM_MapRemesh)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 /// The limit kernel over every aStep-th point of aPoints (metres, three a
 /// point) on aThreads plain threads at the widest width: seconds.
