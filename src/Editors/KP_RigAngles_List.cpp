@@ -5,8 +5,7 @@
 #include "W_IniFiles.h"
 #include "Platform/IniFile.h"
 #include "Platform/Exception.h"
-
-#include <QSaveFile>
+#include "Platform/Stream.h"
 
 namespace {
 
@@ -55,15 +54,13 @@ void Write_RigAnglesDir(const QString& aFolder)
 
 bool SaveRigAnglesFile(const QString& aFileName, const QStringList& aLines, QString& aError)
 {
-    QSaveFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        aError = file.errorString();
+    QByteArray data;
+    for (const QString& line : aLines) data += (line + QLatin1Char('\n')).toUtf8();
+    try {
+        SaveBytesToFile(aFileName, data);
+        return true;
+    } catch (const EStreamError& e) {
+        aError = e.Message();
         return false;
     }
-    for (const QString& line : aLines) file.write((line + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) {
-        aError = file.errorString();
-        return false;
-    }
-    return true;
 }

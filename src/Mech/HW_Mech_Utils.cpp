@@ -2,13 +2,12 @@
 
 #include "Mech_ResStr.h"
 #include "Platform/CheckedInt.h"
+#include "Platform/Stream.h"
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_Math0.h"
 #include "W_Strings.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -750,13 +749,7 @@ void THWMechCalc_Base::Save_DebugFile() const
     try {
         QByteArray data;
         for (const QString& line : FTestLines) data += line.toUtf8() + '\n';
-        QSaveFile f(GetAppDataFolder() + MechDebugFileName());
-        if (!f.open(QIODevice::WriteOnly)) return;
-        if (f.write(data) != data.size()) {
-            f.cancelWriting();
-            return;
-        }
-        f.commit();
+        SaveBytesToFile(GetAppDataFolder() + MechDebugFileName(), data);
     } catch (const Exception&) {
         // the trace is a developer's aid: a folder that cannot be written loses only the trace
     }

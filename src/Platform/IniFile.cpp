@@ -1,11 +1,11 @@
 #include "Platform/IniFile.h"
 
 #include "Platform/FileSystem.h"
+#include "Platform/Stream.h"
 #include "Platform/SysUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -779,10 +779,12 @@ void TIniFile::UpdateFile()
     if (merged->Sections.size() == 1 && merged->Sections.front().Entries.empty()) merged->CrLf = FContent->CrLf;
     for (const auto& j : FJournal) Apply(*merged, j);
 
-    QSaveFile f(FFileName);
-    const QByteArray bytes = IniContentToText(*merged).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EIniFileError(QStringLiteral("The settings could not be saved to \"%1\": %2").arg(FFileName, f.errorString()));
+    try {
+        SaveBytesToFile(FFileName, IniContentToText(*merged).toUtf8());
+    } catch (const EStreamError& e) {
+        // "Cannot write file "<name>". <the system's reason>"
+        throw EIniFileError(e.Message());
+    }
     FContent = std::move(merged);
     FJournal.clear();
 }

@@ -10,6 +10,8 @@
 #include <new>
 #include <system_error>
 
+#include <unistd.h>
+
 EStreamError::EStreamError(const QString& message) : Exception(message) {}
 EReadError::EReadError() : EStreamError(QStringLiteral("Stream read error")) {}
 EWriteError::EWriteError() : EStreamError(QStringLiteral("Stream write error")) {}
@@ -265,7 +267,11 @@ void SetSaveFileSpaceHook(TSaveFileSpaceHook Hook) { saveFileSpaceHook() = std::
 
 TSaveFileStream::TSaveFileStream(const QString& FileName) : FFile(FileName), FFileName(FileName)
 {
-    if (!FFile.open(QIODevice::WriteOnly)) throw EFOpenError(FileName, FFile.errorString(), true);
+    // Unbuffered: the file layer's own buffer would take a small save whole
+    // and lose its failure at the commit, which then reports success.
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EFOpenError(FileName, FFile.errorString(), true);
+    FBuffer.reserve(static_cast<qsizetype>(BufferSize));
     if (const TSaveFileSpaceHook& hook = saveFileSpaceHook()) FSpace = hook(FileName);
 }
 
@@ -276,35 +282,81 @@ TSaveFileStream::~TSaveFileStream()
 
 void TSaveFileStream::Fail(const QString& reason)
 {
+    // a save that failed once never replaces the target
+    Cancel();
     throw EWriteError(FFileName, reason);
+}
+
+void TSaveFileStream::WriteThrough(const char* Data, int64_t Count)
+{
+    while (Count > 0) {
+        // A write that is taken in part is followed by one for the rest: the
+        // call that takes nothing is the one that tells the system's reason.
+        const qint64 n = FFile.write(Data, Count);
+        if (n <= 0) Fail(FFile.errorString());
+        Data += n;
+        Count -= n;
+    }
+}
+
+void TSaveFileStream::FlushBuffer()
+{
+    if (FBuffer.isEmpty()) return;
+    if (FFile.pos() != FBufferPos && !FFile.seek(FBufferPos)) Fail(FFile.errorString());
+    WriteThrough(FBuffer.constData(), FBuffer.size());
+    FBuffer.resize(0); // keeps its memory for the next run
 }
 
 int64_t TSaveFileStream::Write(const void* Buffer, int64_t Count)
 {
     if (Count <= 0) return 0;
     if (FDone) Fail(QStringLiteral("The file is closed"));
-    const int64_t pos = FFile.pos();
     int64_t end;
-    if (__builtin_add_overflow(pos, Count, &end)) throw EStreamError(QStringLiteral("Invalid stream position"));
+    if (__builtin_add_overflow(FPosition, Count, &end)) throw EStreamError(QStringLiteral("Invalid stream position"));
     if (FSpace >= 0 && end > FSpace) Fail(QString::fromStdString(std::generic_category().message(ENOSPC)));
-    // The file buffers what it is given: a disk that is full shows at this
-    // write or at the next one, at a seek or at the commit, each of which
-    // raises with the system's reason.
-    if (FFile.write(static_cast<const char*>(Buffer), Count) != Count) Fail(FFile.errorString());
+    const char* data = static_cast<const char*>(Buffer);
+    const int64_t bufferEnd = FBufferPos + FBuffer.size();
+    // A write inside or right after the buffer goes into it (the block
+    // stream's end positions are patched there); any other flushes it first.
+    if (FBuffer.isEmpty() || FPosition < FBufferPos || FPosition > bufferEnd) {
+        FlushBuffer();
+        FBufferPos = FPosition;
+    }
+    const int64_t offset = FPosition - FBufferPos;
+    if (offset + Count > BufferSize) {
+        FlushBuffer();
+        FBufferPos = FPosition;
+        if (Count >= BufferSize) {
+            if (FFile.pos() != FPosition && !FFile.seek(FPosition)) Fail(FFile.errorString());
+            WriteThrough(data, Count);
+        } else {
+            FBuffer.append(data, static_cast<qsizetype>(Count));
+        }
+    } else {
+        const int64_t overlap = std::min<int64_t>(Count, FBuffer.size() - offset);
+        if (overlap > 0) std::memcpy(FBuffer.data() + offset, data, static_cast<size_t>(overlap));
+        if (overlap < Count) FBuffer.append(data + overlap, static_cast<qsizetype>(Count - overlap));
+    }
+    FPosition = end;
     FSize = std::max(FSize, end);
     return Count;
 }
 
 int64_t TSaveFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
 {
-    const int64_t p = NewPosition(FFile.pos(), FSize, Offset, Origin);
-    if (p != FFile.pos() && !FFile.seek(p)) Fail(FFile.errorString());
-    return p;
+    FPosition = NewPosition(FPosition, FSize, Offset, Origin);
+    return FPosition;
 }
 
 void TSaveFileStream::Commit()
 {
     if (FDone) return;
+    FlushBuffer();
+    // Only a file that the disk holds whole replaces the old one.
+    if (::fsync(FFile.handle()) != 0) {
+        const int error = errno;
+        Fail(QString::fromStdString(std::generic_category().message(error)));
+    }
     FDone = true;
     if (!FFile.commit()) Fail(FFile.errorString());
 }
@@ -313,6 +365,7 @@ void TSaveFileStream::Cancel()
 {
     if (FDone) return;
     FDone = true;
+    FBuffer.clear();
     FFile.cancelWriting();
     FFile.commit(); // with writing cancelled this only removes the temporary file
 }

@@ -152,11 +152,19 @@ private:
 
 /// A new file written beside its target and put in the target's place by
 /// Commit, so that a save that fails or is dropped leaves the old file as it
-/// was; an existing file keeps its permissions. Every failure raises at once
-/// with the system's reason: EFOpenError when the file cannot be created,
-/// EWriteError ("Cannot write file "<name>". No space left on device") when
-/// writing, positioning or committing fails. Unlike the other streams, Write
-/// raises instead of returning a short count.
+/// was; an existing file keeps its permissions. This is the one writer of
+/// every file the programs make.
+///
+/// What is written is kept in a buffer of the stream's own and handed to the
+/// system in whole runs; every system call is checked as it returns, so the
+/// reason of a failure is the one of the call that failed (a write that
+/// half fits goes on until the system refuses it and says why). Commit
+/// replaces the target only after the last byte was taken and flushed to the
+/// disk. Every failure raises with the system's reason: EFOpenError when the
+/// file cannot be created, EWriteError ("Cannot write file "<name>". No space
+/// left on device") when writing, flushing or committing fails; a failure
+/// shows at the write that hands the buffer on, at the latest at Commit.
+/// Unlike the other streams, Write raises instead of returning a short count.
 class TSaveFileStream : public TStream
 {
 public:
@@ -177,13 +185,23 @@ public:
     void Cancel();
     bool Done() const { return FDone; }
 
+    /// The bytes the stream keeps before it hands them to the system.
+    static constexpr int64_t BufferSize = 64 * 1024;
+
 private:
     [[noreturn]] void Fail(const QString& reason);
+    /// Hands the buffer to the system and empties it.
+    void FlushBuffer();
+    /// Writes Count bytes at the file's position, each call checked.
+    void WriteThrough(const char* Data, int64_t Count);
 
     QSaveFile FFile;
     QString FFileName;
-    int64_t FSize = 0;  ///< the end of what was written
-    int64_t FSpace = -1; ///< the room the disk has for the file (tests), negative when unbounded
+    QByteArray FBuffer;      ///< bytes for the file from FBufferPos on, not yet written
+    int64_t FBufferPos = 0;
+    int64_t FPosition = 0;   ///< where the next write goes
+    int64_t FSize = 0;       ///< the end of what was written
+    int64_t FSpace = -1;     ///< the room the disk has for the file (tests), negative when unbounded
     bool FDone = false;
 };
 

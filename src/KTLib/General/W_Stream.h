@@ -65,7 +65,8 @@ public:
     /// A new file. The data go to a temporary file beside it that replaces the
     /// file when the streamer is closed; a streamer destroyed while an error
     /// unwinds leaves the old file untouched. Raises EFOpenError; a write that
-    /// fails (a full disk) raises EWriteError with the system's reason at once.
+    /// fails (a full disk) raises EWriteError with the system's reason, at the
+    /// latest when the file is closed (TSaveFileStream).
     static std::unique_ptr<TWStreamer> Create_SaveFile(const QString& Filename);
     /// The existing file, read and written in place. Raises EFOpenError.
     static std::unique_ptr<TWStreamer> Create_PatchFile(const QString& Filename);

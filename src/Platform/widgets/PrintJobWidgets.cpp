@@ -1,16 +1,15 @@
 #include "Platform/widgets/PrintJobWidgets.h"
 
+#include "Platform/Stream.h"
+
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <QToolBar>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -33,30 +32,30 @@ void SetAvailablePrinterNamesHook(std::function<QStringList()> aHook) { PrinterN
 TPrintJobResults PrintMultiPrintJob(TMultiPrintJob& aDoc, QPrinter& aPrinter)
 {
     aPrinter.setDocName(aDoc.Get_Title());
-    aDoc.Set_OnAbortDevice([&aPrinter] { aPrinter.abort(); });
     const QString target = aPrinter.outputFormat() == QPrinter::PdfFormat ? aPrinter.outputFileName() : QString();
     if (target.isEmpty()) {
+        aDoc.Set_OnAbortDevice([&aPrinter] { aPrinter.abort(); });
         const bool ok = aDoc.Print(aPrinter);
         aDoc.Set_OnAbortDevice({});
         return ok ? pjr_Printed : aDoc.Get_Aborted() ? pjr_Aborted : pjr_Failed;
     }
-    const QFileInfo info(target);
-    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!part.open()) {
-        aDoc.Set_OnAbortDevice({});
-        return pjr_Failed;
+    // A PDF file is made in memory on the printer's page and resolution (the
+    // same pages as the printer's own PDF output) and written through the
+    // save stream, which replaces the file only once it is whole and names
+    // the system's reason when it cannot (the printer's file output would
+    // leave a cut file without a word on a full disk).
+    QBuffer pdfData;
+    pdfData.open(QIODevice::WriteOnly);
+    bool ok = false;
+    {
+        QPdfWriter pdf(&pdfData);
+        pdf.setPageLayout(aPrinter.pageLayout());
+        pdf.setResolution(aPrinter.resolution());
+        pdf.setCreator(aPrinter.creator());
+        ok = aDoc.Print(pdf);
     }
-    part.close();
-    aPrinter.setOutputFileName(part.fileName());
-    const bool ok = aDoc.Print(aPrinter);
-    aPrinter.setOutputFileName(target);
-    aDoc.Set_OnAbortDevice({});
     if (!ok) return aDoc.Get_Aborted() ? pjr_Aborted : pjr_Failed;
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
-                            QFile::encodeName(info.absoluteFilePath()).toStdString(), ec);
-    if (ec) return pjr_Failed;
-    part.setAutoRemove(false);
+    SaveBytesToFile(target, pdfData.data());
     return pjr_Printed;
 }
 

@@ -26,7 +26,9 @@ void SetAvailablePrinterNamesHook(std::function<QStringList()> aHook);
 
 enum TPrintJobResults : uint32_t { pjr_Printed, pjr_Aborted, pjr_Failed };
 
-/// Prints the document with its title as the printer's document name.
+/// Prints the document with its title as the printer's document name. A
+/// printer that prints to a PDF file has the file written whole or not at
+/// all: EWriteError (with the system's reason) when it cannot be written.
 TPrintJobResults PrintMultiPrintJob(TMultiPrintJob& aDoc, QPrinter& aPrinter);
 
 /// The preview of a document on the printer's pages.

@@ -6,6 +6,7 @@
 
 #include "KP_Common.h"
 #include "Platform/Exception.h"
+#include "Platform/Stream.h"
 #include "W_ProcsForms.h"
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace Roomcast {
@@ -116,10 +116,10 @@ void TForm_Export_Speaker::accept()
 
 void SaveTextFile(const QString& aFileName, const QString& aText)
 {
-    QSaveFile f(aFileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(aText.toUtf8()) < 0 || !f.commit()) {
-        f.cancelWriting();
-        throw Exception(ResStr(RoomcastStr::SUnableToSave) + aFileName);
+    try {
+        SaveBytesToFile(aFileName, aText.toUtf8());
+    } catch (const EStreamError& e) {
+        throw Exception(ResStr(RoomcastStr::SUnableToSave) + aFileName + QStringLiteral("\r\n") + e.Message());
     }
 }
 

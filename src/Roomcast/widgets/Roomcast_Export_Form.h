@@ -41,7 +41,8 @@ private:
 /// is remembered. False on Cancel.
 bool SaveTextListDialog(QWidget* aOwner, const QString& aText);
 /// Writes the text to the file through a temporary file beside it; raises
-/// EWriteError when that fails (an old file stays as it was).
+/// "Unable to save file <name>" with the writer's reason on the next line
+/// when that fails (an old file stays as it was).
 void SaveTextFile(const QString& aFileName, const QString& aText);
 /// The export command: nothing for an empty scene; else the dialog, then
 /// the list to the file or the clipboard.

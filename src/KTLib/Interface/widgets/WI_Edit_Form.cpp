@@ -1,6 +1,7 @@
 #include "WI_Edit_Form.h"
 
 #include "Platform/MsgBox.h"
+#include "Platform/Stream.h"
 #include "Platform/SysUtils.h"
 #include "W_Files.h"
 #include "W_ProcsForms.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -178,11 +178,12 @@ void TForm_Edit::CaretMoved()
 
 bool TForm_Edit::WriteFile(const QString& aFileName)
 {
-    QSaveFile f(aFileName);
     QString text = FMemo->toPlainText();
     if (FCrLf) text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
-        MsgDlgUnableToSave(aFileName + QStringLiteral("\r\n") + f.errorString());
+    try {
+        SaveBytesToFile(aFileName, text.toUtf8());
+    } catch (const EStreamError& e) {
+        MsgDlgUnableToSave(aFileName + QStringLiteral("\r\n") + e.Message());
         return false;
     }
     FSave->setEnabled(false);
