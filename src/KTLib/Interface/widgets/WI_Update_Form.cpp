@@ -140,18 +140,25 @@ void TForm_Updating::CheckNow()
     // The fetch runs an event loop of its own while it waits, so the window
     // goes on answering: Cancel or closing the window stop the check.
     FCheck = std::make_unique<TThread_Updating>();
+    // Nothing of an earlier answer stays while this one is asked for, nor
+    // after it failed or was refused.
+    FVerdict->setText(QString());
+    FNewVersion->setText(QString());
+    FDownloadURL.clear();
+    FDownload->setEnabled(false);
     Set_Checking(true);
     try {
         FCheck->Set_Params(FURLInfoFile);
         const QString url = FCheck->DoCheckUpdateInfoFile();
         if (!FCheck->Get_Terminated()) {
-            FDownloadURL = url;
-            ShowResult(*FCheck);
             const QString error = FCheck->Get_ErrorMsgStr();
-            if (error.isEmpty())
+            if (error.isEmpty()) {
+                FDownloadURL = url;
+                ShowResult(*FCheck);
                 FDownload->setEnabled(!FDownloadURL.isEmpty());
-            else
+            } else {
                 MsgDlgError(error.trimmed());
+            }
         }
     } catch (const Exception& e) {
         if (!FCheck->Get_Terminated()) MsgDlgError(e.Message());

@@ -125,6 +125,41 @@ TEST_F(UpdateFormTest, FailuresAndBetaChecksAreMarked)
     EXPECT_EQ(beta.NewVersionLabel()->text(), QStringLiteral("1.9.9 b12 (Beta)"));
 }
 
+TEST_F(UpdateFormTest, AFailedOrRefusedAnswerLeavesNothingOfTheLastOne)
+{
+    const QByteArray good = Answer;
+    const struct
+    {
+        const char* Name;
+        QByteArray Answer;
+        const char* Message;
+    } cases[] = {
+        {"no answer", QByteArray(), "Problems connecting to server"},
+        {"another program's file", "[Application]\nName=Other\n[Version]\nMajor=3\nMinor=1\nRelease=0\nBuild=0\n",
+         "Info file not of this application"},
+    };
+    TForm_Updating form(nullptr);
+    form.Setup(QStringLiteral("example.org/info.ini"), false, true);
+    form.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Answer = good;
+        form.InternetButton()->click();
+        ASSERT_EQ(form.NewVersionLabel()->text(), QStringLiteral("2.0.0 b0"));
+        ASSERT_TRUE(form.DownloadButton()->isEnabled());
+        HeadlessMsgBox::Clear();
+        Answer = c.Answer;
+        form.InternetButton()->click();
+        ASSERT_EQ(HeadlessMsgBox::Log().size(), 1u);
+        EXPECT_EQ(HeadlessMsgBox::Log()[0].Text, QString::fromLatin1(c.Message));
+        EXPECT_TRUE(form.VerdictLabel()->text().isEmpty()) << form.VerdictLabel()->text().toStdString();
+        EXPECT_TRUE(form.NewVersionLabel()->text().isEmpty()) << form.NewVersionLabel()->text().toStdString();
+        EXPECT_FALSE(form.DownloadButton()->isEnabled());
+        form.DownloadButton()->click();
+        EXPECT_TRUE(Opened.isEmpty());
+    }
+}
+
 TEST_F(UpdateFormTest, TheResultOfABackgroundCheckIsShownWithoutTheCheckGroup)
 {
     TThread_Updating t;
