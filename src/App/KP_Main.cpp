@@ -371,7 +371,7 @@ void TKPMain::ReadSection(TWStreamer& S, TKPDataBase& aDatabase, TKPProjectSecti
         S.ReadString(id);
         uint32_t kind = 0;
         S.ReadCardinal(kind);
-        TKPSystemBase* sys = AppendSystem(aSection.Systems, NewSystemOfKind(kind, id, aDatabase));
+        TKPSystemBase* sys = AppendSystem(aSection.Systems, NewStoredSystemOfKind(kind, id, aDatabase));
         sys->StreamReader(S);
     }
     aSection.Venue.StreamReader(S);

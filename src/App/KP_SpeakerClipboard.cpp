@@ -83,7 +83,7 @@ void TKPSpeakerClipboardList::Read_SystemsBlock(TWStreamer& S, TKPDataBase& aDat
         uint32_t kind = 0;
         S.ReadCardinal(kind);
         known.push_back(aDatabase.Get_ProtoType(id) != nullptr);
-        std::unique_ptr<TKPSystemBase> sys = NewSystemOfKind(kind, id, aDatabase);
+        std::unique_ptr<TKPSystemBase> sys = NewStoredSystemOfKind(kind, id, aDatabase);
         TKPSystemBase* p = sys.get();
         read.Add(std::move(sys));
         p->StreamReader(S);

@@ -66,7 +66,7 @@ std::unique_ptr<TKPSystemBase> TKPSystemAlt::Create_System(const TKPDataBase& aD
         // gone, and read this kind's image into it: refuse instead.
         if (aDataBase.Get_ProtoType(FProtoTypeIDStr) == nullptr) throw Exception(ResStr(SysStr::SSystemNotSupported));
         FStreamer->Reset();
-        std::unique_ptr<TKPSystemBase> system = NewSystemOfKind(FSystemType, FProtoTypeIDStr, aDataBase);
+        std::unique_ptr<TKPSystemBase> system = NewStoredSystemOfKind(FSystemType, FProtoTypeIDStr, aDataBase);
         system->StreamReader(*FStreamer);
         system->AfterLoadProject();
         return system;

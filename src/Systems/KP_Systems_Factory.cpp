@@ -22,6 +22,7 @@
 #include "Platform/Exception.h"
 #include "Platform/SysUtils.h"
 #include "Systems_ResStr.h"
+#include "W_Files.h"
 #include "W_Strings.h"
 #include "W_Utils.h"
 
@@ -67,4 +68,15 @@ std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QStri
     default: break;
     }
     throw EKTSystem(106);
+}
+
+std::unique_ptr<TKPSystemBase> NewStoredSystemOfKind(uint32_t aSystemType, const QString& aIDStr,
+                                                     const TKPDataBase& aDataBase)
+{
+    if (aSystemType > kps_CardioSub) RaiseBrokenStream();
+    try {
+        return NewSystemOfKind(aSystemType, aIDStr, aDataBase);
+    } catch (const EInvalidCast&) {
+        RaiseBrokenStream();
+    }
 }

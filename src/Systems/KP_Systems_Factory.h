@@ -24,3 +24,10 @@ class TKPSystemBase;
 /// 0 .. 11 EKTSystem 106. Never returns nil.
 std::unique_ptr<TKPSystemBase> NewSystemOfKind(uint32_t aSystemType, const QString& aIDStr,
                                                const TKPDataBase& aDataBase);
+/// The system of a kind read from a stream (a project, a speaker file, the
+/// clipboard, a stored alternative): as NewSystemOfKind, but a kind outside
+/// the twelve or one that its product cannot be is damage of the stream and
+/// raises the broken-stream error ("File reading error due to a broken
+/// data-stream.").
+std::unique_ptr<TKPSystemBase> NewStoredSystemOfKind(uint32_t aSystemType, const QString& aIDStr,
+                                                     const TKPDataBase& aDataBase);

@@ -472,6 +472,13 @@ TEST_F(KP_FirstHour, AFailedOpenNamesTheFileAndTheReasonAndKeepsTheProject)
 
     QByteArray damaged = bytes;
     for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 400; ++i) damaged[i] = char(0xA5);
+    // the shipped default project with one byte of a system's kind changed
+    // (its cardioid sub is kind 11 at byte 1707)
+    const QByteArray shipped = ReadBytes(QStringLiteral(SP_SOURCE_DIR "/data/Default.orva3"));
+    ASSERT_EQ(shipped.mid(1707, 4), QByteArray::fromHex("0b000000"));
+    QByteArray noKind = shipped, otherKind = shipped;
+    noKind[1707] = char(0x7F);
+    otherKind[1707] = char(0x00);
     struct TCase
     {
         const char* Name;
@@ -483,6 +490,8 @@ TEST_F(KP_FirstHour, AFailedOpenNamesTheFileAndTheReasonAndKeepsTheProject)
         {"a text file under the project's name", QByteArray("Notes of the first rehearsal\n"),
          "File seems to be created by another program"},
         {"empty", QByteArray(), "The file is empty."},
+        {"a system of no kind", noKind, "File reading error due to a broken data-stream."},
+        {"a system of another kind than its product", otherKind, "File reading error due to a broken data-stream."},
         // where the damage falls decides which reader finds it first
         {"400 damaged bytes in the middle", damaged, ""}};
     for (const TCase& c : cases) {
