@@ -392,6 +392,8 @@ TLynSPPointsPanel::TStoredPoints TLynSPPointsPanel::StreamReader_Points(TWStream
     int32_t n = 0;
     S.ReadInt(n);
     if (n < 0 || n > 10000) throw EKTSystem(1008);
+    // a point takes its kind, its block's tag, two doubles, a Boolean and an ID
+    S.CheckReadCount(n, 4 + 4 + 8 + 8 + 1 + 8);
     for (int32_t i = 0; i < n; ++i) {
         TLynSPPointTypes kind = spp_Point;
         S.ReadType(kind);

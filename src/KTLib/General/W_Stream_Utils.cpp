@@ -146,11 +146,15 @@ void ReadComplexMatrix(TWStreamer& S, TComplexMatrix& Value)
         for (TComplexVector& row : m) ReadComplexRow(S, row, cols);
     } else {
         S.CheckReadCount(rows, 4); // every row holds at least its length
-        m.resize(static_cast<size_t>(rows));
-        for (TComplexVector& row : m) {
+        // A row takes 4 bytes of the stream but a vector in memory: the rows
+        // are added as they are read, so a damaged row stops the read before
+        // the count has reserved them all.
+        for (int32_t r = 0; r < rows; ++r) {
             int32_t n = 0;
             S.ReadInt(n);
+            TComplexVector row;
             ReadComplexRow(S, row, n);
+            m.push_back(std::move(row));
         }
     }
     S.ReadEnd();

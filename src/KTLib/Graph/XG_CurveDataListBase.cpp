@@ -26,6 +26,10 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+/// The least a stored curve takes: its tag and the fields every version of
+/// its block holds (ID, count, six Booleans, eight doubles, a Boolean).
+constexpr int64_t MinCurveBytes = 4 + 8 + 4 + 6 + 8 * 8 + 1;
+
 /// The platform's date-time format "c": the short date, then the long time
 /// unless it is midnight.
 QString DateTimeText(double aDateTime)
@@ -153,7 +157,7 @@ void TCurveDataListBase::StreamReader(TWStreamer& S, bool WithID)
         S.ReadBoolean(isPeriodic);
         int32_t n = 0;
         S.ReadInt(n);
-        S.CheckReadCount(n, 1); // every curve takes bytes: a negative or too large count is a broken stream
+        S.CheckReadCount(n, MinCurveBytes);
         for (int32_t i = 0; i < n; ++i) {
             auto* c = FCurves.AddNew(FGraph);
             c->StreamReader(S, WithID);
