@@ -50,6 +50,9 @@ constexpr int32_t PollInterval = 50;
 /// The smallest a stored record can be: the reserved integer before it, its
 /// tag, the reserved integer, three enumerations, four corners and a name length.
 constexpr int64_t MinRecordBytes = 4 + 4 + 4 + 3 * 4 + 4 * 3 * 8 + 4;
+/// Widths of a stored quadrangle that differ by more than this share of the
+/// larger one are a trapezoid's; less is rounding of a rectangle's corners.
+constexpr double TrapezoidWidthTolerance = 1e-9;
 /// An entry beyond this is refused before it is unpacked.
 constexpr int64_t MaxEntrySize = int64_t(256) << 20;
 
@@ -170,6 +173,14 @@ void TKPVenueItemListTarget::Add_ImportedVenueItemQuad(const T3VectorVector& aVe
     TKPVenueItemQuad* q = quad.get();
     FItems.Add(std::move(quad));
     const int32_t side = q->SetVerticesToQuad(aVertices);
+    // The file keeps a quadrangle's four corners only: front and back widths
+    // that differ beyond rounding were a trapezoid, which the fit alone
+    // would show (and an edit keep) as a rectangle of the front width.
+    TKPVenueQuadParamsRec params = q->Get_QuadParams();
+    if (std::fabs(params.W1 - params.W2) > TrapezoidWidthTolerance * std::max({1.0, params.W1, params.W2})) {
+        params.IsAnIso = true;
+        q->Set_QuadParams(params);
+    }
     q->Picture_SetParam_Import(aBitmap, aVenuePicCtrl, side, aBitmapName);
     q->Set_DataScale(FScale);
     q->Setup(false);

@@ -85,6 +85,15 @@ protected:
     }
     QStringList Files() const { return QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden); }
     QString Path(const QString& aName) const { return FDir.filePath(aName); }
+    /// The planes of a venue file opened into a list, as into a venue without scaling.
+    static ::testing::AssertionResult OpenInto(const QString& aPath, TObjListOf<TKPVenueItemBase>& aItems)
+    {
+        TKPDataScaleRec scale;
+        InitDataScaleRec(scale);
+        TKPVenueItemListTarget target(aItems, scale);
+        if (OpenVenueFile(aPath, target, HeadlessVenueMessages())) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not opened";
+    }
 
     QTemporaryDir FDir;
     TGlobalGuard<TKPUnitTypes> FUnits{UnitType, kpu_Meter};
@@ -194,6 +203,51 @@ TEST_F(VenueFiler, PlanesReopenWithoutTheSphere)
     EXPECT_EQ(poly.Get_AudienceType(), kpa_NoAudience) << "a plane with a picture is no audience";
 }
 
+TEST_F(VenueFiler, AQuadrangleComesBackWithItsFourCornersAndItsShape)
+{
+    struct TCase
+    {
+        const char* Name;
+        double W1, W2, D, dH, Rot;
+        TKPVenueAnchorTypes Anchor;
+        bool Trapezoid;
+        const char* Dimensions;   ///< what the planes tree shows of it
+    };
+    const TCase cases[] = {
+        {"a balcony widening to the back", 26, 34, 12, 3.5, 30, vat_P12, true, "W1 = 26.00,  W2 = 34.00,  D = 12.00"},
+        {"narrowing and turned about its centre", 30, 10.25, 8, 1, 247.5, vat_PG, true, "W1 = 30.00,  W2 = 10.25"},
+        {"a rectangle, turned", 20, 20, 32, 2, 47.3, vat_P3, false, "W = 20.00,  D = 32.00"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKPVenueQuadParamsRec p;
+        InitQuadParamsRec(p, false);
+        p.W1 = c.W1;
+        p.W2 = c.W2;
+        p.D = c.D;
+        p.dH = c.dH;
+        p.Rot = c.Rot;
+        p.Pos_AnchorType = c.Anchor;
+        p.Pos = T3Vector{3.25, -7.5, 4};
+        p.IsAnIso = c.Trapezoid;
+        TKPVenueItemQuad quad(p, kpa_Seated, 2, QStringLiteral("Balcony"));
+        quad.Setup(false);
+        const QString path = Path(QStringLiteral("quad.ovv"));
+        ASSERT_TRUE(SaveVenueFile(path, {&quad}));
+
+        TObjListOf<TKPVenueItemBase> items;
+        ASSERT_TRUE(OpenInto(path, items));
+        ASSERT_EQ(items.Count(), 1);
+        const auto* back = dynamic_cast<const TKPVenueItemQuad*>(items.Get(0));
+        ASSERT_NE(back, nullptr);
+        const TQuadRec was = quad.Get_Quad(), got = back->Get_Quad();
+        for (int k = 0; k < 4; ++k) ExpectNear(got[k], was[k], 1e-9);
+        EXPECT_EQ(back->Get_QuadParams().IsAnIso, c.Trapezoid) << "as the editor's \"Is trapezoidal\" shows it";
+        EXPECT_NEAR(back->Get_QuadParams().W2, c.W2, 1e-9);
+        EXPECT_TRUE(back->Get_DimensionStr().contains(QLatin1String(c.Dimensions))) << back->Get_DimensionStr().toStdString();
+    }
+}
+
 TEST_F(VenueFiler, FileWrittenInFeetOpensInMetres)
 {
     TKPVenueItemPoly poly(T3VectorVector{{10, 0, 0}, {0, 10, 0}, {-10, 0, 5}}, kpa_Seated, 1, QStringLiteral("P"),
@@ -203,10 +257,7 @@ TEST_F(VenueFiler, FileWrittenInFeetOpensInMetres)
     ASSERT_TRUE(SaveVenueFile(path, {&poly}));
     UnitType = kpu_Meter;
     TObjListOf<TKPVenueItemBase> items;
-    TKPDataScaleRec scale;
-    InitDataScaleRec(scale);
-    TKPVenueItemListTarget target(items, scale);
-    ASSERT_TRUE(OpenVenueFile(path, target, HeadlessVenueMessages()));
+    ASSERT_TRUE(OpenInto(path, items));
     ASSERT_EQ(items.Count(), 1);
     T3VectorVector v;
     items.Get(0)->Get_Vertices(v);
