@@ -1,7 +1,9 @@
 #include "Platform/List.h"
 #include "Platform/Stream.h"
+#include "Platform/IniFile.h"
 #include "Platform/Thread.h"
 #include "FullDisk.h"
+#include "RealFullDisk.h"
 #include "WaitUntil.h"
 
 #include <QDir>
@@ -10,6 +12,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <random>
+#include <system_error>
 
 #ifdef __linux__
 #include <pthread.h>
@@ -120,6 +125,112 @@ TEST(Stream, MemoryStreamSavesWholeOrNotAtAll)
     back.LoadFromFile(name);
     EXPECT_EQ(back.Bytes(), QByteArray("abcdef"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.bin"});
+}
+
+TEST(Stream, TheSaveStreamWritesWhatAMemoryStreamHolds)
+{
+    // runs of writes of every length, with seeks back into the buffer, before
+    // it and past the end, as the block stream patches its end positions
+    QTemporaryDir dir;
+    const QString name = dir.filePath("s.bin");
+    std::mt19937 rnd(86);
+    const QByteArray bytes(3 * int(TSaveFileStream::BufferSize), '\0');
+    TMemoryStream model;
+    {
+        TSaveFileStream f(name);
+        for (int i = 0; i < 400; ++i) {
+            const int kind = int(rnd() % 10);
+            int64_t to = model.Position();
+            if (kind == 0) to = int64_t(rnd() % uint32_t(model.Size() + 1));
+            if (kind == 1) to = model.Size() + int64_t(rnd() % 100);
+            if (kind == 2) to = std::max<int64_t>(0, model.Size() - int64_t(rnd() % 16));
+            model.Set_Position(to);
+            f.Seek(to, soBeginning);
+            const int64_t n = kind == 3 ? int64_t(rnd() % uint32_t(bytes.size())) : int64_t(rnd() % 64);
+            QByteArray data(int(n), Qt::Uninitialized);
+            for (char& c : data) c = char(rnd());
+            model.WriteBuffer(data.constData(), n);
+            f.WriteBuffer(data.constData(), n);
+            ASSERT_EQ(f.Size(), model.Size());
+            ASSERT_EQ(f.Position(), model.Position());
+        }
+        f.Commit();
+    }
+    QFile back(name);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), model.Bytes());
+}
+
+TEST(Stream, ARealFullDiskKeepsTheOldFileAndTellsWhy)
+{
+    SP_ON_A_REAL_FULL_DISK(disk);
+    const QString name = disk.Path(QStringLiteral("old.ini"));
+    QByteArray old = "[Program]\r\nInitialDir=/home/designer/Projects\r\n;";
+    old += QByteArray(3000 - old.size() - 2, 'x') + "\r\n";
+    const QString noSpace = QString::fromStdString(std::generic_category().message(ENOSPC));
+    const QString told = QStringLiteral("Cannot write file \"") + name + QStringLiteral("\". ") + noSpace;
+    const QByteArray big(100000, 'b');
+    struct TCase
+    {
+        const char* Name;
+        int64_t Room;
+        std::function<void()> Save;
+    };
+    const TCase cases[] = {
+        // the file layer's buffer takes a small save whole: its failure must show
+        {"a small save", 0, [&] { SaveBytesToFile(name, QByteArray(100, 's')); }},
+        // the system takes a part and refuses the rest: the reason is its own
+        {"a save that half fits", 3 * TRealFullDisk::PageSize, [&] { SaveBytesToFile(name, big); }},
+        {"a stream that patches what it wrote",
+         0,
+         [&] {
+             TSaveFileStream f(name);
+             f.WriteBuffer(big.constData(), 10);
+             f.Seek(2, soBeginning);
+             f.WriteBuffer("pp", 2);
+             f.Seek(0, soEnd);
+             f.WriteBuffer("end", 3);
+             f.Commit();
+         }},
+        {"the settings",
+         0,
+         [&] {
+             TIniFile ini(name);
+             ini.WriteString(QStringLiteral("Program"), QStringLiteral("InitialDir"), QStringLiteral("/media/usb"));
+             ini.UpdateFile();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        disk.Free();
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(old), old.size());
+        }
+        disk.Fill(c.Room);
+        QString message;
+        try {
+            c.Save();
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, told);
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        EXPECT_TRUE(now == old) << "the old file byte for byte, not " << now.size() << " bytes of another";
+        EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral(".filler"), QStringLiteral("old.ini")}))
+            << "no temporary file stays";
+    }
+    // a disk that has the room takes the save whole, to the last byte
+    disk.Fill(3 * TRealFullDisk::PageSize);
+    const QByteArray fits(int(3 * TRealFullDisk::PageSize), 'f');
+    SaveBytesToFile(name, fits);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), fits);
 }
 
 TEST(List, IndexErrorsSortAssign)

@@ -5,6 +5,7 @@
 #include "W_Stream.h"
 
 #include "FullDisk.h"
+#include "RealFullDisk.h"
 #include "StreamTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -690,4 +691,50 @@ TEST(W_Stream_Files, AFullDiskIsToldAtTheWriteThatFindsItAndKeepsTheOldFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.orva3")});
+}
+
+TEST(W_Stream_Files, OnARealDiskTheLastBytesOfAStreamAreWrittenOrTheSaveFails)
+{
+    SP_ON_A_REAL_FULL_DISK(disk);
+    const QString name = disk.Path(QStringLiteral("hall.orva3"));
+    const QByteArray old(3000, 'o');
+    const int64_t room = 2 * TRealFullDisk::PageSize;
+    // a block whose closing tag is the last write: 12 bytes of head, the
+    // bytes, 4 of the tag
+    auto save = [&](int64_t aTotal) {
+        auto w = TWStreamer::Create_SaveFile(name);
+        w->WriteBegin(1);
+        const QByteArray body(int(aTotal - 16), 'b');
+        w->WriteBytes(body.constData(), body.size());
+        w->WriteEnd();
+        w->CloseFile();
+    };
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    disk.Fill(room);
+    // the room and 4 bytes more: the tag does not fit
+    QString reason;
+    try {
+        save(room + 4);
+    } catch (const EWriteError& e) {
+        reason = e.Message();
+    }
+    EXPECT_EQ(reason, QStringLiteral("Cannot write file \"") + name + QStringLiteral("\". No space left on device"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == old) << "the old file byte for byte";
+    f.close();
+    // just the room: written whole
+    save(room);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray now = f.readAll();
+    ASSERT_EQ(now.size(), room);
+    auto r = StreamerOf(now);
+    ASSERT_EQ(r->ReadBegin(1), 1);
+    r->Set_Position(room - 4);
+    r->ReadEnd();
+    EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files), QStringList{QStringLiteral("hall.orva3")});
 }

@@ -5,6 +5,7 @@
 
 #include "../../Utils/KP_SettingsTestEnv.h"
 #include "ModalWindow.h"
+#include "RealFullDisk.h"
 #include "Screenshot.h"
 #include "TempSettingsEnv.h"
 #include "TestApp.h"
@@ -54,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace Roomcast;
@@ -525,6 +527,84 @@ TEST_F(RoomcastPrinting, WithoutPrintersTheReportGoesToThePdfFileAskedFor)
     EXPECT_FALSE(text.contains(QStringLiteral("SR2-")));
     EXPECT_FALSE(text.contains(QStringLiteral("Venue-Stage-Height")));
     SaveRoomcastPdfPictures(pdf, QStringLiteral("roomcast_report"));
+}
+
+TEST_F(RoomcastPrinting, OnAFullDiskEverySaveKeepsTheOldFileAndTellsWhy)
+{
+    SP_ON_A_REAL_FULL_DISK(disk);
+    const QString project = disk.Path(QStringLiteral("Hall.rmn"));
+    Form().Save_Direct(project);
+    ASSERT_TRUE(Form().OpenDirect(project));
+    Form().Timer_Timer();
+    auto read = [](const QString& aFile) {
+        QFile f(aFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto write = [](const QString& aFile, const QByteArray& aBytes) {
+        QFile f(aFile);
+        return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
+    };
+    QByteArray old;
+    for (int i = 0; i < 3000; ++i) old += char('a' + i % 26);
+    // the settings file as the program finds it with its configuration folder on the disk
+    const QByteArray config = QFile::encodeName(disk.Path(QStringLiteral("config")));
+    QString settings;
+    {
+        const TEnvGuard onTheDisk("XDG_CONFIG_HOME", config);
+        settings = GetIniPathAppData();
+    }
+    ASSERT_TRUE(settings.startsWith(disk.Folder())) << settings.toStdString();
+    struct TCase
+    {
+        const char* Name;
+        QString File;
+        std::function<void()> Save;   ///< as the user saves it; the message is shown
+    };
+    const TCase cases[] = {
+        {"File > Save", project,
+         [&] {
+             Type(TForm_Main::in_VenueWidth, QStringLiteral("14.5"));
+             Form().Timer_Timer();
+             Form().Actions()->Action(TActions_Main::ra_Project_Save)->trigger();
+         }},
+        {"File > Export speaker layout... (to a file)", disk.Path(QStringLiteral("Layout.txt")),
+         [&] {
+             WhenModalShows(
+                 [](QWidget* w) {
+                     auto* f = qobject_cast<TForm_Export_Speaker*>(w);
+                     if (!f) return false;
+                     f->OutputButton(0)->click();
+                     f->accept();
+                     return true;
+                 },
+                 RoomcastModal);
+             Form().Actions()->Action(TActions_Main::ra_Project_Export_Speakers)->trigger();
+         }},
+        {"the report printed to a PDF file", disk.Path(QStringLiteral("Report.pdf")), [&] { PrintReport({}); }},
+        // the settings of the session, written when the program closes
+        {"Roomcast.ini when the program closes", settings,
+         [&] {
+             HeadlessMsgBox::QueueAnswer(mrNo);   // the project changed above stays unsaved
+             EXPECT_TRUE(Form().close());
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        disk.Free();
+        PdfAnswer = c.File;   // what every file dialog answers
+        std::unique_ptr<TEnvGuard> onTheDisk;
+        if (c.File == settings) onTheDisk = std::make_unique<TEnvGuard>("XDG_CONFIG_HOME", config);
+        const QByteArray before = c.File == project ? read(project) : old;
+        if (c.File != project) {
+            ASSERT_TRUE(write(c.File, before));
+        }
+        HeadlessMsgBox::Clear();
+        disk.ExpectSaveRefused(c.File, before, c.Save, [] {
+            QStringList shown;
+            for (const TMessageBoxRequest& r : HeadlessMsgBox::Log()) shown << r.Text;
+            return shown;
+        });
+    }
 }
 
 TEST_F(RoomcastPrinting, TheStandingHallsReportHoldsEveryLineAboveTheFooter)
