@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QWindow>
 
 namespace {
 
@@ -32,6 +34,21 @@ public:
     {
         if (FOwner != nullptr) FForm.move(FOwner->geometry().center() - FForm.rect().center());
         FForm.show();
+        FForm.raise();
+        FForm.activateWindow();
+        // The making of the windows holds the events back: the window is
+        // on the screen, placed by the window manager, drawn and active
+        // before it starts, so that what the user sees takes the click (the
+        // first windows of a program run take long to make).
+        QElapsedTimer clock;
+        clock.start();
+        QWindow* window = FForm.windowHandle();
+        while (window != nullptr && !window->isExposed() && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // another program may keep the activation: then the click activates
+        clock.restart();
+        while (window != nullptr && !FForm.isActiveWindow() && clock.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
     }
     TForm_PrintMsg& Form() { return FForm; }

@@ -27,6 +27,9 @@ TForm_PrintMsg::TForm_PrintMsg(QWidget* aOwner) : QDialog(aOwner)
     Button_Cancel = new QPushButton(ResStr(PrintWidgetsStr::STerminate), this);
     Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
     layout->addWidget(Button_Cancel, 0, Qt::AlignHCenter);
+    // the press stops already: a release that a change of the active window
+    // (the window manager's) takes from the button would make no click
+    connect(Button_Cancel, &QPushButton::pressed, this, [this] { Button_Cancel_Click(); });
     connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_Cancel_Click(); });
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
     if (aOwner != nullptr) move(aOwner->geometry().center() - rect().center());

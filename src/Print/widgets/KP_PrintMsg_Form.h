@@ -1,7 +1,8 @@
 #pragma once
 
 // The "Printing" window shown while the editor windows of a batch are made
-// for printing: a progress bar and "&Terminate", which stops the making.
+// for printing: a progress bar and "&Terminate", which stops the making
+// from the moment it is pressed.
 
 #include <QDialog>
 

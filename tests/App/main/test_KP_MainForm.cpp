@@ -11,6 +11,7 @@
 
 #include "KP_Annot.h"
 #include "KP_Print_Form.h"
+#include "KP_PrintBatch_Form.h"
 #include "KP_Database.h"
 #include "KP_Main.h"
 #include "KP_AppWindowServices.h"
@@ -63,6 +64,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -1017,6 +1020,67 @@ TEST_F(KP_MainForm, F1ShowsTheHelpOfTheWindow)
     SetHelpViewer({});
 }
 
+TEST_F(KP_MainForm, TerminatePressedAsThePreparationWindowAppearsStopsTheFirstPrint)
+{
+    // the first print of the program run, of more than one batch: "Print
+    // Batch" is answered first
+    Start();
+    TKPPrototype* proto = Doc().Get_Database().Get_ProtoType(QStringLiteral("LynK12"));
+    ASSERT_NE(proto, nullptr);
+    while (Doc().Get_NumSystems() < PrintBatchSize + 11) {
+        TKPSystemBase* array = Doc().Add_System(proto);
+        Doc().Build_Default(proto, nullptr, *array);
+        array->Setup(false);
+    }
+    bool pressed = false, released = false, opened = false;
+    int32_t made = -1, waited = 0;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* print = dynamic_cast<TForm_Print*>(modal)) {
+            opened = true;
+            print->reject();
+            return;
+        }
+        if (auto* batch = dynamic_cast<TForm_PrintBatch*>(modal)) {
+            batch->Button_OK->click();
+            return;
+        }
+        QWidget* form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("Form_PrintMsg") && w->isVisible()) form = w;
+        if (form == nullptr || released) return;
+        auto* button = form->findChild<QPushButton*>(QStringLiteral("Button_Cancel"));
+        QWindow* window = form->windowHandle();
+        const QPoint at = button->mapTo(form, button->rect().center());
+        if (!pressed) {
+            // as soon as the window is seen, through the window as the
+            // display delivers it
+            if (!window->isExposed() || (!form->isActiveWindow() && ++waited < 100)) return;
+            made = form->findChild<QProgressBar*>()->value();
+            QTest::mouseMove(window, at);
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            pressed = true;
+            // the window manager gives the activation back to the main
+            // window (after "Print Batch" closed): the button loses the
+            // focus before the release, which then makes no click
+            Form().activateWindow();
+            return;
+        }
+        if (form->isActiveWindow() && ++waited < 200) return;
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        released = true;
+    });
+    user.start();
+    Act(am_Project_Print)->trigger();
+    user.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(made == 0 || made == 1) << made << ": the window takes the click before the first systems are made";
+    EXPECT_FALSE(opened) << "the print window opened after Terminate";
+    EXPECT_TRUE(Form().isEnabled());
+}
+
 TEST_F(KP_MainForm, EveryClickOnTerminateStopsThePreparation)
 {
     Start();
@@ -1029,7 +1093,7 @@ TEST_F(KP_MainForm, EveryClickOnTerminateStopsThePreparation)
     }
     const int32_t n = Doc().Get_NumSystems();
     // the button pressed while the bar shows aStep, released one round of
-    // messages later (a window may be made in between)
+    // messages later (a window may be made in between): the press stops
     for (int32_t step = 0; step < n; ++step) {
         SCOPED_TRACE(step);
         bool pressed = false, released = false, opened = false;
@@ -1057,7 +1121,7 @@ TEST_F(KP_MainForm, EveryClickOnTerminateStopsThePreparation)
         user.start();
         Act(am_Project_Print)->trigger();
         user.stop();
-        EXPECT_TRUE(released);
+        EXPECT_TRUE(pressed);
         EXPECT_FALSE(opened) << "the print window opened after Terminate";
         EXPECT_TRUE(Form().isEnabled());
     }
