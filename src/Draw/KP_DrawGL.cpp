@@ -55,7 +55,9 @@ TKPDrawGLPictureLayout DrawGL_ClipboardLayout(int32_t aFactor, QSize aClient, QS
 
 TKPDrawGLPictureLayout DrawGL_PrintingLayout(QSize aTotal, QSize aLegend, QSize aHeader, QSize)
 {
-    const QSize scene(std::max(0, aTotal.width() - PictureSideMax(aLegend, aHeader) - 40), aTotal.height());
+    const bool legends = !aLegend.isEmpty() || !aHeader.isEmpty();
+    const QSize scene(std::max(0, aTotal.width() - (legends ? PictureSideMax(aLegend, aHeader) + 40 : 0)),
+                      aTotal.height());
     return ComposePicture(scene, aTotal, aLegend, aHeader);
 }
 
@@ -180,6 +182,27 @@ bool TKPDrawGLControl::Get_ViewTransform(int32_t w, int32_t h, TKPGLViewTransfor
     aT.Rotation = FMouseRot->Get_OpenGLMatrix();
     aT.Center = {aT.Viewport.X + aT.Viewport.W / 2, aT.Viewport.Y + aT.Viewport.H / 2};
     aT.Norm = {s / (2 * hs), s / (2 * hs)};
+    return true;
+}
+
+bool TKPDrawGLControl::Get_PrintViewTransform(int32_t w, int32_t h, QSize aScreen, TKPGLViewTransform& aT) const
+{
+    if (w <= 0 || h <= 0) return false;
+    const bool screen = aScreen.width() > 0 && aScreen.height() > 0;
+    const int32_t sw = screen ? aScreen.width() : std::max(w, h), sh = screen ? aScreen.height() : std::max(w, h);
+    // the camera of the screen: its shift and the world span of its square
+    if (!Get_ViewTransform(sw, sh, aT)) return false;
+    const double side = std::max(sw, sh);
+    const double fx = sw / side, fy = sh / side;   // the screen's share of the square in each direction
+    const double S = std::min(w / fx, h / fy);     // the picture's pixels for the square's span
+    const double hs = 0.5 * (aT.Right - aT.Left);
+    aT.Viewport = {0, 0, w, h};
+    aT.Left = aT.Shift.x - hs * w / S;
+    aT.Right = aT.Shift.x + hs * w / S;
+    aT.Bottom = aT.Shift.y - hs * h / S;
+    aT.Top = aT.Shift.y + hs * h / S;
+    aT.Center = {w / 2, h / 2};
+    aT.Norm = {S / (2 * hs), S / (2 * hs)};
     return true;
 }
 

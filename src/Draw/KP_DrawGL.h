@@ -93,7 +93,7 @@ TKPDrawGLPictureLayout DrawGL_ClipboardLayout(int32_t aFactor, QSize aClient, QS
                                               QSize aParam);
 /// The picture for printing of a given total size: the scene takes the
 /// width the legends leave (the larger of their widths and 40 pixels) and
-/// the whole height.
+/// the whole height; without a legend and a header the whole picture.
 TKPDrawGLPictureLayout DrawGL_PrintingLayout(QSize aTotal, QSize aLegend, QSize aHeader, QSize aParam);
 
 class TKPDrawGLControl;
@@ -165,6 +165,12 @@ public:
     bool Get_ViewTransform(int32_t w, int32_t h, TKPGLViewTransform& aT) const;
     /// The camera for the window's client area.
     bool Get_ViewTransform(TKPGLViewTransform& aT) const;
+    /// The camera of a printed picture of w x h pixels: at one scale both
+    /// ways, all that the view shows on the screen (a client area of aScreen
+    /// pixels; the view's whole square when aScreen is empty) fits into the
+    /// picture, centred, and the picture fills with the scene around it; the
+    /// viewport is the whole picture. False while the scene has no size.
+    bool Get_PrintViewTransform(int32_t w, int32_t h, QSize aScreen, TKPGLViewTransform& aT) const;
     /// The world point of the sketch plane under a client pixel; false while the
     /// camera fails.
     bool PixelToReal(QPoint aPixel, T2Vector& aReal) const;

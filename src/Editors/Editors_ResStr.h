@@ -12,6 +12,8 @@ inline constexpr const char* SDiscardNewSystem =
     "The new system and the settings made in this window will be discarded.\r\nDiscard them?";
 inline constexpr const char* SSPPointCurve = "SP";
 inline constexpr const char* SSPPointLegendExt = "(%s, %s %s)";
+inline constexpr const char* SSPPointMeanCurve = "Mean value";
+inline constexpr const char* SSPPointGraphTitle = "Sound pressure";
 inline constexpr const char* SCopyCurve = "&Copy curve";
 inline constexpr const char* SEditRange = "&Edit range...";
 inline constexpr const char* SLynArrayEditRange = "Edit &range...";

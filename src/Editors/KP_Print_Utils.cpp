@@ -9,12 +9,49 @@
 #include "XG_Graph_Curves.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPicture>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+int32_t PrintRightEdge(const QPainter& aCanvas)
+{
+    if (!aCanvas.hasClipping()) return std::numeric_limits<int32_t>::max();
+    const QRectF clip = aCanvas.clipBoundingRect();
+    return clip.isEmpty() ? std::numeric_limits<int32_t>::max() : int32_t(std::floor(clip.right()));
+}
+
+void PrintTextFitted(QPainter& aCanvas, int32_t x, int32_t y, int32_t aRight, const QString& aText)
+{
+    const QFontMetrics fm = aCanvas.fontMetrics();
+    const int32_t room = std::max<int32_t>(0, std::min(aRight, PrintRightEdge(aCanvas)) - x);
+    const QString text = fm.horizontalAdvance(aText) <= room ? aText : fm.elidedText(aText, Qt::ElideRight, room);
+    if (text.isEmpty()) return;
+    aCanvas.drawText(QRect(x, y, std::max(room, 1), fm.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     text);
+}
+
+QStringList PrintWrappedLines(const QFontMetrics& fm, const QString& aText, int32_t aWidth)
+{
+    const int32_t width = std::max(aWidth, 0);
+    QStringList lines;
+    QString line;
+    for (const QString& word : aText.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || fm.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines << fm.elidedText(line, Qt::ElideRight, width);
+        line = word;
+    }
+    lines << (fm.horizontalAdvance(line) <= width ? line : fm.elidedText(line, Qt::ElideRight, width));
+    return lines;
+}
 
 QString StripLabelStr(const QString& aText)
 {
@@ -35,16 +72,15 @@ QString SystemReportTitleStr(const TKPSystemBase& aSystem)
 
 void DrawSystemReportTitle(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t x, int32_t y)
 {
-    const QRect r(x, y, 1 << 20, aCanvas.fontMetrics().height());
-    aCanvas.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, SystemReportTitleStr(aSystem));
+    PrintTextFitted(aCanvas, x, y, PrintRightEdge(aCanvas), SystemReportTitleStr(aSystem));
 }
 
 namespace {
 
-void ReportBlockText(QPainter& aCanvas, int32_t x, int32_t y, const QString& aText)
+/// A label of the report blocks, shortened where it would reach aRight.
+void ReportBlockText(QPainter& aCanvas, int32_t x, int32_t y, int32_t aRight, const QString& aText)
 {
-    const QRect r(x, y, 1 << 20, aCanvas.fontMetrics().height());
-    aCanvas.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, StripLabelStr(aText));
+    PrintTextFitted(aCanvas, x, y, aRight, StripLabelStr(aText));
 }
 
 } // namespace
@@ -56,24 +92,33 @@ void Draw_ReportBlocks(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t 
     const int32_t x1 = R.Left, v1 = q, x2 = 2 * q, v2 = 3 * q;
     const TKPPosRec pos = aSystem.Get_Position();
 
+    // a label stops short of its value's column, a value at the page's edge
+    const int32_t gap = aCanvas.fontMetrics().averageCharWidth();
+    const int32_t right = std::min(R.Right, PrintRightEdge(aCanvas));
     int32_t y1 = R.Top;
-    ReportBlockText(aCanvas, x1, y1, QStringLiteral("POSITION"));
+    ReportBlockText(aCanvas, x1, y1, x2 - gap, QStringLiteral("POSITION"));
     const std::pair<const char*, QString> left[] = {
         {"Depth x-pos", LengthToStr(pos.P.x, true)}, {"Horiz y-pos", LengthToStr(pos.P.y, true)},
         {"Height z-pos", LengthToStr(pos.P.z, true)}, {"Vert angle", AngleToStr(pos.A.a)},
         {"Horiz angle", AngleToStr(pos.A.b)}};
     for (const auto& [label, value] : left) {
         y1 += LH;
-        ReportBlockText(aCanvas, x1, y1, QString::fromUtf8(label));
-        ReportBlockText(aCanvas, v1, y1, value);
+        ReportBlockText(aCanvas, x1, y1, v1 - gap, QString::fromUtf8(label));
+        ReportBlockText(aCanvas, v1, y1, x2 - gap, value);
     }
 
     const TKPElectronicsRec e = aSystem.Get_Electronics();
     int32_t y2 = R.Top;
     auto line = [&](const QString& aLabel, const QString& aValue) {
-        ReportBlockText(aCanvas, x2, y2, aLabel);
-        if (!aValue.isEmpty()) ReportBlockText(aCanvas, v2, y2, aValue);
-        y2 += LH;
+        ReportBlockText(aCanvas, x2, y2, aValue.isEmpty() ? right : v2 - gap, aLabel);
+        if (aValue.isEmpty()) {
+            y2 += LH;
+            return;
+        }
+        for (const QString& part : PrintWrappedLines(aCanvas.fontMetrics(), StripLabelStr(aValue), right - v2)) {
+            PrintTextFitted(aCanvas, v2, y2, right, part);
+            y2 += LH;
+        }
     };
     line(QStringLiteral("ELECTRONICS"), QString());
     line(QStringLiteral("Attenuation"), LevelToStr(e.Attenuation, true));

@@ -11,23 +11,37 @@
 #include "XG_Utils.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QFontMetrics;
 class QPainter;
 class TKPSystemBase;
 class TWGraph_Base;
 class TWGraph_Curves;
 
+/// The right edge of what the painter may write on: its clip (the page area
+/// a report job sets) or, without one, no edge.
+int32_t PrintRightEdge(const QPainter& aCanvas);
+/// aText written with its top-left corner at (x, y) in the painter's font,
+/// shortened with an ellipsis where it would reach past aRight.
+void PrintTextFitted(QPainter& aCanvas, int32_t x, int32_t y, int32_t aRight, const QString& aText);
+/// aText broken between words into lines no wider than aWidth in the font
+/// of fm; a word too long for a line of its own is shortened with an
+/// ellipsis. An empty text is one empty line.
+QStringList PrintWrappedLines(const QFontMetrics& fm, const QString& aText, int32_t aWidth);
+
 /// Every "&" and ":" a blank, the first "//" removed, then trimmed.
 QString StripLabelStr(const QString& aText);
 /// "<product>:    <system name>", the product name cleaned.
 QString SystemReportTitleStr(const TKPSystemBase& aSystem);
-/// The title line with its top-left corner at (x, y).
+/// The title line with its top-left corner at (x, y), inside the painter's clip.
 void DrawSystemReportTitle(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t x, int32_t y);
 /// The position, electronics and setups block of the system from R.Top in
 /// four columns of a quarter of (R.Left + R.Right) each; R.Bottom becomes the
-/// position below the block (two lines below its lower side).
+/// position below the block (two lines below its lower side). A value too
+/// wide for its column up to R.Right goes on in the next lines.
 void Draw_ReportBlocks(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t aLineHeight, TIntRect& R);
 /// Where a picture of width-to-height ratio aRatio stands below aTop in R:
 /// as high as the space below aTop allows, narrowed to R's width, centred.

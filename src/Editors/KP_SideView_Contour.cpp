@@ -2,6 +2,7 @@
 
 #include "KP_Common.h"
 #include "KP_DrawGL_Element.h"
+#include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
 #include "HW_Rad.h"
 #include "KP_VenueItemBase.h"
@@ -23,7 +24,18 @@ TLynSideView_Contour::TLynSideView_Contour(TGetSystem aOnGet_System, TGetCuts aO
     Set_LegendStrUnits(gar_yAxis, QStringLiteral("Height"), ut_Distance);
     Set_LegendStr(gar_zAxis, QStringLiteral("SPL"));
     FOnDrawSketch = [this](void*, QPainter& aCanvas, const TIntRect& aGR, QPoint) { Draw_Sketch(aCanvas, aGR); };
+    Set_yLin_xLin(FyLin_xLin);
 }
+
+void TLynSideView_Contour::Set_yLin_xLin(double aValue)
+{
+    FyLin_xLin = SideViewStoredRatio(aValue);
+    TIsoGridRec iso = Get_yIsoGrid();
+    iso.yLin_xLin = FyLin_xLin;
+    Set_yIsoGrid(iso);
+}
+
+void TLynSideView_Contour::Store_yLin_xLin() { FyLin_xLin = SideViewStoredRatio(Get_yIsoGrid().yLin_xLin); }
 
 QColor TLynSideView_Contour::AudienceColor(int32_t aIndex)
 {
@@ -73,12 +85,13 @@ void TLynSideView_Contour::Calc_SPContour(bool aAutoRange)
 
 void TLynSideView_Contour::UpdateGraphRange(bool aAutoRange)
 {
-    (void)aAutoRange;   // the side view sets its ranges itself: both keep them
+    // the side view sets its ranges itself: both keep them
     const TMinMaxRec x = Get_xRange(), y = Get_yRange();
     UpdateGraph(TGraphAxisSet{});
     Set_xRange(x);
     Set_yRange(y);
     Update_GridBitmap();
+    if (aAutoRange) Store_yLin_xLin();
 }
 
 void TLynSideView_Contour::Execute_UpdateContour(bool aAutoRange)
@@ -169,8 +182,32 @@ int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPTy
         aSystem.Calc_Pressure_SideView(aSPType, cut, aCuts, c);
         ++made;
     }
-    aGraph.Set_zLBodeType(btLevel);
-    aGraph.UpdateGraph(GraphAxesAll);
+    // the product's level scale; levels range the axis in its steps
+    const TKPPrototype* proto = aSystem.Get_Prototype_Base();
+    const TKPDisplayRec display = proto != nullptr ? proto->Get_Display() : TKPDisplayRec{};
+    Set_SideViewLevelDisplay(aGraph, display);
+    aGraph.UpdateGraph(made > 0 ? GraphAxesAll : TGraphAxisSet{gar_xAxis});
     aGraph.RedrawLegends();
     return made;
+}
+
+TMinMaxRec SideViewLevelRange(const TKPDisplayRec& aDisplay)
+{
+    return aDisplay.Lp_Range.max > aDisplay.Lp_Range.min ? aDisplay.Lp_Range : DisplayRec_Default.Lp_Range;
+}
+
+double SideViewLevelStep(const TKPDisplayRec& aDisplay)
+{
+    return aDisplay.Lp_Step > 0 ? aDisplay.Lp_Step : DisplayRec_Default.Lp_Step;
+}
+
+void Set_SideViewLevelDisplay(TWGraph_Curves& aGraph, const TKPDisplayRec& aDisplay)
+{
+    aGraph.Set_zLBodeType(btLevel);
+    TGraphStepRec step;
+    InitGraphStepRec(step);
+    step.Lin = SideViewLevelStep(aDisplay);
+    step.RoundingMode = rmt_Manual;   // ranging keeps the step and ends on whole steps
+    aGraph.Set_zLStep(step);
+    aGraph.Set_zLRange(SideViewLevelRange(aDisplay));
 }

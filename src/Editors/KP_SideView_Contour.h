@@ -17,10 +17,21 @@ class TWGraph_Curves;
 
 /// The level along every cut that takes part: the graph's curves replaced
 /// by one per audience cut, SideViewLevelPointCount points over the cut,
-/// the system's side-view level of aSPType, in the cut's colour order;
-/// how many curves.
+/// the system's side-view level of aSPType, in the cut's colour order; the
+/// axes ranged to the curves, the level axis in the steps of the system's
+/// product, widened to whole steps (without curves on the product's level
+/// range, Set_SideViewLevelDisplay); how many curves.
 int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPType, TList* aCuts,
                                  TWGraph_Curves& aGraph);
+
+/// The level scale of the level graph: the product's level range and step
+/// (TKPPrototype::Get_Display) where it gives them, else 70 to 130 dB in
+/// steps of 6 dB.
+TMinMaxRec SideViewLevelRange(const TKPDisplayRec& aDisplay);
+double SideViewLevelStep(const TKPDisplayRec& aDisplay);
+/// The level graph's left axis shows levels in steps of SideViewLevelStep
+/// over SideViewLevelRange (until levels range it).
+void Set_SideViewLevelDisplay(TWGraph_Curves& aGraph, const TKPDisplayRec& aDisplay);
 
 class TLynSideView_Contour : public TWGraph_Contour
 {
@@ -38,6 +49,14 @@ public:
     /// The graph drawn again over its ranges as they are (aAutoRange: as
     /// the side view's own extent set them).
     void UpdateGraphRange(bool aAutoRange);
+
+    /// The scale ratio of y to x of the side view's iso grid (1: x and y to
+    /// scale), as stored with the page; 0 is taken as 1. Setting it hands it
+    /// to the y axis's iso grid.
+    double Get_yLin_xLin() const { return FyLin_xLin; }
+    void Set_yLin_xLin(double aValue);
+    /// The y axis's iso-grid ratio kept (after "Range" and after auto range).
+    void Store_yLin_xLin();
 
     bool Get_ShowContour() const { return FShowContour; }
     void Set_ShowContour(bool aValue) { FShowContour = aValue; }
@@ -61,4 +80,5 @@ private:
     bool FShowContour = false;
     TIntRect FLastGR{};
     TLynSPTypes FSPType = sp_SPL;
+    double FyLin_xLin = 1;
 };

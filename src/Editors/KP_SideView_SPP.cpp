@@ -133,6 +133,7 @@ void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, co
                         TList* aCuts, bool aSub, TLynSPPointsTypes aType)
 {
     aGraph.Clear();
+    aGraph.Set_LegendStr(gar_zLAxis, ResStr(EditorStr::SSPPointGraphTitle));
     aGraph.Set_LegendStrUnits(gar_xAxis, SPPFrequAxisCaption(aType), ut_Frequency);
     aGraph.Get_LayoutStyle().FCurves.Outline = SPPCurveStyle(aType);
     std::vector<std::vector<double>> spectra;
@@ -161,7 +162,7 @@ void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, co
     if (NeedsSPPMeanCurve(int32_t(aPoints.size()))) {
         const std::vector<double> mean = MeanSPPSpectrum(spectra);
         TCurveDataGraph* c = aGraph.AddLeftCurve(std::max<int32_t>(int32_t(mean.size()), 1), false,
-                                                 QStringLiteral("Mean value"), false);
+                                                 ResStr(EditorStr::SSPPointMeanCurve), false);
         c->Set_DataProps(dbl_Power);
         for (size_t k = 0; k < mean.size() && k < frequs.size(); ++k)
             c->Point_Add(frequs[k], std::pow(10.0, mean[k] / 10), 0);

@@ -21,11 +21,12 @@ void TKPSystemLynSubsHorizPrintJob::Draw_Page(QPainter& aCanvas, int32_t aPage, 
     if (aPage == 1) {
         Draw_Blocks(aCanvas, R);
         FRPicture = {};
-        QImage bitmap(1500, 1500, QImage::Format_RGB32);
-        bitmap.fill(Qt::white);
-        if (FForm.Print_DrawVenue(bitmap) && !bitmap.isNull()) {
-            FRPicture = FitRectAspect(MakeRect(R.Left, FRPos.Bottom, R.Right, R.Bottom),
-                                      MakeRect(0, 0, bitmap.width(), bitmap.height()), false);
+        // the picture takes the frame's shape and fills it
+        const TIntRect frame = MakeRect(R.Left, FRPos.Bottom, R.Right, R.Bottom);
+        QImage bitmap(PrintPictureSize(frame, 1500), QImage::Format_RGB32);
+        if (!bitmap.isNull()) bitmap.fill(Qt::white);
+        if (!bitmap.isNull() && FForm.Print_DrawVenue(bitmap) && !bitmap.isNull()) {
+            FRPicture = FitRectAspect(frame, MakeRect(0, 0, bitmap.width(), bitmap.height()), false);
             CanvasStretchDIB(aCanvas, FRPicture, bitmap);
         }
     } else {
@@ -89,8 +90,9 @@ void TKPSystemLynSubsHorizPrintJob::Draw_Design(QPainter& aCanvas, const TIntRec
         QFont f = aCanvas.font();
         f.setPointSizeF(std::max(1.0, f.pointSizeF() - 2));
         aCanvas.setFont(f);
-        lh = GetLineHeight(aCanvas, 30);
     }
+    FitTabbedLines(aCanvas, 20, lines, R.Right - R.Left);
+    if (aCanvas.font() != FFont) lh = GetLineHeight(aCanvas, 30);
     for (const QString& line : lines) {
         CanvasTabbedTextOut(aCanvas, R.Left, y, 20, line);
         y += lh;

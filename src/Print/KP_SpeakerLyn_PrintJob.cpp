@@ -227,10 +227,10 @@ void TKPSystemLynPrintJob::Draw_List(QPainter& aCanvas, const TIntRect& R, int32
     PrintTextOut(aCanvas, R.Left, aTop, aHeading);
     int32_t y = aTop + LH;
     const int32_t room = LH > 0 ? (R.Bottom - y) / LH : 0;
-    if (aLines.size() - 2 >= room) {
-        ShrinkFont(aCanvas, 2);
-        LH = GetLineHeight(aCanvas, 30);
-    }
+    if (aLines.size() - 2 >= room) ShrinkFont(aCanvas, 2);
+    // every column on the page: the type narrows as far as the widest line needs
+    FitTabbedLines(aCanvas, aTabs, aLines, R.Right - R.Left);
+    if (aCanvas.font() != FFont) LH = GetLineHeight(aCanvas, 30);
     FListLineHeight = LH;
     for (const QString& line : aLines) {
         CanvasTabbedTextOut(aCanvas, R.Left, y, aTabs, line);
@@ -293,11 +293,15 @@ void TKPSystemLynPrintJob::Draw_MechanicsPage(QPainter& aCanvas, const TIntRect&
         resetShade();
     } else if (MechRigAngles()) {
         y2 += 2 * L;
-        for (const QString& s : rigAngles) {
-            CanvasTabbedTextOut(aCanvas, x, y2, 12, StripLabelStr(s));
+        QStringList lines;
+        for (const QString& s : rigAngles) lines << StripLabelStr(s);
+        FitTabbedLines(aCanvas, 12, lines, R.Right - x);
+        for (const QString& s : lines) {
+            CanvasTabbedTextOut(aCanvas, x, y2, 12, s);
             y2 += L;
             ++FMechRigAngleLines;
         }
+        aCanvas.setFont(small);
     }
 
     // the picture below

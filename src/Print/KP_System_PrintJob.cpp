@@ -14,8 +14,28 @@
 
 void PrintTextOut(QPainter& aCanvas, int32_t x, int32_t y, const QString& aText)
 {
-    const QRect r(x, y, 1 << 20, aCanvas.fontMetrics().height());
-    aCanvas.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, aText);
+    PrintTextFitted(aCanvas, x, y, PrintRightEdge(aCanvas), aText);
+}
+
+QSize PrintPictureSize(const TIntRect& aFrame, int32_t aLongSide)
+{
+    const int64_t w = int64_t(aFrame.Right) - aFrame.Left, h = int64_t(aFrame.Bottom) - aFrame.Top;
+    if (w <= 0 || h <= 0 || aLongSide <= 0) return {};
+    if (w >= h) return {aLongSide, int(std::max<int64_t>(1, (h * aLongSide + w / 2) / w))};
+    return {int(std::max<int64_t>(1, (w * aLongSide + h / 2) / h)), aLongSide};
+}
+
+void FitTabbedLines(QPainter& aCanvas, int32_t aTabColumns, const QStringList& aLines, int32_t aWidth)
+{
+    QFont f = aCanvas.font();
+    const auto widest = [&] {
+        int32_t w = 0;
+        const QFontMetrics fm(f, aCanvas.device());
+        for (const QString& l : aLines) w = std::max(w, CanvasTabbedTextWidth(fm, aTabColumns, l));
+        return w;
+    };
+    while (widest() > aWidth && f.pointSizeF() - 0.5 >= MinListPointSize) f.setPointSizeF(f.pointSizeF() - 0.5);
+    aCanvas.setFont(f);
 }
 
 TKPSystemPrintJob::TKPSystemPrintJob(TKPSystemBase& aSystem) : FSystem(aSystem), FFont(QStringLiteral("Arial"), 10) {}
@@ -25,9 +45,13 @@ QString TKPSystemPrintJob::Get_SystemLabel() const { return SystemReportTitleStr
 void TKPSystemPrintJob::DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& aArea, TPrintAreaKinds aKind)
 {
     if (aKind != pak_Page || aPage < 1 || aPage > Get_PageCount()) return;
+    aCanvas.save();
+    // nothing of the page reaches into the margins: its texts stop short of the edge
+    aCanvas.setClipRect(aArea, Qt::IntersectClip);
     aCanvas.setPen(Qt::black);
     aCanvas.setBrush(Qt::NoBrush);
     Draw_Page(aCanvas, aPage, MakeRect(aArea.left(), aArea.top(), aArea.right() + 1, aArea.bottom() + 1));
+    aCanvas.restore();
 }
 
 void TKPSystemPrintJob::Draw_Page(QPainter& aCanvas, int32_t aPage, const TIntRect& R)

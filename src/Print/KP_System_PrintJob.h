@@ -12,11 +12,25 @@
 #include "W_Utils.h"
 
 #include <QFont>
+#include <QSize>
+#include <QStringList>
 
 class TKPSystemBase;
 
-/// Writes a text with its top-left corner at (x, y) in the painter's font.
+/// Writes a text with its top-left corner at (x, y) in the painter's font,
+/// shortened with an ellipsis at the edge of the page area.
 void PrintTextOut(QPainter& aCanvas, int32_t x, int32_t y, const QString& aText);
+/// The pixel size of a picture rendered for a frame of a page: the frame's
+/// shape with aLongSide pixels on its longer side (at least 1 x 1; empty
+/// for an empty frame).
+QSize PrintPictureSize(const TIntRect& aFrame, int32_t aLongSide);
+/// The smallest type a list of a report is set in.
+inline constexpr double MinListPointSize = 4;
+/// The painter's font made smaller, half a point at a time down to
+/// MinListPointSize, until every line written with a tab stop every
+/// aTabColumns average characters (CanvasTabbedTextOut) is at most aWidth
+/// wide: every column of the list stays on the page.
+void FitTabbedLines(QPainter& aCanvas, int32_t aTabColumns, const QStringList& aLines, int32_t aWidth);
 
 class TKPSystemPrintJob : public TCustomPrintJob
 {

@@ -12,6 +12,14 @@ void TKPVenuePrintJob::DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& a
 {
     if (aKind != pak_Page || aPage != 1) return;
     const TIntRect R = MakeRect(aArea.left(), aArea.top(), aArea.right() + 1, aArea.bottom() + 1);
+    aCanvas.save();
+    aCanvas.setClipRect(aArea, Qt::IntersectClip);
+    Draw_Page(aCanvas, R);
+    aCanvas.restore();
+}
+
+void TKPVenuePrintJob::Draw_Page(QPainter& aCanvas, const TIntRect& R)
+{
     aCanvas.setFont(FFont);
     aCanvas.setPen(Qt::black);
     FLineHeight = GetLineHeight(aCanvas, 30);
@@ -20,11 +28,13 @@ void TKPVenuePrintJob::DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& a
     FRTop.Bottom = R.Top + 3 * FLineHeight;
     FRPicture = {};
     if (!FDrawGLForm) return;
-    // the bitmap lives only while the page is drawn
-    QImage bitmap(BitmapSize, BitmapSize, QImage::Format_RGB32);
+    // the bitmap lives only while the page is drawn; it has the frame's
+    // shape, so that the view fills the frame
+    const TIntRect target = MakeRect(R.Left, FRTop.Bottom, R.Right, R.Bottom);
+    QImage bitmap(PrintPictureSize(target, BitmapSize), QImage::Format_RGB32);
+    if (bitmap.isNull()) return;
     bitmap.fill(Qt::white);
     if (!FDrawGLForm(bitmap) || bitmap.isNull()) return;
-    const TIntRect target = MakeRect(R.Left, FRTop.Bottom, R.Right, R.Bottom);
     FRPicture = FitRectAspect(target, MakeRect(0, 0, bitmap.width(), bitmap.height()), false);
     CanvasStretchDIB(aCanvas, FRPicture, bitmap);
 }

@@ -18,6 +18,7 @@ class TKPVenuePrintJob : public TCustomPrintJob
 public:
     /// Renders the 3D view into the bitmap at its size; false: no picture.
     using TDrawToBitmap = std::function<bool(QImage& aBitmap)>;
+    /// The longer side of the rendered picture, which takes its frame's shape.
     static constexpr int32_t BitmapSize = 1500;
 
     explicit TKPVenuePrintJob(TDrawToBitmap aDrawGLForm);
@@ -31,6 +32,9 @@ public:
     void DrawArea(QPainter& aCanvas, int32_t aPage, const QRect& aArea, TPrintAreaKinds aKind) override;
 
 private:
+    /// The heading and the picture, filling the page area below it.
+    void Draw_Page(QPainter& aCanvas, const TIntRect& R);
+
     TDrawToBitmap FDrawGLForm;
     QFont FFont;
     int32_t FLineHeight = 0;

@@ -132,13 +132,21 @@ void TKPDrawGLControlWidget::Draw_Empty()
 
 void TKPDrawGLControlWidget::Draw_Scene(const TRectRec& aViewport, int32_t w, int32_t h)
 {
-    QOpenGLContext* ctx = QOpenGLContext::currentContext();
-    if (!ctx) return;
+    if (!QOpenGLContext::currentContext()) return;
     TKPGLViewTransform t;
     if (!FView->Get_ViewTransform(w, h, t)) {
         Draw_Empty();
         return;
     }
+    t.Viewport = aViewport;
+    Draw_Scene(t);
+}
+
+void TKPDrawGLControlWidget::Draw_Scene(const TKPGLViewTransform& t)
+{
+    QOpenGLContext* ctx = QOpenGLContext::currentContext();
+    if (!ctx) return;
+    const TRectRec& aViewport = t.Viewport;
     TGLFPUGuard fpu;
     if (!GLActivateAndClear(ctx->surface(), ctx, GLColorVec(KPGL::BackgroundColor))) return;
     GLEnableSmoothing();
@@ -281,7 +289,7 @@ bool TKPDrawGLControlWidget::Pick_Hover(QPoint aMousePos)
     return FView->Hover_OnPickname(name);
 }
 
-bool TKPDrawGLControlWidget::Draw_ToBitmap(QImage& aBitmap)
+bool TKPDrawGLControlWidget::Draw_ToBitmap(QImage& aBitmap, bool aForPrinting)
 {
     if (!FHasContext || aBitmap.isNull()) return false;
     makeCurrent();
@@ -295,7 +303,14 @@ bool TKPDrawGLControlWidget::Draw_ToBitmap(QImage& aBitmap)
         QOpenGLFramebufferObject fbo(aBitmap.size(), fmt);
         if (fbo.isValid() && fbo.bind()) {
             const int32_t w = aBitmap.width(), h = aBitmap.height();
-            Draw_Scene(GLSquareViewport(w, h), w, h);
+            TKPGLViewTransform t;
+            const qreal r = devicePixelRatioF();
+            if (!aForPrinting)
+                Draw_Scene(GLSquareViewport(w, h), w, h);
+            else if (FView->Get_PrintViewTransform(w, h, QSize(int(width() * r), int(height() * r)), t))
+                Draw_Scene(t);
+            else
+                Draw_Empty();
             fbo.release();
             aBitmap = fbo.toImage().convertToFormat(QImage::Format_RGB32);
             ok = true;
@@ -324,7 +339,7 @@ bool TKPDrawGLControlWidget::DrawForPrinting(const QImage& aLevelLegend_Bitmap, 
                                                            aHeader_Bitmap.size(), aParam_Bitmap.size());
     if (l.Scene.isEmpty()) return false;
     QImage scene(l.Scene, QImage::Format_RGB32);
-    if (!Draw_ToBitmap(scene)) return false;
+    if (!Draw_ToBitmap(scene, true)) return false;
     Compose(l, scene, aLevelLegend_Bitmap, aHeader_Bitmap, aParam_Bitmap, aTotal_Bitmap);
     return true;
 }

@@ -50,11 +50,16 @@ public:
     /// on the context current on the calling thread; the area is filled
     /// with the widget's colour while the scene has no size.
     void Draw_Scene(const TRectRec& aViewport, int32_t w, int32_t h);
+    /// One frame with the camera t, into its viewport.
+    void Draw_Scene(const TKPGLViewTransform& t);
     /// One frame into a picture of the bitmap's size (32-bit); false, and
-    /// the bitmap untouched, without a rendering context.
-    bool Draw_ToBitmap(QImage& aBitmap);
-    /// The picture for printing at aTotal_Bitmap's size: the scene and the
-    /// legends beside it. The legends may be null pictures.
+    /// the bitmap untouched, without a rendering context. aForPrinting: the
+    /// camera of Get_PrintViewTransform (what the window shows, fitted into
+    /// the picture and filling it), else the window's square viewport.
+    bool Draw_ToBitmap(QImage& aBitmap, bool aForPrinting = false);
+    /// The picture for printing at aTotal_Bitmap's size: the scene, filled
+    /// with what the window shows, and the legends beside it. The legends
+    /// may be null pictures; without them the scene takes the whole picture.
     bool DrawForPrinting(const QImage& aLevelLegend_Bitmap, const QImage& aHeader_Bitmap, const QImage& aParam_Bitmap,
                          QImage& aTotal_Bitmap);
     /// The picture for the clipboard at aFactor times the window's size.

@@ -125,6 +125,8 @@ void TColumnSideView::StreamWriter(TWStreamer& S)
 void TColumnSideView::StreamReader(TWStreamer& S)
 {
     FSideView->StreamReader(S, true);
+    // the side view's stream holds its iso grid
+    FSideView->Set_yLin_xLin(FSideView->Get_yIsoGrid().yLin_xLin);
     FGraph_SP->StreamReader(S, true);
     const int32_t v = S.ReadBegin(2);
     TLynSPTypes t = sp_MIF;

@@ -2,6 +2,7 @@
 
 #include "EditorsWidgets_ResStr.h"
 #include "KP_DrawGL_ArrayBase.h"
+#include "KP_Print_Utils.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SideView_Contour.h"
 #include "KP_SideView_Utils.h"
@@ -133,7 +134,26 @@ void TForm_LynAcouBase::StreamReader_SideView(TWStreamer& S, TLynSPTypes aLevel)
         Combo_SPType->setCurrentIndex(i);
         FIsInternal = keep;
     }
+    FSideView->Set_yLin_xLin(stored.yLin_xLin);
     FPoints->Apply_Points(std::move(stored.Points), stored.ShowPoints);
+}
+
+void TForm_LynAcouBase::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
+}
+
+void TForm_LynAcouBase::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                         int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
+}
+
+void TForm_LynAcouBase::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                                              int32_t aLineHeight, QPainter& aCanvas)
+{
+    FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
 TKTNEdit* LynQuantityEdit(QWidget* aOwner, const QString& aName, int aMinWidth, int aMaxWidth)

@@ -61,6 +61,20 @@ public:
     /// The cuts of the venue by the array's vertical coverage.
     TList& Get_VerticalIntersections() { return FCutList; }
 
+    // ------------------------------------------------------------ printing
+    /// The side view shows its sound-pressure points, and the spectrum graph
+    /// is shown beside the level graph (off at first).
+    bool ShowSPPoints() const { return FPoints->ShowSPPoints(); }
+    void Set_ShowSPPoints(bool aValue) { FPoints->Set_ShowSPPoints(aValue); }
+    /// The side view with its points, in its aspect ratio below aVoff in aGraphRect.
+    void Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas);
+    /// The level graph placed so, then its legends into aLegRect.
+    void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
+                          QPainter& aCanvas);
+    /// The spectrum graph of the points placed so, then its legends.
+    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                               int32_t aLineHeight, QPainter& aCanvas);
+
 protected:
     /// The splitter between the page's design (left) and its views
     /// (right), filling the page.

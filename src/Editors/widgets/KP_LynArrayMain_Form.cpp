@@ -691,7 +691,7 @@ void TForm_LynArrayAcou::DialogStreamWriter(TWStreamer& S)
     S.WriteBoolean(FPoints->ShowSPPoints());
     S.WriteType(FSideView->Get_SPType());
     S.WriteBoolean(FSideView->Get_ShowContour());
-    S.WriteZahl(1.0);   // x and y to scale
+    S.WriteZahl(FSideView->Get_yLin_xLin());
     S.WriteChar(0);
     S.WriteEnd();
     FGraph_SP->StreamWriter(S);
@@ -739,6 +739,7 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
     FIsInternal = true;
     FSideView->Set_SPType(SideViewStoredSPType(spType));
     FSideView->Set_ShowContour(showContour);
+    FSideView->Set_yLin_xLin(ratio);
     Check_ShowContour->setChecked(showContour);
     Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(FSideView->Get_SPType())), 0));
     FPoints->Apply_Points(std::move(stored), showPoints);
@@ -746,18 +747,6 @@ void TForm_LynArrayAcou::DialogStreamReader(TWStreamer& S)
 }
 
 // ================================================================ printing
-
-void TForm_LynArrayAcou::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
-{
-    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas,
-                      [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
-}
-
-void TForm_LynArrayAcou::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                                               int32_t aLineHeight, QPainter& aCanvas)
-{
-    FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
-}
 
 void TForm_LynArrayAcou::Print_RigAngles(QStringList& aStringList) const
 {
@@ -809,19 +798,6 @@ void TForm_LynArrayMain::PageControl_Change(int aIndex)
     FAcou->Set_Param(static_cast<TKPSystemLynArray_Classic*>(FSystem.get()), FVenue);
     // quantities, rig angles or the height may have changed on the other tabs
     FMech->Setup_Mech();
-}
-
-bool TForm_LynArrayMain::ShowSPPoints() const { return FAcou->ShowSPPoints(); }
-
-void TForm_LynArrayMain::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
-{
-    FAcou->Print_SideView(aRect, aVoff, aCanvas);
-}
-
-void TForm_LynArrayMain::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                                               int32_t aLineHeight, QPainter& aCanvas)
-{
-    FAcou->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
 void TForm_LynArrayMain::Print_RigAngles(QStringList& aStringList) const { FAcou->Print_RigAngles(aStringList); }

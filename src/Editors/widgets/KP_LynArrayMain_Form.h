@@ -129,15 +129,6 @@ public:
     void Convert_Units(TKPUnitTypes aToUnits, TKPUnitTypes aFromUnits) { FPoints->Convert_Units(aToUnits, aFromUnits); }
 
     // ------------------------------------------------------------ printing
-    /// The side view shows its sound-pressure points, and the spectrum graph
-    /// is shown beside the level graph (off at first).
-    bool ShowSPPoints() const { return FPoints->ShowSPPoints(); }
-    void Set_ShowSPPoints(bool aValue) { FPoints->Set_ShowSPPoints(aValue); }
-    /// The side view with its points, in its aspect ratio below aVoff in aGraphRect.
-    void Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas);
-    /// The spectrum graph of the points placed so, then its legends.
-    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                               int32_t aLineHeight, QPainter& aCanvas);
     /// Appends one line per grid row, the header first: "#", "Speakers",
     /// "Angle", "Step" and "Hor Cov" joined by tabs, then a tab and "Mute"
     /// (header), "true" or "false" (cabinet rows) or nothing.
@@ -189,13 +180,8 @@ public:
                    const QString& aFilePath_MechPics) override;
 
     // ------------------------------------------------------------ printing
-    // The line-array print job draws its pages through these, on a window
-    // made by Create_SystemPrintWindow.
-    bool ShowSPPoints() const override;
-    /// The side view with its sound-pressure points.
-    void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override;
-    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
-                               int32_t aLineHeight, QPainter& aCanvas) override;
+    // The line-array print job draws its pages through these (and the side
+    // view's of TForm_LynPagesBase), on a window made by Create_SystemPrintWindow.
     void Print_RigAngles(QStringList& aStringList) const override;
     /// The Mechanics tab's report (TForm_LynMech::Print_Mech).
     void Print_Mech(TChoiceItems* aStringList1, TChoiceItems* aStringList2, QStringList* aStringList_Settings,

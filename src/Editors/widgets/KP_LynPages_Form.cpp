@@ -6,7 +6,6 @@
 #include "KP_LynQRTMech_Form.h"
 #include "KP_LynQRTSubsMain_Form.h"
 #include "KP_LynSubsMain_Form.h"
-#include "KP_Print_Utils.h"
 #include "KP_SideView_Contour.h"
 #include "KP_System_Base.h"
 #include "KP_Common.h"
@@ -45,17 +44,29 @@ QString TForm_LynPagesBase<TAcou, TMech>::SPTypeStr() const
 }
 
 template <class TAcou, class TMech>
+bool TForm_LynPagesBase<TAcou, TMech>::ShowSPPoints() const
+{
+    return this->FAcou->ShowSPPoints();
+}
+
+template <class TAcou, class TMech>
 void TForm_LynPagesBase<TAcou, TMech>::Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas)
 {
-    PrintGraphPicture(*this->FAcou->Get_SideView(), {}, aRect, aVoff, aCanvas);
+    this->FAcou->Print_SideView(aRect, aVoff, aCanvas);
 }
 
 template <class TAcou, class TMech>
 void TForm_LynPagesBase<TAcou, TMech>::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect,
                                                          int32_t aVoff, int32_t aLineHeight, QPainter& aCanvas)
 {
-    PrintGraphPicture(*this->FAcou->Get_Graph_SP(), {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *this->FAcou->Get_Graph_SP());
+    this->FAcou->Print_SideViewSP(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
+}
+
+template <class TAcou, class TMech>
+void TForm_LynPagesBase<TAcou, TMech>::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect,
+                                                              int32_t aVoff, int32_t aLineHeight, QPainter& aCanvas)
+{
+    this->FAcou->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
 template <class TAcou, class TMech>

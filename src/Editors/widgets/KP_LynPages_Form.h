@@ -15,12 +15,16 @@ public:
     void Get_Param(TKPSystemBase& aSystem, TKPGroupSpeakersList* aGroups) override;
     bool CanClose_Edits() override;
 
-    /// For the report: the level quantity's text, the side view, and the
-    /// level graph with its legends, each drawn inside its place.
+    /// For the report: the level quantity's text, the side view with its
+    /// microphones, the level graph and, when the side view shows its
+    /// microphones, their spectrum graph, each with its legends inside its place.
     QString SPTypeStr() const override;
+    bool ShowSPPoints() const override;
     void Print_SideView(const TIntRect& aRect, int32_t aVoff, QPainter& aCanvas) override;
     void Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff, int32_t aLineHeight,
                           QPainter& aCanvas) override;
+    void Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                               int32_t aLineHeight, QPainter& aCanvas) override;
 
 protected:
     void PageControl_Change(int aIndex) override;

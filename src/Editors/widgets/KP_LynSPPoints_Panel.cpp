@@ -15,6 +15,7 @@
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
+#include "WI_Dialogs.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Curves_LegendTree.h"
@@ -24,11 +25,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -141,6 +140,7 @@ void TLynSPPointsPanel::Make_SpectrumGraph(QWidget* aParent)
     FSpectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
     FSpectrumWindow->setMinimumSize(150, 140);
     EmbeddedGraphStyle(*FGraph_Spectrum, FSpectrumWindow);
+    FGraph_Spectrum->Set_LegendStr(gar_zLAxis, ResStr(EditorStr::SSPPointGraphTitle));
     FGraph_Spectrum->FShowOnlyLegends = true;
     // a curve chosen in the spectrum graph's tree selects its point
     FGraph_Spectrum->FOnSelChangedCurves = [this](void*) {
@@ -252,8 +252,8 @@ void TLynSPPointsPanel::Exec_SideViewMenu(const QPoint& aAt)
     menu.addAction(FRangeMenuText.isEmpty() ? ResStr(EditorStr::SEditRange) : FRangeMenuText, this,
                    [this] { Execute_RangeForm(); });
     menu.addAction(ResStr(EditorsWidgetsStr::SCopyAsPicture), this, [this] {
-        // as it is seen, with the microphones of their layer
-        QGuiApplication::clipboard()->setImage(FSideViewWindow->grab().toImage());
+        // as it is seen, with the microphones of their layer, as a JPEG picture
+        CopyBitmapToClipboard(cpf_JPG, FSideViewWindow->grab().toImage());
     });
     menu.exec(FSideViewWindow->mapToGlobal(aAt));
 }
@@ -275,14 +275,20 @@ void TLynSPPointsPanel::Set_ShowSPPoints(bool aValue)
 void TLynSPPointsPanel::Draw_SPPoints(QPainter& aCanvas) const
 {
     if (!FShowSPPoints) return;
+    // each with its curve's symbol and colour; filled with the colour when
+    // selected, else with the graph's own background
+    const QColor background = ColorToQColor(FSideView->Get_BkGroundColor(gbk_GraphRect).C);
+    constexpr int32_t penWidth = 1;
     for (size_t i = FSPPoints.size(); i-- > 0;) {
         const TLynSPPoint& p = FSPPoints[i];
-        const QColor c = FGraph_Spectrum != nullptr ? ColorToQColor(FGraph_Spectrum->Get_CurveColor(int32_t(i)).C)
-                                                    : SPPointColor(i);
-        aCanvas.setPen(QPen(c, 1));
-        aCanvas.setBrush(p.Selected ? QBrush(c) : QBrush(Qt::white));
-        const QPoint px = FSideView->SideToPixel(p.Pos);
-        aCanvas.drawEllipse(px, 4, 4);
+        TCurveColorRec style{cst_circle, 0};
+        if (FGraph_Spectrum != nullptr) style = FGraph_Spectrum->Get_CurveColor(int32_t(i));
+        const QColor c = FGraph_Spectrum != nullptr ? ColorToQColor(style.C) : SPPointColor(i);
+        aCanvas.setPen(QPen(c, penWidth, Qt::SolidLine));
+        aCanvas.setBrush(p.Selected ? c : background);
+        // a style without a symbol for the curve still shows the point
+        DrawCurveSymbol(aCanvas, style.Symbol == cst_none ? cst_circle : style.Symbol,
+                        FSideView->SideToPixel(p.Pos), std::max(penWidth + 3, 4));
     }
     aCanvas.setBrush(Qt::NoBrush);
     // the read-out of the first selected point, in the data area's upper right corner
@@ -355,7 +361,8 @@ bool TLynSPPointsPanel::Execute_SPPointDelete()
 {
     const bool any = std::any_of(FSPPoints.begin(), FSPPoints.end(), [](const TLynSPPoint& p) { return p.Selected; });
     if (!any) return false;
-    if (!MsgDlgConfirm(ResStr(EditorStr::SDeleteSPPoints))) return false;
+    // held Ctrl deletes without asking
+    if (!ConfirmDelete(ResStr(EditorStr::SDeleteSPPoints))) return false;
     std::erase_if(FSPPoints, [](const TLynSPPoint& p) { return p.Selected; });
     Calc_SP_AllPoints();
     FSPPointsLayer->update();
@@ -450,6 +457,7 @@ void TLynSPPointsPanel::Execute_RangeForm()
         FSPPointsLayer->update();
     });
     dlg.exec();
+    FSideView->Store_yLin_xLin();
 }
 
 void TLynSPPointsPanel::Execute_AutoRange()
@@ -457,6 +465,7 @@ void TLynSPPointsPanel::Execute_AutoRange()
     FUserRange = false;
     FSideView->Calc_Dimensions(true);
     FSideView->Calc_SPContour(true);
+    FSideView->Store_yLin_xLin();
     FSideViewWindow->update();
     FSPPointsLayer->update();
 }
@@ -629,7 +638,7 @@ QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands)
 void StreamWriter_SideViewBlock(TWStreamer& S, TLynSideView_Contour& aSideView, TWGraph_Curves& aLevelGraph,
                                 TLynSPPointsPanel& aPoints)
 {
-    S.WriteBegin(2);
+    S.WriteBegin(3);
     aSideView.StreamWriter(S);
     aLevelGraph.StreamWriter(S);
     aPoints.Get_Graph_Spectrum()->StreamWriter(S);
@@ -638,13 +647,14 @@ void StreamWriter_SideViewBlock(TWStreamer& S, TLynSideView_Contour& aSideView, 
     S.WriteEnd();
     aPoints.StreamWriter_Points(S);
     S.WriteBoolean(aPoints.ShowSPPoints());
+    S.WriteZahl(aSideView.Get_yLin_xLin());
     S.WriteEnd();
 }
 
 TLynStoredSideView StreamReader_SideViewBlock(TWStreamer& S, TLynSPTypes aLevel)
 {
     TLynStoredSideView stored;
-    const int32_t v = S.ReadBegin(2);
+    const int32_t v = S.ReadBegin(3);
     {
         TWGraph_Contour sideView;
         sideView.FOnSetModified = [](void*) {};
@@ -661,6 +671,8 @@ TLynStoredSideView StreamReader_SideViewBlock(TWStreamer& S, TLynSPTypes aLevel)
     S.ReadEnd();
     stored.Points = TLynSPPointsPanel::StreamReader_Points(S);
     if (v >= 2) S.ReadBoolean(stored.ShowPoints);
+    if (v >= 3) S.ReadZahl(stored.yLin_xLin);
+    stored.yLin_xLin = SideViewStoredRatio(stored.yLin_xLin);
     S.ReadEnd();
     return stored;
 }

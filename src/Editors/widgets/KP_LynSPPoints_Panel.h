@@ -207,9 +207,9 @@ TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeigh
 QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands);
 
 /// The block of a side-view page that keeps its graphs, its level quantity
-/// and its microphones (version 2): the side view's, the level graph's and
-/// the spectrum graph's blocks, the level quantity, the points and whether
-/// the spectrum is shown.
+/// and its microphones (version 3): the side view's, the level graph's and
+/// the spectrum graph's blocks, the level quantity, the points, whether the
+/// spectrum is shown and the side view's y-to-x scale ratio.
 void StreamWriter_SideViewBlock(TWStreamer& S, TLynSideView_Contour& aSideView, TWGraph_Curves& aLevelGraph,
                                 TLynSPPointsPanel& aPoints);
 /// What that block keeps. The graphs are drawn anew from the system: their
@@ -219,5 +219,6 @@ struct TLynStoredSideView
     TLynSPTypes Level;
     TLynSPPointsPanel::TStoredPoints Points;
     bool ShowPoints = false;
+    double yLin_xLin = 1;   ///< 1 in a block before version 3
 };
 TLynStoredSideView StreamReader_SideViewBlock(TWStreamer& S, TLynSPTypes aLevel);

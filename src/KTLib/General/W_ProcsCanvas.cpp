@@ -244,20 +244,38 @@ void CanvasTextOut2Cols(QPainter& aCanvas, int32_t x1, int32_t x2, int32_t y, co
     textOutTopLeft(aCanvas, x2, y, aText2);
 }
 
-void CanvasTabbedTextOut(QPainter& aCanvas, int32_t x, int32_t y, int32_t aTabColumns, const QString& aText)
+namespace {
+
+/// Each part of a tabbed text with its offset from the text's start; the
+/// width of the whole.
+template <class F>
+int64_t ForEachTabbedPart(const QFontMetrics& fm, int32_t aTabColumns, const QString& aText, F aPart)
 {
-    const QFontMetrics fm = aCanvas.fontMetrics();
     const int64_t avg = std::max(1, fm.averageCharWidth());
     const int64_t tab = (aTabColumns > 0 ? aTabColumns : 8) * avg;
-    int64_t cx = x;
+    int64_t cx = 0;
     const QStringList parts = aText.split(QLatin1Char('\t'));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (!parts[i].isEmpty()) {
-            textOutTopLeft(aCanvas, toInt32(cx), y, parts[i]);
+            aPart(cx, parts[i]);
             cx += fm.horizontalAdvance(parts[i]);
         }
-        if (i + 1 < parts.size()) cx = x + ((cx - x) / tab + 1) * tab;
+        if (i + 1 < parts.size()) cx = (cx / tab + 1) * tab;
     }
+    return cx;
+}
+
+} // namespace
+
+void CanvasTabbedTextOut(QPainter& aCanvas, int32_t x, int32_t y, int32_t aTabColumns, const QString& aText)
+{
+    ForEachTabbedPart(aCanvas.fontMetrics(), aTabColumns, aText,
+                      [&](int64_t aOffset, const QString& aPart) { textOutTopLeft(aCanvas, toInt32(x + aOffset), y, aPart); });
+}
+
+int32_t CanvasTabbedTextWidth(const QFontMetrics& fm, int32_t aTabColumns, const QString& aText)
+{
+    return toInt32(ForEachTabbedPart(fm, aTabColumns, aText, [](int64_t, const QString&) {}));
 }
 
 QPoint RectHandlePoint(const TIntRect& r, TRectHandleTypes aHandle)

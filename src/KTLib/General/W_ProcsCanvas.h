@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class QFontMetrics;
 class QPainter;
 
 /// The plain 32-bit bitmap of the general library (work bitmap of the flips
@@ -85,6 +86,8 @@ void CanvasTextOut2Cols(QPainter& aCanvas, int32_t x1, int32_t x2, int32_t y, co
 /// Writes a text from (x, y) with a tab stop every aTabColumns average
 /// character widths (8 when aTabColumns is 0 or less).
 void CanvasTabbedTextOut(QPainter& aCanvas, int32_t x, int32_t y, int32_t aTabColumns, const QString& aText);
+/// How wide CanvasTabbedTextOut writes aText in the font of fm.
+int32_t CanvasTabbedTextWidth(const QFontMetrics& fm, int32_t aTabColumns, const QString& aText);
 /// The eight grab handles (or only the right, bottom-right and bottom ones) of
 /// a rectangle as squares of the size: filled in the colour, or outlines in
 /// the current pen.

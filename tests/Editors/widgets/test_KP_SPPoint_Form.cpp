@@ -11,6 +11,7 @@
 #include "KP_SideView_Contour.h"
 #include "KP_System_LynArray_Classic.h"
 #include "KP_Venue.h"
+#include "Platform/KeyState.h"
 #include "Platform/MsgBox.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
@@ -18,6 +19,7 @@
 #include "XG_Graph_Curves.h"
 #include "XG_Curves_LegendTree.h"
 #include "W_Stream.h"
+#include "WI_Dialogs.h"
 
 #include "DrawTestSystem.h"
 #include "Screenshot.h"
@@ -133,6 +135,7 @@ TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels
     NewPointByButton(acou, QStringLiteral("35"), QStringLiteral("1.7"));
     ASSERT_EQ(acou->Get_SPPoints().size(), 2u);
     EXPECT_TRUE(CurveLegends(spectrum).contains(QStringLiteral("Mean value")));
+    EXPECT_EQ(spectrum->Get_LegendStr(gar_zLAxis), QStringLiteral("Sound pressure"));
     // each microphone's entry tells its position
     QStringList shown;
     TCurveDataListGraph* curves = spectrum->Get_zLCurveDataList();
@@ -162,21 +165,42 @@ TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels
     EXPECT_GT(acou->Get_SPPoints()[0].Pos.x, before.x + 1);
     EXPECT_NEAR(acou->Get_SPPoints()[0].Pos.y, before.y, 0.5);
 
-    // deleting back to one point removes the mean
-    Boxes.clear();
-    acou->findChild<QPushButton*>(QStringLiteral("Button_DeleteSPP"))->click();
-    QApplication::processEvents();
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], QStringLiteral("Delete all selected spectrum points ?"));
+    // deleting back to one point removes the mean; the interface library's
+    // delete question is asked first
+    QStringList asked;
+    bool answer = false;
+    TWIDialogHooks hooks;
+    hooks.ConfirmDelete = [&](const QString& t) {
+        asked << t;
+        return answer;
+    };
+    SetWIDialogHooks(hooks);
+    QPushButton* del = acou->findChild<QPushButton*>(QStringLiteral("Button_DeleteSPP"));
+    del->click();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete all selected spectrum points ?")});
+    EXPECT_EQ(acou->Get_SPPoints().size(), 2u) << "Cancel keeps them";
+    answer = true;
+    del->click();
     ASSERT_EQ(acou->Get_SPPoints().size(), 1u);
     EXPECT_EQ(CurveLegends(spectrum), QStringList({QStringLiteral("SP")}));
 
     // nothing selected: nothing asked, nothing deleted
-    Boxes.clear();
-    for (size_t i = 0; i < 1; ++i) QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    acou->findChild<QPushButton*>(QStringLiteral("Button_DeleteSPP"))->click();
-    EXPECT_TRUE(Boxes.empty());
+    asked.clear();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    del->click();
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(acou->Get_SPPoints().size(), 1u);
+
+    // held Ctrl deletes the selected point without asking
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, acou->Get_SideView()->SideToPixel(acou->Get_SPPoints()[0].Pos));
+    ASSERT_TRUE(acou->Get_SPPoints()[0].Selected);
+    answer = false;
+    NoteKeyState(VK::Control, true);
+    del->click();
+    ResetKeyState();
+    SetWIDialogHooks({});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(acou->Get_SPPoints().empty());
 }
 
 TEST_F(TSPPointFixture, TheLegendsMenuCopiesACurveThatPastesAsTheSameCurve)
