@@ -186,17 +186,19 @@ TEST(PrintFrame, EveryPageOfTheDocumentCarriesItsHeaderAndFooter)
     EXPECT_GT(whiteInBand(footer, footerBand + 2), 20) << "the maker, the file and the page on the band";
 }
 
-TEST(VenuePrintJob, PictureFillsThePageWidthOrHeightBelowTheHeading)
+TEST(VenuePrintJob, PictureTakesTheShapeOfTheSpaceBelowTheHeadingAndFillsIt)
 {
     EnsureTestApp();
     int32_t renders = 0;
-    TKPVenuePrintJob job([&renders](QImage& aBitmap) {
+    QSize rendered;
+    TKPVenuePrintJob job([&](QImage& aBitmap) {
         ++renders;
-        EXPECT_EQ(aBitmap.size(), QSize(1500, 1500));
+        rendered = aBitmap.size();
         aBitmap.fill(Qt::blue);
         return true;
     });
     for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape);
         QImage page = PrintPage(landscape);
         QPainter p(&page);
         QRect h, area, f;
@@ -205,20 +207,17 @@ TEST(VenuePrintJob, PictureFillsThePageWidthOrHeightBelowTheHeading)
         p.end();
         const TIntRect pic = job.Get_RPicture();
         const TIntRect top = job.Get_RTop();
-        const int32_t free = area.bottom() + 1 - top.Bottom;
-        EXPECT_EQ(pic.Right - pic.Left, pic.Bottom - pic.Top) << landscape;
-        if (!landscape) {
-            // the page's width, centred in the height below the heading
-            EXPECT_EQ(pic.Left, area.left());
-            EXPECT_EQ(pic.Right, area.right() + 1);
-            EXPECT_NEAR(pic.Top - top.Bottom, (free - (pic.Bottom - pic.Top)) / 2, 1);
-        } else {
-            // the height below the heading, centred across
-            EXPECT_EQ(pic.Top, top.Bottom);
-            EXPECT_EQ(pic.Bottom, area.bottom() + 1);
-            EXPECT_NEAR(pic.Left - area.left(), (area.width() - (pic.Right - pic.Left)) / 2, 1);
-        }
-        EXPECT_EQ(QColor(page.pixel((pic.Left + pic.Right) / 2, (pic.Top + pic.Bottom) / 2)), QColor(Qt::blue));
+        // 1500 pixels on the longer side, in the frame's shape, filling the frame
+        const int32_t w = area.width(), hgt = area.bottom() + 1 - top.Bottom;
+        EXPECT_EQ(std::max(rendered.width(), rendered.height()), TKPVenuePrintJob::BitmapSize);
+        EXPECT_NEAR(double(rendered.width()) / rendered.height(), double(w) / hgt, 0.002);
+        EXPECT_NEAR(pic.Left, area.left(), 1);
+        EXPECT_NEAR(pic.Right, area.right() + 1, 1);
+        EXPECT_NEAR(pic.Top, top.Bottom, 1);
+        EXPECT_NEAR(pic.Bottom, area.bottom() + 1, 1);
+        for (const QPoint at : {QPoint(pic.Left + 1, (pic.Top + pic.Bottom) / 2), QPoint(pic.Right - 2, (pic.Top + pic.Bottom) / 2),
+                                QPoint((pic.Left + pic.Right) / 2, pic.Bottom - 2)})
+            EXPECT_EQ(QColor(page.pixel(at)), QColor(Qt::blue)) << at.x() << "," << at.y();
         // nothing but the heading above the picture
         EXPECT_EQ(QColor(page.pixel(area.right() - 2, top.Bottom - 2)), QColor(Qt::white));
     }

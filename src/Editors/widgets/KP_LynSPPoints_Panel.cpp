@@ -21,6 +21,7 @@
 #include "XG_Curves_LegendTree.h"
 #include "XG_Graph_BaseWidget.h"
 #include "XG_Graph_Curves.h"
+#include "XG_Picture_Utils.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -140,6 +141,8 @@ void TLynSPPointsPanel::Make_SpectrumGraph(QWidget* aParent)
     FSpectrumWindow->setObjectName(QStringLiteral("Graph_Spectrum"));
     FSpectrumWindow->setMinimumSize(150, 140);
     EmbeddedGraphStyle(*FGraph_Spectrum, FSpectrumWindow);
+    // its title says what the levels are: "Sound pressure" with the unit
+    FGraph_Spectrum->Get_LayoutStyle().FGrid.ShowBodeType = false;
     FGraph_Spectrum->Set_LegendStr(gar_zLAxis, ResStr(EditorStr::SSPPointGraphTitle));
     FGraph_Spectrum->FShowOnlyLegends = true;
     // a curve chosen in the spectrum graph's tree selects its point
@@ -253,7 +256,7 @@ void TLynSPPointsPanel::Exec_SideViewMenu(const QPoint& aAt)
                    [this] { Execute_RangeForm(); });
     menu.addAction(ResStr(EditorsWidgetsStr::SCopyAsPicture), this, [this] {
         // as it is seen, with the microphones of their layer, as a JPEG picture
-        CopyBitmapToClipboard(cpf_JPG, FSideViewWindow->grab().toImage());
+        CopyGraphImageToClipboardAsJpeg(FSideViewWindow->grab().toImage());
     });
     menu.exec(FSideViewWindow->mapToGlobal(aAt));
 }

@@ -9,6 +9,12 @@
 
 #include "ExeTestUtils.h"
 #include "KP_DialogServicesWidgets.h"
+#include "KP_LynAcouBase_Form.h"
+#include "KP_SpeakerBase_Form.h"
+#include "KP_SpeakerEditors.h"
+#include "KP_System_LynArray_Base.h"
+#include "KP_System_LynCluster_QRT.h"
+#include "KP_System_LynSpeaker.h"
 #include "KP_Annot.h"
 #include "KP_EquipmentList.h"
 #include "Platform/widgets/PrintJobWidgets.h"
@@ -144,7 +150,39 @@ protected:
     private:
         TKPSystemBase& FSystem;
     };
+    /// An audience floor in front of every system of the row.
+    void AddFloor()
+    {
+        auto floor = std::make_unique<TKPVenueItemQuad>(
+            T3VectorVector{{5, -10, 0}, {30, -10, 0}, {30, 45, 0}, {5, 45, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false);
+        floor->Setup(false);
+        Doc->Get_Venue().Get_VenueItems().Add(std::move(floor));
+    }
+    /// The print window of the document's systems as the program makes them
+    /// (each system's print-mode editor window), printed to aPdf.
+    std::unique_ptr<TForm_Print> PrintWindowsToPdf(const QString& aPdf)
+    {
+        for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i)
+            Windows.push_back(Dialogs.Create_PrintSystemForm(*Doc->Get_System(i), true, Doc->Get_SpeakerGroups(),
+                                                             Doc->Get_Venue(), Doc->Get_FilePath_MechPics()));
+        std::vector<TKPPrintSystemForm*> forms;
+        for (const auto& w : Windows) forms.push_back(w.get());
+        auto form = MakeFormOf(forms, 1, 1);
+        PdfAnswer = aPdf;
+        form->Button_Print_Click();
+        return form;
+    }
+    /// The pages (from 0) whose title names the system.
+    static std::vector<int32_t> PagesOf(const QStringList& aPages, const QString& aSystem)
+    {
+        std::vector<int32_t> pages;
+        for (int32_t i = 0; i < aPages.size(); ++i)
+            if (aPages[i].contains(QRegularExpression(QStringLiteral(":\\s+%1\\s*\\n").arg(aSystem)))) pages.push_back(i);
+        return pages;
+    }
     std::vector<std::unique_ptr<TSystemForm>> Forms;
+    TKPDialogServicesWidgets Dialogs{nullptr};
+    std::vector<std::unique_ptr<TKPPrintSystemForm>> Windows;
     TGlobalGuard<QString> TitleGuard{PrgTitle}, MakerGuard{PrgMakerName};
     QTemporaryDir Dir;
     /// What the PDF question proposed, and the file it is answered with (empty: cancelled).
@@ -543,5 +581,117 @@ TEST_F(PrintForm, TheEditorWindowsOfTheProgramDrawTheReportPages)
                     white = image.pixel(x, y) == qRgb(255, 255, 255);
             EXPECT_TRUE(white) << job->Get_SystemLabel().toStdString() << " page " << page;
         }
+    }
+}
+
+TEST_F(PrintForm, EverySideViewReportShowsTheMicrophonesPlacedInItsEditor)
+{
+    AddFloor();
+    const char* const ids[] = {"LynK12", "QRT_Cluster_Flown", "LynK12_Subs_Flown", "QRT_ClusterSubs_Flown"};
+    double y = 0;
+    for (const char* id : ids) {
+        TKPSystemBase* sys = Add(id, {0, y, 6});
+        ASSERT_NE(sys, nullptr) << id;
+        sys->Set_NameStr(QString::fromLatin1(id));
+        y += 3;
+    }
+    // two microphones placed in each system's editor, kept with OK
+    for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) {
+        TKPSystemBase& sys = *Doc->Get_System(i);
+        std::unique_ptr<TForm_SpeakerBase> editor = Create_SystemEditorWindow(nullptr, sys, false);
+        ASSERT_NE(editor, nullptr);
+        editor->Set_Param(sys, &Doc->Get_Systems(), &Doc->Get_SpeakerGroups(), &Doc->Get_Venue(), QString());
+        editor->show();
+        QApplication::processEvents();
+        TForm_LynAcouBase* page = nullptr;
+        for (QWidget* w : editor->findChildren<QWidget*>())
+            if (auto* p = dynamic_cast<TForm_LynAcouBase*>(w)) page = p;
+        ASSERT_NE(page, nullptr) << ids[i];
+        page->Get_SPPointsPanel()->Create_NewPoint({15, 1.2});
+        page->Get_SPPointsPanel()->Create_NewPoint({25, 1.2});
+        ASSERT_TRUE(page->ShowSPPoints());
+        editor->Get_Param(sys, &Doc->Get_SpeakerGroups());
+    }
+    const QString pdf = Dir.filePath(QStringLiteral("report.pdf"));
+    auto form = PrintWindowsToPdf(pdf);
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), form->MultiPrintJob().Get_PageCount());
+    SavePdfPictures(pdf, QStringLiteral("print_microphones"));
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(ids[i]);
+        const std::vector<int32_t> of = PagesOf(pages, QString::fromLatin1(ids[i]));
+        ASSERT_FALSE(of.empty());
+        const QString& side = pages[of[0]];
+        EXPECT_TRUE(side.contains(QStringLiteral("SIDE VIEW")));
+        // the spectrum graph, its title, both microphones' legends and their mean
+        for (const char* t : {"Sound pressure", "Frequency", "SP, (15, 1.2 m)", "SP, (25, 1.2 m)", "Mean value"})
+            EXPECT_TRUE(side.contains(QString::fromLatin1(t))) << t;
+        TCustomPrintJob* job = form->Get_Job(2 + i);
+        ASSERT_NE(job, nullptr);
+        CheckControlImage(JobPage(*job, 1), QStringLiteral("print_microphones_%1").arg(form->Get_JobCode(2 + i)));
+    }
+}
+
+TEST_F(PrintForm, RigAngleListsKeepEveryColumnAndTheMuteStateInsideThePrintableArea)
+{
+    AddFloor();
+    TKPSystemBase* lyn = Add("LynK12", {0, 0, 6});
+    TKPSystemBase* qrt = Add("QRT_Cluster_Flown", {0, 3, 6});
+    ASSERT_NE(lyn, nullptr);
+    ASSERT_NE(qrt, nullptr);
+    lyn->Set_NameStr(QStringLiteral("Main L"));
+    qrt->Set_NameStr(QStringLiteral("Cluster C"));
+    auto* array = dynamic_cast<TKPSystemLynArrayBase*>(lyn);
+    auto* cluster = dynamic_cast<TKPSystemLynCluster_QRT*>(qrt);
+    ASSERT_TRUE(array != nullptr && cluster != nullptr);
+    ASSERT_NE(array->Get_ArraySpeaker(1), nullptr);
+    array->Get_ArraySpeaker(1)->Set_IsItemMute(true);
+    ASSERT_NE(cluster->Get_ArraySpeaker(qrth_Main, 1), nullptr);
+    cluster->Get_ArraySpeaker(qrth_Main, 1)->Set_IsItemMute(true);
+    for (TKPSystemBase* s : {lyn, qrt}) s->Setup(false);
+    TForm_Print::PageChoice(0) = false;
+    TForm_Print::PageChoice(2) = false;
+    const QString pdf = Dir.filePath(QStringLiteral("report.pdf"));
+    auto form = PrintWindowsToPdf(pdf);
+    const QStringList pages = PdfPageTexts(pdf);
+    const QList<QList<TPdfWord>> words = PdfPageWords(pdf);
+    const QList<QSizeF> sizes = PdfPageSizes(pdf);
+    ASSERT_EQ(words.size(), pages.size());
+    SavePdfPictures(pdf, QStringLiteral("print_rig_angles"));
+    struct TRigList
+    {
+        const char* System;
+        std::vector<const char*> Headings;
+    };
+    for (const TRigList& l : {TRigList{"Main L", {"#", "Speakers", "Angle", "Step", "Hor", "Cov", "Mute"}},
+                           TRigList{"Cluster C", {"#", "Left", "Main", "Right", "Angle", "Step", "Hor", "Cov", "Mute"}}}) {
+        SCOPED_TRACE(l.System);
+        const std::vector<int32_t> of = PagesOf(pages, QString::fromLatin1(l.System));
+        ASSERT_EQ(of.size(), 1u) << "the adjustments alone";
+        const int32_t p = of[0];
+        ASSERT_TRUE(pages[p].contains(QStringLiteral("RIG ANGLES")));
+        // the printable area: 20 mm left, 10 mm right of the sheet
+        const double left = 20 / 25.4 * 72, right = sizes[p].width() - 10 / 25.4 * 72;
+        for (const TPdfWord& w : words[p]) {
+            EXPECT_GE(w.Box.left(), left - 0.5) << w.Text.toStdString();
+            EXPECT_LE(w.Box.right(), right + 0.5) << w.Text.toStdString();
+        }
+        // the list's heading line and the muted cabinet's row, in the program's words
+        double headingY = -1;
+        for (const TPdfWord& w : words[p])
+            if (w.Text == QStringLiteral("Mute")) headingY = w.Box.top();
+        ASSERT_GE(headingY, 0) << "no Mute column";
+        QStringList heading;
+        for (const TPdfWord& w : words[p])
+            if (std::abs(w.Box.top() - headingY) < 1) heading << w.Text;
+        for (const char* h : l.Headings) EXPECT_TRUE(heading.contains(QString::fromLatin1(h))) << h;
+        int32_t muted = 0, active = 0;
+        for (const TPdfWord& w : words[p]) {
+            if (w.Box.top() <= headingY) continue;
+            if (w.Text == QStringLiteral("true")) ++muted;
+            if (w.Text == QStringLiteral("false")) ++active;
+        }
+        EXPECT_EQ(muted, 1);
+        EXPECT_GT(active, 0);
     }
 }

@@ -113,14 +113,15 @@ void CopyGraphPictureToClipboard(const TGraphStyle_Picture& aStylePic, TWGraph_B
         ClipboardSetImage(img, QStringLiteral("image/png"), PngBytesOf(img));
         break;
     }
-    case cpf_JPG: {
-        const QImage img = PictureBitmapOf(aStylePic, aGraph);
-        ClipboardSetImage(img, QStringLiteral("image/jpeg"), SaveJpegImage(img, GraphJpegQuality));
-        break;
-    }
+    case cpf_JPG: CopyGraphImageToClipboardAsJpeg(PictureBitmapOf(aStylePic, aGraph)); break;
     case cpf_BMP: ClipboardSetImage(PictureBitmapOf(aStylePic, aGraph)); break;
     default: break; // no format: nothing is rendered
     }
+}
+
+void CopyGraphImageToClipboardAsJpeg(const QImage& aImage)
+{
+    ClipboardSetImage(aImage, QStringLiteral("image/jpeg"), SaveJpegImage(aImage, GraphJpegQuality));
 }
 
 void SaveGraphMetafile(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aStylePic, TWGraph_Base& aGraph,

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QImage;
 class QPicture;
 class QPrinter;
 class TGraphStyle_Picture;
@@ -37,6 +38,9 @@ void ResolveSavePicName(QString& aFileName, TSavePicFormatTypes& aFormat);
 /// SVG picture beside its bitmap, cpf_PNG a PNG, cpf_JPG a JPEG of quality 50,
 /// cpf_BMP the bitmap; any other value puts nothing.
 void CopyGraphPictureToClipboard(const TGraphStyle_Picture& aStylePic, TWGraph_Base& aGraph);
+/// A picture of a graph as it is seen (with what its host paints over it)
+/// on the clipboard as a JPEG of that quality, the bitmap beside it.
+void CopyGraphImageToClipboardAsJpeg(const QImage& aImage);
 /// The vector picture file: SVG for spf_WMF, PDF for spf_EMF. The file is
 /// replaced only when it is written whole; failures raise Exception.
 void SaveGraphMetafile(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aStylePic, TWGraph_Base& aGraph,
