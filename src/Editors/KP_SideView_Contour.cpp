@@ -167,11 +167,7 @@ int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPTy
     aGraph.Clear();
     aGraph.Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
     int32_t made = 0;
-    if (aCuts == nullptr) {
-        aGraph.RedrawLegends();
-        return 0;
-    }
-    for (int32_t i = 0; i < aCuts->Count(); ++i) {
+    for (int32_t i = 0; aCuts != nullptr && i < aCuts->Count(); ++i) {
         auto* cut = dynamic_cast<TLynVenueInterSectionVert*>(aCuts->Get(i));
         if (cut == nullptr || !IsAudienceTypeActive(cut->Get_AudienceType(), false)) continue;
         const TKPVenueItemBase* item = cut->Get_VenueItem();

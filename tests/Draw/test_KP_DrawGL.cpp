@@ -368,6 +368,53 @@ TEST(DrawGLView, PictureLayouts)
     EXPECT_EQ(p.Scene, QSize(1840, 1000));
     EXPECT_EQ(p.Total, QSize(2000, 1000));
     EXPECT_EQ(p.HeaderPos, QPoint(1860, 20));
+    // no legend shown: the scene takes the whole picture
+    EXPECT_EQ(DrawGL_PrintingLayout({2000, 1000}, {}, {}, {}).Scene, QSize(2000, 1000));
+}
+
+TEST(DrawGLView, PrintedCameraShowsAllTheScreenShowsAndFillsThePicture)
+{
+    TViewTestLink link;   // a screen of 600 x 400
+    TKPDrawGLControl v(false);
+    v.Set_ViewLink(&link);
+    v.Setup_DrawElements(nullptr); // scene size 20
+    v.Set_Shift({60, 30});
+    v.Zoom_View(0.5);
+    TKPGLViewTransform screen;
+    ASSERT_TRUE(v.Get_ViewTransform(screen));
+    // what the screen shows: its whole width, two thirds of the square's height
+    const double sx0 = screen.Left, sx1 = screen.Right;
+    const double sy0 = screen.Shift.y - (screen.Top - screen.Bottom) / 3, sy1 = screen.Shift.y + (screen.Top - screen.Bottom) / 3;
+    struct TCase
+    {
+        const char* Name;
+        int32_t W, H;
+        double Left, Right, Bottom, Top;
+    };
+    for (const TCase& c : {TCase{"portrait", 300, 500, -3, 7, -1 - 5.0 * 500 / 300, -1 + 5.0 * 500 / 300},
+                           TCase{"landscape", 900, 300, -8, 12, -1 - 5.0 * 300 / 450, -1 + 5.0 * 300 / 450}}) {
+        SCOPED_TRACE(c.Name);
+        TKPGLViewTransform t;
+        ASSERT_TRUE(v.Get_PrintViewTransform(c.W, c.H, QSize(600, 400), t));
+        EXPECT_EQ(t.Viewport, (TRectRec{0, 0, c.W, c.H})) << "the whole picture is drawn";
+        EXPECT_NEAR(t.Left, c.Left, 1e-9);
+        EXPECT_NEAR(t.Right, c.Right, 1e-9);
+        EXPECT_NEAR(t.Bottom, c.Bottom, 1e-9);
+        EXPECT_NEAR(t.Top, c.Top, 1e-9);
+        // one scale both ways, the screen's view inside
+        EXPECT_NEAR((t.Right - t.Left) / c.W, (t.Top - t.Bottom) / c.H, 1e-12);
+        EXPECT_LE(t.Left, sx0 + 1e-9);
+        EXPECT_GE(t.Right, sx1 - 1e-9);
+        EXPECT_LE(t.Bottom, sy0 + 1e-9);
+        EXPECT_GE(t.Top, sy1 - 1e-9);
+        EXPECT_EQ(t.Rotation, screen.Rotation);
+    }
+    // without a screen the view's whole square fits
+    TKPGLViewTransform t;
+    ASSERT_TRUE(v.Get_PrintViewTransform(300, 500, QSize(), t));
+    EXPECT_NEAR(t.Right - t.Left, 10, 1e-9);
+    EXPECT_GT(t.Top - t.Bottom, 10);
+    EXPECT_FALSE(v.Get_PrintViewTransform(0, 500, QSize(600, 400), t));
 }
 
 TEST(DrawGLView, StreamKeepsTheSaved3DAngles)

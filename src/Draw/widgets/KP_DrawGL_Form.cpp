@@ -393,9 +393,9 @@ void TForm_DrawGL::CopyToClipboard()
 
 bool TForm_DrawGL::DrawToBitmap(QImage& aTotal_Bitmap)
 {
-    // a hidden legend takes no room on paper: the view fills the picture
+    // a legend hidden or without levels takes no room on paper: the view fills the picture
     QImage legend, header, param;
-    if (!Panel_LevelLegend_Outer->isHidden()) Draw_LegendBitmaps(legend, header, param);
+    if (!Panel_LevelLegend_Outer->isHidden() && FLevelLegend->HasLevels()) Draw_LegendBitmaps(legend, header, param);
     return FDrawGLControl->DrawForPrinting(legend, header, param, aTotal_Bitmap);
 }
 

@@ -149,6 +149,48 @@ TEST_F(DrawGLFormTest, MapResultFillsTheLegendAndItsCaptions)
     EXPECT_EQ(F->Get_Label_ContourParams()->text(), QStringLiteral("dB LF (flat 32-125Hz)"));
 }
 
+TEST_F(DrawGLFormTest, APrintedPictureIsFilledByTheViewInTheFramesShape)
+{
+    // zoomed into the floor, which covers all the window shows and more
+    F->Get_DrawGLControl()->Get_View().Zoom_View(0.25);
+    F->grab();
+    const auto background = [](const QImage& aImage, bool aColumn, int aAt) {
+        const int n = aColumn ? aImage.height() : aImage.width();
+        for (int i = 0; i < n; ++i) {
+            const QRgb c = aColumn ? aImage.pixel(aAt, i) : aImage.pixel(i, aAt);
+            if (qGray(c) < 235) return false;
+        }
+        return true;
+    };
+    struct TCase
+    {
+        const char* Name;
+        QSize Size;
+    };
+    for (const TCase& c : {TCase{"portrait page", {1100, 1500}}, TCase{"landscape page", {1500, 800}},
+                           TCase{"square frame", {1500, 1500}}}) {
+        SCOPED_TRACE(c.Name);
+        QImage picture(c.Size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(F->DrawToBitmap(picture));
+        EXPECT_EQ(picture.size(), c.Size);
+        // no band of background at any side: without a map there is no legend beside the view
+        EXPECT_FALSE(background(picture, true, 1)) << "left";
+        EXPECT_FALSE(background(picture, true, picture.width() - 2)) << "right";
+        EXPECT_FALSE(background(picture, false, 1)) << "top";
+        EXPECT_FALSE(background(picture, false, picture.height() - 2)) << "bottom";
+    }
+    // with a map the legend stands at the right, the view fills the rest
+    MapReady();
+    F->grab();
+    QImage picture(QSize(1100, 1500), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(F->DrawToBitmap(picture));
+    EXPECT_FALSE(background(picture, true, 1));
+    EXPECT_GT(DrawGLFormColouredRows(picture.copy(picture.width() - 200, 0, 200, picture.height())), 50)
+        << "the level legend's colours";
+}
+
 TEST_F(DrawGLFormTest, StreamRestoresAnglesLegendAndCaptionsAlsoFromOlderBlocks)
 {
     MapReady();

@@ -329,8 +329,10 @@ TEST_F(TRangeFixture, TheSpectrumIsShownOnRequestOrWithANewMicrophone)
     const QPoint mic = View()->SideToPixel({20, 1.5});
     EXPECT_NE(copied.pixel(mic), qRgb(255, 255, 255));
 
-    // the choice is kept with the dialog state
+    // the choice is kept with the dialog state, and the side view's y-to-x ratio
     choose(QStringLiteral("&Hide spectrum"));
+    View()->Set_yLin_xLin(2.5);
+    EXPECT_EQ(View()->Get_yIsoGrid().yLin_xLin, 2.5) << "handed to the iso grid";
     Form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
     ASSERT_EQ(Form->result(), QDialog::Accepted);
     Form->Get_Param(*Sys, &Zones);
@@ -338,4 +340,8 @@ TEST_F(TRangeFixture, TheSpectrumIsShownOnRequestOrWithANewMicrophone)
     again.Set_Param(*Sys, &Systems, &Zones, &Venue, QString());
     EXPECT_FALSE(again.Get_Acou()->ShowSPPoints());
     EXPECT_EQ(again.Get_Acou()->Get_SPPoints().size(), 1u);
+    EXPECT_EQ(again.Get_Acou()->Get_SideView()->Get_yLin_xLin(), 2.5);
+    // a stored ratio of 0 reads as 1
+    again.Get_Acou()->Get_SideView()->Set_yLin_xLin(0);
+    EXPECT_EQ(again.Get_Acou()->Get_SideView()->Get_yLin_xLin(), 1);
 }
