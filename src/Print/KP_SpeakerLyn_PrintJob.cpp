@@ -73,17 +73,7 @@ std::vector<TSettingsText> SettingsTexts(const QFontMetrics& fm, int32_t x, int3
             texts.push_back({valueX, line++, value});
             continue;
         }
-        QString part;
-        for (const QString& w : value.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString longer = part.isEmpty() ? w : part + QLatin1Char(' ') + w;
-            if (part.isEmpty() || fm.horizontalAdvance(longer) <= valueRoom) {
-                part = longer;
-                continue;
-            }
-            texts.push_back({valueX, line++, fitted(part, valueRoom)});
-            part = w;
-        }
-        texts.push_back({valueX, line++, fitted(part, valueRoom)});
+        for (const QString& part : PrintWrappedLines(fm, value, valueRoom)) texts.push_back({valueX, line++, part});
     }
     aLineCount = line;
     return texts;

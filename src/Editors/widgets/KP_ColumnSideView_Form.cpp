@@ -166,14 +166,13 @@ QString TColumnSideView::SPTypeStr() const { return Combo_SPType->currentText();
 
 void TColumnSideView::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
 {
-    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
+    PrintSideViewWithPoints(*FSideView, *FPoints, aGraphRect, aVoff, aCanvas);
 }
 
 void TColumnSideView::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
                                        int32_t aLineHeight, QPainter& aCanvas)
 {
-    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
+    PrintLevelGraph(*FGraph_SP, aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
 void TColumnSideView::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,

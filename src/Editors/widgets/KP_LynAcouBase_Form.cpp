@@ -2,7 +2,6 @@
 
 #include "EditorsWidgets_ResStr.h"
 #include "KP_DrawGL_ArrayBase.h"
-#include "KP_Print_Utils.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_SideView_Contour.h"
 #include "KP_SideView_Utils.h"
@@ -140,14 +139,13 @@ void TForm_LynAcouBase::StreamReader_SideView(TWStreamer& S, TLynSPTypes aLevel)
 
 void TForm_LynAcouBase::Print_SideView(const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
 {
-    PrintGraphPicture(*FSideView, {}, aGraphRect, aVoff, aCanvas, [this](QPainter& p) { FPoints->Draw_SPPoints(p); });
+    PrintSideViewWithPoints(*FSideView, *FPoints, aGraphRect, aVoff, aCanvas);
 }
 
 void TForm_LynAcouBase::Print_SideViewSP(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
                                          int32_t aLineHeight, QPainter& aCanvas)
 {
-    PrintGraphPicture(*FGraph_SP, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
-    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, *FGraph_SP);
+    PrintLevelGraph(*FGraph_SP, aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
 void TForm_LynAcouBase::Print_SideViewSPPoint(const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,

@@ -628,6 +628,19 @@ TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeigh
     return plot;
 }
 
+void PrintSideViewWithPoints(TLynSideView_Contour& aSideView, const TLynSPPointsPanel& aPoints,
+                             const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas)
+{
+    PrintGraphPicture(aSideView, {}, aGraphRect, aVoff, aCanvas, [&aPoints](QPainter& p) { aPoints.Draw_SPPoints(p); });
+}
+
+void PrintLevelGraph(TWGraph_Curves& aGraph, const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                     int32_t aLineHeight, QPainter& aCanvas)
+{
+    PrintGraphPicture(aGraph, {dxp_Marker}, aGraphRect, aVoff, aCanvas);
+    PrintCurveLegends(aLegRect, aLineHeight, aCanvas, aGraph);
+}
+
 QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands)
 {
     auto* combo = new QComboBox(aParent);

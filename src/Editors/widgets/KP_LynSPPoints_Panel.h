@@ -202,6 +202,15 @@ struct TLynLevelPlot
 };
 TLynLevelPlot LynLevelPlot(QWidget* aParent, const QString& aName, int aMinHeight, TLynSPPointsPanel& aPoints);
 
+/// For a report: the side view with the microphones of aPoints, in its
+/// aspect ratio below aVoff in aGraphRect.
+void PrintSideViewWithPoints(TLynSideView_Contour& aSideView, const TLynSPPointsPanel& aPoints,
+                             const TIntRect& aGraphRect, int32_t aVoff, QPainter& aCanvas);
+/// For a report: a level graph placed so, then its legends into aLegRect in
+/// rows of aLineHeight.
+void PrintLevelGraph(TWGraph_Curves& aGraph, const TIntRect& aGraphRect, const TIntRect& aLegRect, int32_t aVoff,
+                     int32_t aLineHeight, QPainter& aCanvas);
+
 /// The level graph's quantity list "Combo_SPType", a child of aParent, with
 /// the side view's quantities (aOnlyBands: the band levels only).
 QComboBox* LynSPTypeCombo(QWidget* aParent, bool aOnlyBands);

@@ -1020,6 +1020,28 @@ TEST_F(KP_MainForm, F1ShowsTheHelpOfTheWindow)
     SetHelpViewer({});
 }
 
+namespace {
+
+/// The print window, when it opened, is closed at once and aOpened set; true then.
+bool ClosePrintWindow(bool& aOpened)
+{
+    auto* print = dynamic_cast<TForm_Print*>(QApplication::activeModalWidget());
+    if (print == nullptr) return false;
+    print->reject();
+    aOpened = true;
+    return true;
+}
+
+/// The print preparation's window while it is shown, else nil.
+QWidget* ShownPrintMsgForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("Form_PrintMsg") && w->isVisible()) return w;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(KP_MainForm, TerminatePressedAsThePreparationWindowAppearsStopsTheFirstPrint)
 {
     // the first print of the program run, of more than one batch: "Print
@@ -1037,19 +1059,12 @@ TEST_F(KP_MainForm, TerminatePressedAsThePreparationWindowAppearsStopsTheFirstPr
     QTimer user;
     user.setInterval(0);
     QObject::connect(&user, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* print = dynamic_cast<TForm_Print*>(modal)) {
-            opened = true;
-            print->reject();
-            return;
-        }
-        if (auto* batch = dynamic_cast<TForm_PrintBatch*>(modal)) {
+        if (ClosePrintWindow(opened)) return;
+        if (auto* batch = dynamic_cast<TForm_PrintBatch*>(QApplication::activeModalWidget())) {
             batch->Button_OK->click();
             return;
         }
-        QWidget* form = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("Form_PrintMsg") && w->isVisible()) form = w;
+        QWidget* form = ShownPrintMsgForm();
         if (form == nullptr || released) return;
         auto* button = form->findChild<QPushButton*>(QStringLiteral("Button_Cancel"));
         QWindow* window = form->windowHandle();
@@ -1100,14 +1115,8 @@ TEST_F(KP_MainForm, EveryClickOnTerminateStopsThePreparation)
         QTimer user;
         user.setInterval(0);
         QObject::connect(&user, &QTimer::timeout, [&] {
-            if (auto* print = dynamic_cast<TForm_Print*>(QApplication::activeModalWidget())) {
-                opened = true;
-                print->reject();
-                return;
-            }
-            QWidget* form = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QStringLiteral("Form_PrintMsg") && w->isVisible()) form = w;
+            if (ClosePrintWindow(opened)) return;
+            QWidget* form = ShownPrintMsgForm();
             if (form == nullptr || released) return;
             auto* button = form->findChild<QPushButton*>(QStringLiteral("Button_Cancel"));
             const bool press = !pressed;

@@ -111,14 +111,20 @@ protected:
         const char* const ids[] = {"LynK12",        "QRT_Cluster_Flown",     "LynK6_Horiz",      "Combi_eTqeNJ_Flown",
                                    "LynK12_Subs_Flown", "LynK12_SubsHoriz",  "QRT_ClusterSubs_Flown", "K12",
                                    "KdArray_KD84",  "M12W",                  "WxmArray_Wxm1",    "CardioSub_S118"};
+        AddRow(ids);
+        Doc->EquipmentList_Update();
+    }
+    /// The products side by side, 3 m apart, each system named by its product.
+    template <size_t N>
+    void AddRow(const char* const (&aIds)[N])
+    {
         double y = 0;
-        for (const char* id : ids) {
+        for (const char* id : aIds) {
             TKPSystemBase* sys = Add(id, {0, y, 6});
             ASSERT_NE(sys, nullptr) << id;
             sys->Set_NameStr(QString::fromLatin1(id));
             y += 3;
         }
-        Doc->EquipmentList_Update();
     }
     std::unique_ptr<TForm_Print> MakeForm(int32_t aBatch, int32_t aBatches)
     {
@@ -494,11 +500,7 @@ TEST(PrintMsgForm, ProgressAndTerminate)
 
 TEST_F(PrintForm, TheEditorWindowsOfTheProgramDrawTheReportPages)
 {
-    // an audience floor in front of every system of the row
-    auto floor = std::make_unique<TKPVenueItemQuad>(
-        T3VectorVector{{5, -10, 0}, {30, -10, 0}, {30, 45, 0}, {5, 45, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false);
-    floor->Setup(false);
-    Doc->Get_Venue().Get_VenueItems().Add(std::move(floor));
+    AddFloor();
     AddOneOfEachKind();
     // the print forms the program makes: each system's print-mode editor window
     TKPDialogServicesWidgets dialogs(nullptr);
@@ -588,13 +590,8 @@ TEST_F(PrintForm, EverySideViewReportShowsTheMicrophonesPlacedInItsEditor)
 {
     AddFloor();
     const char* const ids[] = {"LynK12", "QRT_Cluster_Flown", "LynK12_Subs_Flown", "QRT_ClusterSubs_Flown"};
-    double y = 0;
-    for (const char* id : ids) {
-        TKPSystemBase* sys = Add(id, {0, y, 6});
-        ASSERT_NE(sys, nullptr) << id;
-        sys->Set_NameStr(QString::fromLatin1(id));
-        y += 3;
-    }
+    AddRow(ids);
+    if (HasFatalFailure()) return;
     // two microphones placed in each system's editor, kept with OK
     for (int32_t i = 0; i < Doc->Get_NumSystems(); ++i) {
         TKPSystemBase& sys = *Doc->Get_System(i);
@@ -617,12 +614,18 @@ TEST_F(PrintForm, EverySideViewReportShowsTheMicrophonesPlacedInItsEditor)
     const QStringList pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), form->MultiPrintJob().Get_PageCount());
     SavePdfPictures(pdf, QStringLiteral("print_microphones"));
+    const QList<QList<TPdfWord>> words = PdfPageWords(pdf);
+    const QList<QSizeF> sizes = PdfPageSizes(pdf);
+    ASSERT_EQ(words.size(), pages.size());
     for (int32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(ids[i]);
         const std::vector<int32_t> of = PagesOf(pages, QString::fromLatin1(ids[i]));
         ASSERT_FALSE(of.empty());
         const QString& side = pages[of[0]];
         EXPECT_TRUE(side.contains(QStringLiteral("SIDE VIEW")));
+        // every text of the page inside the printable area, the setups' long value too
+        const double right = sizes[of[0]].width() - 10 / 25.4 * 72;
+        for (const TPdfWord& w : words[of[0]]) EXPECT_LE(w.Box.right(), right + 0.5) << w.Text.toStdString();
         // the spectrum graph, its title, both microphones' legends and their mean
         for (const char* t : {"Sound pressure", "Frequency", "SP, (15, 1.2 m)", "SP, (25, 1.2 m)", "Mean value"})
             EXPECT_TRUE(side.contains(QString::fromLatin1(t))) << t;
