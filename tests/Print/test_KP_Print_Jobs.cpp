@@ -603,14 +603,29 @@ namespace {
 /// The rest of the line of a PDF page's text after aLabel, its runs of
 /// blanks made one; "-" when no line holds the label. A label of the left
 /// column is followed by its value; one of the right column ends its line.
+/// A value wrapped within its column goes on in the lines below, under a
+/// blank label: their first column's text is joined to it.
 QString PdfLineAfter(const QString& aPage, const QString& aLabel)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (QString line : aPage.split(QLatin1Char('\n'))) {
-        line = line.replace(blanks, QStringLiteral(" ")).trimmed();
-        const qsizetype at = line.indexOf(aLabel);
-        if (at >= 0 && (at == 0 || line[at - 1] == QLatin1Char(' ')))
-            return line.mid(at + aLabel.size()).trimmed();
+    static const QRegularExpression columnGap(QStringLiteral("\\s{2,}"));
+    const QStringList lines = aPage.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        qsizetype at = line.indexOf(aLabel);
+        while (at > 0 && !line[at - 1].isSpace()) at = line.indexOf(aLabel, at + 1);
+        if (at < 0) continue;
+        QString rest = line.mid(at + aLabel.size());
+        qsizetype value = at + aLabel.size();
+        while (value < line.size() && line[value].isSpace()) ++value;
+        for (qsizetype k = i + 1; value < line.size() && k < lines.size(); ++k) {
+            const QString& next = lines[k];
+            if (next.size() <= value || next[value].isSpace() || !next[value - 1].isSpace() ||
+                !next.mid(at, value - at).trimmed().isEmpty())
+                break;
+            rest += QLatin1Char(' ') + next.mid(value).split(columnGap).first();
+        }
+        return rest.replace(blanks, QStringLiteral(" ")).trimmed();
     }
     return QStringLiteral("-");
 }
