@@ -612,7 +612,9 @@ void ReadDataScaleRec(TWStreamer& S, TKPDataScaleRec& aRec)
     S.ReadZahl(aRec.ScaleFactor);
     readEnum(S, aRec.RadSideType, brs_Right);
     S.ReadEnd();
-    if (!(aRec.ScaleFactor > 0)) aRec.ScaleFactor = 1;   // also a stored NaN
+    // a factor that scales nothing (also a stored NaN or infinity) is none;
+    // a negative one is the venue's mirror and stays
+    if (!(std::fabs(aRec.ScaleFactor) >= 1e-15 && std::isfinite(aRec.ScaleFactor))) aRec.ScaleFactor = 1;
 }
 
 void WriteQuadParamsRec(const TKPVenueQuadParamsRec& aRec, TWStreamer& S)

@@ -834,17 +834,62 @@ T3Vector WorldToData(const T3Vector& p, const TKPDataScaleRec& aScale)
     return Scale3Vector(q, inverseScale(aScale));
 }
 
+// A negative factor mirrors the venue through the origin: the sizes of a
+// plane stay its sizes (their magnitude scales), the plane turns half round
+// and its heights change sign. A wall stands on its lowest edge in world
+// terms: its position names the point of the mirrored top edge. The world
+// record describes the same plane as the data record, so that either turns
+// into the other and back unchanged.
+namespace {
+
+/// Half a turn for a mirroring factor, else none.
+double mirrorTurn(const TKPDataScaleRec& aScale) { return aScale.ScaleFactor < 0 ? 180.0 : 0.0; }
+
+/// The quadrangle's corners before it turns, with its anchor at the origin
+/// (none without a length).
+TQuadRec quadLocalCorners(const TKPVenueQuadParamsRec& aParams)
+{
+    TQuadRec q;
+    if (aParams.D == 0) return q;
+    double w1 = aParams.W1, w2 = aParams.W2;
+    if (w2 == 0)
+        w2 = w1;
+    else if (w1 == 0)
+        w1 = w2;
+    const double d = aParams.D;
+    double dH = aParams.dH;
+    ClampZahl(-d, d, dH);
+    const double x = std::sqrt(std::fabs(d * d - dH * dH));
+    q.P1 = T3Vector(0, w1 / 2, 0);
+    q.P2 = T3Vector(0, -w1 / 2, 0);
+    q.P3 = T3Vector(x, -w2 / 2, dH);
+    q.P4 = T3Vector(x, w2 / 2, dH);
+    MoveQuadBack(q, QuadAnchorPoint(q, aParams.Pos_AnchorType));
+    return q;
+}
+
+/// The point the quadrangle turns about, from its anchor before it turns:
+/// its centre for a turn about the point of gravity, else the anchor itself.
+/// The venue's turn and mirror move that point with the plane, not the anchor.
+T3Vector quadTurnOffset(const TKPVenueQuadParamsRec& aParams)
+{
+    if (aParams.RotModeType != vrm_Gravity || aParams.Pos_CoordSystem != gcs_Cartesian) return {};
+    return CenterQuad(quadLocalCorners(aParams));
+}
+
+} // namespace
+
 TKPVenueQuadParamsRec QuadParamsToWorld(const TKPVenueQuadParamsRec& aParams, const TKPDataScaleRec& aScale)
 {
     TKPVenueQuadParamsRec r = aParams;
     if (!IsDataScaleActive(aScale)) return r;
     const double f = aScale.ScaleFactor;
-    r.W1 *= f;
-    r.W2 *= f;
-    r.D *= f;
+    r.W1 *= std::fabs(f);
+    r.W2 *= std::fabs(f);
+    r.D *= std::fabs(f);
     r.dH *= f;
-    r.Pos = DataToWorld(aParams.Pos, aScale);
-    r.Rot = ReduceAngle360(aParams.Rot + aScale.Rot.z, 0);
+    r.Pos = Sub3Vector(DataToWorld(Add3Vector(aParams.Pos, quadTurnOffset(aParams)), aScale), quadTurnOffset(r));
+    r.Rot = ReduceAngle360(aParams.Rot + aScale.Rot.z + mirrorTurn(aScale), 0);
     return r;
 }
 
@@ -853,12 +898,12 @@ TKPVenueQuadParamsRec QuadParamsToData(const TKPVenueQuadParamsRec& aParams, con
     TKPVenueQuadParamsRec r = aParams;
     if (!IsDataScaleActive(aScale)) return r;
     const double f = inverseScale(aScale);
-    r.W1 *= f;
-    r.W2 *= f;
-    r.D *= f;
+    r.W1 *= std::fabs(f);
+    r.W2 *= std::fabs(f);
+    r.D *= std::fabs(f);
     r.dH *= f;
-    r.Pos = WorldToData(aParams.Pos, aScale);
-    r.Rot = ReduceAngle360(aParams.Rot - aScale.Rot.z, 0);
+    r.Pos = Sub3Vector(WorldToData(Add3Vector(aParams.Pos, quadTurnOffset(aParams)), aScale), quadTurnOffset(r));
+    r.Rot = ReduceAngle360(aParams.Rot - aScale.Rot.z - mirrorTurn(aScale), 0);
     return r;
 }
 
@@ -866,10 +911,13 @@ TKPVenueWallParamsRec WallParamsToWorld(const TKPVenueWallParamsRec& aParams, co
 {
     TKPVenueWallParamsRec r = aParams;
     if (!IsDataScaleActive(aScale)) return r;
-    r.W *= aScale.ScaleFactor;
-    r.H *= aScale.ScaleFactor;
-    r.Pos = DataToWorld(aParams.Pos, aScale);
-    r.Rot = ReduceAngle360(aParams.Rot + aScale.Rot.z, 0);
+    const double f = std::fabs(aScale.ScaleFactor);
+    r.W *= f;
+    r.H *= f;
+    T3Vector base = aParams.Pos;
+    if (aScale.ScaleFactor < 0) base.z += aParams.H;
+    r.Pos = DataToWorld(base, aScale);
+    r.Rot = ReduceAngle360(aParams.Rot + aScale.Rot.z + mirrorTurn(aScale), 0);
     return r;
 }
 
@@ -877,10 +925,12 @@ TKPVenueWallParamsRec WallParamsToData(const TKPVenueWallParamsRec& aParams, con
 {
     TKPVenueWallParamsRec r = aParams;
     if (!IsDataScaleActive(aScale)) return r;
-    r.W *= inverseScale(aScale);
-    r.H *= inverseScale(aScale);
+    const double f = std::fabs(inverseScale(aScale));
+    r.W *= f;
+    r.H *= f;
     r.Pos = WorldToData(aParams.Pos, aScale);
-    r.Rot = ReduceAngle360(aParams.Rot - aScale.Rot.z, 0);
+    if (aScale.ScaleFactor < 0) r.Pos.z -= r.H;
+    r.Rot = ReduceAngle360(aParams.Rot - aScale.Rot.z - mirrorTurn(aScale), 0);
     return r;
 }
 
@@ -888,7 +938,7 @@ TKPVenueSphereParamsRec SphereParamsToWorld(const TKPVenueSphereParamsRec& aPara
 {
     TKPVenueSphereParamsRec r = aParams;
     if (!IsDataScaleActive(aScale)) return r;
-    r.R *= aScale.ScaleFactor;
+    r.R *= std::fabs(aScale.ScaleFactor);
     r.Pos = scaleShift(aParams.Pos, aScale);
     return r;
 }
@@ -897,7 +947,7 @@ TKPVenueSphereParamsRec SphereParamsToData(const TKPVenueSphereParamsRec& aParam
 {
     TKPVenueSphereParamsRec r = aParams;
     if (!IsDataScaleActive(aScale)) return r;
-    r.R *= inverseScale(aScale);
+    r.R *= std::fabs(inverseScale(aScale));
     r.Pos = unscaleShift(aParams.Pos, aScale);
     return r;
 }
@@ -961,22 +1011,8 @@ void cornersToWorld(TQuadRec& q, const TKPDataScaleRec& aScale)
 
 TQuadRec QuadParamsToCorners(const TKPVenueQuadParamsRec& aParams, const TKPDataScaleRec& aScale)
 {
-    TQuadRec q;
+    TQuadRec q = quadLocalCorners(aParams);
     if (aParams.D == 0) return q;
-    double w1 = aParams.W1, w2 = aParams.W2;
-    if (w2 == 0)
-        w2 = w1;
-    else if (w1 == 0)
-        w1 = w2;
-    const double d = aParams.D;
-    double dH = aParams.dH;
-    ClampZahl(-d, d, dH);
-    const double x = std::sqrt(std::fabs(d * d - dH * dH));
-    q.P1 = T3Vector(0, w1 / 2, 0);
-    q.P2 = T3Vector(0, -w1 / 2, 0);
-    q.P3 = T3Vector(x, -w2 / 2, dH);
-    q.P4 = T3Vector(x, w2 / 2, dH);
-    MoveQuadBack(q, QuadAnchorPoint(q, aParams.Pos_AnchorType));
     if (aParams.Rot != 0)
         rotateCornersZ(q, aParams.Rot, aParams.RotModeType == vrm_Gravity ? CenterQuad(q) : T3Vector());
     T3Vector pos;

@@ -790,6 +790,11 @@ bool IsDataScaleActive(const TKPDataScaleRec& aScale);
 /// Scaled, turned about z by the z angle of Rot, shifted by Offset.
 T3Vector DataToWorld(const T3Vector& p, const TKPDataScaleRec& aScale);
 T3Vector WorldToData(const T3Vector& p, const TKPDataScaleRec& aScale);
+/// A plane's parameters in world terms and back. The sizes scale by the
+/// factor's magnitude: a negative factor (a mirror through the origin)
+/// turns the plane half round, changes the sign of its heights and stands
+/// a wall on its lowest edge, so that the world record describes the same
+/// plane with sizes above 0.
 TKPVenueQuadParamsRec QuadParamsToWorld(const TKPVenueQuadParamsRec& aParams, const TKPDataScaleRec& aScale);
 TKPVenueQuadParamsRec QuadParamsToData(const TKPVenueQuadParamsRec& aParams, const TKPDataScaleRec& aScale);
 TKPVenueWallParamsRec WallParamsToWorld(const TKPVenueWallParamsRec& aParams, const TKPDataScaleRec& aScale);

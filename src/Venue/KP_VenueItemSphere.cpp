@@ -182,7 +182,7 @@ int32_t TKPVenueItemSphere::NumOrgVertices() const
 
 TMinMaxRec TKPVenueItemSphere::Get_OrgEdgeLength() const
 {
-    const double r = FScale.ScaleFactor * FParams.R;
+    const double r = std::fabs(FScale.ScaleFactor) * FParams.R;
     return {r, r};
 }
 

@@ -180,7 +180,6 @@ void TKPVertices::StreamReader(TWStreamer& S)
     for (T3Vector& p : points) S.Read3Vector(p);
     TKPDataScaleRec scale = Scale();
     ReadDataScaleRec(S, scale);
-    if (scale.ScaleFactor <= 0) scale.ScaleFactor = 1;
     int32_t m = 0;
     S.ReadInt(m);
     S.CheckReadCount(m, 1);

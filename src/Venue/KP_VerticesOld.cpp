@@ -35,7 +35,6 @@ void TKPVerticesOld::StreamReader(TWStreamer& S, bool aHasRotBug)
     TKPDataScaleRec scale = FScale;
     if (S.InVersionWindow(2, 0)) {
         ReadDataScaleRec(S, scale);
-        if (scale.ScaleFactor <= 0) scale.ScaleFactor = 1;
     }
     std::vector<bool> flags = FEdgeShow;
     if (S.InVersionWindow(3, 0)) {

@@ -446,12 +446,14 @@ TEST_F(KP_FilerStreaming, ReadersRepairValuesThatCannotBe)
     hs.NumStacked = 0;
     TKPExportSpeakerRec exp;
     exp.BreakStyle = tlbs_LF;
-    TKPDataScaleRec ds;
-    ds.ScaleFactor = -2;
+    TKPDataScaleRec ds, mirror;
+    ds.ScaleFactor = 0;
+    mirror.ScaleFactor = -2;   // a venue mirrored through the origin: it is one
     auto s = Written([&](TWStreamer& w) {
         WriteHorizSubRec(hs, w);
         WriteExportSpeakerRec(exp, w);
         WriteDataScaleRec(ds, w);
+        WriteDataScaleRec(mirror, w);
         w.WriteBegin(1);   // a draw-view block with a view type this program does not know
         w.WriteCardinal(77);
         w.Write3Vector(T3Vector(1, 1, 1));
@@ -470,6 +472,8 @@ TEST_F(KP_FilerStreaming, ReadersRepairValuesThatCannotBe)
     TKPDataScaleRec ds2;
     ReadDataScaleRec(*s, ds2);
     EXPECT_EQ(ds2.ScaleFactor, 1);
+    ReadDataScaleRec(*s, ds2);
+    EXPECT_EQ(ds2.ScaleFactor, -2);
     TKPDrawViewRec dv2;
     dv2.DrawViewType = dvt_MoveVenue;
     ReadDrawViewRec(*s, dv2);

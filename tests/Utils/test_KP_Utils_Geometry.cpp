@@ -1,9 +1,13 @@
 #include "KP_Utils.h"
+#include "W_Math2.h"
 
 #include "GlobalGuard.h"
 #include "TestChecks.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -200,6 +204,79 @@ TEST_F(KP_Utils_Geometry, PlaneParametersToWorldAndBack)
     EXPECT_EQ(sw.Delta, 10);
     ExpectNear(sw.Pos, {2, 2, 3});   // scaled and shifted, not turned
     ExpectNear(SphereParamsToData(sw, s).Pos, sp.Pos);
+}
+
+TEST_F(KP_Utils_Geometry, AMirroredVenueKeepsPlaneSizesAboveZeroAndEveryPlaneWhereItIs)
+{
+    // the corners a record of world terms gives are the plane's own: the quad's
+    // in their order, the wall's as one set (it now stands on its other edge)
+    auto sameSet = [](const TQuadRec& a, const TQuadRec& b) {
+        for (int i = 0; i < 4; ++i) {
+            double nearest = 1e300;
+            for (int j = 0; j < 4; ++j) nearest = std::min(nearest, Length3Vector(Sub3Vector(a[i], b[j])));
+            if (nearest > 1e-9) return false;
+        }
+        return true;
+    };
+    for (const double factor : {-1.0, -2.5, 0.5}) {
+        SCOPED_TRACE(factor);
+        TKPDataScaleRec s = identity();
+        s.ScaleFactor = factor;
+        s.Rot.z = 30;
+        s.Offset = T3Vector(1, -2, 3);
+
+        TKPVenueQuadParamsRec q;
+        InitQuadParamsRec(q, true);
+        q.IsAnIso = true;
+        q.W2 = 34;
+        q.dH = 3.5;
+        q.Rot = 15;
+        q.Pos = T3Vector(4, 1, 2);
+        for (const TKPVenueRotModeTypes mode : {vrm_Anchor, vrm_Gravity})
+            for (const TKPVenueAnchorTypes anchor : {vat_P1, vat_P34, vat_PG}) {
+                q.RotModeType = mode;
+                q.Pos_AnchorType = anchor;
+                const TKPVenueQuadParamsRec w = QuadParamsToWorld(q, s);
+                EXPECT_GT(w.W1, 0);
+                EXPECT_GT(w.W2, 0);
+                EXPECT_GT(w.D, 0);
+                EXPECT_NEAR(w.W2, 34 * std::fabs(factor), 1e-9);
+                const TQuadRec placed = QuadParamsToCorners(q, s), shown = QuadParamsToCorners(w, identity());
+                for (int i = 0; i < 4; ++i) ExpectNear(shown[i], placed[i], 1e-9);
+                const TKPVenueQuadParamsRec back = QuadParamsToData(w, s);
+                EXPECT_NEAR(back.W1, q.W1, 1e-9);
+                EXPECT_NEAR(back.dH, q.dH, 1e-9);
+                EXPECT_NEAR(back.Rot, q.Rot, 1e-9);
+                ExpectNear(back.Pos, q.Pos, 1e-9);
+            }
+
+        TKPVenueWallParamsRec wall;
+        InitWallParamsRec(wall, true);
+        wall.W = 12;
+        wall.H = 5;
+        wall.Rot = 40;
+        wall.Pos = T3Vector(2, 3, 1);
+        for (const TKPVenueAnchorWallTypes anchor : {vawt_Center, vawt_Right, vawt_Left}) {
+            wall.Pos_AnchorType = anchor;
+            const TKPVenueWallParamsRec w = WallParamsToWorld(wall, s);
+            EXPECT_NEAR(w.W, 12 * std::fabs(factor), 1e-9);
+            EXPECT_NEAR(w.H, 5 * std::fabs(factor), 1e-9);
+            const TQuadRec shown = WallParamsToCorners(w, identity());
+            EXPECT_TRUE(sameSet(shown, WallParamsToCorners(wall, s)));
+            EXPECT_LE(shown.P1.z, shown.P4.z) << "it stands on its lowest edge";
+            const TKPVenueWallParamsRec back = WallParamsToData(w, s);
+            EXPECT_NEAR(back.W, wall.W, 1e-9);
+            EXPECT_NEAR(back.H, wall.H, 1e-9);
+            EXPECT_NEAR(back.Rot, wall.Rot, 1e-9);
+            ExpectNear(back.Pos, wall.Pos, 1e-9);
+        }
+
+        TKPVenueSphereParamsRec sp;
+        InitSphereParamsRec(sp, true);
+        const TKPVenueSphereParamsRec sw = SphereParamsToWorld(sp, s);
+        EXPECT_NEAR(sw.R, sp.R * std::fabs(factor), 1e-9);
+        EXPECT_NEAR(SphereParamsToData(sw, s).R, sp.R, 1e-9);
+    }
 }
 
 TEST_F(KP_Utils_Geometry, UnitDependentLengths)

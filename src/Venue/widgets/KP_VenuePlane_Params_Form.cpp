@@ -400,7 +400,13 @@ void TForm_VenuePlane_Wall::Write_Params()
 
 T3Vector TForm_VenuePlane_Wall::AnchorPoint() const
 {
-    return WallAnchorPoint(FVenueItem->Get_Quad(),
+    auto* wall = dynamic_cast<TKPVenueItemWall*>(FVenueItem);
+    if (!wall) throw EKTSystem(1);
+    // the stored wall as the editor shows it: in a mirrored venue its base
+    // is the lower edge, where the data's top edge went
+    TKPDataScaleRec none;
+    InitDataScaleRec(none);
+    return WallAnchorPoint(WallParamsToCorners(wall->Get_WallParams(), none),
                            static_cast<TKPVenueAnchorWallTypes>(Combo_Anchor()->currentIndex()));
 }
 
