@@ -47,11 +47,14 @@ bool ParseRangeFinderMeasurement(const QString& aText, TRangeFinderMeasurement& 
         return RejectSentence(aReason, VenueStr::SRangeFinderBadNumber);
     // a device answering nonsense gives no vertex
     if (!(slope > 0)) return RejectSentence(aReason, VenueStr::SRangeFinderBadDistance, fields[8].trimmed());
+    const QString unit = fields[9].trimmed();
+    const double factor = unit == QLatin1String("F") ? 0.3048 : (unit == QLatin1String("Y") ? 0.9144 : 1.0);
+    // nearer than the device can measure is no measurement, as 0 is none
+    if (slope * factor < RangeFinderMinDistance)
+        return RejectSentence(aReason, VenueStr::SRangeFinderShortDistance, fields[8].trimmed());
     if (azimuth < 0 || azimuth > 360) return RejectSentence(aReason, VenueStr::SRangeFinderBadAzimuth, fields[4].trimmed());
     if (inclination < -90 || inclination > 90)
         return RejectSentence(aReason, VenueStr::SRangeFinderBadInclination, fields[6].trimmed());
-    const QString unit = fields[9].trimmed();
-    const double factor = unit == QLatin1String("F") ? 0.3048 : (unit == QLatin1String("Y") ? 0.9144 : 1.0);
     aMeasurement.Distance = slope * factor;
     aMeasurement.Polar = 90 - inclination;
     aMeasurement.Azimuth = azimuth;

@@ -19,6 +19,8 @@
 inline constexpr const char RangeFinderIdentRequest[] = "$PLTIT,RQ,ID\r\n";
 /// The device's line settings.
 inline constexpr int RangeFinderBaudRate = 4800;
+/// The shortest slope distance the device measures, in metres.
+inline constexpr double RangeFinderMinDistance = 0.001;
 
 /// One measurement: the slope distance in metres, the polar angle from the
 /// vertical (90 - inclination) and the azimuth in degrees as reported.
@@ -34,8 +36,8 @@ bool IsRangeFinderIdentReply(const QString& aText);
 
 /// True when the text is a horizontal-vector sentence: exactly 10 fields
 /// before the first "*", "$PLTIT" and "HV" in front, readable numbers in
-/// fields 4, 6 and 8, a slope distance above 0, an azimuth from 0 to 360 and
-/// an inclination from -90 to 90 degrees. What follows the "*" (the device's
+/// fields 4, 6 and 8, a slope distance of at least a millimetre, an azimuth
+/// from 0 to 360 and an inclination from -90 to 90 degrees. What follows the "*" (the device's
 /// checksum) is not looked at. Otherwise false with the reason in aReason
 /// (when given); never raises.
 bool ParseRangeFinderMeasurement(const QString& aText, TRangeFinderMeasurement& aMeasurement,

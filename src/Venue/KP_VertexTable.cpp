@@ -51,7 +51,39 @@ bool TKPVertexTable::IsInRange(const T3Vector& aPoint)
 
 void TKPVertexTable::Set_Cell(int32_t aRow, int32_t aColumn, const QString& aText)
 {
+    if (aRow < FSnapshotRows) Keep_Snapshot();
     FRows.at(static_cast<size_t>(aRow)).at(static_cast<size_t>(aColumn)) = aText;
+}
+
+void TKPVertexTable::Set_Rows(std::vector<TRow> aRows)
+{
+    Keep_Snapshot();
+    FRows = std::move(aRows);
+}
+
+void TKPVertexTable::Delete_All()
+{
+    Keep_Snapshot();
+    FRows.clear();
+}
+
+void TKPVertexTable::Take_Snapshot()
+{
+    FSnapshot = FRows;
+    FSnapshotRows = -1;
+}
+
+void TKPVertexTable::Take_AppendSnapshot()
+{
+    FSnapshot.clear();
+    FSnapshotRows = Count();
+}
+
+void TKPVertexTable::Keep_Snapshot()
+{
+    if (FSnapshotRows < 0) return;
+    FSnapshot.assign(FRows.begin(), FRows.begin() + std::min<int32_t>(FSnapshotRows, Count()));
+    FSnapshotRows = -1;
 }
 
 QString TKPVertexTable::CoordToStr(double aValue, double aTolerance)
@@ -67,6 +99,7 @@ TKPVertexTable::TRow TKPVertexTable::PointRow(const T3Vector& aPoint, double aTo
 
 void TKPVertexTable::Fill(const T3VectorVector& aPoints, double aTolerance)
 {
+    Keep_Snapshot();
     FRows.clear();
     for (const T3Vector& p : aPoints) FRows.push_back(PointRow(p, aTolerance));
 }
@@ -116,11 +149,18 @@ int32_t TKPVertexTable::Add()
     return Count() - 1;
 }
 
+int32_t TKPVertexTable::Append(const T3Vector& aPoint, double aTolerance)
+{
+    FRows.push_back(PointRow(aPoint, aTolerance));
+    return Count() - 1;
+}
+
 bool TKPVertexTable::Insert(int32_t aRow)
 {
     if (Count() < 2 || aRow < 0 || aRow >= Count()) return false;
     const int32_t before = aRow == 0 ? Count() - 1 : aRow - 1;
     const T3Vector p = MiddleOf(PointOrOrigin(aRow), PointOrOrigin(before));
+    Keep_Snapshot();
     FRows.insert(FRows.begin() + aRow, PointRow(p, 1e-6));
     return true;
 }
@@ -129,6 +169,7 @@ void TKPVertexTable::Delete(std::vector<int32_t> aRows)
 {
     std::sort(aRows.begin(), aRows.end());
     aRows.erase(std::unique(aRows.begin(), aRows.end()), aRows.end());
+    Keep_Snapshot();
     for (auto it = aRows.rbegin(); it != aRows.rend(); ++it)
         if (*it >= 0 && *it < Count()) FRows.erase(FRows.begin() + *it);
 }
@@ -136,6 +177,7 @@ void TKPVertexTable::Delete(std::vector<int32_t> aRows)
 bool TKPVertexTable::Move_Up(int32_t aFirst, int32_t aLast)
 {
     if (aFirst <= 0 || aLast < aFirst || aLast >= Count()) return false;
+    Keep_Snapshot();
     std::rotate(FRows.begin() + aFirst - 1, FRows.begin() + aFirst, FRows.begin() + aLast + 1);
     return true;
 }
@@ -143,14 +185,24 @@ bool TKPVertexTable::Move_Up(int32_t aFirst, int32_t aLast)
 bool TKPVertexTable::Move_Down(int32_t aFirst, int32_t aLast)
 {
     if (aFirst < 0 || aLast < aFirst || aLast >= Count() - 1) return false;
+    Keep_Snapshot();
     std::rotate(FRows.begin() + aFirst, FRows.begin() + aLast + 1, FRows.begin() + aLast + 2);
     return true;
 }
 
-void TKPVertexTable::Invert() { std::reverse(FRows.begin(), FRows.end()); }
+void TKPVertexTable::Invert()
+{
+    Keep_Snapshot();
+    std::reverse(FRows.begin(), FRows.end());
+}
 
 bool TKPVertexTable::Undo()
 {
+    if (FSnapshotRows >= 0) {
+        if (FSnapshotRows < 4) return false;
+        FRows.resize(static_cast<size_t>(std::min<int32_t>(FSnapshotRows, Count())));
+        return true;
+    }
     if (FSnapshot.size() < 4) return false;
     FRows = FSnapshot;
     return true;

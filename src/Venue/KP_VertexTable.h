@@ -28,7 +28,7 @@ public:
     const TRow& Row(int32_t aIndex) const { return FRows.at(static_cast<size_t>(aIndex)); }
     void Set_Cell(int32_t aRow, int32_t aColumn, const QString& aText);
     const std::vector<TRow>& Rows() const { return FRows; }
-    void Set_Rows(std::vector<TRow> aRows) { FRows = std::move(aRows); }
+    void Set_Rows(std::vector<TRow> aRows);
 
     /// One row per vertex, each coordinate written as the table writes it,
     /// values below aTolerance as 0.
@@ -47,12 +47,15 @@ public:
     /// A new last row: empty when it is the only one, else the middle of the
     /// closing edge (from the last row back to the first); returns its index.
     int32_t Add();
+    /// A new last row holding the point, values below aTolerance as 0;
+    /// returns its index.
+    int32_t Append(const T3Vector& aPoint, double aTolerance);
     /// A row before aRow at the middle between it and its predecessor (the
     /// last row for the first); false with fewer than 2 rows or no row.
     bool Insert(int32_t aRow);
     /// Removes the rows (indexes in any order).
     void Delete(std::vector<int32_t> aRows);
-    void Delete_All() { FRows.clear(); }
+    void Delete_All();
     /// Moves the block aFirst..aLast one row up or down; the row displaced
     /// goes to the other end of the block. False at the edge.
     bool Move_Up(int32_t aFirst, int32_t aLast);
@@ -60,7 +63,11 @@ public:
     void Invert();
 
     /// Keeps the rows for Undo.
-    void Take_Snapshot() { FSnapshot = FRows; }
+    void Take_Snapshot();
+    /// Keeps the rows for Undo before rows are appended (Add, Append): the
+    /// rows there are now are kept by their count, at no cost however long
+    /// the table; they are copied only once a command changes one of them.
+    void Take_AppendSnapshot();
     /// Restores the last snapshot when it holds at least 4 rows.
     bool Undo();
 
@@ -76,6 +83,11 @@ private:
     T3Vector PointOrOrigin(int32_t aRow) const;
     static TRow PointRow(const T3Vector& aPoint, double aTolerance);
 
+    /// A snapshot kept by its count becomes a copy before those rows change.
+    void Keep_Snapshot();
+
     std::vector<TRow> FRows;
     std::vector<TRow> FSnapshot;
+    /// The snapshot is the first rows of FRows, this many; -1: FSnapshot.
+    int32_t FSnapshotRows = -1;
 };

@@ -79,6 +79,7 @@ inline constexpr const char* SRangeFinderNoChecksum = "no \"*\" after the fields
 inline constexpr const char* SRangeFinderNotMeasurement = "not a measurement";
 inline constexpr const char* SRangeFinderBadNumber = "unreadable number";
 inline constexpr const char* SRangeFinderBadDistance = "slope distance %s is not above 0";
+inline constexpr const char* SRangeFinderShortDistance = "slope distance %s is below the device's 1 mm";
 inline constexpr const char* SRangeFinderBadAzimuth = "azimuth %s outside 0 to 360 degrees";
 inline constexpr const char* SRangeFinderBadInclination = "inclination %s outside -90 to 90 degrees";
 inline constexpr const char* SRangeFinderFarVertex = "a vertex coordinate beyond \u00b1%s";

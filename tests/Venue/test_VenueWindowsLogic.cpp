@@ -81,6 +81,13 @@ TEST(RangeFinder, RejectsWhatIsNotAMeasurementOrMakesNoSense)
          "slope distance -5.0 is not above 0"},
         {"zero distance", Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("0")),
          "slope distance 0 is not above 0"},
+        {"a denormal distance", Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("1e-320")),
+         "slope distance 1e-320 is below the device's 1 mm"},
+        {"under a millimetre", Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("0.0009")),
+         "below the device's 1 mm"},
+        {"under a millimetre in feet",
+         Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("0.003"), QStringLiteral("F")),
+         "below the device's 1 mm"},
         {"azimuth above a turn", Measurement(QStringLiteral("361"), QStringLiteral("5"), QStringLiteral("10")),
          "azimuth 361 outside 0 to 360 degrees"},
         {"azimuth below 0", Measurement(QStringLiteral("-0.5"), QStringLiteral("5"), QStringLiteral("10")), "azimuth -0.5"},
@@ -96,6 +103,9 @@ TEST(RangeFinder, RejectsWhatIsNotAMeasurementOrMakesNoSense)
         EXPECT_FALSE(ParseRangeFinderMeasurement(c.Text, m, &reason));
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.Reason))) << reason.toStdString();
     }
+    TRangeFinderMeasurement mm;
+    EXPECT_TRUE(ParseRangeFinderMeasurement(Measurement(QStringLiteral("45"), QStringLiteral("5"), QStringLiteral("0.001")), mm))
+        << "a millimetre is measured";
     EXPECT_TRUE(IsRangeFinderIdentReply(QStringLiteral("xx$ID,TP360B")));
     EXPECT_FALSE(IsRangeFinderIdentReply(QStringLiteral("$PLTIT,RQ")));
     EXPECT_EQ(QByteArray(RangeFinderIdentRequest), QByteArray("$PLTIT,RQ,ID\r\n"));

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -141,14 +142,14 @@ TForm_VenuePlane_Polygon::TForm_VenuePlane_Polygon(QWidget* aOwner) : TForm_Venu
     FTimer_ComPort = new QTimer(this);
     FTimer_ComPort->setInterval(1000);
     connect(FTimer_ComPort, &QTimer::timeout, this, [this] { Timer_ComPort_Tick(); });
+    FTimer_Received = new QTimer(this);
+    FTimer_Received->setSingleShot(true);
+    FTimer_Received->setInterval(0);
+    connect(FTimer_Received, &QTimer::timeout, this, [this] { Take_Received(false); });
     if (TKPRangeFinderPort::Existing()) Install_PortProcs();
-    Show_PortStatus();
     Set_RangeFinderState(-1);
-    if (HasRangeFinder()) {
-        // the port an earlier editor opened is still open: this one closes it
-        FButton_Open->setText(ResStr(VenueWidgetsStr::SPolygonClosePort));
-        FTimer_ComPort->start();
-    }
+    // the port an earlier editor opened may still be open: this one closes it
+    Show_PortStatus();
 }
 
 TForm_VenuePlane_Polygon::~TForm_VenuePlane_Polygon()
@@ -374,11 +375,13 @@ bool TForm_VenuePlane_Polygon::HasRangeFinder() const
     return port && port->IsOpen();
 }
 
-void TForm_VenuePlane_Polygon::Show_Table()
+void TForm_VenuePlane_Polygon::Show_Table() { Show_Rows(0); }
+
+void TForm_VenuePlane_Polygon::Show_Rows(int32_t aFirst)
 {
     FIsInternal = true;
     FGrid->setRowCount(FTable.Count());
-    for (int32_t r = 0; r < FTable.Count(); ++r) {
+    for (int32_t r = aFirst; r < FTable.Count(); ++r) {
         auto* label = new QTableWidgetItem(Format(QStringLiteral("P%d"), {r + 1}));
         label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         FGrid->setItem(r, 0, label);
@@ -392,10 +395,16 @@ void TForm_VenuePlane_Polygon::Show_Table()
     FIsInternal = false;
 }
 
+void TForm_VenuePlane_Polygon::End_CellEdit()
+{
+    if (QWidget* editor = FGrid->focusWidget(); editor && editor != FGrid) FGrid->setFocus();
+}
+
 void TForm_VenuePlane_Polygon::Read_Grid()
 {
-    // ends a cell edit
-    if (QWidget* editor = FGrid->focusWidget(); editor && editor != FGrid) FGrid->setFocus();
+    // what the device sent comes first: every command sees its rows
+    Take_Received(true);
+    End_CellEdit();
     std::vector<TKPVertexTable::TRow> rows;
     for (int r = 0; r < FGrid->rowCount(); ++r) {
         TKPVertexTable::TRow row;
@@ -493,6 +502,10 @@ void TForm_VenuePlane_Polygon::Show_PortStatus()
         SetColoredText(FLabel_ComPort, Format(ResStr(VenueWidgetsStr::SPolygonPortOpen), {port->Name()}), "#008000");
     else
         SetColoredText(FLabel_ComPort, Format(ResStr(VenueWidgetsStr::SPolygonPortIsClosed), {port->Name()}), "#c00000");
+    // the button does what the state calls for, and an open port is polled
+    const bool open = port && port->IsOpen();
+    FButton_Open->setText(ResStr(open ? VenueWidgetsStr::SPolygonClosePort : VenueWidgetsStr::SPolygonOpen));
+    if (open && !FTimer_ComPort->isActive()) FTimer_ComPort->start();
 }
 
 void TForm_VenuePlane_Polygon::Set_RangeFinderState(int32_t aState)
@@ -524,8 +537,11 @@ void TForm_VenuePlane_Polygon::Button_Open_Click()
 void TForm_VenuePlane_Polygon::Button_Settings_Click()
 {
     TKPRangeFinderPort::Create();
+    const bool wasOpen = HasRangeFinder();
     RunLaserRangerSettings(this);
     Install_PortProcs();
+    // the settings may have opened or closed the port: one state, shown here too
+    if (HasRangeFinder() && !wasOpen) FReceiver.Clear();
     Show_PortStatus();
 }
 
@@ -543,30 +559,59 @@ void TForm_VenuePlane_Polygon::Timer_ComPort_Tick()
 
 void TForm_VenuePlane_Polygon::ComPort_RxChar(const QByteArray& aChars)
 {
-    // whatever the line carries, nothing raises from here
-    for (const TRangeFinderReceiver::TEvent& e : FReceiver.Receive(aChars)) {
+    if (aChars.isEmpty()) return;
+    FReceivedChars += aChars;
+    if (!FTimer_Received->isActive()) FTimer_Received->start();
+}
+
+void TForm_VenuePlane_Polygon::Take_Received(bool aAll)
+{
+    // whatever the line carries, nothing raises from here; the characters
+    // are cut a piece at a time, as many as the turn's sentences need
+    constexpr qsizetype CutPiece = 4096;
+    while (FReceivedAt < FReceivedChars.size() && (aAll || FReceived.size() < size_t(SentencesPerTurn))) {
+        const qsizetype n = std::min(CutPiece, FReceivedChars.size() - FReceivedAt);
+        for (TRangeFinderReceiver::TEvent& e : FReceiver.Receive(FReceivedChars.mid(FReceivedAt, n)))
+            FReceived.push_back(std::move(e));
+        FReceivedAt += n;
+    }
+    if (FReceivedAt >= FReceivedChars.size()) {
+        FReceivedChars.clear();
+        FReceivedAt = 0;
+    }
+    const int32_t first = FTable.Count();
+    QStringList lines;
+    bool measured = false;
+    for (int32_t n = 0; !FReceived.empty() && (aAll || n < SentencesPerTurn); ++n) {
+        const TRangeFinderReceiver::TEvent e = std::move(FReceived.front());
+        FReceived.pop_front();
         switch (e.Kind) {
         case TRangeFinderReceiver::rfr_Measurement: {
             T3Vector p;
             QString reason;
             if (!RangeFinderVertex(e.Measurement, p, &reason)) {
-                Log(Format(ResStr(VenueStr::SRangeFinderDropped), {reason, e.Text.left(60)}));
+                lines << Format(ResStr(VenueStr::SRangeFinderDropped), {reason, e.Text.left(60)});
                 break;
             }
-            Read_Grid();
-            FTable.Take_Snapshot();
-            const int32_t row = FTable.Add();
-            FTable.Set_Cell(row, 0, TKPVertexTable::CoordToStr(p.x, 1e-6));
-            FTable.Set_Cell(row, 1, TKPVertexTable::CoordToStr(p.y, 1e-6));
-            FTable.Set_Cell(row, 2, TKPVertexTable::CoordToStr(p.z, 1e-6));
-            Show_Table();
-            Log(RangeFinderLogLine(e.Measurement));
+            // a measurement is "A&dd" with its point: Undo takes it away again
+            if (!measured) End_CellEdit();
+            measured = true;
+            FTable.Take_AppendSnapshot();
+            FTable.Append(p, 1e-6);
+            lines << RangeFinderLogLine(e.Measurement);
             break;
         }
         case TRangeFinderReceiver::rfr_IdentReply: Set_RangeFinderState(1); break;
         case TRangeFinderReceiver::rfr_Rejected:
-            Log(Format(ResStr(VenueStr::SRangeFinderDropped), {e.Reason, e.Text.left(60)}));
+            lines << Format(ResStr(VenueStr::SRangeFinderDropped), {e.Reason, e.Text.left(60)});
             break;
         }
     }
+    // the new rows only: those there stay as they are
+    if (FTable.Count() > first) {
+        Show_Rows(first);
+        FGrid->setCurrentCell(FTable.Count() - 1, 1);
+    }
+    if (!lines.isEmpty()) Log(lines.join(QLatin1Char('\n')));
+    if (Has_Received()) FTimer_Received->start();
 }

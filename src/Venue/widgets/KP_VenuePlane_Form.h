@@ -14,6 +14,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class QComboBox;
@@ -69,8 +70,15 @@ public:
 
     /// The poll of the timer: asks the device to identify itself.
     void Timer_ComPort_Tick();
-    /// The characters the port received.
+    /// The characters the port received. They wait for the window's next
+    /// turn, which cuts them into sentences; each measurement then appends
+    /// its row (and its log line), a few hundred at a turn, so that the
+    /// window answers between them however much the device sends.
     void ComPort_RxChar(const QByteArray& aChars);
+    /// Received characters or sentences wait to be taken into the table.
+    bool Has_Received() const { return FReceivedAt < FReceivedChars.size() || !FReceived.empty(); }
+    /// The most sentences taken at one turn of the window.
+    static constexpr int32_t SentencesPerTurn = 200;
 
     const TKPVertexTable& Table() const { return FTable; }
     QTableWidget* Grid() const { return FGrid; }
@@ -87,6 +95,13 @@ public:
 private:
     void Build();
     void Show_Table();
+    /// Rows aFirst to the table's last into the grid, the rows before as they are.
+    void Show_Rows(int32_t aFirst);
+    /// Ends a cell edit (its value goes to the table).
+    void End_CellEdit();
+    /// Takes the received sentences into the table: all of them, or one
+    /// turn's share (then the rest waits for the next turn).
+    void Take_Received(bool aAll);
     void Read_Grid();
     std::vector<int32_t> SelectedRows() const;
     void Select_Rows(int32_t aFirst, int32_t aLast);
@@ -103,6 +118,9 @@ private:
 
     TKPVertexTable FTable;
     TRangeFinderReceiver FReceiver;
+    QByteArray FReceivedChars;   ///< received, from FReceivedAt on not cut yet
+    qsizetype FReceivedAt = 0;
+    std::deque<TRangeFinderReceiver::TEvent> FReceived;   ///< cut, not taken yet
     int32_t FSet_RangeFinder_State = -2;
     bool FIsInternal = false;
 
@@ -120,4 +138,5 @@ private:
     QTableWidget* FGrid = nullptr;
     QPushButton* FButton_Close = nullptr;
     QTimer* FTimer_ComPort = nullptr;
+    QTimer* FTimer_Received = nullptr;   ///< the next turn's share of FReceived
 };

@@ -36,6 +36,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -339,6 +340,7 @@ TEST_F(VenuePlanePolygonForm, TheRangefinderTurnsSensibleMeasurementsIntoVertice
         {"1e9 m", {Sentence("45", "5", "1e9")}, nullptr, nullptr, nullptr, "a vertex coordinate beyond ±1e6 m"},
         {"-5 m", {Sentence("45", "5", "-5.0")}, nullptr, nullptr, nullptr, "slope distance -5.0 is not above 0"},
         {"0 m", {Sentence("45", "5", "0")}, nullptr, nullptr, nullptr, "slope distance 0 is not above 0"},
+        {"1e-320 m", {Sentence("45", "5", "1e-320")}, nullptr, nullptr, nullptr, "below the device's 1 mm"},
         {"1e308 m", {Sentence("45", "5", "1e308")}, nullptr, nullptr, nullptr, "beyond ±1e6 m"},
         {"azimuth 400", {Sentence("400", "5", "10")}, nullptr, nullptr, nullptr, "azimuth 400 outside 0 to 360"},
         {"inclination 95", {Sentence("45", "95", "10")}, nullptr, nullptr, nullptr, "inclination 95 outside"},
@@ -439,6 +441,90 @@ TEST_F(VenuePlanePolygonForm, TheSettingsListThePortsPresentAndTakeATypedOne)
     EXPECT_FALSE(tested.isEmpty()) << "COM1 is not there: the reason shows";
     EXPECT_EQ(typedTested, "COM-Port is open: " + device.SlaveName().mid(5));
     EXPECT_TRUE(Form->HasRangeFinder()) << "the typed port holds for the editor";
-    EXPECT_EQ(Form->Label_ComPort()->text(), "COM-Port is open: " + device.SlaveName().mid(5));
     EXPECT_EQ(ComPort, "COM1") << "the stored setting stays";
+    // one port, one state: the editor shows it open, offers to close it and polls it
+    EXPECT_EQ(Form->Label_ComPort()->text(), "COM-Port is open: " + device.SlaveName().mid(5));
+    EXPECT_EQ(Form->Button("Button_Open")->text(), "&Close");
+    EXPECT_TRUE(Form->Timer_ComPort()->isActive());
+    Form->Timer_ComPort_Tick();
+    EXPECT_EQ(device.Read(14), QByteArray("$PLTIT,RQ,ID\r\n"));
+    Click("Button_Open");
+    EXPECT_FALSE(Form->HasRangeFinder()) << "its first press closes the open port";
+    EXPECT_EQ(Form->Button("Button_Open")->text(), "&Open");
+
+    // and the other way: the settings close the port the editor opened
+    Click("Button_Open");
+    ASSERT_TRUE(Form->HasRangeFinder());
+    WhenModalShows(
+        [&](QWidget* w) {
+            if (w->objectName() != QLatin1String("Form_LaserRanger") || !w->isVisible()) return false;
+            w->findChild<QPushButton*>(QStringLiteral("Button_ClosePort"))->click();
+            QApplication::processEvents();
+            static_cast<QDialog*>(w)->reject();
+            return true;
+        },
+        &QApplication::activeModalWidget);
+    Click("Button_Settings");
+    EXPECT_FALSE(Form->HasRangeFinder());
+    EXPECT_EQ(Form->Label_ComPort()->text(), "COM-Port is closed (" + device.SlaveName().mid(5) + ")");
+    EXPECT_EQ(Form->Button("Button_Open")->text(), "&Open");
+}
+
+TEST_F(VenuePlanePolygonForm, AFloodOfMeasurementsAppendsRowsAndTheWindowAnswersMeanwhile)
+{
+    Click("Button_DeleteAll");
+    Click("Button_Add");   // an empty row the device's points follow
+    Form->Grid()->item(0, 1)->setText(QStringLiteral("1"));
+    Form->Grid()->item(0, 2)->setText(QStringLiteral("2"));
+    Form->Grid()->item(0, 3)->setText(QStringLiteral("3"));
+    const QTableWidgetItem* before = Form->Grid()->item(0, 1);
+
+    // 10,000 distinct measurements arrive at once, as a pseudo-terminal or
+    // a device gone mad delivers them
+    constexpr int Count = 10000;
+    QByteArray flood;
+    for (int i = 0; i < Count; ++i)
+        flood += Sentence(QByteArray::number(i % 360).constData(), "2.5", QByteArray::number(1 + i * 0.001, 'f', 3).constData());
+    Form->ComPort_RxChar(flood);
+    EXPECT_EQ(Form->Grid()->rowCount(), 1) << "the rows wait for the window's turn";
+    EXPECT_TRUE(Form->Has_Received());
+
+    // a key typed meanwhile is answered at the next turn, not after the flood
+    int rowsWhenTyped = -1;
+    struct TKeyWatch : QObject
+    {
+        std::function<void()> OnKey;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && OnKey) OnKey();
+            return false;
+        }
+    } watch;
+    watch.OnKey = [&] { rowsWhenTyped = Form->Grid()->rowCount(); };
+    Form->Edit_Name()->installEventFilter(&watch);
+    Form->Edit_Name()->setFocus();
+    Form->Edit_Name()->end(false);
+    QApplication::processEvents();   // one turn
+    QCoreApplication::postEvent(Form->Edit_Name(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    ASSERT_TRUE(WaitUntil([&] { return !Form->Has_Received(); }, [] { QApplication::processEvents(); }, 60000));
+    EXPECT_GT(rowsWhenTyped, 0);
+    EXPECT_LE(rowsWhenTyped, 1 + 2 * TForm_VenuePlane_Polygon::SentencesPerTurn) << "answered within a turn or two";
+    EXPECT_EQ(Form->Edit_Name()->text(), "Balconyx");
+
+    // every measurement its row, appended: the rows there before stay as they were
+    ASSERT_EQ(Form->Grid()->rowCount(), 1 + Count);
+    EXPECT_EQ(Form->Grid()->item(0, 1), before) << "the table was not built anew";
+    EXPECT_EQ(Cell(Count, 0), QStringLiteral("P%1").arg(Count + 1));
+    EXPECT_EQ(Form->Grid()->currentRow(), Count) << "the newest row is the one in view";
+    EXPECT_EQ(Form->Memo_Log()->document()->blockCount(), Count) << "one log line each, in a log empty before";
+    // Undo takes the last measurement away, as it does the last Add
+    Click("Button_Undo");
+    EXPECT_EQ(Form->Grid()->rowCount(), Count);
+    EXPECT_EQ(Cell(0, 1), "1");
+    // what arrives is taken before any command reads the table
+    Form->ComPort_RxChar(Sentence("90", "0", "4"));
+    Click("Button_Invert");
+    ASSERT_EQ(Form->Grid()->rowCount(), Count + 1);
+    EXPECT_EQ(Cell(0, 2), "4") << "the last measurement, now first";
+    EXPECT_EQ(Cell(Count, 1), "1");
 }
