@@ -577,10 +577,26 @@ bool TKPExe::Edit_VenueItem(TKPVenueItemBase& aItem)
 {
     const TKPVenueItemTypes type = aItem.Get_VenueItemType();
     if (type < vit_Quad || type > vit_Sphere) return false;
+    return Run_VenuePlaneDialog(aItem, false, &aItem);
+}
+
+bool TKPExe::Run_VenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, TKPVenueItemBase* aReselect)
+{
+    TKPVenue& venue = FMain.Get_Venue();
     TList items;
-    FMain.Get_Venue().Get_AllVenueItems(items);
-    bool stillNew = false;
-    return FWindows.ShowVenuePlaneDialog(aItem, false, items, stillNew);
+    venue.Get_AllVenueItems(items);
+    TKPVenueItemBase* stillNew = nullptr;
+    const bool ok = FWindows.ShowVenuePlaneDialog(aItem, aIsNew, items, stillNew);
+    if (!ok && stillNew != nullptr && venue.VerifyVenueItem(stillNew)) {
+        // the windows let go of the plane before it is freed
+        FMainForm.DrawGL_Remove_Element(stillNew->Get_DrawElement());
+        venue.Remove_VenueItem(stillNew);
+        FWindows.VenuePlanes_Remove_NonExistingItems();
+        if (aReselect != nullptr && venue.VerifyVenueItem(aReselect)) venue.Set_IsSelected(aReselect);
+        FMainForm.DrawGL_Rebuild();
+        PostStoreView(true);
+    }
+    return ok;
 }
 
 bool TKPExe::Execute_Edit_Edit(TObject* aObject, TKPItemSet aItems)
@@ -1095,20 +1111,7 @@ bool TKPExe::Execute_Venue_Add(TKPVenueItemTypes aVenueItemType, int32_t aGroupI
     }
     FWindows.VenuePlanes_Add_VenueItem(*item);
     FMainForm.DrawGL_Rebuild();
-
-    TList items;
-    venue.Get_AllVenueItems(items);
-    bool stillNew = false;
-    const bool ok = FWindows.ShowVenuePlaneDialog(*item, true, items, stillNew);
-    if (!ok && stillNew && venue.VerifyVenueItem(item)) {
-        // the windows let go of the plane before it is freed
-        FMainForm.DrawGL_Remove_Element(item->Get_DrawElement());
-        venue.Remove_VenueItem(item);
-        FWindows.VenuePlanes_Remove_NonExistingItems();
-        if (selected != nullptr && venue.VerifyVenueItem(selected)) venue.Set_IsSelected(selected);
-        FMainForm.DrawGL_Rebuild();
-        PostStoreView(true);
-    }
+    Run_VenuePlaneDialog(*item, true, selected);
     return true;
 }
 

@@ -279,6 +279,10 @@ private:
     /// aIsNew: a system just placed, which the caller removes on Cancel.
     bool Edit_System(TKPSystemBase& aSystem, bool aIsNew = false);
     bool Edit_VenueItem(TKPVenueItemBase& aItem);
+    /// The plane's dialog; true on OK. A plane the dialog still marks new
+    /// when it closes otherwise (aItem when aIsNew, or one its "&New" made)
+    /// leaves the venue again, and aReselect is selected in its place.
+    bool Run_VenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, TKPVenueItemBase* aReselect);
     /// A quadrangle becomes a polygon, a polygon a quadrangle, a wall a
     /// polygon, in the plane's place; other planes and nil stay.
     void Convert_VenueItem(TKPVenueItemBase* aItem);

@@ -134,9 +134,10 @@ public:
     virtual void VenuePlanes_Show() = 0;
     /// The dialog of the plane's kind (new or existing plane among all
     /// planes), modal; it applies its values by message while open. True
-    /// when closed with OK; aStillNew tells whether it still marks the plane new.
+    /// when closed with OK; aStillNew is the plane it still marks new when it
+    /// closed (aItem, or the one its "&New" made), nil when none.
     virtual bool ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
-                                      bool& aStillNew) = 0;
+                                      TKPVenueItemBase*& aStillNew) = 0;
     /// Whether the laser rangefinder's port is open: a new polygon then
     /// starts without vertices, for the device to measure them.
     virtual bool RangeFinderOpen() const { return false; }

@@ -185,10 +185,10 @@ public:
     int32_t VenuePlanes_Get_SelGroupIndex() const override { return SelGroupIndex; }
     void VenuePlanes_NewProject() override { Calls << QStringLiteral("VenuePlanes_NewProject"); }
     void VenuePlanes_Show() override { Calls << QStringLiteral("VenuePlanes_Show"); }
-    bool ShowVenuePlaneDialog(TKPVenueItemBase&, bool, const TList&, bool& aStillNew) override
+    bool ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool, const TList&, TKPVenueItemBase*& aStillNew) override
     {
         Calls << QStringLiteral("ShowVenuePlaneDialog");
-        aStillNew = PlaneDialogStillNew;
+        aStillNew = PlaneDialogStillNew ? &aItem : nullptr;
         return PlaneDialogAnswer;
     }
     void ShowVenuePictureDialog(TKPVenueItemBase&) override { Calls << QStringLiteral("ShowVenuePictureDialog"); }

@@ -74,7 +74,7 @@ public:
     int32_t VenuePlanes_Get_SelGroupIndex() const override { return {}; }
     void VenuePlanes_NewProject() override {}
     void VenuePlanes_Show() override {}
-    bool ShowVenuePlaneDialog(TKPVenueItemBase&, bool, const TList&, bool&) override { return false; }
+    bool ShowVenuePlaneDialog(TKPVenueItemBase&, bool, const TList&, TKPVenueItemBase*&) override { return false; }
     void ShowVenuePictureDialog(TKPVenueItemBase&) override {}
     void Execute_VenueScaleDialog(const TKPDataScaleRec&) override {}
     TKPVenueScaleDialog* Live_VenueScaleDialog(uintptr_t) override { return nullptr; }

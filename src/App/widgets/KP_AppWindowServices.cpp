@@ -211,7 +211,7 @@ private:
 } // namespace
 
 bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
-                                                bool& aStillNew)
+                                                TKPVenueItemBase*& aStillNew)
 {
     std::unique_ptr<TForm_VenuePlaneBase> form;
     switch (aItem.Get_VenueItemType()) {
@@ -223,14 +223,14 @@ bool TKPAppWindowServices::ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aI
     }
     if (!form) {
         // a kind without its editor yet: a new plane stays as it was made
-        aStillNew = false;
+        aStillNew = nullptr;
         return aIsNew;
     }
     form->Set_Param(aItem, aIsNew, TLivePlaneDialog::ItemVector(aAllItems));
     FLivePlaneForm = form.get();
     FLivePlaneDialog = std::make_unique<TLivePlaneDialog>(*form);
     const bool ok = form->exec() == QDialog::Accepted;
-    aStillNew = form->Get_IsNew();
+    aStillNew = form->Get_IsNew() ? form->Get_VenueItem() : nullptr;
     FLivePlaneForm = nullptr;
     FLivePlaneDialog.reset();
     return ok;

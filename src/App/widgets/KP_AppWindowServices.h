@@ -99,7 +99,7 @@ public:
     void VenuePlanes_NewProject() override;
     void VenuePlanes_Show() override;
     bool ShowVenuePlaneDialog(TKPVenueItemBase& aItem, bool aIsNew, const TList& aAllItems,
-                              bool& aStillNew) override;
+                              TKPVenueItemBase*& aStillNew) override;
     bool RangeFinderOpen() const override;
     void ShowVenuePictureDialog(TKPVenueItemBase& aItem) override;
     void Execute_VenueScaleDialog(const TKPDataScaleRec& aScale) override;

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,65 @@ TEST_F(KP_MainFormVenue, TheQuadrangleEditorOpensOverTheMainWindowThenWhereItSto
     EXPECT_DOUBLE_EQ(b.dH, a.dH);
     EXPECT_NEAR(b.Pos.x - a.Pos.x, 0.2 * 9, 1e-9) << "beside its model";
     EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(KP_MainFormVenue, EscAfterNewTakesTheNewPlaneAwayAgain)
+{
+    Start();
+    TKPVenueItemQuad* quad = NewHall();
+    ASSERT_NE(quad, nullptr);
+    struct TCase
+    {
+        const char* Name;
+        bool Add;   ///< "&Polygon new..." in "Venue Planes", else "Edit" on the quadrangle
+        int32_t Stay;   ///< planes more than before that stay
+    };
+    // the polygon the add made was left by New for another: that one goes
+    const TCase cases[] = {{"New in the editor of a plane", false, 0}, {"New in the editor of a new plane", true, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int32_t before = Doc().Get_Venue().Get_VenueItems().Count();
+        int32_t duringNew = -1;
+        QString caption;
+        TKPVenueItemBase *model = nullptr, *made = nullptr;
+        WhenModalShows(
+            [&](QWidget* w) {
+                auto* form = dynamic_cast<TForm_VenuePlaneBase*>(w);
+                if (!form || !form->isVisible()) return false;
+                model = form->Get_VenueItem();
+                form->findChild<QPushButton*>(QStringLiteral("Button_New"))->click();
+                MainFormProcess(3);
+                made = form->Get_VenueItem();
+                duringNew = Doc().Get_Venue().Get_VenueItems().Count();
+                auto* esc = form->findChild<QPushButton*>(QStringLiteral("Button_Close"));
+                caption = esc->text();
+                esc->click();
+                return true;
+            },
+            QApplication::activeModalWidget);
+        if (c.Add) {
+            static_cast<QPushButton*>(Program->Windows().VenuePlanes().Control("Button_PolygonNew"))->click();
+        } else {
+            Doc().UnSelectAll();
+            quad->Set_IsSelected(true);
+            Actions().Update_All();
+            Act(am_Edit_Edit)->trigger();
+        }
+        MainFormProcess(5);
+        EXPECT_EQ(duringNew, before + 1 + c.Stay) << "New added a plane";
+        EXPECT_EQ(caption, QStringLiteral("Esc"));
+        EXPECT_EQ(Doc().Get_Venue().Get_VenueItems().Count(), before + c.Stay) << "Esc took it away again";
+        EXPECT_NE(made, model);
+        EXPECT_TRUE(Doc().Get_Venue().VerifyVenueItem(model)) << "the plane New was pressed on stays";
+        EXPECT_FALSE(Doc().Get_Venue().VerifyVenueItem(made)) << "the plane New made goes";
+        QTreeWidget* tree = Program->Windows().VenuePlanes().Tree();
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) rows += Program->Windows().VenuePlanes().ItemOfRow(*it) != nullptr;
+        EXPECT_EQ(rows, before + c.Stay) << "nor is it in the tree";
+        if (!c.Add) {
+            EXPECT_TRUE(quad->Get_IsSelected()) << "the plane edited is the one selected again";
+        }
+    }
 }
 
 TEST_F(KP_MainFormVenue, TheSphereEditorOfAddSphereRefusesWhatIsNoSphere)
