@@ -590,7 +590,8 @@ void TKPMain::ContourCalc_OnError(const QString& aMsg)
     FVenue->Contours_ResetValues();
     PostToMain(KPMsg_ContourProgress, 0, 0);
     PostToMain(KPMsg_Redraw, 0, 0);
-    if (!FContourCalcQuiet && FWindowServices != nullptr) FWindowServices->Show_Error(aMsg);
+    // told once the run has ended: the windows show no trace of it under the box
+    if (!FContourCalcQuiet && FWindowServices != nullptr) FWindowServices->Show_ErrorLater(aMsg);
 }
 
 void TKPMain::ContourCalc_OnReady(const TGraphRangeRec& aRE, const TContourLevelsRec& aContourLevels)

@@ -68,6 +68,11 @@ public:
     /// that failed, a collision of speakers): the windows layer shows it
     /// in a message box with exactly this text.
     virtual void Show_Error(const QString& aText) = 0;
+    /// The error box once the events waiting now have been handled: a map
+    /// run tells its failure so, after it has ended and the windows show
+    /// that (a box shown from inside its last callback would keep the run
+    /// going while the box is open).
+    virtual void Show_ErrorLater(const QString& aText) { Show_Error(aText); }
     virtual void Show_Notice(const QString& aText) = 0;
     /// Asks aText with OK and Cancel; true for OK.
     virtual bool Ask_Confirm(const QString& aText) = 0;

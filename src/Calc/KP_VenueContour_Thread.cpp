@@ -286,8 +286,7 @@ void TKPThread_VenueContours::Execute()
 
 void TKPThread_VenueContours::Finish_Run(bool aOk)
 {
-    const bool callback = aOk ? bool(FContourCalcSyn_ReadyProc) : bool(FContourCalcSyn_ErrorProc);
-    if (!callback) {
+    if (!FContourCalcSyn_ReadyProc && !FContourCalcSyn_ErrorProc) {
         Hold_Calculating(false);
         return;
     }
@@ -295,11 +294,17 @@ void TKPThread_VenueContours::Finish_Run(bool aOk)
     // callback has returned, so that nothing the callback starts or posts
     // sees the run as over while it still reports.
     Synchronize([&] {
+        // a stop asked for before the result reaches the GUI (also after
+        // the last report, "3 of 3" at 100 %) ends the run as stopped
+        if (aOk && FStop.load()) {
+            aOk = false;
+            FProcMsg = ResStr(CalcStr::SProcessAborted);
+        }
         QString failure;
         try {
-            if (aOk)
+            if (aOk && FContourCalcSyn_ReadyProc)
                 FContourCalcSyn_ReadyProc(FRE, FContourLevels);
-            else
+            else if (!aOk && FContourCalcSyn_ErrorProc)
                 FContourCalcSyn_ErrorProc(FProcMsg);
         } catch (...) {
             failure = ExceptionText(std::current_exception());

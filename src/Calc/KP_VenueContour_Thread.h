@@ -78,7 +78,8 @@ public:
 
     /// Any thread: asks the run to stop. It ends at its next step of points
     /// through the error callback with "The process has been aborted" (a
-    /// run not begun yet ends so at once); IsCalculating drops after it.
+    /// run not begun yet ends so at once, and so does one whose result has
+    /// not reached the GUI thread yet); IsCalculating drops after it.
     /// What is left of a stopped run runs at normal priority where the
     /// system allows it: a window that waits for the end must not wait on
     /// threads that get the processor only when nothing else wants it.

@@ -20,8 +20,8 @@ struct TRunnerHost : ::testing::Test
     int32_t Ready = 0, Errors = 0, Reports = 0;
     QString Error;
     bool StopRequestedAtEnd = false;
-    /// Called at every progress report with the stage.
-    std::function<void(int32_t aStage)> OnProgress;
+    /// Called at every progress report with the stage and its percentage.
+    std::function<void(int32_t aStage, int32_t aPercent)> OnProgress;
     int32_t KeepWorkers = NumSubThreads;
 
     TRunnerHost()
@@ -48,9 +48,9 @@ struct TRunnerHost : ::testing::Test
                 ++Ready;
                 StopRequestedAtEnd = Runner && Runner->Get_StopRequested();
             },
-            [this](int32_t aStage, int32_t, int32_t, bool&) {
+            [this](int32_t aStage, int32_t, int32_t aPercent, bool&) {
                 ++Reports;
-                if (OnProgress) OnProgress(aStage);
+                if (OnProgress) OnProgress(aStage, aPercent);
             });
     }
     /// Serves the run's callbacks until it has ended.
@@ -96,13 +96,14 @@ TEST_F(TRunnerHost, AStopEndsTheRunWithTheAbortAndTheNextRunIsWhole)
     {
         const char* Name;
         int32_t Stage;   ///< stopped at this stage's first report; 0: right after Start
+        int32_t Percent = 0;   ///< and at this percentage or more
     };
     for (const TCase& c : {TCase{"before the first report", 0}, TCase{"while meshing", 1}, TCase{"in the sums", 2},
-                           TCase{"at the contours", 3}}) {
+                           TCase{"at the contours", 3}, TCase{"at the contours' end, 3 of 3 at 100 %", 3, 100}}) {
         SCOPED_TRACE(c.Name);
         Ready = Errors = Reports = 0;
-        OnProgress = [this, stage = c.Stage](int32_t aStage) {
-            if (aStage == stage) Runner->Stop();
+        OnProgress = [this, stage = c.Stage, percent = c.Percent](int32_t aStage, int32_t aPercent) {
+            if (aStage == stage && aPercent >= percent) Runner->Stop();
         };
         Start(0.5);
         if (c.Stage == 0) {

@@ -26,6 +26,7 @@
 #include "W_ProcsWidgets.h"
 #include "W_Strings.h"
 
+#include <QTimer>
 
 TKPAppWindowServices::TKPAppWindowServices(QWidget* aMainWindow, TKPMain& aMain)
     : FMainWindow(aMainWindow), FMain(aMain), FVenueContours(nullptr),
@@ -76,6 +77,12 @@ void TKPAppWindowServices::ContourCalc_Ready(const TGraphRangeRec& aRE, const TC
 }
 
 void TKPAppWindowServices::Show_Error(const QString& aText) { MsgDlgError(aText); }
+
+void TKPAppWindowServices::Show_ErrorLater(const QString& aText)
+{
+    if (!FMainWindow) return Show_Error(aText);
+    QTimer::singleShot(0, FMainWindow, [aText] { MsgDlgError(aText); });
+}
 
 void TKPAppWindowServices::Show_Notice(const QString& aText) { MsgDlgInfo(aText); }
 

@@ -48,6 +48,7 @@ public:
 
     // ------------------------------------------------------------ messages
     void Show_Error(const QString& aText) override;
+    void Show_ErrorLater(const QString& aText) override;
     void Show_Notice(const QString& aText) override;
     bool Ask_Confirm(const QString& aText) override;
 

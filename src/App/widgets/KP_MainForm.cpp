@@ -562,6 +562,12 @@ void TForm_Main::Show_ContourProgress(int32_t aStage, int32_t aPercent)
         Setup_Logos();
         Set_ContourRunImage(MainPic::ContourRun);
         if (FWindows) FWindows->VenueContours_ProcessingStopped();
+        // The end shows at once, before the 3D view draws what the run left,
+        // which may take long (a window with an OpenGL view puts a repaint
+        // off to its next frame, and the legend the map brings resizes the
+        // view: the view is not to be drawn with this).
+        FPanel_Toolbar->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         // a failed or stopped run leaves no map: nor its legend
         Update_MapLegend();
     }

@@ -50,6 +50,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -400,7 +401,17 @@ TEST_F(KP_MainForm, TheMapsProgressShowsInTheToolBarWithItsStop)
     EXPECT_EQ(Form().ProgressStatus()->value(), 40);
     EXPECT_EQ(Form().Label_Calc_Stage()->text(), QStringLiteral("2 of 3"));
     Screenshot(Form().Panel_Toolbar(), QStringLiteral("main_toolbar_map_running"));
+    // what the screen shows where the bar is: the end shows there at once,
+    // before the events after it (the 3D view drawing the map) run
+    auto onScreen = [this] {
+        QWidget* bar = Form().ProgressStatus();
+        const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+        return bar->screen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage();
+    };
+    MainFormProcess(3);
+    const QImage running = onScreen();
     progress(0, 0);
+    EXPECT_NE(onScreen(), running) << "the bar is gone from the screen";
     EXPECT_FALSE(Form().ProgressStatus()->isVisible());
     EXPECT_FALSE(Form().Label_Calc_Stage()->isVisible());
     EXPECT_FALSE(Form().Button_ContourStop()->isVisible());

@@ -198,6 +198,55 @@ TEST_F(KP_MainFormVenue, LegendCaptionAndStatusFollowTheMapAfterAStopAPlaneEditA
     Screenshot(&Form(), QStringLiteral("venue_no_map_after_scaling"));
 }
 
+TEST_F(KP_MainFormVenue, AStopInTheLastStageLeavesNoTraceOfTheRunUnderItsMessageNorAfter)
+{
+    Start();
+    ASSERT_NE(NewHall(), nullptr);
+    RunMap();   // a map, and its legend, to be gone after the stop
+    // the box is modal: the events run while it shows, as under a real one
+    QStringList told;
+    QString statusUnderTheBox;
+    bool legendUnderTheBox = true;
+    SetMessageBoxHook([&](const TMessageBoxRequest& aBox) {
+        told << aBox.Text;
+        MainFormProcess(10);
+        statusUnderTheBox = Contours().Label_Status()->text();
+        legendUnderTheBox = View().Get_LevelLegend().HasLevels();
+        return int32_t(mrOk);
+    });
+    // Stop pressed as the tool bar shows "3 of 3" at 100 %
+    struct TStopAtTheEnd : QObject
+    {
+        std::function<void()> Stop;
+        bool Pressed = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            const TWinMessageEvent* m = WinMessageOf(e);
+            if (m && m->Msg() == 0x8005 && m->WParam() == 3 && m->LParam() == 100 && !Pressed) {
+                Pressed = true;
+                Stop();
+            }
+            return false;
+        }
+    } stopper;
+    stopper.Stop = [this] { Contours().Button_Stop()->click(); };
+    Form().installEventFilter(&stopper);
+    Contours().Button_Start()->click();
+    ASSERT_TRUE(WaitUntil([] { return !IsCalculating; }, [] { MainFormProcess(); }, 110000));
+    MainFormProcess(10);
+    Form().removeEventFilter(&stopper);
+    SetMessageBoxHook(nullptr);
+    ASSERT_TRUE(stopper.Pressed) << "the run reached its last report";
+    EXPECT_EQ(told, QStringList{QStringLiteral("The process has been aborted")});
+    EXPECT_EQ(statusUnderTheBox, QStringLiteral("Ready to calculate the map of the audience planes."));
+    EXPECT_FALSE(legendUnderTheBox) << "no colour bar of the map stopped";
+    ExpectNoMap("a stop at 3 of 3, 100 %");
+    EXPECT_FALSE(Form().ProgressStatus()->isVisible());
+    EXPECT_FALSE(Form().Label_Calc_Stage()->isVisible());
+    EXPECT_TRUE(Contours().Button_Start()->isEnabled());
+    EXPECT_FALSE(Contours().Button_Stop()->isEnabled());
+}
+
 TEST_F(KP_MainFormVenue, TheQuadrangleEditorOpensOverTheMainWindowThenWhereItStoodAndNewIsSizedLikeItsPlane)
 {
     Start();
