@@ -48,6 +48,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -96,7 +97,12 @@ TKPToolWindow::TKPToolWindow(QWidget* aOwner, const QString& aCaption, int32_t a
 
 void TKPToolWindow::Show_Window()
 {
-    if (!FPlaced && FPlaceAnchor) {
+    if (!FPlaced && FPlaceCentred && parentWidget()) {
+        const QRect owner = parentWidget()->window()->frameGeometry();
+        const QSize size = frameGeometry().size();
+        PlaceFormOnWorkArea(owner.center() - QPoint(size.width() / 2, size.height() / 2), this, false);
+        FPlaced = true;
+    } else if (!FPlaced && FPlaceAnchor) {
         // over the desktop, clear of the owner's tool bar
         PlaceFormAtClientPoint(FPlaceAnchor, this, 12, 12);
         FPlaced = true;
@@ -1887,6 +1893,10 @@ public:
             auto* combo = new QComboBox(aParent);
             const TKPVenueItemBase* v = FForm.ItemOfRow(row);
             FillVenueAudienceCombo(*combo, v ? v->Get_AudienceType() : kpa_Seated);
+            // its list opens at once, once the tree has shown it in the cell
+            QTimer::singleShot(0, combo, [combo] {
+                if (combo->isVisible()) combo->showPopup();
+            });
             return combo;
         }
         return new QLineEdit(aParent);
@@ -1942,6 +1952,7 @@ TForm_VenuePlanes::TForm_VenuePlanes(QWidget* aOwner, TKPMain& aMain)
     : TKPToolWindow(aOwner, ResStr(ToolWindowsStr::SVenuePlanesCaption), HelpVenuePlanes), FMain(aMain)
 {
     setObjectName(QStringLiteral("Form_VenuePlanes"));
+    Set_PlaceCentred();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     FTree = new TKPZoneTree(this);

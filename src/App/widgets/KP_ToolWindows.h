@@ -52,15 +52,19 @@ class TKPToolWindow : public TForm_HelpBaseT<QWidget>
 {
 public:
     TKPToolWindow(QWidget* aOwner, const QString& aCaption, int32_t aHelpContext);
-    /// Shows the window (first time beside the owner's client area, or at
-    /// the top left of the place anchor when one is set) and raises it.
+    /// Shows the window (first time beside the owner's client area, at the
+    /// top left of the place anchor when one is set, or centred on the owner
+    /// when asked) and raises it.
     void Show_Window();
     /// The control whose top left corner the window first opens at (the
     /// main window's desktop below its tool bar); nil: the owner's corner.
     void Set_PlaceAnchor(QWidget* aAnchor) { FPlaceAnchor = aAnchor; }
+    /// The window first opens centred on its owner.
+    void Set_PlaceCentred() { FPlaceCentred = true; }
 
 private:
     bool FPlaced = false;
+    bool FPlaceCentred = false;
     QPointer<QWidget> FPlaceAnchor;
 };
 

@@ -424,6 +424,17 @@ TEST_F(KP_MainFormVenue, ANewPolygonWaitsForTheRangefinderWhileItsPortIsOpen)
     close(slave);
 }
 
+TEST_F(KP_MainFormVenue, VenuePlanesOpensCentredOnTheMainWindow)
+{
+    Start();
+    Act(am_Venue_Form)->trigger();
+    TForm_VenuePlanes& planes = Program->Windows().VenuePlanes();
+    ASSERT_TRUE(WaitUntil([&planes] { return planes.isVisible(); }, [] { MainFormProcess(); }));
+    MainFormProcess(5);
+    const QPoint off = CentreOf(planes) - CentreOf(Form());
+    EXPECT_LE(off.manhattanLength(), 40) << "centred over the main window, not at its corner: " << off.x() << ", " << off.y();
+}
+
 TEST_F(KP_MainFormVenue, ThePictureAndExportDialogsOpenOverTheMainWindow)
 {
     Start();

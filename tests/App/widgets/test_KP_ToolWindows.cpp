@@ -46,6 +46,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QFile>
 #include <QAbstractItemModelTester>
@@ -1241,6 +1242,36 @@ TEST_F(KP_ToolWindowsPlanes, ReturnAndTabEndAnInPlaceEditWithoutOpeningAnEditor)
         EXPECT_FALSE(CellEditorOpen(tree)) << "no cell editor in the next row";
         EXPECT_EQ(tree->currentItem(), RowOf(Pictured)) << "the next row has the focus";
     }
+}
+
+TEST_F(KP_ToolWindowsPlanes, AClickInTheAudienceCellOpensItsListAtOnceAndEscLeavesTheAudience)
+{
+    TForm_VenuePlanes& form = Windows->VenuePlanes();
+    QTreeWidget* tree = form.Tree();
+    form.Show_Window();
+    ASSERT_TRUE(WaitUntil([&form] { return form.isVisible(); }, [] { ToolProcess(); }));
+    form.activateWindow();
+    Floor->Set_AudienceType(kpa_Seated);
+    Flush(*Main);
+    const QRect cell = tree->visualItemRect(RowOf(Floor));
+    const int x = tree->header()->sectionViewportPosition(vic_Audience) + tree->header()->sectionSize(vic_Audience) / 2;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, cell.center().y()));
+    QComboBox* combo = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            combo = qobject_cast<QComboBox*>(CellEditor(tree));
+            return combo && combo->view()->isVisible();
+        },
+        [] { ToolProcess(); }))
+        << "one click: the list is open";
+    EXPECT_EQ(combo->currentData().toInt(), int(kpa_Seated)) << "on the plane's audience";
+    QTest::keyClick(combo->view(), Qt::Key_Escape);   // the list closes
+    ToolProcess();
+    QTest::keyClick(combo, Qt::Key_Escape);   // the edit ends
+    ToolProcess();
+    EXPECT_EQ(Floor->Get_AudienceType(), kpa_Seated);
+    EXPECT_FALSE(CellEditorOpen(tree));
+    EXPECT_TRUE(PlaneChanges(*Main).empty()) << "nothing to report";
 }
 
 TEST_F(KP_ToolWindowsPlanes, TheDimensionsOfEveryKindFollowAScaling)
