@@ -1,9 +1,11 @@
 // The venue windows with the whole program behind them, under Xvfb: the
 // map's transparency at once, legend, caption and status that follow the
-// map after a stop, a plane edit and a scaling, plane editors that open over
-// the main window and where they stood, New quadrangles sized like their
-// model, the sphere editor of "Add sphere" refusing what is no sphere, and a
-// new polygon that waits for the rangefinder's measurements.
+// map after a stop (also one at its very end, under the box that tells it),
+// a plane edit and a scaling, every plane editor after a mirror scaling,
+// plane editors that open over the main window and where they stood, New
+// quadrangles sized like their model, Esc after New, the sphere editor of
+// "Add sphere" refusing what is no sphere, a new polygon that waits for the
+// rangefinder's measurements, and "Venue Planes" centred on the main window.
 
 #include "MainFormTestUtils.h"
 #include "ModalWindow.h"
@@ -22,10 +24,15 @@
 #include "KP_VenuePlane_Form.h"
 #include "KP_VenuePlane_Params_Form.h"
 #include "KP_VenueScale_Form.h"
+#include "W_Math2.h"
 #include "WI_CtrlsWidgets.h"
 #include "XG_Contour_LevelLegend.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QOpenGLWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -245,6 +252,96 @@ TEST_F(KP_MainFormVenue, AStopInTheLastStageLeavesNoTraceOfTheRunUnderItsMessage
     EXPECT_FALSE(Form().Label_Calc_Stage()->isVisible());
     EXPECT_TRUE(Contours().Button_Start()->isEnabled());
     EXPECT_FALSE(Contours().Button_Stop()->isEnabled());
+}
+
+TEST_F(KP_MainFormVenue, AfterAMirrorScalingEveryEditorAppliesWhatItOpensWith)
+{
+    Start();
+    TKPVenue& venue = Doc().Get_Venue();
+    // every quadrangle as its editor shows it: a trapezoid ticked so (the
+    // shipped project keeps a back width of its own in two that are not)
+    for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i)
+        if (auto* quad = dynamic_cast<TKPVenueItemQuad*>(venue.Get_VenueItems().Get(i))) {
+            TKPVenueQuadParamsRec p = quad->Get_QuadParams();
+            p.IsAnIso = p.W2 != p.W1;
+            quad->Set_QuadParams(p);
+            quad->Setup(false);
+        }
+    venue.Add_NewVenueItem_Wall(nullptr, 0, true);
+    venue.Add_NewVenueItem_Poly(nullptr, 0, true);
+    venue.Add_NewVenueItem_Sphere(nullptr, 0, true);
+    TList items, groups;
+    venue.Get_AllVenueItems(items);
+    Program->Windows().VenuePlanes_Set_VenueItems(0, items, groups);
+
+    // Venue > Venue scaling, Factor -1, Apply, Close
+    WhenModalShows(
+        [this](QWidget* w) {
+            auto* form = dynamic_cast<TForm_VenueScale*>(w);
+            if (!form || !form->isVisible()) return false;
+            form->NEd_Scale()->setText(QStringLiteral("-1"));
+            form->Button_Apply()->click();
+            EXPECT_TRUE(WaitUntil([this] { return Doc().Get_Venue().Get_DataScale().ScaleFactor == -1; },
+                                  [] { MainFormProcess(); }));
+            form->reject();
+            return true;
+        },
+        QApplication::activeModalWidget);
+    Actions().Update_All();
+    Act(am_Venue_Scale)->trigger();
+    MainFormProcess(5);
+    ASSERT_EQ(venue.Get_DataScale().ScaleFactor, -1);
+
+    // the tree: sizes above 0 (a slope may fall now)
+    QTreeWidget* tree = Program->Windows().VenuePlanes().Tree();
+    const QRegularExpression negativeSize(QStringLiteral("\\b(W|W1|W2|D|R) = -"));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        EXPECT_FALSE((*it)->text(vic_Dim).contains(negativeSize)) << (*it)->text(vic_Dim).toStdString();
+
+    // each editor opens with what it accepts: renamed and applied, the plane stays where it is
+    for (int32_t i = 0; i < venue.Get_VenueItems().Count(); ++i) {
+        TKPVenueItemBase* plane = venue.Get_VenueItems().Get(i);
+        SCOPED_TRACE(plane->Get_NameStr().toStdString());
+        T3VectorVector before, after;
+        plane->Get_Vertices(before);
+        const QString name = plane->Get_NameStr() + QStringLiteral(" mirrored");
+        QString refused;
+        bool shown = false;
+        WhenModalShows(
+            [&](QWidget* w) {
+                auto* form = dynamic_cast<TForm_VenuePlaneBase*>(w);
+                if (!form || !form->isVisible()) return false;
+                shown = true;
+                form->findChild<QLineEdit*>(QStringLiteral("Edit_Name"))->setText(name);
+                // a wall's or a quadrangle's origin taken from the plane as it stands
+                if (auto* params = dynamic_cast<TForm_VenuePlane_Params*>(form); params && params->Combo_Anchor()) {
+                    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);   // chosen as a user chooses it
+                    QApplication::sendEvent(params->Combo_Anchor(), &end);
+                    EXPECT_TRUE(params->Button("Button_UpdateXYZ")->isEnabled());
+                    params->Button("Button_UpdateXYZ")->click();
+                }
+                HeadlessMsgBox::Clear();
+                form->findChild<QPushButton*>(QStringLiteral("Button_Apply"))->click();
+                MainFormProcess(3);
+                if (auto* error = form->findChild<QLabel*>(QStringLiteral("Label_Error"))) refused = error->text();
+                if (!HeadlessMsgBox::Log().empty()) refused += HeadlessMsgBox::Log().back().Text;
+                form->findChild<QPushButton*>(QStringLiteral("Button_Close"))->click();
+                return true;
+            },
+            QApplication::activeModalWidget);
+        Doc().UnSelectAll();
+        plane->Set_IsSelected(true);
+        Actions().Update_All();
+        Act(am_Edit_Edit)->trigger();
+        MainFormProcess(5);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        EXPECT_EQ(plane->Get_NameStr(), name) << "applied";
+        plane->Get_Vertices(after);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_LT(Length3Vector(Sub3Vector(after[k], before[k])), 0.006) << "vertex " << k;
+    }
 }
 
 TEST_F(KP_MainFormVenue, TheQuadrangleEditorOpensOverTheMainWindowThenWhereItStoodAndNewIsSizedLikeItsPlane)
