@@ -13,6 +13,7 @@
 #include "Platform/Exception.h"
 #include "Platform/List.h"
 #include "W_Files.h"
+#include "W_Math2.h"
 #include "W_Stream.h"
 
 #include "LegacyVenueBlocks.h"
@@ -118,6 +119,30 @@ TEST_F(Venue, RoundTripKeepsKindsOrderGroupsAndAppends)
     EXPECT_EQ(VnNames(back.Get_VenueGroups()), (QStringList{"Group1", "Group2"}));
     EXPECT_EQ(back.Get_VenueGroups().Get(1)->Get_GroupIndex(), 2);
     EXPECT_EQ(back.Get_VenueItems().Get(3)->Get_GroupIndex(), 2);
+}
+
+TEST_F(Venue, AMirroredVenueReadsBackMirrored)
+{
+    TKPVenue v;
+    VnFourKinds(v);
+    TKPDataScaleRec mirror = v.Get_DataScale();
+    mirror.ScaleFactor = -1;
+    mirror.Rot.z = 30;
+    v.Set_DataScale(mirror);
+    for (int32_t i = 0; i < v.Get_VenueItems().Count(); ++i) v.Get_VenueItems().Get(i)->Setup(false);
+    TKPVenue back;
+    VnRead(back, VnBlock(v));
+    ASSERT_EQ(back.Get_VenueItems().Count(), 4);
+    EXPECT_EQ(back.Get_DataScale().ScaleFactor, -1) << "the mirror is kept, not read as no scaling";
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        T3VectorVector a, b;
+        v.Get_VenueItems().Get(i)->Get_Vertices(a);
+        back.Get_VenueItems().Get(i)->Get_Vertices(b);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (size_t k = 0; k < a.size(); ++k) EXPECT_LT(Length3Vector(Sub3Vector(a[k], b[k])), 1e-9);
+    }
 }
 
 TEST_F(Venue, VersionTwoBlockHasNoGroups)
