@@ -99,26 +99,34 @@ protected:
         EXPECT_EQ(Contours().Label_Status()->text(), QStringLiteral("Ready to calculate the map of the audience planes."));
         EXPECT_TRUE(Contours().Label_Error()->text().isEmpty());
     }
-    /// The quadrangle's editor, opened as "&Edit..." in "Venue Planes" opens it, and run by aUse.
-    void EditQuad(TKPVenueItemBase* aQuad, const std::function<void(TForm_VenuePlane_Quad&)>& aUse)
+    /// The plane's editor, opened as "&Edit..." in "Venue Planes" opens it, and run by aUse.
+    void EditPlane(TKPVenueItemBase* aPlane, const std::function<void(TForm_VenuePlaneBase&)>& aUse)
     {
         bool shown = false;
         WhenModalShows(
             [&](QWidget* w) {
-                auto* form = dynamic_cast<TForm_VenuePlane_Quad*>(w);
+                auto* form = dynamic_cast<TForm_VenuePlaneBase*>(w);
                 if (!form || !form->isVisible()) return false;
                 shown = true;
                 aUse(*form);
-                if (form->isVisible()) form->Button("Button_Close")->click();
+                if (form->isVisible()) form->findChild<QPushButton*>(QStringLiteral("Button_Close"))->click();
                 return true;
             },
             QApplication::activeModalWidget);
         Doc().UnSelectAll();
-        aQuad->Set_IsSelected(true);
+        aPlane->Set_IsSelected(true);
         Actions().Update_All();
         Act(am_Edit_Edit)->trigger();
         MainFormProcess(5);
         EXPECT_TRUE(shown);
+    }
+    void EditQuad(TKPVenueItemBase* aQuad, const std::function<void(TForm_VenuePlane_Quad&)>& aUse)
+    {
+        EditPlane(aQuad, [&aUse](TForm_VenuePlaneBase& aForm) {
+            auto* quad = dynamic_cast<TForm_VenuePlane_Quad*>(&aForm);
+            ASSERT_NE(quad, nullptr);
+            aUse(*quad);
+        });
     }
 };
 
@@ -306,35 +314,21 @@ TEST_F(KP_MainFormVenue, AfterAMirrorScalingEveryEditorAppliesWhatItOpensWith)
         plane->Get_Vertices(before);
         const QString name = plane->Get_NameStr() + QStringLiteral(" mirrored");
         QString refused;
-        bool shown = false;
-        WhenModalShows(
-            [&](QWidget* w) {
-                auto* form = dynamic_cast<TForm_VenuePlaneBase*>(w);
-                if (!form || !form->isVisible()) return false;
-                shown = true;
-                form->findChild<QLineEdit*>(QStringLiteral("Edit_Name"))->setText(name);
-                // a wall's or a quadrangle's origin taken from the plane as it stands
-                if (auto* params = dynamic_cast<TForm_VenuePlane_Params*>(form); params && params->Combo_Anchor()) {
-                    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);   // chosen as a user chooses it
-                    QApplication::sendEvent(params->Combo_Anchor(), &end);
-                    EXPECT_TRUE(params->Button("Button_UpdateXYZ")->isEnabled());
-                    params->Button("Button_UpdateXYZ")->click();
-                }
-                HeadlessMsgBox::Clear();
-                form->findChild<QPushButton*>(QStringLiteral("Button_Apply"))->click();
-                MainFormProcess(3);
-                if (auto* error = form->findChild<QLabel*>(QStringLiteral("Label_Error"))) refused = error->text();
-                if (!HeadlessMsgBox::Log().empty()) refused += HeadlessMsgBox::Log().back().Text;
-                form->findChild<QPushButton*>(QStringLiteral("Button_Close"))->click();
-                return true;
-            },
-            QApplication::activeModalWidget);
-        Doc().UnSelectAll();
-        plane->Set_IsSelected(true);
-        Actions().Update_All();
-        Act(am_Edit_Edit)->trigger();
-        MainFormProcess(5);
-        ASSERT_TRUE(shown);
+        EditPlane(plane, [&](TForm_VenuePlaneBase& aForm) {
+            aForm.findChild<QLineEdit*>(QStringLiteral("Edit_Name"))->setText(name);
+            // a wall's or a quadrangle's origin taken from the plane as it stands
+            if (auto* params = dynamic_cast<TForm_VenuePlane_Params*>(&aForm); params && params->Combo_Anchor()) {
+                QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);   // chosen as a user chooses it
+                QApplication::sendEvent(params->Combo_Anchor(), &end);
+                EXPECT_TRUE(params->Button("Button_UpdateXYZ")->isEnabled());
+                params->Button("Button_UpdateXYZ")->click();
+            }
+            HeadlessMsgBox::Clear();
+            aForm.findChild<QPushButton*>(QStringLiteral("Button_Apply"))->click();
+            MainFormProcess(3);
+            if (auto* error = aForm.findChild<QLabel*>(QStringLiteral("Label_Error"))) refused = error->text();
+            if (!HeadlessMsgBox::Log().empty()) refused += HeadlessMsgBox::Log().back().Text;
+        });
         EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
         EXPECT_EQ(plane->Get_NameStr(), name) << "applied";
         plane->Get_Vertices(after);
