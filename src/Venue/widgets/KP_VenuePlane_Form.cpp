@@ -607,10 +607,11 @@ void TForm_VenuePlane_Polygon::Take_Received(bool aAll)
             break;
         }
     }
-    // the new rows only: those there stay as they are
+    // the new rows only: those there stay as they are; at the window's turn
+    // the newest is the one in view (a command taking them keeps its own)
     if (FTable.Count() > first) {
         Show_Rows(first);
-        FGrid->setCurrentCell(FTable.Count() - 1, 1);
+        if (!aAll) FGrid->setCurrentCell(FTable.Count() - 1, 1);
     }
     if (!lines.isEmpty()) Log(lines.join(QLatin1Char('\n')));
     if (Has_Received()) FTimer_Received->start();
