@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QString>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
