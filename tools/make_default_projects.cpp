@@ -75,6 +75,7 @@ void Build_Project(TKPProgram& aProgram)
         InitQuadParamsRec(r, false);
         r.W1 = p.W1;
         r.W2 = p.W2;
+        r.IsAnIso = p.W2 != p.W1;   // shown and edited as the trapezoids they are
         r.D = p.D;
         r.dH = p.dH;
         r.Pos = p.Pos;

@@ -11,6 +11,7 @@
 #include "KP_System_Base.h"
 #include "KP_Venue.h"
 #include "KP_VenueItemBase.h"
+#include "KP_VenueItemQuad.h"
 #include "WI_ProjectEnvelope.h"
 #include "W_Math2.h"
 
@@ -104,5 +105,27 @@ TEST(KP_DefaultProjects, TheFlownArraysCoverTheFloorAndTheBalcony)
             EXPECT_FALSE(Covered(*floor, array, {nearer.x, nearer.y, ears.P1.z})) << nearer.x << ", " << nearer.y;
         }
         EXPECT_EQ(arrays, 2);
+    }
+}
+
+// A plane whose back is wider than its front opens in the editor as the
+// trapezoid it is, so that an Apply (a rename, say) keeps its back width.
+TEST(KP_DefaultProjects, TheirTrapezoidsAreMarkedAsTrapezoids)
+{
+    TGlobalGuard<TKPUnitTypes> unitGuard{UnitType};
+    for (const char* file : {"Default.orva3", "DefaultImp.orva3"}) {
+        SCOPED_TRACE(file);
+        auto doc = OpenDefaultProject(file);
+        int trapezoids = 0;
+        const auto& planes = doc->Get_Venue().Get_VenueItems();
+        for (int32_t i = 0; i < planes.Count(); ++i) {
+            const auto* quad = dynamic_cast<const TKPVenueItemQuad*>(planes.Get(i));
+            if (!quad) continue;
+            SCOPED_TRACE(quad->Get_NameStr().toStdString());
+            const TKPVenueQuadParamsRec& p = quad->Get_QuadParams();
+            EXPECT_EQ(p.IsAnIso, p.W1 != p.W2) << p.W1 << " / " << p.W2;
+            trapezoids += p.IsAnIso;
+        }
+        EXPECT_EQ(trapezoids, 2) << "the floor and the balcony widen towards the back";
     }
 }
