@@ -36,7 +36,6 @@ void TKPPrintFrame::Set_Filename(const QString& aFilename) { FFilename = QFileIn
 
 void TKPPrintFrame::Setup_PrintJob(TCustomPrintJob& aJob)
 {
-    aJob.Set_Name(Format(QStringLiteral("PrintJob_%d"), {++FJobCounter}));
     // the layout's defaults are the frame's measures
     aJob.Layout() = TPrintJobLayout();
     aJob.Set_OnDraw([this](TCustomPrintJob& aSender, QPainter& aCanvas, int32_t, const QRect& aArea, TPrintAreaKinds aKind) {

@@ -39,10 +39,10 @@ public:
     const QFont& Get_FontNormalProp() const { return FFontNormalProp; }
     const QFont& Get_FontNormalFixed() const { return FFontNormalFixed; }
 
-    /// Names the job "PrintJob_" and the next number (from 1), gives it the
-    /// layout of every job (margins of 20 mm left, 10 mm right, 15 mm top
-    /// and 10 mm bottom, a header of 20 mm and a footer of 15 mm) and draws
-    /// its header and footer. The frame must outlive the job's drawing.
+    /// Gives the job the layout of every job (margins of 20 mm left, 10 mm
+    /// right, 15 mm top and 10 mm bottom, a header of 20 mm and a footer of
+    /// 15 mm) and draws its header and footer. The frame must outlive the
+    /// job's drawing.
     void Setup_PrintJob(TCustomPrintJob& aJob);
 
     /// The draw event of every job: the header and the footer; the page area
@@ -55,5 +55,4 @@ private:
     QFont FFontInvert, FFontNormalProp, FFontNormalFixed;
     const TKPAnnot* FAnnot = nullptr;
     QString FFilename;
-    int32_t FJobCounter = 0;
 };

@@ -97,11 +97,8 @@ inline constexpr const char* SExportDegree = "deg";
 inline constexpr const char* SExportShift = "Shift positions by";
 inline constexpr const char* SExportShiftAxes[] = {"dX", "dY", "dZ"};
 
-inline constexpr const char* SPrintCaption = "Printing";
-inline constexpr const char* SPrintHelp = "Help";
 /// The program title and the file name.
 inline constexpr const char* SPrintDocTitle = "%s - %s";
-inline constexpr const char* SPrintZoom = "Zoom: %d";
 /// The maker word, the program title and the file name.
 inline constexpr const char* SPrintFooterLeft = "%s %s - %s";
 inline constexpr const char* SPrintFooterPage = "- %d -";

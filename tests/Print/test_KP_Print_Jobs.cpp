@@ -122,8 +122,6 @@ TEST(PrintFrame, EveryPageOfTheDocumentCarriesItsHeaderAndFooter)
         job->Set_Font(frame.Get_FontNormalFixed());
         doc.Add_Job(job);
     }
-    EXPECT_EQ(notes.Get_Name(), QStringLiteral("PrintJob_1"));
-    EXPECT_EQ(equipment.Get_Name(), QStringLiteral("PrintJob_2"));
     const TPrintJobLayout& l = equipment.Layout();
     EXPECT_EQ(std::vector<double>({l.MarginLeft, l.MarginRight, l.MarginTop, l.MarginBottom, l.Header, l.Footer}),
               std::vector<double>({20, 10, 15, 10, 20, 15}));

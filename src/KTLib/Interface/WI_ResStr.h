@@ -248,6 +248,11 @@ inline constexpr const char* SPrintToPdfFile = "PDF file";
 inline constexpr const char* SPrintToPdfTitle = "Print to PDF file";
 inline constexpr const char* SPdfFilter = "PDF files (*.pdf)|*.pdf";
 inline constexpr const char* SPdfExt = "pdf";
+/// The print window: its caption, the tip of the preview's help button and
+/// the zoom text.
+inline constexpr const char* SPrintCaption = "Printing";
+inline constexpr const char* SPrintHelp = "Help";
+inline constexpr const char* SPrintZoom = "Zoom: %d";
 /// The bars of the print windows above their previews.
 inline constexpr const char* SPrintPrinters = "&Printers";
 inline constexpr const char* SPrintCopies = "&Copies";

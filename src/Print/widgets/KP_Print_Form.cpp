@@ -10,30 +10,18 @@
 #include "Platform/MsgBox.h"
 #include "Platform/SysUtils.h"
 #include "Platform/widgets/PrintJobWidgets.h"
-#include "W_ProcsForms.h"
 #include "W_Strings.h"
 #include "W_Utils.h"
-#include "WI_Print_Base_Form.h"
-#include "WI_Print_Destination.h"
-#include "WI_ResStr.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
-#include <QPrinter>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
-#include <QSpinBox>
 #include <QSplitter>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,33 +36,17 @@ bool& TForm_Print::PageChoice(int32_t aIndex)
     return choices[std::clamp(aIndex, 0, 2)];
 }
 
-TForm_Print::TForm_Print(QWidget* aOwner) : TForm_HelpBase(aOwner), FFrame(font())
+TForm_Print::TForm_Print(QWidget* aOwner) : TForm_PrintPreviewBase(aOwner, false), FFrame(font())
 {
-    setWindowTitle(ResStr(PrintWidgetsStr::SPrintCaption));
-    setObjectName(QStringLiteral("Form_Print"));
-    Set_HelpContext(3200);
-    auto* layout = new QVBoxLayout(this);
-
-    // the top panel: printer, copies, start and set-up, the preview's
-    // tool bar, zoom and page texts, progress
-    const TPrintWindowBars bars = Create_PrintWindowBars(this);
-    Combo_Printers = bars.Printers;
-    Spinner_NumCopies = bars.Copies;
-    Button_Print = bars.Start;
-    Button_Setup = bars.Setup;
-    FPreviewToolbar = bars.PreviewToolbar;
-    Label_Scale = bars.Scale;
-    Label_PageNo = bars.PageNo;
-    FDestinations = std::make_unique<TPrintDestinations>(*Combo_Printers, PrgPrinter());
-    FDestinations->Fill();
+    // the top bar ends in the progress of a print
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
     ProgressBar->setMaximumWidth(160);
-    bars.Top->addWidget(ProgressBar);
-    layout->addLayout(bars.Top);
-    layout->addLayout(bars.Navi);
+    TopBar()->addWidget(ProgressBar);
 
+    // the job list and the page choices left of the preview
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
@@ -94,37 +66,17 @@ TForm_Print::TForm_Print(QWidget* aOwner) : TForm_HelpBase(aOwner), FFrame(font(
         });
     }
     leftLayout->addWidget(group);
-
-    FPreview = new TPrintJobPreview(FMultiPrintJob, PrgPrinter(), splitter);
-    FPreview->setObjectName(QStringLiteral("Panel_Preview"));
-    FPreview->setFocusPolicy(Qt::StrongFocus);
     splitter->addWidget(left);
-    splitter->addWidget(FPreview);
+    splitter->addWidget(Create_Preview(splitter));
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({230, 700});
-    layout->addWidget(splitter, 1);
-    setTabOrder(FPreview, Combo_Printers);
+    Add_PreviewArea(splitter);
 
-    // the preview's tool bar: pages, zoom and help
-    Fill_PreviewToolbar(*FPreviewToolbar, *FPreview, [this] { Update_Labels(); }, ResStr(PrintWidgetsStr::SHelp),
-                        [] { ShowPrgHelp(4); });
-
-    connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { Update_Labels(); });
-    // scrolling through the pages moves the page text along
-    for (QScrollBar* bar : FPreview->findChildren<QScrollBar*>())
-        connect(bar, &QScrollBar::valueChanged, this, [this] { Update_Labels(); });
-    connect(Combo_Printers, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (FIsInternal || i < 0) return;
-        FDestinations->Apply(i);
-        Update_Preview();
-    });
     connect(Listbox, &QListWidget::itemChanged, this, [this] {
         if (FIsInternal) return;
         Update_MultiPrintJob();
         Update_Preview();
     });
-    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_Print_Click(); });
-    connect(Button_Setup, &QPushButton::clicked, this, [this] { Button_Setup_Click(); });
     FMultiPrintJob.Set_OnProgress(
         [this](int32_t aPosition, int32_t aMin, int32_t aMax) { return Print_Progress(aPosition, aMin, aMax); });
     resize(937, 624);
@@ -133,20 +85,11 @@ TForm_Print::TForm_Print(QWidget* aOwner) : TForm_HelpBase(aOwner), FFrame(font(
 TForm_Print::~TForm_Print()
 {
     for (int32_t i = 0; i < 3; ++i) PageChoice(i) = Check_ClusterPages[i]->isChecked();
-    // the preview draws the document: it goes before the document and the jobs
-    delete FPreview;
-    FPreview = nullptr;
-    FMultiPrintJob.Clear();
-}
-
-TCustomPrintJob* TForm_Print::Get_Job(int32_t aIndex) const
-{
-    return aIndex >= 0 && aIndex < int32_t(FJobs.size()) ? FJobs[size_t(aIndex)].Job.get() : nullptr;
 }
 
 int32_t TForm_Print::Get_JobCode(int32_t aIndex) const
 {
-    return aIndex >= 0 && aIndex < int32_t(FJobs.size()) ? FJobs[size_t(aIndex)].Code : -1;
+    return aIndex >= 0 && aIndex < int32_t(FJobCodes.size()) ? FJobCodes[size_t(aIndex)] : -1;
 }
 
 // ================================================================ the document
@@ -183,8 +126,9 @@ void TForm_Print::Add_JobToList(std::unique_ptr<TCustomPrintJob> aJob, int32_t a
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
     item->setToolTip(aText);
-    item->setData(JobRole, int(FJobs.size()));
-    FJobs.push_back({std::move(aJob), aCode});
+    item->setData(JobRole, Get_JobCount());
+    Own_Job(std::move(aJob));
+    FJobCodes.push_back(aCode);
     FIsInternal = wasInternal;
 }
 
@@ -254,77 +198,29 @@ void TForm_Print::Apply_ClusterPages()
 {
     const bool side = Check_ClusterPages[0]->isChecked(), adj = Check_ClusterPages[1]->isChecked(),
                mech = Check_ClusterPages[2]->isChecked();
-    for (TJobLine& line : FJobs) {
-        auto* job = dynamic_cast<TKPSystemPrintJob*>(line.Job.get());
+    for (int32_t i = 0; i < Get_JobCount(); ++i) {
+        auto* job = dynamic_cast<TKPSystemPrintJob*>(Get_Job(i));
         if (job == nullptr) continue;
-        if (line.Code == 2 || line.Code == 3 || line.Code == 8) job->Set_Range(side, adj, mech);
-        else if (line.Code == 6 || line.Code == 7) job->Set_Range(side, adj, false);
+        const int32_t code = FJobCodes[size_t(i)];
+        if (code == 2 || code == 3 || code == 8) job->Set_Range(side, adj, mech);
+        else if (code == 6 || code == 7) job->Set_Range(side, adj, false);
     }
-}
-
-// ================================================================ preview
-
-void TForm_Print::showEvent(QShowEvent* e)
-{
-    TForm_HelpBase::showEvent(e);
-    if (FShownOnce) return;
-    FShownOnce = true;
-    ProgressBar->setValue(0);
-    Spinner_NumCopies->setValue(1);
-    FIsInternal = true;
-    FDestinations->Fill();
-    FIsInternal = false;
-    FPreview->Set_ViewScale(33);
-    Update_Preview();
-    FPreview->setCurrentPage(1);
-    FPreview->setFocus();
-    Update_Labels();
-}
-
-void TForm_Print::Update_Preview()
-{
-    FPreview->updatePreview();
-    Update_Labels();
-}
-
-void TForm_Print::Update_Labels()
-{
-    Label_PageNo->setText(FPreview->Get_PageText());
-    Label_Scale->setText(Format(ResStr(PrintWidgetsStr::SZoom), {FPreview->Get_ViewScale()}));
 }
 
 // ================================================================ printing
 
 void TForm_Print::Enable_PrintControls(bool aEnable)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Combo_Printers, Spinner_NumCopies, Button_Print, Button_Setup, Listbox})
-        w->setEnabled(aEnable);
+    TForm_PrintPreviewBase::Enable_PrintControls(aEnable);
+    Listbox->setEnabled(aEnable);
     for (QCheckBox* c : Check_ClusterPages) c->setEnabled(aEnable);
-}
-
-void TForm_Print::Button_Print_Click()
-{
-    if (FMultiPrintJob.Get_Printing()) return;
-    if (!FDestinations->Prepare_Print(FFrame.Get_Filename())) return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (aEnable) {
+        qApp->removeEventFilter(this);
+        return;
+    }
     FDoTerminate = false;
     FEscapePressed = false;
-    Enable_PrintControls(false);
     qApp->installEventFilter(this);
-    QPrinter& printer = PrgPrinter();
-    printer.setCopyCount(Spinner_NumCopies->value());
-    TPrintJobResults result = pjr_Failed;
-    QString error;
-    try {
-        result = PrintMultiPrintJob(FMultiPrintJob, printer);
-    } catch (const Exception& e) {
-        error = e.Message();
-    }
-    qApp->removeEventFilter(this);
-    Enable_PrintControls(true);
-    QGuiApplication::restoreOverrideCursor();
-    if (!error.isEmpty()) MsgDlgError(error);
-    else if (result == pjr_Failed) MsgDlgError(ResStr(WIStr::SPrinterOffLine));
 }
 
 bool TForm_Print::Print_Progress(int32_t aPosition, int32_t aMin, int32_t aMax)
@@ -344,7 +240,7 @@ bool TForm_Print::eventFilter(QObject* aObject, QEvent* aEvent)
         FEscapePressed = true;
         return true;
     }
-    return TForm_HelpBase::eventFilter(aObject, aEvent);
+    return TForm_PrintPreviewBase::eventFilter(aObject, aEvent);
 }
 
 void TForm_Print::Check_TerminatePrinting()
@@ -355,15 +251,4 @@ void TForm_Print::Check_TerminatePrinting()
         FDoTerminate = true;
         FMultiPrintJob.Abort();
     }
-}
-
-void TForm_Print::Button_Setup_Click()
-{
-    if (FMultiPrintJob.Get_Printing()) return;
-    if (!ExecutePrinterSetupDialog(PrgPrinter(), this)) return;
-    FIsInternal = true;
-    Spinner_NumCopies->setValue(1);
-    FDestinations->Show_Current();
-    FIsInternal = false;
-    Update_Preview();
 }

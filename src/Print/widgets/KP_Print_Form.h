@@ -14,27 +14,18 @@
 #include "KP_System_PrintJob.h"
 #include "KP_Venue_PrintJob.h"
 
-#include "Platform/PrintJob.h"
-#include "W_ProcsWidgets.h"
+#include "WI_Print_Preview_Form.h"
 
-#include <memory>
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QListWidget;
 class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QToolBar;
 class TKPAnnot;
 class TKPEquipmentRecords;
 class TKPPrintSystemForm;
-class TPrintDestinations;
-class TPrintJobPreview;
 
-class TForm_Print : public TForm_HelpBase
+class TForm_Print : public TForm_PrintPreviewBase
 {
 public:
     explicit TForm_Print(QWidget* aOwner);
@@ -46,40 +37,24 @@ public:
                     const TKPEquipmentRecords& aEquipmentRecords, TKPVenuePrintJob::TDrawToBitmap aDrawGLForm,
                     const std::vector<TKPPrintSystemForm*>& aSystemForms);
 
-    TMultiPrintJob& MultiPrintJob() { return FMultiPrintJob; }
-    /// The job of list line aIndex and its kind code.
-    TCustomPrintJob* Get_Job(int32_t aIndex) const;
+    /// The kind code of the job of list line aIndex.
     int32_t Get_JobCode(int32_t aIndex) const;
 
-    /// The installed printers and "PDF file" (selected without printers).
-    QComboBox* Combo_Printers = nullptr;
-    QSpinBox* Spinner_NumCopies = nullptr;
-    QPushButton* Button_Print = nullptr;
-    QPushButton* Button_Setup = nullptr;
     QListWidget* Listbox = nullptr;
     QCheckBox* Check_ClusterPages[3] = {};
-    QLabel* Label_Scale = nullptr;
-    QLabel* Label_PageNo = nullptr;
     QProgressBar* ProgressBar = nullptr;
-    QToolBar* FPreviewToolbar = nullptr;
-    TPrintJobPreview* FPreview = nullptr;
 
-    void Button_Print_Click();
-    void Button_Setup_Click();
     /// The page choices of the program run (side view, adjustments, mechanics).
     static bool& PageChoice(int32_t aIndex);
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+    /// Also the job list and the page choices; while a print runs Escape in
+    /// this window asks whether to stop it.
+    void Enable_PrintControls(bool aEnable) override;
+    QString Get_PrintFilename() const override { return FFrame.Get_Filename(); }
 
 private:
-    struct TJobLine
-    {
-        std::unique_ptr<TCustomPrintJob> Job;
-        int32_t Code = 0;
-    };
-
     void Add_JobToList(std::unique_ptr<TCustomPrintJob> aJob, int32_t aCode, const QString& aText);
     void Add_DocumentationJob(int32_t aBatchNumber, int32_t aBatches);
     void Add_EquipmentJob();
@@ -87,21 +62,15 @@ private:
     void Add_VenueJob(TKPVenuePrintJob::TDrawToBitmap aDrawGLForm);
     void Update_MultiPrintJob();
     void Apply_ClusterPages();
-    void Update_Preview();
-    void Update_Labels();
-    void Enable_PrintControls(bool aEnable);
     bool Print_Progress(int32_t aPosition, int32_t aMin, int32_t aMax);
     void Check_TerminatePrinting();
 
-    /// Header and footer of every job; it outlives the jobs it draws for.
+    /// Header and footer of every job.
     TKPPrintFrame FFrame;
-    std::unique_ptr<TPrintDestinations> FDestinations;
-    TMultiPrintJob FMultiPrintJob;
-    std::vector<TJobLine> FJobs;
+    /// The kind code of every job, in the order of the jobs.
+    std::vector<int32_t> FJobCodes;
     const TKPAnnot* FAnnot = nullptr;
     const TKPEquipmentRecords* FEquipmentRecords = nullptr;
-    bool FIsInternal = false;
     bool FDoTerminate = false;
     bool FEscapePressed = false;
-    bool FShownOnce = false;
 };

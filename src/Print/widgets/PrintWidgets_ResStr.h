@@ -12,7 +12,6 @@ inline constexpr const char* SHelp = "Help";
 inline constexpr const char* SDocTitle = "%s - %s";
 inline constexpr const char* SDocTitleBatch = "%s - %s (%d of %d)";
 inline constexpr const char* SMultipleBatches = "Printing in multiple batches (%d of %d)";
-inline constexpr const char* SZoom = "Zoom: %d";
 inline constexpr const char* STerminatePrinting = "Terminate printing?";
 
 // ---------------------------------------------------------------- "Print Batch"

@@ -471,8 +471,8 @@ protected:
                 auto* f = qobject_cast<TForm_Print*>(w);
                 if (!f) return false;
                 if (aInWindow) aInWindow(*f);
-                QTest::mouseClick(f->Button_Print(), Qt::LeftButton);
-                EXPECT_TRUE(f->Button_Print()->isEnabled());
+                QTest::mouseClick(f->Button_Print, Qt::LeftButton);
+                EXPECT_TRUE(f->Button_Print->isEnabled());
                 f->reject();
                 return true;
             },
@@ -489,15 +489,15 @@ TEST_F(RoomcastPrinting, WithoutPrintersTheReportGoesToThePdfFileAskedFor)
     // Start asks where; cancelled, nothing is printed
     PrintReport([](TForm_Print& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Printing"));
-        ASSERT_EQ(f.Combo_Printers()->count(), 1);
-        EXPECT_EQ(f.Combo_Printers()->currentText(), QStringLiteral("PDF file")) << "the destination without printers";
-        EXPECT_EQ(f.Spinner_NumCopies()->value(), 1);
+        ASSERT_EQ(f.Combo_Printers->count(), 1);
+        EXPECT_EQ(f.Combo_Printers->currentText(), QStringLiteral("PDF file")) << "the destination without printers";
+        EXPECT_EQ(f.Spinner_NumCopies->value(), 1);
         EXPECT_EQ(f.MultiPrintJob().Get_PageCount(), 1);
         EXPECT_EQ(f.MultiPrintJob().Get_Jobs()[0]->Get_Name(), QStringLiteral("PrintJob_1"));
         EXPECT_TRUE(f.Get_DocTitle().endsWith(QStringLiteral(" - (new)")));
-        EXPECT_EQ(f.Label_Scale()->text(), QStringLiteral("Zoom: 33"));
-        EXPECT_EQ(f.Label_PageNo()->text(), QStringLiteral("Page 1 of 1"));
-        EXPECT_EQ(f.PreviewToolbar()->actions().size(), 7);
+        EXPECT_EQ(f.Label_Scale->text(), QStringLiteral("Zoom: 33"));
+        EXPECT_EQ(f.Label_PageNo->text(), QStringLiteral("Page 1 of 1"));
+        EXPECT_EQ(f.FPreviewToolbar->actions().size(), 7);
         Screenshot(&f, QStringLiteral("roomcast_print"));
     });
     ASSERT_EQ(Asked.size(), 1u);
@@ -673,10 +673,10 @@ TEST_F(RoomcastPrinting, ASetupIsKeptInThePrinterSettingsForTheNextRun)
             QApplication::activeModalWidget);
         f.Printer().setPageOrientation(QPageLayout::Landscape);
         f.Printer().setPageSize(QPageSize(QPageSize::Letter));
-        f.Spinner_NumCopies()->setValue(3);
+        f.Spinner_NumCopies->setValue(3);
         f.Button_Setup_Click();
-        EXPECT_EQ(f.Spinner_NumCopies()->value(), 1) << "a confirmed set-up starts again from one copy";
-        EXPECT_EQ(f.Combo_Printers()->currentText(), QStringLiteral("PDF file"));
+        EXPECT_EQ(f.Spinner_NumCopies->value(), 1) << "a confirmed set-up starts again from one copy";
+        EXPECT_EQ(f.Combo_Printers->currentText(), QStringLiteral("PDF file"));
     });
     const std::unique_ptr<TIniFile> ini = CreatePrgIniFile();
     EXPECT_EQ(ini->ReadInteger(QStringLiteral("Printer Settings"), QStringLiteral("PageSize"), 0), 1);
