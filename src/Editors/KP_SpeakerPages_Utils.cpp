@@ -3,6 +3,7 @@
 #include "HW_Utils.h"
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
+#include "Platform/List.h"
 #include "Platform/SysUtils.h"
 #include "W_Strings.h"
 
@@ -62,6 +63,14 @@ bool RunPreviewStep(const std::function<void()>& aStep)
     try {
         aStep();
         return true;
+    } catch (const EListError&) {
+        throw;
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const ERangeError&) {
+        throw;
+    } catch (const EInvalidCast&) {
+        throw;
     } catch (const Exception&) {
         return false;
     } catch (const std::bad_alloc&) {

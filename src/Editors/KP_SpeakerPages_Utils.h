@@ -53,8 +53,11 @@ void FillCardioTypeCombo(TChoiceItems& aCombo);
 QString WedgeMaxStr(int32_t aMax);
 
 /// Runs one step of a 3D preview's set-up (building, placing or setting up
-/// the preview's own copy of the system). What such a step may raise, an
-/// exception of ours or memory running out, is taken here: the result is
-/// false and the preview shows less, the page stays usable. Anything else
-/// is a programming error and passes on.
+/// the preview's own copy of the system). What such a step may meet, the
+/// library's runtime and math errors (data the system cannot be set up
+/// from) or memory running out, is taken here: the result is false and the
+/// preview shows less, the page stays usable. A programming error passes
+/// on: an index outside a list or a range (EListError, ERangeError), a
+/// broken assumption (EAssertionFailed), a wrong cast (EInvalidCast), and
+/// any exception that is not the library's.
 bool RunPreviewStep(const std::function<void()>& aStep);

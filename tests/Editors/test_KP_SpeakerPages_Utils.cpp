@@ -7,9 +7,12 @@
 #include "HW_Utils.h"
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
+#include "Platform/List.h"
+#include "W_Physics.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -72,9 +75,29 @@ TEST(SpeakerPagesUtils, APreviewStepTakesWhatAPreviewRaisesAndPassesProgrammingE
     bool ran = false;
     EXPECT_TRUE(RunPreviewStep([&] { ran = true; }));
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(RunPreviewStep([] { throw Exception(QStringLiteral("no cabinet data")); }));
-    EXPECT_FALSE(RunPreviewStep([] { throw ERangeError(); }));
-    EXPECT_FALSE(RunPreviewStep([] { throw std::bad_alloc(); }));
-    EXPECT_THROW(RunPreviewStep([] { throw std::logic_error("page on another kind of system"); }), std::logic_error);
-    EXPECT_THROW(RunPreviewStep([] { throw std::out_of_range("index"); }), std::out_of_range);
+    struct TCase
+    {
+        const char* Name;
+        std::function<void()> Step;
+        bool Taken;   ///< the step fails and the page goes on; else the error passes on
+    };
+    const TCase cases[] = {
+        {"a runtime error of the library", [] { throw Exception(QStringLiteral("no cabinet data")); }, true},
+        {"an internal error code", [] { throw EKTSystem(1008); }, true},
+        {"a value outside an acoustic formula", [] { throw EPhysicsValue(QStringLiteral("temperature")); }, true},
+        {"an integer overflow", [] { throw EIntOverflow(); }, true},
+        {"a division by zero", [] { throw EZeroDivide(); }, true},
+        {"memory running out", [] { throw std::bad_alloc(); }, true},
+        {"an index outside a list", [] { throw EListError(7); }, false},
+        {"an index outside a range", [] { throw ERangeError(); }, false},
+        {"a broken assumption", [] { throw EAssertionFailed(QStringLiteral("KP_Page"), 12); }, false},
+        {"a wrong cast", [] { throw EInvalidCast(); }, false},
+        {"a standard logic error", [] { throw std::logic_error("page on another kind of system"); }, false},
+        {"a standard index error", [] { throw std::out_of_range("index"); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Taken) EXPECT_FALSE(RunPreviewStep(c.Step));
+        else EXPECT_ANY_THROW(RunPreviewStep(c.Step));
+    }
 }
