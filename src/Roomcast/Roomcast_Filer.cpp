@@ -72,13 +72,9 @@ QString Get_RoomcastSpeakerDir()
 
 void Write_RoomcastSpeakerDir(const QString& aFolder)
 {
-    try {
-        const auto ini = CreatePrgIniFile();
-        ini->WriteString(ResStr(RoomcastStr::SIniProgram), ResStr(RoomcastStr::SIniSpeakerDir), aFolder);
-        ini->UpdateFile();
-    } catch (const Exception&) {
-        // the folder is a convenience; the export itself is done
-    }
+    WritePrgIniSettings([&aFolder](TIniFile& aIni) {
+        aIni.WriteString(ResStr(RoomcastStr::SIniProgram), ResStr(RoomcastStr::SIniSpeakerDir), aFolder);
+    });
 }
 
 // ---------------------------------------------------------------- record blocks

@@ -26,7 +26,8 @@ void Read_ProgramSettings(TIniFile& aIni);
 /// The folder of exported text files: "SpeakerDir", by default "Speakers"
 /// beside the program when it exists, else the documents folder.
 QString Get_RoomcastSpeakerDir();
-/// Stores "SpeakerDir"; errors are swallowed.
+/// Stores "SpeakerDir"; a settings file that cannot be written is told
+/// (WritePrgIniSettings), never raised.
 void Write_RoomcastSpeakerDir(const QString& aFolder);
 
 void WriteVenueDimRec(TWStreamer& S, const TRoomcastVenueDimRec& R);

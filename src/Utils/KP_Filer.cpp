@@ -54,24 +54,9 @@ bool unitTypeFromIni(const TIniFile& aIni)
     return !(GetFileDateTime(installer) > iniTime);
 }
 
-/// Opens the program's ini file, lets aWrite fill it and writes it. A failed
-/// write is not raised: it is told once through the ini layer's failure
-/// handler, and the settings stay as they were on disk.
-template <typename F>
-void writePrgIni(F aWrite)
-{
-    const auto ini = CreatePrgIniFile();
-    try {
-        aWrite(*ini);
-    } catch (const EIniFileError& e) {
-        TellIniWriteFailure(e.Message());   // a setting too long for the file; the others are written
-    }
-    ini->UpdateFileOrTell();
-}
-
 void writeFolder(const char* aKey, const QString& aFolder)
 {
-    writePrgIni([&](TIniFile& ini) { ini.WriteString(section(), ResStr(aKey), aFolder); });
+    WritePrgIniSettings([&](TIniFile& ini) { ini.WriteString(section(), ResStr(aKey), aFolder); });
 }
 
 /// The key's folder from the program's ini file, else aDefault.
@@ -154,7 +139,7 @@ bool ReadMainWindowRect(TIniFile& aIni, TIntRect& aRect, bool& aMaximized)
 
 void WriteAirAbsDefaults(const TKPAirAbsRec& aAirAbsRec)
 {
-    writePrgIni([&](TIniFile& ini) {
+    WritePrgIniSettings([&](TIniFile& ini) {
         ini.WriteFloat(section(), ResStr(KPStr::SIniAirAbs_T), aAirAbsRec.T0);
         ini.WriteFloat(section(), ResStr(KPStr::SIniAirAbs_Hr), aAirAbsRec.Hr);
         ini.WriteBool(section(), ResStr(KPStr::SIniAirAbs_Ignore), aAirAbsRec.Ignore);
@@ -171,7 +156,7 @@ QString Read_VenuePicDir() { return readFolder(KPStr::SIniVenuePicDir, GetMyDocu
 
 void WriteSaveAsPicSettings(const QString& aFolder, const TKPSaveAsPicRec& aRec)
 {
-    writePrgIni([&](TIniFile& ini) {
+    WritePrgIniSettings([&](TIniFile& ini) {
         ini.WriteString(section(), ResStr(KPStr::SIniSaveAsPicFolder), aFolder);
         ini.WriteInteger(section(), ResStr(KPStr::SIniSaveAsPicResType), static_cast<int32_t>(aRec.ResType));
         ini.WriteInteger(section(), ResStr(KPStr::SIniSaveAsPicFormatType), static_cast<int32_t>(aRec.FormatType));

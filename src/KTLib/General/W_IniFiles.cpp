@@ -33,6 +33,17 @@ std::unique_ptr<TIniFile> CreatePrgIniFile()
     return CreateIniFile(IsProgramPortable() ? GetIniPathExe() : GetIniPathAppData());
 }
 
+void WritePrgIniSettings(const std::function<void(TIniFile&)>& aWrite)
+{
+    const auto ini = CreatePrgIniFile();
+    try {
+        aWrite(*ini);
+    } catch (const EIniFileError& e) {
+        TellIniWriteFailure(e.Message());   // a setting too long for the file; the others are written
+    }
+    ini->UpdateFileOrTell();
+}
+
 void IniReadSectionValues(TIniFile& ini, const QString& section, QStringList& list)
 {
     QStringList keys;

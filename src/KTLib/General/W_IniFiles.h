@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TIniFile;
@@ -25,6 +26,12 @@ QString GetIniPathExe();
 /// The program's ini file: beside the program when it runs portably (a file
 /// "portable" lies beside it), else in the settings folder.
 std::unique_ptr<TIniFile> CreatePrgIniFile();
+/// Opens the program's ini file, lets aWrite fill it and writes it. A failed
+/// write is not raised: a setting too long for the file, or a file that
+/// cannot be written, is told once through the ini layer's failure handler
+/// (an error box in the windows); the other settings are written, or they
+/// stay as they were on disk.
+void WritePrgIniSettings(const std::function<void(TIniFile&)>& aWrite);
 /// Appends the value of every key of the section, in the order of the file.
 void IniReadSectionValues(TIniFile& ini, const QString& section, QStringList& list);
 /// Writes the member ordinals in ascending order separated by "," ("0,2").

@@ -629,16 +629,19 @@ void TForm_Main::dropEvent(QDropEvent* e)
 
 bool TForm_Main::Drop_Files(const QStringList& aFileNames)
 {
+    if (aFileNames.size() != 1) return false;
+    const QString& name = aFileNames[0];
+    if (QFileInfo(name).suffix().compare(ResStr(RoomcastStr::SDefaultExt), Qt::CaseInsensitive) != 0) return false;
     try {
-        if (aFileNames.size() != 1) return false;
-        const QString& name = aFileNames[0];
-        if (QFileInfo(name).suffix().compare(ResStr(RoomcastStr::SDefaultExt), Qt::CaseInsensitive) != 0) return false;
         OpenDirect(name);
         return true;
-    } catch (const Exception&) {
-        // a dropped file that cannot be opened changes nothing
-        return false;
+    } catch (const EKTAbort&) {
+        // the user stopped it
+    } catch (const Exception& e) {
+        // a drop ends in the window's event handler: told here, not passed on
+        MsgDlgError(e.Message());
     }
+    return false;
 }
 
 } // namespace Roomcast

@@ -79,7 +79,8 @@ public:
     bool Execute_Options_Units();
     bool Execute_Export_Speakers();
     /// Files dropped on the window: exactly one ".rmn" opens, anything else
-    /// is ignored; true when one was opened.
+    /// is ignored; true when one was opened. What the opening raises is
+    /// told in an error box.
     bool Drop_Files(const QStringList& aFileNames);
 
     // ------------------------------------------------------------ state

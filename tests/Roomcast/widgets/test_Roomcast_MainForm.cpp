@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -393,6 +394,39 @@ TEST_F(RoomcastMainForm, ExportGoesToTheClipboardAndToAFile)
     EXPECT_TRUE(text.startsWith("  Index\tSpeaker System\tx-Pos"));
     EXPECT_TRUE(text.contains("\r\n1-\"H10\"\t\"FOH\"\t-9.75\t-5\t4\t0\t-10\r\n"));
     EXPECT_TRUE(text.endsWith("  --------------\r\n  Distances in meter\r\n"));
+}
+
+TEST_F(RoomcastMainForm, AnExportWhoseFolderCannotBeKeptIsWrittenAndSaysSo)
+{
+    // the settings file cannot be written: a folder stands in its place
+    const QString settings = CreatePrgIniFile()->FileName();
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    SetIniWriteFailureHandler([](const QString& aMessage) { MsgDlgError(aMessage); });   // as the program does
+    const QString file = FEnv.Path(QStringLiteral("Layout.txt"));
+    SetWIFileDialogHook([file](TWIFileDialogRequest& r) {
+        r.FileName = file;
+        return true;
+    });
+    WhenModalShows(
+        [](QWidget* w) {
+            auto* f = qobject_cast<TForm_Export_Speaker*>(w);
+            if (!f) return false;
+            f->OutputButton(0)->click();
+            f->accept();
+            return true;
+        },
+        RoomcastModal);
+    HeadlessMsgBox::Clear();
+    Form().Execute_Export_Speakers();
+    SetWIFileDialogHook({});
+    SetIniWriteFailureHandler(nullptr);
+    const std::vector<TMessageBoxRequest> boxes = HeadlessMsgBox::Log();
+    QDir(settings).removeRecursively();
+    EXPECT_GT(QFileInfo(file).size(), 0) << "the export itself is done";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, mtError);
+    EXPECT_TRUE(boxes[0].Text.contains(settings)) << boxes[0].Text.toStdString();
 }
 
 /// The words of a PDF with their boxes in points, page by page (pdftotext -bbox).
@@ -886,6 +920,27 @@ TEST_F(RoomcastMainForm, OneDroppedProjectOpensAndOtherDropsDoNothing)
     drop({file});
     EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("14.5"));
     EXPECT_EQ(Form().Get_ProjectFilename(), file);
+}
+
+TEST_F(RoomcastMainForm, ADroppedProjectThatCannotBeOpenedIsToldAndTheOpenOneStays)
+{
+    const QString dropped = FEnv.Path(QStringLiteral("Dropped.rmn"));
+    Form().Save_Direct(dropped);
+    Type(TForm_Main::in_VenueWidth, QStringLiteral("14.5"));
+    Form().Timer_Timer();
+    ASSERT_TRUE(Form().MainFiler().Get_Modified());
+    // the changed project is to be saved first, and the save cannot even ask where
+    HeadlessMsgBox::Clear();
+    HeadlessMsgBox::QueueAnswer(mrYes);
+    SetWIFileDialogHook([](TWIFileDialogRequest&) -> bool { throw Exception(QStringLiteral("No folder to save in")); });
+    EXPECT_FALSE(Form().Drop_Files({dropped}));
+    SetWIFileDialogHook({});
+    const std::vector<TMessageBoxRequest> boxes = HeadlessMsgBox::Log();
+    ASSERT_EQ(boxes.size(), 2u) << "the question, then what stopped the opening";
+    EXPECT_EQ(boxes[1].Type, mtError);
+    EXPECT_EQ(boxes[1].Text, QStringLiteral("No folder to save in"));
+    EXPECT_EQ(Form().Input(TForm_Main::in_VenueWidth)->text(), QStringLiteral("14.5"));
+    EXPECT_TRUE(Form().Get_ProjectFilename().isEmpty());
 }
 
 class RoomcastFirstStart : public KP_SettingsTest
