@@ -63,6 +63,8 @@ using namespace Roomcast;
 
 namespace {
 
+QWidget* RoomcastModal() { return QApplication::activeModalWidget(); }
+
 class RoomcastMainForm : public ::testing::Test
 {
 protected:
@@ -91,6 +93,21 @@ protected:
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, aText);
+    }
+    /// "Export speaker layout..." into a file as the user gives it; the file
+    /// dialog answers as the test set it up.
+    void ExportToAFile()
+    {
+        WhenModalShows(
+            [](QWidget* w) {
+                auto* f = qobject_cast<TForm_Export_Speaker*>(w);
+                if (!f) return false;
+                f->OutputButton(0)->click();
+                f->accept();
+                return true;
+            },
+            RoomcastModal);
+        FForm->Actions()->Action(TActions_Main::ra_Project_Export_Speakers)->trigger();
     }
 
     TTempSettingsEnv FEnv;
@@ -340,8 +357,6 @@ TEST_F(RoomcastMainForm, AMainProgramProjectRenamedIsToldAsAFileOfAnotherProgram
     EXPECT_EQ(QFileInfo(Form().Get_ProjectFilename()).fileName(), QStringLiteral("Older.rmn"));
 }
 
-QWidget* RoomcastModal() { return QApplication::activeModalWidget(); }
-
 TEST_F(RoomcastMainForm, ExportGoesToTheClipboardAndToAFile)
 {
     // to the clipboard, turned by 90 degrees and shifted
@@ -408,17 +423,8 @@ TEST_F(RoomcastMainForm, AnExportWhoseFolderCannotBeKeptIsWrittenAndSaysSo)
         r.FileName = file;
         return true;
     });
-    WhenModalShows(
-        [](QWidget* w) {
-            auto* f = qobject_cast<TForm_Export_Speaker*>(w);
-            if (!f) return false;
-            f->OutputButton(0)->click();
-            f->accept();
-            return true;
-        },
-        RoomcastModal);
     HeadlessMsgBox::Clear();
-    Form().Execute_Export_Speakers();
+    ExportToAFile();
     SetWIFileDialogHook({});
     SetIniWriteFailureHandler(nullptr);
     const std::vector<TMessageBoxRequest> boxes = HeadlessMsgBox::Log();
@@ -601,19 +607,7 @@ TEST_F(RoomcastPrinting, OnAFullDiskEverySaveKeepsTheOldFileAndTellsWhy)
              Form().Timer_Timer();
              Form().Actions()->Action(TActions_Main::ra_Project_Save)->trigger();
          }},
-        {"File > Export speaker layout... (to a file)", disk.Path(QStringLiteral("Layout.txt")),
-         [&] {
-             WhenModalShows(
-                 [](QWidget* w) {
-                     auto* f = qobject_cast<TForm_Export_Speaker*>(w);
-                     if (!f) return false;
-                     f->OutputButton(0)->click();
-                     f->accept();
-                     return true;
-                 },
-                 RoomcastModal);
-             Form().Actions()->Action(TActions_Main::ra_Project_Export_Speakers)->trigger();
-         }},
+        {"File > Export speaker layout... (to a file)", disk.Path(QStringLiteral("Layout.txt")), [&] { ExportToAFile(); }},
         {"the report printed to a PDF file", disk.Path(QStringLiteral("Report.pdf")), [&] { PrintReport({}); }},
         // the settings of the session, written when the program closes
         {"Roomcast.ini when the program closes", settings,
