@@ -13,7 +13,6 @@
 #include "W_Strings.h"
 
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QPixmap>
 
@@ -293,29 +292,17 @@ bool TKPDrawGLControlWidget::Draw_ToBitmap(QImage& aBitmap, bool aForPrinting)
 {
     if (!FHasContext || aBitmap.isNull()) return false;
     makeCurrent();
-    QOpenGLFramebufferObjectFormat fmt;
-    fmt.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    // no alpha, as the window's frame: blended planes would otherwise leave
-    // their opacity in the picture
-    fmt.setInternalTextureFormat(GL_RGB8);
-    bool ok = false;
-    {
-        QOpenGLFramebufferObject fbo(aBitmap.size(), fmt);
-        if (fbo.isValid() && fbo.bind()) {
-            const int32_t w = aBitmap.width(), h = aBitmap.height();
-            TKPGLViewTransform t;
-            const qreal r = devicePixelRatioF();
-            if (!aForPrinting)
-                Draw_Scene(GLSquareViewport(w, h), w, h);
-            else if (FView->Get_PrintViewTransform(w, h, QSize(int(width() * r), int(height() * r)), t))
-                Draw_Scene(t);
-            else
-                Draw_Empty();
-            fbo.release();
-            aBitmap = fbo.toImage().convertToFormat(QImage::Format_RGB32);
-            ok = true;
-        }
-    }
+    const int32_t w = aBitmap.width(), h = aBitmap.height();
+    const bool ok = GLRenderToImage(aBitmap, [this, w, h, aForPrinting] {
+        TKPGLViewTransform t;
+        const qreal r = devicePixelRatioF();
+        if (!aForPrinting)
+            Draw_Scene(GLSquareViewport(w, h), w, h);
+        else if (FView->Get_PrintViewTransform(w, h, QSize(int(width() * r), int(height() * r)), t))
+            Draw_Scene(t);
+        else
+            Draw_Empty();
+    });
     doneCurrent();
     return ok;
 }

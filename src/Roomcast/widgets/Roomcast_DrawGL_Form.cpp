@@ -12,11 +12,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QResizeEvent>
 #include <QWheelEvent>
-
-#include <GL/gl.h>
 
 namespace Roomcast {
 
@@ -57,19 +54,8 @@ bool TRoomcastDrawGLControlWidget::Render_ToBitmap(QImage& aBitmap)
 {
     if (!FHasContext || aBitmap.isNull()) return false;
     makeCurrent();
-    bool ok = false;
-    {
-        QOpenGLFramebufferObjectFormat fmt;
-        fmt.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        fmt.setInternalTextureFormat(GL_RGB8);
-        QOpenGLFramebufferObject fbo(aBitmap.size(), fmt);
-        if (fbo.isValid() && fbo.bind()) {
-            RoomcastGLRender(FView, aBitmap.width(), aBitmap.height(), T3Vector(1, 1, 1));
-            fbo.release();
-            aBitmap = fbo.toImage().convertToFormat(QImage::Format_RGB32);
-            ok = true;
-        }
-    }
+    const int32_t w = aBitmap.width(), h = aBitmap.height();
+    const bool ok = GLRenderToImage(aBitmap, [this, w, h] { RoomcastGLRender(FView, w, h, T3Vector(1, 1, 1)); });
     doneCurrent();
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QWindow>
@@ -190,6 +191,19 @@ void GLEnableSmoothing()
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);
+}
+
+bool GLRenderToImage(QImage& aImage, const std::function<void()>& aDraw)
+{
+    QOpenGLFramebufferObjectFormat fmt;
+    fmt.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    fmt.setInternalTextureFormat(GL_RGB8);
+    QOpenGLFramebufferObject fbo(aImage.size(), fmt);
+    if (!fbo.isValid() || !fbo.bind()) return false;
+    aDraw();
+    fbo.release();
+    aImage = fbo.toImage().convertToFormat(QImage::Format_RGB32);
+    return true;
 }
 
 // ---------------------------------------------------------------- fonts and text

@@ -18,8 +18,10 @@
 #include <QSurfaceFormat>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QImage;
 class QOpenGLContext;
 class QSurface;
 
@@ -53,6 +55,12 @@ void GLDeactivate(QSurface* aDC);
 /// that leaves the frame's alpha as it is, nicest line smoothing, line and
 /// point smoothing.
 void GLEnableSmoothing();
+/// Renders into a picture of aImage's size: on the context current on the
+/// calling thread, a frame buffer with depth and stencil and without alpha
+/// (blended planes would otherwise leave their opacity in the picture) is
+/// bound, aDraw draws the frame, and aImage receives it (RGB32). False, and
+/// aImage kept, when the frame buffer cannot be made or bound.
+bool GLRenderToImage(QImage& aImage, const std::function<void()>& aDraw);
 
 // ---------------------------------------------------------------- fonts and text
 
