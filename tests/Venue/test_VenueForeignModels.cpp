@@ -47,7 +47,7 @@ struct TForeignModel
 
 // Triangle counts, areas and boxes as assimp 5.2 ("assimp export <file>
 // <out>.stl -ptv -tri") finds them, in the program's axes (the two files it
-// cannot read as the issue that asked for them measured). The counts are the
+// cannot read measured by other means). The counts are the
 // program's: assimp's lie between its faces of 1e-6 m² or more and all its
 // faces (the Collada reader drops faces below 1e-6 document units², by
 // rule). cameras.dae and lights.dae hold no faces.

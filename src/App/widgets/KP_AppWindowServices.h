@@ -3,10 +3,10 @@
 // The windows the program gives the document: the main window (its
 // messages, the map results, the mode of its 3D view), the four tool windows
 // (venue contours, speaker positions, speaker zones, venue planes), which it
-// owns, and the dialogs the document asks through. The system editors and
-// the venue dialogs of their own are not part of the program yet: an edited
-// system keeps the values it was built with, and the venue dialogs change
-// nothing. GUI thread only.
+// owns, and the windows and dialogs the document asks through: the system
+// editors and the new-system chooser, the speaker import, the rig-angle
+// list, and the venue plane, picture, scale, export and histogram dialogs.
+// GUI thread only.
 
 #include "KP_Main.h"
 #include "KP_WindowServices.h"

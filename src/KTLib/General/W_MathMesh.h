@@ -2,9 +2,15 @@
 
 // Closed outlines from loose edges: a cluster of adjacent triangles gives its
 // boundary edges in no particular order; these two steps make one closed
-// loop of them from which a polygon can be built.
+// loop of them from which a polygon can be built. And the way back: the
+// triangles of a planar face.
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class TObjList;
+struct T3Vector;
 
 /// Reorders a list of TLineObj edges into a nearest-neighbour chain and turns
 /// the edges so that each one runs towards the next (the last is never
@@ -18,12 +24,6 @@ void SortEdgeChain(TObjList& aList);
 /// wins). Fewer than three edges, or one loop, change nothing. Raises
 /// EKTSystem, before anything is freed, when no loop has an area.
 void KeepLargestEdgeLoop(double aTolerance, TObjList& aList);
-
-#include <array>
-#include <cstdint>
-#include <vector>
-
-struct T3Vector;
 
 /// The triangles of one planar face given by its corners in order, as index
 /// triples that keep the face's winding. A convex face is fanned from its
