@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QOpenGLWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
