@@ -569,6 +569,13 @@ bool TKPExe::Edit_System(TKPSystemBase& aSystem, bool aIsNew)
 {
     TList systems;
     FMain.Get_AllSystems(systems);
+    // a second request for a system in its editor only brings that editor forward
+    FSystemsInEditor.push_back(&aSystem);
+    struct TLeave
+    {
+        std::vector<const TKPSystemBase*>& List;
+        ~TLeave() { List.pop_back(); }
+    } leave{FSystemsInEditor};
     return FWindows.Execute_SystemEditor(aSystem, systems, FMain.Get_SpeakerGroups(), FMain.Get_Venue(),
                                          FMain.Get_FilePath_MechPics(), aIsNew);
 }
@@ -727,6 +734,9 @@ bool TKPExe::Execute_Edit_Delete(TKPItemSet aItemSet)
     }
     switch (what) {
     case 0:
+        // a system in its editor stays until the editor is closed
+        for (const TKPSystemBase* s : FSystemsInEditor)
+            if (s->Get_IsSelected()) return true;
         FMain.Delete_Selected_Systems();
         ClearMaps();
         FMain.EquipmentList_Update();

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TKPDialogServices;
 class TKPMain;
@@ -322,6 +323,9 @@ private:
     TKPDialogServices& FDialogs;
     int32_t FPrintBatchNumber = 0;
     TStartProgram FStartProgram;
+    /// The systems whose editor is open (not owned): one editor per system,
+    /// and none of them is deleted under its editor.
+    std::vector<const TKPSystemBase*> FSystemsInEditor;
 };
 
 /// The program's one command object; set by the program start-up.

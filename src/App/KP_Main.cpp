@@ -626,6 +626,16 @@ void TKPMain::Build_Default(TKPPrototype* aNewPrototype, TKPPrototype* aSelSpeak
 
 void TKPMain::Get_InitialPosition(const TKPPrototype& aNewPrototype, TKPPosRec& aPos) const
 {
+    Get_DefaultPosition(aNewPrototype, aPos);
+    // the place proposed is free: OK would refuse a system where another
+    // stands, so the next default place beside it is taken (each system
+    // blocks at most one of these places)
+    for (int32_t i = 0; i <= FSystems.Count() && FindSystemAtPosition(FSystems, aPos.P) != nullptr; ++i)
+        OffsetNextPosition(aPos);
+}
+
+void TKPMain::Get_DefaultPosition(const TKPPrototype& aNewPrototype, TKPPosRec& aPos) const
+{
     const TKPSystemBase* last = Get_LastSystem();
     const TKPPrototype* lastProto = last != nullptr ? last->Get_Prototype_Base() : nullptr;
     if (lastProto != nullptr && lastProto->Get_SpeakerType() == aNewPrototype.Get_SpeakerType() &&

@@ -184,7 +184,8 @@ public:
     TKPSystemBase* Add_System(TKPPrototype* aNewPrototype);
     /// Names the new system and builds its default configuration.
     void Build_Default(TKPPrototype* aNewPrototype, TKPPrototype* aSelSpeakerPrototype, TKPSystemBase& aSystem);
-    /// Where a new system of the prototype goes.
+    /// Where a new system of the prototype goes: its default place, or the
+    /// next free one beside it when a system stands there.
     void Get_InitialPosition(const TKPPrototype& aNewPrototype, TKPPosRec& aPos) const;
     /// A stored alternative recreated and appended; nil when it gives no
     /// system, with the reason in aReason when asked (the project unchanged).
@@ -333,6 +334,8 @@ public:
     bool Speakers_Import_Pos(const QString& aFilename);
 
 private:
+    /// The default place of a new system of the prototype, taken or not.
+    void Get_DefaultPosition(const TKPPrototype& aNewPrototype, TKPPosRec& aPos) const;
     /// The system of an imported entry, not yet in the project: its product
     /// found by name, its name, position and electronics set; nil for an
     /// unknown product or one no system kind suits.

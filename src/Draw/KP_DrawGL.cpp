@@ -104,7 +104,8 @@ void TKPDrawGLControl::Select_Element(TKPDrawElement* aElement)
 {
     for (TObject* o : FDrawElements) {
         auto* e = static_cast<TKPDrawElement*>(o);
-        e->Set_IsSelected(e == aElement);
+        // a system drawn as several elements is named by its main one
+        e->Set_IsSelected(aElement != nullptr && (e == aElement || e->Get_MainDrawElement() == aElement));
     }
     if (!aElement) Reset_Selector();
     Update_LabelStrs();

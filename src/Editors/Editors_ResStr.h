@@ -10,6 +10,8 @@ inline constexpr const char* SOperationAborted = "Operation aborted";
 inline constexpr const char* SVertAngleRange = "Vertical angle out of range (%s)";
 inline constexpr const char* SDiscardNewSystem =
     "The new system and the settings made in this window will be discarded.\r\nDiscard them?";
+inline constexpr const char* SDiscardChanges =
+    "The settings made in this window will be discarded.\r\nDiscard them?";
 inline constexpr const char* SSPPointCurve = "SP";
 inline constexpr const char* SSPPointLegendExt = "(%s, %s %s)";
 inline constexpr const char* SSPPointMeanCurve = "Mean value";

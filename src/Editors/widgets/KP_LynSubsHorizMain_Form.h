@@ -151,6 +151,9 @@ protected:
     void Reset_GPSModified_Position() override;
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
+    /// The map's settings are the page's fields; the top view's camera and
+    /// a map computed are no change.
+    void ChangeStateWriter(TWStreamer&) override {}
 
 private:
     TForm_LynSubsHorizAcou* FAcou = nullptr;

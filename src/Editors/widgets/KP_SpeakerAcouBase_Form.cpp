@@ -118,7 +118,12 @@ TForm_SpeakerAcouBaseGL::TForm_SpeakerAcouBaseGL(QWidget* aParent)
     Panel_DrawGL->setAutoFillBackground(true);
     new QVBoxLayout(Panel_DrawGL);
     Panel_DrawGL->layout()->setContentsMargins(0, 0, 0, 0);
-    FForm_DrawGL = std::make_unique<TForm_DrawGL>(nullptr, true);
+    // the view sits in its panel before the window is first shown: a GL view
+    // put into a window already on the screen makes the window anew, and the
+    // new window is no longer modal
+    FForm_DrawGL = std::make_unique<TForm_DrawGL>(Panel_DrawGL, true);
+    Panel_DrawGL->layout()->addWidget(FForm_DrawGL.get());
+    FForm_DrawGL->hide();
 }
 
 TForm_SpeakerAcouBaseGL::~TForm_SpeakerAcouBaseGL()
@@ -166,9 +171,8 @@ void TForm_SpeakerAcouBaseGL::Build_PreviewSystem()
 void TForm_SpeakerAcouBaseGL::Embed_Preview(double aScaleFactor)
 {
     if (FForm_DrawGL == nullptr) return;
-    if (FForm_DrawGL->parentWidget() != Panel_DrawGL) {
-        FForm_DrawGL->setParent(Panel_DrawGL);
-        Panel_DrawGL->layout()->addWidget(FForm_DrawGL.get());
+    if (!FPreviewPrepared) {
+        FPreviewPrepared = true;
         FForm_DrawGL->setFocusPolicy(Qt::StrongFocus);
         const QPalette pal = Panel_DrawGL->palette();
         FForm_DrawGL->Set_Color(pal.color(QPalette::Window), pal.color(QPalette::WindowText));

@@ -112,6 +112,7 @@ protected:
 
 private:
     bool FOldGLColor_WhiteOnBlack = false;
+    bool FPreviewPrepared = false;   ///< the view has its panel's colours and the speaker pages' look
 };
 
 class TForm_SpeakerPageMain : public TForm_SpeakerBase
@@ -131,6 +132,9 @@ protected:
     void Set_AcouForm(TForm_SpeakerAcouBase* aPage);
     void DialogStreamReader(TWStreamer& S) override;
     void DialogStreamWriter(TWStreamer& S) override;
+    /// The page keeps its state in its fields; its dialog state is at most
+    /// the preview's camera, which is no change.
+    void ChangeStateWriter(TWStreamer&) override {}
     void Reset_GPSModified_Position() override;
     void Reset_GPSModified_Electronics() override;
 

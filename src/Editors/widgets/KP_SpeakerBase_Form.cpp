@@ -2,6 +2,7 @@
 
 #include "EditorsWidgets_ResStr.h"
 #include "Editors_ResStr.h"
+#include "KP_DrawGL_Form.h"
 #include "KP_Groups.h"
 #include "KP_NumberEdits.h"
 #include "KP_PositionLimits.h"
@@ -15,6 +16,7 @@
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -562,23 +564,47 @@ void TForm_SpeakerBase::showEvent(QShowEvent* e)
     FShownImage = Edit_Image();
 }
 
-QByteArray TForm_SpeakerBase::Edit_Image() const
+QByteArray TForm_SpeakerBase::Edit_Image()
 {
     auto S = TWStreamer::Create_Memory();
     FSystem->StreamWriter(*S, false);
+    try {
+        ChangeStateWriter(*S);
+    } catch (const Exception&) {
+        // a state that cannot be written is compared by the fields alone
+    }
     QByteArray image(S->Memory(), static_cast<qsizetype>(S->Size()));
+    // every field and choice of every page, also those that only OK takes
+    // over; not the cells of the grids (they write into the system) nor the
+    // previews (looking is no change)
     QStringList fields;
-    for (const TKTNEdit* e : {NEd_x, NEd_y, NEd_z, NEd_a, NEd_b, NEd_Gain, NEd_DelayTime, NEd_DelayDistance})
-        fields << e->text();
-    fields << Ed_Name->text() << Ed_Info->text() << QString::number(Combo_Group->currentIndex())
-           << QString::number(FColor);
-    for (const QAbstractButton* b : std::initializer_list<const QAbstractButton*>{
-             Radio_DelayTime, Radio_DelayDistance, Check_Mute, Check_Invert, Check_ActiveXover})
-        fields << (b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto inside = [](const QWidget* w, auto isKind) {
+        for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+            if (isKind(p)) return true;
+        return false;
+    };
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        QString state;
+        if (const auto* c = qobject_cast<const QComboBox*>(w))
+            state = QString::number(c->currentIndex()) + QLatin1Char(':') + c->currentText();
+        else if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            state = e->text();
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b != nullptr && b->isCheckable())
+            state = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else
+            continue;
+        if (inside(w, [](const QWidget* p) { return qobject_cast<const QAbstractItemView*>(p) != nullptr; }) ||
+            inside(w, [](const QWidget* p) { return dynamic_cast<const TForm_DrawGL*>(p) != nullptr; }))
+            continue;
+        fields << w->objectName() + QLatin1Char('=') + state;
+    }
+    // a page that moves its controls about changes the order, not the state
+    fields.sort();
+    fields << QString::number(FColor);
     return image + fields.join(QLatin1Char('\n')).toUtf8();
 }
 
-bool TForm_SpeakerBase::Has_Changes() const
+bool TForm_SpeakerBase::Has_Changes()
 {
     for (const QTimer* t : findChildren<QTimer*>(QStringLiteral("Timer_Edit")))
         if (t->isActive()) return true;
@@ -587,9 +613,10 @@ bool TForm_SpeakerBase::Has_Changes() const
 
 void TForm_SpeakerBase::reject()
 {
-    // a system just placed goes with Cancel, and with it what was set up here
-    if (FIsNewSystem && !FIsForPrinter && isVisible() && Has_Changes() &&
-        !MsgDlgYesNo(ResStr(EditorStr::SDiscardNewSystem)))
+    // what was set up here goes with Cancel (a system just placed with it):
+    // a change is thrown away only when the designer says so
+    if (!FIsForPrinter && isVisible() && Has_Changes() &&
+        !MsgDlgYesNo(ResStr(FIsNewSystem ? EditorStr::SDiscardNewSystem : EditorStr::SDiscardChanges)))
         return;
     TForm_HelpBase::reject();
 }

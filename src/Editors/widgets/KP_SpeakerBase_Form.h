@@ -72,21 +72,27 @@ public:
     void Set_VerticalAngle(double aAngle, double aHeight, bool aSkipHeight);
     /// The product picture of the "GPS" tab again (after a new configuration).
     void Reload_ProductPicture() { Load_ProductPicture(); }
-    /// The window edits a system just placed, which Cancel throws away: with
-    /// anything changed, Cancel, Escape and the close box ask first.
+    /// The window edits a system just placed, which Cancel throws away (the
+    /// question before a change is thrown away names it).
     void Set_IsNewSystem(bool aValue) { FIsNewSystem = aValue; }
-    /// Anything changed since the window was shown: the working system, the
-    /// "GPS" fields, or an edit waiting for its timer.
-    bool Has_Changes() const;
+    /// Anything changed since the window was shown: the working system, a
+    /// field or choice of any page (also one that only OK takes over), the
+    /// pages' own state (the microphones, the plots' settings), or an edit
+    /// waiting for its timer.
+    bool Has_Changes();
     /// A page wrote a new vertical angle into the working system (the site
     /// or bumper angle of its grid): "Vert angle" shows it, so that OK keeps it.
     void VerticalAngle_Changed();
-    /// Cancel (Escape, the close box): asks first for a changed new system.
+    /// Cancel (Escape, the close box): with a change, asks before it is thrown away.
     void reject() override;
 
 protected:
     virtual void DialogStreamReader(TWStreamer& S);
     virtual void DialogStreamWriter(TWStreamer& S);
+    /// What of the pages' own state counts as a change when it differs from
+    /// the state shown: the dialog state; a window whose dialog state is
+    /// only its preview's camera writes nothing (looking is no change).
+    virtual void ChangeStateWriter(TWStreamer& S) { DialogStreamWriter(S); }
     /// The position edits into the working system.
     virtual void Setup_GPS(bool aFlag);
     virtual void Stop_Calculations() {}
@@ -124,8 +130,9 @@ private:
     void Show_Delay(TKPElectronicsRec aElectronics);
     /// What the working system holds for a "GPS" field.
     double HeldNumber(const TKTNEdit* aEdit) const;
-    /// What the window holds: the working system's block and the "GPS" fields.
-    QByteArray Edit_Image() const;
+    /// What the window holds: the working system's block, the pages' own
+    /// state and every field and choice of the window.
+    QByteArray Edit_Image();
 
     QTabWidget* FPages = nullptr;
     TKTNEdit *NEd_x = nullptr, *NEd_y = nullptr, *NEd_z = nullptr, *NEd_a = nullptr, *NEd_b = nullptr;

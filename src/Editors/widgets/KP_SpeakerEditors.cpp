@@ -20,6 +20,11 @@
 #include "KP_Prototype_WxmArray.h"
 #include "KP_System_Base.h"
 
+#include <QPointer>
+
+#include <utility>
+#include <vector>
+
 namespace {
 
 using TEditorMaker = std::unique_ptr<TForm_SpeakerBase> (*)(QWidget* aOwner, TKPPrototype* aProto,
@@ -50,6 +55,13 @@ const TEditorMaker SystemEditors[KPSystemTypeCount] = {
     /* kps_CardioSub        */ MakeEditor<TForm_CardioSubMain, TKPProtoCardioSub>,
 };
 
+/// The editor windows open for editing, by the live system they edit.
+std::vector<std::pair<const TKPSystemBase*, QPointer<TForm_SpeakerBase>>>& OpenEditors()
+{
+    static std::vector<std::pair<const TKPSystemBase*, QPointer<TForm_SpeakerBase>>> editors;
+    return editors;
+}
+
 } // namespace
 
 std::unique_ptr<TForm_SpeakerBase> Create_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem,
@@ -64,11 +76,22 @@ bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const T
                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder,
                                 bool aIsNew)
 {
+    // one system, one editor: a second request brings the open one forward
+    auto& open = OpenEditors();
+    for (const auto& [system, editor] : open)
+        if (system == &aSystem && editor != nullptr) {
+            editor->raise();
+            editor->activateWindow();
+            return false;
+        }
     std::unique_ptr<TForm_SpeakerBase> form = Create_SystemEditorWindow(aOwner, aSystem, false);
     if (form == nullptr) return true;
     form->Set_IsNewSystem(aIsNew);
     form->Set_Param(aSystem, &aSystems, &aZones, &aVenue, aMechPicsFolder);
-    if (form->exec() != QDialog::Accepted) return false;
+    open.emplace_back(&aSystem, form.get());
+    const int result = form->exec();
+    std::erase_if(open, [&form](const auto& e) { return e.second == nullptr || e.second == form.get(); });
+    if (result != QDialog::Accepted) return false;
     form->Get_Param(aSystem, &aZones);
     return true;
 }

@@ -18,6 +18,8 @@ class TList;
 /// the edited system is back in aSystem. A kind without an editor window
 /// keeps the system as it is (true). aIsNew: the system was just placed
 /// and goes with Cancel (the window asks before a change is thrown away).
+/// A system whose editor is open already gets no second one: that editor
+/// comes forward, and the answer is false (nothing changed).
 bool Execute_SystemEditorWindow(QWidget* aOwner, TKPSystemBase& aSystem, const TList& aSystems,
                                 TKPGroupSpeakersList& aZones, TKPVenue& aVenue, const QString& aMechPicsFolder,
                                 bool aIsNew = false);

@@ -5,6 +5,9 @@
 
 #include "KP_LynSubsHorizMain_Form.h"
 
+#include "Editors_ResStr.h"
+#include "W_Strings.h"
+
 #include "KP_Groups.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArraySubs_Horiz.h"
@@ -58,7 +61,8 @@ struct THorizEditorFixture : ::testing::Test
         EnsureTestApp<QApplication>();
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             Boxes.push_back(r);
-            return int32_t(mrOk);
+            // a change is thrown away when asked
+            return int32_t(r.Type == mtConfirmation ? mrYes : mrOk);
         });
         TForm_SpeakerBase::Reset_Placement();
     }
@@ -220,14 +224,16 @@ TEST_F(THorizEditorFixture, ComputesItsMapStopsOneAndClosesDuringAThird)
     EXPECT_TRUE(page->Get_Button_StartCalc()->isEnabled());
     EXPECT_FALSE(IsCalculating);
 
-    // closed while computing: no thread is left and a new map may start
+    // closed while computing (the changed settings thrown away when asked):
+    // no thread is left and a new map may start
     page->Get_Button_StartCalc()->click();
     ASSERT_TRUE(page->Get_Running());
     f->reject();
     EXPECT_EQ(page->Get_Thread(), nullptr);
     EXPECT_FALSE(page->Get_Running());
     EXPECT_FALSE(IsCalculating);
-    EXPECT_EQ(Boxes.size(), 1u);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, ResStr(EditorStr::SDiscardChanges));
     f.reset();
     QApplication::processEvents();
     EXPECT_FALSE(IsCalculating);

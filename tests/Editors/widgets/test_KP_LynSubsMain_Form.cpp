@@ -5,6 +5,9 @@
 
 #include "KP_LynSubsMain_Form.h"
 
+#include "Editors_ResStr.h"
+#include "W_Strings.h"
+
 #include "KP_Groups.h"
 #include "KP_LynMech_Form.h"
 #include "KP_SpeakerEditors.h"
@@ -73,7 +76,8 @@ struct TSubsEditorFixture : ::testing::Test
         EnsureTestApp<QApplication>();
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             Boxes.push_back(r);
-            return int32_t(mrOk);
+            // a change is thrown away when asked
+            return int32_t(r.Type == mtConfirmation ? mrYes : mrOk);
         });
         TForm_SpeakerBase::Reset_Placement();
     }
@@ -134,7 +138,9 @@ TEST_F(TSubsEditorFixture, AStackedColumnListsItsFirstSubLastAndBATurnsTheTopSub
     }
     EXPECT_EQ(live->Get_IndividualCardioSpeaker(3), inc_BA);
     EXPECT_GT(live->Get_DialogStreamer().Size(), 0);
-    EXPECT_TRUE(Boxes.empty());
+    // only Cancel on the turned sub asked, before the change went
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, ResStr(EditorStr::SDiscardChanges));
 }
 
 TEST_F(TSubsEditorFixture, StepsGroupsShadeTheDelayGridAndATypedQuantityReachesOK)

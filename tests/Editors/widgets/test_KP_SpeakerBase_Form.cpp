@@ -238,7 +238,14 @@ TEST_F(TEditorWindowFixture, AStackedSiteAngleIsStoredByOKAndShownOnReopening)
         QApplication::processEvents();
         EXPECT_EQ(static_cast<TForm_LynArrayMain*>(again.get())->Get_Acou()->Get_Grid_RigAngles()->item(n - 1, 2)->text(),
                   QStringLiteral("2.00"));
+        // the angle typed is thrown away when Cancel is asked about it
+        Answer = mrYes;
         again->reject();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, ResStr(EditorStr::SDiscardChanges));
+        EXPECT_FALSE(again->isVisible());
+        Boxes.clear();
+        Answer = mrOk;
     }
 }
 
@@ -385,15 +392,6 @@ TEST_F(TEditorWindowFixture, EscapeOnAChangedNewSystemAsksAndCancelOnAnUnchanged
             QApplication::processEvents();
         }
         Click(f.get(), "Button_Cancel");
-        EXPECT_TRUE(Boxes.empty());
-        EXPECT_FALSE(f->isVisible());
-    }
-    {
-        // a system of the project: Cancel keeps it as it was, without a question
-        auto live = QRTCluster();
-        auto f = Open(*live, 1);
-        static_cast<TForm_LynQRTMain*>(f.get())->Get_Acou()->Get_Radio_ClusterArrangement()->button(1)->click();
-        QTest::keyClick(f.get(), Qt::Key_Escape);
         EXPECT_TRUE(Boxes.empty());
         EXPECT_FALSE(f->isVisible());
     }
