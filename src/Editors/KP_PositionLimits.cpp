@@ -8,6 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// Each span widened by the margin on both sides, never beyond 1e15.
+template <size_t N>
+void Widen_ByMargin(std::array<TMinMaxRec, N>& aSpans)
+{
+    const double margin = LengthFromSI(SystemPositionMargin);
+    constexpr double most = 1e15;
+    for (auto& m : aSpans) m = {std::max(m.min - margin, -most), std::min(m.max + margin, most)};
+}
+
+} // namespace
+
 std::array<TMinMaxRec, 3> SystemPositionLimits(const TKPVenue* aVenue, const T3Vector& aPresent)
 {
     std::array<TMinMaxRec, 3> r;
@@ -31,8 +44,20 @@ std::array<TMinMaxRec, 3> SystemPositionLimits(const TKPVenue* aVenue, const T3V
                 for (int k = 0; k < 3; ++k) take(item->Get_Tri(t)[k]);
         }
     }
-    const double margin = LengthFromSI(SystemPositionMargin);
-    constexpr double most = 1e15;
-    for (auto& m : r) m = {std::max(m.min - margin, -most), std::min(m.max + margin, most)};
+    Widen_ByMargin(r);
+    return r;
+}
+
+std::array<TMinMaxRec, 2> SideViewPointLimits(const TMinMaxRec& aX, const TMinMaxRec& aY, const T2Vector& aPresent)
+{
+    std::array<TMinMaxRec, 2> r;
+    const TMinMaxRec spans[2] = {aX, aY};
+    const double present[2] = {aPresent.x, aPresent.y};
+    for (size_t k = 0; k < 2; ++k) {
+        r[k] = {0, 0};
+        for (const double c : {spans[k].min, spans[k].max, present[k]})
+            if (std::isfinite(c)) r[k] = {std::min(r[k].min, c), std::max(r[k].max, c)};
+    }
+    Widen_ByMargin(r);
     return r;
 }

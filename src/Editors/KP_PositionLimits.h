@@ -17,3 +17,8 @@ inline constexpr double SystemPositionMargin = 1000;
 /// venue's planes, the origin and the system's present place aPresent,
 /// widened by SystemPositionMargin on both sides, and never beyond 1e15.
 std::array<TMinMaxRec, 3> SystemPositionLimits(const TKPVenue* aVenue, const T3Vector& aPresent);
+
+/// The limits of a microphone's place in the side view (display units): on
+/// each axis the span aX or aY of the side view, the origin and the point's
+/// present place aPresent, widened as a system's by SystemPositionMargin.
+std::array<TMinMaxRec, 2> SideViewPointLimits(const TMinMaxRec& aX, const TMinMaxRec& aY, const T2Vector& aPresent);

@@ -56,3 +56,16 @@ TEST(PositionLimits, TheMarginIsShownInFeetWhenFeetAreShown)
     EXPECT_GT(feet, 3000);
     ExpectLimits(SystemPositionLimits(nullptr, {0, 0, 30}), {{{-feet, feet}, {-feet, feet}, {-feet, 30 + feet}}});
 }
+
+TEST(PositionLimits, AMicrophoneIsHeldToTheSideViewAndItsPlaceWidenedByTheMargin)
+{
+    TGlobalGuard<TKPUnitTypes> unit(UnitType, kpu_Meter);
+    const double m = SystemPositionMargin;
+    const auto limits = SideViewPointLimits({5, 70}, {-2, 18}, {20, 1.5});
+    EXPECT_DOUBLE_EQ(limits[0].min, -m);
+    EXPECT_DOUBLE_EQ(limits[0].max, 70 + m);
+    EXPECT_DOUBLE_EQ(limits[1].min, -2 - m);
+    EXPECT_DOUBLE_EQ(limits[1].max, 18 + m);
+    // a point placed beyond (an old dialog state) may stay where it is
+    EXPECT_DOUBLE_EQ(SideViewPointLimits({5, 70}, {-2, 18}, {3000, 1.5})[0].max, 3000 + m);
+}

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -62,7 +63,24 @@ void TForm_LynAcouBase::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
     // a change of the other edit applies the waiting one first
     if (FOneEditAtATime && FChangeSender != nullptr && FChangeSender != aSender) Apply_PendingEdit();
     FChangeSender = aSender;
+    aSender->installEventFilter(this);
     Timer_Edit->start(aBySpin ? 500 : 1000);
+}
+
+bool TForm_LynAcouBase::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::FocusOut && aWatched == FChangeSender && !FIsInternal) {
+        // not when the window goes to the back or a pop-up opens
+        const auto reason = static_cast<QFocusEvent*>(aEvent)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this, left = aWatched] {
+                // a window in front (a refusal) tells it itself
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (FChangeSender != left || FIsInternal || (modal != nullptr && modal != window())) return;
+                Apply_PendingEdit();
+            });
+    }
+    return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
 }
 
 bool TForm_LynAcouBase::Apply_PendingEdit(bool aFinal)
@@ -165,6 +183,13 @@ TKTNEdit* LynQuantityEdit(QWidget* aOwner, const QString& aName, int aMinWidth, 
     e->setMinimumWidth(aMinWidth);
     e->setMaximumWidth(aMaxWidth);
     return e;
+}
+
+void SetQuantityRanges(const std::vector<std::pair<TKTNEdit*, int32_t>>& aFields)
+{
+    int64_t total = 0;
+    for (const auto& f : aFields) total += f.second;
+    for (const auto& [edit, count] : aFields) edit->Set_Range(total - count > 0 ? 0 : 1, edit->NumProp().MM.max);
 }
 
 // ================================================================ the rig-angle grid's editors

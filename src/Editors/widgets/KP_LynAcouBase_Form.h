@@ -16,6 +16,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -85,8 +87,10 @@ protected:
     /// A value of aSender typed or spun waits for the timer: 500 ms after a
     /// spin click, 1000 ms after typing, restarted by each change. On a page
     /// that applies its edits one by one (FOneEditAtATime) a change of
-    /// another edit applies the waiting one first.
+    /// another edit applies the waiting one first. Leaving the field applies
+    /// what waits at once, so that an emptied or refused field is told then.
     void Start_EditTimer(TKTNEdit* aSender, bool aBySpin);
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     /// The waiting edit of aSender into the system; false when the page has
     /// no system.
     virtual bool Apply_Edit(TKTNEdit* aSender, bool aFinal) = 0;
@@ -131,6 +135,10 @@ protected:
 
 /// The field of a role's quantity of cabinets.
 TKTNEdit* LynQuantityEdit(QWidget* aOwner, const QString& aName, int aMinWidth, int aMaxWidth = QWIDGETSIZE_MAX);
+/// One range per quantity field, the true one: each field with the number of
+/// cabinets of its role; an array keeps at least one cabinet, so a field may
+/// go down to 0 only while another role has cabinets.
+void SetQuantityRanges(const std::vector<std::pair<TKTNEdit*, int32_t>>& aFields);
 
 /// What the rig-angle grid of a page edits and where: the angle column
 /// (the rig's angles as a drop-down list, or the array's own angle typed),

@@ -397,7 +397,22 @@ void TForm_LynArrayAcou::Setup_Quantities()
         if (!name.isEmpty()) label->setText(name);
         e->SetNumber(n);
     }
+    Update_QuantityRanges();
     FIsInternal = keep;
+}
+
+void TForm_LynArrayAcou::Update_QuantityRanges()
+{
+    std::vector<std::pair<TKTNEdit*, int32_t>> fields;
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down}) {
+        TKTNEdit* e = Get_NEd_NumSpeaker(role);
+        if (e->isHidden()) continue;
+        QString name;
+        int32_t n = 0;
+        FSystem->Get_ArraySpeakerInfos(role, false, name, n);
+        fields.emplace_back(e, n);
+    }
+    SetQuantityRanges(fields);
 }
 
 bool TForm_LynArrayAcou::Apply_Edit(TKTNEdit*, bool aFinal)
@@ -443,6 +458,7 @@ void TForm_LynArrayAcou::Apply_Quantities(bool aFinal)
     try {
         for (int i = 0; i < 3; ++i)
             if (wanted[i] != before[i]) FSystem->Increment_ArraySpeakers(roles[i], wanted[i] - before[i], -1);
+        Update_QuantityRanges();
     } catch (const Exception& e) {
         FIsInternal = true;
         for (int i = 0; i < 3; ++i) Get_NEd_NumSpeaker(roles[i])->SetNumber(before[i]);

@@ -141,6 +141,8 @@ protected:
 
 private:
     void Setup_Quantities();
+    /// The quantity fields' ranges for the array's counts (SetQuantityRanges).
+    void Update_QuantityRanges();
     /// The quantities of the fields into the array; aFinal false: the edit
     /// timer ran out and an emptied field may still be typed into.
     void Apply_Quantities(bool aFinal);

@@ -296,7 +296,20 @@ void TForm_LynQRTAcou::Setup_Quantities()
         FSystem->Get_MainArraySpeakerInfos(role, name, n);
         FNEd[role]->SetNumber(n);
     }
+    Update_QuantityRanges();
     FIsInternal = keep;
+}
+
+void TForm_LynQRTAcou::Update_QuantityRanges()
+{
+    std::vector<std::pair<TKTNEdit*, int32_t>> fields;
+    for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Down, kpa_Bass, kpa_Sub}) {
+        QString name;
+        int32_t n = 0;
+        FSystem->Get_MainArraySpeakerInfos(role, name, n);
+        fields.emplace_back(FNEd[role], n);
+    }
+    SetQuantityRanges(fields);
 }
 
 void TForm_LynQRTAcou::Electronics_Changed()
@@ -356,6 +369,7 @@ bool TForm_LynQRTAcou::Apply_Quantities(bool aFinal)
             }
             FSystem->Increment_ArraySpeakers(role, d, at);
         }
+        Update_QuantityRanges();
     } catch (const Exception& e) {
         const bool keep = FIsInternal;
         FIsInternal = true;

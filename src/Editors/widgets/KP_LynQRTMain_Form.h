@@ -87,6 +87,8 @@ protected:
 private:
     void Show_Param();
     void Setup_Quantities();
+    /// The quantity fields' ranges for the cluster's counts (SetQuantityRanges).
+    void Update_QuantityRanges();
     /// The quantities of the fields into the cluster (true when it changed);
     /// aFinal false: the edit timer ran out and an emptied field may still
     /// be typed into.

@@ -6,6 +6,7 @@
 
 #include "Editors_ResStr.h"
 #include "HW_Utils.h"
+#include "KP_PositionLimits.h"
 #include "KP_Print_Utils.h"
 #include "KP_SideView_Contour.h"
 #include "KP_Utils.h"
@@ -343,7 +344,10 @@ void TLynSPPointsPanel::Execute_SPPointNew()
     const TMinMaxRec X = FSideView->Get_xRange(), Y = FSideView->Get_yRange();
     TForm_SPPoint dlg(FPage);
     auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
-    dlg.SetParam({round3((X.min + X.max) / 2), round3((Y.min + Y.max) / 2)});
+    const T2Vector centre{round3((X.min + X.max) / 2), round3((Y.min + Y.max) / 2)};
+    dlg.SetParam(centre);
+    const auto limits = SideViewPointLimits(X, Y, centre);
+    dlg.Set_Limits(limits[0], limits[1]);
     if (dlg.exec() != QDialog::Accepted) return;
     Create_NewPoint(dlg.GetParam());
 }
@@ -354,6 +358,8 @@ void TLynSPPointsPanel::Execute_SPPointEdit()
     if (it == FSPPoints.end()) return;
     TForm_SPPoint dlg(FPage);
     dlg.SetParam(it->Pos);
+    const auto limits = SideViewPointLimits(FSideView->Get_xRange(), FSideView->Get_yRange(), it->Pos);
+    dlg.Set_Limits(limits[0], limits[1]);
     if (dlg.exec() != QDialog::Accepted) return;
     it->Pos = dlg.GetParam();
     Calc_SP_AllPoints();

@@ -272,7 +272,6 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcou
 
     for (TKTNEdit* e : {NEd_NumSpeakers, NEd_NumRows, NEd_ArraySize, NEd_BeamWidth, NEd_SteeringAngle, NEd_Resolution}) {
         e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
-        e->installEventFilter(this);
     }
 
     auto changed = [this](auto aApply) {
@@ -327,13 +326,6 @@ TForm_LynSubsHorizAcou::~TForm_LynSubsHorizAcou()
     Execute_VenueContour_Kill();
     IsWhiteOnBlackActive = FOldWhiteOnBlack;
     Set_ContourMeshAlpha(FOldMeshAlpha);
-}
-
-bool TForm_LynSubsHorizAcou::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    if (aEvent->type() == QEvent::FocusOut && aWatched == FChangeSender && Timer_Edit->isActive() && !FIsInternal)
-        QTimer::singleShot(0, this, [this] { Apply_PendingEdit(); });
-    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 TKTNEdit* TForm_LynSubsHorizAcou::Get_NEd(const char* aName) const { return findChild<TKTNEdit*>(QLatin1String(aName)); }

@@ -82,8 +82,6 @@ public:
     TForm_DrawGL* Get_DrawGL() const { return FForm_DrawGL; }
 
 protected:
-    /// Leaving an edit whose change waits applies it at once.
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     bool Apply_Edit(TKTNEdit* aSender, bool aFinal) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "W_ProcsForms.h"
 #include "W_ResStr.h"
 #include "W_Strings.h"
+#include "WI_Ctrls.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -53,14 +54,30 @@ void TForm_SPPoint::SetParam(const T2Vector& aValue)
     NEd_y->setText(ZahlToStrFixed(aValue.y, 3));
 }
 
+void TForm_SPPoint::Set_Limits(const TMinMaxRec& aX, const TMinMaxRec& aY)
+{
+    FLimits[0] = aX;
+    FLimits[1] = aY;
+}
+
 void TForm_SPPoint::accept()
 {
-    double x = 0, y = 0;
-    if (!TryStrToZahl(NEd_x->text(), x) || !TryStrToZahl(NEd_y->text(), y) || !std::isfinite(x) ||
-        !std::isfinite(y)) {
-        MsgDlgError(ResStr(WStr::SFormatErrorNumValue));
-        return;
+    double v[2] = {0, 0};
+    QLineEdit* const edits[2] = {NEd_x, NEd_y};
+    for (int k = 0; k < 2; ++k) {
+        // a comma is the decimal point, as in every number field
+        if (StrToUnitValue(edits[k]->text(), ut_SCI, true, v[k]) != if_Value || !std::isfinite(v[k])) {
+            edits[k]->setFocus();
+            MsgDlgError(ResStr(WStr::SFormatErrorNumValue));
+            return;
+        }
+        // a point far beyond the side view is a typing slip: refused with the reach
+        if (v[k] < FLimits[k].min || v[k] > FLimits[k].max) {
+            edits[k]->setFocus();
+            MsgDlgError(EditErrorText(if_OverflowMin, RangeToStr(FLimits[k], 2, ut_SCI, true, false)));
+            return;
+        }
     }
-    FValue = {x, y};
+    FValue = {v[0], v[1]};
     TForm_HelpBase::accept();
 }

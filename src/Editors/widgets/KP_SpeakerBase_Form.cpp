@@ -17,10 +17,12 @@
 #include "WI_CtrlsWidgets.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -237,6 +240,8 @@ void TForm_SpeakerBase::Build_GPS(QWidget* aPage)
         e->AA_OnChangeEx = [this](void*, bool) {
             if (!FIsInternal) Set_GPSModified_Position(true);
         };
+    for (TKTNEdit* e : {NEd_x, NEd_y, NEd_z, NEd_a, NEd_b, NEd_Gain, NEd_DelayTime, NEd_DelayDistance})
+        e->installEventFilter(this);
     for (TKTNEdit* e : {NEd_Gain, NEd_DelayTime, NEd_DelayDistance})
         e->AA_OnChangeEx = [this, e](void*, bool) { NEd_OnChangeEx_Electronics(e); };
     for (QRadioButton* r : {Radio_DelayTime, Radio_DelayDistance})
@@ -431,7 +436,8 @@ void TForm_SpeakerBase::Setup_GPS(bool)
 void TForm_SpeakerBase::Apply_Electronics()
 {
     TKPElectronicsRec e = FSystem->Get_Electronics();
-    TakeEditNumber(*NEd_Gain, e.Attenuation, e.Attenuation);
+    double attenuation = e.Attenuation;
+    if (Take_GPSField(NEd_Gain, attenuation)) e.Attenuation = attenuation;
     // the delay is read from its input; the other field follows it
     if (Radio_DelayDistance->isChecked()) {
         if (!TakeEditNumber(*NEd_DelayDistance, e.DelayDistance, e.DelayDistance))
@@ -468,15 +474,14 @@ bool TForm_SpeakerBase::Check_GPS()
     if (NEd_DelayDistance->isEnabled()) edits.push_back(NEd_DelayDistance);
     for (TKTNEdit* e : edits) {
         double v = 0;
-        if (e->GetNumber(v, true)) continue;
+        if (e->GetNumber(v, true) && (e != NEd_Gain || v >= 0)) continue;
         // the tab comes forward without taking its fields: the refusal
         // below is the only message
         const bool keep = FIsInternal;
         FIsInternal = true;
         FPages->setCurrentIndex(0);
         FIsInternal = keep;
-        RefuseEditNumber(*e, e->Get_ErrorStr(), HeldNumber(e));
-        if (e == NEd_DelayTime || e == NEd_DelayDistance) Show_Delay(FSystem->Get_Electronics());
+        Take_GPSField(e, v);
         return false;
     }
     if (FSystems != nullptr) {
@@ -507,6 +512,39 @@ double TForm_SpeakerBase::HeldNumber(const TKTNEdit* aEdit) const
     if (aEdit == NEd_Gain) return e.Attenuation;
     if (aEdit == NEd_DelayTime) return e.DelayTime * 1000;
     return e.DelayDistance;
+}
+
+bool TForm_SpeakerBase::Take_GPSField(TKTNEdit* aEdit, double& aValue)
+{
+    double v = 0;
+    const bool read = aEdit->GetNumber(v, true);
+    if (read && (aEdit != NEd_Gain || v >= 0)) {
+        aValue = v;
+        return true;
+    }
+    // a negative attenuation would be kept as a positive one: it is refused
+    RefuseEditNumber(*aEdit, read ? ElecValueLimitText(elec_Attenuation) : aEdit->Get_ErrorStr(), HeldNumber(aEdit));
+    if (aEdit == NEd_DelayTime || aEdit == NEd_DelayDistance) Show_Delay(FSystem->Get_Electronics());
+    return false;
+}
+
+bool TForm_SpeakerBase::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::FocusOut && !FIsInternal && !FIsForPrinter) {
+        const auto reason = static_cast<QFocusEvent*>(aEvent)->reason();
+        auto* edit = qobject_cast<TKTNEdit*>(aWatched);
+        // not when the window itself goes to the back or a pop-up opens
+        if (edit != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this, edit = QPointer<TKTNEdit>(edit)] {
+                // another window in front (the field's own refusal): that one tells it
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (edit == nullptr || FIsInternal || !isVisible() || (modal != nullptr && modal != this)) return;
+                if (!edit->isEnabled() || (edit == NEd_a && !NEd_a->isEnabled())) return;
+                double v = 0;
+                Take_GPSField(edit, v);
+            });
+    }
+    return TForm_HelpBase::eventFilter(aWatched, aEvent);
 }
 
 bool TForm_SpeakerBase::CanClose_Edits() { return Check_GPS(); }

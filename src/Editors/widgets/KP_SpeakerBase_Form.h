@@ -109,6 +109,8 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
+    /// A "GPS" field left holding what it cannot take is told at once.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
     std::unique_ptr<TKPSystemBase> FSystem;
     const TList* FSystems = nullptr;
@@ -130,6 +132,10 @@ private:
     void Show_Delay(TKPElectronicsRec aElectronics);
     /// What the working system holds for a "GPS" field.
     double HeldNumber(const TKTNEdit* aEdit) const;
+    /// Whether a "GPS" field holds a number it takes (the attenuation: not
+    /// below zero, which a project cannot keep); else the field's refusal is
+    /// shown and it shows the system's value again.
+    bool Take_GPSField(TKTNEdit* aEdit, double& aValue);
     /// What the window holds: the working system's block, the pages' own
     /// state and every field and choice of the window.
     QByteArray Edit_Image();

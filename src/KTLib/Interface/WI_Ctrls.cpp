@@ -176,8 +176,14 @@ bool IsValidNumberChar(QChar c, TUnitTypes aUnit, bool aIsInteger)
     const char16_t u = c.unicode();
     if (u < 32) return true; // backspace and the control keys of copy, paste and undo
     if (IsDigitChar(c) || c == QLatin1Char('+') || c == QLatin1Char('-')) return true;
-    if (aIsInteger || u > 127) return false;
-    if (std::string_view(".EGMTekmnpu").find(static_cast<char>(u)) != std::string_view::npos) return true;
+    if (u > 127) return false;
+    // the decimal point (also as a comma) and the exponent: an integer field
+    // takes them as well, so that "2.5" or "1e3" stands as typed and is
+    // refused whole; dropped, its digits would run together into another
+    // number ("25", "13")
+    if (std::string_view(".,eE").find(static_cast<char>(u)) != std::string_view::npos) return true;
+    if (aIsInteger) return false;
+    if (std::string_view("GMTkmnpu").find(static_cast<char>(u)) != std::string_view::npos) return true;
     switch (aUnit) {
     case ut_Distance:
     case ut_Area: return c == QLatin1Char('c') || c == QLatin1Char('i');

@@ -53,9 +53,11 @@ bool SpinIntegerNumber(const QString& aText, const TWNPropRec& aProp, int aDirec
                        double& aValue);
 
 /// Whether a typed character is taken by a numeric field: control
-/// characters always; digits and signs; for a real field also the point, the
-/// exponent and SI-prefix letters (E G M T e k m n p u), c and i for
-/// distances and areas, L, c and i for volumes, g for masses.
+/// characters always; digits and signs; the point, the comma (a decimal
+/// point too) and the exponent (e, E), which an integer field takes to
+/// refuse the number whole; for a real field also the SI-prefix letters
+/// (G M T k m n p u), c and i for distances and areas, L, c and i for
+/// volumes, g for masses.
 bool IsValidNumberChar(QChar c, TUnitTypes aUnit, bool aIsInteger);
 /// A typed letter whose case Shift does not explain: Caps Lock is on.
 bool CapsLockLikelyOn(QChar c, bool aShiftDown);

@@ -101,23 +101,41 @@ struct TSPPointFixture : ::testing::Test
 
 } // namespace
 
-TEST_F(TSPPointFixture, ThePointDialogTakesOnlyNumbers)
+TEST_F(TSPPointFixture, ThePointDialogTakesOnlyNumbersWithinTheSideViewsReach)
 {
     TForm_SPPoint dlg(nullptr);
     dlg.SetParam({12.3456, 1.7});
+    dlg.Set_Limits({-1000, 1070}, {-1000, 1020});
     EXPECT_EQ(dlg.Get_NEd_x()->text(), QStringLiteral("12.346"));
     dlg.show();
-    dlg.Get_NEd_x()->setText(QStringLiteral("1,5"));
-    dlg.findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], QStringLiteral("Formatting error of numerical value "));
-    EXPECT_TRUE(dlg.isVisible());
-    dlg.Get_NEd_x()->setText(QStringLiteral("1.5"));
-    dlg.findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(dlg.GetParam().x, 1.5);
-    EXPECT_DOUBLE_EQ(dlg.GetParam().y, 1.7);
-    EXPECT_EQ(Boxes.size(), 1u);
+    struct TCase
+    {
+        const char* Typed;
+        const char* Said;   ///< nil: taken
+        double Taken;
+    };
+    const TCase cases[] = {
+        {"abc", "Formatting error of numerical value ", 0},
+        {"1e308", "Entered values are out of range  --> -1e3  ... 1.07e3 ", 0},
+        {"-2000", "Entered values are out of range  --> -1e3  ... 1.07e3 ", 0},
+        {"1,5", nullptr, 1.5},   // a comma is the decimal point
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Boxes.clear();
+        dlg.Get_NEd_x()->setText(QLatin1String(c.Typed));
+        dlg.findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+        if (c.Said != nullptr) {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0], QLatin1String(c.Said));
+            EXPECT_TRUE(dlg.isVisible());
+            continue;
+        }
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(dlg.GetParam().x, c.Taken);
+        EXPECT_DOUBLE_EQ(dlg.GetParam().y, 1.7);
+    }
 }
 
 TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels)

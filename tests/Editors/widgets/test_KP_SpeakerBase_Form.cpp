@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -434,7 +435,7 @@ TEST_F(TEditorWindowFixture, KindsWithoutMechanicsOpenOnTheirFirstTabAfterAnEdit
 
 TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsTheSystemsValue)
 {
-    enum TTrigger { tr_OtherTab, tr_Wait, tr_OK };
+    enum TTrigger { tr_OtherTab, tr_Wait, tr_OK, tr_Leave };
     struct TCase
     {
         const char* Kind;
@@ -443,7 +444,7 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
         const char* Field;
         const char* Typed;
         TTrigger Trigger;
-        const char* Message;
+        const char* Message;   ///< the first line of the window; nil: one beyond the field's range
     };
     const TCase cases[] = {
         // position: within 1000 m of the venue (here of the origin and the system)
@@ -452,6 +453,9 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
         {"line array", [] { return FlownArray("LynK12", 4); }, 0, "NEd_z", "-1500", tr_OK,
          "Entered values are out of range  --> -1e3  ... 1.009e3 "},
         {"QRT cluster", [] { return QRTCluster(); }, 0, "NEd_y", "2000", tr_OtherTab,
+         "Entered values are out of range  --> -1e3  ... 1e3 "},
+        // told as the field is left, before OK or another tab
+        {"line array", [] { return FlownArray("LynK12", 4); }, 0, "NEd_y", "1e308", tr_Leave,
          "Entered values are out of range  --> -1e3  ... 1e3 "},
         // angles
         {"line array", [] { return FlownArray("LynK12", 4); }, 0, "NEd_b", "400", tr_OtherTab,
@@ -462,24 +466,40 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
          "Entered values are out of range  --> -90  ... 90 "},
         {"horizontal sub array", [] { return HorizSubArray(); }, 1, "NEd_SteeringAngle", "400", tr_Wait,
          "Entered values are out of range  --> -90  ... 90 "},
-        // quantities
-        {"line array", [] { return FlownArray("LynK12", 4); }, 1, "NEd_NumSpeaker_Main", "-5", tr_Wait,
-         "Entered values are out of range  --> Range: 0 ... 1000"},
-        {"line array", [] { return FlownArray("LynK12", 4); }, 1, "NEd_NumSpeaker_Main", "0", tr_Wait,
+        // an emptied field is told when it is left
+        {"sub array", [] { return SubArray(); }, 1, "NEd_SteeringAngle", "", tr_Leave, "Entry is missing "},
+        {"horizontal sub array", [] { return HorizSubArray(); }, 1, "NEd_SteeringAngle", "", tr_Leave,
+         "Entry is missing "},
+        // a negative attenuation would be kept as a positive one
+        {"line array", [] { return FlownArray("LynK12", 4); }, 0, "NEd_Gain", "-3", tr_OK,
+         "Attenuation should be >= zero"},
+        {"wedge", [] { return Wedge(); }, 0, "NEd_Gain", "-3", tr_Leave, "Attenuation should be >= zero"},
+        // quantities: one range, the true one (an array keeps a cabinet)
+        {"K10 array", [] { return FlownArray("LynK10", 4); }, 1, "NEd_NumSpeaker_Main", "-5", tr_Wait,
          "Entered values are out of range  --> Range: 1 ... 1000"},
+        {"K10 array", [] { return FlownArray("LynK10", 4); }, 1, "NEd_NumSpeaker_Main", "0", tr_Wait,
+         "Entered values are out of range  --> Range: 1 ... 1000"},
+        {"K10 array", [] { return FlownArray("LynK10", 4); }, 1, "NEd_NumSpeaker_Main", "1e308", tr_Wait,
+         "Formatting error  --> Range: 1 ... 1000"},
         {"line array", [] { return FlownArray("LynK12", 4); }, 1, "NEd_NumSpeaker_Main", "0", tr_OK,
          "Entered values are out of range  --> Range: 1 ... 1000"},
+        // a number that is no whole number is refused whole, its digits not run together
+        {"line array", [] { return FlownArray("LynK12", 4); }, 1, "NEd_NumSpeaker_Main", "2.5", tr_OK,
+         "Formatting error  --> Range: 1 ... 1000"},
         {"QRT cluster", [] { return QRTCluster(); }, 1, "NEd_NumSpeaker_Main", "-5", tr_OK,
-         "Entered values are out of range  --> Range: 0 ... 1000"},
+         "Entered values are out of range  --> Range: 1 ... 1000"},
         {"sub array", [] { return SubArray(); }, 1, "NEd_NumSpeakers", "-5", tr_Wait, nullptr},
         {"sub array", [] { return SubArray(); }, 1, "NEd_NumSpeakers", "0", tr_OK, nullptr},
         {"horizontal sub array", [] { return HorizSubArray(); }, 1, "NEd_NumSpeakers", "0", tr_Wait, nullptr},
         {"wedge", [] { return Wedge(); }, 1, "NEd_NumSpeaker", "0", tr_OK, nullptr},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Kind) + " " + c.Field + " " + c.Typed);
+        SCOPED_TRACE(std::string(c.Kind) + " " + c.Field + " '" + c.Typed + "'");
         auto live = c.Make();
         auto f = Open(*live, c.Tab);
+        // the fields are left as a designer leaves them: in the window in front
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         TKTNEdit* edit = Edit(f.get(), c.Field);
         ASSERT_NE(edit, nullptr);
         const QString shown = edit->text();
@@ -497,17 +517,26 @@ TEST_F(TEditorWindowFixture, EveryNumberBeyondItsRangeIsRefusedAndTheFieldShowsT
             },
             &QApplication::activeModalWidget);
         TypeInto(edit, QString::fromLatin1(c.Typed));
+        if (*c.Typed == 0) QTest::keyClick(edit, Qt::Key_Delete);
         switch (c.Trigger) {
         case tr_OtherTab: f->Get_Pages()->setCurrentIndex(c.Tab == 0 ? 1 : 0); break;
         case tr_Wait: QTest::qWait(1300); break;
         case tr_OK: Click(f.get(), "Button_OK"); break;
+        case tr_Leave:
+            if (*c.Typed == 0) QTest::qWait(1300);   // the emptied field waits for digits first
+            f->findChild<QLineEdit*>(QStringLiteral("Ed_Name"))->setFocus();
+            QTest::qWait(50);
+            break;
         }
         QApplication::processEvents();
         EXPECT_EQ(windows, 1);
         EXPECT_TRUE(Boxes.empty());
-        const QString message = said.filter(QStringLiteral("Entered values are out of range")).value(0);
-        if (c.Message != nullptr) EXPECT_EQ(message, QString::fromLatin1(c.Message)) << said.join(QLatin1Char('|')).toStdString();
-        else EXPECT_TRUE(message.startsWith(QStringLiteral("Entered values are out of range  --> "))) << message.toStdString();
+        const QStringList lines = said.filter(QRegularExpression(QStringLiteral("\\S")));
+        if (c.Message != nullptr)
+            EXPECT_EQ(lines.value(0), QString::fromLatin1(c.Message)) << said.join(QLatin1Char('|')).toStdString();
+        else
+            EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("Entered values are out of range  --> ")))
+                << said.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(edit->text(), shown);
         EXPECT_EQ(SystemBytes(f->Get_System()), before);
         EXPECT_TRUE(f->isVisible());   // a refused number keeps the window open
@@ -522,7 +551,9 @@ TEST_F(TEditorWindowFixture, ANumberWithinItsRangeIsTakenWithoutAWord)
 {
     auto live = FlownArray("LynK12", 4);
     auto f = Open(*live, 0);
-    TypeInto(Edit(f.get(), "NEd_x"), QStringLiteral("-12.5"));
+    // a comma is the decimal point
+    TypeInto(Edit(f.get(), "NEd_x"), QStringLiteral("-12,5"));
+    TypeInto(Edit(f.get(), "NEd_Gain"), QStringLiteral("1,5"));
     f->Get_Pages()->setCurrentIndex(1);
     TypeInto(Edit(f.get(), "NEd_NumSpeaker_Main"), QStringLiteral("6"));
     QTest::qWait(1300);
@@ -530,6 +561,7 @@ TEST_F(TEditorWindowFixture, ANumberWithinItsRangeIsTakenWithoutAWord)
     ASSERT_EQ(f->result(), QDialog::Accepted);
     f->Get_Param(*live, &Zones);
     EXPECT_DOUBLE_EQ(live->Get_Position().P.x, -12.5);
+    EXPECT_DOUBLE_EQ(live->Get_Electronics().Attenuation, 1.5);
     EXPECT_EQ(static_cast<TKPSystemLynArray_Classic&>(*live).Get_NumSpeakers(), 6);
     EXPECT_TRUE(Boxes.empty());
 }

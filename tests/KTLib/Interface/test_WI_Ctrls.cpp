@@ -181,8 +181,9 @@ TEST(WI_Ctrls, FieldsTakeTheCharactersOfTheirQuantity)
         const char* Refused;
     };
     const TCase cases[] = {
-        {"integer", ut_SCI, true, "0123456789+-\b", ".ekm,"},
-        {"plain number", ut_SCI, false, "0.5e-3kMGTmunpE", "cigLft ,"},
+        // a decimal point, comma or exponent stands in an integer field, to be refused whole
+        {"integer", ut_SCI, true, "0123456789+-\b.,eE", "kmMc "},
+        {"plain number", ut_SCI, false, "0.5e-3kMGTmunpE,", "cigLft "},
         {"distance", ut_Distance, false, "60cm6in", "ftdg"},
         {"area", ut_Area, false, "ci", "Lg"},
         {"volume", ut_Volume, false, "Lci", "g"},
