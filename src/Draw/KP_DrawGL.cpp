@@ -173,7 +173,11 @@ bool TKPDrawGLControl::Get_ViewTransform(int32_t w, int32_t h, TKPGLViewTransfor
     aT.Viewport = GLSquareViewport(w, h);
     const double s = aT.Viewport.W;
     aT.Shift = {FMaxDim * FViewPort_Shift.x / s, -FMaxDim * FViewPort_Shift.y / s};
-    const double hs = 0.5 * FMaxDim * FViewPort_Zoom;
+    // the square stands over the longer side of the area; the fixed top
+    // view of a page fits the scene into its shorter side, so that a tall,
+    // narrow panel still shows the whole venue
+    const double fit = FDrawViewType == dvt_FixTopView ? s / double(std::min(w, h)) : 1.0;
+    const double hs = 0.5 * FMaxDim * FViewPort_Zoom * fit;
     aT.Left = aT.Shift.x - hs;
     aT.Right = aT.Shift.x + hs;
     aT.Bottom = aT.Shift.y - hs;

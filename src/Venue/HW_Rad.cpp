@@ -160,12 +160,20 @@ bool TLynVenueInterSectionVert::RayHitsAudienceLine(const T3Vector& S, const T3V
 
 bool TLynVenueInterSectionVert::IsFacingAway(const T3Vector& D) const { return Dot3Vector(D, FNN2) > 0; }
 
+bool TLynVenueInterSectionVert::IsBehindPlane(const T3Vector& aSource) const
+{
+    return Dot3Vector(Sub3Vector(aSource, FPa0), FNN2) < 0;
+}
+
 bool IsLineOfSightBlocked(const TList* aIntersections, const T3Vector& aSource, const T3Vector& aReceiver,
                           const TLynVenueInterSectionVert* aOwn)
 {
     if (aIntersections == nullptr) return false;
     const T3Vector D = Sub3Vector(aReceiver, aSource);
-    if (aOwn != nullptr && aOwn->IsFacingAway(D)) return true;
+    // the receiver's own plane hides it from a source behind that plane; a
+    // source in front of it but below the listening height (a stacked array)
+    // reaches the listeners from below, and is heard
+    if (aOwn != nullptr && aOwn->IsBehindPlane(aSource)) return true;
     const double toReceiver = Distance3Vector(aSource, aReceiver);
     for (TObject* o : *aIntersections) {
         const auto* q = static_cast<const TLynVenueInterSectionVert*>(o);

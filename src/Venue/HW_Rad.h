@@ -89,6 +89,8 @@ public:
     bool RayHitsAudienceLine(const T3Vector& S, const T3Vector& D, T3Vector& P) const;
     /// D . normal > 0.
     bool IsFacingAway(const T3Vector& D) const;
+    /// aSource lies behind the venue plane of the cut (against its normal).
+    bool IsBehindPlane(const T3Vector& aSource) const;
 
     const T3Vector& Get_Pa0() const { return FPa0; }
     const T3Vector& Get_Pb0() const { return FPb0; }

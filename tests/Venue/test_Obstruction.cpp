@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TSightCase{"ZeroLengthPath", {0, 0, 5}, {0, 0, 5}, false}),
     [](const testing::TestParamInfo<TSightCase>& i) { return std::string(i.param.Name); });
 
-TEST(LineOfSight, NilListNeverBlocksAndTheOwnCutBlocksFromBehind)
+TEST(LineOfSight, NilListNeverBlocksAndTheOwnCutBlocksASourceBehindItsPlane)
 {
     EXPECT_FALSE(IsLineOfSightBlocked(nullptr, {0, 0, 5}, {10, 0, 5}, nullptr));
     auto facing = SightCut({-1, 0, 0});
@@ -185,6 +185,17 @@ TEST(LineOfSight, NilListNeverBlocksAndTheOwnCutBlocksFromBehind)
     TList other;
     other.Add(away.get());
     EXPECT_TRUE(IsLineOfSightBlocked(&other, {0, 0, 5}, {5, 0, 5}, away.get()));
+    // a floor (normal up) heard at 1.2 m: a source on it below the listeners'
+    // height is heard, one below the floor is not
+    const T3Vector a0{2, 0, 0}, b0{40, 0, 0}, a1{2, 0, 1.2}, b1{40, 0, 1.2};
+    auto floor = std::make_unique<TLynVenueInterSectionVert>(nullptr, nullptr, a0, b0, a1, b1, T3Vector{0, 0, 1},
+                                                             T3Vector{}, T3Vector{}, T3Vector{}, T3Vector{}, 2,
+                                                             kpa_Seated);
+    TList floors;
+    floors.Add(floor.get());
+    EXPECT_FALSE(IsLineOfSightBlocked(&floors, {0, 0, 0.3}, {20, 0, 1.2}, floor.get()));
+    EXPECT_FALSE(IsLineOfSightBlocked(&floors, {0, 0, 8}, {20, 0, 1.2}, floor.get()));
+    EXPECT_TRUE(IsLineOfSightBlocked(&floors, {0, 0, -0.5}, {20, 0, 1.2}, floor.get()));
     double t = 7;
     EXPECT_FALSE(RaySegmentIntersection({5, 0, 0}, {5, 0, 10}, {0, 0, 5}, {0, 0, 0}, t));
     EXPECT_EQ(t, 0);

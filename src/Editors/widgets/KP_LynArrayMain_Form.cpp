@@ -95,40 +95,35 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     Label_Down = new QLabel(ResStr(EditorsWidgetsStr::SDown), quantities);
     Label_Main = new QLabel(ResStr(EditorsWidgetsStr::SMain), quantities);
     Label_Bass = new QLabel(ResStr(EditorsWidgetsStr::SBass), quantities);
-    int row = 1;   // row 0 holds the column heads
-    for (auto [label, edit] : {std::pair{Label_Main, NEd_NumSpeaker_Main}, std::pair{Label_Down, NEd_NumSpeaker_Down},
-                               std::pair{Label_Bass, NEd_NumSpeaker_Bass}}) {
-        // a long product name takes a second line before it narrows the setups
-        label->setWordWrap(true);
+    // each role: its name and quantity, its setup (controller preset) below
+    // them, so that the long legends of the setups leave the side view its room
+    Combo_Setup_Main = new QComboBox(quantities);
+    Combo_Setup_Down = new QComboBox(quantities);
+    Combo_Setup_Bass = new QComboBox(quantities);
+    int row = 0;
+    for (auto [label, edit, combo, role, name] :
+         {std::tuple{Label_Main, NEd_NumSpeaker_Main, Combo_Setup_Main, kpa_Main, "Combo_Setup_Main"},
+          std::tuple{Label_Down, NEd_NumSpeaker_Down, Combo_Setup_Down, kpa_Down, "Combo_Setup_Down"},
+          std::tuple{Label_Bass, NEd_NumSpeaker_Bass, Combo_Setup_Bass, kpa_Bass, "Combo_Setup_Bass"}}) {
         qg->addWidget(label, row, 0);
         qg->addWidget(edit, row++, 1);
         auto* field = edit;   // a lambda captures a variable, not a structured binding
         field->AA_OnChangeEx = [this, field](void*, bool aBySpin) { Start_EditTimer(field, aBySpin); };
-    }
-    // the setup (controller preset) of each role beside its quantity
-    qg->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSetups), quantities), 0, 2);
-    Combo_Setup_Main = new QComboBox(quantities);
-    Combo_Setup_Down = new QComboBox(quantities);
-    Combo_Setup_Bass = new QComboBox(quantities);
-    row = 1;
-    for (auto [role, combo, name] : {std::tuple{kpa_Main, Combo_Setup_Main, "Combo_Setup_Main"},
-                                     std::tuple{kpa_Down, Combo_Setup_Down, "Combo_Setup_Down"},
-                                     std::tuple{kpa_Bass, Combo_Setup_Bass, "Combo_Setup_Bass"}}) {
         combo->setObjectName(QString::fromLatin1(name));
         combo->setMaxVisibleItems(16);
         SetupsComboFitsItems(combo);
-        qg->addWidget(combo, row++, 2);
+        qg->addWidget(combo, row++, 0, 1, 2);
         const TLynArraySpeakerTypes r = role;
         connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int) { Combo_Setup_Change(r); });
     }
-    qg->setColumnStretch(2, 1);
+    qg->setColumnStretch(0, 1);
     Label_Unlimited = new QLabel(ResStr(EditorsWidgetsStr::SAllowUnlimitedSpeakers), quantities);
     Label_Unlimited->setObjectName(QStringLiteral("Label_Unlimited"));
     Label_Unlimited->setVisible(AllowLynUnlimitedSpeakers);
-    qg->addWidget(Label_Unlimited, 4, 0, 1, 3);
+    qg->addWidget(Label_Unlimited, row++, 0, 1, 2);
     Label_Xover = new QLabel(quantities);
     Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
-    qg->addWidget(Label_Xover, 5, 0, 1, 3);
+    qg->addWidget(Label_Xover, row++, 0, 1, 2);
     {
         // the side of the high-frequency section, for cabinets that have one
         auto* hf = new QHBoxLayout;
@@ -141,7 +136,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
         hf->addWidget(Radio_RadDirLeft);
         hf->addWidget(Radio_RadDirRight);
         hf->addStretch(1);
-        qg->addLayout(hf, 6, 0, 1, 3);
+        qg->addLayout(hf, row++, 0, 1, 2);
         for (auto [radio, side] : {std::pair{Radio_RadDirLeft, kpprd_Left}, std::pair{Radio_RadDirRight, kpprd_Right}}) {
             const TKPUserRadDirTypes d = side;
             connect(radio, &QRadioButton::toggled, this, [this, d](bool aOn) {
@@ -190,7 +185,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     new TGridRowDrag(Grid_RigAngles, {lrc_Number, lrc_Speakers},
                      [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
     // the radio pair and the check box need room for the style's indicators
-    const int widths[lrc_Count] = {30, 62, 65, 59, 90, 40};
+    const int widths[lrc_Count] = {30, 62, 58, 52, 80, 36};
     for (int c = 0; c < lrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
     Grid_RigAngles->horizontalHeader()->setSectionResizeMode(lrc_Speakers, QHeaderView::Stretch);
     connect(Grid_RigAngles, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) {
@@ -262,13 +257,21 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     FGraph_SP = level.Graph;
     Legend_SP = level.Legend;
     plot->addLayout(level.Plots);
+    // with the microphones shown, the two graphs share the plot in halves;
+    // both trees tall enough for three entries (three planes, or two
+    // microphones and their mean)
+    level.Plots->setStretch(0, 2);
+    for (const char* name : {"Legend_SP", "Legend_SPPoint"})
+        if (auto* tree = rightPanel->findChild<QWidget*>(QLatin1String(name))) tree->setFixedHeight(64);
+    // the taller trees take their room from the graphs' least height, not the window's
+    if (auto* spectrum = rightPanel->findChild<QWidget*>(QStringLiteral("Graph_Spectrum"))) spectrum->setMinimumHeight(112);
     Check_FreezeCalc = Make_LevelBar(plotPanel, plot, [this]() -> TKPSystemBase* { return FSystem; });
     right->addWidget(plotPanel, 1);
     splitter->addWidget(leftPanel);
     splitter->addWidget(rightPanel);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({440, 520});
+    splitter->setSizes({360, 600});
 }
 
 void TForm_LynArrayAcou::Edit_TimerRanOut()

@@ -45,6 +45,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 std::unique_ptr<TKPSystemLynArray_Classic> EditorTestArray(const QString& aName, const T3Vector& aP, int32_t aCabinets)
@@ -581,4 +585,63 @@ TEST_F(TEditorFixture, AnAttenuationOnTheGPSTabLowersTheLevelEvenWhileFrozen)
     Edit(f.get(), "NEd_Gain")->setText(QStringLiteral("6"));
     f->Get_Pages()->setCurrentIndex(1);
     EXPECT_NEAR(std::abs(10 * std::log10(level() / before)), 6, 0.01);
+}
+
+TEST_F(TEditorFixture, AStackedArrayIsHeardOnTheFloorInEveryQuantityAndFollowsItsTilt)
+{
+    Venue.Get_VenueItems().Add(std::make_unique<TKPVenueItemQuad>(
+        T3VectorVector{{2, -10, 0}, {40, -10, 0}, {40, 10, 0}, {2, 10, 0}}, kpa_Seated, 0, QStringLiteral("Floor"), false));
+    // the level along the floor, in dB, of a K6 array on its base plate or
+    // flown at 8 m, tilted by aSite
+    auto levels = [this](const char* aProduct, double aHeight, double aSite, const char* aQuantity) {
+        auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>(aProduct));
+        sys->Build_Default(QStringLiteral("K6"), nullptr, nullptr);
+        TKPPosRec pos = sys->Get_Position();
+        pos.P = {0, 0, aHeight};
+        pos.A.a = aSite;
+        sys->Set_Position(pos);
+        sys->Setup(false);
+        Systems.Clear();
+        Systems.Add(sys.get());
+        TForm_LynArrayMain f(nullptr, sys->Get_ProtoLynArray(), false);
+        f.Set_Param(*sys, &Systems, &Zones, &Venue, QString());
+        f.show();
+        f.Get_Pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        QComboBox* type = f.Get_Acou()->Get_Combo_SPType();
+        type->setCurrentIndex(type->findText(QLatin1String(aQuantity)));
+        std::vector<double> dB;
+        const TCurveDataListGraph* curves = f.Get_Acou()->Get_Graph_SP()->Get_zLCurveDataList();
+        if (curves->Get_NumCurves() == 1)
+            for (int32_t i = 0; i < curves->Get_Curve(0)->Get_NumPoints(); ++i)
+                dB.push_back(10 * std::log10(std::max(curves->Get_Curve(0)->Get_Value_Org(i).x, 1e-30)));
+        f.reject();
+        return dB;
+    };
+    auto farMean = [](const std::vector<double>& aLevels) {
+        double sum = 0;
+        for (size_t i = aLevels.size() / 2; i < aLevels.size(); ++i) sum += aLevels[i];
+        return sum / double(aLevels.size() - aLevels.size() / 2);
+    };
+    for (const char* quantity : {"dB MIF", "dBA"}) {
+        SCOPED_TRACE(quantity);
+        const std::vector<double> flown = levels("LynK6", 8, 0, quantity);
+        const std::vector<double> down = levels("LynK6_Stacked", 0, -5, quantity);
+        const std::vector<double> up = levels("LynK6_Stacked", 0, 10, quantity);
+        ASSERT_EQ(flown.size(), 50u);
+        ASSERT_EQ(down.size(), 50u);
+        ASSERT_EQ(up.size(), 50u);
+        // the cabinets below the listeners' height are heard, not the floor of the graph
+        for (size_t i = 0; i < down.size(); ++i) {
+            EXPECT_GT(down[i], 80) << i;
+            EXPECT_GT(up[i], 80) << i;
+        }
+        // far down the floor as loud as the flown array, give or take 10 dB
+        EXPECT_NEAR(farMean(down), farMean(flown), 10);
+        EXPECT_NEAR(farMean(up), farMean(flown), 10);
+        // and the tilt is heard: more than 1 dB somewhere along the floor
+        double most = 0;
+        for (size_t i = 0; i < down.size(); ++i) most = std::max(most, std::abs(down[i] - up[i]));
+        EXPECT_GT(most, 1);
+    }
 }

@@ -340,8 +340,7 @@ bool TKTNEdit::GetNumber(int32_t& aValue, bool aHideWindow)
     if (Get_Ambiguous()) return true;
     int32_t v = 0;
     const TInputFieldTypes e = InterpretIntegerNumber(text(), FNProp, v);
-    // a number that is no whole number ("2.5", "1e3") is told with the range too
-    const QString info = e == if_OverflowMin || e == if_OverflowMax || e == if_Err
+    const QString info = e == if_OverflowMin || e == if_OverflowMax
                              ? EditPropertyLines(QString(), QString(), QString(), kte_Integer, FNProp).value(1)
                              : QString();
     HandleError(e, info, aHideWindow);
