@@ -143,6 +143,32 @@ TEST(DrawGLView, CameraAroundThePannedCentre)
     EXPECT_DOUBLE_EQ(p.y, 0);
 }
 
+TEST(DrawGLView, TheFixedTopViewShowsTheWholeSceneAcrossTheShorterSide)
+{
+    TViewTestLink link;
+    link.Size = {300, 450};   // a tall, narrow panel
+    TKPDrawGLControl v(true);
+    v.Set_ViewLink(&link);
+    v.Setup_DrawElements(nullptr);   // scene size 20
+    TKPGLViewTransform t;
+    // the 3D view's square stands over the longer side: 20 units across 450
+    // pixels, the narrow side sees only 2/3 of it
+    ASSERT_TRUE(v.Get_ViewTransform(t));
+    EXPECT_DOUBLE_EQ(t.Right - t.Left, 20);
+    v.Set_DrawViewType(dvt_FixTopView);
+    // the fixed top view: 20 units across the 300 pixels of the narrow side
+    ASSERT_TRUE(v.Get_ViewTransform(t));
+    EXPECT_DOUBLE_EQ((t.Right - t.Left) * 300 / t.Viewport.W, 20);
+    T2Vector left, right;
+    ASSERT_TRUE(v.PixelToReal({0, 225}, left));
+    ASSERT_TRUE(v.PixelToReal({300, 225}, right));
+    EXPECT_DOUBLE_EQ(right.x - left.x, 20);
+    // in a wide panel nothing changes
+    link.Size = {450, 300};
+    ASSERT_TRUE(v.Get_ViewTransform(t));
+    EXPECT_DOUBLE_EQ((t.Top - t.Bottom) * 300 / t.Viewport.W, 20);
+}
+
 TEST(DrawGLView, ZoomStopsAtItsLimits)
 {
     TKPDrawGLControl v(false);

@@ -161,6 +161,22 @@ TEST_F(TSPPointFixture, MicrophonesShowSpectraAndAMeanAndAreHitWithinThreePixels
         shown << curves->Get_Curve(i)->FormatGraphLegend(false, spectrum->FShowFormulaNames, spectrum->FShowOnlyLegends);
     EXPECT_TRUE(shown.contains(QStringLiteral("SP, (35, 1.7 m)"))) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("SP, (20, 1.7 m)"))) << shown.join(QLatin1Char('|')).toStdString();
+    // at the window's first size the spectrum has half the plot, and its
+    // tree shows both microphones and the mean whole
+    ASSERT_EQ(f.size(), QSize(960, 740));
+    const QWidget* levelWindow = f.findChild<QWidget*>(QStringLiteral("Graph_SP"));
+    const QWidget* spectrumWindow = f.findChild<QWidget*>(QStringLiteral("Graph_Spectrum"));
+    ASSERT_NE(levelWindow, nullptr);
+    ASSERT_NE(spectrumWindow, nullptr);
+    EXPECT_GE(spectrumWindow->width(), 200);
+    EXPECT_NEAR(spectrumWindow->width(), levelWindow->width(), 10);
+    TWGTreeview* tree = acou->Get_Legend_SPPoint();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(tree->topLevelItem(i)))) << i;
+    // each entry's text beside its box and line (about 70 pixels)
+    for (const QString& legend : shown)
+        EXPECT_LE(tree->fontMetrics().horizontalAdvance(legend) + 70, tree->viewport()->width()) << legend.toStdString();
     Screenshot(&f, QStringLiteral("lynarray_microphones"));
 
     // the newest point comes first; clicks near it select or miss it
