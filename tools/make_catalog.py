@@ -457,10 +457,10 @@ ARRAYS = [
         safety(0, 0.001, 4), arrangement="Fixed"),
     # --- horizontal sub arrays
     array("LynK12_SubsHoriz", "XQ18 horizontal sub array", "LynSubHoriz", "StackedSubsHoriz", "", [
-        item(1, "XQ18", 8, steer="By1", cardio=["AllFR", "AltColByColFR", "AltColByColBA"])],
+        item(1, "XQ18", 5, steer="By1", cardio=["AllFR", "AltColByColFR", "AltColByColBA"])],
         "Row of ground-stacked XQ18 subwoofers across the stage front", arrangement="Fixed"),
     array("QRT_Subs_Horiz", "R118 horizontal sub array", "LynSubHoriz", "StackedSubsHoriz", "", [
-        item(1, "QRT_Sub_R118", 10, units(24), steer="By2")],
+        item(1, "QRT_Sub_R118", 5, units(24), steer="By2")],
         "Row of ground-stacked R118 subwoofers with beam shaping", safety(0, 0.001, 24), arrangement="Fixed"),
 ]
 ARR = {a["ID"]: a for a in ARRAYS}
@@ -1341,7 +1341,8 @@ def setups_text():
             lines += ["[%s_%s]" % (key, n), "setnumber=%s" % n, "FAMname=%s" % key, "CABname=%s" % cab,
                       "CONFname=%s" % (conf if conf != "Standard" or n == "1" else "NaN"),
                       "FrequRange=%s-%s" % (freq(round(a)), freq(b)),
-                      "DIR=%s" % (txt if txt else "%gx%g" % tuple(s["disp"])),
+                      # the setup of a cabinet whose horn is chosen apart from it names no horn
+                      "DIR=%s" % (txt if txt else "" if len(s.get("coverages") or []) > 1 else "%gx%g" % tuple(s["disp"])),
                       "description=%s %s setup" % (key, conf.lower()),
                       "default=%s" % ("true" if default else "false")]
             if n == "3":

@@ -60,6 +60,8 @@ KINDS = {
     "K28": (0.25, 0.45, (190, 206, 222), "K28"),
     "V112": (0.35, 0.60, (150, 158, 170), "V112"),
     "R118": (0.55, 0.75, (120, 128, 140), "R118"),
+    # the main column of a QRT cluster, whatever cabinets it holds
+    "QRTCOL": (0.35, 0.52, (214, 220, 228), "column"),
 }
 
 
@@ -206,7 +208,8 @@ def stack(dr, cabinets, top=0.0, x=0.0, z=0.0, angles=None, labels=True):
     if labels:
         for kind, first, n in runs:
             p0, q0, q1, p1, a = out[first + n // 2]
-            text = ("%d x " % n if n > 1 else "") + KINDS[kind][3]
+            # the kind only: a picture stands for every count of the configuration
+            text = KINDS[kind][3]
             h, dep, fill, _ = KINDS[kind]
             if dep >= 0.5:   # inside a deep cabinet, beside a shallow one
                 c = ((p0[0] + q1[0]) / 2 + 0.03, (p0[1] + q1[1]) / 2)
@@ -673,12 +676,13 @@ def qrt_picture(rigging, direction, top, cabs, back_to_back=False):
 def qrt_pictures():
     suffix = {0: "a", 1: "b", 2: "c"}
     for c, (rigging, direction, columns, top, k28) in sorted(QRT_GENERAL.items()):
-        cabs = ["K46"] * 6 + (["K28"] * 2 if k28 else [])
-        dr = qrt_picture(rigging, direction, top, cabs)
+        # the column as such: a cluster of this rigging may hold any mix of
+        # its cabinets, so the picture names none of them
+        dr = qrt_picture(rigging, direction, top, ["QRTCOL"] * 6)
         notes = ["%d column%s" % (columns, "" if columns == 1 else "s") +
-                 (", bumper %s" % direction if direction else "") + (", K28 in %s" % k28 if k28 else ", no K28")]
+                 (", bumper %s" % direction if direction else "")]
         yield ("QRT/Mode %d%s.jpg" % (c // 10, suffix.get(c % 10, "a")), "QRT mode %d" % c, rigging, dr, notes,
-               False, (columns, ["K46"] * 4 + (["K28"] * 2 if k28 else [])))
+               False, (columns, ["QRTCOL"] * 4))
     for c, (rigging, direction, top) in sorted(QRT_K28.items()):
         dr = qrt_picture(rigging, direction, top, ["K28"] * 8)
         notes = ["K28 cabinets only" + (", bumper %s" % direction if direction else "")]

@@ -337,6 +337,8 @@ void THWMechCalc_QRT::Calc()
     };
     try {
         CheckInputs();
+        // the angle sequence is listed also for a cluster whose check stops below
+        Calc_TotalAngles();
         if (FNqrt == 0) stop(hwmqrt_NoData);
         else if (FIsK28Only && FNumArrays > 1) stop(hwmqrt_K28Only_C1);
         else if (IsFlexa() && FNumArrays > 1) stop(hwmqrt_FlexaBumper_C1);
@@ -379,12 +381,16 @@ void THWMechCalc_QRT::Calc_Weights()
     Add_DebugValue(QStringLiteral("FMcluster"), QStringLiteral("Mcluster"), FMcluster);
 }
 
+void THWMechCalc_QRT::Calc_TotalAngles()
+{
+    FPsi[0] = Fibump;
+    for (int32_t i = 1; i < FNqrt; ++i) FPsi[size_t(i)] = FPsi[size_t(i - 1)] - FRigAngles[size_t(i)];
+}
+
 void THWMechCalc_QRT::Calc_Dimensions(double& aXmin, double& aXmax)
 {
     Add_DebugHeading(QStringLiteral("2.1.2  Dimensions, rigging points and clearance"));
     const TLynQRT_MechData& d = *FData;
-    FPsi[0] = Fibump;
-    for (int32_t i = 1; i < FNqrt; ++i) FPsi[size_t(i)] = FPsi[size_t(i - 1)] - FRigAngles[size_t(i)];
     FPsi_sin = std::sin(FPsi[size_t(FNqrt - 1)]);
     FPsi_cos = std::cos(FPsi[size_t(FNqrt - 1)]);
     const double psi2 = FPsi.at(size_t(FNqrt2 - 1));

@@ -209,6 +209,8 @@ private:
     // steps of Calc
     void CheckInputs() const;
     void Calc_Weights();
+    /// The angle of every cabinet from the bumper's on (the angle sequence).
+    void Calc_TotalAngles();
     void Calc_Dimensions(double& aXmin, double& aXmax);
     void Calc_GravityCenter(double aXmin, double aXmax);
     void Calc_LWBCorrection();

@@ -565,17 +565,29 @@ void TForm_CombiVPSpeakerAcou::Show_Values()
     if (c == nullptr) return;
     TChoiceItems& vert = Radio_CovVert->Items();
     TChoiceItems& horiz = Radio_CovHoriz->Items();
-    const TKPSystemSingleSpeaker* k1 = c->Get_Speaker(cst_HF, 1);
-    const TKPSystemSingleSpeaker* k2 = c->Get_Speaker(cst_HF, 2);
+    TKPSystemSingleSpeaker* k1 = c->Get_Speaker(cst_HF, 1);
+    TKPSystemSingleSpeaker* k2 = c->Get_Speaker(cst_HF, 2);
     int32_t v = 0, h = 0;
     if (k1 != nullptr && k2 != nullptr) {
         int32_t c1 = std::max(k1->Get_CoverageIndex(), 1), c2 = std::max(k2->Get_CoverageIndex(), 1);
         if (!FIsStacked) std::swap(c1, c2);
+        h = -1;
         VPCoverageRadioChoices(c1, c2, v, h);
+        // a pair of coverages that the cabinets do not offer (a wide
+        // vertical one, left from a single K210) shows the first they offer
+        if (horiz.IndexOfObject(h) < 0 && horiz.Count() > 0) h = horiz.Object(0);
         VPCoverage_FixHoriz(v, 2, h, horiz);
         SelectRadioByObject(v, vert);
         SelectRadioByObject(h, horiz);
         if (vert.Count() > 0) vert.Set_Enabled(0, false);
+        // and the two cabinets hold the pair shown, which OK keeps
+        int32_t s1 = 0, s2 = 0;
+        VPCoverageIndexOf(v, h, FIsStacked ? 1 : 2, s1);
+        VPCoverageIndexOf(v, h, FIsStacked ? 2 : 1, s2);
+        if (horiz.Count() > 0 && (k1->Get_CoverageIndex() != s1 || k2->Get_CoverageIndex() != s2)) {
+            k1->Set_CoverageIndex(s1);
+            k2->Set_CoverageIndex(s2);
+        }
     } else if (k1 != nullptr) {
         VPCoverageRadioChoices(k1->Get_CoverageIndex(), -1, v, h);
         SelectRadioByObject(v, vert);

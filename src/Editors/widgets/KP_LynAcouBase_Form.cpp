@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -69,17 +68,14 @@ void TForm_LynAcouBase::Start_EditTimer(TKTNEdit* aSender, bool aBySpin)
 
 bool TForm_LynAcouBase::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aEvent->type() == QEvent::FocusOut && aWatched == FChangeSender && !FIsInternal) {
-        // not when the window goes to the back or a pop-up opens
-        const auto reason = static_cast<QFocusEvent*>(aEvent)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this, left = aWatched] {
-                // a window in front (a refusal) tells it itself
-                const QWidget* modal = QApplication::activeModalWidget();
-                if (FChangeSender != left || FIsInternal || (modal != nullptr && modal != window())) return;
-                Apply_PendingEdit();
-            });
-    }
+    // left for another field, not for another window or a pop-up
+    if (IsFieldExit(aEvent) && aWatched == FChangeSender && !FIsInternal)
+        QTimer::singleShot(0, this, [this, left = aWatched] {
+            // a window in front (a refusal) tells it itself
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (FChangeSender != left || FIsInternal || (modal != nullptr && modal != window())) return;
+            Apply_PendingEdit();
+        });
     return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
 }
 

@@ -22,7 +22,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFocusEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -530,11 +529,9 @@ bool TForm_SpeakerBase::Take_GPSField(TKTNEdit* aEdit, double& aValue)
 
 bool TForm_SpeakerBase::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aEvent->type() == QEvent::FocusOut && !FIsInternal && !FIsForPrinter) {
-        const auto reason = static_cast<QFocusEvent*>(aEvent)->reason();
-        auto* edit = qobject_cast<TKTNEdit*>(aWatched);
-        // not when the window itself goes to the back or a pop-up opens
-        if (edit != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    // left for another field, not for another window or a pop-up
+    if (IsFieldExit(aEvent) && !FIsInternal && !FIsForPrinter) {
+        if (auto* edit = qobject_cast<TKTNEdit*>(aWatched))
             QTimer::singleShot(0, this, [this, edit = QPointer<TKTNEdit>(edit)] {
                 // another window in front (the field's own refusal): that one tells it
                 const QWidget* modal = QApplication::activeModalWidget();

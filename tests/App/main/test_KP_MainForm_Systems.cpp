@@ -16,6 +16,7 @@
 #include "KP_RigAngles_Form.h"
 #include "KP_SpeakerBase_Form.h"
 #include "KP_System_Base.h"
+#include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_LynArray_QRT.h"
 #include "KP_System_LynCluster_QRT.h"
 #include "KP_ToolWindows.h"
@@ -116,6 +117,10 @@ TEST_F(KP_Systems, ASystemOfEveryKindPlacedInTheDefaultProjectIsTakenByOKAtOnce)
                          Doc().Get_System(i)->Get_Position().P.y == added->Get_Position().P.y &&
                          Doc().Get_System(i)->Get_Position().P.z == added->Get_Position().P.z)
                 << "on " << Doc().Get_System(i)->Get_NameStr().toStdString();
+        // a new horizontal sub array: a row of five
+        if (const auto* row = dynamic_cast<const TKPSystemLynArraySubs_Horiz*>(added)) {
+            EXPECT_EQ(row->Get_NumSpeakers(), 5);
+        }
     }
 }
 

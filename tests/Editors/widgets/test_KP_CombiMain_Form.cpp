@@ -5,6 +5,7 @@
 
 #include "KP_CombiMain_Form.h"
 
+#include "HW_Utils.h"
 #include "KP_Groups.h"
 #include "KP_Prototype_CombiArray.h"
 #include "KP_System_CombiArray.h"
@@ -223,5 +224,50 @@ TEST_F(TCombiFixture, TheVPPairTakesItsIndicesByMounting)
         Form->Get_Param(*Live, &Zones);
         Live->Setup(false);
         EXPECT_EQ(Live->Get_Speaker(cst_HF, 1)->Get_CoverageIndex(), c.First);
+    }
+}
+
+TEST_F(TCombiFixture, AVPPairShowsOneOfItsCoveragesAndHoldsTheOneShown)
+{
+    // the coverage of the pair as the page shows it, read from the cabinets
+    auto held = [this] {
+        int32_t c1 = Working().Get_Speaker(cst_HF, 1)->Get_CoverageIndex();
+        int32_t c2 = Working().Get_Speaker(cst_HF, 2)->Get_CoverageIndex();
+        std::swap(c1, c2);   // flown: the first cabinet hangs below
+        int32_t v = -1, h = -1;
+        VPCoverageRadioChoices(c1, c2, v, h);
+        return h;
+    };
+    for (const char* how : {"chosen after a single K210", "stored beside the offered pairs"}) {
+        SCOPED_TRACE(how);
+        auto* page = dynamic_cast<TForm_CombiVPSpeakerAcou*>(Open("Combi_VortaPlus_Flown", how[0] == 'c' ? 0 : 1));
+        ASSERT_NE(page, nullptr);
+        if (how[0] == 'c') {
+            Choose(1);   // "2 x K210"
+        } else {
+            // coverage indices of no pair the K210 offers: the page opens again on them
+            Live->Get_Speaker(cst_HF, 1)->Set_CoverageIndex(4);
+            Live->Get_Speaker(cst_HF, 2)->Set_CoverageIndex(4);
+            Form->Set_Param(*Live, &Systems, &Zones, &Venue, QString());
+        }
+        ASSERT_NE(Working().Get_Speaker(cst_HF, 2), nullptr);
+        TSpeakerRadioGroup* horiz = page->Get_Radio_CovHoriz();
+        const int32_t checked = horiz->Get_ItemIndex();
+        ASSERT_GE(checked, 0) << "one of the pair's coverages is checked";
+        EXPECT_TRUE(horiz->Button(checked)->isChecked());
+        EXPECT_EQ(held(), horiz->Items().Object(checked)) << "and the cabinets hold it";
+        // OK keeps it, and the window opens again on it
+        Form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+        ASSERT_EQ(Form->result(), QDialog::Accepted);
+        Form->Get_Param(*Live, &Zones);
+        Live->Setup(false);
+        Form = std::make_unique<TForm_SpeakerCombiMain>(nullptr, Live->Get_ProtoType(), false);
+        Form->Set_Param(*Live, &Systems, &Zones, &Venue, QString());
+        Form->show();
+        QApplication::processEvents();
+        auto* again = dynamic_cast<TForm_CombiVPSpeakerAcou*>(Form->Get_Acou());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->Get_Radio_CovHoriz()->Get_ItemIndex(), checked);
+        EXPECT_EQ(held(), again->Get_Radio_CovHoriz()->Items().Object(checked));
     }
 }

@@ -281,3 +281,25 @@ TEST_F(TSingleFixture, ASimulatedSourcesPreviewFollowsTheTypedRotationAndCancelK
     Form->reject();
     EXPECT_EQ(SingleBytes(*Live), before);
 }
+
+TEST_F(TSingleFixture, ASpeakerWithExchangeableHornsNamesNoOneHornInItsSetups)
+{
+    // the horn is chosen on the page, the setup beside it serves every horn
+    for (const char* speaker : {"CV215", "KD24"}) {
+        SCOPED_TRACE(speaker);
+        auto* page = Open<TForm_CoverageSpeakerAcou>(speaker);
+        ASSERT_NE(page, nullptr);
+        QWidget* horns = page->findChild<QWidget*>(QStringLiteral("Radio_Coverage"));
+        ASSERT_NE(horns, nullptr);
+        QStringList coverages;
+        for (const QRadioButton* b : horns->findChildren<QRadioButton*>()) coverages << b->text();
+        ASSERT_GE(coverages.size(), 2);
+        QComboBox* setups = page->Get_Combo_Setups();
+        ASSERT_GE(setups->count(), 1);
+        for (int i = 0; i < setups->count(); ++i)
+            for (const QString& coverage : coverages)
+                EXPECT_FALSE(setups->itemText(i).contains(coverage))
+                    << setups->itemText(i).toStdString() << " names " << coverage.toStdString();
+        EXPECT_TRUE(OK());
+    }
+}

@@ -587,6 +587,17 @@ TEST_F(TEditorWindowFixture, AMechanicsPageWithARedLightShowsItsReasonWhenItOpen
     EXPECT_EQ(std::abs(found[0]->data(Qt::UserRole).toInt()), 100);
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(found[0])))
         << "item at " << list->visualItemRect(found[0]).top() << " in " << list->viewport()->height();
+    // the angle sequence sums every row's angle, also where the check stopped
+    QListWidget* angles = mech->Get_Listbox_RigAngles();
+    ASSERT_GT(angles->count(), 3);
+    double sum = 0;
+    for (int i = 2; i < angles->count(); ++i) {
+        const QStringList cells = angles->item(i)->text().split(QLatin1Char('\t'));
+        ASSERT_EQ(cells.size(), 3) << angles->item(i)->text().toStdString();
+        if (i > 2) sum -= cells[1].toDouble();
+        EXPECT_NEAR(cells[2].toDouble(), sum, 0.006) << angles->item(i)->text().toStdString();
+    }
+    EXPECT_LT(sum, -1) << "the K28 angles of the last rows";
     // the list as the page opens (the picture beside it is the rigging picture's own)
     Screenshot(list, QStringLiteral("qrt_mech_red_reason"));
     f->reject();
