@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -164,12 +165,28 @@ constexpr int PosRowHeight = 21;
 constexpr int PosHeaderHeight = 58;
 constexpr int PosIndexWidth = 48;
 
+/// Widens the shown window, as far as its screen allows, where the names'
+/// column (which takes what the others leave) would cut a name.
+void FitPosWindowToNames(QTableWidget& aGrid)
+{
+    QWidget* w = aGrid.window();
+    if (!w->isVisible()) return;
+    const int missing = static_cast<const QAbstractItemView&>(aGrid).sizeHintForColumn(pgc_Name) - aGrid.columnWidth(pgc_Name);
+    const QScreen* screen = w->screen();
+    if (missing <= 0 || screen == nullptr) return;
+    const int grow = std::min(missing, screen->availableGeometry().width() - w->frameGeometry().width());
+    if (grow > 0) w->resize(w->width() + grow, w->height());
+}
+
 /// The first column as wide as its longest label (number and product), at
 /// least its initial width: every label reads whole.
 void FitPosIndexColumn(QTableWidget& aGrid)
 {
+    const int before = aGrid.columnWidth(pgc_Index);
     aGrid.resizeColumnToContents(pgc_Index);
     if (aGrid.columnWidth(pgc_Index) < PosIndexWidth) aGrid.setColumnWidth(pgc_Index, PosIndexWidth);
+    // a wider first column takes its room from the window, not from the names
+    if (aGrid.columnWidth(pgc_Index) > before) FitPosWindowToNames(aGrid);
 }
 
 /// The number editor of a cell: any number may be typed (the table checks
@@ -954,6 +971,10 @@ bool TForm_SpeakerPositions::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     if (aWatched != FGridViewport) return TKPToolWindow::eventFilter(aWatched, aEvent);
     switch (aEvent->type()) {
+    case QEvent::Show:
+        // filled while hidden: fitted once the columns have their widths
+        QTimer::singleShot(0, this, [this] { FitPosWindowToNames(*FGrid); });
+        break;
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(aEvent);
         const QModelIndex index = FGrid->indexAt(m->position().toPoint());

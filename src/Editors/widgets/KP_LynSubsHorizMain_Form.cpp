@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -245,8 +246,11 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcou
     ProgressStatus = new QProgressBar(rightPanel);
     ProgressStatus->setObjectName(QStringLiteral("ProgressStatus"));
     ProgressStatus->setRange(0, 100);
-    // the bar takes the room left beside the buttons: shown, it widens nothing
-    ProgressStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // the bar takes the room left beside the buttons: shown, it widens
+    // nothing; hidden, it keeps its height, so the column never moves
+    QSizePolicy barPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    barPolicy.setRetainSizeWhenHidden(true);
+    ProgressStatus->setSizePolicy(barPolicy);
     ProgressStatus->hide();
     Label_Calc_Stage = new QLabel(ResStr(EditorsWidgetsStr::SStageNoneOf3), rightPanel);
     Label_Calc_Stage->hide();
@@ -641,7 +645,9 @@ void TForm_LynSubsHorizAcou::Execute_StartCalc()
     }
     Read_ContourSettings();
     Enable_CalcControls(true);
+    // the map and its colour scale go together
     FVenue->Contours_ResetValues();
+    FForm_DrawGL->LevelLegend_ClearAll();
     FForm_DrawGL->Draw(false);
     Show_Progress(-1, 0);
 
@@ -656,6 +662,7 @@ void TForm_LynSubsHorizAcou::Execute_StartCalc()
         [this](const QString& aMsg) {
             QMetaObject::invokeMethod(this, [this, aMsg] {
                 FVenue->Contours_ResetValues();
+                FForm_DrawGL->LevelLegend_ClearAll();
                 FForm_DrawGL->Draw(false);
                 Calc_Ended();
                 if (!FClosing) MsgDlgError(aMsg);

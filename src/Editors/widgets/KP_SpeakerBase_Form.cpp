@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -70,12 +71,33 @@ TKTNEdit* SpeakerBaseEdit(QWidget* aOwner, const char* aName, double aMin, doubl
     return e;
 }
 
+/// The "Color" field: a button that shows the system's colour as a framed
+/// swatch across its face (a white one too), and opens the colour dialog.
+class TSpeakerBaseColorSwatch : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QColor Color = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override
+    {
+        QPushButton::paintEvent(aEvent);
+        QPainter p(this);
+        const QRect r = rect().adjusted(6, 5, -7, -6);
+        p.fillRect(r, Color);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(r);
+    }
+};
+
+/// aButton the window's "Color" field.
 void SpeakerBaseSetColorButton(QPushButton* aButton, uint32_t aColor)
 {
-    const QColor c = ColorToQColor(aColor);
-    aButton->setText(c.name());
-    aButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                               .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    auto* swatch = static_cast<TSpeakerBaseColorSwatch*>(aButton);
+    swatch->Color = ColorToQColor(aColor);
+    swatch->setAccessibleName(swatch->Color.name());
+    swatch->update();
 }
 
 uint32_t SpeakerBaseColorValue(const QColor& c)
@@ -214,7 +236,7 @@ void TForm_SpeakerBase::Build_GPS(QWidget* aPage)
     Ed_Info->setObjectName(QStringLiteral("Ed_Info"));
     Combo_Group = new QComboBox(ident);
     Combo_Group->setObjectName(QStringLiteral("Combo_Group"));
-    Combo_Color = new QPushButton(ident);
+    Combo_Color = new TSpeakerBaseColorSwatch(ident);
     Combo_Color->setObjectName(QStringLiteral("Combo_Color"));
     const std::pair<const char*, QWidget*> idents[] = {{EditorsWidgetsStr::SName, Ed_Name},
                                                        {EditorsWidgetsStr::SInfo, Ed_Info},

@@ -7,17 +7,20 @@
 #include "KP_SpeakerPages_Utils.h"
 #include "KP_System_LynArray_Horiz.h"
 #include "KP_System_WedgeCluster.h"
+#include "W_ProcsWidgets.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -37,17 +40,52 @@ QVBoxLayout* FanPageColumn(QWidget* aPage, const QString& aHeader)
     return col;
 }
 
-/// OK with the page's quantity: taken, or refused (the field shows the
-/// system's quantity again). A hidden page says nothing: the window brings
-/// it forward and asks again.
-bool FanQuantityCanClose(const QWidget& aPage, TKTNEdit& aEdit, int32_t aHeld)
-{
-    int32_t n = aHeld;
-    if (!aPage.isVisible()) return aEdit.GetNumber(n, true);
-    return TakeEditNumber(aEdit, n, aHeld);
-}
-
 } // namespace
+
+/// A fan page's quantity field and the quantity last taken from it, which a
+/// refusal shows again: the one typed before, at first the system's own. The
+/// field takes its number when it is left for another field, or is refused
+/// at once.
+class TFanQuantityField : public QObject
+{
+public:
+    explicit TFanQuantityField(TKTNEdit& aEdit) : QObject(&aEdit), FEdit(aEdit) { aEdit.installEventFilter(this); }
+    /// The quantity the field shows as the system's.
+    void Reset(int32_t aHeld) { FTaken = aHeld; }
+    /// OK: the quantity taken, or refused. A hidden page says nothing: the
+    /// window brings it forward and asks again.
+    bool CanClose(const QWidget& aPage)
+    {
+        int32_t n = FTaken;
+        if (!aPage.isVisible()) return FEdit.GetNumber(n, true);
+        return Take();
+    }
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        // left for another field, not for another window or a pop-up
+        if (aWatched == &FEdit && IsFieldExit(aEvent))
+            QTimer::singleShot(0, this, [this] {
+                // a window in front (a refusal) tells it itself
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (FEdit.isVisible() && (modal == nullptr || modal == FEdit.window())) Take();
+            });
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    bool Take()
+    {
+        int32_t n = FTaken;
+        if (!TakeEditNumber(FEdit, n, FTaken)) return false;
+        FTaken = n;
+        return true;
+    }
+
+    TKTNEdit& FEdit;
+    int32_t FTaken = 1;
+};
 
 // ================================================================ horizontal array
 
@@ -63,6 +101,7 @@ TForm_LynHorizAcou::TForm_LynHorizAcou(QWidget* aParent) : TForm_SpeakerAcouBase
     Combo_HorizAngles->setObjectName(QStringLiteral("Combo_HorizAngles"));
     Combo_HorizAngles->setMaxVisibleItems(16);
     NEd_NumSpeaker = SpeakerPageQuantityEdit(arr, "NEd_NumSpeaker", 1, 1000);
+    FQuantity = new TFanQuantityField(*NEd_NumSpeaker);
     al->addWidget(CaptionFor(Combo_HorizAngles, ResStr(EditorsWidgetsStr::SAngleOfArrangement)), 0, 0);
     al->addWidget(Combo_HorizAngles, 0, 1);
     al->addWidget(CaptionFor(NEd_NumSpeaker, ResStr(EditorsWidgetsStr::SQuantityOfSpeakersAcc)), 1, 0);
@@ -123,6 +162,7 @@ void TForm_LynHorizAcou::Set_Param(TKPSystemBase* aSystem, TKPVenue* aVenue)
     Show_Angle(angle);
     NEd_NumSpeaker->Set_Range(1, std::max(maxUnits, 1));
     NEd_NumSpeaker->SetNumber(n);
+    FQuantity->Reset(n);
     QString s1, s2;
     const bool hasXPR = sys->Get_XPR(0, s1, s2);
     Radio_XPR->setVisible(hasXPR);
@@ -149,10 +189,7 @@ void TForm_LynHorizAcou::Get_Param()
     FLynSystem->Set_Param(n, angle, xpr, SelectedSetupIDStr());
 }
 
-bool TForm_LynHorizAcou::CanClose_Edits()
-{
-    return FanQuantityCanClose(*this, *NEd_NumSpeaker, FLynSystem != nullptr ? FLynSystem->Get_NumSpeakers() : 1);
-}
+bool TForm_LynHorizAcou::CanClose_Edits() { return FQuantity->CanClose(*this); }
 
 void TForm_LynHorizAcou::Electronics_Changed() { SpeakerPageShowXover(Label_Xover, FLynSystem); }
 
@@ -178,6 +215,7 @@ TForm_WedgeAcou::TForm_WedgeAcou(QWidget* aParent) : TForm_SpeakerAcouBase(aPare
     auto* arr = new QGroupBox(ResStr(EditorsWidgetsStr::SArrangement), this);
     auto* al = new QGridLayout(arr);
     NEd_NumSpeaker = SpeakerPageQuantityEdit(arr, "NEd_NumSpeaker", 1, 1000);
+    FQuantity = new TFanQuantityField(*NEd_NumSpeaker);
     Label_NumSpeaker_Max = new QLabel(ResStr(SpeakerPageStr::SWedgeMax), arr);
     Label_NumSpeaker_Max->setObjectName(QStringLiteral("Label_NumSpeaker_Max"));
     al->addWidget(CaptionFor(NEd_NumSpeaker, ResStr(EditorsWidgetsStr::SQuantityOfSpeakersAcc)), 0, 0);
@@ -207,6 +245,7 @@ void TForm_WedgeAcou::Set_Param(TKPSystemBase* aSystem, TKPVenue* aVenue)
     SpeakerPageShowXover(Label_Xover, sys);
     NEd_NumSpeaker->Set_Range(1, maxN);
     NEd_NumSpeaker->SetNumber(n);
+    FQuantity->Reset(n);
     Label_NumSpeaker_Max->setText(WedgeMaxStr(maxN));
 }
 
@@ -218,10 +257,7 @@ void TForm_WedgeAcou::Get_Param()
     FLynSystem->Set_Param(n, SelectedSetupIDStr());
 }
 
-bool TForm_WedgeAcou::CanClose_Edits()
-{
-    return FanQuantityCanClose(*this, *NEd_NumSpeaker, FLynSystem != nullptr ? FLynSystem->Get_NumSpeakers() : 1);
-}
+bool TForm_WedgeAcou::CanClose_Edits() { return FQuantity->CanClose(*this); }
 
 void TForm_WedgeAcou::Electronics_Changed() { SpeakerPageShowXover(Label_Xover, FLynSystem); }
 

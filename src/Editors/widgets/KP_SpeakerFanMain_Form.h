@@ -13,6 +13,7 @@
 class QButtonGroup;
 class QGroupBox;
 class QRadioButton;
+class TFanQuantityField;
 class TKPProtoLynArray;
 class TKPProtoSpeaker;
 class TKPSystemLynArray_Horiz;
@@ -42,6 +43,7 @@ private:
     TZahlVector FHorizAngles;
     QComboBox* Combo_HorizAngles = nullptr;
     TKTNEdit* NEd_NumSpeaker = nullptr;
+    TFanQuantityField* FQuantity = nullptr;
     QGroupBox* Radio_XPR = nullptr;
     QRadioButton* Radio_XPR0 = nullptr;
     QRadioButton* Radio_XPR1 = nullptr;
@@ -67,6 +69,7 @@ public:
 private:
     TKPSystemWedgeArray* FLynSystem = nullptr;
     TKTNEdit* NEd_NumSpeaker = nullptr;
+    TFanQuantityField* FQuantity = nullptr;
     QLabel* Label_NumSpeaker_Max = nullptr;
     QLabel* Label_Xover = nullptr;
 };

@@ -10,9 +10,11 @@
 
 #include "KP_Actions_Main.h"
 #include "KP_Common.h"
+#include "KP_Frame_Main.h"
 #include "KP_Main.h"
 #include "KP_MainForm.h"
 #include "KP_Program.h"
+#include "KP_Prototype_Base.h"
 #include "KP_Utils.h"
 #include "Platform/FileSystem.h"
 #include "Platform/MsgBox.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSplitter>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,16 @@ protected:
     TActions_Main& Actions() const { return Program->Actions(); }
     QAction* Act(TActionMainIDs aID) const { return Actions().Action(aID); }
     bool Modified() const { return Form().MainFiler().Get_Modified(); }
+    /// Selects the product of the ID in the side panel's list (false: not listed).
+    bool SelectProduct(const QString& aID)
+    {
+        QListWidget* list = Form().Frame().ListBox_Prototypes();
+        for (int r = 0; r < list->count(); ++r) {
+            list->setCurrentRow(r);
+            if (TKPPrototype* p = Form().Get_SelPrototypeFromListbox(); p && p->Get_IDStr() == aID) return true;
+        }
+        return false;
+    }
     QStringList MessageTexts() const
     {
         QStringList texts;

@@ -222,16 +222,6 @@ protected:
         for (int32_t i = 0; i < Doc().Get_NumSystems(); ++i) names.append(Doc().Get_System(i)->Get_NameStr());
         return names;
     }
-    /// Selects the product of the ID in the side panel's list (false: not listed).
-    bool SelectProduct(const QString& aID)
-    {
-        QListWidget* list = Form().Frame().ListBox_Prototypes();
-        for (int r = 0; r < list->count(); ++r) {
-            list->setCurrentRow(r);
-            if (TKPPrototype* p = Form().Get_SelPrototypeFromListbox(); p && p->Get_IDStr() == aID) return true;
-        }
-        return false;
-    }
 
     QTemporaryDir Dir;
 };

@@ -21,9 +21,11 @@
 #include "KP_System_LynCluster_QRT.h"
 #include "KP_ToolWindows.h"
 
+#include <QFont>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -78,16 +80,6 @@ protected:
             if (Doc().Get_System(i) == aSystem) return i;
         return -1;
     }
-    /// Selects the product of the ID in the side panel's list.
-    bool SelectProduct(const QString& aID)
-    {
-        QListWidget* list = Form().Frame().ListBox_Prototypes();
-        for (int r = 0; r < list->count(); ++r) {
-            list->setCurrentRow(r);
-            if (TKPPrototype* p = Form().Get_SelPrototypeFromListbox(); p && p->Get_IDStr() == aID) return true;
-        }
-        return false;
-    }
 };
 
 } // namespace
@@ -104,6 +96,15 @@ TEST_F(KP_Systems, ASystemOfEveryKindPlacedInTheDefaultProjectIsTakenByOKAtOnce)
         "WxmArray_Wxm1",  "Combi_HPG_Flown",       "Combi_HPG_Flown", "Combi_VortaPlus_Stacked",
         "CardioSub_S118", "CardioSub_G20",
     };
+    // Speaker Positions open meanwhile, its table in a larger font (the
+    // window's buttons keep their size)
+    Act(am_Speakers_PosForm)->trigger();
+    MainFormProcess(5);
+    QTableWidget* grid = Positions().Grid();
+    QFont larger = grid->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.3);
+    grid->setFont(larger);
+    MainFormProcess(2);
     int32_t count = Doc().Get_NumSystems();
     for (const char* id : products) {
         SCOPED_TRACE(id);
@@ -122,6 +123,20 @@ TEST_F(KP_Systems, ASystemOfEveryKindPlacedInTheDefaultProjectIsTakenByOKAtOnce)
             EXPECT_EQ(row->Get_NumSpeakers(), 5);
         }
     }
+    // it shows every name whole beside the first column fitted to the
+    // longest label ("16-XQ18 horizontal sub array"), and stays on the screen
+    EXPECT_GT(grid->columnWidth(0), 150);
+    const auto namesWhole = [&] {
+        EXPECT_GE(grid->columnWidth(1), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(1));
+        EXPECT_LE(Positions().frameGeometry().width(), Positions().screen()->availableGeometry().width());
+    };
+    namesWhole();
+    // and so when it opens again at its narrowest
+    Positions().close();
+    Positions().resize(Positions().minimumSizeHint().width(), Positions().height());
+    Act(am_Speakers_PosForm)->trigger();
+    MainFormProcess(5);
+    namesWhole();
 }
 
 TEST_F(KP_Systems, ASystemHasOneEditorAndIsNotDeletedUnderIt)

@@ -8,6 +8,7 @@
 #include "Editors_ResStr.h"
 #include "W_Strings.h"
 
+#include "KP_DrawGL_Form.h"
 #include "KP_Groups.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArraySubs_Horiz.h"
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -212,15 +214,27 @@ TEST_F(THorizEditorFixture, ComputesItsMapStopsOneAndClosesDuringAThird)
     max->setCurrentIndex(2);
     EXPECT_FALSE(page->Get_ContourOK());
 
-    // stopped: the abort is told and the map cleared
+    // stopped once its progress shows (which moves nothing of the column):
+    // the abort is told, and the map cleared with its colour scale
+    const auto columnTop = [&] { return page->Get_Button_StartCalc()->mapTo(f.get(), QPoint()); };
+    const QPoint top = columnTop();
     SetResolution(page, 0.2);
     page->Get_Button_StartCalc()->click();
     ASSERT_TRUE(page->Get_Running());
+    auto* progress = page->findChild<QProgressBar*>(QStringLiteral("ProgressStatus"));
+    ASSERT_NE(progress, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() || !page->Get_Running(), 60000);
+    if (progress->isVisible()) {
+        EXPECT_EQ(columnTop(), top);
+    }
     page->Get_Button_StopCalc()->click();
     ASSERT_TRUE(WaitForEnd(page));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, QStringLiteral("The process has been aborted"));
     EXPECT_FALSE(page->Get_ContourOK());
+    EXPECT_FALSE(page->Get_DrawGL()->Get_LevelLegend().HasLevels());
+    EXPECT_TRUE(page->Get_DrawGL()->Get_Label_ContourParams()->text().isEmpty());
+    EXPECT_EQ(columnTop(), top);
     EXPECT_TRUE(page->Get_Button_StartCalc()->isEnabled());
     EXPECT_FALSE(IsCalculating);
 

@@ -39,6 +39,7 @@
 #include "WI_CtrlsWidgets.h"
 
 #include "DrawTestSystem.h"
+#include "EditorTestSystems.h"
 #include "MechGridClicks.h"
 #include "SystemBytes.h"
 #include "TestApp.h"
@@ -59,91 +60,7 @@
 // a namespace of its own: the test units are compiled together
 namespace closing_test {
 
-template <class T>
-std::unique_ptr<TKPSystemBase> Placed(std::unique_ptr<T> aSystem, double aHeight)
-{
-    TKPPosRec pos = aSystem->Get_Position();
-    pos.P = {0, 0, aHeight};
-    aSystem->Set_Position(pos);
-    aSystem->Setup(false);
-    return aSystem;
-}
-
-std::unique_ptr<TKPSystemBase> K10Array()
-{
-    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK10"));
-    sys->Increment_ArraySpeakers(kpa_Main, 6, -1);
-    return Placed(std::move(sys), 9);
-}
-
-std::unique_ptr<TKPSystemBase> CV215()
-{
-    return Placed(std::make_unique<TKPSystemSingleSpeaker>(CatalogueSpeaker("CV215")), 2);
-}
-
-std::unique_ptr<TKPSystemBase> K6BHorizontal()
-{
-    auto sys = std::make_unique<TKPSystemLynArray_Horiz>(CatalogueProduct<TKPProtoLynArray>("LynK6_Horiz"));
-    sys->Build_Default(QStringLiteral("K6B horizontal"), nullptr, nullptr);
-    return Placed(std::move(sys), 6);
-}
-
-std::unique_ptr<TKPSystemBase> XQ18Column()
-{
-    auto sys = std::make_unique<TKPSystemLynArraySubs_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12_Subs_Flown"));
-    sys->Set_NumSpeakersPerRow(4);
-    return Placed(std::move(sys), 9);
-}
-
-std::unique_ptr<TKPSystemBase> M12W()
-{
-    auto sys = std::make_unique<TKPSystemWedgeArray>(CatalogueSpeaker("M12W"));
-    sys->Set_Param(2, QString());
-    return Placed(std::move(sys), 0);
-}
-
-std::unique_ptr<TKPSystemBase> QRTCluster()
-{
-    auto sys = std::make_unique<TKPSystemLynCluster_QRT>(CatalogueProduct<TKPProtoLynCluster>("QRT_Cluster_Flown"));
-    sys->Build_Default(QStringLiteral("Cluster"), nullptr, nullptr);
-    return Placed(std::move(sys), 9);
-}
-
-std::unique_ptr<TKPSystemBase> QRTSubsCluster()
-{
-    auto sys =
-        std::make_unique<TKPSystemLynClusterSubs_QRT>(CatalogueProduct<TKPProtoLynCluster>("QRT_ClusterSubs_Flown"));
-    sys->Build_Default(QStringLiteral("Subs"), nullptr, nullptr);
-    sys->Set_NumSpeakers(4);
-    return Placed(std::move(sys), 8);
-}
-
-std::unique_ptr<TKPSystemBase> SubsRow()
-{
-    auto sys = std::make_unique<TKPSystemLynArraySubs_Horiz>(CatalogueProduct<TKPProtoLynArray>("LynK12_SubsHoriz"));
-    sys->Set_NumSpeakersPerRow(5);
-    return Placed(std::move(sys), 0);
-}
-
-std::unique_ptr<TKPSystemBase> KdArray()
-{
-    return Placed(std::make_unique<TKPSystemKdArray>(CatalogueProduct<TKPProtoKdArray>("KdArray_KD84")), 4);
-}
-
-std::unique_ptr<TKPSystemBase> WxmArray()
-{
-    return Placed(std::make_unique<TKPSystemWxmArray>(CatalogueProduct<TKPProtoWxmArray>("WxmArray_Wxm1")), 4);
-}
-
-std::unique_ptr<TKPSystemBase> Combination(const char* aID)
-{
-    return Placed(std::make_unique<TKPSystemCombiArray>(CatalogueProduct<TKPProtoCombiArray>(aID), &Catalogue()), 5);
-}
-
-std::unique_ptr<TKPSystemBase> S118Group()
-{
-    return Placed(std::make_unique<TKPSystemCardioSub>(CatalogueProduct<TKPProtoCardioSub>("CardioSub_S118")), 0);
-}
+using namespace editor_systems;
 
 /// A page's change, made as the designer makes it.
 using TChange = std::function<void(TForm_SpeakerBase&)>;
@@ -232,25 +149,9 @@ void Close(TForm_SpeakerBase& f, TClosing aHow)
     QApplication::processEvents();
 }
 
-struct TClosingFixture : ::testing::Test
+struct TClosingFixture : TEditorTestBase
 {
-    TList Systems;
-    TKPGroupSpeakersList Zones;
-    TKPVenue Venue;
-    std::vector<TMessageBoxRequest> Boxes;
-    int32_t Answer = mrNo;
-
-    TClosingFixture()
-    {
-        EnsureTestApp<QApplication>();
-        UnitType = kpu_Meter;
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
-            Boxes.push_back(r);
-            return Answer;
-        });
-        TForm_SpeakerBase::Reset_Placement();
-    }
-    ~TClosingFixture() override { SetMessageBoxHook({}); }
+    TClosingFixture() { Answer = mrNo; }
 
     std::unique_ptr<TForm_SpeakerBase> Open(TKPSystemBase& aSystem, bool aIsNew)
     {
@@ -277,21 +178,21 @@ TEST_F(TClosingFixture, EveryWayOutAsksAfterAChangeOfEveryPageAndNotWithoutOne)
         TChange Mechanics;   ///< none: the tab holds nothing to change (or is hidden)
     };
     const TKind kinds[] = {
-        {"K10 flown array", K10Array, TwoMicrophones, WindFromFront},
-        {"CV215 single speaker", CV215, ClickOtherRadio("Radio_Coverage"), nullptr},
-        {"K6B flown horizontally", K6BHorizontal, Choose("Combo_HorizAngles", "30"), nullptr},
-        {"K6B flown horizontally, quantity", K6BHorizontal, Type(1, "NEd_NumSpeaker", "5"), nullptr},
-        {"XQ18 sub array", XQ18Column, Choose("Combo_SteeringGroupType"), WindFromFront},
-        {"M12W wedge", M12W, Type(1, "NEd_NumSpeaker", "4"), nullptr},
-        {"QRT cluster", QRTCluster, BassLeftAndRight, WindFromFront},
+        {"K10 flown array", [] { return FlownArray("LynK10", 6); }, TwoMicrophones, WindFromFront},
+        {"CV215 single speaker", SingleSpeaker, ClickOtherRadio("Radio_Coverage"), nullptr},
+        {"K6B flown horizontally", HorizontalArray, Choose("Combo_HorizAngles", "30"), nullptr},
+        {"K6B flown horizontally, quantity", HorizontalArray, Type(1, "NEd_NumSpeaker", "5"), nullptr},
+        {"XQ18 sub array", SubArray, Choose("Combo_SteeringGroupType"), WindFromFront},
+        {"M12W wedge", Wedge, Type(1, "NEd_NumSpeaker", "4"), nullptr},
+        {"QRT cluster", [] { return QRTCluster(); }, BassLeftAndRight, WindFromFront},
         {"QRT sub cluster", QRTSubsCluster, Choose("Combo_ClusterSubsType"), WindFromFront},
-        {"XQ18 horizontal sub array", SubsRow, Choose("Combo_SPLMax", "120"), nullptr},
+        {"XQ18 horizontal sub array", HorizSubArray, Choose("Combo_SPLMax", "120"), nullptr},
         {"Kd array", KdArray, Choose("Combo_MountingPoint"), nullptr},
         {"Wxm array", WxmArray, Choose("Combo_MountingPoint"), nullptr},
         {"HP/G combination", [] { return Combination("Combi_HPG_Flown"); }, Choose("Combo_Setups_HF"), nullptr},
         {"VP combination", [] { return Combination("Combi_VortaPlus_Flown"); }, ClickOtherRadio("Radio_CovVert"),
          nullptr},
-        {"S118 cardioid group", S118Group, Choose("Combo_CardioType", "Cardio SBS R+L"), nullptr},
+        {"S118 cardioid group", CardioSub, Choose("Combo_CardioType", "Cardio SBS R+L"), nullptr},
     };
     for (const TKind& k : kinds) {
         SCOPED_TRACE(k.Name);

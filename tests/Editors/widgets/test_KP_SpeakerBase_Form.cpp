@@ -29,12 +29,14 @@
 #include "KP_System_WedgeCluster.h"
 #include "KP_Venue.h"
 #include "Platform/MsgBox.h"
+#include "Platform/SysColors.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
 #include "XI_EditPropForm.h"
 
 #include "DrawTestSystem.h"
+#include "EditorTestSystems.h"
 #include "ModalWindow.h"
 #include "Screenshot.h"
 #include "StreamTestUtils.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -60,70 +63,7 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> Placed(std::unique_ptr<T> aSystem, double aHeight)
-{
-    TKPPosRec pos = aSystem->Get_Position();
-    pos.P = {0, 0, aHeight};
-    aSystem->Set_Position(pos);
-    aSystem->Setup(false);
-    return aSystem;
-}
-
-/// A stacked K6 array as the product list places it.
-std::unique_ptr<TKPSystemBase> StackedK6()
-{
-    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK6_Stacked"));
-    sys->Build_Default(QStringLiteral("K6B 1"), nullptr, nullptr);
-    return Placed(std::move(sys), 0);
-}
-
-std::unique_ptr<TKPSystemBase> FlownArray(const char* aProduct, int32_t aCabinets)
-{
-    auto sys = std::make_unique<TKPSystemLynArray_Classic>(CatalogueProduct<TKPProtoLynArray>(aProduct));
-    sys->Set_NameStr(QStringLiteral("Main L"));
-    sys->Increment_ArraySpeakers(kpa_Main, aCabinets, -1);
-    return Placed(std::move(sys), 9);
-}
-
-std::unique_ptr<TKPSystemBase> QRTCluster(const char* aHangset = "")
-{
-    auto sys = std::make_unique<TKPSystemLynCluster_QRT>(CatalogueProduct<TKPProtoLynCluster>("QRT_Cluster_Flown"));
-    TKPDefSpeakerSetting setting(QStringLiteral("test"));
-    setting.FParamValues << QStringLiteral("Hangset=") + QString::fromLatin1(aHangset);
-    sys->Build_Default(QStringLiteral("Cluster"), nullptr, *aHangset ? &setting : nullptr);
-    return Placed(std::move(sys), 9);
-}
-
-std::unique_ptr<TKPSystemBase> QRTSubsCluster()
-{
-    auto sys =
-        std::make_unique<TKPSystemLynClusterSubs_QRT>(CatalogueProduct<TKPProtoLynCluster>("QRT_ClusterSubs_Flown"));
-    sys->Build_Default(QStringLiteral("Subs"), nullptr, nullptr);
-    sys->Set_NumSpeakers(4);
-    return Placed(std::move(sys), 8);
-}
-
-std::unique_ptr<TKPSystemBase> SubArray()
-{
-    auto sys = std::make_unique<TKPSystemLynArraySubs_Classic>(CatalogueProduct<TKPProtoLynArray>("LynK12_Subs_Flown"));
-    sys->Set_NumSpeakersPerRow(4);
-    return Placed(std::move(sys), 9);
-}
-
-std::unique_ptr<TKPSystemBase> HorizSubArray()
-{
-    auto sys = std::make_unique<TKPSystemLynArraySubs_Horiz>(CatalogueProduct<TKPProtoLynArray>("LynK12_SubsHoriz"));
-    sys->Set_NumSpeakersPerRow(5);
-    return Placed(std::move(sys), 0);
-}
-
-std::unique_ptr<TKPSystemBase> Wedge()
-{
-    auto sys = std::make_unique<TKPSystemWedgeArray>(CatalogueSpeaker("M12W"));
-    sys->Set_Param(2, QString());
-    return Placed(std::move(sys), 0);
-}
+using namespace editor_systems;
 
 /// The Mechanics page of a line-array, QRT or QRT sub window; nil for another kind.
 TForm_LynMech* MechOf(TForm_SpeakerBase* f)
@@ -134,25 +74,8 @@ TForm_LynMech* MechOf(TForm_SpeakerBase* f)
     return nullptr;
 }
 
-struct TEditorWindowFixture : ::testing::Test
+struct TEditorWindowFixture : TEditorTestBase
 {
-    TList Systems;
-    TKPGroupSpeakersList Zones;
-    TKPVenue Venue;
-    std::vector<TMessageBoxRequest> Boxes;
-    int32_t Answer = mrOk;
-
-    TEditorWindowFixture()
-    {
-        EnsureTestApp<QApplication>();
-        UnitType = kpu_Meter;
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
-            Boxes.push_back(r);
-            return Answer;
-        });
-        TForm_SpeakerBase::Reset_Placement();
-    }
-    ~TEditorWindowFixture() override { SetMessageBoxHook({}); }
 
     /// The system's editor window, filled and shown on aTab.
     std::unique_ptr<TForm_SpeakerBase> Open(TKPSystemBase& aSystem, int aTab, const QString& aMechPics = QString())
@@ -567,6 +490,26 @@ TEST_F(TEditorWindowFixture, ANumberWithinItsRangeIsTakenWithoutAWord)
 }
 
 // ------------------------------------------------------- the light's reason
+
+TEST_F(TEditorWindowFixture, TheColorFieldShowsTheSystemsColourAsASwatch)
+{
+    for (const uint32_t colour : {0x0000FFu, 0xFFFFFFu}) {
+        SCOPED_TRACE(colour);
+        auto sys = Wedge();
+        sys->Set_Color(colour);
+        auto f = Open(*sys, 0);
+        auto* field = f->findChild<QPushButton*>(QStringLiteral("Combo_Color"));
+        ASSERT_NE(field, nullptr);
+        // no colour name, the colour across the field inside a frame
+        EXPECT_TRUE(field->text().isEmpty());
+        const QImage face = field->grab().toImage();
+        const QPoint mid(face.width() / 2, face.height() / 2);
+        EXPECT_EQ(face.pixelColor(mid).rgb() & 0xFFFFFFu, ColorToQColor(colour).rgb() & 0xFFFFFFu);
+        EXPECT_EQ(face.pixelColor(face.width() / 6, mid.y()), face.pixelColor(mid));
+        EXPECT_NE(face.pixelColor(mid.x(), 5), face.pixelColor(mid)) << "framed";
+        f->reject();
+    }
+}
 
 TEST_F(TEditorWindowFixture, AMechanicsPageWithARedLightShowsItsReasonWhenItOpens)
 {

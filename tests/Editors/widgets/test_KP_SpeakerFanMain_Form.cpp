@@ -29,11 +29,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -199,6 +203,73 @@ TEST_F(TFanFixture, TheHorizontalArrayWithoutCoverageChoiceWritesIndexZeroOnOK)
     EXPECT_EQ(live->Get_NumSpeakers(), 5);
     EXPECT_DOUBLE_EQ(live->Get_Angle(), 15);
     EXPECT_EQ(live->Get_XPRIndex(), 0);
+}
+
+TEST_F(TFanFixture, ARefusedQuantityFallsBackToTheOneTypedBeforeIt)
+{
+    // 4 held, 6 typed and taken, then one beyond the range refused when the
+    // field is left or on OK: the field shows 6 again and OK stores it
+    for (const bool onOK : {false, true})
+        for (const bool wedge : {false, true}) {
+            SCOPED_TRACE(std::string(wedge ? "wedge" : "horizontal array") + (onOK ? " on OK" : " left"));
+            std::unique_ptr<TKPSystemBase> live;
+            std::unique_ptr<TForm_SpeakerBase> f;
+            TKTNEdit* edit = nullptr;
+            std::function<int32_t()> stored;
+            if (wedge) {
+                auto sys = TestWedge(4);
+                auto w = std::make_unique<TForm_SpeakerWedgeMain>(nullptr, sys->Get_ProtoType(), false);
+                edit = w->Get_Acou()->Get_NEd_NumSpeaker();
+                stored = [s = sys.get()] { return s->Get_NumSpeakers(); };
+                live = std::move(sys);
+                f = std::move(w);
+            } else {
+                auto sys = TestHorizArray(4, 10);
+                auto h = std::make_unique<TForm_SpeakerLynHorizMain>(nullptr, sys->Get_ProtoType(), false);
+                edit = h->Get_Acou()->Get_NEd_NumSpeaker();
+                stored = [s = sys.get()] { return s->Get_NumSpeakers(); };
+                live = std::move(sys);
+                f = std::move(h);
+            }
+            Open(*f, *live);
+            f->Get_Pages()->setCurrentIndex(1);
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+            QLineEdit* other = f->findChild<QLineEdit*>(QStringLiteral("Ed_Name"));
+            int refusals = 0;
+            WhenModalShows(
+                [&](QWidget* w) {
+                    if (w == f.get()) return false;
+                    ++refusals;
+                    w->close();
+                    return true;
+                },
+                [] { return QApplication::activeModalWidget(); });
+            const auto typeAndLeave = [&](const char* aText) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(aText));
+                other->setFocus();
+                QTest::qWait(20);
+            };
+            typeAndLeave("6");
+            EXPECT_EQ(refusals, 0);
+            if (onOK) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("2000"));
+                ClickOK(f.get());
+                EXPECT_NE(f->result(), QDialog::Accepted);
+            } else {
+                typeAndLeave("2000");
+            }
+            EXPECT_EQ(refusals, 1);
+            EXPECT_EQ(edit->text(), QStringLiteral("6"));
+            ClickOK(f.get());
+            ASSERT_EQ(f->result(), QDialog::Accepted);
+            f->Get_Param(*live, &Zones);
+            EXPECT_EQ(stored(), 6);
+        }
 }
 
 TEST_F(TFanFixture, TheDoubleClickOpensTheEditorOfTheKind)
