@@ -1,7 +1,10 @@
 #include "KP_SpeakerCombi_PrintJob.h"
 
+#include "Print_ResStr.h"
+
 #include "KP_DialogServices.h"
 #include "W_ProcsCanvas.h"
+#include "W_Strings.h"
 
 #include <QImage>
 
@@ -23,8 +26,8 @@ void TKPSystemCombiPrintJob::Draw_SpeakerInfo(QPainter& aCanvas, const TIntRect&
         FRPicture = FitRectAspect(MakeRect(2 * q, y, R.Right, R.Bottom), MakeRect(0, 0, picture.width(), picture.height()), false);
         CanvasStretchDIB(aCanvas, FRPicture, picture);
     }
-    Draw_InfoLine(aCanvas, R, y, QStringLiteral("CONFIGURATION"), QString());
-    Draw_InfoLine(aCanvas, R, y, QStringLiteral("Configuration"), configuration);
-    Draw_InfoLine(aCanvas, R, y, QStringLiteral("Coverage"), coverage);
-    Draw_InfoLine(aCanvas, R, y, QStringLiteral("(seen from vertical position, b-t x l-r)"), QString());
+    Draw_InfoLine(aCanvas, R, y, ResStr(PrintStr::SConfigurationHeading), QString());
+    Draw_InfoLine(aCanvas, R, y, ResStr(PrintStr::SConfiguration), configuration);
+    Draw_InfoLine(aCanvas, R, y, ResStr(PrintStr::SCoverage), coverage);
+    Draw_InfoLine(aCanvas, R, y, ResStr(PrintStr::SSeenFromVertical), QString());
 }

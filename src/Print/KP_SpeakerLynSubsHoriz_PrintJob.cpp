@@ -1,5 +1,7 @@
 #include "KP_SpeakerLynSubsHoriz_PrintJob.h"
 
+#include "Print_ResStr.h"
+
 #include "HW_Utils.h"
 #include "KP_Common.h"
 #include "KP_DialogServices.h"
@@ -51,31 +53,32 @@ void TKPSystemLynSubsHorizPrintJob::Draw_Design(QPainter& aCanvas, const TIntRec
     FRClusterDesign = R;
     FRClusterDesign.Top = FRTop.Bottom + 2 * LH;
     int32_t y = FRClusterDesign.Top;
-    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("SUB-ARRAY DESIGN"));
+    PrintTextOut(aCanvas, R.Left, y, ResStr(PrintStr::SSubArrayDesign));
     y += LH;
     auto pair = [&](int32_t x, const QString& aLabel, const QString& aValue) {
         PrintTextOut(aCanvas, x, y, StripLabelStr(aLabel));
         PrintTextOut(aCanvas, x + q, y, StripLabelStr(aValue));
     };
-    if (FForm.Print_HasRadiationType()) pair(R.Left, QStringLiteral("Radiation type"), ResStr(RadiationTypeStrs[radiation]));
+    if (FForm.Print_HasRadiationType())
+        pair(R.Left, ResStr(PrintStr::SRadiationType), ResStr(RadiationTypeStrs[radiation]));
     if (FForm.Print_HasIndivCardio())
-        pair(2 * q, QStringLiteral("Cardio FR-BA"), ResStr(IndivCardioClusterTypeNames[params.IndividualCardioType]));
+        pair(2 * q, ResStr(PrintStr::SCardioFRBA), ResStr(IndivCardioClusterTypeNames[params.IndividualCardioType]));
     y += LH;
-    pair(R.Left, QStringLiteral("Steering group"), ResStr(SteeringGroupTypeCaptions[group]));
-    pair(2 * q, QStringLiteral("Quantity of speakers"), QString::number(num));
+    pair(R.Left, ResStr(PrintStr::SSteeringGroup), ResStr(SteeringGroupTypeCaptions[group]));
+    pair(2 * q, ResStr(PrintStr::SQuantityOfSpeakers), QString::number(num));
     y += LH;
-    pair(R.Left, QStringLiteral("Beam steering"), AngleToStr(steering));
-    pair(2 * q, QStringLiteral("Quantity of rows"), QString::number(params.NumStacked));
+    pair(R.Left, ResStr(PrintStr::SBeamSteering), AngleToStr(steering));
+    pair(2 * q, ResStr(PrintStr::SQuantityOfRows), QString::number(params.NumStacked));
     y += LH;
-    const char* const anchors[] = {"Center", "Left", "Right"};
-    pair(R.Left, QStringLiteral("Beam width"), AngleToStr(params.BeamWidthAngle));
-    pair(2 * q, QStringLiteral("Array position"), ResStr(anchors[std::min<uint32_t>(params.PosAnchorType, 2)]));
+    pair(R.Left, ResStr(PrintStr::SBeamWidth), AngleToStr(params.BeamWidthAngle));
+    const uint32_t anchor = std::min<uint32_t>(params.PosAnchorType, 2);
+    pair(2 * q, ResStr(PrintStr::SArrayPosition), ResStr(PrintStr::SArrayPositions[anchor]));
     y += LH;
-    pair(R.Left, QStringLiteral("Array length"), LengthToStr(length, true));
-    pair(2 * q, QStringLiteral("Center to center"), LengthToStr(sampling, true));
+    pair(R.Left, ResStr(PrintStr::SArrayLength), LengthToStr(length, true));
+    pair(2 * q, ResStr(PrintStr::SCenterToCenter), LengthToStr(sampling, true));
     y += LH;
-    pair(R.Left, QStringLiteral("Side to side"), LengthToStr(cabDistance, true));
-    pair(2 * q, QStringLiteral("Frequency limit"), ValueToUnitStr(frequLimit, 2, ut_Frequency));
+    pair(R.Left, ResStr(PrintStr::SSideToSide), LengthToStr(cabDistance, true));
+    pair(2 * q, ResStr(PrintStr::SFrequencyLimit), ValueToUnitStr(frequLimit, 2, ut_Frequency));
     y += LH;
     FRClusterDesign.Bottom = y;
 
@@ -83,7 +86,7 @@ void TKPSystemLynSubsHorizPrintJob::Draw_Design(QPainter& aCanvas, const TIntRec
     y += 2 * LH;
     QStringList lines;
     FForm.Print_Delays(lines);
-    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("HORIZONTAL SUB-ARRAY"));
+    PrintTextOut(aCanvas, R.Left, y, ResStr(PrintStr::SHorizSubArray));
     y += LH;
     int32_t lh = LH;
     if (lines.size() - 2 >= (R.Bottom - y) / std::max(1, LH)) {

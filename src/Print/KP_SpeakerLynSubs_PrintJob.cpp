@@ -1,5 +1,7 @@
 #include "KP_SpeakerLynSubs_PrintJob.h"
 
+#include "Print_ResStr.h"
+
 #include "HW_Utils.h"
 #include "KP_Common.h"
 #include "KP_DialogServices.h"
@@ -11,16 +13,16 @@
 
 void TKPSystemLynSubsPrintJob::Get_Design(QString& aHeading, QString& aLabel, QString& aValue) const
 {
-    aHeading = QStringLiteral("ARRAY DESIGN");
-    aLabel = QStringLiteral("Radiation type");
+    aHeading = ResStr(PrintStr::SArrayDesign);
+    aLabel = ResStr(PrintStr::SRadiationType);
     const auto* subs = dynamic_cast<const TKPSystemLynArraySubs_Classic*>(&FSystem);
     aValue = subs != nullptr ? ResStr(RadiationTypeStrs[subs->Get_RadiationType()]) : QString();
 }
 
 void TKPSystemQRTSubsPrintJob::Get_Design(QString& aHeading, QString& aLabel, QString& aValue) const
 {
-    aHeading = QStringLiteral("CLUSTER DESIGN");
-    aLabel = QStringLiteral("Cluster type");
+    aHeading = ResStr(PrintStr::SClusterDesign);
+    aLabel = ResStr(PrintStr::SClusterType);
     const auto* cluster = dynamic_cast<const TKPSystemLynClusterSubs_QRT*>(&FSystem);
     aValue = cluster != nullptr ? ResStr(QRTClusterSubsTypeCaptions[cluster->Get_ClusterSubsType()]) : QString();
 }
@@ -42,18 +44,18 @@ void TKPSystemLynSubsPrintJob::Draw_AdjustmentsPage(QPainter& aCanvas, const TIn
     PrintTextOut(aCanvas, R.Left, y, StripLabelStr(label));
     PrintTextOut(aCanvas, q, y, StripLabelStr(value));
     y += LH;
-    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("Steering group"));
-    PrintTextOut(aCanvas, 2 * q, y, QStringLiteral("Quantity of speakers"));
+    PrintTextOut(aCanvas, R.Left, y, ResStr(PrintStr::SSteeringGroup));
+    PrintTextOut(aCanvas, 2 * q, y, ResStr(PrintStr::SQuantityOfSpeakers));
     if (subs != nullptr) {
         PrintTextOut(aCanvas, q, y, ResStr(SteeringGroupTypeCaptions[subs->Get_SteeringGroupType()]));
         PrintTextOut(aCanvas, 3 * q, y, QString::number(subs->Get_NumSpeakers()));
     }
     y += LH;
-    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("Steering angle"));
+    PrintTextOut(aCanvas, R.Left, y, ResStr(PrintStr::SSteeringAngle));
     if (subs != nullptr) PrintTextOut(aCanvas, q, y, StripLabelStr(AngleToStr(subs->Get_SteeringAngle())));
     y += LH;
     FRClusterDesign.Bottom = y;
     QStringList lines;
     FForm.Print_Delays(lines);
-    Draw_List(aCanvas, R, y + 2 * LH, QStringLiteral("SUB ARRAY"), lines, 20, FRSubsList);
+    Draw_List(aCanvas, R, y + 2 * LH, ResStr(PrintStr::SSubArray), lines, 20, FRSubsList);
 }

@@ -1,5 +1,7 @@
 #include "KP_SpeakerLyn_PrintJob.h"
 
+#include "Print_ResStr.h"
+
 #include "HW_Utils.h"
 #include "KP_DialogServices.h"
 #include "KP_Print_Utils.h"
@@ -26,6 +28,12 @@ void ShrinkFont(QPainter& aCanvas, int32_t aPoints)
     QFont f = aCanvas.font();
     f.setPointSizeF(std::max(1.0, f.pointSizeF() - aPoints));
     aCanvas.setFont(f);
+}
+
+/// The label of an array part's cabinets: their short name and the part.
+QString SpeakerOfPartText(const QString& aName, uint32_t aPart)
+{
+    return StripLabelStr(Format(ResStr(PrintStr::SSpeakerOfPart), {aName, ResStr(ArraySpeakerTypeStrs[aPart])}));
 }
 
 /// The page is wider than high (the printer in landscape orientation).
@@ -163,13 +171,13 @@ void TKPSystemLynPrintJob::Draw_SideViewPage(QPainter& aCanvas, const TIntRect& 
     FR_SPGraph = MakeRect(R.Left, FR_SideView.Bottom, points ? mid : R.Right, FRSPLeg.Top);
     FR_SPPGraph = MakeRect(mid, FR_SideView.Bottom, R.Right, FRSPLeg.Top);
 
-    PrintTextOut(aCanvas, FR_SideView.Left, FR_SideView.Top, QStringLiteral("SIDE VIEW"));
+    PrintTextOut(aCanvas, FR_SideView.Left, FR_SideView.Top, ResStr(PrintStr::SSideView));
     FForm.Print_SideView(FR_SideView, FR_SideView.Top + LH, aCanvas);
     aCanvas.setFont(FFont);
     aCanvas.setPen(Qt::black);
 
     PrintTextOut(aCanvas, FR_SPGraph.Left, FR_SPGraph.Top, StripLabelStr(PressurePlotCaption(AirAbs)));
-    PrintTextOut(aCanvas, FR_SPGraph.Left, FR_SPGraph.Top + LH, QStringLiteral("Analysis: ") + FForm.SPTypeStr());
+    PrintTextOut(aCanvas, FR_SPGraph.Left, FR_SPGraph.Top + LH, ResStr(PrintStr::SAnalysis) + FForm.SPTypeStr());
     FForm.Print_SideViewSP(FR_SPGraph, FRSPLeg, FR_SPGraph.Top + 2 * LH, LH, aCanvas);
     aCanvas.setFont(FFont);
     aCanvas.setPen(Qt::black);
@@ -183,7 +191,7 @@ void TKPSystemLynPrintJob::Draw_AdjustmentsPage(QPainter& aCanvas, const TIntRec
     Draw_SpeakerQuantity(aCanvas, R);
     QStringList lines;
     FForm.Print_RigAngles(lines);
-    Draw_List(aCanvas, R, FRNumSpeaker.Bottom, QStringLiteral("RIG ANGLES"), lines, RigAngleTabs(), FRRigAngles);
+    Draw_List(aCanvas, R, FRNumSpeaker.Bottom, ResStr(PrintStr::SRigAngles), lines, RigAngleTabs(), FRRigAngles);
 }
 
 void TKPSystemLynPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TIntRect& R)
@@ -193,15 +201,14 @@ void TKPSystemLynPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TIntRec
     FRNumSpeaker = R;
     FRNumSpeaker.Top = FRTop.Bottom;
     int32_t y = FRNumSpeaker.Top;
-    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("SPEAKER QUANTITY"));
-    const char* const parts[] = {"Main", "Down", "Bass", "Sub"};
+    PrintTextOut(aCanvas, R.Left, y, ResStr(PrintStr::SSpeakerQuantity));
     for (uint32_t part = kpa_Main; part <= kpa_Sub; ++part) {
         QString name;
         int32_t count = 0;
         if (!FSystem.Get_ArraySpeakerInfos(static_cast<TLynArraySpeakerTypes>(part), true, name, count) || count <= 0)
             continue;
         y += LH;
-        PrintTextOut(aCanvas, R.Left, y, StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, ResStr(parts[part])})));
+        PrintTextOut(aCanvas, R.Left, y, SpeakerOfPartText(name, part));
         PrintTextOut(aCanvas, q, y, QString::number(count));
     }
     y += 2 * LH; // one empty line
@@ -269,7 +276,7 @@ void TKPSystemLynPrintJob::Draw_MechanicsPage(QPainter& aCanvas, const TIntRect&
     // the right column: the settings, then the alarms again or the rig angles
     const int32_t x = mid + 10 * W;
     int32_t y2 = FRTop.Bottom;
-    PrintTextOut(aCanvas, x, y2, QStringLiteral("SETTINGS"));
+    PrintTextOut(aCanvas, x, y2, ResStr(PrintStr::SSettings));
     y2 += L;
     y2 += DrawSettingsColumn(aCanvas, x, y2, R.Right, L, 12, settings) * L;
     FMechRigAngleLines = 0;
@@ -312,9 +319,8 @@ void TKPSystemLynQRTPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TInt
     FRNumSpeaker = R;
     FRNumSpeaker.Top = FRTop.Bottom;
     int32_t y = FRNumSpeaker.Top;
-    PrintTextOut(aCanvas, R.Left, y, QStringLiteral("SPEAKER and ARRAY QUANTITY"));
+    PrintTextOut(aCanvas, R.Left, y, ResStr(PrintStr::SSpeakerArrayQuantity));
     auto* cluster = dynamic_cast<TKPSystemLynCluster_QRT*>(&FSystem);
-    const char* const parts[] = {"Main", "Down", "Bass", "Sub"};
     if (cluster != nullptr) {
         for (uint32_t part = kpa_Main; part <= kpa_Sub; ++part) {
             QString name;
@@ -322,20 +328,19 @@ void TKPSystemLynQRTPrintJob::Draw_SpeakerQuantity(QPainter& aCanvas, const TInt
             if (!cluster->Get_ArraySpeakerInfos(static_cast<TLynArraySpeakerTypes>(part), name, nMain, nLeft, nRight))
                 continue;
             y += LH;
-            PrintTextOut(aCanvas, R.Left, y,
-                         StripLabelStr(Format(QStringLiteral("%s (%s)"), {name, ResStr(parts[part])})));
-            PrintTextOut(aCanvas, q, y, Format(QStringLiteral("%d - %d - %d"), {nLeft, nMain, nRight}));
+            PrintTextOut(aCanvas, R.Left, y, SpeakerOfPartText(name, part));
+            PrintTextOut(aCanvas, q, y, Format(ResStr(PrintStr::SLeftMainRight), {nLeft, nMain, nRight}));
         }
     }
     y += 2 * LH;
     // the right columns: which arrays hang
-    QString hang = QStringLiteral("Main array");
+    QString hang = ResStr(PrintStr::SHangMain);
     if (cluster != nullptr) {
         const TQRTClusterHangSet set = cluster->Get_ClusterHangSet();
         const bool left = set.Contains(qrth_Left), right = set.Contains(qrth_Right);
-        if (left) hang += QStringLiteral(" + left");
-        if (right) hang += QStringLiteral(" + right");
-        hang += left || right ? QStringLiteral(" side array") : QStringLiteral(" only");
+        if (left) hang += ResStr(PrintStr::SHangLeft);
+        if (right) hang += ResStr(PrintStr::SHangRight);
+        hang += ResStr(left || right ? PrintStr::SHangSideArray : PrintStr::SHangOnly);
     }
     const int32_t yHang = FRNumSpeaker.Top + LH;
     PrintTextOut(aCanvas, 2 * q, yHang, hang);

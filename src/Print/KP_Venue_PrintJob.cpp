@@ -1,7 +1,10 @@
 #include "KP_Venue_PrintJob.h"
 
+#include "Print_ResStr.h"
+
 #include "KP_System_PrintJob.h"
 #include "W_ProcsCanvas.h"
+#include "W_Strings.h"
 
 TKPVenuePrintJob::TKPVenuePrintJob(TDrawToBitmap aDrawGLForm)
     : FDrawGLForm(std::move(aDrawGLForm)), FFont(QStringLiteral("Arial"), 10)
@@ -23,7 +26,7 @@ void TKPVenuePrintJob::Draw_Page(QPainter& aCanvas, const TIntRect& R)
     aCanvas.setFont(FFont);
     aCanvas.setPen(Qt::black);
     FLineHeight = GetLineHeight(aCanvas, 30);
-    PrintTextOut(aCanvas, R.Left, R.Top + FLineHeight, QStringLiteral("VENUE"));
+    PrintTextOut(aCanvas, R.Left, R.Top + FLineHeight, ResStr(PrintStr::SVenue));
     FRTop = R;
     FRTop.Bottom = R.Top + 3 * FLineHeight;
     FRPicture = {};

@@ -138,7 +138,7 @@ void TForm_Print::Add_DocumentationJob(int32_t aBatchNumber, int32_t aBatches)
     FFrame.Setup_PrintJob(*job);
     QStringList lines;
     if (aBatches > 1) {
-        lines.append(QStringLiteral(" "));
+        lines.append(ResStr(PrintWidgetsStr::SBlankLine));
         lines.append(Format(ResStr(PrintWidgetsStr::SMultipleBatches), {aBatchNumber, aBatches}));
     }
     if (FAnnot != nullptr)
@@ -154,7 +154,7 @@ void TForm_Print::Add_EquipmentJob()
 {
     auto job = std::make_unique<TTextPrintJob>();
     FFrame.Setup_PrintJob(*job);
-    QStringList lines{QStringLiteral(" ")};
+    QStringList lines{ResStr(PrintWidgetsStr::SBlankLine)};
     if (FEquipmentRecords != nullptr) FEquipmentRecords->Get_Printing_Lines(lines);
     job->Lines() = lines;
     job->Set_Font(FFrame.Get_FontNormalFixed());

@@ -13,6 +13,8 @@ inline constexpr const char* SDocTitle = "%s - %s";
 inline constexpr const char* SDocTitleBatch = "%s - %s (%d of %d)";
 inline constexpr const char* SMultipleBatches = "Printing in multiple batches (%d of %d)";
 inline constexpr const char* STerminatePrinting = "Terminate printing?";
+/// The line of one blank that opens the equipment list (and the notes of a batch).
+inline constexpr const char* SBlankLine = " ";
 
 // ---------------------------------------------------------------- "Print Batch"
 inline constexpr const char* SBatchCaption = "Print Batch";
