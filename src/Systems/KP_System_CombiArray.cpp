@@ -11,8 +11,8 @@
 #include "W_Stream.h"
 #include "W_Strings.h"
 
-#include <array>
 #include <cmath>
+#include <iterator>
 
 // Members are ordered SF, LF, HF; eTq and HP combinations have one or two
 // LF cabinets and one HF, VP combinations up to four SF, two LF and two HF.
@@ -26,19 +26,6 @@ constexpr int32_t CombiArrayVersion = 6;
 constexpr int32_t CombiMembersVersion = 1;
 /// No configuration holds more members; a larger count is a broken stream.
 constexpr int32_t CombiMaxMembers = 64;
-
-constexpr std::array<const char*, 6> CombiLabels_eTq = {"eTq6 + NJ400",  "eTq8 + NJ400",  "eTq8 + NJ600",
-                                                         "eTq10 + NJ600", "eTq10 + NJ18", "eTq12 + NJ18"};
-constexpr std::array<const char*, 8> CombiLabels_HP = {"H12 + G15",   "H15 + G18",   "H18 + G18",   "H18 + G20",
-                                                        "H12 + 2xG15", "H15 + 2xG18", "H18 + 2xG18", "H18 + 2xG20"};
-constexpr std::array<const char*, 4> CombiLabels_VPF = {"K210", "2xK210", "V218 + K210", "G20 + V218 + K210"};
-constexpr std::array<const char*, 6> CombiLabels_VPS = {
-    "2xG20 + V218 + K210",
-    "2xG20 + V218 + 2xK210",
-    "4xG20 + 2xV218 + 2xK210 W (left)",
-    "4xG20 + 2xV218 + 2xK210 W (right)",
-    "4xG20 + 2xV218 + 2xK210 H (left)",
-    "4xG20 + 2xV218 + 2xK210 H (right)"};
 
 /// The configuration a picked product starts with; -1 keeps the field.
 int32_t CombiDefaultConfig(TKPCombiSeriesTypes aSeries, const QString& aID)
@@ -150,12 +137,12 @@ QString TKPSystemCombiArray::Get_LabelDetailsStr() const
 {
     const int32_t i = Get_ConfigTypeIndex();
     auto label = [i](const auto& aTable) {
-        return i >= 0 && size_t(i) < aTable.size() ? QString::fromLatin1(aTable[size_t(i)]) : QString();
+        return i >= 0 && size_t(i) < std::size(aTable) ? ResStr(aTable[size_t(i)]) : QString();
     };
     switch (Get_CombiType()) {
-    case cst_eTq: return label(CombiLabels_eTq);
-    case cst_HP: return label(CombiLabels_HP);
-    case cst_VP: return IsStacked() ? label(CombiLabels_VPS) : label(CombiLabels_VPF);
+    case cst_eTq: return label(SysStr::SCombiLabels_eTq);
+    case cst_HP: return label(SysStr::SCombiLabels_HP);
+    case cst_VP: return IsStacked() ? label(SysStr::SCombiLabels_VPS) : label(SysStr::SCombiLabels_VPF);
     default: return QString();
     }
 }

@@ -220,14 +220,13 @@ void TKPSystemKdArrayBase::Get_SetupsForPrinting(QStringList& aStrings) const
 
 void TKPSystemKdArrayBase::Get_InfoForPrinting(QStringList& aStrings) const
 {
-    static const char* const mountings[] = {"Top", "Bottom", "Center"};
     aStrings.append(Format(ResStr(SysStr::SPrintConfiguration), {Get_ConfigLabel()}));
     aStrings.append(Format(ResStr(SysStr::SPrintQtySpeakers), {Get_NumSpeakers()}));
     if (FMountingUpsideDown) aStrings.append(ResStr(SysStr::SKdPrintReverse));
     aStrings.append(Format(ResStr(SysStr::SPrintRadiation),
                            {KdArrayConfigInfoStr(FConfigType, FRadType1, FRadType2, FMountingUpsideDown)}));
     aStrings.append(Format(ResStr(SysStr::SPrintMounting),
-                           {QString::fromLatin1(mountings[FMountingType <= kdm_Center ? FMountingType : kdm_Top])}));
+                           {ResStr(VertTypeStrs[FMountingType <= kdm_Center ? FMountingType : kdm_Top])}));
 }
 
 void TKPSystemKdArrayBase::Debug_Output_Prototypes(QStringList& aStrings) const

@@ -24,4 +24,17 @@ inline constexpr const char* SCombiConfigMissing = "The combination \"%s\" has n
 inline constexpr const char* SKdPrintReverse = "Arrangement   = reverse";
 inline constexpr const char* SKdPrintCrossOver = "Cross-Over    = %s";
 inline constexpr const char* SKdPrintCrossOverSub = "Cross-Over Sub= %s";
+/// The configurations of the combination arrays, by their configuration types.
+inline constexpr const char* SCombiLabels_eTq[] = {"eTq6 + NJ400",  "eTq8 + NJ400", "eTq8 + NJ600",
+                                                   "eTq10 + NJ600", "eTq10 + NJ18", "eTq12 + NJ18"};
+inline constexpr const char* SCombiLabels_HP[] = {"H12 + G15",   "H15 + G18",   "H18 + G18",   "H18 + G20",
+                                                  "H12 + 2xG15", "H15 + 2xG18", "H18 + 2xG18", "H18 + 2xG20"};
+inline constexpr const char* SCombiLabels_VPF[] = {"K210", "2xK210", "V218 + K210", "G20 + V218 + K210"};
+inline constexpr const char* SCombiLabels_VPS[] = {
+    "2xG20 + V218 + K210",
+    "2xG20 + V218 + 2xK210",
+    "4xG20 + 2xV218 + 2xK210 W (left)",
+    "4xG20 + 2xV218 + 2xK210 W (right)",
+    "4xG20 + 2xV218 + 2xK210 H (left)",
+    "4xG20 + 2xV218 + 2xK210 H (right)"};
 } // namespace SysStr

@@ -59,10 +59,9 @@ TForm_VenueScale::TForm_VenueScale(QWidget* aOwner) : TForm_HelpBase(aOwner)
     auto* gShift = new QGroupBox(ResStr(SScaleShift), this);
     auto* ls = new QGridLayout(gShift);
     const char* names[3] = {"NEd_X", "NEd_Y", "NEd_Z"};
-    const char* captions[3] = {"dX", "dY", "dZ"};
     for (int i = 0; i < 3; ++i) {
         FNEd[i] = ScaleNumEdit(gShift, names[i], -10000, 10000, 2, 0.1);
-        auto* l = new QLabel(QString::fromLatin1(captions[i]), gShift);
+        auto* l = new QLabel(ResStr(SScaleShiftCaptions[i]), gShift);
         FNEd[i]->Set_CaptionLabel(l);
         ls->addWidget(l, i, 0);
         ls->addWidget(FNEd[i], i, 1);

@@ -87,6 +87,8 @@ inline constexpr const char* SRangerOpened = "COM-Port is open: %s";
 // ---------------------------------------------------------------- "Scaling Venue", "Exporting venue"
 inline constexpr const char* SScaleCaption = "Scaling Venue";
 inline constexpr const char* SScaleShift = "Shift by";
+/// The shifts along x, y and z.
+inline constexpr const char* SScaleShiftCaptions[] = {"dX", "dY", "dZ"};
 inline constexpr const char* SScaleRotate = "Rotate horizontally about origin";
 inline constexpr const char* SScaleAngle = "Angle";
 inline constexpr const char* SScaleScaling = "Scaling";

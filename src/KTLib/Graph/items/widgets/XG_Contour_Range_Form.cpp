@@ -233,8 +233,8 @@ QWidget* TForm_ContourRange::BuildAxisPage(TContourRangeAxisPage& P)
     // the controls' names: "X" for the x tab's bounds, step and types,
     // "x" for the rest of it, "y" for everything of the y tab
     const bool isY = P.IsY();
-    const QString big = QString::fromLatin1(isY ? "y" : "X");
-    const QString small = QString::fromLatin1(isY ? "y" : "x");
+    const QString big = isY ? QStringLiteral("y") : QStringLiteral("X");
+    const QString small = isY ? QStringLiteral("y") : QStringLiteral("x");
     const auto edit = [&](QWidget* aParent, const QString& aName, QLabel* aUnitLabel = nullptr) {
         auto* e = ContourRangeEdit(aParent, "", StatusPane_Err, aUnitLabel);
         e->setObjectName(aName);

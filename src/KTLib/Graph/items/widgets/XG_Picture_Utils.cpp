@@ -79,7 +79,7 @@ void DesktopPrintPictureDialog(QWidget* aOwner, const QPicture& aPicture, QSize 
 QString SavePicFormatExt(TSavePicFormatTypes aFormat)
 {
     const auto i = static_cast<size_t>(aFormat);
-    return QString::fromLatin1(i < PicSaveExts.size() ? PicSaveExts[i] : PicSaveExts[spf_JPG]);
+    return ResStr(i < PicSaveExts.size() ? PicSaveExts[i] : PicSaveExts[spf_JPG]);
 }
 
 bool SavePicFormatOfName(const QString& aFileName, TSavePicFormatTypes& aFormat)
