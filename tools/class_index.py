@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the generated parts of src/README.md and checks the class names of
-the sources.
+"""Writes the generated parts of src/README.md and checks the class names and
+the user texts of the sources.
 
 - The library block: between its two marker lines, one line per library and
   program of the CMake files under src/, in the order they are declared
@@ -13,7 +13,10 @@ the sources.
 Every run also fails (exit 1) on a class or struct that two sources define
 outside every named namespace: at global scope in two files (the linker
 merges them without a word), or file-local (unnamed namespace) in two files
-of one folder, where the unity build can put both into one unit.
+of one folder, where the unity build can put both into one unit; and on a
+user text of src/ written past its library's resource header: a text table
+read through fromLatin1, or Qt's placeholder "%1" in a *_ResStr.h (see
+KNOWN_TEXT_FORMS for the files that still hold one).
 
 With --check it writes nothing and fails when a generated part is not the
 one the CMake files and headers give or when a folder with headers has no
@@ -72,14 +75,22 @@ RECORD = re.compile(r"(?:class|struct|union)\s+(?:(?:\[\[.*?\]\]|alignas\s*\([^)
 BODY_OR_END = re.compile(r"[{;]")
 
 
-def blanked(text):
-    """The text with what SKIP matches turned into spaces, lines kept."""
+def blanked(text, keep_literals=False):
+    """The text with what SKIP matches turned into spaces, lines kept; with
+    keep_literals the string and character literals stay as they are."""
     def blank(m):
         s = m.group(0)
         if m.group("keep") or (s[0] == "#" and text[text.rfind("\n", 0, m.start()) + 1:m.start()].strip()):
             return s  # a number, or a "#" that starts no directive
+        if keep_literals and s[0] in "\"'R":
+            return s
         return NOT_NEWLINE.sub(" ", s) if "\n" in s else " " * len(s)
     return SKIP.sub(blank, text)
+
+
+@functools.lru_cache(maxsize=None)
+def blanked_file(path):
+    return blanked(path.read_text(encoding="utf-8"))
 
 
 @functools.lru_cache(maxsize=None)
@@ -87,7 +98,7 @@ def records_at_namespace_level(path):
     """(name, namespaces, line) of every class, struct and union that the file
     defines outside functions and classes; namespaces is the tuple of the
     enclosing namespaces, "" for an unnamed one."""
-    code = blanked(path.read_text(encoding="utf-8"))
+    code = blanked_file(path)
     found, scopes, opens = [], [], {}
     for m in STRUCTURE.finditer(code):
         token, pos = m.group(0), m.start()
@@ -161,6 +172,109 @@ def clashes():
             name, ", ".join("%s:%d%s" % (p.as_posix(), line, " (file-local)" if local else "")
                             for p, line, local in places)))
     return found, sorted(set(KNOWN_CLASHES) - seen)
+
+# ---------------------------------------------------------------- user texts
+
+# The user texts of a library live in its *_ResStr.h header and are read
+# through ResStr; their patterns are those Format fills ("%s", "%d"). Two
+# forms that slip past a review fail the run: a text table read through
+# fromLatin1 (an indexed entry or a choice between literals, as in
+# fromLatin1(aTable[i]) or fromLatin1(c ? "A" : "B")), and Qt's placeholder
+# ("%1") in a resource header. An object name is no user text: a fromLatin1
+# inside setObjectName(...) or findChild(...) passes.
+
+# The files that still hold such forms (the system editors' texts, moved
+# next), each with the number it holds; the run fails when a file holds
+# another number, so that the list only shrinks until it is empty.
+KNOWN_TEXT_FORMS = {
+    "src/Editors/KP_LynSubs_Grid.cpp": 1,
+    "src/Editors/KP_QRTMech_Grid.cpp": 1,
+    "src/Editors/widgets/EditorsWidgets_ResStr.h": 6,
+    "src/Editors/widgets/KP_LynQRTMain_Form.cpp": 1,
+}
+
+FROM_LATIN1 = re.compile(r"\bfromLatin1\s*\(")
+OBJECT_NAME_CALLS = ("setObjectName", "findChild", "findChildren")
+STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+QT_PLACEHOLDER = re.compile(r"%L?[1-9]")
+PRINTF_PATTERN = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?(?:hh|h|ll|l|L|z|j|t)?[diouxXfFeEgGaAcspn]")
+
+
+def closing_paren(code, open_pos):
+    depth = 0
+    for i in range(open_pos, len(code)):
+        if code[i] == "(":
+            depth += 1
+        elif code[i] == ")":
+            depth -= 1
+            if depth == 0:
+                return i
+    return len(code)
+
+
+def enclosing_calls(code, pos):
+    """The names of the calls whose parentheses hold pos, within its statement."""
+    names, depth = [], 0
+    for i in range(pos - 1, -1, -1):
+        c = code[i]
+        if c == ")":
+            depth += 1
+        elif c == "(":
+            if depth == 0:
+                m = re.search(r"(\w+)\s*(?:<[^<>;{}()]*>)?\s*$", code[max(0, i - 120):i])
+                if m:
+                    names.append(m.group(1))
+            else:
+                depth -= 1
+        elif c in ";{}" and depth == 0:
+            break
+    return names
+
+
+def text_forms(path):
+    """(line, what) of every text form the rules above refuse in the file."""
+    code, kept = blanked_file(path), blanked(path.read_text(encoding="utf-8"), keep_literals=True)
+    found = []
+    for m in FROM_LATIN1.finditer(code):
+        close = closing_paren(code, m.end() - 1)
+        if "[" not in code[m.end():close] and '"' not in kept[m.end():close]:
+            continue
+        if any(n in OBJECT_NAME_CALLS for n in enclosing_calls(code, m.start())):
+            continue
+        found.append((code.count("\n", 0, m.start()) + 1, "reads a text table through fromLatin1; put its texts "
+                      "into the library's *_ResStr.h and read them through ResStr"))
+    if path.name.endswith("_ResStr.h"):
+        for m in STRING_LITERAL.finditer(kept):
+            body = m.group(1).replace("%%", "  ")
+            for p in QT_PLACEHOLDER.finditer(body):
+                if not PRINTF_PATTERN.match(body, p.start()):
+                    found.append((kept.count("\n", 0, m.start()) + 1, 'holds Qt\'s placeholder "%s"; write the '
+                                  'pattern Format fills ("%%s", "%%d")' % p.group(0)))
+                    break  # one finding a text
+    return found
+
+
+def text_form_failures():
+    """Texts of the refused forms outside KNOWN_TEXT_FORMS, and of the known
+    files that hold another number of them."""
+    failures, counts = [], {}
+    for path in sorted((ROOT / "src").rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        rel = path.relative_to(ROOT).as_posix()
+        found = text_forms(path)
+        if not found:
+            continue
+        counts[rel] = len(found)
+        if rel not in KNOWN_TEXT_FORMS:
+            failures += ["%s:%d %s" % (rel, line, what) for line, what in found]
+    for rel, known in sorted(KNOWN_TEXT_FORMS.items()):
+        if counts.get(rel, 0) != known:
+            failures.append("%s holds %d of the refused text forms, not %d; write %s in KNOWN_TEXT_FORMS "
+                            "of tools/class_index.py" % (rel, counts.get(rel, 0), known,
+                                                        "its number" if rel in counts else "no line for it"))
+    return failures
+
 
 # ---------------------------------------------------------------- CMake files
 
@@ -312,7 +426,10 @@ def main(argv):
     for name in gone:
         print("class_index: `%s` no longer clashes; remove it from KNOWN_CLASHES in tools/class_index.py"
               % name, file=sys.stderr)
-    failed = bool(missing or found or gone)
+    texts = text_form_failures()
+    for failure in texts:
+        print("class_index: %s" % failure, file=sys.stderr)
+    failed = bool(missing or found or gone or texts)
     if check:
         if wanted != text:
             print("class_index: src/README.md is stale; run python3 tools/class_index.py", file=sys.stderr)
