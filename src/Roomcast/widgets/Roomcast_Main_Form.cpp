@@ -34,6 +34,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 namespace Roomcast {
 
 namespace {
@@ -71,6 +74,42 @@ double* RoomcastInputField(TRoomcastDesign& d, int i)
 
 QString RoomcastLengthText(double aMetres) { return LengthToStr(LengthFromSI(aMetres), true); }
 
+QLabel* RoomcastBoldLabel(const char* aText, QWidget* aParent)
+{
+    auto* l = new QLabel(ResStr(aText), aParent);
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return l;
+}
+
+QLabel* RoomcastGreyLabel(const QString& aText, QWidget* aParent)
+{
+    auto* l = new QLabel(aText, aParent);
+    l->setStyleSheet(QStringLiteral("color: grey;"));
+    return l;
+}
+
+/// The grid of a group of inputs or results.
+QGridLayout* RoomcastGroupGrid(QGroupBox* aGroup, int aVerticalSpacing)
+{
+    auto* g = new QGridLayout(aGroup);
+    g->setVerticalSpacing(aVerticalSpacing);
+    g->setContentsMargins(8, 4, 8, 6);
+    return g;
+}
+
+/// A result: read only, centred, on a pale yellow ground, focused by a click only.
+QLineEdit* RoomcastResultField(QWidget* aParent)
+{
+    auto* e = new QLineEdit(aParent);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 225));
+    e->setPalette(p);
+    return e;
+}
+
 } // namespace
 
 TForm_Main::TForm_Main(QWidget* owner) : TForm_MainBase(owner)
@@ -105,8 +144,19 @@ void TForm_Main::Build_Window()
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(6, 6, 6, 6);
+    outer->addWidget(Build_TitleBand(central));
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    outer->addWidget(splitter, 1);
+    splitter->addWidget(Build_InputColumn(splitter));
+    splitter->addWidget(Build_RoomView(splitter));
+    splitter->setStretchFactor(1, 1);
+    Wire_Controls();
+    setCentralWidget(central);
+}
 
-    auto* band = new QWidget(central);
+QWidget* TForm_Main::Build_TitleBand(QWidget* aParent)
+{
+    auto* band = new QWidget(aParent);
     band->setObjectName(QStringLiteral("Panel_Top"));
     band->setStyleSheet(QStringLiteral("#Panel_Top { background: #23384f; }"));
     auto* bandLayout = new QHBoxLayout(band);
@@ -118,17 +168,34 @@ void TForm_Main::Build_Window()
     bandLayout->addSpacing(16);
     bandLayout->addWidget(title);
     bandLayout->addStretch(1);
-    outer->addWidget(band);
+    return band;
+}
 
-    auto* splitter = new QSplitter(Qt::Horizontal, central);
-    outer->addWidget(splitter, 1);
-
-    auto* left = new QWidget(splitter);
+QWidget* TForm_Main::Build_InputColumn(QWidget* aParent)
+{
+    auto* left = new QWidget(aParent);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(4);
+    // made first: the inputs tell their errors in it; it stands below the results
+    Build_ErrorGroup(left);
+    leftLayout->addWidget(Build_VenueGroup(left));
+    leftLayout->addWidget(Build_CoverageGroup(left));
+    leftLayout->addWidget(Build_ShowBoxes(left));
+    leftLayout->addWidget(Build_ResultsGroup(left));
+    leftLayout->addWidget(FGroup_Error);
+    leftLayout->addWidget(Build_NotesGroup(left), 1);
 
-    FGroup_Error = new QGroupBox(left);
+    auto* scroll = new QScrollArea(aParent);
+    scroll->setWidget(left);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(460);
+    return scroll;
+}
+
+void TForm_Main::Build_ErrorGroup(QWidget* aParent)
+{
+    FGroup_Error = new QGroupBox(aParent);
     auto* errLayout = new QHBoxLayout(FGroup_Error);
     errLayout->setContentsMargins(6, 2, 6, 2);
     FErrorLabel = new QLabel(FGroup_Error);
@@ -136,86 +203,68 @@ void TForm_Main::Build_Window()
     FErrorLabel->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
     FErrorLabel->setWordWrap(true);
     errLayout->addWidget(FErrorLabel);
+}
 
-    auto makeInput = [this](int i, QWidget* parent, QGridLayout* grid, int row, int col) {
-        const TRoomcastInputDef& d = RoomcastInputDefs[i];
-        auto* e = new TKTNEdit(parent);
-        e->setAlignment(Qt::AlignCenter);
-        e->SetAA_MinLimit(d.Min);
-        e->SetAA_MaxLimit(d.Max);
-        e->SetAA_Decimals(d.Decimals);
-        e->SetAA_BlankAsZero(d.BlankAsZero);
-        e->SetAA_Units(d.IsAngle ? ut_Degree : ut_SCI);
-        e->SetAA_SpinLinStep(d.IsAngle ? 1 : 0.1);
-        e->Set_ErrMsgPanel(FErrorLabel);
-        auto* label = new QLabel(ResStr(d.Caption), parent);
-        label->setBuddy(e);
-        e->Set_CaptionLabel(label);
-        grid->addWidget(label, row, col);
-        grid->addWidget(e, row + 1, col);
-        e->AA_OnChangeEx = [this](void*, bool bySpin) { NEd_OnChangeEx(bySpin); };
-        e->AA_OnReturnPressed = [this](TKTCustomEdit*) {
-            if (FIsInternal) return;
-            Start_Timer();
-            SetProjectModified();
-        };
-        FInputs[i] = e;
-    };
+void TForm_Main::Add_Input(int i, QWidget* aParent, QGridLayout* aGrid, int aRow, int aCol)
+{
+    const TRoomcastInputDef& d = RoomcastInputDefs[i];
+    auto* e = new TKTNEdit(aParent);
+    e->setAlignment(Qt::AlignCenter);
+    e->SetAA_MinLimit(d.Min);
+    e->SetAA_MaxLimit(d.Max);
+    e->SetAA_Decimals(d.Decimals);
+    e->SetAA_BlankAsZero(d.BlankAsZero);
+    e->SetAA_Units(d.IsAngle ? ut_Degree : ut_SCI);
+    e->SetAA_SpinLinStep(d.IsAngle ? 1 : 0.1);
+    e->Set_ErrMsgPanel(FErrorLabel);
+    auto* label = new QLabel(ResStr(d.Caption), aParent);
+    label->setBuddy(e);
+    e->Set_CaptionLabel(label);
+    aGrid->addWidget(label, aRow, aCol);
+    aGrid->addWidget(e, aRow + 1, aCol);
+    FInputs[i] = e;
+}
 
-    // the room
-    auto* venue = new QGroupBox(ResStr(RoomcastStr::SGroupVenue), left);
-    auto* vg = new QGridLayout(venue);
-    vg->setVerticalSpacing(2);
-    vg->setContentsMargins(8, 4, 8, 6);
-    FUnitLabel = new QLabel(venue);
-    FUnitLabel->setStyleSheet(QStringLiteral("color: grey;"));
+QGroupBox* TForm_Main::Build_VenueGroup(QWidget* aParent)
+{
+    auto* venue = new QGroupBox(ResStr(RoomcastStr::SGroupVenue), aParent);
+    auto* vg = RoomcastGroupGrid(venue, 2);
+    FUnitLabel = RoomcastGreyLabel(QString(), venue);
     vg->addWidget(FUnitLabel, 0, 3, Qt::AlignRight);
-    auto bold = [](const char* aText, QWidget* aParent) {
-        auto* l = new QLabel(ResStr(aText), aParent);
-        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        return l;
-    };
-    vg->addWidget(bold(RoomcastStr::SHeadVenue, venue), 1, 0, 1, 3);
-    for (int i = in_VenueLength; i <= in_VenueHeight; ++i) makeInput(i, venue, vg, 2, i - in_VenueLength);
-    vg->addWidget(bold(RoomcastStr::SHeadStage, venue), 4, 0, 1, 3);
-    for (int i = in_StageWidth; i <= in_StageHeight; ++i) makeInput(i, venue, vg, 5, i - in_StageWidth);
-    vg->addWidget(bold(RoomcastStr::SHeadAisle, venue), 7, 0, 1, 3);
-    for (int i = in_AisleFront; i <= in_AisleRear; ++i) makeInput(i, venue, vg, 8, i - in_AisleFront);
+    // a head and its three inputs for the room, the stage and the aisles
+    const std::pair<const char*, int> blocks[] = {
+        {RoomcastStr::SHeadVenue, in_VenueLength}, {RoomcastStr::SHeadStage, in_StageWidth},
+        {RoomcastStr::SHeadAisle, in_AisleFront}};
+    for (int k = 0; k < 3; ++k) {
+        vg->addWidget(RoomcastBoldLabel(blocks[k].first, venue), 1 + 3 * k, 0, 1, 3);
+        for (int c = 0; c < 3; ++c) Add_Input(blocks[k].second + c, venue, vg, 2 + 3 * k, c);
+    }
     auto* audience = new QGroupBox(ResStr(RoomcastStr::SGroupAudience), venue);
     auto* ag = new QVBoxLayout(audience);
     FAudience[aud_Seated] = new QRadioButton(ResStr(RoomcastStr::SSeated), audience);
     FAudience[aud_Standing] = new QRadioButton(ResStr(RoomcastStr::SStanding), audience);
-    for (QRadioButton* b : FAudience) {
-        ag->addWidget(b);
-        connect(b, &QRadioButton::clicked, this, [this] {
-            if (FIsInternal) return;
-            Start_Timer();
-            SetProjectModified();
-        });
-    }
+    for (QRadioButton* b : FAudience) ag->addWidget(b);
     vg->addWidget(audience, 1, 3, 9, 1);
-    leftLayout->addWidget(venue);
+    return venue;
+}
 
-    // the coverages
-    auto* cov = new QGroupBox(ResStr(RoomcastStr::SGroupCoverages), left);
-    auto* cg = new QGridLayout(cov);
-    cg->setVerticalSpacing(2);
-    cg->setContentsMargins(8, 4, 8, 6);
-    auto* degree = new QLabel(ResStr(RoomcastStr::SUnitsDegree), cov);
-    degree->setStyleSheet(QStringLiteral("color: grey;"));
-    cg->addWidget(degree, 0, 0, 1, 6, Qt::AlignRight);
+QGroupBox* TForm_Main::Build_CoverageGroup(QWidget* aParent)
+{
+    auto* cov = new QGroupBox(ResStr(RoomcastStr::SGroupCoverages), aParent);
+    auto* cg = RoomcastGroupGrid(cov, 2);
+    cg->addWidget(RoomcastGreyLabel(ResStr(RoomcastStr::SUnitsDegree), cov), 0, 0, 1, 6, Qt::AlignRight);
     const char* heads[3] = {RoomcastStr::SHeadFOH, RoomcastStr::SHeadSurrounds, RoomcastStr::SHeadTops};
     for (int k = 0; k < 3; ++k) {
-        cg->addWidget(bold(heads[k], cov), 1, 2 * k, 1, 2);
-        makeInput(in_FOH_hcov + 2 * k, cov, cg, 2, 2 * k);
-        makeInput(in_FOH_hcov + 2 * k + 1, cov, cg, 2, 2 * k + 1);
+        cg->addWidget(RoomcastBoldLabel(heads[k], cov), 1, 2 * k, 1, 2);
+        Add_Input(in_FOH_hcov + 2 * k, cov, cg, 2, 2 * k);
+        Add_Input(in_FOH_hcov + 2 * k + 1, cov, cg, 2, 2 * k + 1);
     }
-    leftLayout->addWidget(cov);
-    // the room-length edit recalculates when it is left
-    FInputs[in_VenueLength]->installEventFilter(this);
+    return cov;
+}
 
-    // what is shown
-    auto* shows = new QWidget(left);
+QWidget* TForm_Main::Build_ShowBoxes(QWidget* aParent)
+{
+    auto* shows = new QWidget(aParent);
     auto* sh = new QHBoxLayout(shows);
     sh->setContentsMargins(0, 0, 0, 0);
     const char* showCaptions[show_Count] = {RoomcastStr::SShowFOH, RoomcastStr::SShowSurrounds,
@@ -223,95 +272,86 @@ void TForm_Main::Build_Window()
     for (int i = 0; i < show_Count; ++i) {
         FShowBoxes[i] = new QCheckBox(ResStr(showCaptions[i]), shows);
         sh->addWidget(FShowBoxes[i]);
-        connect(FShowBoxes[i], &QCheckBox::clicked, this, [this] { Check_Show_Click(); });
     }
-    leftLayout->addWidget(shows);
+    return shows;
+}
 
-    // the results
-    auto* results = new QGroupBox(ResStr(RoomcastStr::SGroupResults), left);
-    auto* rg = new QGridLayout(results);
-    rg->setVerticalSpacing(3);
-    rg->setContentsMargins(8, 4, 8, 6);
-    auto makeResult = [this, results](int i) {
-        auto* e = new QLineEdit(results);
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignCenter);
-        e->setFocusPolicy(Qt::ClickFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, QColor(255, 255, 225));
-        e->setPalette(p);
-        FResults[i] = e;
-        return e;
-    };
+QGroupBox* TForm_Main::Build_ResultsGroup(QWidget* aParent)
+{
+    using namespace RoomcastStr;
+    auto* results = new QGroupBox(ResStr(SGroupResults), aParent);
+    auto* rg = RoomcastGroupGrid(results, 3);
     int row = 0;
-    auto head = [&](const char* text) { rg->addWidget(bold(text, results), row, 0); };
-    auto cell = [&](int col, int i) { rg->addWidget(makeResult(i), row, col); };
-    auto capt = [&](int col, const char* text) {
-        auto* l = new QLabel(ResStr(text), results);
-        l->setAlignment(Qt::AlignCenter);
-        rg->addWidget(l, row, col);
-    };
-    head(RoomcastStr::SHeadFOH);
-    capt(1, RoomcastStr::SQty);
-    capt(2, RoomcastStr::SHorizSpacing);
-    capt(3, RoomcastStr::SHeight);
-    ++row;
-    cell(1, res_FOHqty);
-    cell(2, res_FOHstep);
-    cell(3, res_FOHz);
-    ++row;
-    head(RoomcastStr::SHeadSurrounds);
-    capt(1, RoomcastStr::SFront);
-    capt(2, RoomcastStr::SEachSide);
-    capt(3, RoomcastStr::SRear);
-    ++row;
-    const char* layerRows[6] = {RoomcastStr::SL1Qty, RoomcastStr::SL1Spacing, RoomcastStr::SL1Height,
-                                RoomcastStr::SL2Qty, RoomcastStr::SL2Spacing, RoomcastStr::SL2Height};
-    const int layerFirst[6] = {res_SR_FrontQty, res_SR_FrontStep, res_SR_z, res_SR2_FrontQty, res_SR2_FrontStep, res_SR2_z};
-    for (int k = 0; k < 6; ++k) {
-        rg->addWidget(new QLabel(ResStr(layerRows[k]), results), row, 0);
-        const bool single = k == 2 || k == 5;
-        for (int c = 0; c < (single ? 1 : 3); ++c) cell(1 + c, layerFirst[k] + c);
+    // a bold head with the captions of the columns, and a row of results
+    auto heads = [&](const char* aHead, std::initializer_list<const char*> aCaptions) {
+        rg->addWidget(RoomcastBoldLabel(aHead, results), row, 0);
+        int col = 1;
+        for (const char* c : aCaptions) {
+            auto* l = new QLabel(ResStr(c), results);
+            l->setAlignment(Qt::AlignCenter);
+            rg->addWidget(l, row, col++);
+        }
         ++row;
+    };
+    auto cells = [&](int aFirst, int aCount) {
+        for (int c = 0; c < aCount; ++c) rg->addWidget(FResults[aFirst + c] = RoomcastResultField(results), row, 1 + c);
+        ++row;
+    };
+    heads(SHeadFOH, {SQty, SHorizSpacing, SHeight});
+    cells(res_FOHqty, 3);
+    heads(SHeadSurrounds, {SFront, SEachSide, SRear});
+    // quantities and spacings front, each side and rear, one height, of each layer
+    const std::pair<const char*, int> layerRows[6] = {
+        {SL1Qty, res_SR_FrontQty},   {SL1Spacing, res_SR_FrontStep},   {SL1Height, res_SR_z},
+        {SL2Qty, res_SR2_FrontQty}, {SL2Spacing, res_SR2_FrontStep}, {SL2Height, res_SR2_z}};
+    for (int k = 0; k < 6; ++k) {
+        rg->addWidget(new QLabel(ResStr(layerRows[k].first), results), row, 0);
+        cells(layerRows[k].second, k == 2 || k == 5 ? 1 : 3);
     }
-    head(RoomcastStr::SHeadTopSurrounds);
-    capt(1, RoomcastStr::SQty);
-    capt(2, RoomcastStr::SF2BSpacing);
-    capt(3, RoomcastStr::SL2RSpacing);
-    capt(4, RoomcastStr::SHeight);
-    ++row;
-    cell(1, res_Top_Qty);
-    cell(2, res_Top_f2r_step);
-    cell(3, res_Top_s2s_step);
-    cell(4, res_Top_Height);
-    leftLayout->addWidget(results);
-    leftLayout->addWidget(FGroup_Error);
+    heads(SHeadTopSurrounds, {SQty, SF2BSpacing, SL2RSpacing, SHeight});
+    cells(res_Top_Qty, 4);
+    return results;
+}
 
-    auto* notes = new QGroupBox(ResStr(RoomcastStr::SGroupNotes), left);
+QGroupBox* TForm_Main::Build_NotesGroup(QWidget* aParent)
+{
+    auto* notes = new QGroupBox(ResStr(RoomcastStr::SGroupNotes), aParent);
     auto* nl = new QVBoxLayout(notes);
     FMemo = new QPlainTextEdit(notes);
     FMemo->setMinimumHeight(60);
     nl->addWidget(FMemo);
-    connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
-        if (!FIsInternal) SetProjectModified();
-    });
-    leftLayout->addWidget(notes, 1);
+    return notes;
+}
 
-    auto* scroll = new QScrollArea(splitter);
-    scroll->setWidget(left);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(460);
-    splitter->addWidget(scroll);
-
-    auto* right = new QWidget(splitter);
+QWidget* TForm_Main::Build_RoomView(QWidget* aParent)
+{
+    auto* right = new QWidget(aParent);
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     FForm_DrawGL = new TForm_DrawGL(right);
     rl->addWidget(FForm_DrawGL);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
+    return right;
+}
 
-    setCentralWidget(central);
+void TForm_Main::Wire_Controls()
+{
+    // a change recalculates after a pause (a typed or spun value: the edit's own)
+    auto changed = [this] {
+        if (FIsInternal) return;
+        Start_Timer();
+        SetProjectModified();
+    };
+    for (TKTNEdit* e : FInputs) {
+        e->AA_OnChangeEx = [this](void*, bool bySpin) { NEd_OnChangeEx(bySpin); };
+        e->AA_OnReturnPressed = [changed](TKTCustomEdit*) { changed(); };
+    }
+    // the room-length edit recalculates when it is left
+    FInputs[in_VenueLength]->installEventFilter(this);
+    for (QRadioButton* b : FAudience) connect(b, &QRadioButton::clicked, this, changed);
+    for (QCheckBox* b : FShowBoxes) connect(b, &QCheckBox::clicked, this, [this] { Check_Show_Click(); });
+    connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FIsInternal) SetProjectModified();
+    });
 }
 
 void TForm_Main::showEvent(QShowEvent* e)

@@ -17,6 +17,7 @@
 #include <array>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -108,7 +109,22 @@ protected:
     bool eventFilter(QObject* aObject, QEvent* e) override;
 
 private:
+    /// The window as a list of its parts, each made by one builder below;
+    /// Wire_Controls connects them once all are made.
     void Build_Window();
+    QWidget* Build_TitleBand(QWidget* aParent);
+    /// The inputs, results and notes in a scroll area.
+    QWidget* Build_InputColumn(QWidget* aParent);
+    void Build_ErrorGroup(QWidget* aParent);
+    QGroupBox* Build_VenueGroup(QWidget* aParent);
+    QGroupBox* Build_CoverageGroup(QWidget* aParent);
+    QWidget* Build_ShowBoxes(QWidget* aParent);
+    QGroupBox* Build_ResultsGroup(QWidget* aParent);
+    QGroupBox* Build_NotesGroup(QWidget* aParent);
+    QWidget* Build_RoomView(QWidget* aParent);
+    /// Input i of the table of inputs with its caption above it at (aRow, aCol).
+    void Add_Input(int i, QWidget* aParent, QGridLayout* aGrid, int aRow, int aCol);
+    void Wire_Controls();
     void Show_Inputs();
     void Clear_Results();
     bool Check_Inputs();
