@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -165,10 +167,21 @@ QPushButton* TForm_VenuePlane_Polygon::Button(const char* aName) const
 
 void TForm_VenuePlane_Polygon::Build()
 {
-    using namespace VenueWidgetsStr;
     auto* main = new QVBoxLayout(this);
+    main->addLayout(Build_PlaneFields());
+    auto* body = new QHBoxLayout;
+    body->addLayout(Build_RangeFinderColumn(), 1);
+    body->addWidget(Build_Grid(), 2);
+    body->addLayout(Build_Commands());
+    main->addLayout(body, 1);
+    resize(960, 540);
+    Wire_VertexCommands();
+    Wire_Controls();
+}
 
-    // name, audience, opacity
+QLayout* TForm_VenuePlane_Polygon::Build_PlaneFields()
+{
+    using namespace VenueWidgetsStr;
     auto* top = new QGridLayout;
     FEdit_Name = new QLineEdit(this);
     FEdit_Name->setObjectName(QStringLiteral("Edit_Name"));
@@ -196,10 +209,12 @@ void TForm_VenuePlane_Polygon::Build()
     top->addWidget(FLabel_Alpha, 0, 6);
     top->addWidget(FEdit_Alpha, 0, 7);
     top->setColumnStretch(1, 1);
-    main->addLayout(top);
+    return top;
+}
 
-    auto* body = new QHBoxLayout;
-    // left: units, rangefinder, log
+QLayout* TForm_VenuePlane_Polygon::Build_RangeFinderColumn()
+{
+    using namespace VenueWidgetsStr;
     auto* left = new QVBoxLayout;
     FLabel_Units = new QLabel(this);
     left->addWidget(FLabel_Units);
@@ -229,12 +244,15 @@ void TForm_VenuePlane_Polygon::Build()
     // a measurement's line whole under the header
     FMemo_Log->setMinimumWidth(header->sizeHint().width() + 40);
     left->addWidget(FMemo_Log, 1);
-    body->addLayout(left, 1);
+    return left;
+}
 
-    // right: the vertex table and the commands
+QWidget* TForm_VenuePlane_Polygon::Build_Grid()
+{
     FGrid = new QTableWidget(0, 4, this);
     FGrid->setObjectName(QStringLiteral("Grid"));
-    FGrid->setHorizontalHeaderLabels({ResStr(SPolygonPoint), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+    FGrid->setHorizontalHeaderLabels(
+        {ResStr(VenueWidgetsStr::SPolygonPoint), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
     FGrid->verticalHeader()->hide();
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -244,33 +262,42 @@ void TForm_VenuePlane_Polygon::Build()
         Read_Grid();
         FTable.Take_Snapshot();
     }));
-    body->addWidget(FGrid, 2);
+    return FGrid;
+}
 
+QLayout* TForm_VenuePlane_Polygon::Build_Commands()
+{
+    using namespace VenueWidgetsStr;
+    // a group of buttons (text and name), one above the other
+    using TButtons = std::initializer_list<std::pair<const char*, const char*>>;
+    const auto group = [this](const char* aCaption, TButtons aButtons) {
+        auto* g = new QGroupBox(ResStr(aCaption), this);
+        auto* l = new QVBoxLayout(g);
+        for (const auto& [text, name] : aButtons) l->addWidget(PolygonButton(text, name, g));
+        return g;
+    };
     auto* commands = new QVBoxLayout;
-    auto* gVertex = new QGroupBox(ResStr(SPolygonVertexGroup), this);
-    auto* lv = new QVBoxLayout(gVertex);
-    const std::pair<const char*, const char*> vertexButtons[] = {
-        {SPolygonAdd, "Button_Add"}, {SPolygonInsert, "Button_Insert"}, {SPolygonDelete, "Button_Delete"},
-        {SPolygonDeleteAll, "Button_DeleteAll"}, {SPolygonUp, "Button_Up"}, {SPolygonDown, "Button_Down"},
-        {SPolygonInvert, "Button_Invert"}, {SPolygonUndo, "Button_Undo"}};
-    for (const auto& [text, name] : vertexButtons) lv->addWidget(PolygonButton(text, name, gVertex));
-    commands->addWidget(gVertex);
-    auto* gItem = new QGroupBox(ResStr(SPolygonItemGroup), this);
-    auto* li = new QVBoxLayout(gItem);
-    const std::pair<const char*, const char*> itemButtons[] = {{SPlaneOK, "Button_OK"},
-                                                               {SPlaneApply, "Button_Apply"},
-                                                               {SPlaneNew, "Button_New"},
-                                                               {SPlaneClose, "Button_Close"},
-                                                               {SPlaneHelp, "Button_Help"}};
-    for (const auto& [text, name] : itemButtons) li->addWidget(PolygonButton(text, name, gItem));
+    commands->addWidget(group(SPolygonVertexGroup, {{SPolygonAdd, "Button_Add"},
+                                                    {SPolygonInsert, "Button_Insert"},
+                                                    {SPolygonDelete, "Button_Delete"},
+                                                    {SPolygonDeleteAll, "Button_DeleteAll"},
+                                                    {SPolygonUp, "Button_Up"},
+                                                    {SPolygonDown, "Button_Down"},
+                                                    {SPolygonInvert, "Button_Invert"},
+                                                    {SPolygonUndo, "Button_Undo"}}));
+    commands->addWidget(group(SPolygonItemGroup, {{SPlaneOK, "Button_OK"},
+                                                  {SPlaneApply, "Button_Apply"},
+                                                  {SPlaneNew, "Button_New"},
+                                                  {SPlaneClose, "Button_Close"},
+                                                  {SPlaneHelp, "Button_Help"}}));
     FButton_Close = Button("Button_Close");
-    commands->addWidget(gItem);
     commands->addStretch(1);
-    body->addLayout(commands);
-    main->addLayout(body, 1);
-    resize(960, 540);
+    return commands;
+}
 
-    // the vertex commands, each after a snapshot for Undo
+void TForm_VenuePlane_Polygon::Wire_VertexCommands()
+{
+    // each after a snapshot for Undo
     auto command = [this](const char* aName, auto aAction) {
         connect(Button(aName), &QPushButton::clicked, this, [this, aAction] {
             Read_Grid();
@@ -308,6 +335,10 @@ void TForm_VenuePlane_Polygon::Build()
     connect(Button("Button_Undo"), &QPushButton::clicked, this, [this] {
         if (FTable.Undo()) Show_Table();
     });
+}
+
+void TForm_VenuePlane_Polygon::Wire_Controls()
+{
     connect(FGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) {
         if (FIsInternal || aItem->column() == 0) return;
         FTable.Set_Cell(aItem->row(), aItem->column() - 1, aItem->text());
@@ -322,7 +353,7 @@ void TForm_VenuePlane_Polygon::Build()
     connect(FButton_Close, &QPushButton::clicked, this, [this] { reject(); });
     connect(Button("Button_Help"), &QPushButton::clicked, this, [] { ShowPrgHelp(4); });
     connect(FButton_Open, &QPushButton::clicked, this, [this] { Button_Open_Click(); });
-    connect(settings, &QPushButton::clicked, this, [this] { Button_Settings_Click(); });
+    connect(Button("Button_Settings"), &QPushButton::clicked, this, [this] { Button_Settings_Click(); });
 }
 
 void TForm_VenuePlane_Polygon::Set_Param(TKPVenueItemBase& aItem, bool aIsNew,

@@ -20,6 +20,7 @@
 class QComboBox;
 class TKPColorEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -93,7 +94,15 @@ public:
     QPushButton* Button(const char* aName) const;
 
 private:
+    /// The window as a list of its parts: the plane's fields on top, below
+    /// them the rangefinder's column, the vertex table and the commands.
     void Build();
+    QLayout* Build_PlaneFields();
+    QLayout* Build_RangeFinderColumn();
+    QWidget* Build_Grid();
+    QLayout* Build_Commands();
+    void Wire_VertexCommands();
+    void Wire_Controls();
     void Show_Table();
     /// Rows aFirst to the table's last into the grid, the rows before as they are.
     void Show_Rows(int32_t aFirst);
