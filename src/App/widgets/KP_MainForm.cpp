@@ -162,9 +162,20 @@ void TForm_Main::Create_Controls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setCentralWidget(central);
+    layout->addWidget(Create_ToolBar(central));
+    layout->addWidget(Create_ToolBarLine(central));
+    layout->addWidget(Create_Desktop(central), 1);
+    FTimer_Updating = new QTimer(this);
+    FTimer_Updating->setObjectName(QStringLiteral("Timer_Updating"));
+    FTimer_Updating->setInterval(UpdateTimerInterval);
+    Wire_Controls();
+    Setup_ToolButtonImages();
+    Setup_Logos();
+}
 
-    // ------------------------------------------------------------ tool bar
-    FPanel_Toolbar = new QWidget(central);
+QWidget* TForm_Main::Create_ToolBar(QWidget* aParent)
+{
+    FPanel_Toolbar = new QWidget(aParent);
     FPanel_Toolbar->setObjectName(QStringLiteral("Panel_Toolbar"));
     FPanel_Toolbar->setAutoFillBackground(true);
     FPanel_Toolbar->setFixedHeight(46);
@@ -173,6 +184,15 @@ void TForm_Main::Create_Controls()
     auto* bar = new QHBoxLayout(FPanel_Toolbar);
     bar->setContentsMargins(6, 4, 8, 4);
     bar->setSpacing(1);
+    Add_ToolBarCommands(bar);
+    bar->addStretch(1);
+    Add_ToolBarMapProgress(bar);
+    Add_ToolBarInfo(bar);
+    return FPanel_Toolbar;
+}
+
+void TForm_Main::Add_ToolBarCommands(QHBoxLayout* bar)
+{
     Add_ToolButton(FPanel_Toolbar, "Button_SaveProject", MainPic::Save);
     auto* openPanel = new QWidget(FPanel_Toolbar);
     openPanel->setObjectName(QStringLiteral("Panel_Button_OpenFiles"));
@@ -205,8 +225,10 @@ void TForm_Main::Create_Controls()
     FCombo_View_3D->setMinimumWidth(110);
     bar->addSpacing(4);
     bar->addWidget(FCombo_View_3D);
-    bar->addStretch(1);
+}
 
+void TForm_Main::Add_ToolBarMapProgress(QHBoxLayout* bar)
+{
     FLabel_Calc_Stage = new QLabel(QStringLiteral("0 of 3"), FPanel_Toolbar);
     FLabel_Calc_Stage->setObjectName(QStringLiteral("Label_Calc_Stage"));
     FLabel_Calc_Stage->hide();
@@ -218,7 +240,6 @@ void TForm_Main::Create_Controls()
     FProgressStatus->setFixedSize(110, 20);
     FProgressStatus->setFormat(QStringLiteral("%p %"));
     FProgressStatus->hide();
-    FProgressStatus->installEventFilter(this);
     bar->addWidget(FProgressStatus);
     FButton_ContourStop = new QToolButton(FPanel_Toolbar);
     FButton_ContourStop->setObjectName(QStringLiteral("Button_ContourStop"));
@@ -227,6 +248,10 @@ void TForm_Main::Create_Controls()
     FButton_ContourStop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     FButton_ContourStop->hide();
     bar->addWidget(FButton_ContourStop);
+}
+
+void TForm_Main::Add_ToolBarInfo(QHBoxLayout* bar)
+{
     bar->addSpacing(12);
     FLabel_Units = new QLabel(FPanel_Toolbar);
     FLabel_Units->setObjectName(QStringLiteral("Label_Units"));
@@ -245,23 +270,36 @@ void TForm_Main::Create_Controls()
     FImage_Orva_wb->setPixmap(QPixmap::fromImage(MainFormLogo(true, 30)));
     bar->addWidget(FImage_Orva_bw);
     bar->addWidget(FImage_Orva_wb);
-    layout->addWidget(FPanel_Toolbar);
+}
 
-    FShape_Line = new QFrame(central);
+QWidget* TForm_Main::Create_ToolBarLine(QWidget* aParent)
+{
+    FShape_Line = new QFrame(aParent);
     FShape_Line->setObjectName(QStringLiteral("Shape_Line"));
     FShape_Line->setFrameShape(QFrame::HLine);
     FShape_Line->setFrameShadow(QFrame::Plain);
     FShape_Line->setStyleSheet(QStringLiteral("color: #a0a0a0"));
-    layout->addWidget(FShape_Line);
+    return FShape_Line;
+}
 
-    // ------------------------------------------------------------ desktop
-    FPanel_Desktop = new QSplitter(Qt::Horizontal, central);
+QWidget* TForm_Main::Create_Desktop(QWidget* aParent)
+{
+    FPanel_Desktop = new QSplitter(Qt::Horizontal, aParent);
     FPanel_Desktop->setObjectName(QStringLiteral("Panel_Desktop"));
     FPanel_Desktop->setHandleWidth(6);
     FPanel_Desktop->setChildrenCollapsible(false);
-    layout->addWidget(FPanel_Desktop, 1);
+    FPanel_Desktop->addWidget(Create_VenuePanel(FPanel_Desktop));
+    FPanel_Desktop->addWidget(Create_PropsPanel(FPanel_Desktop));
+    FPanel_Desktop->setStretchFactor(0, 1);
+    FPanel_Desktop->setStretchFactor(1, 0);
+    FPanel_Desktop->setSizes({660, 380});
+    Install_PrototypeListDrawing(*FFrame_Main, *FImages);
+    return FPanel_Desktop;
+}
 
-    FPanel_Venue_Main = new QWidget(FPanel_Desktop);
+QWidget* TForm_Main::Create_VenuePanel(QWidget* aParent)
+{
+    FPanel_Venue_Main = new QWidget(aParent);
     FPanel_Venue_Main->setObjectName(QStringLiteral("Panel_Venue_Main"));
     auto* venueLayout = new QVBoxLayout(FPanel_Venue_Main);
     venueLayout->setContentsMargins(0, 0, 0, 0);
@@ -277,11 +315,13 @@ void TForm_Main::Create_Controls()
     FViewTabs = new TKPViewTabs(*FViews, *this, FPanel_Venue_Main);
     FViewTabs->setObjectName(QStringLiteral("Panel_Tabs"));
     FViewTabs->setFixedHeight(33);
-    FViewTabs->OnViewsChanged = [this] { MainFiler().SetModified(); };
     venueLayout->addWidget(FViewTabs);
-    FPanel_Desktop->addWidget(FPanel_Venue_Main);
+    return FPanel_Venue_Main;
+}
 
-    FPanel_Props = new QWidget(FPanel_Desktop);
+QWidget* TForm_Main::Create_PropsPanel(QWidget* aParent)
+{
+    FPanel_Props = new QWidget(aParent);
     FPanel_Props->setObjectName(QStringLiteral("Panel_Props"));
     auto* propsLayout = new QVBoxLayout(FPanel_Props);
     propsLayout->setContentsMargins(0, 0, 0, 0);
@@ -289,30 +329,25 @@ void TForm_Main::Create_Controls()
     FFrame_Main->setObjectName(QStringLiteral("Frame_Main"));
     FFrame_Main->Set_Document(&FMain);
     propsLayout->addWidget(FFrame_Main);
-    FPanel_Desktop->addWidget(FPanel_Props);
-    FPanel_Desktop->setStretchFactor(0, 1);
-    FPanel_Desktop->setStretchFactor(1, 0);
-    FPanel_Desktop->setSizes({660, 380});
-    Install_PrototypeListDrawing(*FFrame_Main, *FImages);
+    return FPanel_Props;
+}
+
+void TForm_Main::Wire_Controls()
+{
+    FViewTabs->OnViewsChanged = [this] { MainFiler().SetModified(); };
     FFrame_Main->OnClearLevelLegend = [this] { LevelLegend_Clear(); };
     FFrame_Main->OnRedrawWithLabels = [this] { DrawGL(true); };
-
-    FTimer_Updating = new QTimer(this);
-    FTimer_Updating->setObjectName(QStringLiteral("Timer_Updating"));
-    FTimer_Updating->setInterval(UpdateTimerInterval);
     connect(FTimer_Updating, &QTimer::timeout, this, [this] { Timer_Updating_Timer(); });
-
     connect(FCombo_View_3D, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
         if (FIsInternal || aIndex < 0) return;
         FForm_DrawGL->Set_VenueViewType(static_cast<TKPVenueViewTypes>(aIndex));
         PostMessage(this, KPMsg_StoreView, 0, 0);
     });
+    FProgressStatus->installEventFilter(this);
     FForm_DrawGL->Get_DrawGLControl()->installEventFilter(this);
     FPanel_Toolbar->installEventFilter(this);
     auto* rebuild = new QShortcut(QKeySequence(Qt::Key_ScrollLock), this);
     connect(rebuild, &QShortcut::activated, this, [this] { DrawGL_Rebuild(); });
-    Setup_ToolButtonImages();
-    Setup_Logos();
 }
 
 void TForm_Main::Setup_Program(TKPExe& aExe, TKPAppWindowServices& aWindows, TActions_Main& aActions)

@@ -25,6 +25,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QSplitter;
@@ -198,7 +199,23 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    /// The window as a list of its parts: the tool bar, its line, the desktop
+    /// of the 3D view and the side panel; then their wiring.
     void Create_Controls();
+    QWidget* Create_ToolBar(QWidget* aParent);
+    /// The file, speaker, map, venue, zoom and view commands of the tool bar.
+    void Add_ToolBarCommands(QHBoxLayout* bar);
+    /// The stage, progress and stop button of a map being calculated (hidden until one is).
+    void Add_ToolBarMapProgress(QHBoxLayout* bar);
+    /// The units, the version and the logos at the tool bar's right end.
+    void Add_ToolBarInfo(QHBoxLayout* bar);
+    QWidget* Create_ToolBarLine(QWidget* aParent);
+    QWidget* Create_Desktop(QWidget* aParent);
+    /// The 3D view with the view tabs below it.
+    QWidget* Create_VenuePanel(QWidget* aParent);
+    /// The side panel (TFrame_Main) on the document.
+    QWidget* Create_PropsPanel(QWidget* aParent);
+    void Wire_Controls();
     QToolButton* Add_ToolButton(QWidget* aParent, const char* aName, int32_t aImage);
     /// The first showing: the action module linked, the menus and the
     /// 3D view set up; then the framework's start-up.
