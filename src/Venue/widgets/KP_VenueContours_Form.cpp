@@ -89,11 +89,24 @@ TForm_VenueContours::TForm_VenueContours(QWidget* aOwner, TKPVenueContoursHost& 
 
 void TForm_VenueContours::Build()
 {
-    using namespace VenueWidgetsStr;
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
+    main->addWidget(Build_AnalysisGroup());
+    main->addWidget(Build_FrequencyGroup());
+    main->addWidget(Build_RangeGroup());
+    FLabel_Status = ContoursGreyLabel(ResStr(VenueWidgetsStr::SContoursIdle), this);
+    FLabel_Status->setObjectName(QStringLiteral("Label_Status"));
+    FLabel_Status->setWordWrap(true);
+    main->addWidget(FLabel_Status);
+    main->addLayout(Build_Buttons());
+    Fill_Lists();
+    Wire_Controls();
+    Apply_Enabling();
+}
 
-    // analysis
+QGroupBox* TForm_VenueContours::Build_AnalysisGroup()
+{
+    using namespace VenueWidgetsStr;
     auto* gAnalysis = new QGroupBox(ResStr(SContoursGroupAnalysis), this);
     auto* la = new QGridLayout(gAnalysis);
     FRadio_Analysis = ContoursRadios(gAnalysis, la, 2, SContoursAnalysis);
@@ -101,9 +114,12 @@ void TForm_VenueContours::Build()
     FComboBox_TestSignal->setCurrentIndex(1);
     la->addWidget(ContoursCaption(SContoursTestSignal, FComboBox_TestSignal, gAnalysis), 2, 0);
     la->addWidget(FComboBox_TestSignal, 2, 1);
-    main->addWidget(gAnalysis);
+    return gAnalysis;
+}
 
-    // frequency
+QGroupBox* TForm_VenueContours::Build_FrequencyGroup()
+{
+    using namespace VenueWidgetsStr;
     auto* gFrequ = new QGroupBox(ResStr(SContoursGroupFrequency), this);
     auto* lf = new QGridLayout(gFrequ);
     auto* radios = new QGridLayout;
@@ -124,62 +140,23 @@ void TForm_VenueContours::Build()
     lf->addWidget(ContoursCaption(SContoursDensity, FCombo_BroadbandOcts, gFrequ), 2, 2);
     lf->addWidget(FCombo_BroadbandOcts, 2, 3);
     lf->setColumnStretch(1, 1);
-    main->addWidget(gFrequ);
+    return gFrequ;
+}
 
-    // range
+QGroupBox* TForm_VenueContours::Build_RangeGroup()
+{
     auto* gRange = new QGroupBox(this);
     auto* lr = new QGridLayout(gRange);
-    FNEd_Resolution = new TKTNEdit(gRange);
-    FNEd_Resolution->setObjectName(QStringLiteral("NEd_Resolution"));
-    TWNPropRec res;
-    res.MM = {0.1, 100000};
-    res.Deci = 3;
-    res.BlankAsZero = true;
-    res.SpinLinStep = 0.1;
-    FNEd_Resolution->Set_NumProp(res);
-    auto* cRes = ContoursCaption(SContoursResolution, FNEd_Resolution, gRange);
-    FNEd_Resolution->Set_CaptionLabel(cRes);
-    FLabel_Resolution_Default = ContoursGreyLabel(QString(), gRange);
-    FLabel_Resolution_Default->setObjectName(QStringLiteral("Label_Resolution_Default"));
-    lr->addWidget(cRes, 0, 0);
-    lr->addWidget(FNEd_Resolution, 0, 1);
-    lr->addWidget(FLabel_Resolution_Default, 0, 2, 1, 2);
-    lr->addWidget(ContoursGreyLabel(ResStr(SContoursRangeInfo), gRange), 1, 0, 1, 4);
-    FCombo_SPLMax = ContoursCombo(gRange, "Combo_SPLMax", SContoursMaxima);
-    lr->addWidget(ContoursCaption(SContoursMaximum, FCombo_SPLMax, gRange), 2, 0);
-    lr->addWidget(FCombo_SPLMax, 2, 1);
-    FCombo_SPLStep = new QComboBox(gRange);
-    FCombo_SPLStep->setObjectName(QStringLiteral("Combo_SPLStep"));
-    FCombo_AmplStep = new QComboBox(gRange);
-    FCombo_AmplStep->setObjectName(QStringLiteral("Combo_AmplStep"));
-    auto* steps = new QHBoxLayout;
-    steps->setContentsMargins(0, 0, 0, 0);
-    steps->addWidget(FCombo_SPLStep);
-    steps->addWidget(FCombo_AmplStep);
-    lr->addWidget(ContoursCaption(SContoursStep, FCombo_SPLStep, gRange), 2, 2);
-    lr->addLayout(steps, 2, 3);
-    FNEd_Headroom = new TKTNEdit(gRange);
-    FNEd_Headroom->setObjectName(QStringLiteral("NEd_Headroom"));
-    TWNPropRec head;
-    head.UnitType = ut_Level;
-    head.MM = {0, 400};
-    head.Deci = 1;
-    head.BlankAsZero = true;
-    head.SpinLinStep = 1;
-    FNEd_Headroom->Set_NumProp(head);
-    auto* cHead = ContoursCaption(SContoursHeadroom, FNEd_Headroom, gRange);
-    FNEd_Headroom->Set_CaptionLabel(cHead);
-    lr->addWidget(cHead, 3, 0);
-    lr->addWidget(FNEd_Headroom, 3, 1);
-    lr->addWidget(new QLabel(QStringLiteral("dB"), gRange), 3, 2);
-    FCheck_Shadowing = new QCheckBox(ResStr(SContoursShadowing), gRange);
+    Add_ResolutionRows(gRange, lr);
+    Add_LevelRows(gRange, lr);
+    FCheck_Shadowing = new QCheckBox(ResStr(VenueWidgetsStr::SContoursShadowing), gRange);
     FCheck_Shadowing->setObjectName(QStringLiteral("Check_Shadowing"));
     lr->addWidget(FCheck_Shadowing, 4, 0, 1, 2);
     FTrackBar_Transparency = new QSlider(Qt::Horizontal, gRange);
     FTrackBar_Transparency->setObjectName(QStringLiteral("TrackBar_Transparency"));
     FTrackBar_Transparency->setRange(0, VenueContoursTransparencyMax);
     FTrackBar_Transparency->setFocusPolicy(Qt::NoFocus);
-    lr->addWidget(new QLabel(ResStr(SContoursTransparency), gRange), 5, 0);
+    lr->addWidget(new QLabel(ResStr(VenueWidgetsStr::SContoursTransparency), gRange), 5, 0);
     lr->addWidget(FTrackBar_Transparency, 5, 1, 1, 3);
     // a wrong number is named here, not in a window over the tool window
     FLabel_Error = new QLabel(gRange);
@@ -189,17 +166,66 @@ void TForm_VenueContours::Build()
     lr->addWidget(FLabel_Error, 6, 0, 1, 4);
     FNEd_Resolution->Set_ErrMsgPanel(FLabel_Error);
     FNEd_Headroom->Set_ErrMsgPanel(FLabel_Error);
-    // the text of a wrong number goes with the number
-    for (TKTNEdit* e : {FNEd_Resolution, FNEd_Headroom})
-        connect(e, &QLineEdit::textChanged, FLabel_Error, &QLabel::clear);
     lr->setColumnStretch(3, 1);
-    main->addWidget(gRange);
+    return gRange;
+}
 
-    FLabel_Status = ContoursGreyLabel(ResStr(SContoursIdle), this);
-    FLabel_Status->setObjectName(QStringLiteral("Label_Status"));
-    FLabel_Status->setWordWrap(true);
-    main->addWidget(FLabel_Status);
+void TForm_VenueContours::Add_ResolutionRows(QGroupBox* aGroup, QGridLayout* aGrid)
+{
+    using namespace VenueWidgetsStr;
+    FNEd_Resolution = new TKTNEdit(aGroup);
+    FNEd_Resolution->setObjectName(QStringLiteral("NEd_Resolution"));
+    TWNPropRec res;
+    res.MM = {0.1, 100000};
+    res.Deci = 3;
+    res.BlankAsZero = true;
+    res.SpinLinStep = 0.1;
+    FNEd_Resolution->Set_NumProp(res);
+    auto* cRes = ContoursCaption(SContoursResolution, FNEd_Resolution, aGroup);
+    FNEd_Resolution->Set_CaptionLabel(cRes);
+    FLabel_Resolution_Default = ContoursGreyLabel(QString(), aGroup);
+    FLabel_Resolution_Default->setObjectName(QStringLiteral("Label_Resolution_Default"));
+    aGrid->addWidget(cRes, 0, 0);
+    aGrid->addWidget(FNEd_Resolution, 0, 1);
+    aGrid->addWidget(FLabel_Resolution_Default, 0, 2, 1, 2);
+    aGrid->addWidget(ContoursGreyLabel(ResStr(SContoursRangeInfo), aGroup), 1, 0, 1, 4);
+}
 
+void TForm_VenueContours::Add_LevelRows(QGroupBox* aGroup, QGridLayout* aGrid)
+{
+    using namespace VenueWidgetsStr;
+    FCombo_SPLMax = ContoursCombo(aGroup, "Combo_SPLMax", SContoursMaxima);
+    aGrid->addWidget(ContoursCaption(SContoursMaximum, FCombo_SPLMax, aGroup), 2, 0);
+    aGrid->addWidget(FCombo_SPLMax, 2, 1);
+    FCombo_SPLStep = new QComboBox(aGroup);
+    FCombo_SPLStep->setObjectName(QStringLiteral("Combo_SPLStep"));
+    FCombo_AmplStep = new QComboBox(aGroup);
+    FCombo_AmplStep->setObjectName(QStringLiteral("Combo_AmplStep"));
+    auto* steps = new QHBoxLayout;
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->addWidget(FCombo_SPLStep);
+    steps->addWidget(FCombo_AmplStep);
+    aGrid->addWidget(ContoursCaption(SContoursStep, FCombo_SPLStep, aGroup), 2, 2);
+    aGrid->addLayout(steps, 2, 3);
+    FNEd_Headroom = new TKTNEdit(aGroup);
+    FNEd_Headroom->setObjectName(QStringLiteral("NEd_Headroom"));
+    TWNPropRec head;
+    head.UnitType = ut_Level;
+    head.MM = {0, 400};
+    head.Deci = 1;
+    head.BlankAsZero = true;
+    head.SpinLinStep = 1;
+    FNEd_Headroom->Set_NumProp(head);
+    auto* cHead = ContoursCaption(SContoursHeadroom, FNEd_Headroom, aGroup);
+    FNEd_Headroom->Set_CaptionLabel(cHead);
+    aGrid->addWidget(cHead, 3, 0);
+    aGrid->addWidget(FNEd_Headroom, 3, 1);
+    aGrid->addWidget(new QLabel(QStringLiteral("dB"), aGroup), 3, 2);
+}
+
+QLayout* TForm_VenueContours::Build_Buttons()
+{
+    using namespace VenueWidgetsStr;
     auto* buttons = new QHBoxLayout;
     FButton_Start = new QPushButton(ResStr(SContoursStart), this);
     FButton_Start->setObjectName(QStringLiteral("Button_Start"));
@@ -213,15 +239,25 @@ void TForm_VenueContours::Build()
     buttons->addStretch(1);
     buttons->addWidget(FButton_Close);
     buttons->addWidget(FButton_Help);
-    main->addLayout(buttons);
+    return buttons;
+}
 
+void TForm_VenueContours::Fill_Lists()
+{
+    using namespace VenueWidgetsStr;
     // the step lists and the bands
     for (const char* s : SContoursSPLSteps) FCombo_SPLStep->addItem(ResStr(s));
     for (const char* s : SContoursAmplSteps) FCombo_AmplStep->addItem(ResStr(s));
     for (const TKPVenueContoursBand& b : VenueContoursBands()) FCombo_OctBands->addItem(b.Text, b.Tag);
     FRadio_Analysis->button(0)->setChecked(true);
     FRadio_DirectSoundType->button(0)->setChecked(true);
+}
 
+void TForm_VenueContours::Wire_Controls()
+{
+    // the text of a wrong number goes with the number
+    for (TKTNEdit* e : {FNEd_Resolution, FNEd_Headroom})
+        connect(e, &QLineEdit::textChanged, FLabel_Error, &QLabel::clear);
     auto reenable = [this] {
         const bool internal = FIsInternal;
         FIsInternal = true;
@@ -244,7 +280,6 @@ void TForm_VenueContours::Build()
     });
     connect(FButton_Close, &QPushButton::clicked, this, [this] { close(); });
     connect(FButton_Help, &QPushButton::clicked, this, [] { ShowPrgHelp(4); });
-    Apply_Enabling();
 }
 
 void TForm_VenueContours::Clear()

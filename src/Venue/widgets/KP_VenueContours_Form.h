@@ -16,7 +16,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
@@ -96,7 +99,20 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    /// The window as a list of its parts: the analysis, frequency and range
+    /// groups, the status line and the buttons; then the lists' first fill
+    /// and the wiring.
     void Build();
+    QGroupBox* Build_AnalysisGroup();
+    QGroupBox* Build_FrequencyGroup();
+    QGroupBox* Build_RangeGroup();
+    /// The resolution with its default and the range's note (rows 0 and 1).
+    void Add_ResolutionRows(QGroupBox* aGroup, QGridLayout* aGrid);
+    /// The maximum, the steps and the headroom (rows 2 and 3).
+    void Add_LevelRows(QGroupBox* aGroup, QGridLayout* aGrid);
+    QLayout* Build_Buttons();
+    void Fill_Lists();
+    void Wire_Controls();
     void Fill(const TKPVenueContoursChoice& aChoice);
     void Apply_Enabling();
     void Show_Default();
