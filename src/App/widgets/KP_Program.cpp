@@ -10,7 +10,7 @@
 #include "KP_MainForm.h"
 #include "KP_SmallDialogs.h"
 #include "KP_System_Base.h"
-#include "KP_ToolWindows.h"
+#include "KP_VenuePlanes_Form.h"
 #include "KP_Utils.h"
 #include "KP_Venue_FilerWidgets.h"
 #include "WI_DialogsWidgets.h"

@@ -27,7 +27,7 @@
 #include "KP_SpeakerImport_Form.h"
 #include "KP_SpeakerBase_Form.h"
 #include "KP_System_Base.h"
-#include "KP_ToolWindows.h"
+#include "KP_VenueContours_Form.h"
 #include "HW_Rad.h"
 #include "KP_DrawGL_ArrayBase.h"
 #include "KP_DrawGL_SpeakerBase.h"

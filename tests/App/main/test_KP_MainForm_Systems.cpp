@@ -19,7 +19,7 @@
 #include "KP_System_LynArraySubs_Horiz.h"
 #include "KP_System_LynArray_QRT.h"
 #include "KP_System_LynCluster_QRT.h"
-#include "KP_ToolWindows.h"
+#include "KP_SpeakerPositions_Form.h"
 
 #include <QFont>
 #include <QListWidget>

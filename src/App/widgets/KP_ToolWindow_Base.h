@@ -1,0 +1,71 @@
+#pragma once
+
+// What the tool windows of the main window share ("Speaker Positions",
+// "Speaker Zones", "Venue Planes"): the window base, the post of a message
+// to the main window, the dropping of list entries the project has let go
+// of, and the tree that ends an edit as leaving its editor does.
+//
+// The windows float above the main window and hide when closed. GUI thread only.
+
+#include "Platform/WinMessages.h"
+#include "W_ProcsWidgets.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+/// A tool window of the main window: above its owner, hidden when closed,
+/// F1 shows its help topic.
+class TKPToolWindow : public TForm_HelpBaseT<QWidget>
+{
+public:
+    TKPToolWindow(QWidget* aOwner, const QString& aCaption, int32_t aHelpContext);
+    /// Shows the window (first time beside the owner's client area, at the
+    /// top left of the place anchor when one is set, or centred on the owner
+    /// when asked) and raises it.
+    void Show_Window();
+    /// The control whose top left corner the window first opens at (the
+    /// main window's desktop below its tool bar); nil: the owner's corner.
+    void Set_PlaceAnchor(QWidget* aAnchor) { FPlaceAnchor = aAnchor; }
+    /// The window first opens centred on its owner.
+    void Set_PlaceCentred() { FPlaceCentred = true; }
+
+private:
+    bool FPlaced = false;
+    bool FPlaceCentred = false;
+    QPointer<QWidget> FPlaceAnchor;
+};
+
+void PostToMain(uint32_t aMsg, WPARAM aWParam, const void* aItem);
+
+/// Drops the entries the predicate no longer accepts; true when one went.
+template <class T, class Pred>
+bool DropEntries(std::vector<T*>& aList, Pred aKeep)
+{
+    const auto end = std::remove_if(aList.begin(), aList.end(), [&](T* p) { return !aKeep(p); });
+    const bool dropped = end != aList.end();
+    aList.erase(end, aList.end());
+    return dropped;
+}
+
+/// The tree, able to end an edit as leaving its editor does.
+class TKPZoneTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    QTreeWidgetItem* ItemOfIndex(const QModelIndex& aIndex) const { return itemFromIndex(aIndex); }
+    void EndEdit()
+    {
+        if (state() != QAbstractItemView::EditingState) return;
+        QWidget* editor = QApplication::focusWidget();
+        while (editor && editor->parentWidget() != viewport()) editor = editor->parentWidget();
+        if (!editor) return;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+};
