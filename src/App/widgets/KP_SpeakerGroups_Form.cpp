@@ -53,6 +53,22 @@ bool ZonesIsBulkColumn(int32_t aColumn, int32_t aInputDelay)
     return aColumn == gct_Color || aColumn == gct_Attenuation || aColumn == aInputDelay || aColumn == gct_Mute;
 }
 
+/// A value of an electronics column into the record: the attenuation as
+/// its absolute value, a delay time (ms) or distance with the other delay
+/// in step.
+void ZonesSetElectronicsValue(TKPElectronicsRec& aElectronics, int32_t aColumn, double aValue)
+{
+    if (aColumn == gct_Attenuation) {
+        aElectronics.Attenuation = std::abs(aValue);
+    } else if (aColumn == gct_DelayTime) {
+        aElectronics.DelayTime = aValue / 1000;
+        aElectronics.DelayDistance = DelayTimeDistance(0, aElectronics.DelayTime);
+    } else {
+        aElectronics.DelayDistance = aValue;
+        aElectronics.DelayTime = DelayTimeDistance(1, aValue);
+    }
+}
+
 /// Paints the colour square of a speaker row and the drop-down marker of a
 /// zone row's cells.
 class TKPZoneTreeDelegate : public QStyledItemDelegate
@@ -555,15 +571,7 @@ void TForm_SpeakerGroups::Apply_Edit(QTreeWidgetItem* aItem, int32_t aColumn, co
     double v = 0;
     if (!TryStrToZahl(text.isEmpty() && aColumn != gct_Attenuation ? QStringLiteral("0") : text, v) || v < 0) return;
     TKPElectronicsRec e = s->Get_Electronics();
-    if (aColumn == gct_Attenuation) {
-        e.Attenuation = std::abs(v);
-    } else if (aColumn == gct_DelayTime) {
-        e.DelayTime = v / 1000;
-        e.DelayDistance = DelayTimeDistance(0, e.DelayTime);
-    } else {
-        e.DelayDistance = v;
-        e.DelayTime = DelayTimeDistance(1, v);
-    }
+    ZonesSetElectronicsValue(e, aColumn, v);
     s->Set_Electronics(e);
     Write_Item(aItem);
     PostChanged(pfc_Electronics, s);
@@ -751,15 +759,7 @@ void TForm_SpeakerGroups::Bulk_Edit(QTreeWidgetItem* aZoneItem, int32_t aColumn)
         const double v = dialog->Get_Param();
         for (TKPSystemBase* s : members) {
             TKPElectronicsRec e = s->Get_Electronics();
-            if (aColumn == gct_Attenuation) {
-                e.Attenuation = std::abs(v);
-            } else if (aColumn == gct_DelayTime) {
-                e.DelayTime = v / 1000;
-                e.DelayDistance = DelayTimeDistance(0, e.DelayTime);
-            } else {
-                e.DelayDistance = v;
-                e.DelayTime = DelayTimeDistance(1, v);
-            }
+            ZonesSetElectronicsValue(e, aColumn, v);
             s->Set_Electronics(e);
         }
     }

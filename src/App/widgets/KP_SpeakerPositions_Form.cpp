@@ -213,21 +213,7 @@ private:
 };
 
 /// The table, able to end an edit as leaving its editor does.
-class TKPPosGrid : public QTableWidget
-{
-public:
-    using QTableWidget::QTableWidget;
-    bool Editing() const { return state() == QAbstractItemView::EditingState; }
-    void EndEdit()
-    {
-        if (state() != QAbstractItemView::EditingState) return;
-        QWidget* editor = QApplication::focusWidget();
-        while (editor && editor->parentWidget() != viewport()) editor = editor->parentWidget();
-        if (!editor) return;
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-};
+using TKPPosGrid = TKPEndEditView<QTableWidget>;
 
 /// The headings as the program sets them, with the words of a heading
 /// wider than its column on lines of their own.

@@ -3,7 +3,7 @@
 // What the tool windows of the main window share ("Speaker Positions",
 // "Speaker Zones", "Venue Planes"): the window base, the post of a message
 // to the main window, the dropping of list entries the project has let go
-// of, and the tree that ends an edit as leaving its editor does.
+// of, and the item view that ends an edit as leaving its editor does.
 //
 // The windows float above the main window and hide when closed. GUI thread only.
 
@@ -53,19 +53,29 @@ bool DropEntries(std::vector<T*>& aList, Pred aKeep)
     return dropped;
 }
 
-/// The tree, able to end an edit as leaving its editor does.
-class TKPZoneTree : public QTreeWidget
+/// An item view (the positions table, the zones and planes trees), able to
+/// end an edit as leaving its editor does.
+template <class TView>
+class TKPEndEditView : public TView
 {
 public:
-    using QTreeWidget::QTreeWidget;
-    QTreeWidgetItem* ItemOfIndex(const QModelIndex& aIndex) const { return itemFromIndex(aIndex); }
+    using TView::TView;
+    bool Editing() const { return this->state() == QAbstractItemView::EditingState; }
     void EndEdit()
     {
-        if (state() != QAbstractItemView::EditingState) return;
+        if (this->state() != QAbstractItemView::EditingState) return;
         QWidget* editor = QApplication::focusWidget();
-        while (editor && editor->parentWidget() != viewport()) editor = editor->parentWidget();
+        while (editor && editor->parentWidget() != this->viewport()) editor = editor->parentWidget();
         if (!editor) return;
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        this->commitData(editor);
+        this->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+};
+
+/// The tree, able to end an edit as leaving its editor does.
+class TKPZoneTree : public TKPEndEditView<QTreeWidget>
+{
+public:
+    using TKPEndEditView<QTreeWidget>::TKPEndEditView;
+    QTreeWidgetItem* ItemOfIndex(const QModelIndex& aIndex) const { return itemFromIndex(aIndex); }
 };
