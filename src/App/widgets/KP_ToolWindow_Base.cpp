@@ -25,15 +25,6 @@ void TKPToolWindow::Show_Window()
         const QSize size = frameGeometry().size();
         PlaceFormOnWorkArea(owner.center() - QPoint(size.width() / 2, size.height() / 2), this, false);
         FPlaced = true;
-    } else if (!FPlaced && FPlaceAnchor) {
-        // over the desktop, clear of the owner's tool bar
-        PlaceFormAtClientPoint(FPlaceAnchor, this, 12, 12);
-        FPlaced = true;
-    } else if (!FPlaced && parentWidget()) {
-        PlaceFormNearControl(parentWidget(), this, 0);
-        FPlaced = true;
     }
-    show();
-    raise();
-    activateWindow();
+    ShowToolWindow(this, FPlaceAnchor, FPlaced);
 }

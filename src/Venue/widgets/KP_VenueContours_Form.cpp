@@ -5,6 +5,7 @@
 #include "Platform/WinMessages.h"
 #include "VenueWidgets_ResStr.h"
 #include "W_ProcsForms.h"
+#include "W_ProcsWidgets.h"
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
 
@@ -454,20 +455,7 @@ void TForm_VenueContours::Convert_Units(TKPUnitTypes aConvertToUnits, TKPUnitTyp
     Show_Default();
 }
 
-void TForm_VenueContours::Show_Window()
-{
-    if (!FPlaced && FPlaceAnchor) {
-        // over the desktop, clear of the owner's tool bar
-        PlaceFormAtClientPoint(FPlaceAnchor, this, 12, 12);
-        FPlaced = true;
-    } else if (!FPlaced && parentWidget()) {
-        PlaceFormNearControl(parentWidget(), this, 0);
-        FPlaced = true;
-    }
-    show();
-    raise();
-    activateWindow();
-}
+void TForm_VenueContours::Show_Window() { ShowToolWindow(this, FPlaceAnchor, FPlaced); }
 
 void TForm_VenueContours::showEvent(QShowEvent* e)
 {

@@ -112,6 +112,21 @@ void PlaceFormAtClientPoint(QWidget* control, QWidget* form, int x, int y)
     PlaceFormOnWorkArea(control->mapToGlobal(QPoint(x, y)), form, true);
 }
 
+void ShowToolWindow(QWidget* aForm, QWidget* aAnchor, bool& aPlaced)
+{
+    if (!aPlaced && aAnchor) {
+        // over the desktop, clear of the owner's tool bar
+        PlaceFormAtClientPoint(aAnchor, aForm, 12, 12);
+        aPlaced = true;
+    } else if (!aPlaced && aForm->parentWidget()) {
+        PlaceFormNearControl(aForm->parentWidget(), aForm, 0);
+        aPlaced = true;
+    }
+    aForm->show();
+    aForm->raise();
+    aForm->activateWindow();
+}
+
 QRect GetFormNormalBounds(QWidget* form)
 {
     if (!form) return QRect(0, 0, 0, 0);

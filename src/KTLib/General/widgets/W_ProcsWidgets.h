@@ -81,6 +81,11 @@ void PlaceFormAtRect(const QRect& r, QWidget* form);
 void PlaceFormNearControl(QWidget* anchor, QWidget* form, int kind);
 /// At the point in the control's client coordinates, not restricted.
 void PlaceFormAtClientPoint(QWidget* control, QWidget* form, int x, int y);
+/// Shows a tool window and brings it to the front, active. The first time
+/// (aPlaced false) it is placed over the desktop, clear of the anchor's tool
+/// bar (12, 12 into the anchor's client area), or without an anchor near its
+/// owner, and aPlaced is set; later it shows where the user left it.
+void ShowToolWindow(QWidget* aForm, QWidget* aAnchor, bool& aPlaced);
 /// The restored (normal) bounds of the window; an empty rectangle for none.
 QRect GetFormNormalBounds(QWidget* form);
 /// The rectangle from the control's client coordinates to its parent's; an
