@@ -22,6 +22,7 @@
 #include "KP_SpeakerPositions_Form.h"
 #include "KP_UndoList.h"
 #include "KP_Venue.h"
+#include "KP_VenueContours_Form.h"
 #include "KP_Views.h"
 #include "KP_WinProgressBar.h"
 #include "Platform/IniFile.h"
