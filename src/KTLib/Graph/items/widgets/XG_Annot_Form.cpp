@@ -169,12 +169,38 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     setWindowFlag(Qt::Tool);
     Set_HelpContext(AnnotHelpContext);
     PageControl = new QTabWidget(this);
+    PageControl->addTab(Build_TextPage(), ResStr(AFStr::SPageText));
+    PageControl->addTab(Build_FormatPage(), ResStr(AFStr::SPageFormat));
+    PageControl->addTab(Build_BoxPage(), ResStr(AFStr::SPageBox));
+    QLayout* buttons = Build_Buttons();
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl, 1);
+    main->addLayout(buttons);
+    Wire_Controls();
+    Wire_TextActions();
+    Wire_Editor();
+    UpdateEditActions();
+}
 
-    // ---- Text page
+// ---------------------------------------------------------------- building
+
+QWidget* TForm_Annot::Build_TextPage()
+{
     auto* pageText = new QWidget;
     FRichViewEdit = new TAnnotRichEdit(FGraph, pageText);
     FRichViewEdit->setObjectName(QStringLiteral("RichViewEdit"));
     FRichViewEdit->setMinimumSize(440, 220);
+    Build_TextActions();
+    Build_TextToolBar(pageText);
+    Build_EditorMenu();
+    auto* textLayout = new QVBoxLayout(pageText);
+    textLayout->addWidget(ToolBar_Text);
+    textLayout->addWidget(FRichViewEdit, 1);
+    return pageText;
+}
+
+void TForm_Annot::Build_TextActions()
+{
     Action_RV_Bold = NewAnnotAction(this, AFStr::SBold, QKeySequence(Qt::CTRL | Qt::Key_B));
     Action_RV_Italic = NewAnnotAction(this, AFStr::SItalic, QKeySequence(Qt::CTRL | Qt::Key_I));
     Action_RV_Underline = NewAnnotAction(this, AFStr::SUnderline, QKeySequence(Qt::CTRL | Qt::Key_U));
@@ -202,8 +228,11 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
                        Action_RV_NormalFont, Action_Edit_Undo, Action_Edit_Copy, Action_Edit_Cut, Action_Edit_Paste,
                        Action_Edit_SelectAll, Action_Edit_Delete})
         FRichViewEdit->addAction(a);
+}
 
-    ToolBar_Text = new QToolBar(pageText);
+void TForm_Annot::Build_TextToolBar(QWidget* aPage)
+{
+    ToolBar_Text = new QToolBar(aPage);
     ToolBar_Text->setIconSize(QSize(20, 20));
     ToolBar_Text->addAction(Action_RV_Bold);
     ToolBar_Text->addAction(Action_RV_Italic);
@@ -224,7 +253,10 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     ColorSelector->setObjectName(QStringLiteral("ColorSelector"));
     ColorSelector->setToolTip(ResStr(AFStr::STextColor));
     ToolBar_Text->addWidget(ColorSelector);
+}
 
+void TForm_Annot::Build_EditorMenu()
+{
     PopupMenu_Editor = new QMenu(this);
     PopupMenu_Editor->addAction(Action_Edit_Undo);
     PopupMenu_Editor->addSeparator();
@@ -235,15 +267,23 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     PopupMenu_Editor->addSeparator();
     PopupMenu_Editor->addActions({Action_RV_InsertPic, Action_RV_InsertCurve});
     FRichViewEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
-    auto* textLayout = new QVBoxLayout(pageText);
-    textLayout->addWidget(ToolBar_Text);
-    textLayout->addWidget(FRichViewEdit, 1);
-    PageControl->addTab(pageText, ResStr(AFStr::SPageText));
-
-    // ---- Format page
+QWidget* TForm_Annot::Build_FormatPage()
+{
     auto* pageFormat = new QWidget;
-    auto* groupFont = new QGroupBox(ResStr(AFStr::SGroupFont), pageFormat);
+    QGroupBox* groupFont = Build_FontGroup(pageFormat);
+    QGroupBox* groupAlign = Build_AlignGroup(pageFormat);
+    auto* formatLayout = new QVBoxLayout(pageFormat);
+    formatLayout->addWidget(groupFont);
+    formatLayout->addWidget(groupAlign);
+    formatLayout->addStretch(1);
+    return pageFormat;
+}
+
+QGroupBox* TForm_Annot::Build_FontGroup(QWidget* aPage)
+{
+    auto* groupFont = new QGroupBox(ResStr(AFStr::SGroupFont), aPage);
     Combo_FontMag = new QComboBox(groupFont);
     Combo_FontMag->setObjectName(QStringLiteral("Combo_FontMag"));
     Combo_FontMag->setEditable(true);
@@ -265,7 +305,12 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     fontLayout->setColumnStretch(3, 1);
     fontLayout->addWidget(Check_IndivFont, 1, 0, 1, 4);
     fontLayout->addWidget(Combo_Font, 2, 0, 1, 4);
-    auto* groupAlign = new QGroupBox(ResStr(AFStr::SGroupAlign), pageFormat);
+    return groupFont;
+}
+
+QGroupBox* TForm_Annot::Build_AlignGroup(QWidget* aPage)
+{
+    auto* groupAlign = new QGroupBox(ResStr(AFStr::SGroupAlign), aPage);
     Radio_VAlign = new TAnnotRadioGroup(ResStr(AFStr::SVertical),
                                         {ResStr(AFStr::STop), ResStr(AFStr::SCentered), ResStr(AFStr::SBottom)}, groupAlign);
     Radio_HAlign = new TAnnotRadioGroup(ResStr(AFStr::SHorizontal),
@@ -273,33 +318,45 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     auto* alignLayout = new QHBoxLayout(groupAlign);
     alignLayout->addWidget(Radio_VAlign);
     alignLayout->addWidget(Radio_HAlign);
-    auto* formatLayout = new QVBoxLayout(pageFormat);
-    formatLayout->addWidget(groupFont);
-    formatLayout->addWidget(groupAlign);
-    formatLayout->addStretch(1);
-    PageControl->addTab(pageFormat, ResStr(AFStr::SPageFormat));
+    return groupAlign;
+}
 
-    // ---- Box page
+QWidget* TForm_Annot::Build_BoxPage()
+{
     auto* pageBox = new QWidget;
-    Group_Sizing = new QGroupBox(ResStr(AFStr::SGroupSizing), pageBox);
+    Build_SizingGroup(pageBox);
+    QGroupBox* groupBk = Build_BackgroundGroup(pageBox);
+    QGroupBox* groupFrame = Build_FrameGroup(pageBox);
+    auto* boxLayout = new QVBoxLayout(pageBox);
+    boxLayout->addWidget(Group_Sizing);
+    boxLayout->addWidget(groupBk);
+    boxLayout->addWidget(groupFrame);
+    boxLayout->addStretch(1);
+    return pageBox;
+}
+
+void TForm_Annot::Build_SizingGroup(QWidget* aPage)
+{
+    Group_Sizing = new QGroupBox(ResStr(AFStr::SGroupSizing), aPage);
     Check_SameWidth = new QCheckBox(ResStr(AFStr::SSameWidth), Group_Sizing);
     Check_SameHeight = new QCheckBox(ResStr(AFStr::SSameHeight), Group_Sizing);
     auto* sizingLayout = new QHBoxLayout(Group_Sizing);
     sizingLayout->addWidget(Check_SameWidth);
     sizingLayout->addWidget(Check_SameHeight);
     sizingLayout->addStretch(1);
+}
 
-    auto* groupBk = new QGroupBox(ResStr(AFStr::SGroupBackground), pageBox);
+QGroupBox* TForm_Annot::Build_BackgroundGroup(QWidget* aPage)
+{
+    auto* groupBk = new QGroupBox(ResStr(AFStr::SGroupBackground), aPage);
     Radio_BkGroundColor = new TAnnotRadioGroup(
         QString(), {ResStr(AFStr::SBkAsGraph), ResStr(AFStr::SIndivColor), ResStr(AFStr::STransparent)}, groupBk);
     Radio_BkGroundColor->setFlat(true);
     ColorEdit_BkGround = new TAnnotColorBox(groupBk);
     ColorEdit_BkGround->setObjectName(QStringLiteral("ColorEdit_BkGround"));
-    {
-        TAnnotParamClass asGraph;
-        asGraph.FBkGroundType = gab_AsGraph;
-        ColorEdit_BkGround->SetDefaultColor(ResStr(AFStr::SAsGraph), asGraph.Get_BkGroundColor(FGraph));
-    }
+    TAnnotParamClass asGraph;
+    asGraph.FBkGroundType = gab_AsGraph;
+    ColorEdit_BkGround->SetDefaultColor(ResStr(AFStr::SAsGraph), asGraph.Get_BkGroundColor(FGraph));
     auto* labelBk = new QLabel(ResStr(AFStr::SIndivColor), groupBk);
     labelBk->setBuddy(ColorEdit_BkGround);
     auto* bkLayout = new QGridLayout(groupBk);
@@ -307,8 +364,12 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     bkLayout->addWidget(labelBk, 0, 1);
     bkLayout->addWidget(ColorEdit_BkGround, 1, 1, Qt::AlignTop);
     bkLayout->setColumnStretch(0, 1);
+    return groupBk;
+}
 
-    auto* groupFrame = new QGroupBox(ResStr(AFStr::SGroupFrame), pageBox);
+QGroupBox* TForm_Annot::Build_FrameGroup(QWidget* aPage)
+{
+    auto* groupFrame = new QGroupBox(ResStr(AFStr::SGroupFrame), aPage);
     Radio_FrameColor = new TAnnotRadioGroup(
         QString(), {ResStr(AFStr::SFrameAsGraph), ResStr(AFStr::SIndivColor), ResStr(AFStr::STransparent)}, groupFrame);
     Radio_FrameColor->setFlat(true);
@@ -334,15 +395,11 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     frameLayout->addWidget(Spinner_LineWidth, 3, 1, Qt::AlignTop);
     frameLayout->addWidget(Radio_FrameStyle, 0, 2, 4, 1);
     frameLayout->setColumnStretch(0, 1);
+    return groupFrame;
+}
 
-    auto* boxLayout = new QVBoxLayout(pageBox);
-    boxLayout->addWidget(Group_Sizing);
-    boxLayout->addWidget(groupBk);
-    boxLayout->addWidget(groupFrame);
-    boxLayout->addStretch(1);
-    PageControl->addTab(pageBox, ResStr(AFStr::SPageBox));
-
-    // ---- buttons
+QLayout* TForm_Annot::Build_Buttons()
+{
     Label_MultiHint = new QLabel(ResStr(AFStr::SMultiHint), this);
     DialogButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     DialogButtons->button(QDialogButtonBox::Ok)->setText(ResStr(AFStr::SApply));
@@ -350,11 +407,13 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Label_MultiHint, 1);
     bottom->addWidget(DialogButtons);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(PageControl, 1);
-    main->addLayout(bottom);
+    return bottom;
+}
 
-    // ---- events
+// ---------------------------------------------------------------- wiring
+
+void TForm_Annot::Wire_Controls()
+{
     connect(DialogButtons, &QDialogButtonBox::accepted, this, [this] { DialogButtons_ClickOk(); });
     connect(DialogButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(DialogButtons, &QDialogButtonBox::helpRequested, this, [] { ShowPrgHelp(4); });
@@ -380,7 +439,10 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     connect(Combo_FontMag->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (FSizeChanged) Checks_Click(Combo_FontMag);
     });
+}
 
+void TForm_Annot::Wire_TextActions()
+{
     connect(Action_RV_Bold, &QAction::triggered, this, [this] { ConvertStyle(1); });
     connect(Action_RV_Italic, &QAction::triggered, this, [this] { ConvertStyle(2); });
     connect(Action_RV_Underline, &QAction::triggered, this, [this] { ConvertStyle(3); });
@@ -408,6 +470,10 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
     connect(Action_Edit_Paste, &QAction::triggered, FRichViewEdit, &QTextEdit::paste);
     connect(Action_Edit_SelectAll, &QAction::triggered, FRichViewEdit, &QTextEdit::selectAll);
     connect(Action_Edit_Delete, &QAction::triggered, this, [this] { FRichViewEdit->textCursor().removeSelectedText(); });
+}
+
+void TForm_Annot::Wire_Editor()
+{
     connect(FRichViewEdit, &QTextEdit::currentCharFormatChanged, this, [this] { UpdateStyleActions(); });
     connect(FRichViewEdit, &QTextEdit::selectionChanged, this, [this] { UpdateEditActions(); });
     connect(FRichViewEdit, &QTextEdit::undoAvailable, this, [this] { UpdateEditActions(); });
@@ -420,7 +486,6 @@ TForm_Annot::TForm_Annot(TWGraph_Base* aGraph, QWidget* aParent) : TForm_HelpBas
         PopupMenu_Editor->exec(FPopupPoint);
         FFromPopup = false;
     });
-    UpdateEditActions();
 }
 
 TForm_Annot::~TForm_Annot() = default;

@@ -21,6 +21,7 @@ class QDialogButtonBox;
 class QFontComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QMenu;
 class QSpinBox;
 class QTabWidget;
@@ -102,6 +103,30 @@ protected:
     void done(int r) override;
 
 private:
+    /// The three pages, each from its parts: the editor with its tool bar
+    /// and pop-up menu; the font and the alignments; the sizing, background
+    /// and frame groups.
+    QWidget* Build_TextPage();
+    /// The style, insert and edit actions, shared by the tool bar and the
+    /// pop-up menu and held by the editor for their shortcuts.
+    void Build_TextActions();
+    void Build_TextToolBar(QWidget* aPage);
+    void Build_EditorMenu();
+    QWidget* Build_FormatPage();
+    QGroupBox* Build_FontGroup(QWidget* aPage);
+    QGroupBox* Build_AlignGroup(QWidget* aPage);
+    QWidget* Build_BoxPage();
+    void Build_SizingGroup(QWidget* aPage);
+    QGroupBox* Build_BackgroundGroup(QWidget* aPage);
+    QGroupBox* Build_FrameGroup(QWidget* aPage);
+    /// The hint for several annotations and the dialog's buttons.
+    QLayout* Build_Buttons();
+    /// The buttons and the format and box controls.
+    void Wire_Controls();
+    void Wire_TextActions();
+    /// The editor's state into the actions, and its pop-up menu.
+    void Wire_Editor();
+
     void FillControls(const TAnnotParamClass& P);
     void MarkDifferences();
     void EnableControls();
