@@ -1,24 +1,41 @@
 #include "KP_CombiPickers_Utils.h"
 
+#include "Editors_ResStr.h"
+#include "Systems_ResStr.h"
+#include "W_Strings.h"
+
 #include <QStringList>
+
+#include <initializer_list>
+#include <span>
+
+namespace {
+
+/// The entries of the given codes, their captions taken from tables indexed
+/// by the code; without a table of buttons every button reads "Select".
+std::vector<TCombiPickerEntry> PickerEntries(std::initializer_list<int32_t> aCodes,
+                                             std::span<const char* const> aGroups,
+                                             std::span<const char* const> aButtons = {})
+{
+    std::vector<TCombiPickerEntry> l;
+    for (int32_t c : aCodes)
+        l.push_back({c, aGroups[size_t(c)], aButtons.empty() ? CombiPickerStr::SSelect : aButtons[size_t(c)]});
+    return l;
+}
+
+} // namespace
 
 const std::vector<TCombiPickerEntry>& CombiPickerEntries(TCombiPickerKinds aKind)
 {
-    static const std::vector<TCombiPickerEntry> etq{{0, "eTq6", "eTq6 + eNJ400"},   {1, "eTq8", "eTq8 + eNJ400"},
-                                                    {2, "eTq8", "eTq8 + eNJ600"},   {3, "eTq10", "eTq&10 + eNJ600"},
-                                                    {4, "eTq10", "eTq&10 + eNJ18"}, {5, "eTq12", "eTq12+ eNJ18"}};
-    static const std::vector<TCombiPickerEntry> hpf{{0, "H+ 12", "H12 + G15"},   {1, "H+ 15", "H15 + G18"},
-                                                    {2, "H+ 18", "H18 + G18"},   {3, "H+ 18", "H18 + G20"},
-                                                    {4, "H+ 12", "H12 + 2xG15"}, {5, "H+ 15", "H15 + 2xG18"},
-                                                    {6, "H+ 18", "H18 + 2xG18"}, {7, "H+ 18", "H18 + 2xG20"}};
+    using namespace CombiPickerStr;
+    // the buttons of the H+ pickers and the groups of the stacked Vorta+ one
+    // read as the configurations' labels
+    static const std::vector<TCombiPickerEntry> etq = PickerEntries({0, 1, 2, 3, 4, 5}, SGroups_eTq, SButtons_eTq);
+    static const std::vector<TCombiPickerEntry> hpf =
+        PickerEntries({0, 1, 2, 3, 4, 5, 6, 7}, SGroups_HP, SysStr::SCombiLabels_HP);
     static const std::vector<TCombiPickerEntry> hps(hpf.begin(), hpf.begin() + 4);
-    static const std::vector<TCombiPickerEntry> vpf{
-        {0, "K210", "Select"}, {1, "2 x K210", "Select"}, {2, "V218 + K210", "Select"}, {3, "G20 + V218 + K210", "Select"}};
-    static const std::vector<TCombiPickerEntry> vps{{0, "2xG20 + V218 + K210", "Select"},
-                                                    {2, "4xG20 + 2xV218 + 2xK210 W (left)", "Select"},
-                                                    {3, "4xG20 + 2xV218 + 2xK210 W (right)", "Select"},
-                                                    {4, "4xG20 + 2xV218 + 2xK210 H (left)", "Select"},
-                                                    {5, "4xG20 + 2xV218 + 2xK210 H (right)", "Select"}};
+    static const std::vector<TCombiPickerEntry> vpf = PickerEntries({0, 1, 2, 3}, SGroups_VPF);
+    static const std::vector<TCombiPickerEntry> vps = PickerEntries({0, 2, 3, 4, 5}, SysStr::SCombiLabels_VPS);
     switch (aKind) {
     case cpk_eTq: return etq;
     case cpk_HPF: return hpf;
@@ -32,11 +49,11 @@ const std::vector<TCombiPickerEntry>& CombiPickerEntries(TCombiPickerKinds aKind
 QString CombiPickerCaption(TCombiPickerKinds aKind)
 {
     switch (aKind) {
-    case cpk_eTq: return QStringLiteral("eTq Combi Configurations");
-    case cpk_HPF: return QStringLiteral("H+ Combi Flown Configurations");
-    case cpk_HPS: return QStringLiteral("H+ Combi Stacked Configurations");
-    case cpk_VPF: return QStringLiteral("Vorta+ Flown Configurations");
-    case cpk_VPS: return QStringLiteral("Vorta+ Stacked Configurations");
+    case cpk_eTq: return ResStr(CombiPickerStr::SCaption_eTq);
+    case cpk_HPF: return ResStr(CombiPickerStr::SCaption_HPF);
+    case cpk_HPS: return ResStr(CombiPickerStr::SCaption_HPS);
+    case cpk_VPF: return ResStr(CombiPickerStr::SCaption_VPF);
+    case cpk_VPS: return ResStr(CombiPickerStr::SCaption_VPS);
     }
     return QString();
 }
@@ -53,6 +70,7 @@ bool CombiPickerOf(TKPCombiSeriesTypes aSeries, bool aIsStacked, TCombiPickerKin
 
 QStringList CombiCardioEntries(bool aCanCardio)
 {
-    if (!aCanCardio) return {QStringLiteral("Omni")};
-    return {QStringLiteral("Omni"), QStringLiteral("Cardio top reversed"), QStringLiteral("Cardio bottom reversed")};
+    QStringList l{ResStr(EditorStr::SOmni)};
+    if (aCanCardio) l << ResStr(CombiPickerStr::SCardioTopReversed) << ResStr(CombiPickerStr::SCardioBottomReversed);
+    return l;
 }

@@ -1,27 +1,30 @@
 #include "KP_KdArrayPage_Utils.h"
 
+#include "Editors_ResStr.h"
+#include "KP_ResStr.h"
 #include "Platform/ChoiceItems.h"
 #include "W_Strings.h"
 
 QString KdPickerText(TKPKdArrayConfigTypes aConfig)
 {
+    // but for the single cabinets and the sub unit, the configuration's label as mounted normally
     switch (aConfig) {
-    case kdc_KD84: return QStringLiteral("KD84");
-    case kdc_KD84L: return QStringLiteral("KD84L");
-    case kdc_2KD84: return QStringLiteral("Two KD84");
-    case kdc_KD84_KD84L: return QStringLiteral("Single KD84 top and one KD84L bottom");
-    case kdc_2KD84_KD84L: return QStringLiteral("Two KD84 top and one KD84L bottom");
-    case kdc_KD84_2KD84L: return QStringLiteral("Single KD84 top and two KD84L bottom");
-    case kdc_KD84L_2KD84_KD84L: return QStringLiteral("Two KD84 middle, one KD84L top and one KD84L bottom");
-    case kdc_2KD84_2KD84L: return QStringLiteral("Two KD84 top and two KD84L bottom");
-    case kdc_KD84_KDS: return QStringLiteral("KD84 on top sub unit KDS 312");
+    case kdc_KD84: return ResStr(KdPageStr::SKD84);
+    case kdc_KD84L: return ResStr(KdPageStr::SKD84L);
+    case kdc_2KD84: return ResStr(KPStr::SKdTwoKD84);
+    case kdc_KD84_KD84L: return ResStr(KPStr::SKdKD84_KD84L);
+    case kdc_2KD84_KD84L: return ResStr(KPStr::SKd2KD84_KD84L);
+    case kdc_KD84_2KD84L: return ResStr(KPStr::SKdKD84_2KD84L);
+    case kdc_KD84L_2KD84_KD84L: return ResStr(KPStr::SKdKD84L_2KD84_KD84L);
+    case kdc_2KD84_2KD84L: return ResStr(KPStr::SKd2KD84_2KD84L);
+    case kdc_KD84_KDS: return ResStr(KdPageStr::SKD84OnSubUnit);
     }
     return QString();
 }
 
 QStringList KdCabinetRowHeaders(TKPKdArrayConfigTypes aConfig)
 {
-    const QString a = QStringLiteral("KD84"), l = QStringLiteral("KD84L");
+    const QString a = ResStr(KdPageStr::SKD84), l = ResStr(KdPageStr::SKD84L);
     switch (aConfig) {
     case kdc_KD84: return {a};
     case kdc_KD84L: return {l};
@@ -38,7 +41,7 @@ QStringList KdCabinetRowHeaders(TKPKdArrayConfigTypes aConfig)
 
 QStringList KdCabinetRowCoverages(TKPKdArrayConfigTypes aConfig, const QString& aList1, const QString& aList2)
 {
-    const QString broad = QStringLiteral("Broad");
+    const QString broad = ResStr(KPStr::SKdHFCoverageBroad);
     switch (aConfig) {
     case kdc_KD84:
     case kdc_KD84L: return {aList1};

@@ -218,9 +218,9 @@ void ShowLynR12RigRows(TLynMechGrid& aGrid, const TLynClassicMechRec& aRec)
     switch (aRec.LynR12ConfigType) {
     case hw12c_Rig2:
         aGrid.Set_Caption(1, Str(SRearRigPoint));
-        aGrid.Set_Value(1, QStringLiteral("# -17"));
+        aGrid.Set_Value(1, Format(Str(SHoleNumber), {-17}));
         aGrid.Set_Caption(2, Str(SFrontRigPoint));
-        aGrid.Set_Value(2, QStringLiteral("# 17"));
+        aGrid.Set_Value(2, Format(Str(SHoleNumber), {17}));
         aGrid.Set_Caption(3, QString());
         aGrid.Set_Value(3, QString());
         break;
@@ -467,7 +467,7 @@ TLynMechEditor LynGridEditorChoices(int32_t aRow, const TLynClassicMechRec& aRec
 
 QString ValidateLynMechCell(int32_t aRow, int32_t aColumn, const QString& aText, TLynClassicMechRec& aRec)
 {
-    if (aColumn != 1) return QStringLiteral(" ");
+    if (aColumn != 1) return Blank;
     if (aRec.SupportType == hms_LynR && aRow == 4) {
         bool ok = false;
         const int n = aText.trimmed().toInt(&ok);
@@ -496,7 +496,7 @@ void ShowLynR12HoleResult(TLynMechGrid& aGrid, const TLynClassicMechRec& aRec, i
     const uint32_t c =
         aHoleStatus == 0 ? LynMechColor_Error : (aHoleStatus == 2 ? LynMechColor_Warning : LynMechColor_Grey);
     for (int32_t r = 1; r <= 3; ++r) aGrid.Set_Color(r, c);
-    aGrid.Set_Value(1, QStringLiteral("# ") + QString::number(aHoleNumber));
+    aGrid.Set_Value(1, Format(ResStr(MechPageStr::SHoleNumber), {aHoleNumber}));
     aGrid.Set_Value(2, AngleToStr(aActualAngle));
     aGrid.Set_Value(3, AngleToStr(aAngleError));
 }
@@ -518,8 +518,9 @@ void ShowLynKHoleResult(TLynMechGrid& aGrid, const QString& aHoleText, bool aOne
 {
     aGrid.Set_Value(3, aHoleText);
     if (aOneRigPoint) {
-        aGrid.Set_Value(4, aAngleAllowed ? AngleToStr(aBumperAngle) : QStringLiteral("xx"));
-        aGrid.Set_Value(5, aAngleAllowed ? AngleToStr(aAngleCorrection) : QStringLiteral("xx"));
+        const QString notAllowed = ResStr(MechPageStr::SAngleNotAllowed);
+        aGrid.Set_Value(4, aAngleAllowed ? AngleToStr(aBumperAngle) : notAllowed);
+        aGrid.Set_Value(5, aAngleAllowed ? AngleToStr(aAngleCorrection) : notAllowed);
     } else {
         aGrid.Set_Value(4, Blank);
         aGrid.Set_Value(5, Blank);

@@ -1,5 +1,6 @@
 #include "KP_LynSubsHoriz_Page.h"
 
+#include "Editors_ResStr.h"
 #include "KP_System_LynArraySubs_Horiz.h"
 #include "Platform/Exception.h"
 #include "W_Math0.h"
@@ -63,8 +64,8 @@ void ReadHorizSubPageState(TWStreamer& S, TKPContourParamHorizSubsRec& aRec,
 
 QString HorizSubStartRefusal(bool aCalcRunning, bool aHasPlane)
 {
-    if (aCalcRunning) return QStringLiteral("A map is being calculated. Please wait until it has finished or stop it.");
-    if (!aHasPlane) return QStringLiteral("Please provide a venue-plane for observation");
+    if (aCalcRunning) return ResStr(EditorStr::SMapCalculating);
+    if (!aHasPlane) return ResStr(EditorStr::SNoObservationPlane);
     return QString();
 }
 

@@ -1,8 +1,10 @@
 #include "KP_LynSubs_Grid.h"
 
+#include "Editors_ResStr.h"
 #include "KP_Prototype_LynArray.h"
 #include "KP_System_LynArraySubs_Classic.h"
 #include "KP_System_LynClusterSubs_QRT.h"
+#include "KP_Utils.h"
 #include "W_Math0.h"
 #include "W_Strings.h"
 
@@ -14,8 +16,8 @@ int32_t LynSubsSubOfRow(int32_t aRow, int32_t aCount, bool aStacked) { return aS
 
 QStringList LynSubsSteeringGroupEntries(TLynSteeringGroupTypes aMax)
 {
-    const QStringList all = {QStringLiteral("Individually"), QStringLiteral("Grouped by 2"),
-                             QStringLiteral("Grouped by 3"), QStringLiteral("Grouped by 4")};
+    QStringList all;
+    for (uint32_t t = hwsg_By1; t <= hwsg_By4; ++t) all << ResStr(SteeringGroupTypeCaptions[t]);
     switch (aMax) {
     case hwsg_By1: return all.mid(0, 1);
     case hwsg_By2: return all.mid(0, 2);
@@ -46,7 +48,7 @@ std::vector<TLynSubsDelayRow> LynSubsDelayRows(const TKPSystemLynArraySubs_Class
         r.Delay = ZahlToStrFixed(aSystem.Get_IndividualDelay(i) * 1000, 2);
         r.HasRadio = individual;
         r.Cardio = individual && aSystem.Get_IndividualCardioSpeaker(i) == inc_BA ? 1 : 0;
-        r.Radiation = individual ? QString::fromLatin1(r.Cardio == 1 ? "BA" : "FR") : radiation;
+        r.Radiation = individual ? ResStr(IndividualCardioTypeStrs[r.Cardio == 1 ? inc_BA : inc_FR]) : radiation;
         // the shade follows the row's place, so that one group shares it
         r.Shade = IsEven(aSystem.Get_SpeakerIndex_Effective(row - 1)) ? LynSubsShadeEven : LynSubsShadeOdd;
     }
@@ -71,7 +73,9 @@ std::vector<TLynSubsDelayRow> LynSubsDelayRows(const TKPSystemLynClusterSubs_QRT
 
 QStringList LynSubsDelayLines(const std::vector<TLynSubsDelayRow>& aRows, bool aWithRadiation)
 {
-    QStringList lines = {aWithRadiation ? QStringLiteral("#\tDelay/ms\tRadiation type") : QStringLiteral("#\tDelay/ms")};
+    QStringList header{ResStr(LynSubsStr::SDelayNumber), ResStr(LynSubsStr::SDelayTime)};
+    if (aWithRadiation) header << ResStr(LynSubsStr::SDelayRadiation);
+    QStringList lines = {header.join(QLatin1Char('\t'))};
     for (const TLynSubsDelayRow& r : aRows)
         lines.append(r.Number + QLatin1Char('\t') + r.Delay + (aWithRadiation ? QLatin1Char('\t') + r.Radiation : QString()));
     return lines;

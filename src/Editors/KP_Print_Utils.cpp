@@ -1,9 +1,11 @@
 #include "KP_Print_Utils.h"
 
+#include "Editors_ResStr.h"
 #include "KP_Common.h"
 #include "KP_Prototype_Base.h"
 #include "KP_System_Base.h"
 #include "KP_Utils.h"
+#include "Platform/SysUtils.h"
 #include "W_Strings.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_Graph_Curves.h"
@@ -67,7 +69,7 @@ QString SystemReportTitleStr(const TKPSystemBase& aSystem)
 {
     const TKPPrototype* proto = aSystem.Get_Prototype_Base();
     const QString product = StripLabelStr(proto != nullptr ? proto->Get_NameStr() : QString());
-    return QStringLiteral("%1:    %2").arg(product, aSystem.Get_NameStr());
+    return Format(ResStr(ReportStr::STitle), {product, aSystem.Get_NameStr()});
 }
 
 void DrawSystemReportTitle(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t x, int32_t y)
@@ -96,14 +98,15 @@ void Draw_ReportBlocks(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t 
     const int32_t gap = aCanvas.fontMetrics().averageCharWidth();
     const int32_t right = std::min(R.Right, PrintRightEdge(aCanvas));
     int32_t y1 = R.Top;
-    ReportBlockText(aCanvas, x1, y1, x2 - gap, QStringLiteral("POSITION"));
+    using namespace ReportStr;
+    ReportBlockText(aCanvas, x1, y1, x2 - gap, ResStr(SPosition));
     const std::pair<const char*, QString> left[] = {
-        {"Depth x-pos", LengthToStr(pos.P.x, true)}, {"Horiz y-pos", LengthToStr(pos.P.y, true)},
-        {"Height z-pos", LengthToStr(pos.P.z, true)}, {"Vert angle", AngleToStr(pos.A.a)},
-        {"Horiz angle", AngleToStr(pos.A.b)}};
+        {SDepthXPos, LengthToStr(pos.P.x, true)}, {SHorizYPos, LengthToStr(pos.P.y, true)},
+        {SHeightZPos, LengthToStr(pos.P.z, true)}, {SVertAngle, AngleToStr(pos.A.a)},
+        {SHorizAngle, AngleToStr(pos.A.b)}};
     for (const auto& [label, value] : left) {
         y1 += LH;
-        ReportBlockText(aCanvas, x1, y1, v1 - gap, QString::fromUtf8(label));
+        ReportBlockText(aCanvas, x1, y1, v1 - gap, ResStr(label));
         ReportBlockText(aCanvas, v1, y1, x2 - gap, value);
     }
 
@@ -120,13 +123,13 @@ void Draw_ReportBlocks(const TKPSystemBase& aSystem, QPainter& aCanvas, int32_t 
             y2 += LH;
         }
     };
-    line(QStringLiteral("ELECTRONICS"), QString());
-    line(QStringLiteral("Attenuation"), LevelToStr(e.Attenuation, true));
-    line(QStringLiteral("Delay-Time"), DelayToStr(e.DelayTime, true));
-    line(QStringLiteral("Delay-Distance"), LengthToStr(e.DelayDistance, true));
-    line(QStringLiteral("Status"), MuteStateStr(e.Mute, e.Invert));
+    line(ResStr(SElectronics), QString());
+    line(ResStr(SAttenuation), LevelToStr(e.Attenuation, true));
+    line(ResStr(SDelayTime), DelayToStr(e.DelayTime, true));
+    line(ResStr(SDelayDistance), LengthToStr(e.DelayDistance, true));
+    line(ResStr(SStatus), MuteStateStr(e.Mute, e.Invert));
     y2 += LH;
-    line(QStringLiteral("SETUPS"), QString());
+    line(ResStr(SSetups), QString());
     QStringList setups;
     aSystem.Get_SetupsForPrinting(setups);
     for (const QString& entry : setups) {

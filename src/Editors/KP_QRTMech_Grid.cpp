@@ -1,12 +1,15 @@
 #include "KP_QRTMech_Grid.h"
 
+#include "Editors_ResStr.h"
 #include "HW_Utils.h"
 #include "KP_System_LynClusterBase_QRT.h"
 #include "KP_Utils.h"
+#include "Platform/SysUtils.h"
 #include "W_Strings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -146,12 +149,11 @@ TLynMechEditor QRTGridEditorChoices(int32_t aRow, const TQRTGridKind& aKind, con
 void SetupQRTMechSettingsGrid(TLynMechGrid& aGrid, const TQRTGridKind& aKind, const TLynQRTMechRec& aRec)
 {
     aGrid.Rows.assign(QRTGridRowCount, {});
-    const char* regular[QRTGridRowCount] = {"Rigging Mode", "Bumper Inclination", "Bumper Top", "Compression Device",
-                                            "K28 Mode", " ", "Wind type", " ", "Bottom secured"};
-    const char* subOnly[QRTGridRowCount] = {"Motor Mode", " ", "Bumper Top", " ", " ", " ", "Wind type", " ",
-                                            "Bottom secured"};
+    using namespace MechPageStr;
+    static_assert(std::size(SQRTRowCaptions) == size_t(QRTGridRowCount));
+    static_assert(std::size(SQRTSubOnlyRowCaptions) == size_t(QRTGridRowCount));
     for (int32_t r = 0; r < QRTGridRowCount; ++r) {
-        aGrid.Set_Caption(r, QString::fromLatin1(aKind.SubOnly ? subOnly[r] : regular[r]));
+        aGrid.Set_Caption(r, ResStr(aKind.SubOnly ? SQRTSubOnlyRowCaptions[r] : SQRTRowCaptions[r]));
         aGrid.Set_Value(r, QRTBlank);
         aGrid.Set_Color(r, QRTGridCanEdit(r, 1, aKind, aRec) ? LynMechColor_Edit : LynMechColor_Grey);
     }
@@ -206,8 +208,8 @@ bool ShowQRTRigPointPosition(TLynMechGrid& aGrid, const TLynQRTMechRec& aRec, do
                              int32_t aLWBPosition)
 {
     if (aRec.BumperTopType == hwqrk_LWBfront || aRec.BumperTopType == hwqrk_LWBrear) {
-        aGrid.Set_Caption(QRTGridResultRow, QStringLiteral("LWB Horiz Offset"));
-        aGrid.Set_Value(QRTGridResultRow, QStringLiteral("#%1").arg(aLWBPosition));
+        aGrid.Set_Caption(QRTGridResultRow, ResStr(MechPageStr::SLWBHorizOffset));
+        aGrid.Set_Value(QRTGridResultRow, Format(ResStr(MechPageStr::SLWBPosition), {aLWBPosition}));
         aGrid.Set_Color(QRTGridResultRow, LynMechColor_Grey);
         return true;
     }
@@ -215,7 +217,7 @@ bool ShowQRTRigPointPosition(TLynMechGrid& aGrid, const TLynQRTMechRec& aRec, do
     const double p = aFlexaPosition;
     // to the nearest half step, halves away from zero, within the bumper's holes
     const double shown = std::clamp(std::round(p * 2) / 2, -2.0, 10.0);
-    aGrid.Set_Caption(QRTGridResultRow, QStringLiteral("Riging point position"));
+    aGrid.Set_Caption(QRTGridResultRow, ResStr(MechPageStr::SQRTRigPointPosition));
     aGrid.Set_Value(QRTGridResultRow, ZahlToStrFixed(shown, 1));
     const uint32_t color = p >= -1.5 && p <= 11.5 ? LynMechColor_Grey
                            : p >= -2 && p <= 12   ? LynMechColor_Warning
@@ -227,10 +229,10 @@ bool ShowQRTRigPointPosition(TLynMechGrid& aGrid, const TLynQRTMechRec& aRec, do
 bool ShowQRTBumperHoleRow(TLynMechGrid& aGrid, int32_t aBumperMode, const THWLBumpK28HoleRec& aHole)
 {
     if ((aBumperMode != 18 && aBumperMode != 20) || aHole.HoleIndex < 1 || aHole.HoleIndex > 17) return false;
-    QString text = QStringLiteral("Hole = ") + QChar(QLatin1Char(char('A' + aHole.HoleIndex - 1)));
+    QString text = ResStr(MechPageStr::SHole) + QChar(QLatin1Char(char('A' + aHole.HoleIndex - 1)));
     if (std::fabs(aHole.DeltaAngle) > 0.01)
-        text += QStringLiteral(",  Diff = ") + ZahlToStrFixed(aHole.DeltaAngle, 1) + QChar(0x00B0);
-    aGrid.Set_Caption(QRTGridResultRow, QStringLiteral("Riging point position"));
+        text += ResStr(MechPageStr::SHoleDiff) + ZahlToStrFixed(aHole.DeltaAngle, 1) + QChar(0x00B0);
+    aGrid.Set_Caption(QRTGridResultRow, ResStr(MechPageStr::SQRTRigPointPosition));
     aGrid.Set_Value(QRTGridResultRow, text);
     aGrid.Set_Color(QRTGridResultRow, aHole.HoleOK ? LynMechColor_Grey : LynMechColor_Error);
     return true;

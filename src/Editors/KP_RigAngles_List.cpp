@@ -1,11 +1,14 @@
 #include "KP_RigAngles_List.h"
 
+#include "Editors_ResStr.h"
 #include "KP_System_LynArray_Base.h"
 #include "KP_System_LynSpeaker.h"
 #include "W_IniFiles.h"
+#include "W_Strings.h"
 #include "Platform/IniFile.h"
 #include "Platform/Exception.h"
 #include "Platform/Stream.h"
+#include "Platform/SysUtils.h"
 
 namespace {
 
@@ -17,16 +20,17 @@ constexpr const char* RigAnglesDirKey = "RigAngles_InitialDir";
 QStringList RigAnglesLines(const QString& aProjectName, const QString& aClusterType, const QString& aClusterName,
                            const TKPSystemBase& aArray)
 {
-    QStringList lines = {QStringLiteral("KP-1 Rig Angles"), QStringLiteral("Project: ") + aProjectName,
-                         QStringLiteral("Cluster-Type: ") + aClusterType,
-                         QStringLiteral("Cluster-Name: ") + aClusterName, QStringLiteral(" ")};
-    lines << QString::asprintf("Bumper   \t%.2f", aArray.Get_Position().A.a);
+    using namespace RigAnglesStr;
+    const QString tab(QLatin1Char('\t'));
+    QStringList lines = {ResStr(STitle), ResStr(SProject) + aProjectName, ResStr(SClusterType) + aClusterType,
+                         ResStr(SClusterName) + aClusterName, QStringLiteral(" ")};
+    lines << Format(ResStr(SBumper), {tab, aArray.Get_Position().A.a});
     const auto* array = dynamic_cast<const TKPSystemLynArrayBase*>(&aArray);
     const int32_t n = array != nullptr ? array->Get_NumSpeakers() : 0;
     for (int32_t i = 1; i < n; ++i) {
         const TKPSystemLynSpeaker* cab = array->Get_ArraySpeaker(i);
-        lines << QStringLiteral("%1   \t%2").arg(i).arg(cab != nullptr && cab->Has_Rig() ? cab->Get_AngleLabel()
-                                                                                         : QString());
+        const QString label = cab != nullptr && cab->Has_Rig() ? cab->Get_AngleLabel() : QString();
+        lines << Format(ResStr(SCabinet), {i, tab, label});
     }
     return lines;
 }

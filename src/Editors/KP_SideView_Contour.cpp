@@ -1,5 +1,6 @@
 #include "KP_SideView_Contour.h"
 
+#include "Editors_ResStr.h"
 #include "KP_Common.h"
 #include "KP_DrawGL_Element.h"
 #include "KP_Prototype_Base.h"
@@ -7,6 +8,7 @@
 #include "HW_Rad.h"
 #include "KP_VenueItemBase.h"
 #include "Platform/List.h"
+#include "W_Strings.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Curves.h"
 
@@ -20,9 +22,9 @@ TLynSideView_Contour::TLynSideView_Contour(TGetSystem aOnGet_System, TGetCuts aO
 {
     // a view of a system, no part of the project: its changes mark nothing modified
     FOnSetModified = [](void*) {};
-    Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
-    Set_LegendStrUnits(gar_yAxis, QStringLiteral("Height"), ut_Distance);
-    Set_LegendStr(gar_zAxis, QStringLiteral("SPL"));
+    Set_LegendStrUnits(gar_xAxis, ResStr(SideViewStr::SDistance), ut_Distance);
+    Set_LegendStrUnits(gar_yAxis, ResStr(SideViewStr::SHeight), ut_Distance);
+    Set_LegendStr(gar_zAxis, ResStr(SideViewStr::SSPL));
     FOnDrawSketch = [this](void*, QPainter& aCanvas, const TIntRect& aGR, QPoint) { Draw_Sketch(aCanvas, aGR); };
     Set_yLin_xLin(FyLin_xLin);
 }
@@ -157,7 +159,7 @@ void TLynSideView_Contour::Draw_Sketch(QPainter& aCanvas, const TIntRect& aGR)
     if (FSideViewCoords.empty()) {
         aCanvas.setPen(Qt::black);
         const int32_t lh = aCanvas.fontMetrics().height();
-        aCanvas.drawText(aGR.Left + 20, aGR.Top + 2 * lh, QStringLiteral("(No venue...)"));
+        aCanvas.drawText(aGR.Left + 20, aGR.Top + 2 * lh, ResStr(SideViewStr::SNoVenue));
     }
 }
 
@@ -165,7 +167,7 @@ int32_t Calc_SideViewLevelCurves(const TKPSystemBase& aSystem, TLynSPTypes aSPTy
                                  TWGraph_Curves& aGraph)
 {
     aGraph.Clear();
-    aGraph.Set_LegendStrUnits(gar_xAxis, QStringLiteral("Distance"), ut_Distance);
+    aGraph.Set_LegendStrUnits(gar_xAxis, ResStr(SideViewStr::SDistance), ut_Distance);
     int32_t made = 0;
     for (int32_t i = 0; aCuts != nullptr && i < aCuts->Count(); ++i) {
         auto* cut = dynamic_cast<TLynVenueInterSectionVert*>(aCuts->Get(i));

@@ -177,6 +177,6 @@ void Fill_SPPointsGraph(TWGraph_Curves& aGraph, const TKPSystemBase* aSystem, co
 
 QString SPPointReadoutStr(const QString& aLegend, const T2Vector& aPos)
 {
-    return QStringLiteral("%1, (%2 %3 %4)")
-        .arg(aLegend, ZahlToStrFixed(aPos.x, 2), ZahlToStrFixed(aPos.y, 2), LengthUnitSymbol(false));
+    return Format(ResStr(EditorStr::SSPPointReadout),
+                  {aLegend, ZahlToStrFixed(aPos.x, 2), ZahlToStrFixed(aPos.y, 2), LengthUnitSymbol(false)});
 }

@@ -1,5 +1,6 @@
 #include "KP_SpeakerPages_Utils.h"
 
+#include "Editors_ResStr.h"
 #include "HW_Utils.h"
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
@@ -50,10 +51,10 @@ void FillCardioTypeCombo(TChoiceItems& aCombo)
 {
     TChoiceUpdateGuard guard(aCombo);
     aCombo.Clear();
-    aCombo.AddObject(QStringLiteral("Omni"), cst_Omni1);
-    aCombo.AddObject(QStringLiteral("Cardio SBS R"), cst_Cardio2_SBSR);
-    aCombo.AddObject(QStringLiteral("Cardio SBS L"), cst_Cardio2_SBSL);
-    aCombo.AddObject(QStringLiteral("Cardio SBS R+L"), cst_Cardio3);
+    aCombo.AddObject(ResStr(EditorStr::SOmni), cst_Omni1);
+    aCombo.AddObject(ResStr(SpeakerPageStr::SCardioSBSR), cst_Cardio2_SBSR);
+    aCombo.AddObject(ResStr(SpeakerPageStr::SCardioSBSL), cst_Cardio2_SBSL);
+    aCombo.AddObject(ResStr(SpeakerPageStr::SCardioSBSRL), cst_Cardio3);
 }
 
 QString WedgeMaxStr(int32_t aMax) { return Format(ResStr(SpeakerPageStr::SWedgeMax), {aMax}); }

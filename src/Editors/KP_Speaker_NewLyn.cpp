@@ -1,5 +1,8 @@
 #include "KP_Speaker_NewLyn.h"
 
+#include "Editors_ResStr.h"
+#include "W_Strings.h"
+
 #include <initializer_list>
 
 namespace {
@@ -20,9 +23,9 @@ TKPNewLynChoice::TKPNewLynChoice(TLynCreateNewSet aSet)
     FIsSub = NewLynAnyOf(aSet, {hcn_ClusterFlownVertSubs, hcn_ArrayFlownVertSubs, hcn_ClusterStackedSubs,
                                 hcn_ArrayStackedSubs, hcn_ArrayStackedHorizSubs});
     FIsCombi = NewLynAnyOf(aSet, {hcn_CombiFlown, hcn_CombiStacked});
-    FCaptions = {QStringLiteral("Single &unit"),      QStringLiteral("&Stacked vertically"),
-                 QStringLiteral("&Flown vertically"), QStringLiteral("Flown &horizontally"),
-                 QStringLiteral("S&tacked horizontally"), QStringLiteral("Cardio &Sub")};
+    FCaptions = {ResStr(NewLynStr::SSingleUnit),   ResStr(NewLynStr::SStackedVert),
+                 ResStr(NewLynStr::SFlownVert),    ResStr(NewLynStr::SFlownHoriz),
+                 ResStr(NewLynStr::SStackedHoriz), ResStr(NewLynStr::SCardioSub)};
     FVisible[nlb_SingleUnit] = aSet.Contains(hcn_SingleUnit);
     if (FIsSub) {
         FVisible[nlb_FlownVert] = NewLynAnyOf(aSet, {hcn_ClusterFlownVertSubs, hcn_ArrayFlownVertSubs});
@@ -30,9 +33,9 @@ TKPNewLynChoice::TKPNewLynChoice(TLynCreateNewSet aSet)
         FVisible[nlb_StackedHoriz] = aSet.Contains(hcn_ArrayStackedHorizSubs);
     } else if (FIsCombi) {
         FVisible[nlb_FlownVert] = aSet.Contains(hcn_CombiFlown);
-        FCaptions[nlb_FlownVert] = QStringLiteral("&Flown combination");
+        FCaptions[nlb_FlownVert] = ResStr(NewLynStr::SFlownCombi);
         FVisible[nlb_StackedVert] = aSet.Contains(hcn_CombiStacked);
-        FCaptions[nlb_StackedVert] = QStringLiteral("&Stacked combination");
+        FCaptions[nlb_StackedVert] = ResStr(NewLynStr::SStackedCombi);
     } else {
         FVisible[nlb_FlownVert] = NewLynAnyOf(aSet, {hcn_ClusterFlownVert, hcn_ArrayFlownVert});
         FVisible[nlb_StackedVert] = NewLynAnyOf(aSet, {hcn_ClusterStacked, hcn_ArrayStacked});

@@ -1,5 +1,5 @@
-// The Kd page's rules: rows, their coverage texts and places, and the
-// coverage lists each configuration allows.
+// The Kd page's rules: the picker's texts, rows, their coverage texts and
+// places, and the coverage lists each configuration allows.
 
 #include "KP_KdArrayPage_Utils.h"
 
@@ -14,25 +14,28 @@ TEST(KdArrayPageUtils, RowsCoveragesAndPlacesOfEachConfiguration)
         TKPKdArrayConfigTypes Config;
         QStringList Headers, Coverages;   // coverages with list 1 "A" and list 2 "B"
         bool Second;
+        const char* Picker;
     };
     const QString a = QStringLiteral("A"), b = QStringLiteral("B"), br = QStringLiteral("Broad");
     const QString k = QStringLiteral("KD84"), l = QStringLiteral("KD84L");
     const TCase cases[] = {
-        {kdc_KD84, {k}, {a}, false},
-        {kdc_KD84L, {l}, {a}, false},
-        {kdc_2KD84, {k, k}, {a, b}, true},
-        {kdc_KD84_KD84L, {k, l}, {a, a}, false},
-        {kdc_2KD84_KD84L, {k, k, l}, {a, b, b}, true},
-        {kdc_KD84_2KD84L, {k, l, l}, {a, a, br}, false},
-        {kdc_KD84L_2KD84_KD84L, {l, k, k, l}, {a, a, b, b}, true},
-        {kdc_2KD84_2KD84L, {k, k, l, l}, {a, b, b, br}, true},
-        {kdc_KD84_KDS, {k, QStringLiteral("Kd Sub")}, {a, QString()}, false},
+        {kdc_KD84, {k}, {a}, false, "KD84"},
+        {kdc_KD84L, {l}, {a}, false, "KD84L"},
+        {kdc_2KD84, {k, k}, {a, b}, true, "Two KD84"},
+        {kdc_KD84_KD84L, {k, l}, {a, a}, false, "Single KD84 top and one KD84L bottom"},
+        {kdc_2KD84_KD84L, {k, k, l}, {a, b, b}, true, "Two KD84 top and one KD84L bottom"},
+        {kdc_KD84_2KD84L, {k, l, l}, {a, a, br}, false, "Single KD84 top and two KD84L bottom"},
+        {kdc_KD84L_2KD84_KD84L, {l, k, k, l}, {a, a, b, b}, true,
+         "Two KD84 middle, one KD84L top and one KD84L bottom"},
+        {kdc_2KD84_2KD84L, {k, k, l, l}, {a, b, b, br}, true, "Two KD84 top and two KD84L bottom"},
+        {kdc_KD84_KDS, {k, QStringLiteral("Kd Sub")}, {a, QString()}, false, "KD84 on top sub unit KDS 312"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(int(c.Config));
         EXPECT_EQ(KdCabinetRowHeaders(c.Config), c.Headers);
         EXPECT_EQ(KdCabinetRowCoverages(c.Config, a, b), c.Coverages);
         EXPECT_EQ(KdHasSecondCoverage(c.Config), c.Second);
+        EXPECT_EQ(KdPickerText(c.Config), QString::fromUtf8(c.Picker));
         EXPECT_EQ(KdCabinetRowHeaders(c.Config).size(), KdArrayConfig_NumCabinets(c.Config));
     }
     const int normal[4] = {44, 120, 192, 268};
