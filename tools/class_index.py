@@ -187,8 +187,6 @@ def clashes():
 # next), each with the number it holds; the run fails when a file holds
 # another number, so that the list only shrinks until it is empty.
 KNOWN_TEXT_FORMS = {
-    "src/Editors/widgets/EditorsWidgets_ResStr.h": 6,
-    "src/Editors/widgets/KP_LynQRTMain_Form.cpp": 1,
 }
 
 FROM_LATIN1 = re.compile(r"\bfromLatin1\s*\(")

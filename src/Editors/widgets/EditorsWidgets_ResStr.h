@@ -106,7 +106,7 @@ inline constexpr const char* SBassLeftRight = "Bass left + right       ";
 inline constexpr const char* SStepSpaced = "Step ";
 
 // ---------------------------------------------------------------- KP_LynQRTMech_Form
-inline constexpr const char* SModeBC = "B=%1, C=%2";
+inline constexpr const char* SModeBC = "B=%d, C=%d";
 
 // ---------------------------------------------------------------- KP_LynQRTSubsMain_Form
 inline constexpr const char* SClusterType = "Cluster type";
@@ -146,13 +146,13 @@ inline constexpr const char* SAuto = "Auto";
 inline constexpr const char* SClearContour = "Clear Contour";
 inline constexpr const char* SStageNoneOf3 = "0 of 3";
 inline constexpr const char* SNeedsCalculation = "(needs calculation)";
-inline constexpr const char* SDefaultResolution = "Default: %1";
+inline constexpr const char* SDefaultResolution = "Default: %s";
 inline constexpr const char* SCardioFRBA = "Cardio FR-BA";
 inline constexpr const char* SMaxRowsNote = "Please note, maximum number of rows should not exceed 3";
-inline constexpr const char* SArrayLengthInfo = "Array length: %1";
-inline constexpr const char* SCenterToCenterInfo = "Center to center: %1";
-inline constexpr const char* SSideToSideInfo = "Side to side: %1";
-inline constexpr const char* SStageOf3 = "%1 of 3";
+inline constexpr const char* SArrayLengthInfo = "Array length: %s";
+inline constexpr const char* SCenterToCenterInfo = "Center to center: %s";
+inline constexpr const char* SSideToSideInfo = "Side to side: %s";
+inline constexpr const char* SStageOf3 = "%d of 3";
 inline constexpr const char* SQtyUnits = "&Qty units";
 inline constexpr const char* SRadiationAcc = "&Radiation";
 inline constexpr const char* SArrayPosition = "&Array position";

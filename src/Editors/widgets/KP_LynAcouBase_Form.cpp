@@ -168,10 +168,10 @@ void TForm_LynAcouBase::Print_SideViewSPPoint(const TIntRect& aGraphRect, const 
     FPoints->Print_SideViewSPPoint(aGraphRect, aLegRect, aVoff, aLineHeight, aCanvas);
 }
 
-TKTNEdit* LynQuantityEdit(QWidget* aOwner, const QString& aName, int aMinWidth, int aMaxWidth)
+TKTNEdit* LynQuantityEdit(QWidget* aOwner, const char* aName, int aMinWidth, int aMaxWidth)
 {
     auto* e = new TKTNEdit(aOwner);
-    e->setObjectName(aName);
+    e->setObjectName(QLatin1String(aName));
     e->SetAA_IsInteger(true);
     e->Set_Range(0, 1000);
     e->SetAA_Decimals(0);

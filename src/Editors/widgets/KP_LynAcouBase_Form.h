@@ -134,7 +134,7 @@ protected:
 };
 
 /// The field of a role's quantity of cabinets.
-TKTNEdit* LynQuantityEdit(QWidget* aOwner, const QString& aName, int aMinWidth, int aMaxWidth = QWIDGETSIZE_MAX);
+TKTNEdit* LynQuantityEdit(QWidget* aOwner, const char* aName, int aMinWidth, int aMaxWidth = QWIDGETSIZE_MAX);
 /// One range per quantity field, the true one: each field with the number of
 /// cabinets of its role; an array keeps at least one cabinet, so a field may
 /// go down to 0 only while another role has cabinets.

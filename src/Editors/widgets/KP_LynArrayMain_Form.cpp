@@ -89,9 +89,9 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     auto* layout = new QVBoxLayout(leftPanel);
     auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
     auto* qg = new QGridLayout(quantities);
-    NEd_NumSpeaker_Down = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Down"), 70, 90);
-    NEd_NumSpeaker_Main = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Main"), 70, 90);
-    NEd_NumSpeaker_Bass = LynQuantityEdit(quantities, QStringLiteral("NEd_NumSpeaker_Bass"), 70, 90);
+    NEd_NumSpeaker_Down = LynQuantityEdit(quantities, "NEd_NumSpeaker_Down", 70, 90);
+    NEd_NumSpeaker_Main = LynQuantityEdit(quantities, "NEd_NumSpeaker_Main", 70, 90);
+    NEd_NumSpeaker_Bass = LynQuantityEdit(quantities, "NEd_NumSpeaker_Bass", 70, 90);
     Label_Down = new QLabel(ResStr(EditorsWidgetsStr::SDown), quantities);
     Label_Main = new QLabel(ResStr(EditorsWidgetsStr::SMain), quantities);
     Label_Bass = new QLabel(ResStr(EditorsWidgetsStr::SBass), quantities);

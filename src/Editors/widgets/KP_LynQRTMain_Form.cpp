@@ -102,7 +102,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     int row = 1;
     for (TLynArraySpeakerTypes role : {kpa_Main, kpa_Bass, kpa_Down, kpa_Sub}) {
         FLabel[role] = new QLabel(ResStr(roleNames[role]), quantities);
-        FNEd[role] = LynQuantityEdit(quantities, QString::fromLatin1(editNames[role]), 80);
+        FNEd[role] = LynQuantityEdit(quantities, editNames[role], 80);
         FCombo_Setup[role] = new QComboBox(quantities);
         FCombo_Setup[role]->setObjectName(QString::fromLatin1(comboNames[role]));
         FCombo_Setup[role]->setMaxVisibleItems(16);

@@ -10,6 +10,7 @@
 #include "KP_Utils.h"
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
+#include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
 
 #include <QLabel>
@@ -124,9 +125,8 @@ void TForm_LynQRTMech::CalcQRTMech(bool aSubOnly)
         error = ExceptionText(e);
     }
     // the settings the rules normalised, kept by the cluster also when the calculation failed
-    Label_Mode->setText(ResStr(EditorsWidgetsStr::SModeBC)
-                            .arg(FQRTClusterSystem->Get_BumperMode())
-                            .arg(FQRTClusterSystem->Get_MechConfigCase()));
+    Label_Mode->setText(Format(ResStr(EditorsWidgetsStr::SModeBC),
+                               {FQRTClusterSystem->Get_BumperMode(), FQRTClusterSystem->Get_MechConfigCase()}));
     if (failed) {
         Show_NoCalc();
         MsgDlgError(error);

@@ -16,6 +16,7 @@
 #include "Platform/ChoiceItems.h"
 #include "Platform/Exception.h"
 #include "Platform/SysColors.h"
+#include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
 #include "W_Stream.h"
 #include "WI_CtrlsWidgets.h"
@@ -362,7 +363,7 @@ double TForm_LynSubsHorizAcou::DefaultResolution() const
 void TForm_LynSubsHorizAcou::Update_DefaultResolution()
 {
     Label_Resolution_Default->setText(
-        ResStr(EditorsWidgetsStr::SDefaultResolution).arg(LengthToStr(DefaultResolution(), true)));
+        Format(ResStr(EditorsWidgetsStr::SDefaultResolution), {LengthToStr(DefaultResolution(), true)}));
 }
 
 void TForm_LynSubsHorizAcou::Show_Param()
@@ -518,9 +519,9 @@ void TForm_LynSubsHorizAcou::Update_InfoLabels()
 {
     double length = 0, sampling = 0, cab = 0, limit = 0;
     FSystem->Get_ReportParams(length, sampling, cab, limit);
-    FInfo[0]->setText(ResStr(EditorsWidgetsStr::SArrayLengthInfo).arg(LengthToStr(length, true)));
-    FInfo[1]->setText(ResStr(EditorsWidgetsStr::SCenterToCenterInfo).arg(LengthToStr(sampling, true)));
-    FInfo[2]->setText(ResStr(EditorsWidgetsStr::SSideToSideInfo).arg(LengthToStr(cab, true)));
+    FInfo[0]->setText(Format(ResStr(EditorsWidgetsStr::SArrayLengthInfo), {LengthToStr(length, true)}));
+    FInfo[1]->setText(Format(ResStr(EditorsWidgetsStr::SCenterToCenterInfo), {LengthToStr(sampling, true)}));
+    FInfo[2]->setText(Format(ResStr(EditorsWidgetsStr::SSideToSideInfo), {LengthToStr(cab, true)}));
     // overlapping units: the gap and the quantity say so
     const bool overlap = !(cab > 0 || FSystem->Get_NumSpeakers() <= 1);
     FInfo[2]->setStyleSheet(overlap ? QStringLiteral("color: maroon;") : QStringLiteral("color: gray;"));
@@ -690,7 +691,7 @@ void TForm_LynSubsHorizAcou::Show_Progress(int32_t aStage, int32_t aPercent)
     if (aStage >= 1) {
         ProgressStatus->setValue(aPercent);
         ProgressStatus->show();
-        Label_Calc_Stage->setText(ResStr(EditorsWidgetsStr::SStageOf3).arg(aStage));
+        Label_Calc_Stage->setText(Format(ResStr(EditorsWidgetsStr::SStageOf3), {aStage}));
         Label_Calc_Stage->show();
     } else {
         ProgressStatus->setValue(0);
