@@ -106,19 +106,64 @@ void TForm_LynAcouBase::Calc_Cuts(const TKPDrawElement* aRadiator, TKPDrawGL_Arr
     Make_SideViewCuts(*FVenue, aDraw, P0T, P0B, NVT, NVB, FCuts, FCutList);
 }
 
-QCheckBox* TForm_LynAcouBase::Make_LevelBar(QGroupBox* aPlotPanel, QVBoxLayout* aPlot,
-                                            std::function<TKPSystemBase*()> aSystem)
+TLynSideViewColumn TForm_LynAcouBase::Make_SideViewColumn(QSplitter* aSplitter, const TLynSideViewColumnStyle& aStyle,
+                                                          std::function<TKPSystemBase*()> aSystem)
 {
-    Combo_SPType = LynSPTypeCombo(aPlotPanel, false);
-    Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
-    auto* freeze = new QCheckBox(ResStr(EditorsWidgetsStr::SFreezeCalculations), aPlotPanel);
-    freeze->setObjectName(QStringLiteral("Check_FreezeCalc"));
+    QGroupBox* frame = nullptr;
+    QWidget* pane = nullptr;
+    if (aStyle.PlotInFrame)
+        pane = frame = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), aSplitter);
+    else
+        pane = new QWidget(aSplitter);
+    auto* column = new QVBoxLayout(pane);
+    QVBoxLayout* side = column;
+    if (frame == nullptr) {
+        column->setContentsMargins(0, 0, 0, 0);
+        frame = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), pane);
+        side = new QVBoxLayout(frame);
+    }
+    const TLynSideViewParts view = LynSideViewParts(this, frame, side, aStyle.SideViewHeight, aSystem, &FCutList);
+    FSideView = view.SideView;
+    FSideViewWindow = view.Window;
+    FPoints = view.Points;
+    FPoints->Set_RangeMenuText(aStyle.RangeMenuText);
+    FPoints->Set_IsForSubBase(aStyle.ForSubs);
+    Check_ShowContour = view.ShowContour;
+    if (frame != pane) column->addWidget(frame, 1);
+    const TLynLevelPlot level = LynLevelPlot(pane, QStringLiteral("Panel_PressurePlot"), 140, *FPoints);
+    FGraph_SP = level.Graph;
+    level.Layout->addLayout(level.Plots, aStyle.PlotsStretch);
+    Make_LevelBar(level, aStyle.ForSubs, std::move(aSystem));
+    column->addWidget(level.Panel, 1);
+    return {pane, level};
+}
+
+void TForm_LynAcouBase::Place_Panes(QSplitter* aSplitter, QWidget* aDesign, QWidget* aViews, int aDesignWidth,
+                                    int aViewsWidth)
+{
+    aSplitter->addWidget(aDesign);
+    aSplitter->addWidget(aViews);
+    aSplitter->setStretchFactor(0, 2);
+    aSplitter->setStretchFactor(1, 3);
+    aSplitter->setSizes({aDesignWidth, aViewsWidth});
+}
+
+void TForm_LynAcouBase::Make_LevelBar(const TLynLevelPlot& aPlot, bool aForSubs,
+                                      std::function<TKPSystemBase*()> aSystem)
+{
+    Combo_SPType = LynSPTypeCombo(aPlot.Panel, aForSubs);
+    if (!aForSubs) {
+        Combo_SPType->setCurrentIndex(std::max(Combo_SPType->findData(int(sp_SPL)), 0));
+        Check_FreezeCalc = new QCheckBox(ResStr(EditorsWidgetsStr::SFreezeCalculations), aPlot.Panel);
+        Check_FreezeCalc->setObjectName(QStringLiteral("Check_FreezeCalc"));
+    }
     auto* bar = new QHBoxLayout;
     bar->addWidget(Combo_SPType);
     bar->addStretch(1);
-    bar->addWidget(freeze);
-    aPlot->addLayout(bar);
-    connect(freeze, &QCheckBox::toggled, this, [this](bool aFrozen) {
+    if (Check_FreezeCalc != nullptr) bar->addWidget(Check_FreezeCalc);
+    aPlot.Layout->addLayout(bar);
+    if (aForSubs) return;
+    connect(Check_FreezeCalc, &QCheckBox::toggled, this, [this](bool aFrozen) {
         if (!aFrozen && !FIsInternal) Timer_Edit->start(1000);
     });
     connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this, aSystem](int) {
@@ -129,7 +174,6 @@ QCheckBox* TForm_LynAcouBase::Make_LevelBar(QGroupBox* aPlotPanel, QVBoxLayout* 
         Calc_SideViewLevelCurves(*system, type, &FCutList, *FGraph_SP);
         FSideView->Calc_SPContour(false);
     });
-    return freeze;
 }
 
 void TForm_LynAcouBase::StreamWriter_SideView(TWStreamer& S)

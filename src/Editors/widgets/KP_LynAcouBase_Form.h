@@ -3,8 +3,8 @@
 // The base of the "Speaker" pages of the line arrays and their sub arrays:
 // the one-shot edit timer that applies a typed or spun value once the user
 // pauses, the side view with its level graph and microphones (on the pages
-// that show one) and its block of the dialog state, and the editors of the
-// rig-angle grid.
+// that show one: a column of the page, made by one call) and its block of
+// the dialog state, and the editors of the rig-angle grid.
 
 #include "KP_LynSPPoints_Panel.h"
 
@@ -36,6 +36,29 @@ class TLynSideView_Contour;
 class TWGraph_BaseWidget;
 class TWGraph_Curves;
 class TWStreamer;
+
+/// How a page lays out its side-view column (Make_SideViewColumn).
+struct TLynSideViewColumnStyle
+{
+    /// The column is the " SIDE VIEW" group itself, the level plot inside
+    /// it; else a plain column holding that group above the level plot.
+    bool PlotInFrame = false;
+    int SideViewHeight = 260;   ///< the side view's least height
+    int PlotsStretch = 1;       ///< the stretch of the graphs' row in the level plot
+    /// A sub array's column: its microphones hear the low bands, and the
+    /// list under the level plot holds the band levels alone, without
+    /// "Freeze calculations"; the page wires that list itself.
+    bool ForSubs = false;
+    /// The side view's menu entry for its range; empty: the points panel's own.
+    QString RangeMenuText;
+};
+
+/// What Make_SideViewColumn made that the page places or tunes.
+struct TLynSideViewColumn
+{
+    QWidget* Pane;         ///< the column, the splitter's pane
+    TLynLevelPlot Level;   ///< the level plot at its foot
+};
 
 class TForm_LynAcouBase : public TForm_HelpBaseT<QWidget>
 {
@@ -100,12 +123,20 @@ protected:
     /// The cuts of the venue by the vertical coverage of aRadiator (nil:
     /// none), which ends the beams of aDraw's cabinets.
     void Calc_Cuts(const TKPDrawElement* aRadiator, TKPDrawGL_ArrayBase* aDraw);
-    /// Below the level graph of a line array's page: the level quantity
-    /// (SPL at first) and "Freeze calculations", returned. While frozen the
-    /// costly recalculations and the typed quantities wait; thawed, what
-    /// waits is applied once. A new level quantity redraws the level curves
-    /// and the contour of aSystem's side view.
-    QCheckBox* Make_LevelBar(QGroupBox* aPlotPanel, QVBoxLayout* aPlot, std::function<TKPSystemBase*()> aSystem);
+    /// The page's side-view column, a child of aSplitter, made in this
+    /// order: the column, the " SIDE VIEW" group (the column itself with
+    /// aStyle.PlotInFrame), in that group the side view of aSystem over the
+    /// venue's cuts with its microphones and "&Show SPL contour"
+    /// (LynSideViewParts), then the level plot "Panel_PressurePlot"
+    /// (LynLevelPlot) with its bar (Make_LevelBar). Sets the side view's
+    /// members, FGraph_SP, Combo_SPType and Check_FreezeCalc (nil on a sub
+    /// array's page). The contour box is left for the page to wire.
+    TLynSideViewColumn Make_SideViewColumn(QSplitter* aSplitter, const TLynSideViewColumnStyle& aStyle,
+                                           std::function<TKPSystemBase*()> aSystem);
+    /// The design pane left of the views' pane in the page's splitter; the
+    /// two share its width 2:3 and start aDesignWidth and aViewsWidth wide.
+    static void Place_Panes(QSplitter* aSplitter, QWidget* aDesign, QWidget* aViews, int aDesignWidth,
+                            int aViewsWidth);
 
     /// The side view's block of the dialog state: the side view, the level
     /// and spectrum graphs, the level quantity, the points and whether the
@@ -131,6 +162,16 @@ protected:
     TLynSPPointsPanel* FPoints = nullptr;
     QCheckBox* Check_ShowContour = nullptr;
     QComboBox* Combo_SPType = nullptr;
+    QCheckBox* Check_FreezeCalc = nullptr;   ///< nil on a sub array's page
+
+private:
+    /// Below the level plot the level quantity, and on a line array's page
+    /// "Freeze calculations" beside it (the quantity SPL at first). While
+    /// frozen the costly recalculations and the typed quantities wait;
+    /// thawed, what waits is applied once. A new level quantity redraws the
+    /// level curves and the contour of aSystem's side view. aForSubs: the
+    /// band levels alone, unwired.
+    void Make_LevelBar(const TLynLevelPlot& aPlot, bool aForSubs, std::function<TKPSystemBase*()> aSystem);
 };
 
 /// The field of a role's quantity of cabinets.

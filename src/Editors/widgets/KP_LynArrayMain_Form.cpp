@@ -87,7 +87,28 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     auto* leftPanel = new QGroupBox(ResStr(EditorStr::SLynArrayHeading), splitter);
     leftPanel->setObjectName(QStringLiteral("Panel_LynArrayDesign"));
     auto* layout = new QVBoxLayout(leftPanel);
-    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
+    layout->addWidget(Make_QuantitiesGroup(leftPanel));
+    layout->addWidget(Make_RigAngleGrid(leftPanel), 1);
+
+    TLynSideViewColumnStyle style;
+    style.PlotInFrame = true;
+    style.SideViewHeight = 250;
+    style.PlotsStretch = 0;
+    style.RangeMenuText = ResStr(EditorStr::SLynArrayEditRange);
+    const TLynSideViewColumn views =
+        Make_SideViewColumn(splitter, style, [this]() -> TKPSystemBase* { return FSystem; });
+    Legend_SP = views.Level.Legend;
+    Fit_LevelPlot(views.Level);
+    Place_Panes(splitter, leftPanel, views.Pane, 360, 600);
+    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
+        FSideView->Set_ShowContour(aOn);
+        if (!FIsInternal) FSideView->Execute_UpdateContour(false);
+    });
+}
+
+QGroupBox* TForm_LynArrayAcou::Make_QuantitiesGroup(QWidget* aParent)
+{
+    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), aParent);
     auto* qg = new QGridLayout(quantities);
     NEd_NumSpeaker_Down = LynQuantityEdit(quantities, "NEd_NumSpeaker_Down", 70, 90);
     NEd_NumSpeaker_Main = LynQuantityEdit(quantities, "NEd_NumSpeaker_Main", 70, 90);
@@ -124,34 +145,40 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     Label_Xover = new QLabel(quantities);
     Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
     qg->addWidget(Label_Xover, row++, 0, 1, 2);
-    {
-        // the side of the high-frequency section, for cabinets that have one
-        auto* hf = new QHBoxLayout;
-        Label_HFPosition = new QLabel(ResStr(EditorsWidgetsStr::SHFPosition), quantities);
-        Radio_RadDirLeft = new QRadioButton(ResStr(EditorsWidgetsStr::SLeft), quantities);
-        Radio_RadDirLeft->setObjectName(QStringLiteral("Radio_RadDirLeft"));
-        Radio_RadDirRight = new QRadioButton(ResStr(EditorsWidgetsStr::SRight), quantities);
-        Radio_RadDirRight->setObjectName(QStringLiteral("Radio_RadDirRight"));
-        hf->addWidget(Label_HFPosition);
-        hf->addWidget(Radio_RadDirLeft);
-        hf->addWidget(Radio_RadDirRight);
-        hf->addStretch(1);
-        qg->addLayout(hf, row++, 0, 1, 2);
-        for (auto [radio, side] : {std::pair{Radio_RadDirLeft, kpprd_Left}, std::pair{Radio_RadDirRight, kpprd_Right}}) {
-            const TKPUserRadDirTypes d = side;
-            connect(radio, &QRadioButton::toggled, this, [this, d](bool aOn) {
-                if (!aOn || FIsInternal || FSystem == nullptr) return;
-                try {
-                    FSystem->Set_UserRadDirType(d);
-                } catch (const Exception& e) {
-                    MsgDlgError(e.Message());
-                }
-            });
-        }
-    }
-    layout->addWidget(quantities);
+    qg->addLayout(Make_HFPositionRow(quantities), row++, 0, 1, 2);
+    return quantities;
+}
 
-    Grid_RigAngles = new QTableWidget(leftPanel);
+QHBoxLayout* TForm_LynArrayAcou::Make_HFPositionRow(QWidget* aParent)
+{
+    // the side of the high-frequency section, for cabinets that have one
+    auto* hf = new QHBoxLayout;
+    Label_HFPosition = new QLabel(ResStr(EditorsWidgetsStr::SHFPosition), aParent);
+    Radio_RadDirLeft = new QRadioButton(ResStr(EditorsWidgetsStr::SLeft), aParent);
+    Radio_RadDirLeft->setObjectName(QStringLiteral("Radio_RadDirLeft"));
+    Radio_RadDirRight = new QRadioButton(ResStr(EditorsWidgetsStr::SRight), aParent);
+    Radio_RadDirRight->setObjectName(QStringLiteral("Radio_RadDirRight"));
+    hf->addWidget(Label_HFPosition);
+    hf->addWidget(Radio_RadDirLeft);
+    hf->addWidget(Radio_RadDirRight);
+    hf->addStretch(1);
+    for (auto [radio, side] : {std::pair{Radio_RadDirLeft, kpprd_Left}, std::pair{Radio_RadDirRight, kpprd_Right}}) {
+        const TKPUserRadDirTypes d = side;
+        connect(radio, &QRadioButton::toggled, this, [this, d](bool aOn) {
+            if (!aOn || FIsInternal || FSystem == nullptr) return;
+            try {
+                FSystem->Set_UserRadDirType(d);
+            } catch (const Exception& e) {
+                MsgDlgError(e.Message());
+            }
+        });
+    }
+    return hf;
+}
+
+QTableWidget* TForm_LynArrayAcou::Make_RigAngleGrid(QWidget* aParent)
+{
+    Grid_RigAngles = new QTableWidget(aParent);
     Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
     Grid_RigAngles->setColumnCount(lrc_Count);
     Grid_RigAngles->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SSpeakers),
@@ -162,25 +189,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
     Grid_RigAngles->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
-    {
-        TLynRigAngleCells cells;
-        cells.AngleColumn = lrc_Angle;
-        cells.HorCovColumn = lrc_HorCov;
-        cells.Cabinet = [this](int32_t aRow) -> const TKPSystemLynSpeaker* {
-            return FSystem != nullptr ? FSystem->Get_ArraySpeaker(CabinetOfRow(aRow)) : nullptr;
-        };
-        cells.Rig = [](int32_t, const TKPSystemLynSpeaker& aCab) { return aCab.Get_RigToPrev(); };
-        // the site angle of the array is typed
-        cells.TypedAngleName = QStringLiteral("Edit_SiteAngle");
-        cells.TypedAngleText = [this](const QModelIndex&) { return ZahlToStrFixed(FSystem->Get_Position().A.a, 2); };
-        cells.Check_TypedAngle = [this](const QString& aText) { return Check_SiteAngle(aText); };
-        cells.AngleChosen = [this](int32_t aRow, int32_t aIndex, double aAngle) {
-            Grid_AngleChosen(aRow, aIndex, aAngle);
-        };
-        cells.HorCovChosen = [this](int32_t aRow, int32_t aIndex) { Grid_HorCovChosen(aRow, aIndex); };
-        cells.HorCovRadioClick = [this](int32_t aRow, int32_t aIndex) { Grid_HorCovRadioClick(aRow, aIndex); };
-        Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this, std::move(cells)));
-    }
+    Grid_RigAngles->setItemDelegate(Make_RigAngleDelegate());
     // a row is dragged by its "#" or "Speakers" cell
     new TGridRowDrag(Grid_RigAngles, {lrc_Number, lrc_Speakers},
                      [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
@@ -194,38 +203,7 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
             cab->Set_IsItemMute(aItem->checkState() == Qt::Checked);
         Update_Array(true, true);
     });
-    layout->addWidget(Grid_RigAngles, 1);
-    {
-        // the grid's menu, its keys working while the grid has the focus
-        struct TEntry
-        {
-            const char* Text;
-            QKeySequence Key;
-            std::function<void()> Run;
-        };
-        const TEntry entries[] = {
-            {EditorsWidgetsStr::SInsertSpeaker, QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
-            {EditorsWidgetsStr::SRemoveSpeaker, QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
-            {nullptr, {}, {}},
-            {EditorsWidgetsStr::SMoveTowardsBumper, QKeySequence(Qt::CTRL | Qt::Key_Up),
-             [this] { Grid_MoveSpeaker(true); }},
-            {EditorsWidgetsStr::SMoveAwayFromBumper, QKeySequence(Qt::CTRL | Qt::Key_Down),
-             [this] { Grid_MoveSpeaker(false); }},
-        };
-        for (const TEntry& e : entries) {
-            auto* a = new QAction(Grid_RigAngles);
-            if (e.Text == nullptr) {
-                a->setSeparator(true);
-            } else {
-                a->setText(ResStr(e.Text));
-                a->setShortcut(e.Key);
-                a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-                connect(a, &QAction::triggered, this, e.Run);
-            }
-            Grid_RigAngles->addAction(a);
-        }
-        Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
+    Add_GridMenu();
     // a chosen row selects its cabinet, in the side view too
     connect(Grid_RigAngles, &QTableWidget::currentCellChanged, this, [this](int aRow, int, int aOldRow, int) {
         if (FIsInternal || FSystem == nullptr || aRow == aOldRow) return;
@@ -235,43 +213,71 @@ TForm_LynArrayAcou::TForm_LynArrayAcou(QWidget* aParent) : TForm_LynAcouBase(aPa
         cab->Set_SpeakerSelection();
         FSideView->Update_GridBitmap();
     });
+    return Grid_RigAngles;
+}
 
-    auto* rightPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), splitter);
-    auto* right = new QVBoxLayout(rightPanel);
-    const TLynSideViewParts view =
-        LynSideViewParts(this, rightPanel, right, 250, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
-    FSideView = view.SideView;
-    FSideViewWindow = view.Window;
-    FPoints = view.Points;
-    FPoints->Set_RangeMenuText(ResStr(EditorStr::SLynArrayEditRange));
-    Check_ShowContour = view.ShowContour;
-    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
-        FSideView->Set_ShowContour(aOn);
-        if (!FIsInternal) FSideView->Execute_UpdateContour(false);
-    });
-    // under each graph the tree of its curves' legends; the points' tree
-    // shows and hides their curves
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints);
-    QGroupBox* plotPanel = level.Panel;
-    QVBoxLayout* plot = level.Layout;
-    FGraph_SP = level.Graph;
-    Legend_SP = level.Legend;
-    plot->addLayout(level.Plots);
+TLynRigAngleDelegate* TForm_LynArrayAcou::Make_RigAngleDelegate()
+{
+    TLynRigAngleCells cells;
+    cells.AngleColumn = lrc_Angle;
+    cells.HorCovColumn = lrc_HorCov;
+    cells.Cabinet = [this](int32_t aRow) -> const TKPSystemLynSpeaker* {
+        return FSystem != nullptr ? FSystem->Get_ArraySpeaker(CabinetOfRow(aRow)) : nullptr;
+    };
+    cells.Rig = [](int32_t, const TKPSystemLynSpeaker& aCab) { return aCab.Get_RigToPrev(); };
+    // the site angle of the array is typed
+    cells.TypedAngleName = QStringLiteral("Edit_SiteAngle");
+    cells.TypedAngleText = [this](const QModelIndex&) { return ZahlToStrFixed(FSystem->Get_Position().A.a, 2); };
+    cells.Check_TypedAngle = [this](const QString& aText) { return Check_SiteAngle(aText); };
+    cells.AngleChosen = [this](int32_t aRow, int32_t aIndex, double aAngle) { Grid_AngleChosen(aRow, aIndex, aAngle); };
+    cells.HorCovChosen = [this](int32_t aRow, int32_t aIndex) { Grid_HorCovChosen(aRow, aIndex); };
+    cells.HorCovRadioClick = [this](int32_t aRow, int32_t aIndex) { Grid_HorCovRadioClick(aRow, aIndex); };
+    return new TLynRigAngleDelegate(this, std::move(cells));
+}
+
+void TForm_LynArrayAcou::Add_GridMenu()
+{
+    // the grid's menu, its keys working while the grid has the focus
+    struct TEntry
+    {
+        const char* Text;
+        QKeySequence Key;
+        std::function<void()> Run;
+    };
+    const TEntry entries[] = {
+        {EditorsWidgetsStr::SInsertSpeaker, QKeySequence(Qt::Key_Insert), [this] { Grid_InsertSpeaker(true); }},
+        {EditorsWidgetsStr::SRemoveSpeaker, QKeySequence(Qt::Key_Delete), [this] { Grid_InsertSpeaker(false); }},
+        {nullptr, {}, {}},
+        {EditorsWidgetsStr::SMoveTowardsBumper, QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Grid_MoveSpeaker(true); }},
+        {EditorsWidgetsStr::SMoveAwayFromBumper, QKeySequence(Qt::CTRL | Qt::Key_Down),
+         [this] { Grid_MoveSpeaker(false); }},
+    };
+    for (const TEntry& e : entries) {
+        auto* a = new QAction(Grid_RigAngles);
+        if (e.Text == nullptr) {
+            a->setSeparator(true);
+        } else {
+            a->setText(ResStr(e.Text));
+            a->setShortcut(e.Key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            connect(a, &QAction::triggered, this, e.Run);
+        }
+        Grid_RigAngles->addAction(a);
+    }
+    Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm_LynArrayAcou::Fit_LevelPlot(const TLynLevelPlot& aLevel)
+{
     // with the microphones shown, the two graphs share the plot in halves;
     // both trees tall enough for three entries (three planes, or two
     // microphones and their mean)
-    level.Plots->setStretch(0, 2);
+    aLevel.Plots->setStretch(0, 2);
     for (const char* name : {"Legend_SP", "Legend_SPPoint"})
-        if (auto* tree = rightPanel->findChild<QWidget*>(QLatin1String(name))) tree->setFixedHeight(64);
+        if (auto* tree = aLevel.Panel->findChild<QWidget*>(QLatin1String(name))) tree->setFixedHeight(64);
     // the taller trees take their room from the graphs' least height, not the window's
-    if (auto* spectrum = rightPanel->findChild<QWidget*>(QStringLiteral("Graph_Spectrum"))) spectrum->setMinimumHeight(112);
-    Check_FreezeCalc = Make_LevelBar(plotPanel, plot, [this]() -> TKPSystemBase* { return FSystem; });
-    right->addWidget(plotPanel, 1);
-    splitter->addWidget(leftPanel);
-    splitter->addWidget(rightPanel);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
-    splitter->setSizes({360, 600});
+    if (auto* spectrum = aLevel.Panel->findChild<QWidget*>(QStringLiteral("Graph_Spectrum")))
+        spectrum->setMinimumHeight(112);
 }
 
 void TForm_LynArrayAcou::Edit_TimerRanOut()

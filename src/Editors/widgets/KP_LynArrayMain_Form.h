@@ -22,6 +22,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QHBoxLayout;
@@ -140,6 +141,18 @@ protected:
     void Edit_TimerRanOut() override;
 
 private:
+    // ------------------------------------------------------------ the page's parts
+    /// "Quantity of speakers": each role's quantity and setup, the notes
+    /// and the side of the high-frequency section.
+    QGroupBox* Make_QuantitiesGroup(QWidget* aParent);
+    QHBoxLayout* Make_HFPositionRow(QWidget* aParent);
+    /// The rig-angle grid with its editors, its row drag and its menu.
+    QTableWidget* Make_RigAngleGrid(QWidget* aParent);
+    TLynRigAngleDelegate* Make_RigAngleDelegate();
+    void Add_GridMenu();
+    /// The level and spectrum graphs share the plot; their legends hold three entries.
+    static void Fit_LevelPlot(const TLynLevelPlot& aLevel);
+
     void Setup_Quantities();
     /// The quantity fields' ranges for the array's counts (SetQuantityRanges).
     void Update_QuantityRanges();
@@ -158,7 +171,6 @@ private:
     void Recalc_Acoustics();
 
     TKPSystemLynArray_Classic* FSystem = nullptr;
-    QCheckBox* Check_FreezeCalc = nullptr;
     TKTNEdit* NEd_NumSpeaker_Down = nullptr;
     TKTNEdit* NEd_NumSpeaker_Main = nullptr;
     TKTNEdit* NEd_NumSpeaker_Bass = nullptr;

@@ -72,7 +72,30 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
 
     auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SQRTClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
-    auto* arrangement = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterArrangement), leftPanel);
+    left->addWidget(Make_ArrangementGroup(leftPanel));
+    left->addWidget(Make_QuantitiesGroup(leftPanel));
+    Label_Xover = new QLabel(leftPanel);
+    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
+    left->addWidget(Label_Xover);
+    Label_AllowUnlimited = new QLabel(ResStr(EditorsWidgetsStr::SAllowUnlimitedSpeakers), leftPanel);
+    Label_AllowUnlimited->setStyleSheet(QStringLiteral("color: red;"));
+    left->addWidget(Label_AllowUnlimited);
+    left->addWidget(Make_RigAngleGrid(leftPanel), 1);
+
+    const TLynSideViewColumn views =
+        Make_SideViewColumn(splitter, {}, [this]() -> TKPSystemBase* { return FSystem; });
+    Place_Panes(splitter, leftPanel, views.Pane, 520, 440);
+    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
+        FSideView->Set_ShowContour(aOn);
+        if (FIsInternal) return;
+        FSideView->Calc_SPContour(false);
+        FSideViewWindow->update();
+    });
+}
+
+QGroupBox* TForm_LynQRTAcou::Make_ArrangementGroup(QWidget* aParent)
+{
+    auto* arrangement = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterArrangement), aParent);
     auto* ag = new QGridLayout(arrangement);
     Radio_ClusterArrangement = new QButtonGroup(this);
     const char* names[4] = {EditorsWidgetsStr::SSingle, EditorsWidgetsStr::SBassLeftRight, EditorsWidgetsStr::SBassLeft,
@@ -88,9 +111,12 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
         FSystem->Set_ClusterHangSet(QRTArrangements[aId]);
         Update_Array(true, true, true);
     });
-    left->addWidget(arrangement);
+    return arrangement;
+}
 
-    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel);
+QGroupBox* TForm_LynQRTAcou::Make_QuantitiesGroup(QWidget* aParent)
+{
+    auto* quantities = new QGroupBox(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), aParent);
     auto* qg = new QGridLayout(quantities);
     const char* roleNames[4] = {EditorsWidgetsStr::SK46, EditorsWidgetsStr::SK28, EditorsWidgetsStr::SV112,
                                 EditorsWidgetsStr::SR118};
@@ -121,15 +147,12 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
         });
     }
     qg->setColumnStretch(2, 1);
-    left->addWidget(quantities);
-    Label_Xover = new QLabel(leftPanel);
-    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
-    left->addWidget(Label_Xover);
-    Label_AllowUnlimited = new QLabel(ResStr(EditorsWidgetsStr::SAllowUnlimitedSpeakers), leftPanel);
-    Label_AllowUnlimited->setStyleSheet(QStringLiteral("color: red;"));
-    left->addWidget(Label_AllowUnlimited);
+    return quantities;
+}
 
-    Grid_RigAngles = new QTableWidget(leftPanel);
+QTableWidget* TForm_LynQRTAcou::Make_RigAngleGrid(QWidget* aParent)
+{
+    Grid_RigAngles = new QTableWidget(aParent);
     Grid_RigAngles->setObjectName(QStringLiteral("Grid_RigAngles"));
     Grid_RigAngles->setColumnCount(qrc_Count);
     Grid_RigAngles->setHorizontalHeaderLabels(
@@ -143,25 +166,7 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
     Grid_RigAngles->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid_RigAngles->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                     QAbstractItemView::EditKeyPressed);
-    {
-        // the bumper (vertical) angle of the first cabinet is typed
-        TLynRigAngleCells cells;
-        cells.AngleColumn = qrc_Angle;
-        cells.Cabinet = [this](int32_t aRow) -> const TKPSystemLynSpeaker* {
-            return FSystem != nullptr ? FSystem->Get_ArraySpeaker(qrth_Main, CabinetOfRow(aRow)) : nullptr;
-        };
-        cells.Rig = [this](int32_t aRow, const TKPSystemLynSpeaker& aCab) -> const TKPProtoLynRig* {
-            return CabinetOfRow(aRow) != 0 && aCab.Has_Rig() ? aCab.Get_RigToPrev() : nullptr;
-        };
-        cells.MaxVisibleAngles = 0;
-        cells.TypedAngleName = QStringLiteral("Edit_BumperAngle");
-        cells.TypedAngleText = [](const QModelIndex& aIndex) { return aIndex.data().toString(); };
-        cells.Check_TypedAngle = [this](const QString& aText) { return Check_BumperAngle(aText); };
-        cells.AngleChosen = [this](int32_t aRow, int32_t aIndex, double aAngle) {
-            Grid_AngleChosen(aRow, aIndex, aAngle);
-        };
-        Grid_RigAngles->setItemDelegate(new TLynRigAngleDelegate(this, std::move(cells)));
-    }
+    Grid_RigAngles->setItemDelegate(Make_RigAngleDelegate());
     const int widths[qrc_Count] = {26, 48, 52, 48, 62, 52, 66, 40};
     for (int c = 0; c < qrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);
     Grid_RigAngles->horizontalHeader()->setSectionResizeMode(qrc_Main, QHeaderView::Stretch);
@@ -178,62 +183,53 @@ TForm_LynQRTAcou::TForm_LynQRTAcou(QWidget* aParent) : TForm_LynAcouBase(aParent
             [this](int aRow, int, int aPrev, int) {
                 if (!FIsInternal && aRow != aPrev) Select_Row(aRow);
             });
-    left->addWidget(Grid_RigAngles, 1);
-    {
-        auto* insert = new QAction(ResStr(EditorsWidgetsStr::SInsertSpeaker), Grid_RigAngles);
-        insert->setShortcut(QKeySequence(Qt::Key_Insert));
-        auto* remove = new QAction(ResStr(EditorsWidgetsStr::SRemoveSpeaker), Grid_RigAngles);
-        remove->setShortcut(QKeySequence(Qt::Key_Delete));
-        auto* towards = new QAction(ResStr(EditorsWidgetsStr::SMoveTowardsBumper), Grid_RigAngles);
-        towards->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
-        auto* away = new QAction(ResStr(EditorsWidgetsStr::SMoveAwayFromBumper), Grid_RigAngles);
-        away->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
-        auto* separator = new QAction(Grid_RigAngles);
-        separator->setSeparator(true);
-        for (QAction* a : {insert, remove, separator, towards, away}) {
-            a->setShortcutContext(Qt::WidgetShortcut);
-            Grid_RigAngles->addAction(a);
-        }
-        Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
-        connect(insert, &QAction::triggered, this, [this] { Execute_InsertSpeaker(+1); });
-        connect(remove, &QAction::triggered, this, [this] { Execute_InsertSpeaker(-1); });
-        connect(towards, &QAction::triggered, this, [this] { Execute_MoveSpeaker(true); });
-        connect(away, &QAction::triggered, this, [this] { Execute_MoveSpeaker(false); });
-    }
+    Add_GridMenu();
     // a row is dragged by its "#" or a cabinet's cell
     new TGridRowDrag(Grid_RigAngles, {qrc_Number, qrc_Left, qrc_Main, qrc_Right},
                      [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
+    return Grid_RigAngles;
+}
 
-    auto* rightPanel = new QWidget(splitter);
-    auto* right = new QVBoxLayout(rightPanel);
-    right->setContentsMargins(0, 0, 0, 0);
-    auto* sidePanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), rightPanel);
-    auto* side = new QVBoxLayout(sidePanel);
-    const TLynSideViewParts view =
-        LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FSystem; }, &FCutList);
-    FSideView = view.SideView;
-    FSideViewWindow = view.Window;
-    FPoints = view.Points;
-    Check_ShowContour = view.ShowContour;
-    connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
-        FSideView->Set_ShowContour(aOn);
-        if (FIsInternal) return;
-        FSideView->Calc_SPContour(false);
-        FSideViewWindow->update();
-    });
-    right->addWidget(sidePanel, 1);
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints);
-    QGroupBox* plotPanel = level.Panel;
-    QVBoxLayout* plot = level.Layout;
-    FGraph_SP = level.Graph;
-    plot->addLayout(level.Plots, 1);
-    Check_FreezeCalc = Make_LevelBar(plotPanel, plot, [this]() -> TKPSystemBase* { return FSystem; });
-    right->addWidget(plotPanel, 1);
-    splitter->addWidget(leftPanel);
-    splitter->addWidget(rightPanel);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
-    splitter->setSizes({520, 440});
+TLynRigAngleDelegate* TForm_LynQRTAcou::Make_RigAngleDelegate()
+{
+    // the bumper (vertical) angle of the first cabinet is typed
+    TLynRigAngleCells cells;
+    cells.AngleColumn = qrc_Angle;
+    cells.Cabinet = [this](int32_t aRow) -> const TKPSystemLynSpeaker* {
+        return FSystem != nullptr ? FSystem->Get_ArraySpeaker(qrth_Main, CabinetOfRow(aRow)) : nullptr;
+    };
+    cells.Rig = [this](int32_t aRow, const TKPSystemLynSpeaker& aCab) -> const TKPProtoLynRig* {
+        return CabinetOfRow(aRow) != 0 && aCab.Has_Rig() ? aCab.Get_RigToPrev() : nullptr;
+    };
+    cells.MaxVisibleAngles = 0;
+    cells.TypedAngleName = QStringLiteral("Edit_BumperAngle");
+    cells.TypedAngleText = [](const QModelIndex& aIndex) { return aIndex.data().toString(); };
+    cells.Check_TypedAngle = [this](const QString& aText) { return Check_BumperAngle(aText); };
+    cells.AngleChosen = [this](int32_t aRow, int32_t aIndex, double aAngle) { Grid_AngleChosen(aRow, aIndex, aAngle); };
+    return new TLynRigAngleDelegate(this, std::move(cells));
+}
+
+void TForm_LynQRTAcou::Add_GridMenu()
+{
+    auto* insert = new QAction(ResStr(EditorsWidgetsStr::SInsertSpeaker), Grid_RigAngles);
+    insert->setShortcut(QKeySequence(Qt::Key_Insert));
+    auto* remove = new QAction(ResStr(EditorsWidgetsStr::SRemoveSpeaker), Grid_RigAngles);
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    auto* towards = new QAction(ResStr(EditorsWidgetsStr::SMoveTowardsBumper), Grid_RigAngles);
+    towards->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    auto* away = new QAction(ResStr(EditorsWidgetsStr::SMoveAwayFromBumper), Grid_RigAngles);
+    away->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    auto* separator = new QAction(Grid_RigAngles);
+    separator->setSeparator(true);
+    for (QAction* a : {insert, remove, separator, towards, away}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        Grid_RigAngles->addAction(a);
+    }
+    Grid_RigAngles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(insert, &QAction::triggered, this, [this] { Execute_InsertSpeaker(+1); });
+    connect(remove, &QAction::triggered, this, [this] { Execute_InsertSpeaker(-1); });
+    connect(towards, &QAction::triggered, this, [this] { Execute_MoveSpeaker(true); });
+    connect(away, &QAction::triggered, this, [this] { Execute_MoveSpeaker(false); });
 }
 
 void TForm_LynQRTAcou::Edit_TimerRanOut()

@@ -24,6 +24,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QTableWidget;
 class QTimer;
@@ -85,6 +86,15 @@ protected:
     void Edit_TimerRanOut() override;
 
 private:
+    // ------------------------------------------------------------ the page's parts
+    QGroupBox* Make_ArrangementGroup(QWidget* aParent);
+    /// "Quantity of speakers": each role's quantity and setup.
+    QGroupBox* Make_QuantitiesGroup(QWidget* aParent);
+    /// The rig-angle grid with its editors, its menu and its row drag.
+    QTableWidget* Make_RigAngleGrid(QWidget* aParent);
+    TLynRigAngleDelegate* Make_RigAngleDelegate();
+    void Add_GridMenu();
+
     void Show_Param();
     void Setup_Quantities();
     /// The quantity fields' ranges for the cluster's counts (SetQuantityRanges).
@@ -111,7 +121,6 @@ private:
     QLabel* Label_Xover = nullptr;
     QLabel* Label_AllowUnlimited = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
-    QCheckBox* Check_FreezeCalc = nullptr;
 };
 
 class TForm_LynQRTMain : public TForm_LynPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>

@@ -74,6 +74,14 @@ QComboBox* HorizCombo(QWidget* aOwner, const char* aName, const QStringList& aIt
     return c;
 }
 
+/// A caption in cell (aRow, aColumn) of aGrid, a child of aParent.
+QLabel* GridCaption(QGridLayout* aGrid, int aRow, int aColumn, const char* aText, QWidget* aParent)
+{
+    auto* l = new QLabel(ResStr(aText), aParent);
+    aGrid->addWidget(l, aRow, aColumn);
+    return l;
+}
+
 } // namespace
 
 TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcouBase(aParent)
@@ -94,68 +102,29 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcou
     auto* leftPanel = new QWidget(splitter);
     auto* left = new QVBoxLayout(leftPanel);
     left->setContentsMargins(0, 0, 0, 0);
-    auto* settings = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterDesignHeading), leftPanel);
+    left->addWidget(Make_SettingsGroup(leftPanel));
+    left->addWidget(Make_DelaysGroup(leftPanel), 1);
+
+    auto* rightPanel = new QWidget(splitter);
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(Make_TopViewGroup(rightPanel), 1);
+    right->addLayout(Make_MapSettings(rightPanel));
+    Add_CalcBar(rightPanel, right);
+    splitter->addWidget(leftPanel);
+    splitter->addWidget(rightPanel);
+    splitter->setSizes({430, 530});
+    Button_StopCalc->setEnabled(false);
+    Connect_Controls();
+}
+
+QGroupBox* TForm_LynSubsHorizAcou::Make_SettingsGroup(QWidget* aParent)
+{
+    auto* settings = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterDesignHeading), aParent);
     Panel_Settings = settings;
     auto* g = new QGridLayout(settings);
-    int row = 0;
-    auto caption = [&](const char* aText, int aColumn) {
-        auto* l = new QLabel(ResStr(aText), settings);
-        g->addWidget(l, row, aColumn);
-        return l;
-    };
-    NEd_NumSpeakers = HorizEdit(settings, "NEd_NumSpeakers", 1, 1000, 0, 1, true);
-    NEd_NumRows = HorizEdit(settings, "NEd_NumRows", 1, HorizSubMaxRows, 0, 1, true);
-    caption(EditorsWidgetsStr::SQtyUnits, 0)->setBuddy(NEd_NumSpeakers);
-    g->addWidget(NEd_NumSpeakers, row, 1);
-    caption(EditorsWidgetsStr::SQtyRows, 2);
-    g->addWidget(NEd_NumRows, row++, 3);
-    Combo_SpeakerRadType = HorizCombo(settings, "Combo_SpeakerRadType");
-    Combo_IndividualCardioType = HorizCombo(settings, "Combo_IndividualCardioType");
-    Label_Radiation = caption(EditorsWidgetsStr::SRadiationAcc, 0);
-    g->addWidget(Combo_SpeakerRadType, row, 1);
-    g->addWidget(Combo_IndividualCardioType, row++, 2, 1, 2);
-    Combo_PosAnchor = HorizCombo(
-        settings, "Combo_PosAnchor",
-        {ResStr(EditorsWidgetsStr::SCenter), ResStr(EditorsWidgetsStr::SLeft), ResStr(EditorsWidgetsStr::SRight)});
-    Combo_Setups = HorizCombo(settings, "Combo_Setups");
-    Combo_Setups->setMaxVisibleItems(16);
-    SetupsComboFitsItems(Combo_Setups);
-    caption(EditorsWidgetsStr::SArrayPosition, 0)->setBuddy(Combo_PosAnchor);
-    g->addWidget(Combo_PosAnchor, row, 1);
-    caption(EditorsWidgetsStr::SSetup, 2);
-    g->addWidget(Combo_Setups, row++, 3);
-    Label_Xover = new QLabel(settings);
-    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
-    g->addWidget(Label_Xover, row++, 3);
-    Combo_SizeInputType =
-        HorizCombo(settings, "Combo_SizeInputType",
-                   {ResStr(EditorsWidgetsStr::SArrayLength), ResStr(EditorsWidgetsStr::SCenterToCenter),
-                    ResStr(EditorsWidgetsStr::SSideToSide)});
-    NEd_ArraySize = HorizEdit(settings, "NEd_ArraySize", 0.001, 1e15, 2, 1, false);
-    NEd_ArraySize->SetAA_Spin(sed_log);
-    Label_SizeUnit = new QLabel(settings);
-    caption(EditorsWidgetsStr::SArraySize, 0)->setBuddy(Combo_SizeInputType);
-    g->addWidget(Combo_SizeInputType, row, 1);
-    g->addWidget(NEd_ArraySize, row, 2);
-    g->addWidget(Label_SizeUnit, row++, 3);
-    Combo_SteeringGroupType = HorizCombo(settings, "Combo_SteeringGroupType", LynSubsSteeringGroupEntries(hwsg_By4));
-    caption(EditorsWidgetsStr::SParalleledBy, 0)->setBuddy(Combo_SteeringGroupType);
-    g->addWidget(Combo_SteeringGroupType, row, 1);
-    // how the beam follows the contour: kept hidden, the page steers curved
-    Combo_SteeringMode =
-        HorizCombo(settings, "Combo_SteeringMode",
-                   {ResStr(EditorsWidgetsStr::SContourCurved), ResStr(EditorsWidgetsStr::SContourFlat)});
-    Combo_SteeringMode->hide();
-    g->addWidget(Combo_SteeringMode, row++, 2, 1, 2);
-    NEd_BeamWidth = HorizEdit(settings, "NEd_BeamWidth", -90, 90, 2, 1, false);
-    NEd_SteeringAngle = HorizEdit(settings, "NEd_SteeringAngle", -90, 90, 2, 1, false);
-    caption(EditorsWidgetsStr::SBeamWidth, 0)->setBuddy(NEd_BeamWidth);
-    g->addWidget(NEd_BeamWidth, row, 1);
-    caption(EditorsWidgetsStr::SBeamSteering, 2);
-    auto* steer = new QHBoxLayout;
-    steer->addWidget(NEd_SteeringAngle);
-    steer->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), settings));
-    g->addLayout(steer, row++, 3);
+    int row = Add_UnitRows(g, 0);
+    row = Add_SizeRows(g, row);
     for (QLabel*& l : FInfo) {
         l = new QLabel(settings);
         g->addWidget(l, row++, 0, 1, 4);
@@ -170,8 +139,77 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcou
     g->addWidget(Panel_Err, row++, 0, 1, 4);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    left->addWidget(settings);
-    auto* delays = new QGroupBox(ResStr(EditorsWidgetsStr::SDelaysHeading), leftPanel);
+    return settings;
+}
+
+int TForm_LynSubsHorizAcou::Add_UnitRows(QGridLayout* aGrid, int aRow)
+{
+    QWidget* settings = aGrid->parentWidget();
+    NEd_NumSpeakers = HorizEdit(settings, "NEd_NumSpeakers", 1, 1000, 0, 1, true);
+    NEd_NumRows = HorizEdit(settings, "NEd_NumRows", 1, HorizSubMaxRows, 0, 1, true);
+    GridCaption(aGrid, aRow, 0, EditorsWidgetsStr::SQtyUnits, settings)->setBuddy(NEd_NumSpeakers);
+    aGrid->addWidget(NEd_NumSpeakers, aRow, 1);
+    GridCaption(aGrid, aRow, 2, EditorsWidgetsStr::SQtyRows, settings);
+    aGrid->addWidget(NEd_NumRows, aRow++, 3);
+    Combo_SpeakerRadType = HorizCombo(settings, "Combo_SpeakerRadType");
+    Combo_IndividualCardioType = HorizCombo(settings, "Combo_IndividualCardioType");
+    Label_Radiation = GridCaption(aGrid, aRow, 0, EditorsWidgetsStr::SRadiationAcc, settings);
+    aGrid->addWidget(Combo_SpeakerRadType, aRow, 1);
+    aGrid->addWidget(Combo_IndividualCardioType, aRow++, 2, 1, 2);
+    Combo_PosAnchor = HorizCombo(
+        settings, "Combo_PosAnchor",
+        {ResStr(EditorsWidgetsStr::SCenter), ResStr(EditorsWidgetsStr::SLeft), ResStr(EditorsWidgetsStr::SRight)});
+    Combo_Setups = HorizCombo(settings, "Combo_Setups");
+    Combo_Setups->setMaxVisibleItems(16);
+    SetupsComboFitsItems(Combo_Setups);
+    GridCaption(aGrid, aRow, 0, EditorsWidgetsStr::SArrayPosition, settings)->setBuddy(Combo_PosAnchor);
+    aGrid->addWidget(Combo_PosAnchor, aRow, 1);
+    GridCaption(aGrid, aRow, 2, EditorsWidgetsStr::SSetup, settings);
+    aGrid->addWidget(Combo_Setups, aRow++, 3);
+    Label_Xover = new QLabel(settings);
+    Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
+    aGrid->addWidget(Label_Xover, aRow++, 3);
+    return aRow;
+}
+
+int TForm_LynSubsHorizAcou::Add_SizeRows(QGridLayout* aGrid, int aRow)
+{
+    QWidget* settings = aGrid->parentWidget();
+    Combo_SizeInputType =
+        HorizCombo(settings, "Combo_SizeInputType",
+                   {ResStr(EditorsWidgetsStr::SArrayLength), ResStr(EditorsWidgetsStr::SCenterToCenter),
+                    ResStr(EditorsWidgetsStr::SSideToSide)});
+    NEd_ArraySize = HorizEdit(settings, "NEd_ArraySize", 0.001, 1e15, 2, 1, false);
+    NEd_ArraySize->SetAA_Spin(sed_log);
+    Label_SizeUnit = new QLabel(settings);
+    GridCaption(aGrid, aRow, 0, EditorsWidgetsStr::SArraySize, settings)->setBuddy(Combo_SizeInputType);
+    aGrid->addWidget(Combo_SizeInputType, aRow, 1);
+    aGrid->addWidget(NEd_ArraySize, aRow, 2);
+    aGrid->addWidget(Label_SizeUnit, aRow++, 3);
+    Combo_SteeringGroupType = HorizCombo(settings, "Combo_SteeringGroupType", LynSubsSteeringGroupEntries(hwsg_By4));
+    GridCaption(aGrid, aRow, 0, EditorsWidgetsStr::SParalleledBy, settings)->setBuddy(Combo_SteeringGroupType);
+    aGrid->addWidget(Combo_SteeringGroupType, aRow, 1);
+    // how the beam follows the contour: kept hidden, the page steers curved
+    Combo_SteeringMode =
+        HorizCombo(settings, "Combo_SteeringMode",
+                   {ResStr(EditorsWidgetsStr::SContourCurved), ResStr(EditorsWidgetsStr::SContourFlat)});
+    Combo_SteeringMode->hide();
+    aGrid->addWidget(Combo_SteeringMode, aRow++, 2, 1, 2);
+    NEd_BeamWidth = HorizEdit(settings, "NEd_BeamWidth", -90, 90, 2, 1, false);
+    NEd_SteeringAngle = HorizEdit(settings, "NEd_SteeringAngle", -90, 90, 2, 1, false);
+    GridCaption(aGrid, aRow, 0, EditorsWidgetsStr::SBeamWidth, settings)->setBuddy(NEd_BeamWidth);
+    aGrid->addWidget(NEd_BeamWidth, aRow, 1);
+    GridCaption(aGrid, aRow, 2, EditorsWidgetsStr::SBeamSteering, settings);
+    auto* steer = new QHBoxLayout;
+    steer->addWidget(NEd_SteeringAngle);
+    steer->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), settings));
+    aGrid->addLayout(steer, aRow++, 3);
+    return aRow;
+}
+
+QGroupBox* TForm_LynSubsHorizAcou::Make_DelaysGroup(QWidget* aParent)
+{
+    auto* delays = new QGroupBox(ResStr(EditorsWidgetsStr::SDelaysHeading), aParent);
     auto* dl = new QVBoxLayout(delays);
     Grid_Delays = new QTableWidget(delays);
     Grid_Delays->setObjectName(QStringLiteral("Grid_Delays"));
@@ -186,65 +224,68 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcou
     Grid_Delays->setColumnWidth(0, 40);
     Grid_Delays->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     dl->addWidget(Grid_Delays);
-    left->addWidget(delays, 1);
+    return delays;
+}
 
-    auto* rightPanel = new QWidget(splitter);
-    auto* right = new QVBoxLayout(rightPanel);
-    right->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QGroupBox(ResStr(EditorsWidgetsStr::STopViewHeading), rightPanel);
+QGroupBox* TForm_LynSubsHorizAcou::Make_TopViewGroup(QWidget* aParent)
+{
+    auto* top = new QGroupBox(ResStr(EditorsWidgetsStr::STopViewHeading), aParent);
     auto* tl = new QVBoxLayout(top);
     FForm_DrawGL = new TForm_DrawGL(top, true);
     FForm_DrawGL->setObjectName(QStringLiteral("DrawGL_TopView"));
     FForm_DrawGL->setMinimumSize(300, 300);
     tl->addWidget(FForm_DrawGL, 1);
-    right->addWidget(top, 1);
+    return top;
+}
+
+QGridLayout* TForm_LynSubsHorizAcou::Make_MapSettings(QWidget* aParent)
+{
     auto* map = new QGridLayout;
-    Combo_FrequType = HorizCombo(rightPanel, "Combo_FrequType");
+    Combo_FrequType = HorizCombo(aParent, "Combo_FrequType");
     {
         TChoiceItems items;
         FillHorizSubSPTypeCombo(items);
         for (int32_t i = 0; i < items.Count(); ++i) Combo_FrequType->addItem(items.Text(i), items.Object(i));
     }
-    NEd_Resolution = HorizEdit(rightPanel, "NEd_Resolution", HorizSubMinEdgeLength, HorizSubMaxEdgeLength, 3, 0.1, false);
-    Label_Resolution_Default = new QLabel(rightPanel);
+    NEd_Resolution = HorizEdit(aParent, "NEd_Resolution", HorizSubMinEdgeLength, HorizSubMaxEdgeLength, 3, 0.1, false);
+    Label_Resolution_Default = new QLabel(aParent);
     Label_Resolution_Default->setObjectName(QStringLiteral("Label_Resolution_Default"));
-    Combo_SPLMax = HorizCombo(rightPanel, "Combo_SPLMax",
+    Combo_SPLMax = HorizCombo(aParent, "Combo_SPLMax",
                               {ResStr(EditorsWidgetsStr::SAuto), QStringLiteral("140"), QStringLiteral("130"),
                                QStringLiteral("120"), QStringLiteral("110"), QStringLiteral("100"),
                                QStringLiteral("90"), QStringLiteral("80")});
-    Combo_SPLRange = HorizCombo(rightPanel, "Combo_SPLRange",
+    Combo_SPLRange = HorizCombo(aParent, "Combo_SPLRange",
                                 {ResStr(EditorsWidgetsStr::SAuto), QStringLiteral("120"), QStringLiteral("100"),
                                  QStringLiteral("80"), QStringLiteral("60"), QStringLiteral("50"), QStringLiteral("40"),
                                  QStringLiteral("30"), QStringLiteral("20")});
-    auto mapCaption = [&](const char* aText, QWidget* aBuddy, int r, int c) {
-        auto* l = new QLabel(ResStr(aText), rightPanel);
-        l->setBuddy(aBuddy);
-        map->addWidget(l, r, c);
-    };
-    mapCaption(EditorsWidgetsStr::SFrequency, Combo_FrequType, 0, 0);
+    GridCaption(map, 0, 0, EditorsWidgetsStr::SFrequency, aParent)->setBuddy(Combo_FrequType);
     map->addWidget(Combo_FrequType, 0, 1);
-    mapCaption(EditorsWidgetsStr::SResolution, NEd_Resolution, 1, 0);
+    GridCaption(map, 1, 0, EditorsWidgetsStr::SResolution, aParent)->setBuddy(NEd_Resolution);
     map->addWidget(NEd_Resolution, 1, 1);
     map->addWidget(Label_Resolution_Default, 1, 2, 1, 2);
-    mapCaption(EditorsWidgetsStr::SSPLMax, Combo_SPLMax, 0, 2);
+    GridCaption(map, 0, 2, EditorsWidgetsStr::SSPLMax, aParent)->setBuddy(Combo_SPLMax);
     map->addWidget(Combo_SPLMax, 0, 3);
-    map->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDB), rightPanel), 0, 4);
-    mapCaption(EditorsWidgetsStr::SRangeAcc, Combo_SPLRange, 2, 0);
+    GridCaption(map, 0, 4, EditorsWidgetsStr::SDB, aParent);
+    GridCaption(map, 2, 0, EditorsWidgetsStr::SRangeAcc, aParent)->setBuddy(Combo_SPLRange);
     map->addWidget(Combo_SPLRange, 2, 1);
-    map->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDB), rightPanel), 2, 2);
-    right->addLayout(map);
+    GridCaption(map, 2, 2, EditorsWidgetsStr::SDB, aParent);
+    return map;
+}
+
+void TForm_LynSubsHorizAcou::Add_CalcBar(QWidget* aParent, QVBoxLayout* aColumn)
+{
     auto* bar = new QHBoxLayout;
-    Button_StartCalc = new QPushButton(ResStr(EditorsWidgetsStr::SStartCalculation), rightPanel);
+    Button_StartCalc = new QPushButton(ResStr(EditorsWidgetsStr::SStartCalculation), aParent);
     Button_StartCalc->setObjectName(QStringLiteral("Button_StartCalc"));
-    Button_StopCalc = new QPushButton(ResStr(EditorsWidgetsStr::SStop), rightPanel);
+    Button_StopCalc = new QPushButton(ResStr(EditorsWidgetsStr::SStop), aParent);
     Button_StopCalc->setObjectName(QStringLiteral("Button_StopCalc"));
-    Button_ClearContour = new QPushButton(ResStr(EditorsWidgetsStr::SClearContour), rightPanel);
+    Button_ClearContour = new QPushButton(ResStr(EditorsWidgetsStr::SClearContour), aParent);
     Button_ClearContour->setObjectName(QStringLiteral("Button_ClearContour"));
     for (QPushButton* b : {Button_StartCalc, Button_StopCalc, Button_ClearContour}) {
         b->setAutoDefault(false);
         bar->addWidget(b);
     }
-    ProgressStatus = new QProgressBar(rightPanel);
+    ProgressStatus = new QProgressBar(aParent);
     ProgressStatus->setObjectName(QStringLiteral("ProgressStatus"));
     ProgressStatus->setRange(0, 100);
     // the bar takes the room left beside the buttons: shown, it widens
@@ -253,24 +294,23 @@ TForm_LynSubsHorizAcou::TForm_LynSubsHorizAcou(QWidget* aParent) : TForm_LynAcou
     barPolicy.setRetainSizeWhenHidden(true);
     ProgressStatus->setSizePolicy(barPolicy);
     ProgressStatus->hide();
-    Label_Calc_Stage = new QLabel(ResStr(EditorsWidgetsStr::SStageNoneOf3), rightPanel);
+    Label_Calc_Stage = new QLabel(ResStr(EditorsWidgetsStr::SStageNoneOf3), aParent);
     Label_Calc_Stage->hide();
-    Label_ContourOK = new QLabel(ResStr(EditorsWidgetsStr::SNeedsCalculation), rightPanel);
+    Label_ContourOK = new QLabel(ResStr(EditorsWidgetsStr::SNeedsCalculation), aParent);
     Label_ContourOK->setObjectName(QStringLiteral("Label_ContourOK"));
     bar->addStretch(1);
-    right->addLayout(bar);
+    aColumn->addLayout(bar);
     // the state of the map on a line of its own: the buttons keep their room
     auto* state = new QHBoxLayout;
     state->addWidget(ProgressStatus, 1);
     state->addWidget(Label_Calc_Stage);
     state->addStretch(0);
     state->addWidget(Label_ContourOK);
-    right->addLayout(state);
-    splitter->addWidget(leftPanel);
-    splitter->addWidget(rightPanel);
-    splitter->setSizes({430, 530});
-    Button_StopCalc->setEnabled(false);
+    aColumn->addLayout(state);
+}
 
+void TForm_LynSubsHorizAcou::Connect_Controls()
+{
     connect(Button_StartCalc, &QPushButton::clicked, this, [this] { Execute_StartCalc(); });
     connect(Button_StopCalc, &QPushButton::clicked, this, [this] { Execute_StopCalc(); });
     connect(Button_ClearContour, &QPushButton::clicked, this, [this] { Execute_ClearContour(); });

@@ -22,11 +22,14 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 class TForm_DrawGL;
 class TKPProtoLynArray;
 class TKPSystemLynArraySubs_Horiz;
@@ -85,6 +88,24 @@ protected:
     bool Apply_Edit(TKTNEdit* aSender, bool aFinal) override;
 
 private:
+    // ------------------------------------------------------------ the page's parts
+    /// " CLUSTER DESIGN": the unit rows, the size rows, what they give and
+    /// the error line.
+    QGroupBox* Make_SettingsGroup(QWidget* aParent);
+    /// The units, rows, radiation, anchor and setup into aGrid from aRow
+    /// on; the next free row.
+    int Add_UnitRows(QGridLayout* aGrid, int aRow);
+    /// The size, the grouping and the beam into aGrid from aRow on; the next free row.
+    int Add_SizeRows(QGridLayout* aGrid, int aRow);
+    QGroupBox* Make_DelaysGroup(QWidget* aParent);
+    QGroupBox* Make_TopViewGroup(QWidget* aParent);
+    /// The map's band, resolution, maximum and range.
+    QGridLayout* Make_MapSettings(QWidget* aParent);
+    /// The calculation's buttons, and its progress and state on the line below.
+    void Add_CalcBar(QWidget* aParent, QVBoxLayout* aColumn);
+    /// The buttons, the typed values and the lists into the system and the map.
+    void Connect_Controls();
+
     void Show_Param();
     void Update_View(bool aSetup, bool aRebuildGrid);
     void Fill_DelayGrid();

@@ -57,50 +57,65 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
 
     auto* leftPanel = new QGroupBox(ResStr(EditorsWidgetsStr::SClusterDesignHeading), splitter);
     auto* left = new QVBoxLayout(leftPanel);
+    left->addLayout(Make_DesignGrid(leftPanel));
+    left->addWidget(Make_DelayGrid(leftPanel), 1);
+
+    // the microphones: low-frequency spectra, from 31.5 to 250 Hz
+    TLynSideViewColumnStyle style;
+    style.ForSubs = true;
+    const TLynSideViewColumn views =
+        Make_SideViewColumn(splitter, style, [this]() -> TKPSystemBase* { return FPageSystem; });
+    Place_Panes(splitter, leftPanel, views.Pane, 380, 580);
+    Connect_Controls();
+}
+
+QGridLayout* TForm_LynSubsAcou::Make_DesignGrid(QWidget* aParent)
+{
     auto* g = new QGridLayout;
     int row = 0;
-    Label_RadType = new QLabel(ResStr(EditorsWidgetsStr::SRadiationType), leftPanel);
-    Combo_RadType = new QComboBox(leftPanel);
+    Label_RadType = new QLabel(ResStr(EditorsWidgetsStr::SRadiationType), aParent);
+    Combo_RadType = new QComboBox(aParent);
     Combo_RadType->setObjectName(QStringLiteral("Combo_RadType"));
     g->addWidget(Label_RadType, row, 0);
     g->addWidget(Combo_RadType, row++, 1);
-    Combo_SteeringGroupType = new QComboBox(leftPanel);
+    Combo_SteeringGroupType = new QComboBox(aParent);
     Combo_SteeringGroupType->setObjectName(QStringLiteral("Combo_SteeringGroupType"));
-    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringGroupType), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringGroupType), aParent), row, 0);
     g->addWidget(Combo_SteeringGroupType, row++, 1);
-    NEd_NumSpeakers = new TKTNEdit(leftPanel);
+    NEd_NumSpeakers = new TKTNEdit(aParent);
     NEd_NumSpeakers->setObjectName(QStringLiteral("NEd_NumSpeakers"));
     NEd_NumSpeakers->SetAA_IsInteger(true);
     NEd_NumSpeakers->Set_Range(1, 1000);
     NEd_NumSpeakers->SetAA_Decimals(0);
     NEd_NumSpeakers->SetAA_SpinLinStep(1);
-    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SQuantityOfSpeakers), aParent), row, 0);
     g->addWidget(NEd_NumSpeakers, row++, 1);
-    NEd_SteeringAngle = new TKTNEdit(leftPanel);
+    NEd_SteeringAngle = new TKTNEdit(aParent);
     NEd_SteeringAngle->setObjectName(QStringLiteral("NEd_SteeringAngle"));
     NEd_SteeringAngle->Set_Range(-90, 90);
     NEd_SteeringAngle->SetAA_Decimals(2);
     NEd_SteeringAngle->SetAA_SpinLinStep(1);
-    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringAngle), leftPanel), row, 0);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SSteeringAngle), aParent), row, 0);
     g->addWidget(NEd_SteeringAngle, row, 1);
-    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), leftPanel), row++, 2);
-    Combo_Setups = new QComboBox(leftPanel);
+    g->addWidget(new QLabel(ResStr(EditorsWidgetsStr::SDeg), aParent), row++, 2);
+    Combo_Setups = new QComboBox(aParent);
     Combo_Setups->setObjectName(QStringLiteral("Combo_Setups"));
     Combo_Setups->setMaxVisibleItems(16);
     SetupsComboFitsItems(Combo_Setups);
-    auto* setupLabel = new QLabel(ResStr(EditorsWidgetsStr::SSetupAcc), leftPanel);
+    auto* setupLabel = new QLabel(ResStr(EditorsWidgetsStr::SSetupAcc), aParent);
     setupLabel->setBuddy(Combo_Setups);
     g->addWidget(setupLabel, row, 0);
     g->addWidget(Combo_Setups, row++, 1, 1, 2);
-    Label_Xover = new QLabel(leftPanel);
+    Label_Xover = new QLabel(aParent);
     Label_Xover->setObjectName(QStringLiteral("Label_Xover"));
     g->addWidget(Label_Xover, row++, 1, 1, 2);
     g->setColumnStretch(1, 1);
-    left->addLayout(g);
-    for (TKTNEdit* e : {NEd_NumSpeakers, NEd_SteeringAngle})
-        e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
+    return g;
+}
 
-    Grid_Delays = new QTableWidget(leftPanel);
+QTableWidget* TForm_LynSubsAcou::Make_DelayGrid(QWidget* aParent)
+{
+    Grid_Delays = new QTableWidget(aParent);
     Grid_Delays->setObjectName(QStringLiteral("Grid_Delays"));
     Grid_Delays->setColumnCount(lsc_Count);
     Grid_Delays->setHorizontalHeaderLabels({ResStr(EditorsWidgetsStr::SNumber), ResStr(EditorsWidgetsStr::SDelayMs),
@@ -115,21 +130,13 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
     Grid_Delays->horizontalHeader()->setSectionResizeMode(lsc_Delay, QHeaderView::Stretch);
     connect(Grid_Delays, &QTableWidget::currentCellChanged, this,
             [this](int aRow, int, int, int) { Grid_RowChanged(aRow); });
-    left->addWidget(Grid_Delays, 1);
+    return Grid_Delays;
+}
 
-    auto* rightPanel = new QWidget(splitter);
-    auto* right = new QVBoxLayout(rightPanel);
-    right->setContentsMargins(0, 0, 0, 0);
-    auto* sidePanel = new QGroupBox(ResStr(EditorsWidgetsStr::SSideViewHeading), rightPanel);
-    auto* side = new QVBoxLayout(sidePanel);
-    const TLynSideViewParts view =
-        LynSideViewParts(this, sidePanel, side, 260, [this]() -> TKPSystemBase* { return FPageSystem; }, &FCutList);
-    FSideView = view.SideView;
-    FSideViewWindow = view.Window;
-    FPoints = view.Points;
-    // the microphones: low-frequency spectra, from 31.5 to 250 Hz
-    FPoints->Set_IsForSubBase(true);
-    Check_ShowContour = view.ShowContour;
+void TForm_LynSubsAcou::Connect_Controls()
+{
+    for (TKTNEdit* e : {NEd_NumSpeakers, NEd_SteeringAngle})
+        e->AA_OnChangeEx = [this, e](void*, bool aBySpin) { Start_EditTimer(e, aBySpin); };
     connect(Check_ShowContour, &QCheckBox::toggled, this, [this](bool aOn) {
         FSideView->Set_ShowContour(aOn);
         if (FIsInternal) return;
@@ -137,25 +144,6 @@ TForm_LynSubsAcou::TForm_LynSubsAcou(QWidget* aParent) : TForm_LynAcouBase(aPare
         FSideView->Calc_SPContour(false);
         FSideViewWindow->update();
     });
-    right->addWidget(sidePanel, 1);
-
-    const TLynLevelPlot level = LynLevelPlot(rightPanel, QStringLiteral("Panel_PressurePlot"), 140, *FPoints);
-    QGroupBox* plotPanel = level.Panel;
-    QVBoxLayout* plot = level.Layout;
-    FGraph_SP = level.Graph;
-    plot->addLayout(level.Plots, 1);
-    Combo_SPType = LynSPTypeCombo(plotPanel, true);
-    auto* plotBar = new QHBoxLayout;
-    plotBar->addWidget(Combo_SPType);
-    plotBar->addStretch(1);
-    plot->addLayout(plotBar);
-    right->addWidget(plotPanel, 1);
-    splitter->addWidget(leftPanel);
-    splitter->addWidget(rightPanel);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
-    splitter->setSizes({380, 580});
-
     connect(Combo_SPType, &QComboBox::currentIndexChanged, this, [this](int) {
         if (FIsInternal || FPageSystem == nullptr) return;
         FSideView->Set_SPType(SPTypeValue());

@@ -21,6 +21,7 @@
 
 class QComboBox;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QTableWidget;
 class QTimer;
@@ -106,6 +107,14 @@ protected:
     QComboBox* Combo_Setups = nullptr;
     QLabel* Label_Xover = nullptr;
     QTableWidget* Grid_Delays = nullptr;
+
+private:
+    // ------------------------------------------------------------ the page's parts
+    /// The radiation type, the steering group and angle, the quantity and the setup.
+    QGridLayout* Make_DesignGrid(QWidget* aParent);
+    QTableWidget* Make_DelayGrid(QWidget* aParent);
+    /// The typed values, the contour box and the lists into the system.
+    void Connect_Controls();
 };
 
 class TForm_SpeakerLynSubsMain : public TForm_LynPagesBase<TForm_LynSubsAcou, TForm_LynMech>
