@@ -3,7 +3,7 @@
 // Rows of a rig-angle grid dragged by their name cells: pressed on a cell
 // of one of the given columns, moved beyond the drag distance (the cursor
 // shows a closed hand) and released over another row, the owner is asked to
-// move the row there.
+// move the row there. The drag is a child of its grid, which owns it.
 
 #include <QObject>
 #include <QPoint>

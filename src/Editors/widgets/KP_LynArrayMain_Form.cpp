@@ -191,8 +191,8 @@ QTableWidget* TForm_LynArrayAcou::Make_RigAngleGrid(QWidget* aParent)
                                     QAbstractItemView::EditKeyPressed);
     Grid_RigAngles->setItemDelegate(Make_RigAngleDelegate());
     // a row is dragged by its "#" or "Speakers" cell
-    new TGridRowDrag(Grid_RigAngles, {lrc_Number, lrc_Speakers},
-                     [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
+    FRowDrag = new TGridRowDrag(Grid_RigAngles, {lrc_Number, lrc_Speakers},
+                                [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
     // the radio pair and the check box need room for the style's indicators
     const int widths[lrc_Count] = {30, 62, 58, 52, 80, 36};
     for (int c = 0; c < lrc_Count; ++c) Grid_RigAngles->setColumnWidth(c, widths[c]);

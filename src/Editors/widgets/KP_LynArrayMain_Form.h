@@ -37,6 +37,7 @@ class TKPProtoLynArray;
 class TKPSystemLynArray_Classic;
 class TKTNEdit;
 class TForm_LynMech;
+class TGridRowDrag;
 class TWGTreeview;
 class TChoiceItems;
 class QImage;
@@ -182,6 +183,7 @@ private:
     QComboBox *Combo_Setup_Main = nullptr, *Combo_Setup_Down = nullptr, *Combo_Setup_Bass = nullptr;
     TKPSetupListItems FSetupItems[3];   ///< per role: Main, Down, Bass
     QTableWidget* Grid_RigAngles = nullptr;
+    TGridRowDrag* FRowDrag = nullptr;   ///< a child of Grid_RigAngles, which owns it
     TWGTreeview* Legend_SP = nullptr;
 };
 

@@ -185,8 +185,8 @@ QTableWidget* TForm_LynQRTAcou::Make_RigAngleGrid(QWidget* aParent)
             });
     Add_GridMenu();
     // a row is dragged by its "#" or a cabinet's cell
-    new TGridRowDrag(Grid_RigAngles, {qrc_Number, qrc_Left, qrc_Main, qrc_Right},
-                     [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
+    FRowDrag = new TGridRowDrag(Grid_RigAngles, {qrc_Number, qrc_Left, qrc_Main, qrc_Right},
+                                [this](int aFrom, int aTo) { return Grid_RowMoved(aFrom, aTo); });
     return Grid_RigAngles;
 }
 

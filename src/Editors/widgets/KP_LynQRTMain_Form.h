@@ -29,6 +29,7 @@ class QLabel;
 class QTableWidget;
 class QTimer;
 class TForm_LynQRTMech;
+class TGridRowDrag;
 class TKPProtoLynCluster;
 class TKPSystemLynCluster_QRT;
 class TKPSystemLynSpeaker;
@@ -121,6 +122,7 @@ private:
     QLabel* Label_Xover = nullptr;
     QLabel* Label_AllowUnlimited = nullptr;
     QTableWidget* Grid_RigAngles = nullptr;
+    TGridRowDrag* FRowDrag = nullptr;   ///< a child of Grid_RigAngles, which owns it
 };
 
 class TForm_LynQRTMain : public TForm_LynPagesBase<TForm_LynQRTAcou, TForm_LynQRTMech>

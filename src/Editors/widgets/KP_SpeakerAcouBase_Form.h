@@ -14,17 +14,21 @@
 #include "KP_SpeakerBase_Form.h"
 
 #include "KP_Setups.h"
+#include "Platform/ChoiceItems.h"
 #include "W_ProcsWidgets.h"
 
+#include <QGroupBox>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
-class QGroupBox;
 class QImage;
 class QLabel;
 class QPainter;
+class QRadioButton;
 class QTimer;
 class TForm_DrawGL;
 class TWStreamer;
@@ -160,15 +164,6 @@ void SpeakerPageShowXover(QLabel* aLabel, const TKPSystemBase* aSystem);
 /// An integer quantity edit, spin step 1.
 TKTNEdit* SpeakerPageQuantityEdit(QWidget* aParent, const char* aName, int32_t aMin, int32_t aMax);
 
-#include "Platform/ChoiceItems.h"
-
-#include <QGroupBox>
-
-#include <functional>
-#include <vector>
-
-class QRadioButton;
-
 /// A radio group mirroring a choice list: one button per item in
 /// aColumns columns, the item's enabled state on its button. A click
 /// selects the item and calls OnClick; Sync shows the list's state again.
@@ -196,7 +191,6 @@ private:
     bool FSyncing = false;
 };
 
-class TForm_SpeakerBase;
 /// Shows a vertical angle on the "GPS" tab and, unless aSkipHeight, a
 /// height, without marking the position modified.
 void SpeakerPageSetVerticalAngle(TForm_SpeakerBase* aForm, double aAngle, double aHeight, bool aSkipHeight);
