@@ -15,8 +15,7 @@ outside every named namespace: at global scope in two files (the linker
 merges them without a word), or file-local (unnamed namespace) in two files
 of one folder, where the unity build can put both into one unit; and on a
 user text of src/ written past its library's resource header: a text table
-read through fromLatin1, or Qt's placeholder "%1" in a *_ResStr.h (see
-KNOWN_TEXT_FORMS for the files that still hold one).
+read through fromLatin1, or Qt's placeholder "%1" in a *_ResStr.h.
 
 With --check it writes nothing and fails when a generated part is not the
 one the CMake files and headers give or when a folder with headers has no
@@ -183,12 +182,6 @@ def clashes():
 # ("%1") in a resource header. An object name is no user text: a fromLatin1
 # inside setObjectName(...) or findChild(...) passes.
 
-# The files that still hold such forms (the system editors' texts, moved
-# next), each with the number it holds; the run fails when a file holds
-# another number, so that the list only shrinks until it is empty.
-KNOWN_TEXT_FORMS = {
-}
-
 FROM_LATIN1 = re.compile(r"\bfromLatin1\s*\(")
 OBJECT_NAME_CALLS = ("setObjectName", "findChild", "findChildren")
 STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
@@ -251,24 +244,13 @@ def text_forms(path):
 
 
 def text_form_failures():
-    """Texts of the refused forms outside KNOWN_TEXT_FORMS, and of the known
-    files that hold another number of them."""
-    failures, counts = [], {}
+    """Texts of the refused forms, each with its file and line."""
+    failures = []
     for path in sorted((ROOT / "src").rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
         rel = path.relative_to(ROOT).as_posix()
-        found = text_forms(path)
-        if not found:
-            continue
-        counts[rel] = len(found)
-        if rel not in KNOWN_TEXT_FORMS:
-            failures += ["%s:%d %s" % (rel, line, what) for line, what in found]
-    for rel, known in sorted(KNOWN_TEXT_FORMS.items()):
-        if counts.get(rel, 0) != known:
-            failures.append("%s holds %d of the refused text forms, not %d; write %s in KNOWN_TEXT_FORMS "
-                            "of tools/class_index.py" % (rel, counts.get(rel, 0), known,
-                                                        "its number" if rel in counts else "no line for it"))
+        failures += ["%s:%d %s" % (rel, line, what) for line, what in text_forms(path)]
     return failures
 
 
