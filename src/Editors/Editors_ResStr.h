@@ -101,13 +101,24 @@ inline constexpr const char* SHoleDiff = ",  Diff = ";
 
 // The Kd array page: the picker's own texts and the cabinet rows.
 namespace KdPageStr {
+inline constexpr const char* SPickerCaption = "KD84 Configurations";
+inline constexpr const char* SHeader = " CLUSTER DESIGN";
+inline constexpr const char* SSubRow = "Kd Sub";
 inline constexpr const char* SKD84 = "KD84";
 inline constexpr const char* SKD84L = "KD84L";
 inline constexpr const char* SKD84OnSubUnit = "KD84 on top sub unit KDS 312";
 } // namespace KdPageStr
 
-// The directivity choices of the speaker pages.
+// The simple speaker pages: rotation, coverage, the fan's limit and the
+// directivity choices.
 namespace SpeakerPageStr {
+inline constexpr const char* SWedgeMax = "(max %d)";
+inline constexpr const char* SNoAxialRotation = "No axial rotation available";
+inline constexpr const char* SAxialRotationCross = "Axial rotation available only for left, right, upside";
+inline constexpr const char* SAxialRotationContinuous = "Axial rotation available from -180 ... +180 deg";
+inline constexpr const char* SAxialRotationInverse = "Axial rotation available only for upside";
+inline constexpr const char* SCoverageSeen = "seen from speaker, bottom-top x left-right";
+inline constexpr const char* SVPCoverage = "%s x %s (vert x horiz)";
 inline constexpr const char* SCardioSBSR = "Cardio SBS R";
 inline constexpr const char* SCardioSBSL = "Cardio SBS L";
 inline constexpr const char* SCardioSBSRL = "Cardio SBS R+L";

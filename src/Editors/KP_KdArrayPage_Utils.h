@@ -16,12 +16,6 @@
 
 class TChoiceItems;
 
-namespace KdPageStr {
-inline constexpr const char* SPickerCaption = "KD84 Configurations";
-inline constexpr const char* SHeader = " CLUSTER DESIGN";
-inline constexpr const char* SSubRow = "Kd Sub";
-} // namespace KdPageStr
-
 /// The configurations the picker offers, in its order (all but the single KD84L).
 inline constexpr std::array<TKPKdArrayConfigTypes, 8> KdPickerConfigs{
     kdc_KD84, kdc_2KD84, kdc_KD84_KD84L, kdc_2KD84_KD84L, kdc_KD84_2KD84L, kdc_KD84L_2KD84_KD84L,

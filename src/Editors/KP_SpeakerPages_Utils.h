@@ -15,16 +15,6 @@
 
 class TChoiceItems;
 
-namespace SpeakerPageStr {
-inline constexpr const char* SWedgeMax = "(max %d)";
-inline constexpr const char* SNoAxialRotation = "No axial rotation available";
-inline constexpr const char* SAxialRotationCross = "Axial rotation available only for left, right, upside";
-inline constexpr const char* SAxialRotationContinuous = "Axial rotation available from -180 ... +180 deg";
-inline constexpr const char* SAxialRotationInverse = "Axial rotation available only for upside";
-inline constexpr const char* SCoverageSeen = "seen from speaker, bottom-top x left-right";
-inline constexpr const char* SVPCoverage = "%s x %s (vert x horiz)";
-} // namespace SpeakerPageStr
-
 /// The entry a horizontal array shows for its angle: the first allowed
 /// angle (in the stored order) not below it; 0 when none is or the list is
 /// empty.

@@ -1,5 +1,6 @@
 #include "KP_CoverageSpeakerAcou_Form.h"
 
+#include "Editors_ResStr.h"
 #include "EditorsWidgets_ResStr.h"
 #include "W_Strings.h"
 #include "KP_DrawGL_Form.h"

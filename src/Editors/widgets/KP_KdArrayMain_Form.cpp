@@ -1,5 +1,6 @@
 #include "KP_KdArrayMain_Form.h"
 
+#include "Editors_ResStr.h"
 #include "EditorsWidgets_ResStr.h"
 #include "W_Strings.h"
 #include "KP_ColumnArrayMech_Form.h"

@@ -1,5 +1,6 @@
 #include "KP_SpeakerFanMain_Form.h"
 
+#include "Editors_ResStr.h"
 #include "EditorsWidgets_ResStr.h"
 #include "KP_NumberEdits.h"
 #include "KP_Prototype_Items.h"
