@@ -188,14 +188,41 @@ TForm_Scaling::TForm_Scaling(TWGraph_Base& aGraph, QWidget* aParent)
 {
     setWindowTitle(ResStr(ScalingStr::SCaption));
     Set_HelpContext(ScalingHelpContext);
+    Build_StatusPane();
+    Build_Pages();
+    Build_InfoPage();
+    Build_DomainPage();
+    Build_LevelsPage();
+    Build_AmplPage();
+    Build_PhasePage();
+    Build_XAxisPage();
+    Build_YAxisPage();
+    Build_SiblingsPanel();
+    QLayout* buttons = Build_Buttons();
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl, 1);
+    main->addWidget(Panel_Siblings);
+    main->addLayout(buttons);
+    main->addWidget(StatusPane_Error);
+    setMinimumWidth(460);
+    Wire_Edits();
+    Wire_Controls();
+}
 
+// ---------------------------------------------------------------- building
+
+void TForm_Scaling::Build_StatusPane()
+{
     StatusPane_Error = new QLabel(this);
     StatusPane_Error->setObjectName(QStringLiteral("StatusPane_Error"));
     StatusPane_Error->setFrameShape(QFrame::StyledPanel);
     StatusPane_Error->setFrameShadow(QFrame::Sunken);
     StatusPane_Error->setMinimumHeight(fontMetrics().height() + 8);
     StatusPane_Error->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding: 1px 4px; }"));
+}
 
+void TForm_Scaling::Build_Pages()
+{
     PageControl = new QTabWidget(this);
     const auto page = [this](QWidget*& aPage, const char* aTitle, const char* aName) {
         aPage = new QWidget;
@@ -209,147 +236,175 @@ TForm_Scaling::TForm_Scaling(TWGraph_Base& aGraph, QWidget* aParent)
     page(TabSheet_Phase, ScalingStr::SPagePhase, "TabSheet_Phase");
     page(TabSheet_XAxis, ScalingStr::SPageXAxis, "TabSheet_XAxis");
     page(TabSheet_YAxis, ScalingStr::SPageYAxis, "TabSheet_YAxis");
+}
 
-    // Info
-    {
-        auto* lay = new QVBoxLayout(TabSheet_Info);
-        lay->addWidget(ScalingNote(ScalingStr::SInfo, TabSheet_Info));
-        lay->addStretch();
-    }
-    // Domain
-    {
-        auto* lay = new QVBoxLayout(TabSheet_Domain);
-        Radio_Domain = new QGroupBox(ResStr(ScalingStr::SDomain), TabSheet_Domain);
-        auto* radios = new QVBoxLayout(Radio_Domain);
-        FDomainGroup = new QButtonGroup(this);
-        int i = 0;
-        for (const char* t : {ScalingStr::SDomainOther, ScalingStr::SDomainTime, ScalingStr::SDomainFreq, ScalingStr::SDomainAmbiguous}) {
-            Radio_DomainItems[static_cast<size_t>(i)] = new QRadioButton(ResStr(t), Radio_Domain);
-            FDomainGroup->addButton(Radio_DomainItems[static_cast<size_t>(i)], i);
-            radios->addWidget(Radio_DomainItems[static_cast<size_t>(i)]);
-            ++i;
-        }
-        lay->addWidget(Radio_Domain);
-        lay->addWidget(ScalingNote(ScalingStr::SDomainNote, TabSheet_Domain));
-        lay->addStretch();
-    }
-    // Levels
-    {
-        auto* lay = new QVBoxLayout(TabSheet_Levels);
-        auto* refGroup = new QGroupBox(ResStr(ScalingStr::SLevelRef), TabSheet_Levels);
-        auto* refGrid = new QGridLayout(refGroup);
-        auto* unit = new QLabel(refGroup);
-        unit->setMinimumWidth(36);
-        NEd_LevelRef = new TKTNEdit(refGroup);
-        NEd_LevelRef->setObjectName(QStringLiteral("NEd_LevelRef"));
-        NEd_LevelRef->setMinimumWidth(150);
-        NEd_LevelRef->Set_Range(1e-15, 1e15);
-        NEd_LevelRef->SetAA_Decimals(8);
-        NEd_LevelRef->SetAA_UnitLabel(unit);
-        NEd_LevelRef->Set_ErrMsgPanel(StatusPane_Error);
-        ScalingLogSpin(NEd_LevelRef, 1e-15);
-        refGrid->addWidget(NEd_LevelRef, 0, 0);
-        refGrid->addWidget(unit, 0, 1);
-        refGrid->addWidget(ScalingNote(ScalingStr::SLevelRefNote, refGroup), 1, 0, 1, 3);
-        refGrid->setColumnStretch(2, 1);
-        auto* typeGroup = new QGroupBox(ResStr(ScalingStr::SLevelType), TabSheet_Levels);
-        auto* typeLay = new QGridLayout(typeGroup);
-        Combo_LevelType = new TKTCustomComboBox(typeGroup);
-        Combo_LevelType->setObjectName(QStringLiteral("Combo_LevelType"));
-        Combo_LevelType->setMinimumWidth(260);
-        SetupLevelTypeCombo(Combo_LevelType->Items(), false);
-        Combo_LevelType->Set_DrawItem(DrawLevelTypeComboItem);
-        typeLay->addWidget(Combo_LevelType, 0, 0);
-        typeLay->addWidget(ScalingNote(ScalingStr::SLevelTypeNote, typeGroup), 1, 0, 1, 2);
-        typeLay->setColumnStretch(1, 1);
-        lay->addWidget(refGroup);
-        lay->addWidget(typeGroup);
-        lay->addStretch();
-    }
-    // Amplitude
-    {
-        auto* grid = new QGridLayout(TabSheet_Ampl);
-        NEd_dBLevel = ScalingEdit(grid, 0, ScalingStr::SdBLevel, "NEd_dBLevel", StatusPane_Error);
-        NEd_dBLevel->SetAA_Units(ut_Level);
-        NEd_dBLevel->Set_Range(-400, 400);
-        NEd_dBLevel->SetAA_BlankAsZero(true);
-        ScalingLinSpin(NEd_dBLevel, 1);
-        NEd_Ampl = ScalingEdit(grid, 1, ScalingStr::SAmpl, "NEd_Ampl", StatusPane_Error);
-        ScalingLogSpin(NEd_Ampl, 0.01);
-        Label_AmplTot = new QLabel(TabSheet_Ampl);
-        Label_AmplTot->setObjectName(QStringLiteral("Label_AmplTot"));
-        QFont bold = Label_AmplTot->font();
-        bold.setBold(true);
-        Label_AmplTot->setFont(bold);
-        Label_HintAmpl = new QLabel(TabSheet_Ampl);
-        Label_HintAmpl->setObjectName(QStringLiteral("Label_HintAmpl"));
-        grid->addWidget(Label_AmplTot, 2, 1, 1, 2);
-        grid->addWidget(Label_HintAmpl, 3, 0, 1, 3);
-        grid->setRowMinimumHeight(4, 12);
-        NEd_DCOffset = ScalingEdit(grid, 5, ScalingStr::SDCOffset, "NEd_DCOffset", StatusPane_Error);
-        NEd_DCOffset->SetAA_BlankAsZero(true);
-        ScalingLogSpin(NEd_DCOffset, 0.01);
-        grid->addWidget(ScalingNote(ScalingStr::SDCOffsetNote, TabSheet_Ampl), 6, 0, 1, 3);
-        grid->setRowStretch(7, 1);
-        grid->setColumnStretch(3, 1);
-    }
-    // Phase
-    {
-        auto* lay = new QVBoxLayout(TabSheet_Phase);
-        lay->addWidget(new QLabel(ResStr(ScalingStr::SPhaseHeader), TabSheet_Phase));
-        auto* grid = new QGridLayout;
-        NEd_Phase_t = ScalingEdit(grid, 0, ScalingStr::SPhase_t, "NEd_Phase_t", StatusPane_Error);
-        NEd_Phase_x = ScalingEdit(grid, 1, ScalingStr::SPhase_x, "NEd_Phase_x", StatusPane_Error);
-        NEd_Phase_phi = ScalingEdit(grid, 2, ScalingStr::SPhase_phi, "NEd_Phase_phi", StatusPane_Error);
-        grid->setColumnStretch(3, 1);
-        lay->addLayout(grid);
-        NEd_Phase_t->SetAA_Units(ut_Time);
-        NEd_Phase_x->SetAA_Units(ut_Distance);
-        NEd_Phase_phi->SetAA_Units(ut_Degree);
-        ScalingLinSpin(NEd_Phase_t, 1e-4);
-        ScalingLinSpin(NEd_Phase_x, 0.01);
-        ScalingLinSpin(NEd_Phase_phi, 1);
-        for (TKTNEdit* e : {NEd_Phase_t, NEd_Phase_x, NEd_Phase_phi}) e->SetAA_BlankAsZero(true);
-        Check_Phase_Conj = new QCheckBox(ResStr(ScalingStr::SConj), TabSheet_Phase);
-        lay->addWidget(Check_Phase_Conj);
-        lay->addWidget(ScalingNote(ScalingStr::SConjNote, TabSheet_Phase));
-        lay->addStretch();
-    }
-    // x-axis
-    {
-        auto* grid = new QGridLayout(TabSheet_XAxis);
-        NEd_XShift = ScalingEdit(grid, 0, ScalingStr::SXShift, "NEd_XShift", StatusPane_Error);
-        NEd_XShift->SetAA_BlankAsZero(true);
-        NEd_XStretch = ScalingEdit(grid, 1, ScalingStr::SXStretch, "NEd_XStretch", StatusPane_Error);
-        NEd_XStretch->Set_Range(1e-15, 1e15);
-        NEd_XStretch->SetAA_BlankAsZero(true);
-        ScalingLogSpin(NEd_XStretch, 1e-15);
-        grid->setRowStretch(2, 1);
-        grid->setColumnStretch(3, 1);
-    }
-    // y-axis
-    {
-        auto* grid = new QGridLayout(TabSheet_YAxis);
-        NEd_YShift = ScalingEdit(grid, 0, ScalingStr::SYShift, "NEd_YShift", StatusPane_Error);
-        NEd_YShift->SetAA_BlankAsZero(true);
-        NEd_YStretch = ScalingEdit(grid, 1, ScalingStr::SYStretch, "NEd_YStretch", StatusPane_Error);
-        NEd_YStretch->Set_Range(1e-15, 1e15);
-        NEd_YStretch->SetAA_BlankAsZero(true);
-        ScalingLogSpin(NEd_YStretch, 1e-15);
-        Check_IsPeriodic = new QCheckBox(ResStr(ScalingStr::SPeriodic), TabSheet_YAxis);
-        grid->addWidget(Check_IsPeriodic, 2, 1, 1, 2);
-        Label_PeriodicHint = ScalingNote(ScalingStr::SPeriodicHint, TabSheet_YAxis);
-        grid->addWidget(Label_PeriodicHint, 3, 0, 1, 4);
-        grid->setRowStretch(4, 1);
-        grid->setColumnStretch(3, 1);
-    }
+void TForm_Scaling::Build_InfoPage()
+{
+    auto* lay = new QVBoxLayout(TabSheet_Info);
+    lay->addWidget(ScalingNote(ScalingStr::SInfo, TabSheet_Info));
+    lay->addStretch();
+}
 
+void TForm_Scaling::Build_DomainPage()
+{
+    auto* lay = new QVBoxLayout(TabSheet_Domain);
+    Radio_Domain = new QGroupBox(ResStr(ScalingStr::SDomain), TabSheet_Domain);
+    auto* radios = new QVBoxLayout(Radio_Domain);
+    FDomainGroup = new QButtonGroup(this);
+    int i = 0;
+    for (const char* t : {ScalingStr::SDomainOther, ScalingStr::SDomainTime, ScalingStr::SDomainFreq, ScalingStr::SDomainAmbiguous}) {
+        Radio_DomainItems[static_cast<size_t>(i)] = new QRadioButton(ResStr(t), Radio_Domain);
+        FDomainGroup->addButton(Radio_DomainItems[static_cast<size_t>(i)], i);
+        radios->addWidget(Radio_DomainItems[static_cast<size_t>(i)]);
+        ++i;
+    }
+    lay->addWidget(Radio_Domain);
+    lay->addWidget(ScalingNote(ScalingStr::SDomainNote, TabSheet_Domain));
+    lay->addStretch();
+}
+
+void TForm_Scaling::Build_LevelsPage()
+{
+    auto* lay = new QVBoxLayout(TabSheet_Levels);
+    QGroupBox* refGroup = Build_LevelRefGroup(TabSheet_Levels);
+    QGroupBox* typeGroup = Build_LevelTypeGroup(TabSheet_Levels);
+    lay->addWidget(refGroup);
+    lay->addWidget(typeGroup);
+    lay->addStretch();
+}
+
+QGroupBox* TForm_Scaling::Build_LevelRefGroup(QWidget* aPage)
+{
+    auto* refGroup = new QGroupBox(ResStr(ScalingStr::SLevelRef), aPage);
+    auto* refGrid = new QGridLayout(refGroup);
+    auto* unit = new QLabel(refGroup);
+    unit->setMinimumWidth(36);
+    NEd_LevelRef = new TKTNEdit(refGroup);
+    NEd_LevelRef->setObjectName(QStringLiteral("NEd_LevelRef"));
+    NEd_LevelRef->setMinimumWidth(150);
+    NEd_LevelRef->Set_Range(1e-15, 1e15);
+    NEd_LevelRef->SetAA_Decimals(8);
+    NEd_LevelRef->SetAA_UnitLabel(unit);
+    NEd_LevelRef->Set_ErrMsgPanel(StatusPane_Error);
+    ScalingLogSpin(NEd_LevelRef, 1e-15);
+    refGrid->addWidget(NEd_LevelRef, 0, 0);
+    refGrid->addWidget(unit, 0, 1);
+    refGrid->addWidget(ScalingNote(ScalingStr::SLevelRefNote, refGroup), 1, 0, 1, 3);
+    refGrid->setColumnStretch(2, 1);
+    return refGroup;
+}
+
+QGroupBox* TForm_Scaling::Build_LevelTypeGroup(QWidget* aPage)
+{
+    auto* typeGroup = new QGroupBox(ResStr(ScalingStr::SLevelType), aPage);
+    auto* typeLay = new QGridLayout(typeGroup);
+    Combo_LevelType = new TKTCustomComboBox(typeGroup);
+    Combo_LevelType->setObjectName(QStringLiteral("Combo_LevelType"));
+    Combo_LevelType->setMinimumWidth(260);
+    SetupLevelTypeCombo(Combo_LevelType->Items(), false);
+    Combo_LevelType->Set_DrawItem(DrawLevelTypeComboItem);
+    typeLay->addWidget(Combo_LevelType, 0, 0);
+    typeLay->addWidget(ScalingNote(ScalingStr::SLevelTypeNote, typeGroup), 1, 0, 1, 2);
+    typeLay->setColumnStretch(1, 1);
+    return typeGroup;
+}
+
+void TForm_Scaling::Build_AmplPage()
+{
+    auto* grid = new QGridLayout(TabSheet_Ampl);
+    NEd_dBLevel = ScalingEdit(grid, 0, ScalingStr::SdBLevel, "NEd_dBLevel", StatusPane_Error);
+    NEd_dBLevel->SetAA_Units(ut_Level);
+    NEd_dBLevel->Set_Range(-400, 400);
+    NEd_dBLevel->SetAA_BlankAsZero(true);
+    ScalingLinSpin(NEd_dBLevel, 1);
+    NEd_Ampl = ScalingEdit(grid, 1, ScalingStr::SAmpl, "NEd_Ampl", StatusPane_Error);
+    ScalingLogSpin(NEd_Ampl, 0.01);
+    Label_AmplTot = new QLabel(TabSheet_Ampl);
+    Label_AmplTot->setObjectName(QStringLiteral("Label_AmplTot"));
+    QFont bold = Label_AmplTot->font();
+    bold.setBold(true);
+    Label_AmplTot->setFont(bold);
+    Label_HintAmpl = new QLabel(TabSheet_Ampl);
+    Label_HintAmpl->setObjectName(QStringLiteral("Label_HintAmpl"));
+    grid->addWidget(Label_AmplTot, 2, 1, 1, 2);
+    grid->addWidget(Label_HintAmpl, 3, 0, 1, 3);
+    grid->setRowMinimumHeight(4, 12);
+    NEd_DCOffset = ScalingEdit(grid, 5, ScalingStr::SDCOffset, "NEd_DCOffset", StatusPane_Error);
+    NEd_DCOffset->SetAA_BlankAsZero(true);
+    ScalingLogSpin(NEd_DCOffset, 0.01);
+    grid->addWidget(ScalingNote(ScalingStr::SDCOffsetNote, TabSheet_Ampl), 6, 0, 1, 3);
+    grid->setRowStretch(7, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+void TForm_Scaling::Build_PhasePage()
+{
+    auto* lay = new QVBoxLayout(TabSheet_Phase);
+    lay->addWidget(new QLabel(ResStr(ScalingStr::SPhaseHeader), TabSheet_Phase));
+    auto* grid = new QGridLayout;
+    NEd_Phase_t = ScalingEdit(grid, 0, ScalingStr::SPhase_t, "NEd_Phase_t", StatusPane_Error);
+    NEd_Phase_x = ScalingEdit(grid, 1, ScalingStr::SPhase_x, "NEd_Phase_x", StatusPane_Error);
+    NEd_Phase_phi = ScalingEdit(grid, 2, ScalingStr::SPhase_phi, "NEd_Phase_phi", StatusPane_Error);
+    grid->setColumnStretch(3, 1);
+    lay->addLayout(grid);
+    NEd_Phase_t->SetAA_Units(ut_Time);
+    NEd_Phase_x->SetAA_Units(ut_Distance);
+    NEd_Phase_phi->SetAA_Units(ut_Degree);
+    ScalingLinSpin(NEd_Phase_t, 1e-4);
+    ScalingLinSpin(NEd_Phase_x, 0.01);
+    ScalingLinSpin(NEd_Phase_phi, 1);
+    for (TKTNEdit* e : {NEd_Phase_t, NEd_Phase_x, NEd_Phase_phi}) e->SetAA_BlankAsZero(true);
+    Check_Phase_Conj = new QCheckBox(ResStr(ScalingStr::SConj), TabSheet_Phase);
+    lay->addWidget(Check_Phase_Conj);
+    lay->addWidget(ScalingNote(ScalingStr::SConjNote, TabSheet_Phase));
+    lay->addStretch();
+}
+
+QGridLayout* TForm_Scaling::Build_AxisEdits(QWidget* aPage, TKTNEdit*& aShift, const char* aShiftCaption,
+                                            const char* aShiftName, TKTNEdit*& aStretch, const char* aStretchCaption,
+                                            const char* aStretchName)
+{
+    auto* grid = new QGridLayout(aPage);
+    aShift = ScalingEdit(grid, 0, aShiftCaption, aShiftName, StatusPane_Error);
+    aShift->SetAA_BlankAsZero(true);
+    aStretch = ScalingEdit(grid, 1, aStretchCaption, aStretchName, StatusPane_Error);
+    aStretch->Set_Range(1e-15, 1e15);
+    aStretch->SetAA_BlankAsZero(true);
+    ScalingLogSpin(aStretch, 1e-15);
+    return grid;
+}
+
+void TForm_Scaling::Build_XAxisPage()
+{
+    QGridLayout* grid = Build_AxisEdits(TabSheet_XAxis, NEd_XShift, ScalingStr::SXShift, "NEd_XShift", NEd_XStretch,
+                                        ScalingStr::SXStretch, "NEd_XStretch");
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+void TForm_Scaling::Build_YAxisPage()
+{
+    QGridLayout* grid = Build_AxisEdits(TabSheet_YAxis, NEd_YShift, ScalingStr::SYShift, "NEd_YShift", NEd_YStretch,
+                                        ScalingStr::SYStretch, "NEd_YStretch");
+    Check_IsPeriodic = new QCheckBox(ResStr(ScalingStr::SPeriodic), TabSheet_YAxis);
+    grid->addWidget(Check_IsPeriodic, 2, 1, 1, 2);
+    Label_PeriodicHint = ScalingNote(ScalingStr::SPeriodicHint, TabSheet_YAxis);
+    grid->addWidget(Label_PeriodicHint, 3, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+void TForm_Scaling::Build_SiblingsPanel()
+{
     Panel_Siblings = new QFrame(this);
     auto* siblings = new QHBoxLayout(Panel_Siblings);
     siblings->setContentsMargins(4, 0, 4, 0);
     Check_NotifyDataPropForSibling = new QCheckBox(ResStr(ScalingStr::SSiblings), Panel_Siblings);
     siblings->addWidget(Check_NotifyDataPropForSibling);
+}
 
+QLayout* TForm_Scaling::Build_Buttons()
+{
     Button_Range = new QPushButton(ResStr(ScalingStr::SRange), this);
     Button_Apply = new QPushButton(ResStr(ScalingStr::SApply), this);
     Button_Close = new QPushButton(ResStr(ScalingStr::SClose), this);
@@ -362,20 +417,23 @@ TForm_Scaling::TForm_Scaling(TWGraph_Base& aGraph, QWidget* aParent)
     buttons->addWidget(Button_Apply);
     buttons->addWidget(Button_Close);
     buttons->addWidget(Button_Help);
+    return buttons;
+}
 
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(PageControl, 1);
-    main->addWidget(Panel_Siblings);
-    main->addLayout(buttons);
-    main->addWidget(StatusPane_Error);
-    setMinimumWidth(460);
+// ---------------------------------------------------------------- wiring
 
+void TForm_Scaling::Wire_Edits()
+{
     for (TKTNEdit* e : {NEd_LevelRef, NEd_dBLevel, NEd_Ampl, NEd_DCOffset, NEd_Phase_t, NEd_Phase_x, NEd_Phase_phi,
                         NEd_XShift, NEd_XStretch})
         e->AA_OnSpinValue = [this, e](void*, double v) { ValuesXAxis_OnSpinValue(e, v); };
     for (TKTNEdit* e : {NEd_YShift, NEd_YStretch})
         e->AA_OnSpinValue = [this, e](void*, double v) { YAxis_OnSpinValue(e, v); };
     for (TKTNEdit* e : {NEd_dBLevel, NEd_Ampl}) e->AA_OnChangeEx = [this](void*, bool) { Amplification_Change(); };
+}
+
+void TForm_Scaling::Wire_Controls()
+{
     connect(FDomainGroup, &QButtonGroup::idClicked, this, [this](int id) { Radio_Domain_Click(id); });
     connect(Combo_LevelType, &QComboBox::activated, this, [this] { Combo_LevelType_Click(); });
     connect(Check_Phase_Conj, &QCheckBox::clicked, this, [this] { Check_Phase_ConjClick(); });

@@ -20,8 +20,10 @@
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -91,6 +93,35 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    /// The error line under the buttons; the edits name their faults in it.
+    void Build_StatusPane();
+    /// The seven empty pages in their tabs, filled by the page builders.
+    void Build_Pages();
+    /// Each page's controls on its tab page: the note; the domain radios;
+    /// the level reference and level type groups; level, factor and DC
+    /// offset; the phase shift and conjugation; the x shift and stretch;
+    /// the y shift and stretch with periodic display.
+    void Build_InfoPage();
+    void Build_DomainPage();
+    void Build_LevelsPage();
+    QGroupBox* Build_LevelRefGroup(QWidget* aPage);
+    QGroupBox* Build_LevelTypeGroup(QWidget* aPage);
+    void Build_AmplPage();
+    void Build_PhasePage();
+    void Build_XAxisPage();
+    void Build_YAxisPage();
+    /// The shift and stretch rows that open an axis page's grid.
+    QGridLayout* Build_AxisEdits(QWidget* aPage, TKTNEdit*& aShift, const char* aShiftCaption, const char* aShiftName,
+                                 TKTNEdit*& aStretch, const char* aStretchCaption, const char* aStretchName);
+    /// The box that passes domain and levels to the siblings.
+    void Build_SiblingsPanel();
+    /// Range, Apply, Close and Help in one row.
+    QLayout* Build_Buttons();
+    /// The edits' spin and change events.
+    void Wire_Edits();
+    /// The radios, combo, check boxes and buttons.
+    void Wire_Controls();
+
     void Form_Show();
     void Setup_FromContour();
     void Setup_FromCurves();
