@@ -342,10 +342,13 @@ TEST(HW_Mech_QRT, TheFlexaBumperTiltedPastItsLimitIsRed)
         TChoiceItems load;
         QRTReport_WorkingLoad(load, *calc, TQRTCatalogSystem(Flown, column));
         const int32_t line = int32_t(ChoiceTexts(load).indexOf(warning));
-        EXPECT_EQ(line >= 0, past);
+        EXPECT_EQ(line >= 0, past) << "the warning line at " << angle << " deg";
         if (past) {
-            EXPECT_EQ(std::abs(load.Object(line)), 100);
-            EXPECT_EQ(calc->LED_Status(), 0);
+            EXPECT_EQ(calc->LED_Status(), 0) << "the light at " << angle << " deg";
+            // a missing line is reported above: the next angles still run
+            if (line >= 0) {
+                EXPECT_EQ(std::abs(load.Object(line)), 100) << "red at " << angle << " deg";
+            }
         }
     }
 }
