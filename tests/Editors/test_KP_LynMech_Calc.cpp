@@ -1,8 +1,9 @@
 // The Mechanics pages' calculation without a window: for each rigging
 // family of the classic line arrays and for the QRT clusters, the three
-// result lists, the results in the grid and the tab's light. The figures
-// are those the editor windows show (their control images) or, for the
-// families no window test shows, worked by hand from the families' tables.
+// result lists, the results in the grid and the tab's light, and the same
+// figures in feet as in metres. The figures are those the editor windows
+// show (their control images) or, for the families no window test shows,
+// worked by hand from the families' tables.
 
 #include "KP_LynMech_Calc.h"
 
@@ -14,14 +15,22 @@
 #include "KP_System_LynArray_Classic.h"
 #include "KP_System_LynCluster_QRT.h"
 #include "KP_Utils.h"
+#include "W_Utils.h"
 
 #include "CatalogueLineArray.h"
 #include "DrawTestSystem.h"
+#include "GlobalGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,12 +73,10 @@ struct TFamilyCase
     std::function<void(const TLynClassicMechRec&)> Used = nullptr;   ///< the settings the calculation used
 };
 
-} // namespace
-
-TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
+/// A case of each rigging family of the classic line arrays.
+const std::vector<TFamilyCase>& FamilyCases()
 {
-    UnitType = kpu_Meter;
-    const std::vector<TFamilyCase> cases{
+    static const std::vector<TFamilyCase> cases{
         // the R editor's control image: six cabinets on a QB12 link bar with two subs
         {"R with QB12 subs", "LynR", 6, hms_LynR,
          [](TLynClassicMechRec& r) { r.LynRConfigType = hwlr_ClusterOnly; },
@@ -156,7 +163,15 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
          {{"% allowed working load (safety factor 4)", "47"}, {"Safety factor for 100% allowed working load", "8.5"}},
          [](const TLynMechGrid& g) { EXPECT_EQ(g.Value(3), QStringLiteral("#A  #T")); }},
     };
-    for (const TFamilyCase& c : cases) {
+    return cases;
+}
+
+/// Opens each case in metres: its array with the case's settings stored and
+/// the page's grid with the pending edit typed in, handed to aCheck.
+void ForEachFamily(const std::function<void(const TFamilyCase&, TKPSystemLynArray_Classic&, TLynMechGrid&)>& aCheck)
+{
+    UnitType = kpu_Meter;
+    for (const TFamilyCase& c : FamilyCases()) {
         SCOPED_TRACE(c.Name);
         auto sys = CatalogueLineArray(c.Product, c.Cabinets);
         TLynClassicMechRec rec = sys->Get_MechSettings();
@@ -165,10 +180,81 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
         TLynMechGrid grid = PageGrid(*sys, rec);
         sys->Set_MechSettings(rec);
         if (c.PendingEdit) c.PendingEdit(grid);
+        aCheck(c, *sys, grid);
+    }
+}
+
+/// The SI factor of a unit the lists show lengths and masses in; 0 for any
+/// other word.
+double SIFactor(const QString& aUnit)
+{
+    static const std::map<QString, double> factors{{QStringLiteral("m"), 1},
+                                                   {QStringLiteral("ft"), WConst::Foot},
+                                                   {QStringLiteral("cm"), 0.01},
+                                                   {QStringLiteral("in"), WConst::Inch},
+                                                   {QStringLiteral("kg"), 1},
+                                                   {QStringLiteral("lb"), WConst::Pound}};
+    const auto f = factors.find(aUnit);
+    return f == factors.end() ? 0 : f->second;
+}
+
+/// The words of a list line, brackets apart.
+QStringList LineWords(QString aLine)
+{
+    aLine.replace(QLatin1Char('('), QStringLiteral("( ")).replace(QLatin1Char(')'), QStringLiteral(" )"));
+    return aLine.split(QRegularExpression(QStringLiteral("[ \t]")));
+}
+
+/// The lines of a list shown in feet hold the figures of the list shown in
+/// metres: the same captions and words, the lengths and masses the same in
+/// SI within the two places both show. The grid shows the typed lengths to
+/// two places too, so a figure worked from them may differ in its last place.
+void ExpectSameFigures(const TChoiceItems& aMetres, const TChoiceItems& aFeet, const char* aList)
+{
+    ASSERT_EQ(aFeet.Count(), aMetres.Count()) << aList;
+    for (int32_t i = 0; i < aMetres.Count(); ++i) {
+        const QStringList m = LineWords(aMetres.Text(i)), f = LineWords(aFeet.Text(i));
+        bool same = m.size() == f.size();
+        for (qsizetype w = 0; same && w < m.size(); ++w) {
+            bool isM = false, isF = false;
+            const double vm = m[w].toDouble(&isM), vf = f[w].toDouble(&isF);
+            if (!isM || !isF) {
+                same = m[w] == f[w];
+                continue;
+            }
+            const double um = w + 1 < m.size() ? SIFactor(m[w + 1]) : 0, uf = w + 1 < f.size() ? SIFactor(f[w + 1]) : 0;
+            if (um > 0 && uf > 0) {
+                // a length or a mass, with its unit
+                same = std::abs(vm * um - vf * uf) <= 0.005 * (um + uf) + 1e-9;
+                ++w;
+            } else {
+                same = std::abs(vm - vf) <= 0.01 + 1e-9;
+            }
+        }
+        EXPECT_TRUE(same) << aList << " line " << i << ": \"" << aMetres.Text(i).toStdString() << "\" in metres, \""
+                          << aFeet.Text(i).toStdString() << "\" in feet";
+    }
+}
+
+/// The three lists and the light of a calculation shown in feet are those
+/// shown in metres.
+void ExpectSameResult(const TLynMechResult& aMetres, const TLynMechResult& aFeet)
+{
+    ExpectSameFigures(aMetres.Cluster, aFeet.Cluster, "cluster");
+    ExpectSameFigures(aMetres.WorkingLoad, aFeet.WorkingLoad, "working load");
+    ExpectSameFigures(aMetres.RigAngles, aFeet.RigAngles, "rig angles");
+    EXPECT_EQ(aFeet.Status, aMetres.Status) << "the light";
+}
+
+} // namespace
+
+TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
+{
+    ForEachFamily([](const TFamilyCase& c, TKPSystemLynArray_Classic& sys, TLynMechGrid& grid) {
         const TLynMechGrid before = grid;
 
-        TLynClassicMechRec used = sys->Get_MechSettings();
-        const TLynMechResult r = CalcLynMechResult(*sys, grid, used);
+        TLynClassicMechRec used = sys.Get_MechSettings();
+        const TLynMechResult r = CalcLynMechResult(sys, grid, used);
 
         // the lists under their headings, one angle line per cabinet
         ASSERT_GT(r.Cluster.Count(), 2);
@@ -186,7 +272,7 @@ TEST(LynMechCalc, EachFamilyFillsTheListsTheGridAndTheLight)
         if (c.Used) c.Used(used);
         for (int32_t row = 0; row < grid.RowCount(); ++row)
             EXPECT_EQ(grid.Value(row), before.Value(row)) << "the page's grid is the page's: row " << row;
-    }
+    });
 }
 
 TEST(LynMechCalc, WithoutAFamilyNothingIsCalculated)
@@ -272,4 +358,31 @@ TEST(LynMechCalc, QRTClustersShowTheirFiguresAndTheReasonOfARedLight)
         ASSERT_GE(found, 0);
         EXPECT_EQ(std::abs(r.WorkingLoad.Object(found)), 100);
     }
+}
+
+// The system's position is in the program's units, the calculators work in
+// SI: an array in a project turned to feet is rigged as it was in metres.
+TEST(LynMechCalc, EachFamilyGivesTheSameFiguresInFeet)
+{
+    ForEachFamily([](const TFamilyCase& c, TKPSystemLynArray_Classic& sys, TLynMechGrid& grid) {
+        TLynClassicMechRec used = sys.Get_MechSettings();
+        const TLynMechResult metres = CalcLynMechResult(sys, grid, used);
+        ASSERT_GT(metres.Cluster.Count(), 2);
+
+        const TGlobalGuard<TKPUnitTypes> feet(UnitType, kpu_Feet);
+        sys.Convert_Units(kpu_Feet, kpu_Meter);
+        TLynClassicMechRec rec = sys.Get_MechSettings();
+        grid = PageGrid(sys, rec);
+        if (c.PendingEdit) c.PendingEdit(grid);
+        used = sys.Get_MechSettings();
+        ExpectSameResult(metres, CalcLynMechResult(sys, grid, used));
+    });
+    // the QRT editor's control image: two motors and a compression chain
+    auto sys = MechCluster("");
+    const QString mode = QStringLiteral("2 Motors + Compression Chain");
+    const TLynMechResult metres = QRTPageRun(*sys, mode);
+    ASSERT_GT(metres.Cluster.Count(), 2);
+    const TGlobalGuard<TKPUnitTypes> feet(UnitType, kpu_Feet);
+    sys->Convert_Units(kpu_Feet, kpu_Meter);
+    ExpectSameResult(metres, QRTPageRun(*sys, mode));
 }
