@@ -11,6 +11,8 @@
 #include "XG_CurveDataListGraph.h"
 #include "XG_Filer.h"
 
+#include "AllocationWatch.h"
+#include "StreamTestUtils.h"
 #include "TestChecks.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,32 @@ void FillShared(TCurveDataListBase& L, int n, int m)
         for (int i = 0; i < m; ++i) c->Point_Add(i, 10.0 * k + i, 0);
     }
     L.Check_Curves();
+}
+
+/// A list block of the current version: its shared abscissa, the curve count,
+/// what aCurves writes after it, then the block's last fields. Block ends are
+/// stream positions: the curves are written in place, never copied in.
+std::unique_ptr<TWStreamer> ListBlock(const TCurvePointsRec& aShared, int32_t aCount,
+                                      const std::function<void(TWStreamer&)>& aCurves = nullptr)
+{
+    auto T = TWStreamer::Create_Memory();
+    T->WriteBegin(7);
+    T->WriteID(1);
+    T->WriteID(2);
+    for (int i = 0; i < 4; ++i) T->WriteString(QString());
+    T->WriteDateTime(0);
+    T->WriteType(ut_SCI);
+    WriteCurvePointsRec(*T, aShared);
+    T->WriteZahl(0);
+    T->WriteZahl(1);
+    T->WriteBoolean(false);
+    T->WriteInt(aCount);
+    if (aCurves) aCurves(*T);
+    T->WriteString(QString());
+    T->WriteZahl(0);
+    T->WriteEnd();
+    T->Reset();
+    return T;
 }
 
 TEST(XG_CurveDataListBase, EmptyListAnswersNeutrally)
@@ -348,20 +376,7 @@ TEST(XG_CurveDataListBase, DamagedBlocksLeaveTheListEmpty)
     }
 
     // an absurd curve count is refused before anything is created
-    auto T = TWStreamer::Create_Memory();
-    T->WriteBegin(7);
-    T->WriteID(1);
-    T->WriteID(2);
-    for (int i = 0; i < 4; ++i) T->WriteString(QString());
-    T->WriteDateTime(0);
-    T->WriteType(ut_SCI);
-    WriteCurvePointsRec(*T, TCurvePointsRec{});
-    T->WriteZahl(0);
-    T->WriteZahl(1);
-    T->WriteBoolean(false);
-    T->WriteInt(2000000000);
-    T->WriteEnd();
-    T->Reset();
+    auto T = ListBlock(TCurvePointsRec{}, 2000000000);
     TCurveDataListGraph R(nullptr);
     EXPECT_THROW(R.StreamReader(*T, true), EStreamError);
     EXPECT_EQ(R.Get_NumCurves(), 0);
@@ -369,32 +384,53 @@ TEST(XG_CurveDataListBase, DamagedBlocksLeaveTheListEmpty)
 
 TEST(XG_CurveDataListBase, ACurveThatDoesNotFitTheStoredAbscissaIsRefused)
 {
-    // a list block whose shared abscissa has 3 points, holding a curve on a shared abscissa of 50
+    // a curve on a shared abscissa of 50 points, in a list block whose shared
+    // abscissa has its 50 points, then in one whose abscissa has 3
     TCurveDataListGraph big(nullptr);
     FillShared(big, 1, 50);
-    auto C = TWStreamer::Create_Memory();
-    big.Get_Curve(0)->StreamWriter(*C);
-
-    auto T = TWStreamer::Create_Memory();
-    T->WriteBegin(7);
-    T->WriteID(1);
-    T->WriteID(2);
-    for (int i = 0; i < 4; ++i) T->WriteString(QString());
-    T->WriteDateTime(0);
-    T->WriteType(ut_SCI);
-    WriteCurvePointsRec(*T, RealPoints({1, 2, 3}));
-    T->WriteZahl(0);
-    T->WriteZahl(1);
-    T->WriteBoolean(false);
-    T->WriteInt(1);
-    T->WriteBytes(C->Memory(), C->Size());
-    T->WriteString(QString());
-    T->WriteZahl(0);
-    T->WriteEnd();
-    T->Reset();
+    const auto curve = [&](TWStreamer& S) { big.Get_Curve(0)->StreamWriter(S); };
+    {
+        auto T = ListBlock(big.Get_SharedxAxis(), 1, curve);
+        TCurveDataListGraph R(nullptr);
+        R.StreamReader(*T, true);
+        EXPECT_EQ(R.Get_NumCurves(), 1);
+    }
+    auto T = ListBlock(RealPoints({1, 2, 3}), 1, curve);
     TCurveDataListGraph R(nullptr);
-    EXPECT_THROW(R.StreamReader(*T, true), EStreamError);
+    EXPECT_TRUE(RaisesBroken([&] { R.StreamReader(*T, true); }));
     EXPECT_EQ(R.Get_NumCurves(), 0);
+}
+
+TEST(XG_CurveDataListBase, ACurveCountIsCheckedAgainstTheLeastACurveTakes)
+{
+    // three sound curves under a count of one curve a byte: room for that
+    // many at one byte each, not at the least a stored curve takes
+    TCurveDataListGraph src(nullptr);
+    for (int k = 0; k < 3; ++k) AddOwnCurve(src, {1, 2, 3}, k);
+    const auto curves = [&](TWStreamer& S) {
+        for (int k = 0; k < 3; ++k) src.Get_Curve(k)->StreamWriter(S);
+    };
+    auto C = TWStreamer::Create_Memory();
+    curves(*C);
+    const auto bytes = int32_t(C->Size());
+    {
+        // the same block with its count whole
+        auto T = ListBlock(TCurvePointsRec{}, 3, curves);
+        TCurveDataListGraph R(nullptr);
+        R.StreamReader(*T, true);
+        EXPECT_EQ(R.Get_NumCurves(), 3);
+    }
+    auto T = ListBlock(TCurvePointsRec{}, bytes, curves);
+    TCurveDataListGraph R(nullptr);
+    {
+        const TAllocationWatch watch;
+        EXPECT_TRUE(RaisesBroken([&] { R.StreamReader(*T, true); }));
+    }
+    EXPECT_EQ(R.Get_NumCurves(), 0);
+    // the count was refused before the first curve was made, let alone as
+    // many as the bytes hold at one a byte
+    EXPECT_LT(LargestAllocation, sizeof(TCurveDataGraph)) << "largest allocation";
+    EXPECT_LT(AllocatedBytes, sizeof(TCurveDataGraph)) << "all allocations of the read";
 }
 
 TEST(XG_CurveDataListBase, LegendHistoryAndNameTexts)
