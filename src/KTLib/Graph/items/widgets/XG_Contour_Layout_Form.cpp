@@ -159,6 +159,19 @@ private:
 
 QGroupBox* ContourLayoutGroup(const char* aCaption, QWidget* aParent) { return new QGroupBox(ResStr(aCaption), aParent); }
 
+/// A group of two radio buttons, one under the other.
+QGroupBox* ContourLayoutRadioPair(const char* aCaption, QWidget* aParent, QRadioButton*& aFirst, const char* aFirstText,
+                                  QRadioButton*& aSecond, const char* aSecondText)
+{
+    auto* group = ContourLayoutGroup(aCaption, aParent);
+    auto* l = new QVBoxLayout(group);
+    aFirst = new QRadioButton(ResStr(aFirstText), group);
+    aSecond = new QRadioButton(ResStr(aSecondText), group);
+    l->addWidget(aFirst);
+    l->addWidget(aSecond);
+    return group;
+}
+
 QWidget* ContourLayoutPageWithGroup(QGroupBox*& aGroup, const char* aCaption, QGridLayout*& aGrid)
 {
     auto* page = new QWidget;
@@ -182,182 +195,223 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
     Label_Err = new QLabel(this);
     Label_Err->setObjectName(QStringLiteral("Label_Err"));
     Label_Err->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    PageControl->addTab(Build_GridPage(), ResStr(ContLayoutStr::SPageGrid));
+    PageControl->addTab(Build_LegendsPage(), ResStr(ContLayoutStr::SPageLegends));
+    PageControl->addTab(Build_AxisPage(ContLayoutStr::SHorizAbscissa, "Spinner_xDecimals", Spinner_xDecimals, true),
+                        ResStr(ContLayoutStr::SPageX));
+    PageControl->addTab(Build_AxisPage(ContLayoutStr::SVertAbscissa, "Spinner_yDecimals", Spinner_yDecimals, false),
+                        ResStr(ContLayoutStr::SPageY));
+    PageControl->addTab(Build_AxisPage(ContLayoutStr::SOrdinate, "Spinner_zDecimals", Spinner_zDecimals, false),
+                        ResStr(ContLayoutStr::SPageZ));
+    PageControl->addTab(Build_ColorsPage(), ResStr(ContLayoutStr::SPageColors));
+    PageControl->addTab(Build_ContoursPage(), ResStr(ContLayoutStr::SPageContours));
+    PageControl->addTab(Build_MiscPage(), ResStr(ContLayoutStr::SPageMisc));
+    QLayout* buttons = Build_Buttons();
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl, 1);
+    main->addWidget(Label_Err);
+    main->addLayout(buttons);
 
-    // Grid
-    {
-        auto* page = new QWidget;
-        auto* v = new QVBoxLayout(page);
-        auto* gridGroup = ContourLayoutGroup(ContLayoutStr::SGridLayout, page);
-        auto* gl = new QHBoxLayout(gridGroup);
-        Combo_GridStyle = new QComboBox(gridGroup);
-        Combo_GridStyle->setObjectName(QStringLiteral("Combo_GridStyle"));
-        Combo_GridStyle->setIconSize(QSize(22, 16));
-        Combo_GridStyle->addItem(GridStyleIcon(gs_Outside), ResStr(ContLayoutStr::SLines));
-        Combo_GridStyle->addItem(GridStyleIcon(gs_OutsideTicks), ResStr(ContLayoutStr::STicks));
-        auto* gsLabel = new QLabel(ResStr(ContLayoutStr::SGridStyle), gridGroup);
-        gsLabel->setBuddy(Combo_GridStyle);
-        gl->addWidget(gsLabel);
-        gl->addWidget(Combo_GridStyle, 1);
-        v->addWidget(gridGroup);
-        auto* sizing = ContourLayoutGroup(ContLayoutStr::SSizing, page);
-        auto* sl = new QGridLayout(sizing);
-        Radio_SizingWindow = new QRadioButton(ResStr(ContLayoutStr::SToWindow), sizing);
-        Radio_SizingAspect = new QRadioButton(ResStr(ContLayoutStr::SAspectRatio), sizing);
-        NEd_AspectRatio = new TKTNEdit(sizing);
-        NEd_AspectRatio->setObjectName(QStringLiteral("NEd_AspectRatio"));
-        NEd_AspectRatio->Set_Range(0.1, 10);
-        NEd_AspectRatio->SetAA_Decimals(3);
-        NEd_AspectRatio->setMaximumWidth(140);
-        NEd_AspectRatio->SetAA_Spin(sed_lin);
-        NEd_AspectRatio->SetAA_SpinLinStep(0.1);
-        NEd_AspectRatio->Set_ErrMsgPanel(Label_Err);
-        auto* arLabel = new QLabel(ResStr(ContLayoutStr::SAspectRatioEdit), sizing);
-        arLabel->setBuddy(NEd_AspectRatio);
-        NEd_AspectRatio->Set_CaptionLabel(arLabel);
-        sl->addWidget(Radio_SizingWindow, 0, 0, 1, 2);
-        sl->addWidget(Radio_SizingAspect, 1, 0, 1, 2);
-        sl->addWidget(arLabel, 2, 0);
-        sl->addWidget(NEd_AspectRatio, 2, 1, Qt::AlignLeft);
-        sl->addWidget(new QLabel(ResStr(ContLayoutStr::SAspectRatioNote), sizing), 3, 1);
-        sl->setColumnStretch(1, 1);
-        v->addWidget(sizing);
-        auto* dyn = ContourLayoutGroup(ContLayoutStr::SLogDensity, page);
-        auto* dl = new QVBoxLayout(dyn);
-        Check_LogDyn = new QCheckBox(ResStr(ContLayoutStr::SAbscissa), dyn);
-        dl->addWidget(Check_LogDyn);
-        v->addWidget(dyn);
-        v->addStretch();
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageGrid));
-    }
-    // Legends
-    {
-        auto* page = new QWidget;
-        auto* v = new QVBoxLayout(page);
-        auto* group = ContourLayoutGroup(ContLayoutStr::SLegendLayout, page);
-        auto* gl = new QGridLayout(group);
-        Combo_UnitBrackets = new QComboBox(group);
-        for (const char* s : {ContLayoutStr::SHideUnits, ContLayoutStr::SJustUnits, ContLayoutStr::SParentheses, ContLayoutStr::SSquareBrackets})
-            Combo_UnitBrackets->addItem(ResStr(s));
-        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SUnitFormat), group), 0, 0);
-        gl->addWidget(Combo_UnitBrackets, 0, 1);
-        Check_ShowBodeType = new QCheckBox(ResStr(ContLayoutStr::SShowBodeType), group);
-        gl->addWidget(Check_ShowBodeType, 1, 0, 1, 2);
-        auto* orient = ContourLayoutGroup(ContLayoutStr::SLegendOrientation, group);
-        auto* ol = new QVBoxLayout(orient);
-        Radio_LegendHoriz = new QRadioButton(ResStr(ContLayoutStr::SHorizontal), orient);
-        Radio_LegendVert = new QRadioButton(ResStr(ContLayoutStr::SVertical), orient);
-        ol->addWidget(Radio_LegendHoriz);
-        ol->addWidget(Radio_LegendVert);
-        gl->addWidget(orient, 2, 0);
-        auto* header = ContourLayoutGroup(ContLayoutStr::SHeaderAlign, group);
-        auto* hl = new QVBoxLayout(header);
-        Radio_HeaderLeft = new QRadioButton(ResStr(ContLayoutStr::SHeaderLeft), header);
-        Radio_HeaderCenter = new QRadioButton(ResStr(ContLayoutStr::SHeaderCenter), header);
-        hl->addWidget(Radio_HeaderLeft);
-        hl->addWidget(Radio_HeaderCenter);
-        auto* note = new QLabel(ResStr(ContLayoutStr::SHeaderNote), header);
-        note->setWordWrap(true);
-        hl->addWidget(note);
-        gl->addWidget(header, 2, 1);
-        v->addWidget(group);
-        v->addStretch();
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageLegends));
-    }
-    // the three axis tabs
-    {
-        QGroupBox* g = nullptr;
-        QGridLayout* gl = nullptr;
-        QWidget* page = ContourLayoutPageWithGroup(g, ContLayoutStr::SHorizAbscissa, gl);
-        Spinner_xDecimals = NewDecimalsSpinner(g, "Spinner_xDecimals");
-        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
-        gl->addWidget(Spinner_xDecimals, 0, 1);
+    Timer_Edit = new QTimer(this);
+    Timer_Edit->setSingleShot(true);
+
+    PageControl->setCurrentIndex(ContourLayoutPageOfAxis(aGraphAxisType, ContourLayoutPage()));
+    Wire_Controls();
+    Wire_Colors();
+    Wire_Buttons();
+    resize(520, 400);
+}
+
+TForm_ContourLayout::~TForm_ContourLayout() = default;
+
+// ---------------------------------------------------------------- building
+
+QWidget* TForm_ContourLayout::Build_GridPage()
+{
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(Build_GridStyleGroup(page));
+    v->addWidget(Build_SizingGroup(page));
+    v->addWidget(Build_LogDynGroup(page));
+    v->addStretch();
+    return page;
+}
+
+QGroupBox* TForm_ContourLayout::Build_GridStyleGroup(QWidget* aPage)
+{
+    auto* gridGroup = ContourLayoutGroup(ContLayoutStr::SGridLayout, aPage);
+    auto* gl = new QHBoxLayout(gridGroup);
+    Combo_GridStyle = new QComboBox(gridGroup);
+    Combo_GridStyle->setObjectName(QStringLiteral("Combo_GridStyle"));
+    Combo_GridStyle->setIconSize(QSize(22, 16));
+    Combo_GridStyle->addItem(GridStyleIcon(gs_Outside), ResStr(ContLayoutStr::SLines));
+    Combo_GridStyle->addItem(GridStyleIcon(gs_OutsideTicks), ResStr(ContLayoutStr::STicks));
+    auto* gsLabel = new QLabel(ResStr(ContLayoutStr::SGridStyle), gridGroup);
+    gsLabel->setBuddy(Combo_GridStyle);
+    gl->addWidget(gsLabel);
+    gl->addWidget(Combo_GridStyle, 1);
+    return gridGroup;
+}
+
+QGroupBox* TForm_ContourLayout::Build_SizingGroup(QWidget* aPage)
+{
+    auto* sizing = ContourLayoutGroup(ContLayoutStr::SSizing, aPage);
+    auto* sl = new QGridLayout(sizing);
+    Radio_SizingWindow = new QRadioButton(ResStr(ContLayoutStr::SToWindow), sizing);
+    Radio_SizingAspect = new QRadioButton(ResStr(ContLayoutStr::SAspectRatio), sizing);
+    NEd_AspectRatio = new TKTNEdit(sizing);
+    NEd_AspectRatio->setObjectName(QStringLiteral("NEd_AspectRatio"));
+    NEd_AspectRatio->Set_Range(0.1, 10);
+    NEd_AspectRatio->SetAA_Decimals(3);
+    NEd_AspectRatio->setMaximumWidth(140);
+    NEd_AspectRatio->SetAA_Spin(sed_lin);
+    NEd_AspectRatio->SetAA_SpinLinStep(0.1);
+    NEd_AspectRatio->Set_ErrMsgPanel(Label_Err);
+    auto* arLabel = new QLabel(ResStr(ContLayoutStr::SAspectRatioEdit), sizing);
+    arLabel->setBuddy(NEd_AspectRatio);
+    NEd_AspectRatio->Set_CaptionLabel(arLabel);
+    sl->addWidget(Radio_SizingWindow, 0, 0, 1, 2);
+    sl->addWidget(Radio_SizingAspect, 1, 0, 1, 2);
+    sl->addWidget(arLabel, 2, 0);
+    sl->addWidget(NEd_AspectRatio, 2, 1, Qt::AlignLeft);
+    sl->addWidget(new QLabel(ResStr(ContLayoutStr::SAspectRatioNote), sizing), 3, 1);
+    sl->setColumnStretch(1, 1);
+    return sizing;
+}
+
+QGroupBox* TForm_ContourLayout::Build_LogDynGroup(QWidget* aPage)
+{
+    auto* dyn = ContourLayoutGroup(ContLayoutStr::SLogDensity, aPage);
+    auto* dl = new QVBoxLayout(dyn);
+    Check_LogDyn = new QCheckBox(ResStr(ContLayoutStr::SAbscissa), dyn);
+    dl->addWidget(Check_LogDyn);
+    return dyn;
+}
+
+QWidget* TForm_ContourLayout::Build_LegendsPage()
+{
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* group = ContourLayoutGroup(ContLayoutStr::SLegendLayout, page);
+    auto* gl = new QGridLayout(group);
+    Combo_UnitBrackets = new QComboBox(group);
+    for (const char* s : {ContLayoutStr::SHideUnits, ContLayoutStr::SJustUnits, ContLayoutStr::SParentheses, ContLayoutStr::SSquareBrackets})
+        Combo_UnitBrackets->addItem(ResStr(s));
+    gl->addWidget(new QLabel(ResStr(ContLayoutStr::SUnitFormat), group), 0, 0);
+    gl->addWidget(Combo_UnitBrackets, 0, 1);
+    Check_ShowBodeType = new QCheckBox(ResStr(ContLayoutStr::SShowBodeType), group);
+    gl->addWidget(Check_ShowBodeType, 1, 0, 1, 2);
+    gl->addWidget(ContourLayoutRadioPair(ContLayoutStr::SLegendOrientation, group, Radio_LegendHoriz,
+                                         ContLayoutStr::SHorizontal, Radio_LegendVert, ContLayoutStr::SVertical),
+                  2, 0);
+    QGroupBox* header = ContourLayoutRadioPair(ContLayoutStr::SHeaderAlign, group, Radio_HeaderLeft,
+                                               ContLayoutStr::SHeaderLeft, Radio_HeaderCenter,
+                                               ContLayoutStr::SHeaderCenter);
+    auto* note = new QLabel(ResStr(ContLayoutStr::SHeaderNote), header);
+    note->setWordWrap(true);
+    static_cast<QBoxLayout*>(header->layout())->addWidget(note);
+    gl->addWidget(header, 2, 1);
+    v->addWidget(group);
+    v->addStretch();
+    return page;
+}
+
+QWidget* TForm_ContourLayout::Build_AxisPage(const char* aCaption, const char* aName, QSpinBox*& aDecimals,
+                                             bool aCenteredSwitch)
+{
+    QGroupBox* g = nullptr;
+    QGridLayout* gl = nullptr;
+    QWidget* page = ContourLayoutPageWithGroup(g, aCaption, gl);
+    aDecimals = NewDecimalsSpinner(g, aName);
+    gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
+    gl->addWidget(aDecimals, 0, 1);
+    if (aCenteredSwitch) {
         Check_HorizLegendCentered = new QCheckBox(ResStr(ContLayoutStr::SLegendsCentered), g);
         gl->addWidget(Check_HorizLegendCentered, 1, 0, 1, 2);
-        gl->setColumnStretch(2, 1);
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageX));
-        page = ContourLayoutPageWithGroup(g, ContLayoutStr::SVertAbscissa, gl);
-        Spinner_yDecimals = NewDecimalsSpinner(g, "Spinner_yDecimals");
-        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
-        gl->addWidget(Spinner_yDecimals, 0, 1);
-        gl->setColumnStretch(2, 1);
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageY));
-        page = ContourLayoutPageWithGroup(g, ContLayoutStr::SOrdinate, gl);
-        Spinner_zDecimals = NewDecimalsSpinner(g, "Spinner_zDecimals");
-        gl->addWidget(new QLabel(ResStr(ContLayoutStr::SDecimals), g), 0, 0);
-        gl->addWidget(Spinner_zDecimals, 0, 1);
-        gl->setColumnStretch(2, 1);
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageZ));
     }
-    // Colors
-    {
-        auto* page = new QWidget;
-        auto* h = new QHBoxLayout(page);
-        Listbox_Colors = new QListWidget(page);
-        Listbox_Colors->setObjectName(QStringLiteral("Listbox_Colors"));
-        Listbox_Colors->setItemDelegate(new TContourColorDelegate(Listbox_Colors, FColorItems, FContourColorSelected));
-        Listbox_Colors->setUniformItemSizes(true);
-        Listbox_Colors->viewport()->installEventFilter(this);
-        h->addWidget(Listbox_Colors, 1);
-        auto* side = new QVBoxLayout;
-        Button_Select = new QPushButton(ResStr(ContLayoutStr::SSelect), page);
-        Button_Select->setAutoDefault(false);
-        side->addWidget(Button_Select);
-        side->addStretch();
-        h->addLayout(side);
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageColors));
-    }
-    // Contours
-    {
-        QGroupBox* g = nullptr;
-        QGridLayout* gl = nullptr;
-        QWidget* page = ContourLayoutPageWithGroup(g, ContLayoutStr::SDrawingOfContours, gl);
-        const char* captions[4] = {ContLayoutStr::SColorsOnly, ContLayoutStr::SOutlinesOnly, ContLayoutStr::SColorsOutlines,
-                                   ContLayoutStr::SNone};
-        auto* group = new QButtonGroup(this);
-        for (int i = 0; i < 4; ++i) {
-            Radio_ContourType[i] = new QRadioButton(ResStr(captions[i]), g);
-            group->addButton(Radio_ContourType[i], i);
-            gl->addWidget(Radio_ContourType[i], i, 0);
-        }
-        Check_ShowLevelNumbers = new QCheckBox(ResStr(ContLayoutStr::SShowLevelNumbers), g);
-        Check_OutlineBW = new QCheckBox(ResStr(ContLayoutStr::SOutlineBW), g);
-        Check_OutlineBW->setObjectName(QStringLiteral("Check_OutlineBW"));
-        gl->addWidget(Check_ShowLevelNumbers, 0, 1);
-        gl->addWidget(Check_OutlineBW, 1, 1);
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageContours));
-    }
-    // Misc
-    {
-        auto* page = new QWidget;
-        auto* v = new QVBoxLayout(page);
-        auto* icon = ContourLayoutGroup(ContLayoutStr::SUserIcon, page);
-        auto* il = new QGridLayout(icon);
-        Check_ShowIcon = new QCheckBox(ResStr(ContLayoutStr::SShowIcon), icon);
-        Check_ShowIcon->setToolTip(ResStr(ContLayoutStr::SShowIconHint));
-        Check_UserIconTransparent = new QCheckBox(ResStr(ContLayoutStr::STransparent), icon);
-        Check_UserIconTransparent->setToolTip(ResStr(ContLayoutStr::STransparentHint));
-        ComboBox_UserIconCorner = new QComboBox(icon);
-        for (const char* s : {ContLayoutStr::STopLeft, ContLayoutStr::STopRight, ContLayoutStr::SBottomRight, ContLayoutStr::SBottomLeft})
-            ComboBox_UserIconCorner->addItem(ResStr(s));
-        il->addWidget(Check_ShowIcon, 0, 0);
-        il->addWidget(Check_UserIconTransparent, 1, 0);
-        il->addWidget(new QLabel(ResStr(ContLayoutStr::SPosition), icon), 0, 1);
-        il->addWidget(ComboBox_UserIconCorner, 0, 2);
-        auto* note = new QLabel(ResStr(ContLayoutStr::SIconNote), icon);
-        note->setWordWrap(true);
-        il->addWidget(note, 2, 0, 1, 3);
-        v->addWidget(icon);
-        Check_ShowMarkers = new QCheckBox(ResStr(ContLayoutStr::SShowMarkers), page);
-        Check_ShowAnnots = new QCheckBox(ResStr(ContLayoutStr::SShowAnnots), page);
-        auto* sh = new QHBoxLayout;
-        sh->addWidget(Check_ShowMarkers);
-        sh->addWidget(Check_ShowAnnots);
-        sh->addStretch();
-        v->addLayout(sh);
-        v->addStretch();
-        PageControl->addTab(page, ResStr(ContLayoutStr::SPageMisc));
-    }
+    gl->setColumnStretch(2, 1);
+    return page;
+}
 
+QWidget* TForm_ContourLayout::Build_ColorsPage()
+{
+    auto* page = new QWidget;
+    auto* h = new QHBoxLayout(page);
+    Listbox_Colors = new QListWidget(page);
+    Listbox_Colors->setObjectName(QStringLiteral("Listbox_Colors"));
+    Listbox_Colors->setItemDelegate(new TContourColorDelegate(Listbox_Colors, FColorItems, FContourColorSelected));
+    Listbox_Colors->setUniformItemSizes(true);
+    Listbox_Colors->viewport()->installEventFilter(this);
+    h->addWidget(Listbox_Colors, 1);
+    auto* side = new QVBoxLayout;
+    Button_Select = new QPushButton(ResStr(ContLayoutStr::SSelect), page);
+    Button_Select->setAutoDefault(false);
+    side->addWidget(Button_Select);
+    side->addStretch();
+    h->addLayout(side);
+    return page;
+}
+
+QWidget* TForm_ContourLayout::Build_ContoursPage()
+{
+    QGroupBox* g = nullptr;
+    QGridLayout* gl = nullptr;
+    QWidget* page = ContourLayoutPageWithGroup(g, ContLayoutStr::SDrawingOfContours, gl);
+    const char* captions[4] = {ContLayoutStr::SColorsOnly, ContLayoutStr::SOutlinesOnly, ContLayoutStr::SColorsOutlines,
+                               ContLayoutStr::SNone};
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        Radio_ContourType[i] = new QRadioButton(ResStr(captions[i]), g);
+        group->addButton(Radio_ContourType[i], i);
+        gl->addWidget(Radio_ContourType[i], i, 0);
+    }
+    Check_ShowLevelNumbers = new QCheckBox(ResStr(ContLayoutStr::SShowLevelNumbers), g);
+    Check_OutlineBW = new QCheckBox(ResStr(ContLayoutStr::SOutlineBW), g);
+    Check_OutlineBW->setObjectName(QStringLiteral("Check_OutlineBW"));
+    gl->addWidget(Check_ShowLevelNumbers, 0, 1);
+    gl->addWidget(Check_OutlineBW, 1, 1);
+    return page;
+}
+
+QWidget* TForm_ContourLayout::Build_MiscPage()
+{
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(Build_UserIconGroup(page));
+    Check_ShowMarkers = new QCheckBox(ResStr(ContLayoutStr::SShowMarkers), page);
+    Check_ShowAnnots = new QCheckBox(ResStr(ContLayoutStr::SShowAnnots), page);
+    auto* sh = new QHBoxLayout;
+    sh->addWidget(Check_ShowMarkers);
+    sh->addWidget(Check_ShowAnnots);
+    sh->addStretch();
+    v->addLayout(sh);
+    v->addStretch();
+    return page;
+}
+
+QGroupBox* TForm_ContourLayout::Build_UserIconGroup(QWidget* aPage)
+{
+    auto* icon = ContourLayoutGroup(ContLayoutStr::SUserIcon, aPage);
+    auto* il = new QGridLayout(icon);
+    Check_ShowIcon = new QCheckBox(ResStr(ContLayoutStr::SShowIcon), icon);
+    Check_ShowIcon->setToolTip(ResStr(ContLayoutStr::SShowIconHint));
+    Check_UserIconTransparent = new QCheckBox(ResStr(ContLayoutStr::STransparent), icon);
+    Check_UserIconTransparent->setToolTip(ResStr(ContLayoutStr::STransparentHint));
+    ComboBox_UserIconCorner = new QComboBox(icon);
+    for (const char* s : {ContLayoutStr::STopLeft, ContLayoutStr::STopRight, ContLayoutStr::SBottomRight, ContLayoutStr::SBottomLeft})
+        ComboBox_UserIconCorner->addItem(ResStr(s));
+    il->addWidget(Check_ShowIcon, 0, 0);
+    il->addWidget(Check_UserIconTransparent, 1, 0);
+    il->addWidget(new QLabel(ResStr(ContLayoutStr::SPosition), icon), 0, 1);
+    il->addWidget(ComboBox_UserIconCorner, 0, 2);
+    auto* note = new QLabel(ResStr(ContLayoutStr::SIconNote), icon);
+    note->setWordWrap(true);
+    il->addWidget(note, 2, 0, 1, 3);
+    return icon;
+}
+
+QLayout* TForm_ContourLayout::Build_Buttons()
+{
     Button_Range = new QPushButton(ResStr(ContLayoutStr::SRange), this);
     Button_Legends = new QPushButton(ResStr(ContLayoutStr::SLegends), this);
     DialogButtons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
@@ -370,17 +424,13 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
     buttons->addWidget(Button_Legends);
     buttons->addStretch();
     buttons->addWidget(DialogButtons);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(PageControl, 1);
-    main->addWidget(Label_Err);
-    main->addLayout(buttons);
+    return buttons;
+}
 
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setSingleShot(true);
+// ---------------------------------------------------------------- wiring
 
-    PageControl->setCurrentIndex(ContourLayoutPageOfAxis(aGraphAxisType, ContourLayoutPage()));
-
-    // wiring
+void TForm_ContourLayout::Wire_Controls()
+{
     const auto layout = [this] { Layout_Click(); };
     connect(Combo_GridStyle, &QComboBox::activated, this, layout);
     connect(Combo_UnitBrackets, &QComboBox::activated, this, layout);
@@ -407,21 +457,26 @@ TForm_ContourLayout::TForm_ContourLayout(TWGraph_Contour& aGraph, TGraphAxisType
         Timer_Edit->stop();
         if (!FIsInternal) ApplyAspectRatio();
     });
+}
+
+void TForm_ContourLayout::Wire_Colors()
+{
     connect(Listbox_Colors, &QListWidget::currentRowChanged, this,
             [this](int r) { Button_Select->setEnabled(RowMap(r) != nullptr); });
     connect(Listbox_Colors, &QListWidget::itemDoubleClicked, this, [this] {
         if (Button_Select->isEnabled()) Select_Click();
     });
     connect(Button_Select, &QPushButton::clicked, this, [this] { Select_Click(); });
+}
+
+void TForm_ContourLayout::Wire_Buttons()
+{
     connect(PageControl, &QTabWidget::currentChanged, this, [](int i) { ContourLayoutPage() = i; });
     connect(Button_Range, &QPushButton::clicked, this, [this] { Range_Click(); });
     connect(Button_Legends, &QPushButton::clicked, this, [this] { Legends_Click(); });
     connect(DialogButtons, &QDialogButtonBox::rejected, this, [this] { Close_Click(); });
     connect(DialogButtons, &QDialogButtonBox::helpRequested, this, [] { ShowPrgHelp(4); });
-    resize(520, 400);
 }
-
-TForm_ContourLayout::~TForm_ContourLayout() = default;
 
 bool TForm_ContourLayout::OwnedByRangeDialog() const
 {
@@ -433,6 +488,8 @@ const TContourColor* TForm_ContourLayout::RowMap(int aRow) const
     if (aRow < 0 || static_cast<size_t>(aRow) >= FColorItems.size()) return nullptr;
     return FColorItems[static_cast<size_t>(aRow)].Map;
 }
+
+// ---------------------------------------------------------------- filling
 
 void TForm_ContourLayout::Set_Param()
 {

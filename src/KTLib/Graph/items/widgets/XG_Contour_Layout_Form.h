@@ -16,7 +16,9 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -79,6 +81,31 @@ protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
+    /// The pages, each from its parts: the grid style, sizing and log-axis
+    /// density groups; the legend layout with its orientation and header
+    /// groups; an axis' decimals (the x axis also centres its numbers); the
+    /// colour list with its Select button; the drawing of contours; the user
+    /// icon group with the show switches of markers and annotations.
+    QWidget* Build_GridPage();
+    QGroupBox* Build_GridStyleGroup(QWidget* aPage);
+    QGroupBox* Build_SizingGroup(QWidget* aPage);
+    QGroupBox* Build_LogDynGroup(QWidget* aPage);
+    QWidget* Build_LegendsPage();
+    QWidget* Build_AxisPage(const char* aCaption, const char* aName, QSpinBox*& aDecimals, bool aCenteredSwitch);
+    QWidget* Build_ColorsPage();
+    QWidget* Build_ContoursPage();
+    QWidget* Build_MiscPage();
+    QGroupBox* Build_UserIconGroup(QWidget* aPage);
+    /// The Range and Legends buttons beside the dialog's Close and Help.
+    QLayout* Build_Buttons();
+    /// The controls of the layout, the decimals, the show switches and the
+    /// aspect ratio with its delay.
+    void Wire_Controls();
+    /// The colour list and its Select button.
+    void Wire_Colors();
+    /// The buttons, and the tab kept for the next opening.
+    void Wire_Buttons();
+
     void Fill_Colors();
     void EnableControls();
     void Layout_Click();

@@ -222,15 +222,66 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
 
     PageControl = new QTabWidget(this);
     PageControl->setUsesScrollButtons(false); // every page's tab in sight
-    const auto page = [this](QWidget*& aSheet, const char* aCaption) {
-        aSheet = new QWidget;
-        PageControl->addTab(aSheet, ResStr(aCaption));
-        auto* l = new QVBoxLayout(aSheet);
-        return l;
-    };
+    Build_GridPage();
+    Build_LegendsPage();
+    Build_xAxisPage();
+    Build_zLAxisPage();
+    Build_zRAxisPage();
+    Build_CurvesPage();
+    Build_MiscPage();
+    QLayout* buttons = Build_Buttons();
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl);
+    main->addWidget(Label_Err);
+    main->addLayout(buttons);
 
-    // ---------------------------------------------------------------- Grid
-    QVBoxLayout* grid = page(TabSheet_Grid, CurvesLayoutStr::SPageGrid);
+    Timer_Edit = new QTimer(this);
+    Timer_Edit->setSingleShot(true);
+
+    Wire_Controls();
+    Wire_Buttons();
+    Wire_AspectRatio();
+
+    // the first page
+    FIsInternal = true;
+    if (QWidget* sheet = AxisSheet(aGraphAxisType))
+        PageControl->setCurrentWidget(sheet);
+    else
+        PageControl->setCurrentIndex(std::clamp(CurvesLayoutLastPage, 0, PageControl->count() - 1));
+    FIsInternal = false;
+}
+
+// ---------------------------------------------------------------- building
+
+QVBoxLayout* TForm_CurvesLayout::Add_Page(QWidget*& aSheet, const char* aCaption)
+{
+    aSheet = new QWidget;
+    PageControl->addTab(aSheet, ResStr(aCaption));
+    return new QVBoxLayout(aSheet);
+}
+
+QWidget* TForm_CurvesLayout::AxisSheet(TGraphAxisTypes aAxis) const
+{
+    switch (aAxis) {
+    case gar_xAxis: return TabSheet_xAxis;
+    case gar_zLAxis: return TabSheet_zLAxis;
+    case gar_zRAxis: return TabSheet_zRAxis;
+    default: return nullptr;
+    }
+}
+
+void TForm_CurvesLayout::Build_GridPage()
+{
+    QVBoxLayout* grid = Add_Page(TabSheet_Grid, CurvesLayoutStr::SPageGrid);
+    grid->addWidget(Build_GridStyleGroup());
+    Build_SizingGroup();
+    grid->addWidget(Group_Sizing);
+    grid->addWidget(Build_LogDynGroup());
+    grid->addStretch();
+}
+
+QGroupBox* TForm_CurvesLayout::Build_GridStyleGroup()
+{
     auto* groupGrid = new QGroupBox(ResStr(CurvesLayoutStr::SGridLayout), TabSheet_Grid);
     auto* gridForm = new QFormLayout(groupGrid);
     Combo_GridStyle = new QComboBox(groupGrid);
@@ -238,8 +289,11 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     auto* gridStyleLabel = new QLabel(ResStr(CurvesLayoutStr::SGridStyle), groupGrid);
     gridStyleLabel->setBuddy(Combo_GridStyle);
     gridForm->addRow(gridStyleLabel, Combo_GridStyle);
-    grid->addWidget(groupGrid);
+    return groupGrid;
+}
 
+void TForm_CurvesLayout::Build_SizingGroup()
+{
     Group_Sizing = new QGroupBox(ResStr(CurvesLayoutStr::SSizing), TabSheet_Grid);
     auto* sizingLayout = new QGridLayout(Group_Sizing);
     Radio_Sizing = new QButtonGroup(Group_Sizing);
@@ -263,8 +317,10 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     sizingLayout->addWidget(NEd_AspectRatio, 2, 1, Qt::AlignLeft);
     sizingLayout->addWidget(CurvesLayoutNote(CurvesLayoutStr::SAspectNote, Group_Sizing), 3, 0, 1, 2);
     sizingLayout->setColumnStretch(1, 1);
-    grid->addWidget(Group_Sizing);
+}
 
+QGroupBox* TForm_CurvesLayout::Build_LogDynGroup()
+{
     auto* groupLogDyn = new QGroupBox(ResStr(CurvesLayoutStr::SLogDyn), TabSheet_Grid);
     auto* logDynLayout = new QHBoxLayout(groupLogDyn);
     Check_LogDyn[0] = new QCheckBox(ResStr(CurvesLayoutStr::SAbscissa), groupLogDyn);
@@ -272,11 +328,12 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     logDynLayout->addWidget(Check_LogDyn[0]);
     logDynLayout->addWidget(Check_LogDyn[1]);
     logDynLayout->addStretch();
-    grid->addWidget(groupLogDyn);
-    grid->addStretch();
+    return groupLogDyn;
+}
 
-    // ---------------------------------------------------------------- Legends
-    QVBoxLayout* legends = page(TabSheet_Legends, CurvesLayoutStr::SPageLegends);
+void TForm_CurvesLayout::Build_LegendsPage()
+{
+    QVBoxLayout* legends = Add_Page(TabSheet_Legends, CurvesLayoutStr::SPageLegends);
     auto* groupText = new QGroupBox(ResStr(CurvesLayoutStr::SLegendTextual), TabSheet_Legends);
     auto* textForm = new QFormLayout(groupText);
     Combo_UnitBrackets = new QComboBox(groupText);
@@ -294,44 +351,64 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     static_cast<QBoxLayout*>(groupHeader->layout())->addWidget(CurvesLayoutNote(CurvesLayoutStr::SHeaderNote, groupHeader));
     legends->addWidget(groupHeader);
     legends->addStretch();
+}
 
-    // ---------------------------------------------------------------- x-Axis
-    QVBoxLayout* xAxis = page(TabSheet_xAxis, CurvesLayoutStr::SPageXAxis);
-    auto* groupX = new QGroupBox(ResStr(CurvesLayoutStr::SXGroup), TabSheet_xAxis);
-    auto* xForm = new QFormLayout(groupX);
-    Spinner_xDecimals = NewDecimalsSpinner(groupX, "Spinner_xDecimals");
-    xForm->addRow(ResStr(CurvesLayoutStr::SDecimals), Spinner_xDecimals);
+QGroupBox* TForm_CurvesLayout::Build_DecimalsGroup(QWidget* aSheet, const char* aCaption, const char* aName,
+                                                   QSpinBox*& aDecimals)
+{
+    auto* group = new QGroupBox(ResStr(aCaption), aSheet);
+    auto* form = new QFormLayout(group);
+    aDecimals = NewDecimalsSpinner(group, aName);
+    form->addRow(ResStr(CurvesLayoutStr::SDecimals), aDecimals);
+    return group;
+}
+
+void TForm_CurvesLayout::Build_xAxisPage()
+{
+    QVBoxLayout* xAxis = Add_Page(TabSheet_xAxis, CurvesLayoutStr::SPageXAxis);
+    QGroupBox* groupX =
+        Build_DecimalsGroup(TabSheet_xAxis, CurvesLayoutStr::SXGroup, "Spinner_xDecimals", Spinner_xDecimals);
     Check_HorizLegendCentered = new QCheckBox(ResStr(CurvesLayoutStr::SLegendCentered), groupX);
-    xForm->addRow(Check_HorizLegendCentered);
+    static_cast<QFormLayout*>(groupX->layout())->addRow(Check_HorizLegendCentered);
     xAxis->addWidget(groupX);
     Group_GraphType = new QGroupBox(ResStr(CurvesLayoutStr::SGraphType), TabSheet_xAxis);
     Radio_GraphType = CurvesLayoutRadios(Group_GraphType, {CurvesLayoutStr::SCartesian, CurvesLayoutStr::SPolar}, true);
     xAxis->addWidget(Group_GraphType);
     xAxis->addStretch();
+}
 
-    // ---------------------------------------------------------------- ordinates
-    QVBoxLayout* zL = page(TabSheet_zLAxis, CurvesLayoutStr::SPageZLAxis);
-    auto* groupZL = new QGroupBox(ResStr(CurvesLayoutStr::SZLGroup), TabSheet_zLAxis);
-    auto* zLForm = new QFormLayout(groupZL);
-    Spinner_zLDecimals = NewDecimalsSpinner(groupZL, "Spinner_zLDecimals");
-    zLForm->addRow(ResStr(CurvesLayoutStr::SDecimals), Spinner_zLDecimals);
-    zL->addWidget(groupZL);
+void TForm_CurvesLayout::Build_zLAxisPage()
+{
+    QVBoxLayout* zL = Add_Page(TabSheet_zLAxis, CurvesLayoutStr::SPageZLAxis);
+    zL->addWidget(
+        Build_DecimalsGroup(TabSheet_zLAxis, CurvesLayoutStr::SZLGroup, "Spinner_zLDecimals", Spinner_zLDecimals));
     zL->addStretch();
+}
 
-    QVBoxLayout* zR = page(TabSheet_zRAxis, CurvesLayoutStr::SPageZRAxis);
-    auto* groupZR = new QGroupBox(ResStr(CurvesLayoutStr::SZRGroup), TabSheet_zRAxis);
-    auto* zRForm = new QFormLayout(groupZR);
-    Spinner_zRDecimals = NewDecimalsSpinner(groupZR, "Spinner_zRDecimals");
-    zRForm->addRow(ResStr(CurvesLayoutStr::SDecimals), Spinner_zRDecimals);
-    zR->addWidget(groupZR);
+void TForm_CurvesLayout::Build_zRAxisPage()
+{
+    QVBoxLayout* zR = Add_Page(TabSheet_zRAxis, CurvesLayoutStr::SPageZRAxis);
+    zR->addWidget(
+        Build_DecimalsGroup(TabSheet_zRAxis, CurvesLayoutStr::SZRGroup, "Spinner_zRDecimals", Spinner_zRDecimals));
     auto* groupRightOrdi = new QGroupBox(ResStr(CurvesLayoutStr::SRightOrdiGroup), TabSheet_zRAxis);
     Radio_RightOrdi = CurvesLayoutRadios(
         groupRightOrdi, {CurvesLayoutStr::SCoupled, CurvesLayoutStr::SDetachedFull, CurvesLayoutStr::SDetachedLower, CurvesLayoutStr::SDetachedUpper});
     zR->addWidget(groupRightOrdi);
     zR->addStretch();
+}
 
-    // ---------------------------------------------------------------- Curves
-    QVBoxLayout* curves = page(TabSheet_Curves, CurvesLayoutStr::SPageCurves);
+void TForm_CurvesLayout::Build_CurvesPage()
+{
+    QVBoxLayout* curves = Add_Page(TabSheet_Curves, CurvesLayoutStr::SPageCurves);
+    curves->addWidget(Build_SymbolsGroup());
+    Check_DrawDimmed = new QCheckBox(ResStr(CurvesLayoutStr::SDrawDimmed), TabSheet_Curves);
+    curves->addWidget(Check_DrawDimmed);
+    curves->addWidget(Build_OutlineGroup());
+    curves->addStretch();
+}
+
+QGroupBox* TForm_CurvesLayout::Build_SymbolsGroup()
+{
     auto* groupSymbols = new QGroupBox(ResStr(CurvesLayoutStr::SCurveSymbols), TabSheet_Curves);
     auto* symbolsLayout = new QHBoxLayout(groupSymbols);
     Radio_Symbols = new QButtonGroup(groupSymbols);
@@ -345,9 +422,11 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     Combo_SymbolDensity = new QComboBox(groupSymbols);
     for (const char* d : CurvesLayoutStr::SDensities) Combo_SymbolDensity->addItem(ResStr(d));
     symbolsLayout->addWidget(Combo_SymbolDensity, 1);
-    curves->addWidget(groupSymbols);
-    Check_DrawDimmed = new QCheckBox(ResStr(CurvesLayoutStr::SDrawDimmed), TabSheet_Curves);
-    curves->addWidget(Check_DrawDimmed);
+    return groupSymbols;
+}
+
+QGroupBox* TForm_CurvesLayout::Build_OutlineGroup()
+{
     auto* groupOutline = new QGroupBox(ResStr(CurvesLayoutStr::SCurveOutline), TabSheet_Curves);
     auto* outlineLayout = new QGridLayout(groupOutline);
     Combo_Outline = new QComboBox(groupOutline);
@@ -360,11 +439,25 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     Check_BarFromBottom = new QCheckBox(ResStr(CurvesLayoutStr::SFromBottom), groupOutline);
     outlineLayout->addWidget(Check_BarFromBottom, 1, 2);
     outlineLayout->setColumnStretch(2, 1);
-    curves->addWidget(groupOutline);
-    curves->addStretch();
+    return groupOutline;
+}
 
-    // ---------------------------------------------------------------- Misc
-    QVBoxLayout* misc = page(TabSheet_Misc, CurvesLayoutStr::SPageMisc);
+void TForm_CurvesLayout::Build_MiscPage()
+{
+    QVBoxLayout* misc = Add_Page(TabSheet_Misc, CurvesLayoutStr::SPageMisc);
+    misc->addWidget(Build_UserIconGroup());
+    auto* showHide = new QHBoxLayout;
+    Check_ShowHide[0] = new QCheckBox(ResStr(CurvesLayoutStr::SShowMarkers), TabSheet_Misc);
+    Check_ShowHide[1] = new QCheckBox(ResStr(CurvesLayoutStr::SShowAnnots), TabSheet_Misc);
+    showHide->addWidget(Check_ShowHide[0]);
+    showHide->addWidget(Check_ShowHide[1]);
+    showHide->addStretch();
+    misc->addLayout(showHide);
+    misc->addStretch();
+}
+
+QGroupBox* TForm_CurvesLayout::Build_UserIconGroup()
+{
     auto* groupIcon = new QGroupBox(ResStr(CurvesLayoutStr::SUserIcon), TabSheet_Misc);
     auto* iconLayout = new QGridLayout(groupIcon);
     Check_ShowIcon = new QCheckBox(ResStr(CurvesLayoutStr::SShowIcon), groupIcon);
@@ -379,17 +472,11 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
     iconLayout->addWidget(ComboBox_UserIconCorner, 0, 2);
     iconLayout->addWidget(CurvesLayoutNote(CurvesLayoutStr::SIconNote, groupIcon), 2, 0, 1, 3);
     iconLayout->setColumnStretch(2, 1);
-    misc->addWidget(groupIcon);
-    auto* showHide = new QHBoxLayout;
-    Check_ShowHide[0] = new QCheckBox(ResStr(CurvesLayoutStr::SShowMarkers), TabSheet_Misc);
-    Check_ShowHide[1] = new QCheckBox(ResStr(CurvesLayoutStr::SShowAnnots), TabSheet_Misc);
-    showHide->addWidget(Check_ShowHide[0]);
-    showHide->addWidget(Check_ShowHide[1]);
-    showHide->addStretch();
-    misc->addLayout(showHide);
-    misc->addStretch();
+    return groupIcon;
+}
 
-    // ---------------------------------------------------------------- buttons
+QLayout* TForm_CurvesLayout::Build_Buttons()
+{
     Button_Range = new QPushButton(ResStr(CurvesLayoutStr::SRange), this);
     Button_Legends = new QPushButton(ResStr(CurvesLayoutStr::SLegendsButton), this);
     Button_Close = new QPushButton(ResStr(CurvesLayoutStr::SClose), this);
@@ -400,16 +487,13 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
         if (b == Button_Close) buttons->addStretch();
         buttons->addWidget(b);
     }
+    return buttons;
+}
 
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(PageControl);
-    main->addWidget(Label_Err);
-    main->addLayout(buttons);
+// ---------------------------------------------------------------- wiring
 
-    Timer_Edit = new QTimer(this);
-    Timer_Edit->setSingleShot(true);
-
-    // ---------------------------------------------------------------- handlers
+void TForm_CurvesLayout::Wire_Controls()
+{
     const auto layoutClick = [this] { Layout_Click(); };
     for (QComboBox* c : {Combo_GridStyle, Combo_UnitBrackets, Combo_SymbolDensity, Combo_BarSpikeType,
                          ComboBox_UserIconCorner})
@@ -430,25 +514,23 @@ TForm_CurvesLayout::TForm_CurvesLayout(TWGraph_Curves& aGraph, TGraphAxisTypes a
         connect(Check_ShowHide[i], &QCheckBox::toggled, this, [this, i] { Check_ShowHide_Change(i); });
     }
     connect(Radio_RightOrdi, &QButtonGroup::idClicked, this, [this] { Radio_RightOrdi_Click(); });
+}
+
+void TForm_CurvesLayout::Wire_Buttons()
+{
     connect(Button_Legends, &QPushButton::clicked, this, [this] { Button_Legends_Click(); });
     connect(Button_Range, &QPushButton::clicked, this, [this] { Button_Range_Click(); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { DialogButtons_ClickCancel(); });
     connect(Button_Help, &QPushButton::clicked, this, [] { ShowPrgHelp(4); });
     connect(PageControl, &QTabWidget::currentChanged, this, [](int i) { CurvesLayoutLastPage = i; });
+}
+
+void TForm_CurvesLayout::Wire_AspectRatio()
+{
     NEd_AspectRatio->AA_OnChangeEx = [this](void*, bool bySpin) { NEd_Change(NEd_AspectRatio, bySpin); };
     NEd_AspectRatio->AA_OnReturnPressed = [this](TKTCustomEdit*) { NEd_ReturnPressed(NEd_AspectRatio); };
     NEd_AspectRatio->installEventFilter(this);
     connect(Timer_Edit, &QTimer::timeout, this, [this] { Timer_EditTimer(); });
-
-    // the first page
-    FIsInternal = true;
-    switch (aGraphAxisType) {
-    case gar_xAxis: PageControl->setCurrentWidget(TabSheet_xAxis); break;
-    case gar_zLAxis: PageControl->setCurrentWidget(TabSheet_zLAxis); break;
-    case gar_zRAxis: PageControl->setCurrentWidget(TabSheet_zRAxis); break;
-    default: PageControl->setCurrentIndex(std::clamp(CurvesLayoutLastPage, 0, PageControl->count() - 1));
-    }
-    FIsInternal = false;
 }
 
 // ---------------------------------------------------------------- filling
@@ -472,12 +554,7 @@ void TForm_CurvesLayout::Set_Param()
 
 void TForm_CurvesLayout::RangeDialog_Show(TGraphAxisTypes aGraphAxisType)
 {
-    switch (aGraphAxisType) {
-    case gar_xAxis: PageControl->setCurrentWidget(TabSheet_xAxis); break;
-    case gar_zLAxis: PageControl->setCurrentWidget(TabSheet_zLAxis); break;
-    case gar_zRAxis: PageControl->setCurrentWidget(TabSheet_zRAxis); break;
-    default: break;
-    }
+    if (QWidget* sheet = AxisSheet(aGraphAxisType)) PageControl->setCurrentWidget(sheet);
     Form_Show();
     show();
     raise();

@@ -23,10 +23,12 @@ class QComboBox;
 class QGroupBox;
 class QIcon;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
+class QVBoxLayout;
 class TForm_CurvesRange;
 class TKTNEdit;
 class TWGraph_Curves;
@@ -98,6 +100,41 @@ public:
     QWidget* TabSheet_Misc;
 
 private:
+    /// A new page in aSheet, its tab added at once, and its column.
+    QVBoxLayout* Add_Page(QWidget*& aSheet, const char* aCaption);
+    /// The page of the x axis or of an ordinate; nil for other axes.
+    QWidget* AxisSheet(TGraphAxisTypes aAxis) const;
+    /// The pages, each from its parts: the grid style, sizing and log-axis
+    /// density groups; the legends' text, orientation and header groups;
+    /// an axis' group with its decimals (on the x page with the centred
+    /// switch and the graph type, on the zR page with the right ordinate's
+    /// arrangement); the symbol and outline groups around the dimming
+    /// switch; the user icon group with the show switches of markers and
+    /// annotations.
+    void Build_GridPage();
+    QGroupBox* Build_GridStyleGroup();
+    void Build_SizingGroup();
+    QGroupBox* Build_LogDynGroup();
+    void Build_LegendsPage();
+    QGroupBox* Build_DecimalsGroup(QWidget* aSheet, const char* aCaption, const char* aName, QSpinBox*& aDecimals);
+    void Build_xAxisPage();
+    void Build_zLAxisPage();
+    void Build_zRAxisPage();
+    void Build_CurvesPage();
+    QGroupBox* Build_SymbolsGroup();
+    QGroupBox* Build_OutlineGroup();
+    void Build_MiscPage();
+    QGroupBox* Build_UserIconGroup();
+    /// Range and Legends, then Close and Help at the right.
+    QLayout* Build_Buttons();
+    /// The controls of the layout, the decimals, the graph type, the
+    /// outline, the log-axis density, the show switches, the right ordinate.
+    void Wire_Controls();
+    /// The buttons, and the page kept for the next opening.
+    void Wire_Buttons();
+    /// The aspect ratio's field and the timer of its delay.
+    void Wire_AspectRatio();
+
     void Fill_Controls();
     void Setup_GridStyles();
     void Setup_BarSpikeTypes();
