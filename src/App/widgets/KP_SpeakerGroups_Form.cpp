@@ -79,7 +79,7 @@ public:
     void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
     {
         QStyledItemDelegate::paint(aPainter, aOption, aIndex);
-        const QTreeWidgetItem* item = ItemOf(aIndex);
+        const QTreeWidgetItem* item = TreeRowOfIndex(aIndex);
         if (!item) return;
         const int32_t col = aIndex.column();
         if (!item->data(0, ZonesIsSystemRole).toBool()) {
@@ -111,7 +111,7 @@ public:
     }
     QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex& aIndex) const override
     {
-        const QTreeWidgetItem* item = ItemOf(aIndex);
+        const QTreeWidgetItem* item = TreeRowOfIndex(aIndex);
         const int32_t col = aIndex.column();
         if (!item || !FForm.CellEditable(item, col)) return nullptr;
         if (col == gct_Name) return new QLineEdit(aParent);
@@ -129,7 +129,7 @@ public:
     }
     void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
     {
-        const QTreeWidgetItem* item = ItemOf(aIndex);
+        const QTreeWidgetItem* item = TreeRowOfIndex(aIndex);
         if (auto* box = dynamic_cast<TAnnotColorBox*>(aEditor)) {
             if (const TKPSystemBase* s = FForm.SystemOfItem(item)) box->SetColor(s->Get_Color());
         } else if (auto* edit = qobject_cast<QLineEdit*>(aEditor)) {
@@ -139,7 +139,7 @@ public:
     }
     void setModelData(QWidget* aEditor, QAbstractItemModel*, const QModelIndex& aIndex) const override
     {
-        QTreeWidgetItem* item = ItemOf(aIndex);
+        QTreeWidgetItem* item = TreeRowOfIndex(aIndex);
         if (auto* box = dynamic_cast<TAnnotColorBox*>(aEditor))
             FForm.Apply_Edit(item, aIndex.column(), QString(), box->Color());
         else if (auto* edit = qobject_cast<QLineEdit*>(aEditor))
@@ -151,10 +151,6 @@ public:
     }
 
 private:
-    QTreeWidgetItem* ItemOf(const QModelIndex& aIndex) const
-    {
-        return aIndex.isValid() ? static_cast<QTreeWidgetItem*>(aIndex.internalPointer()) : nullptr;
-    }
     TForm_SpeakerGroups& FForm;
 };
 
@@ -859,7 +855,7 @@ bool TForm_SpeakerGroups::eventFilter(QObject* aWatched, QEvent* aEvent)
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(aEvent);
         const QModelIndex index = FTree->indexAt(m->position().toPoint());
-        QTreeWidgetItem* item = static_cast<TKPZoneTree*>(FTree)->ItemOfIndex(index);
+        QTreeWidgetItem* item = TreeRowOfIndex(index);
         if (item && !SystemOfItem(item) && index.column() != gct_Name &&
             ZonesIsBulkColumn(index.column(), InputDelayColumn())) {
             const QRect r = FTree->visualRect(index);

@@ -3,7 +3,8 @@
 // What the tool windows of the main window share ("Speaker Positions",
 // "Speaker Zones", "Venue Planes"): the window base, the post of a message
 // to the main window, the dropping of list entries the project has let go
-// of, and the item view that ends an edit as leaving its editor does.
+// of, the item view that ends an edit as leaving its editor does, and the
+// row a tree's delegate is given.
 //
 // The windows float above the main window and hide when closed. GUI thread only.
 
@@ -72,10 +73,16 @@ public:
     }
 };
 
-/// The tree, able to end an edit as leaving its editor does.
+/// The row of a tree's model index, as the tree's delegates see it; nil for
+/// an invalid index.
+inline QTreeWidgetItem* TreeRowOfIndex(const QModelIndex& aIndex)
+{
+    return aIndex.isValid() ? static_cast<QTreeWidgetItem*>(aIndex.internalPointer()) : nullptr;
+}
+
+/// The zones and planes trees, able to end an edit as leaving its editor does.
 class TKPZoneTree : public TKPEndEditView<QTreeWidget>
 {
 public:
     using TKPEndEditView<QTreeWidget>::TKPEndEditView;
-    QTreeWidgetItem* ItemOfIndex(const QModelIndex& aIndex) const { return itemFromIndex(aIndex); }
 };

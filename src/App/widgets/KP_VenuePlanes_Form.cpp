@@ -53,7 +53,7 @@ public:
     }
     QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex& aIndex) const override
     {
-        const QTreeWidgetItem* row = RowOf(aIndex);
+        const QTreeWidgetItem* row = TreeRowOfIndex(aIndex);
         if (!row || !FForm.CellEditable(row, aIndex.column())) return nullptr;
         if (aIndex.column() == vic_Audience) {
             auto* combo = new QComboBox(aParent);
@@ -73,7 +73,7 @@ public:
     }
     void setModelData(QWidget* aEditor, QAbstractItemModel*, const QModelIndex& aIndex) const override
     {
-        QTreeWidgetItem* row = RowOf(aIndex);
+        QTreeWidgetItem* row = TreeRowOfIndex(aIndex);
         if (auto* combo = qobject_cast<QComboBox*>(aEditor))
             FForm.Apply_Edit(row, aIndex.column(), QString(), static_cast<int32_t>(VenueAudienceComboValue(*combo)));
         else if (auto* edit = qobject_cast<QLineEdit*>(aEditor))
@@ -105,10 +105,6 @@ protected:
     }
 
 private:
-    QTreeWidgetItem* RowOf(const QModelIndex& aIndex) const
-    {
-        return aIndex.isValid() ? static_cast<QTreeWidgetItem*>(aIndex.internalPointer()) : nullptr;
-    }
     TForm_VenuePlanes& FForm;
 };
 
