@@ -569,7 +569,7 @@ bool TKPExe::Edit_System(TKPSystemBase& aSystem, bool aIsNew)
 {
     TList systems;
     FMain.Get_AllSystems(systems);
-    // a second request for a system in its editor only brings that editor forward
+    // listed while its editor is open: Delete leaves it in the project
     FSystemsInEditor.push_back(&aSystem);
     struct TLeave
     {
