@@ -9,8 +9,6 @@
 #include "W_Stream.h"
 #include "W_Strings.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 namespace Roomcast {

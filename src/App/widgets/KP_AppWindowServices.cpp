@@ -16,7 +16,6 @@
 #include "KP_SpeakerPositions_Form.h"
 #include "KP_VenueContoursDocHost.h"
 #include "KP_VenuePlanes_Form.h"
-#include "KP_ToolWindows_ResStr.h"
 #include "KP_VenueItemBase.h"
 #include "KP_VenuePlane_Form.h"
 #include "KP_VenuePlane_Params_Form.h"
