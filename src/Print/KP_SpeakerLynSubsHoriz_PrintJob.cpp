@@ -22,15 +22,9 @@ void TKPSystemLynSubsHorizPrintJob::Draw_Page(QPainter& aCanvas, int32_t aPage, 
     Draw_Title(aCanvas, R);
     if (aPage == 1) {
         Draw_Blocks(aCanvas, R);
-        FRPicture = {};
         // the picture takes the frame's shape and fills it
-        const TIntRect frame = MakeRect(R.Left, FRPos.Bottom, R.Right, R.Bottom);
-        QImage bitmap(PrintPictureSize(frame, 1500), QImage::Format_RGB32);
-        if (!bitmap.isNull()) bitmap.fill(Qt::white);
-        if (!bitmap.isNull() && FForm.Print_DrawVenue(bitmap) && !bitmap.isNull()) {
-            FRPicture = FitRectAspect(frame, MakeRect(0, 0, bitmap.width(), bitmap.height()), false);
-            CanvasStretchDIB(aCanvas, FRPicture, bitmap);
-        }
+        FRPicture = PrintRenderedPicture(aCanvas, MakeRect(R.Left, FRPos.Bottom, R.Right, R.Bottom), 1500,
+                                         [this](QImage& aBitmap) { return FForm.Print_DrawVenue(aBitmap); });
     } else {
         Draw_Design(aCanvas, R);
     }

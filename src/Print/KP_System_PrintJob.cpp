@@ -9,6 +9,7 @@
 #include "Platform/SysUtils.h"
 
 #include <QFontMetrics>
+#include <QImage>
 
 #include <iterator>
 
@@ -23,6 +24,18 @@ QSize PrintPictureSize(const TIntRect& aFrame, int32_t aLongSide)
     if (w <= 0 || h <= 0 || aLongSide <= 0) return {};
     if (w >= h) return {aLongSide, int(std::max<int64_t>(1, (h * aLongSide + w / 2) / w))};
     return {int(std::max<int64_t>(1, (w * aLongSide + h / 2) / h)), aLongSide};
+}
+
+TIntRect PrintRenderedPicture(QPainter& aCanvas, const TIntRect& aFrame, int32_t aLongSide,
+                              const std::function<bool(QImage&)>& aDraw)
+{
+    QImage bitmap(PrintPictureSize(aFrame, aLongSide), QImage::Format_RGB32);
+    if (bitmap.isNull()) return {};
+    bitmap.fill(Qt::white);
+    if (!aDraw(bitmap) || bitmap.isNull()) return {};
+    const TIntRect r = FitRectAspect(aFrame, MakeRect(0, 0, bitmap.width(), bitmap.height()), false);
+    CanvasStretchDIB(aCanvas, r, bitmap);
+    return r;
 }
 
 void FitTabbedLines(QPainter& aCanvas, int32_t aTabColumns, const QStringList& aLines, int32_t aWidth)

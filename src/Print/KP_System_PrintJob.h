@@ -15,6 +15,9 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
+class QImage;
 class TKPSystemBase;
 
 /// Writes a text with its top-left corner at (x, y) in the painter's font,
@@ -24,6 +27,12 @@ void PrintTextOut(QPainter& aCanvas, int32_t x, int32_t y, const QString& aText)
 /// shape with aLongSide pixels on its longer side (at least 1 x 1; empty
 /// for an empty frame).
 QSize PrintPictureSize(const TIntRect& aFrame, int32_t aLongSide);
+/// The picture aDraw renders into a white bitmap of the frame's shape
+/// (PrintPictureSize), stretched into aFrame in its aspect ratio; where it
+/// stands, empty without a picture (no bitmap, or aDraw false). The bitmap
+/// lives only while the page is drawn.
+TIntRect PrintRenderedPicture(QPainter& aCanvas, const TIntRect& aFrame, int32_t aLongSide,
+                              const std::function<bool(QImage&)>& aDraw);
 /// The smallest type a list of a report is set in.
 inline constexpr double MinListPointSize = 4;
 /// The painter's font made smaller, half a point at a time down to

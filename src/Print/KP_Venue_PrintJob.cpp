@@ -31,13 +31,7 @@ void TKPVenuePrintJob::Draw_Page(QPainter& aCanvas, const TIntRect& R)
     FRTop.Bottom = R.Top + 3 * FLineHeight;
     FRPicture = {};
     if (!FDrawGLForm) return;
-    // the bitmap lives only while the page is drawn; it has the frame's
-    // shape, so that the view fills the frame
-    const TIntRect target = MakeRect(R.Left, FRTop.Bottom, R.Right, R.Bottom);
-    QImage bitmap(PrintPictureSize(target, BitmapSize), QImage::Format_RGB32);
-    if (bitmap.isNull()) return;
-    bitmap.fill(Qt::white);
-    if (!FDrawGLForm(bitmap) || bitmap.isNull()) return;
-    FRPicture = FitRectAspect(target, MakeRect(0, 0, bitmap.width(), bitmap.height()), false);
-    CanvasStretchDIB(aCanvas, FRPicture, bitmap);
+    // the picture has the frame's shape, so that the view fills the frame
+    FRPicture =
+        PrintRenderedPicture(aCanvas, MakeRect(R.Left, FRTop.Bottom, R.Right, R.Bottom), BitmapSize, FDrawGLForm);
 }
