@@ -2,8 +2,8 @@
 
 // The last page of a printed project: "VENUE" and a picture of the 3D view
 // as it stands on screen (venue, systems, maps, level legend and panels),
-// rendered again into a square bitmap every time the page is drawn and
-// fitted below the heading.
+// rendered again into a bitmap of its frame's shape every time the page is
+// drawn and fitted below the heading.
 
 #include "Platform/PrintJob.h"
 #include "W_Utils.h"
