@@ -558,7 +558,7 @@ bool TForm_SpeakerBase::eventFilter(QObject* aWatched, QEvent* aEvent)
                 // another window in front (the field's own refusal): that one tells it
                 const QWidget* modal = QApplication::activeModalWidget();
                 if (edit == nullptr || FIsInternal || !isVisible() || (modal != nullptr && modal != this)) return;
-                if (!edit->isEnabled() || (edit == NEd_a && !NEd_a->isEnabled())) return;
+                if (!edit->isEnabled()) return;
                 double v = 0;
                 Take_GPSField(edit, v);
             });
