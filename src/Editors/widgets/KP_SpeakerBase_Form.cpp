@@ -635,9 +635,10 @@ QByteArray TForm_SpeakerBase::Edit_Image()
     // over; not the cells of the grids (they write into the system) nor the
     // previews (looking is no change)
     QStringList fields;
-    const auto inside = [](const QWidget* w, auto isKind) {
+    const auto inGridOrPreview = [](const QWidget* w) {
         for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
-            if (isKind(p)) return true;
+            if (qobject_cast<const QAbstractItemView*>(p) != nullptr || dynamic_cast<const TForm_DrawGL*>(p) != nullptr)
+                return true;
         return false;
     };
     for (const QWidget* w : findChildren<QWidget*>()) {
@@ -650,9 +651,7 @@ QByteArray TForm_SpeakerBase::Edit_Image()
             state = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         else
             continue;
-        if (inside(w, [](const QWidget* p) { return qobject_cast<const QAbstractItemView*>(p) != nullptr; }) ||
-            inside(w, [](const QWidget* p) { return dynamic_cast<const TForm_DrawGL*>(p) != nullptr; }))
-            continue;
+        if (inGridOrPreview(w)) continue;
         fields << w->objectName() + QLatin1Char('=') + state;
     }
     // a page that moves its controls about changes the order, not the state
