@@ -8,6 +8,7 @@
 #include "KP_System_LynSpeaker.h"
 #include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
+#include "W_ProcsWidgets.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
@@ -70,11 +71,8 @@ bool TForm_LynAcouBase::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     // left for another field, not for another window or a pop-up
     if (IsFieldExit(aEvent) && aWatched == FChangeSender && !FIsInternal)
-        QTimer::singleShot(0, this, [this, left = aWatched] {
-            // a window in front (a refusal) tells it itself
-            const QWidget* modal = QApplication::activeModalWidget();
-            if (FChangeSender != left || FIsInternal || (modal != nullptr && modal != window())) return;
-            Apply_PendingEdit();
+        WhenFieldLeft(this, window(), [this, left = aWatched] {
+            if (FChangeSender == left && !FIsInternal) Apply_PendingEdit();
         });
     return TForm_HelpBaseT<QWidget>::eventFilter(aWatched, aEvent);
 }

@@ -12,12 +12,12 @@
 #include "Platform/SysColors.h"
 #include "Platform/SysUtils.h"
 #include "W_ProcsForms.h"
+#include "W_ProcsWidgets.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
 #include "WI_CtrlsWidgets.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -554,11 +554,8 @@ bool TForm_SpeakerBase::eventFilter(QObject* aWatched, QEvent* aEvent)
     // left for another field, not for another window or a pop-up
     if (IsFieldExit(aEvent) && !FIsInternal && !FIsForPrinter) {
         if (auto* edit = qobject_cast<TKTNEdit*>(aWatched))
-            QTimer::singleShot(0, this, [this, edit = QPointer<TKTNEdit>(edit)] {
-                // another window in front (the field's own refusal): that one tells it
-                const QWidget* modal = QApplication::activeModalWidget();
-                if (edit == nullptr || FIsInternal || !isVisible() || (modal != nullptr && modal != this)) return;
-                if (!edit->isEnabled()) return;
+            WhenFieldLeft(this, this, [this, edit = QPointer<TKTNEdit>(edit)] {
+                if (edit == nullptr || FIsInternal || !isVisible() || !edit->isEnabled()) return;
                 double v = 0;
                 Take_GPSField(edit, v);
             });

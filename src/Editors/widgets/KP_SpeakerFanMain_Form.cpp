@@ -14,14 +14,12 @@
 #include "WI_CtrlsWidgets.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -67,10 +65,8 @@ protected:
     {
         // left for another field, not for another window or a pop-up
         if (aWatched == &FEdit && IsFieldExit(aEvent))
-            QTimer::singleShot(0, this, [this] {
-                // a window in front (a refusal) tells it itself
-                const QWidget* modal = QApplication::activeModalWidget();
-                if (FEdit.isVisible() && (modal == nullptr || modal == FEdit.window())) Take();
+            WhenFieldLeft(this, FEdit.window(), [this] {
+                if (FEdit.isVisible()) Take();
             });
         return QObject::eventFilter(aWatched, aEvent);
     }

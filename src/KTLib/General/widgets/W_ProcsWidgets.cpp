@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <climits>
 
@@ -64,6 +65,15 @@ bool IsFieldExit(const QEvent* e)
     if (!e || e->type() != QEvent::FocusOut) return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void WhenFieldLeft(QObject* aContext, const QWidget* aWindow, std::function<void()> aTake)
+{
+    QTimer::singleShot(0, aContext, [aWindow, take = std::move(aTake)] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != aWindow) return;
+        take();
+    });
 }
 
 bool IsFieldFocused(const QWidget* w)

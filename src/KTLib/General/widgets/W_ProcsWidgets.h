@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QFileDialog;
 
@@ -61,6 +62,11 @@ void InstallDesktopServices();
 /// control of the same window: not when the whole window lost the focus to
 /// another window or a popup menu, which leaves the edit where it was.
 bool IsFieldExit(const QEvent* e);
+/// After a field was left (IsFieldExit): runs aTake once the focus change
+/// has been handled, unless a modal window other than aWindow is then in
+/// front (a refusal the field showed tells it itself). Nothing once
+/// aContext is gone.
+void WhenFieldLeft(QObject* aContext, const QWidget* aWindow, std::function<void()> aTake);
 /// True when the field is the one the user works in: it has the focus, or
 /// it keeps its window's focus while another window is active for a moment.
 /// Changes the program makes to a field do not come from it.
