@@ -158,8 +158,6 @@ bool TLynVenueInterSectionVert::RayHitsAudienceLine(const T3Vector& S, const T3V
     return true;
 }
 
-bool TLynVenueInterSectionVert::IsFacingAway(const T3Vector& D) const { return Dot3Vector(D, FNN2) > 0; }
-
 bool TLynVenueInterSectionVert::IsBehindPlane(const T3Vector& aSource) const
 {
     return Dot3Vector(Sub3Vector(aSource, FPa0), FNN2) < 0;

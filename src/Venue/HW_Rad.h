@@ -9,7 +9,7 @@
 // casts on another.
 //
 // Threads: everything here runs on the GUI thread except
-// IsLineOfSightBlocked, RayHitsAudienceLine, IsFacingAway and
+// IsLineOfSightBlocked, RayHitsAudienceLine, IsBehindPlane and
 // PointInsidePatch, which the map workers call: they only read, allocate
 // nothing and never raise.
 
@@ -87,8 +87,6 @@ public:
     void Calc_RadBeam(TKPDrawSpeakerBase& aSpeaker) const;
     /// The ray S + s D meets the audience line at P.
     bool RayHitsAudienceLine(const T3Vector& S, const T3Vector& D, T3Vector& P) const;
-    /// D . normal > 0.
-    bool IsFacingAway(const T3Vector& D) const;
     /// aSource lies behind the venue plane of the cut (against its normal).
     bool IsBehindPlane(const T3Vector& aSource) const;
 
