@@ -222,9 +222,14 @@ def enclosing_calls(code, pos):
 
 def text_forms(path):
     """(line, what) of every text form the rules above refuse in the file."""
-    code, kept = blanked_file(path), blanked(path.read_text(encoding="utf-8"), keep_literals=True)
+    code = blanked_file(path)
+    calls = list(FROM_LATIN1.finditer(code))
+    is_header = path.name.endswith("_ResStr.h")
+    if not calls and not is_header:
+        return []  # most files: nothing to look at with the literals kept
+    kept = blanked(path.read_text(encoding="utf-8"), keep_literals=True)
     found = []
-    for m in FROM_LATIN1.finditer(code):
+    for m in calls:
         close = closing_paren(code, m.end() - 1)
         if "[" not in code[m.end():close] and '"' not in kept[m.end():close]:
             continue
@@ -232,7 +237,7 @@ def text_forms(path):
             continue
         found.append((code.count("\n", 0, m.start()) + 1, "reads a text table through fromLatin1; put its texts "
                       "into the library's *_ResStr.h and read them through ResStr"))
-    if path.name.endswith("_ResStr.h"):
+    if is_header:
         for m in STRING_LITERAL.finditer(kept):
             body = m.group(1).replace("%%", "  ")
             for p in QT_PLACEHOLDER.finditer(body):
