@@ -3,7 +3,8 @@
 // gone mad delivers them) and the window takes them into its table turn by
 // turn. The time is the processor's for the whole flood; "longest_turn_ms"
 // is the longest the window was away from its events meanwhile (the read of
-// all the characters, or a turn), which is how long a key typed then waits. Runs headless (offscreen platform).
+// all the characters, or a turn), which is how long a key typed then waits.
+// Runs headless (offscreen platform).
 
 #include "KP_VenueItemPoly.h"
 #include "KP_VenuePlane_Form.h"

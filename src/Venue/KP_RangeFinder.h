@@ -37,9 +37,9 @@ bool IsRangeFinderIdentReply(const QString& aText);
 /// True when the text is a horizontal-vector sentence: exactly 10 fields
 /// before the first "*", "$PLTIT" and "HV" in front, readable numbers in
 /// fields 4, 6 and 8, a slope distance of at least a millimetre, an azimuth
-/// from 0 to 360 and an inclination from -90 to 90 degrees. What follows the "*" (the device's
-/// checksum) is not looked at. Otherwise false with the reason in aReason
-/// (when given); never raises.
+/// from 0 to 360 and an inclination from -90 to 90 degrees. What follows the
+/// "*" (the device's checksum) is not looked at. Otherwise false with the
+/// reason in aReason (when given); never raises.
 bool ParseRangeFinderMeasurement(const QString& aText, TRangeFinderMeasurement& aMeasurement,
                                  QString* aReason = nullptr);
 
