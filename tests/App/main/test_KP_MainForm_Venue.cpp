@@ -30,6 +30,7 @@
 #include "XG_Contour_LevelLegend.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,7 +250,13 @@ TEST_F(KP_MainFormVenue, AStopInTheLastStageLeavesNoTraceOfTheRunUnderItsMessage
     stopper.Stop = [this] { Contours().Button_Stop()->click(); };
     Form().installEventFilter(&stopper);
     Contours().Button_Start()->click();
-    ASSERT_TRUE(WaitUntil([] { return !IsCalculating; }, [] { MainFormProcess(); }, 110000));
+    // The run's calls come only through the event loop here, as under the
+    // application's own loop: each is an event behind the messages the one
+    // before posted, so the last report's message is handled (and the stop
+    // pressed) before the result can reach the window. A direct drain of
+    // the waiting calls could take the result in before that message.
+    ASSERT_TRUE(WaitUntil([] { return !IsCalculating; },
+                          [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }, 110000));
     MainFormProcess(10);
     Form().removeEventFilter(&stopper);
     SetMessageBoxHook(nullptr);
